@@ -1,0 +1,39 @@
+#pragma once
+// Settings file reader and writer. Section and key names are compared without case; a missing key or
+// a bad number gives the caller's default; a write changes one key in place, keeps every other line
+// (comments and unknown keys included) and replaces the file atomically. Files are Windows-1250.
+
+#include <QString>
+#include <QStringList>
+
+class PlikIni {
+public:
+    // The name is resolved in the program folder when it is relative (see FolderProgramu::plik).
+    explicit PlikIni(const QString& nazwaPliku);
+
+    QString sciezka() const { return sciezka_; }
+
+    QString czytajTekst(const QString& sekcja, const QString& klucz, const QString& domyslny) const;
+    int czytajInt(const QString& sekcja, const QString& klucz, int domyslny) const;
+    double czytajDouble(const QString& sekcja, const QString& klucz, double domyslny) const;
+    // A switch counts as on only when it equals 1.
+    bool czytajPrzelacznik(const QString& sekcja, const QString& klucz, bool domyslny) const;
+    bool maKlucz(const QString& sekcja, const QString& klucz) const;
+    QStringList klucze(const QString& sekcja) const;
+
+    // Each write re-reads the file, changes one key and saves at once; returns false when the file
+    // cannot be written.
+    bool zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc);
+    bool zapiszInt(const QString& sekcja, const QString& klucz, int wartosc);
+    bool usunKlucz(const QString& sekcja, const QString& klucz);
+
+private:
+    QStringList wczytajLinie() const;
+    bool zapiszLinie(const QStringList& linie) const;
+    // Index of the key line within the section, or -1; sets koniecSekcji to the line after the
+    // section's last non-empty line (or -1 when the section is missing).
+    static int znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz,
+                      int* koniecSekcji);
+
+    QString sciezka_;
+};

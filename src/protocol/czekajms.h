@@ -1,0 +1,3 @@
+#pragma once
+// Precise millisecond wait used between frames and by the retrying entry points.
+void CzekajMs(int milisekundy);

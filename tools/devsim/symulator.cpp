@@ -1,0 +1,197 @@
+#include "symulator.h"
+
+#include "crc16modbus.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace devsim {
+
+std::function<bool(const QByteArray&)> ZaczynaSieOd(const QByteArray& poczatek) {
+    return [poczatek](const QByteArray& z) { return z.startsWith(poczatek); };
+}
+
+QByteArray Ramka(int adres, int funkcja, int podkomenda, const QByteArray& dane) {
+    const int n = dane.size() + 7;
+    QByteArray r;
+    r.append(char(adres)).append(char(funkcja)).append(char(podkomenda));
+    r.append(char(n >> 8)).append(char(n & 0xFF)).append(dane);
+    DodajCRC(r);
+    return r;
+}
+
+QByteArray ZHex(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
+
+void PoprawCRC(QByteArray& ramka) {
+    if (ramka.size() < 2) return;
+    ramka.chop(2);
+    DodajCRC(ramka);
+}
+
+Symulator::Symulator() {
+    char nazwa[256] = {};
+    if (openpty(&master_, &slave_, nazwa, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    // Raw line discipline on both ends: no echo, no translation.
+    termios t{};
+    tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave_, TCSANOW, &t);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    sciezka_ = QString::fromLocal8Bit(nazwa);
+    watek_ = std::thread([this] { petla(); });
+}
+
+Symulator::~Symulator() {
+    koniec_ = true;
+    if (watek_.joinable()) watek_.join();
+    ::close(master_);
+    ::close(slave_);
+}
+
+void Symulator::ustawModel(std::shared_ptr<Model> model) {
+    std::lock_guard l(blokada_);
+    model_ = std::move(model);
+}
+
+void Symulator::dodajRegule(Regula r) {
+    std::lock_guard l(blokada_);
+    reguly_.push_back(std::move(r));
+}
+
+void Symulator::wyczyscReguly() {
+    std::lock_guard l(blokada_);
+    reguly_.clear();
+}
+
+void Symulator::nastepneOdpowiedzi(int n, std::function<void(Odpowiedz&)> usterka) {
+    std::lock_guard l(blokada_);
+    ileUsterek_ = n;
+    usterka_ = std::move(usterka);
+}
+
+std::vector<QByteArray> Symulator::odebrane() const {
+    std::lock_guard l(blokada_);
+    return odebrane_;
+}
+
+void Symulator::wyczyscOdebrane() {
+    std::lock_guard l(blokada_);
+    odebrane_.clear();
+}
+
+bool Symulator::czekajNaZadania(size_t n, int msMax) const {
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(msMax);
+    while (std::chrono::steady_clock::now() < koniec) {
+        {
+            std::lock_guard l(blokada_);
+            if (odebrane_.size() >= n) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool Symulator::ramkaKompletna(const QByteArray& b) {
+    if (b.size() < 4) return false;
+    if (CRC16Modbus(b, static_cast<uint16_t>(b.size())) != 0) return false;
+    const int dlugosc = (static_cast<unsigned char>(b[3]) << 8) | static_cast<unsigned char>(b[4]);
+    if (b.size() >= 5 && dlugosc == b.size()) return true;
+    // Modbus RTU requests of functions 3, 4 and 6 are eight bytes long.
+    const int f = static_cast<unsigned char>(b[1]);
+    return b.size() == 8 && (f == 3 || f == 4 || f == 6);
+}
+
+void Symulator::petla() {
+    QByteArray bufor;
+    auto ostatniBajt = std::chrono::steady_clock::now();
+    while (!koniec_) {
+        pollfd p{master_, POLLIN, 0};
+        const int r = ::poll(&p, 1, 5);
+        if (r > 0 && (p.revents & POLLIN)) {
+            char b[512];
+            const ssize_t n = ::read(master_, b, sizeof b);
+            if (n > 0) {
+                bufor.append(b, static_cast<int>(n));
+                ostatniBajt = std::chrono::steady_clock::now();
+            }
+        }
+        if (bufor.isEmpty()) continue;
+        // A frame ends where its length and CRC agree, or after a 30 ms gap (framings without a
+        // length field).
+        const bool przerwa = std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30);
+        if (ramkaKompletna(bufor) || przerwa) {
+            const QByteArray zadanie = bufor;
+            bufor.clear();
+            obsluz(zadanie);
+        }
+    }
+}
+
+void Symulator::obsluz(const QByteArray& zadanie) {
+    std::optional<Odpowiedz> o;
+    {
+        std::lock_guard l(blokada_);
+        odebrane_.push_back(zadanie);
+        for (auto it = reguly_.begin(); it != reguly_.end(); ++it) {
+            if (it->ileRazy == 0 || !it->pasuje(zadanie)) continue;
+            o = it->akcja(zadanie);
+            if (it->ileRazy > 0) --it->ileRazy;
+            break;
+        }
+    }
+    if (!o) {
+        std::shared_ptr<Model> m;
+        {
+            std::lock_guard l(blokada_);
+            m = model_;
+        }
+        if (m) o = m->odpowiedz(zadanie);
+    }
+    if (!o) return;
+    {
+        std::lock_guard l(blokada_);
+        if (ileUsterek_ > 0 && usterka_) {
+            --ileUsterek_;
+            usterka_(*o);
+        }
+    }
+    wyslij(*o);
+}
+
+void Symulator::wyslij(const Odpowiedz& o) {
+    if (o.cisza) return;
+    QByteArray b = o.bajty;
+    if (o.innyAdres >= 0 && !b.isEmpty()) {
+        b[0] = char(o.innyAdres);
+        PoprawCRC(b);
+    }
+    if (o.zlyCRC && !b.isEmpty()) b[b.size() - 1] = char(b[b.size() - 1] ^ 0x5A);
+    if (o.zamienCRC && b.size() >= 2) std::swap(b[b.size() - 1], b[b.size() - 2]);
+    if (o.obetnijDo >= 0) b = b.left(o.obetnijDo);
+    if (o.zeroNaPoczatku) b.prepend('\0');
+    b.append(o.dodatkowe);
+    if (o.opoznienieMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.opoznienieMs));
+    auto zapisz = [this](const QByteArray& czesc) {
+        int w = 0;
+        while (w < czesc.size() && !koniec_) {
+            const ssize_t n = ::write(master_, czesc.constData() + w, czesc.size() - w);
+            if (n > 0) w += static_cast<int>(n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    if (o.przerwaPoBajcie >= 0 && o.przerwaPoBajcie < b.size()) {
+        zapisz(b.left(o.przerwaPoBajcie));
+        std::this_thread::sleep_for(std::chrono::milliseconds(o.przerwaMs));
+        zapisz(b.mid(o.przerwaPoBajcie));
+    } else {
+        zapisz(b);
+    }
+}
+
+}  // namespace devsim
