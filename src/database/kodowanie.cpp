@@ -30,7 +30,6 @@ QString Kodowanie::zPliku(const QByteArray& bajty) {
 }
 
 bool Kodowanie::mozliwyWCp1250(const QString& tekst) {
-    QStringEncoder enc("windows-1250", QStringEncoder::Flag::Stateless);
-    (void)enc.encode(tekst);
-    return !enc.hasError();
+    // The encoder replaces what it cannot map instead of reporting it: compare the round trip.
+    return zCp1250(naCp1250(tekst)) == tekst;
 }

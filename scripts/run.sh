@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares a program folder of its own (out/home) and starts the
+# monitoring program there. Extra arguments go to the program ("/D", "/K").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
+mkdir -p "$PAVONA_HOME"
+exec build/app/pavonaSOFT/pavonaSOFT "$@"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the main suite, the libraries without
+# Widgets under AddressSanitizer/UBSan, and a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+jobs="$(nproc)"
+
+echo "== sanitizer build (libraries without Widgets)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON -DPAVONA_BENCH=OFF > /dev/null
+ninja -C build-asan -j"$jobs" > /dev/null
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol' > ../build-asan/ctest.log 2>&1) \
+  || { cat build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
+tail -n 3 build-asan/ctest.log
+
+echo "== fuzz targets (short runs)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
+ninja -C build-fuzz -j"$jobs" > /dev/null
+for f in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  "$f" -max_total_time="${PAVONA_FUZZ_SECONDS:-20}" -print_final_stats=0 > "$f.log" 2>&1 \
+    || { tail -n 40 "$f.log"; echo "fuzz target $f failed"; exit 1; }
+  echo "$(basename "$f"): ok"
+done
+
+echo "== main suite"
+cd build
+ctest -j"$jobs" --output-on-failure --timeout 300
