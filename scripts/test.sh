@@ -19,8 +19,8 @@ echo "== fuzz targets (short runs)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
 ninja -C build-fuzz -j"$jobs" > /dev/null
 for f in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  "$f" -max_total_time="${PAVONA_FUZZ_SECONDS:-20}" -print_final_stats=0 > "$f.log" 2>&1 \
+  [ -f "$f" ] && [ -x "$f" ] || continue
+  "$f" -artifact_prefix=build-fuzz/ -max_total_time="${PAVONA_FUZZ_SECONDS:-20}" -print_final_stats=0 > "$f.log" 2>&1 \
     || { tail -n 40 "$f.log"; echo "fuzz target $f failed"; exit 1; }
   echo "$(basename "$f"): ok"
 done
