@@ -1,6 +1,7 @@
 // The monitoring program. For now it starts the communication object with its settings and shows
 // an empty main window; the start-up stages, data modules and desktop grow into it.
 
+#include "blokstartowy.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
 #include "plikini.h"
@@ -13,13 +14,16 @@
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
+    QStringList argumenty;
+    for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
+    UstawPrzelacznikiStartu(argumenty);
+    JedynaInstancja instancja;
+    if (instancja.zajeta()) return 0;
     QApplication app(argc, argv);
-    const QStringList argumenty = app.arguments();
-    const QString pierwszy = argumenty.size() > 1 ? argumenty[1].trimmed().toUpper() : QString();
-    Wspolne::LogRamek = pierwszy == QLatin1String("/D");
-    Wspolne::LogStartu = pierwszy == QLatin1String("/K");
+    SladStartu(QStringLiteral("create FMAIN"));
 
     QDir().mkpath(FolderProgramu::plik(QStringLiteral("data")));
+    SladStartu(QStringLiteral("create KOMUNIKACJA"));
     TFkomunikacja komunikacja;
     WczytajUstawieniaProtokolu(PlikIni(QStringLiteral("ustawienia.ini")));
     komunikacja.UstawParametry();
