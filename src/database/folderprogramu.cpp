@@ -45,6 +45,9 @@ QString FolderProgramu::sciezka() {
     const QByteArray env = qgetenv("PAVONA_HOME");
     if (!env.isEmpty()) return QDir::cleanPath(QDir(QString::fromLocal8Bit(env)).absolutePath());
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    // Before the application object exists (the start-up switches): the executable's own folder.
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    if (exe.exists()) return QFileInfo(exe.symLinkTarget()).absolutePath();
     return QDir::currentPath();
 }
 
