@@ -3,9 +3,13 @@
 // question ("PAVONA-SOFT", buttons "Tak" and "Nie"). Both stay on top and size themselves to the
 // text. Tests install a hook that answers instead of a person, so no test blocks on a modal box.
 
+#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+class QLabel;
+class QPushButton;
 
 enum class RodzajOkna { Informacja, Pytanie };
 
@@ -17,7 +21,60 @@ inline constexpr int OdpowiedzNie = 7;
 using HakOkien = std::function<int(RodzajOkna, const QString& tytul, const QString& tekst)>;
 void UstawHakOkien(HakOkien hak);
 
+// Every modal window of the shared routines (the boxes when no box hook answers them, the date-range
+// picker, the text prompt) runs through WykonajModalnie. With this hook set the window is laid out
+// and handed to the hook instead of being shown: the hook fills it in or presses its buttons and
+// returns the window's result (QDialog::Accepted or Rejected).
+using HakDialogow = std::function<int(QDialog& okno)>;
+void UstawHakDialogow(HakDialogow hak);
+int WykonajModalnie(QDialog& okno);
+
 void PokazInfo(const QString& tekst);
 // Returns 6 for "Tak", 7 for "Nie" or when the box is closed otherwise. The three numbers are
 // accepted for the callers' sake and ignored.
 int16_t ZadajPytanie(const QString& tekst, uint8_t a = 0, uint16_t b = 0, uint32_t c = 0);
+
+// The information box with the caller's caption (PokazInfo passes "Pavona soft").
+void PokazKomunikat(const QString& tekst, const QString& tytul);
+// The Yes/No box; the three numbers are ignored.
+int16_t PokazPytanie(const QString& tekst, uint8_t a = 0, uint16_t b = 0, uint32_t c = 0);
+// The plain message box with the application's name as caption and no icon (used where a window
+// reports a wrong entry and stays open).
+void PokazWiadomosc(const QString& tekst);
+
+// Information box: the text and one "OK" button, laid out around the text.
+class TMymessageDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMymessageDlg(QWidget* rodzic = nullptr);
+    // Sets the text and sizes the window and its controls to it.
+    void UstawTekst(const QString& tekst);
+
+    QLabel* Label1;
+    QPushButton* Button1;
+
+private:
+    void Button1Click();
+};
+
+// Yes/No box: "Tak" gives 6, "Nie" and any other way of closing give 7.
+class TFMyMessageDLG : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFMyMessageDLG(QWidget* rodzic = nullptr);
+    void UstawTekst(const QString& tekst);
+
+    QLabel* Label1;
+    QPushButton* Button1;
+    QPushButton* button2;
+    int16_t wynik;
+
+private:
+    void Button1Click();
+    void Button2Click();
+};
+
+// Both boxes and the non-modal notice show CR, LF and CR LF line breaks as line breaks.
+QString TekstEtykiety(const QString& tekst);
+// Places a window in the middle of the primary screen.
+void WysrodkujNaEkranie(QWidget& okno);

@@ -1,0 +1,128 @@
+#include "zakresdat.h"
+
+#include "komunikaty.h"
+#include "zegar.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace ZakresDat {
+QDate zerowaData() { return QDate(1899, 12, 30); }
+
+QDateTime doMinuty(const QDateTime& chwila) {
+    if (!chwila.isValid()) return chwila;
+    const QTime t = chwila.time();
+    return QDateTime(chwila.date(), QTime(t.hour(), t.minute()), chwila.timeSpec());
+}
+
+QDateTime polacz(const QDate& data, const QTime& czas) {
+    const QTime t = czas.isValid() ? czas : QTime(0, 0);
+    return QDateTime(data, QTime(t.hour(), t.minute()));
+}
+
+bool poprawny(const QDate& data1, const QTime& czas1, const QDate& data2, const QTime& czas2) {
+    const QDate zero = zerowaData();
+    if (!data1.isValid() || !data2.isValid() || data1 == zero || data2 == zero) return false;
+    return polacz(data2, czas2) >= polacz(data1, czas1);
+}
+}  // namespace ZakresDat
+
+namespace {
+QDateEdit* nowaData(QWidget* rodzic) {
+    auto* e = new QDateEdit(rodzic);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setCalendarPopup(true);
+    // The lowest date is the zero date and shows as an empty field.
+    e->setMinimumDate(ZakresDat::zerowaData());
+    e->setSpecialValueText(QStringLiteral(" "));
+    return e;
+}
+
+QTimeEdit* nowyCzas(QWidget* rodzic) {
+    auto* e = new QTimeEdit(rodzic);
+    e->setDisplayFormat(QStringLiteral("HH:mm"));
+    return e;
+}
+}  // namespace
+
+TFWybor::TFWybor(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowFlags(Qt::Tool);
+    setWindowTitle(QStringLiteral("Wybór zakresu"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Zakres dat do analizy "), this);
+    Label1 = new QLabel(QStringLiteral("Od:"), GroupBox1);
+    Label2 = new QLabel(QStringLiteral("Do:"), GroupBox1);
+    DateEdit1 = nowaData(GroupBox1);
+    DateTimePicker1 = nowyCzas(GroupBox1);
+    DateEdit2 = nowaData(GroupBox1);
+    DateTimePicker2 = nowyCzas(GroupBox1);
+    auto* siatka = new QGridLayout(GroupBox1);
+    siatka->addWidget(Label1, 0, 0);
+    siatka->addWidget(DateEdit1, 0, 1);
+    siatka->addWidget(DateTimePicker1, 0, 2);
+    siatka->addWidget(Label2, 1, 0);
+    siatka->addWidget(DateEdit2, 1, 1);
+    siatka->addWidget(DateTimePicker2, 1, 2);
+
+    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button3->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setAutoDefault(false);
+    Button1->hide();
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    przyciski->addWidget(Button3);
+    przyciski->addWidget(Button2);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(GroupBox1);
+    uklad->addLayout(przyciski);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button3, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFWybor::UstawZakres(const QDateTime& od, const QDateTime& do_) {
+    const QDateTime zero(ZakresDat::zerowaData(), QTime(0, 0));
+    const QDateTime a = od.isValid() ? ZakresDat::doMinuty(od) : zero;
+    const QDateTime b = do_.isValid() ? ZakresDat::doMinuty(do_) : zero;
+    DateEdit1->setDate(a.date());
+    DateTimePicker1->setTime(a.time());
+    DateEdit2->setDate(b.date());
+    DateTimePicker2->setTime(b.time());
+}
+
+QDateTime TFWybor::Od() const { return ZakresDat::polacz(DateEdit1->date(), DateTimePicker1->time()); }
+
+QDateTime TFWybor::Do() const { return ZakresDat::polacz(DateEdit2->date(), DateTimePicker2->time()); }
+
+void TFWybor::Button1Click() {
+    if (ZakresDat::poprawny(DateEdit1->date(), DateTimePicker1->time(), DateEdit2->date(), DateTimePicker2->time()))
+        Button1->click();
+    else
+        PokazWiadomosc(QStringLiteral("Błędny zakres dat"));
+}
+
+bool PokazWyborZakresu(QDateTime& od, QDateTime& do_, const QString& tytul) {
+    TFWybor okno;
+    okno.setWindowTitle(tytul);
+    do_ = Zegar::teraz();
+    od = ZakresDat::doMinuty(od);
+    do_ = ZakresDat::doMinuty(do_);
+    okno.UstawZakres(od, do_);
+    okno.adjustSize();
+    WysrodkujNaEkranie(okno);
+    if (WykonajModalnie(okno) != QDialog::Accepted) return false;
+    od = okno.Od();
+    do_ = okno.Do();
+    return true;
+}

@@ -1,0 +1,130 @@
+#include "komendy3kanaly.h"
+
+#include "kodowanie.h"
+#include "wymianakomendy.h"
+
+namespace {
+constexpr uint8_t F = 0x46;
+constexpr uint8_t G = 0x47;
+
+// Year minus 2000, month, day, hour, minute, second from six bytes at i.
+bool ZegarOd(const QByteArray& odp, int i, QDateTime& czas) {
+    if (odp.size() < i + 6) return false;
+    const QDate d(2000 + Bajt(odp, i), Bajt(odp, i + 1), Bajt(odp, i + 2));
+    const QTime t(Bajt(odp, i + 3), Bajt(odp, i + 4), Bajt(odp, i + 5));
+    if (!d.isValid() || !t.isValid()) return false;
+    czas = QDateTime(d, t);
+    return true;
+}
+}  // namespace
+
+bool Dekoduj3Kanaly(const QByteArray& odp, int nr_czuj, TDaneQVT& dane) {
+    if (odp.size() < DlugoscBloku3Kanaly || nr_czuj < 1 || nr_czuj > 3) return false;
+    const int n = nr_czuj - 1;
+    dane.temperatura = DziesiateLubBrakKanalu(SlowoZeZnakiem(odp, 5 + 2 * n));
+    dane.status = 0;
+    dane.tryb_pracy = 0;
+    dane.Drzwi = false;
+    dane.typ_jednostki = 0;
+    dane.typ_jednostki2 = 2;
+    dane.sygnal = Bajt(odp, 21);
+    dane.strona_rej = Bajt(odp, 28);
+    const uint8_t h = Bajt(odp, 11 + n);
+    dane.wilg = (h == 200 || h == 0) ? Wartosci::BrakWilgotnosci : double(h);
+    return true;
+}
+
+bool DekodujStrone3Kanaly(const QByteArray& odp, TStronaKlempos& d) {
+    if (odp.size() < DlugoscBloku3Kanaly) return false;
+    d.nr_strony = Bajt(odp, 28);
+    d.nrprobki = 0;
+    return true;
+}
+
+bool DekodujCzas3Kanaly(const QByteArray& odp, QDateTime& czas) {
+    return odp.size() >= DlugoscBloku3Kanaly && ZegarOd(odp, 14, czas);
+}
+
+bool DekodujZapisanyCzas3Kanaly(const QByteArray& odp, QDateTime& czas) {
+    return odp.size() >= DlugoscZegara3Kanaly && ZegarOd(odp, 5, czas);
+}
+
+KodWynikuKomunikacji DekodujSoft3Kanaly(const QByteArray& odp, QString& soft) {
+    if (odp.size() < DlugoscIdentyfikacji3Kanaly) return Kod::KrotkaOdpowiedz;
+    if (Bajt(odp, 5) != TypRejestratora3Kanaly) return Kod::ZlyZegar;
+    soft = Kodowanie::zCp1250(odp.mid(12, 4));
+    return Kod::OK;
+}
+
+KodWynikuKomunikacji OdczytajCzujnik3Kanaly(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t nr_czuj,
+                                            const TParamTrans& trans) {
+    QByteArray odp;
+    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
+    // A channel the recorder does not have is a wrong request; nothing is decoded.
+    if (w == Kod::OK && !Dekoduj3Kanaly(odp, nr_czuj, dane)) w = Kod::KrotkaOdpowiedz;
+    return w;
+}
+
+KodWynikuKomunikacji AktualnaStronaIProbka3Kanaly(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
+                                                  const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
+    if (w == Kod::OK) DekodujStrone3Kanaly(odp, d);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajCzas3kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
+    if (w == Kod::OK && !DekodujCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszCzasCentralki3Kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
+                                                const TParamTrans& trans) {
+    const QDate d = czas.date();
+    const QTime t = czas.time();
+    QByteArray dane;
+    dane.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
+    dane.append(char(t.hour())).append(char(t.minute())).append(char(t.second()));
+    QByteArray odp;
+    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x02, dane), DlugoscZegara3Kanaly, odp, trans);
+    if (w == Kod::OK && !DekodujZapisanyCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
+    return w;
+}
+
+KodWynikuKomunikacji ZapisCzestotliwosci3Kanaly(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
+    QByteArray dane;
+    dane.append(char((c >> 8) & 0xFF)).append(char(c & 0xFF));
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x03, dane), 9, odp, trans);
+}
+
+KodWynikuKomunikacji ZapiszPredkoscTrans3Kanaly(TFkomunikacja& k, int32_t /*pred*/, uint8_t adres, int32_t nowyadres,
+                                                const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x08, QByteArray(1, char(nowyadres & 0xFF))), 8, odp, trans);
+}
+
+KodWynikuKomunikacji kasujCentralke3Kanaly(TFkomunikacja& k, uint8_t adres, uint8_t nowyadres,
+                                           const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, QByteArray(1, char(nowyadres))), 8, odp, trans);
+}
+
+KodWynikuKomunikacji SzukajCentralke3Kanaly(TFkomunikacja& k, QString& soft, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x15), DlugoscIdentyfikacji3Kanaly, odp, trans);
+    if (w == Kod::OK) w = DekodujSoft3Kanaly(odp, soft);
+    return w;
+}
+
+KodWynikuKomunikacji CzytajRejestracje3KAnaly(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
+                                              const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00, QByteArray(1, char(strona & 0xFF))),
+                                                  DlugoscStrony3Kanaly, odp, trans);
+    if (w == Kod::OK) data = odp;
+    return w;
+}

@@ -1,0 +1,179 @@
+#include "komendyqvt.h"
+
+#include "wymianakomendy.h"
+#include "zegar.h"
+
+#include <utility>
+
+namespace {
+constexpr uint8_t F = 0x46;
+constexpr uint8_t G = 0x47;
+}  // namespace
+
+void DekodujStatusQVT(uint8_t status, TDaneQVT& dane) {
+    dane.status = status;
+    dane.Drzwi = (status & 0x80) && !(status & 0x40);
+    dane.typ_jednostki = (status & 0x10) ? 1 : 0;
+}
+
+bool DekodujQVT(const QByteArray& odp, TDaneQVT& dane) {
+    if (odp.size() < DlugoscOdpowiedziQVT) return false;
+    dane.temperatura = DziesiateLubBrakKanalu(SlowoZeZnakiem(odp, 5));
+    DekodujStatusQVT(Bajt(odp, 7), dane);
+    dane.tryb_pracy = Bajt(odp, 8);
+    return true;
+}
+
+bool DekodujQVTH(const QByteArray& odp, bool licznik, bool zamienkan, TDaneQVT& dane) {
+    if (odp.size() < DlugoscOdpowiedziQVTH) return false;
+    if (licznik) {
+        // 32-bit count as two big-endian words, low word first.
+        const uint32_t n = (uint32_t(Bajt(odp, 7)) << 24) | (uint32_t(Bajt(odp, 8)) << 16) |
+                           (uint32_t(Bajt(odp, 5)) << 8) | uint32_t(Bajt(odp, 6));
+        dane.temperatura = static_cast<int32_t>(n);
+        dane.typ_jednostki = 19;
+        dane.Drzwi = false;
+        dane.wilg = Wartosci::BrakKanalu;
+    } else {
+        dane.wilg = DziesiateLubBrakKanalu(SlowoZeZnakiem(odp, 5));
+        dane.temperatura = DziesiateLubBrakKanalu(SlowoZeZnakiem(odp, 7));
+        if (!zamienkan && dane.wilg == 0.0) dane.wilg = Wartosci::BrakWilgotnosci;
+        DekodujStatusQVT(Bajt(odp, 9), dane);
+    }
+    dane.status = Bajt(odp, 9);
+    dane.tryb_pracy = Bajt(odp, 10);
+    if (zamienkan) std::swap(dane.temperatura, dane.wilg);
+    return true;
+}
+
+bool DekodujQVTHBezKorekty(const QByteArray& odp, TDaneQVT& dane) {
+    if (odp.size() < DlugoscOdpowiedziQVTH) return false;
+    const int16_t w = SlowoZeZnakiem(odp, 5);
+    const int16_t t = SlowoZeZnakiem(odp, 7);
+    dane.wilg = DziesiateLubBrakKanalu(w);
+    dane.temperatura = t == -3000 ? Wartosci::BrakKanalu : t / 100.0;
+    if (dane.wilg == 0.0) dane.wilg = Wartosci::BrakWilgotnosci;
+    const uint8_t s = Bajt(odp, 9);
+    DekodujStatusQVT(s, dane);
+    dane.Drzwi = (s & 0x80) && (s & 0x40);
+    dane.tryb_pracy = Bajt(odp, 10);
+    return true;
+}
+
+namespace {
+// A raw analogue value with its decimal places; 0x7FFF means no value.
+double WartoscAnalogowa(int16_t surowa, uint8_t miejsca) {
+    if (surowa == 0x7FFF) return Wartosci::BrakKomunikacji;
+    double dzielnik = 1;
+    for (int i = 0; i < miejsca; ++i) dzielnik *= 10;
+    return surowa / dzielnik;
+}
+}  // namespace
+
+bool DekodujQVADC(const QByteArray& odp, TDaneQVT& dane) {
+    if (odp.size() < DlugoscOdpowiedziQVADC) return false;
+    dane.temperatura = WartoscAnalogowa(SlowoZeZnakiem(odp, 5), Bajt(odp, 12));
+    dane.wilg = WartoscAnalogowa(SlowoZeZnakiem(odp, 7), Bajt(odp, 11));
+    const uint8_t s = Bajt(odp, 9);
+    DekodujStatusQVT(s, dane);
+    dane.typ_jednostki2 = dane.typ_jednostki;
+    dane.tryb_pracy = Bajt(odp, 10);
+    return true;
+}
+
+bool DekodujQVTHR(const QByteArray& odp, int32_t of1, int32_t of2, const QDateTime& teraz, TDaneQVT& dane) {
+    if (odp.size() < DlugoscOdpowiedziQVTHR) return false;
+    double h = Bajt(odp, 9);
+    if (h > 0 && h < 120) {
+        h += of2 / 10.0;
+        if (h <= 0) h = 1;
+    }
+    dane.wilg = h;
+    const int16_t t = SlowoZeZnakiem(odp, 7);
+    dane.temperatura = t == -3000 ? Wartosci::BrakKanalu : t / 10.0 + of1 / 10.0;
+    const uint8_t s = Bajt(odp, 12);
+    dane.status = s;
+    const int minuty = Bajt(odp, 10) * 256 + Bajt(odp, 11);
+    dane.czas_odczytu = teraz.addSecs(-60LL * minuty);
+    dane.sygnal_bateria = Bajt(odp, 13);
+    dane.Drzwi = s & 0x01;
+    dane.Drzwi2 = s & 0x04;
+    dane.typ_jednostki = 0;
+    return true;
+}
+
+KodWynikuKomunikacji OdczytajCzujnikQVT(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVT, odp, trans);
+    if (w == Kod::OK) DekodujQVT(odp, dane);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajCzujnikQVTH(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans,
+                                         bool licznik, bool zamienkan) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVTH, odp, trans);
+    if (w == Kod::OK) DekodujQVTH(odp, licznik, zamienkan, dane);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajCzujnikQVTHBezKorekty(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres,
+                                                   const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x0A), DlugoscOdpowiedziQVTH, odp, trans);
+    if (w == Kod::OK) DekodujQVTHBezKorekty(odp, dane);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytQVADC(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVADC, odp, trans);
+    if (w == Kod::OK) DekodujQVADC(odp, dane);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajCzujnikQVTHR(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
+                                          int32_t nr_w_centrali, const TParamTrans& trans, int32_t of1, int32_t of2) {
+    QByteArray dane2;
+    dane2.append(char((nr_w_centrali >> 8) & 0xFF)).append(char(nr_w_centrali & 0xFF));
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x01, dane2), DlugoscOdpowiedziQVTHR, odp, trans);
+    if (w == Kod::OK) {
+        r = odp;
+        DekodujQVTHR(odp, of1, of2, Zegar::teraz(), dane);
+    }
+    return w;
+}
+
+KodWynikuKomunikacji CzytajDaneLicznikQVT(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x17), DlugoscOdpowiedziLicznikQVT, odp, trans);
+    if (w == Kod::OK) data = odp.mid(5);
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszStnLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
+                                         const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, RamkaStalejDlugosci(adres, G, 0x16, 11, data.left(4)), 7, odp, trans);
+}
+
+KodWynikuKomunikacji ZapiszDaneLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
+                                          const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, RamkaStalejDlugosci(adres, G, 0x15, 18, data.left(11)), 7, odp, trans);
+}
+
+KodWynikuKomunikacji ZmienJednoskeQVT(TFkomunikacja& k, uint8_t adres, uint8_t jedn, const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(jedn))), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji ZapiszAdresQVT(TFkomunikacja& k, uint8_t adres, uint8_t nowyadres, const TParamTrans& trans) {
+    QByteArray dane;
+    dane.append('\0').append('\0').append(char(nowyadres));
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x01, dane), 7, odp, trans, true);
+}

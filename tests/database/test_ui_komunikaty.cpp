@@ -1,0 +1,182 @@
+// Information and Yes/No boxes: answers, captions, style and layout around the text.
+
+#include "aplikacja_testowa.h"
+#include "komunikaty.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+class Boksy : public ::testing::Test {
+protected:
+    void TearDown() override {
+        UstawHakOkien(nullptr);
+        UstawHakDialogow(nullptr);
+    }
+};
+
+// Presses a button of the box handed to the dialog hook and remembers what the box looked like.
+struct Podglad {
+    QString tytul;
+    Qt::WindowFlags flagi;
+    QSize rozmiar;
+    QRect etykieta, przycisk1, przycisk2;
+    QString tekst;
+};
+
+Podglad podejrzyj(QDialog& d) {
+    Podglad p;
+    p.tytul = d.windowTitle();
+    p.flagi = d.windowFlags();
+    p.rozmiar = d.size();
+    auto* l = d.findChild<QLabel*>();
+    p.etykieta = l->geometry();
+    p.tekst = l->text();
+    const auto przyciski = d.findChildren<QPushButton*>();
+    p.przycisk1 = przyciski.value(0)->geometry();
+    if (przyciski.size() > 1) p.przycisk2 = przyciski.value(1)->geometry();
+    return p;
+}
+}  // namespace
+
+TEST_F(Boksy, PytanieDaje6NaTakI7NaNieOrazPrzyZamknieciu) {
+    enum class Akcja { Tak, Nie, Zamknij, Odrzuc };
+    const struct {
+        Akcja akcja;
+        int wynik;
+    } przypadki[] = {{Akcja::Tak, 6}, {Akcja::Nie, 7}, {Akcja::Zamknij, 7}, {Akcja::Odrzuc, 7}};
+    for (const auto& p : przypadki) {
+        UstawHakDialogow([&](QDialog& d) {
+            auto& box = dynamic_cast<TFMyMessageDLG&>(d);
+            EXPECT_EQ(box.wynik, 7);  // before any answer
+            switch (p.akcja) {
+            case Akcja::Tak: box.Button1->click(); break;
+            case Akcja::Nie: box.button2->click(); break;
+            case Akcja::Zamknij: box.show(); box.close(); break;  // the title bar's close button
+            case Akcja::Odrzuc: box.reject(); break;              // Escape
+            }
+            return box.result();
+        });
+        EXPECT_EQ(ZadajPytanie(QStringLiteral("Czy?"), 4, 3, 0), p.wynik) << int(p.akcja);
+        EXPECT_EQ(PokazPytanie(QStringLiteral("Czy?")), p.wynik) << int(p.akcja);
+    }
+}
+
+TEST_F(Boksy, HakOkienOdpowiadaZamiastOknaZeStalymiTytulami) {
+    std::vector<std::tuple<RodzajOkna, QString, QString>> widziane;
+    int odpowiedz = 6;
+    UstawHakOkien([&](RodzajOkna r, const QString& t, const QString& x) {
+        widziane.emplace_back(r, t, x);
+        return odpowiedz;
+    });
+    UstawHakDialogow([](QDialog&) -> int {
+        ADD_FAILURE() << "a box was shown although the hook answers";
+        return 0;
+    });
+    EXPECT_EQ(ZadajPytanie(QStringLiteral("Usunąć?")), 6);
+    odpowiedz = 7;
+    EXPECT_EQ(ZadajPytanie(QStringLiteral("Usunąć?")), 7);
+    odpowiedz = 1;  // anything but 6 counts as "Nie"
+    EXPECT_EQ(ZadajPytanie(QStringLiteral("Usunąć?")), 7);
+    PokazInfo(QStringLiteral("Gotowe"));
+    PokazKomunikat(QStringLiteral("Tekst"), QStringLiteral("Własny"));
+    ASSERT_EQ(widziane.size(), 5u);
+    EXPECT_EQ(std::get<1>(widziane[0]), QStringLiteral("PAVONA-SOFT"));
+    EXPECT_EQ(std::get<0>(widziane[3]), RodzajOkna::Informacja);
+    EXPECT_EQ(std::get<1>(widziane[3]), QStringLiteral("Pavona soft"));
+    EXPECT_EQ(std::get<2>(widziane[3]), QStringLiteral("Gotowe"));
+    EXPECT_EQ(std::get<1>(widziane[4]), QStringLiteral("Własny"));
+}
+
+TEST_F(Boksy, InformacjaMaTytulProgramuPrzyciskOkIZostajeNaWierzchu) {
+    std::optional<Podglad> p;
+    UstawHakDialogow([&](QDialog& d) {
+        p = podejrzyj(d);
+        auto& box = dynamic_cast<TMymessageDlg&>(d);
+        EXPECT_EQ(box.Button1->text(), QStringLiteral("OK"));
+        box.Button1->click();
+        return box.result();
+    });
+    PokazInfo(QStringLiteral("Eksport zakończony"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->tytul, QStringLiteral("Pavona soft"));
+    EXPECT_TRUE(p->flagi & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(p->tekst, QStringLiteral("Eksport zakończony"));
+}
+
+TEST_F(Boksy, InformacjaRosnieZTekstemAleNieJestWezszaNizPrzyciskPlus10) {
+    std::optional<Podglad> p;
+    UstawHakDialogow([&](QDialog& d) {
+        p = podejrzyj(d);
+        return int(QDialog::Accepted);
+    });
+
+    PokazKomunikat(QStringLiteral("x"), QStringLiteral("t"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rozmiar.width(), p->przycisk1.width() + 10);
+    EXPECT_EQ(p->rozmiar.height(), p->etykieta.height() + p->przycisk1.height() + 30);
+    EXPECT_EQ(p->przycisk1.left(), (p->rozmiar.width() - p->przycisk1.width()) / 2);
+    EXPECT_EQ(p->przycisk1.top(), p->rozmiar.height() - p->przycisk1.height() - 5);
+    // The label sits above the button.
+    EXPECT_LE(p->etykieta.bottom(), p->przycisk1.top());
+
+    const QString dlugi(200, QLatin1Char('W'));
+    PokazKomunikat(dlugi, QStringLiteral("t"));
+    EXPECT_GT(p->etykieta.width(), p->przycisk1.width());
+    EXPECT_EQ(p->rozmiar.width(), p->etykieta.width() + 20);
+    EXPECT_EQ(p->etykieta.left(), 10);
+    EXPECT_LE(p->etykieta.bottom(), p->przycisk1.top());
+}
+
+TEST_F(Boksy, PytanieUkladaDwaPrzyciskiObokSiebieNaSrodku) {
+    std::optional<Podglad> p;
+    UstawHakDialogow([&](QDialog& d) {
+        p = podejrzyj(d);
+        return int(QDialog::Rejected);
+    });
+    for (const QString& tekst : {QStringLiteral("?"), QString(150, QLatin1Char('M'))}) {
+        PokazPytanie(tekst);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->tytul, QStringLiteral("PAVONA-SOFT"));
+        EXPECT_TRUE(p->flagi & Qt::WindowStaysOnTopHint);
+        const int bw = p->przycisk1.width();
+        EXPECT_GE(p->rozmiar.width(), 2 * bw + 20);
+        EXPECT_GE(p->rozmiar.width(), p->etykieta.width() + 20);
+        EXPECT_EQ(p->przycisk2.left(), p->przycisk1.right() + 1 + 5);
+        EXPECT_EQ(p->przycisk1.top(), p->przycisk2.top());
+        // Margins left and right of the pair differ by at most the rounding pixel.
+        const int lewy = p->przycisk1.left();
+        const int prawy = p->rozmiar.width() - p->przycisk2.right() - 1;
+        EXPECT_LE(std::abs(lewy - prawy), 1) << lewy << " " << prawy;
+        EXPECT_LE(std::abs((p->rozmiar.width() - p->etykieta.width()) / 2 - p->etykieta.left()), 0);
+    }
+}
+
+TEST_F(Boksy, ZnakiCrLamiaWiersze) {
+    std::optional<Podglad> jeden, trzy;
+    UstawHakDialogow([&](QDialog& d) {
+        (jeden ? trzy : jeden) = podejrzyj(d);
+        return int(QDialog::Rejected);
+    });
+    ZadajPytanie(QStringLiteral("Błąd logowania!!!"));
+    ZadajPytanie(QStringLiteral("Błąd logowania!!!\r\rCzy chcesz powtórzyć logowanie?"));
+    ASSERT_TRUE(trzy);
+    EXPECT_EQ(trzy->tekst, QStringLiteral("Błąd logowania!!!\n\nCzy chcesz powtórzyć logowanie?"));
+    EXPECT_GE(trzy->etykieta.height(), 3 * jeden->etykieta.height() - 2);
+    EXPECT_GT(trzy->rozmiar.height(), jeden->rozmiar.height());
+    EXPECT_EQ(TekstEtykiety(QStringLiteral("a\r\nb\nc\rd")), QStringLiteral("a\nb\nc\nd"));
+}
+
+TEST_F(Boksy, ProstyKomunikatMaNazweProgramuJakoTytul) {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("pavonaSOFT"));
+    QString tytul, tekst;
+    UstawHakOkien([&](RodzajOkna, const QString& t, const QString& x) {
+        tytul = t;
+        tekst = x;
+        return 0;
+    });
+    PokazWiadomosc(QStringLiteral("Błędny zakres dat"));
+    EXPECT_EQ(tytul, QStringLiteral("pavonaSOFT"));
+    EXPECT_EQ(tekst, QStringLiteral("Błędny zakres dat"));
+}
