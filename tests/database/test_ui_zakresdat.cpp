@@ -1,0 +1,160 @@
+// Date-range picker: presets, the check behind "OK", the answer on OK and on cancel.
+
+#include "aplikacja_testowa.h"
+#include "komunikaty.h"
+#include "zakresdat.h"
+#include "zegar.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <functional>
+
+namespace {
+QDateTime chwila(int r, int m, int d, int h, int min, int s = 0, int ms = 0) {
+    return QDateTime(QDate(r, m, d), QTime(h, min, s, ms));
+}
+
+class WyborZakresu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Zegar::ustaw(chwila(2024, 3, 15, 14, 37, 42, 500));
+        UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
+            komunikaty.push_back(tekst);
+            return 0;
+        });
+    }
+    void TearDown() override {
+        Zegar::systemowy();
+        UstawHakOkien(nullptr);
+        UstawHakDialogow(nullptr);
+    }
+    // Runs PokazWyborZakresu with the hook acting on the picker.
+    bool pokaz(QDateTime& od, QDateTime& do_, std::function<int(TFWybor&)> dzialanie,
+               const QString& tytul = QStringLiteral("Log zdarzeń")) {
+        UstawHakDialogow([&](QDialog& d) { return dzialanie(dynamic_cast<TFWybor&>(d)); });
+        return PokazWyborZakresu(od, do_, tytul);
+    }
+    std::vector<QString> komunikaty;
+};
+}  // namespace
+
+TEST(ZakresDatLogika, SprawdzenieZakresu) {
+    const QDate zero = ZakresDat::zerowaData();
+    const QDate d(2024, 1, 10);
+    const struct {
+        QDate d1;
+        QTime t1;
+        QDate d2;
+        QTime t2;
+        bool wynik;
+    } przypadki[] = {
+        {d, QTime(10, 0), d, QTime(10, 0), true},            // equal start and end
+        {d, QTime(10, 0), d, QTime(10, 1), true},
+        {d, QTime(10, 1), d, QTime(10, 0), false},           // end a minute before the start
+        {d, QTime(23, 59), d.addDays(1), QTime(0, 0), true},  // the date decides before the time
+        {d.addDays(1), QTime(0, 0), d, QTime(23, 59), false},
+        {zero, QTime(0, 0), d, QTime(10, 0), false},          // empty start
+        {d, QTime(0, 0), zero, QTime(0, 0), false},           // empty end
+        {d, QTime(10, 0, 59), d, QTime(10, 0, 1), true},      // seconds do not count
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ZakresDat::poprawny(p.d1, p.t1, p.d2, p.t2), p.wynik) << p.d1.toString() << p.t1.toString()
+                                                                         << p.d2.toString() << p.t2.toString();
+    EXPECT_EQ(ZakresDat::doMinuty(chwila(2024, 1, 1, 8, 9, 59, 999)), chwila(2024, 1, 1, 8, 9));
+    EXPECT_FALSE(ZakresDat::doMinuty(QDateTime()).isValid());
+}
+
+TEST_F(WyborZakresu, PresetujeStartIKoniecNaTerazUcieteDoMinuty) {
+    QDateTime od = chwila(2024, 3, 8, 9, 15, 30, 250);
+    QDateTime do_ = chwila(2000, 1, 1, 0, 0);  // ignored: the end starts at now
+    const bool ok = pokaz(od, do_, [](TFWybor& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Log zdarzeń"));
+        EXPECT_EQ(w.DateEdit1->date(), QDate(2024, 3, 8));
+        EXPECT_EQ(w.DateTimePicker1->time(), QTime(9, 15));
+        EXPECT_EQ(w.DateEdit2->date(), QDate(2024, 3, 15));
+        EXPECT_EQ(w.DateTimePicker2->time(), QTime(14, 37));
+        EXPECT_TRUE(w.Button1->isHidden());
+        EXPECT_FALSE(w.Button3->isHidden());
+        w.Button2->click();  // "Anuluj"
+        return w.result();
+    });
+    EXPECT_FALSE(ok);
+    // Cancelled: both as preset, cut to the minute.
+    EXPECT_EQ(od, chwila(2024, 3, 8, 9, 15));
+    EXPECT_EQ(do_, chwila(2024, 3, 15, 14, 37));
+    EXPECT_TRUE(komunikaty.empty());
+}
+
+TEST_F(WyborZakresu, OkZwracaWybranyZakres) {
+    QDateTime od = chwila(2024, 3, 14, 14, 37), do_;
+    const bool ok = pokaz(od, do_, [](TFWybor& w) {
+        w.DateEdit1->setDate(QDate(2024, 2, 1));
+        w.DateTimePicker1->setTime(QTime(6, 0));
+        w.DateEdit2->setDate(QDate(2024, 2, 29));
+        w.DateTimePicker2->setTime(QTime(18, 30));
+        w.Button3->click();
+        return w.result();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(od, chwila(2024, 2, 1, 6, 0));
+    EXPECT_EQ(do_, chwila(2024, 2, 29, 18, 30));
+}
+
+TEST_F(WyborZakresu, KoniecPrzedStartemOdrzuconyRownyPrzyjety) {
+    QDateTime od = chwila(2024, 3, 15, 10, 0), do_;
+    int odrzucone = -1;
+    const bool ok = pokaz(od, do_, [&](TFWybor& w) {
+        w.DateEdit2->setDate(QDate(2024, 3, 15));
+        w.DateTimePicker2->setTime(QTime(9, 59));
+        w.Button3->click();
+        odrzucone = w.result();
+        EXPECT_FALSE(w.isHidden() && w.result() == QDialog::Accepted);
+        w.DateTimePicker2->setTime(QTime(10, 0));  // equal to the start
+        w.Button3->click();
+        return w.result();
+    });
+    EXPECT_EQ(odrzucone, QDialog::Rejected);  // still open, not accepted
+    ASSERT_EQ(komunikaty.size(), 1u);
+    EXPECT_EQ(komunikaty[0], QStringLiteral("Błędny zakres dat"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(od, do_);
+    EXPECT_EQ(od, chwila(2024, 3, 15, 10, 0));
+}
+
+TEST_F(WyborZakresu, PustyStartPokazujePustaDateIJestOdrzucany) {
+    QDateTime od, do_;  // no start given
+    bool pusta = false;
+    const bool ok = pokaz(od, do_, [&](TFWybor& w) {
+        pusta = w.DateEdit1->date() == ZakresDat::zerowaData() && w.DateEdit1->text().trimmed().isEmpty();
+        w.Button3->click();
+        return w.result();
+    });
+    EXPECT_TRUE(pusta);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(komunikaty.size(), 1u);
+    EXPECT_EQ(komunikaty[0], QStringLiteral("Błędny zakres dat"));
+    EXPECT_FALSE(od.isValid());
+    EXPECT_EQ(do_, chwila(2024, 3, 15, 14, 37));
+}
+
+// A derived picker replaces the check of "OK" and keeps the rest.
+class WyborDaty : public TFWybor {
+public:
+    int sprawdzen = 0;
+
+protected:
+    void Button1Click() override {
+        ++sprawdzen;
+        Button1->click();
+    }
+};
+
+TEST_F(WyborZakresu, PotomekZastepujeSprawdzenie) {
+    WyborDaty w;
+    w.UstawZakres(chwila(2024, 3, 15, 12, 0), chwila(2024, 3, 15, 11, 0));
+    w.Button3->click();
+    EXPECT_EQ(w.sprawdzen, 1);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(komunikaty.empty());
+}
