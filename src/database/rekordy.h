@@ -228,3 +228,30 @@ struct TDaneKsiegaHACCP {
     int32_t nr_wew = 0;
     int32_t typ = 0;
 };
+
+// Network settings image of a networked recorder, 220 bytes packed, byte for byte as the recorder
+// holds it (multi-byte numbers low byte first). The protocol moves it whole.
+#pragma pack(push, 1)
+struct eth_config_t {
+    uint8_t ip[4];
+    uint8_t gateway[4];
+    uint8_t subnet[4];
+    uint8_t ftp_addr[4];
+    char ftp_user[32];
+    char ftp_pass[32];
+    uint16_t vostrum_pin;
+    uint8_t ftp;
+    uint8_t ip_from_dhcp;
+    uint8_t ftp_with_dns;
+    uint8_t ftp_tolvery_ip[4];
+    char ftp_tolvery_user[32];
+    char ftp_tolvery_pass[32];
+    uint8_t adres_rs_centrali;
+    uint8_t pan_id_radio;
+    char wifi_user[32];
+    char wifi_pass[32];
+    uint8_t res;
+};
+#pragma pack(pop)
+static_assert(sizeof(eth_config_t) == 220, "the recorder's image is 220 bytes");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eth_config_t keeps the recorder's byte order");

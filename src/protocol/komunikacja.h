@@ -5,11 +5,13 @@
 
 #include "portszeregowy.h"
 #include "ramkaurzadzenia.h"
+#include "rekordy.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,71 @@ public:
     // Stamps the watchdog when bytes were received.
     void ComPort1RxChar();
 
+    // Network: one UDP exchange through the given local interface address (empty: the system's
+    // choice). Returns the checked answer frame, or an empty one (busy, no answer, foreign serial,
+    // bad length or CRC).
+    QByteArray WyslijUDP(uint32_t numerSeryjny, const QByteArray& ramka, const QString& adresInterfejsu);
+    // Broadcast search: fills lista with the serial numbers (decimal) of the recorders that answer.
+    bool SzukajUDPPavona2(QStringList& lista);
+
+    // Multi-sector memory read of the networked recorders: a run of consecutive 512-byte sectors,
+    // one request per sector, over the serial port or (port -100) the network. On result 0 dane
+    // holds the sectors read, 512 bytes each, and odczytano their number.
+    KodWynikuKomunikacji OdczytajWiecejSektorCentralkiOmnibloc(QByteArray& dane, int32_t pierwszySektor,
+                                                               int32_t ileSektorow, uint8_t adres,
+                                                               const TParamTrans& trans, int32_t& odczytano);
+    KodWynikuKomunikacji CzytajSektory(QByteArray& dane, uint32_t pierwszySektor, int32_t ileSektorow,
+                                       int oczekiwanaDlugosc, const TParamTrans& trans, int32_t& odczytano);
+    KodWynikuKomunikacji zapisOdczytRejestracjiLAN(QByteArray& dane, uint32_t pierwszySektor, int32_t ileSektorow,
+                                                   const TParamTrans& trans, int32_t& odczytano);
+
+    // Commands of the Pavona networked recorders (one attempt each; out-parameters set on result 0).
+    KodWynikuKomunikacji ZapiszETHPavona(const eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji OdczytajETHPavona(eth_config_t& dane, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji UruchomPonowniePAVONA(uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji WyslijSMSTestowyPavona(uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji OdczytajStatusLANPavona(int32_t& status, int32_t& typSMS, uint8_t adres,
+                                                 const TParamTrans& trans);
+    KodWynikuKomunikacji CzytajCzestotliwoscPAVONA(int32_t& czest, int32_t nr_czujnika, uint8_t adres,
+                                                   const TParamTrans& trans);
+    KodWynikuKomunikacji CzytajNazwePavona(QString& op, uint8_t adres, int32_t nr_seryjny, const TParamTrans& trans);
+    KodWynikuKomunikacji WyslijNazweCentraliPavona(const QString& nazwa, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji WyslijAlarmPavona(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                                           int32_t haktywne, int32_t opoznienie, int16_t tmax2, int16_t tmin2,
+                                           int16_t hmax2, int16_t hmin2, int32_t taktywne2, int32_t haktywne2,
+                                           int32_t opoznienie2, int32_t adresczuj, uint8_t adres,
+                                           const TParamTrans& trans);
+    KodWynikuKomunikacji WyslijPreAlarmPavona(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                                              int32_t haktywne, int32_t opoznienie, int16_t tmax2, int16_t tmin2,
+                                              int16_t hmax2, int16_t hmin2, int32_t taktywne2, int32_t haktywne2,
+                                              int32_t opoznienie2, int32_t adresczuj, uint8_t adres,
+                                              const TParamTrans& trans);
+    KodWynikuKomunikacji WyslijDeadAlarmPavona(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
+                                               int32_t taktywne, int32_t haktywne, int32_t opoznienie, int16_t tmax2,
+                                               int16_t tmin2, int16_t hmax2, int16_t hmin2, int32_t taktywne2,
+                                               int32_t haktywne2, int32_t opoznienie2, int32_t adresczuj,
+                                               uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji CzytajAlarmPavona(int16_t& tmax, int16_t& tmin, int16_t& hmax, int16_t& hmin,
+                                           int16_t& taktywne, int16_t& haktywne, int32_t& opoznienie, int16_t& tmax2,
+                                           int16_t& tmin2, int16_t& hmax2, int16_t& hmin2, int16_t& taktywne2,
+                                           int16_t& haktywne2, int32_t& opoznienie2, int32_t adresczuj,
+                                           uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji CzytajPreAlarmPavona(int16_t& tmax, int16_t& tmin, int16_t& hmax, int16_t& hmin,
+                                              int16_t& taktywne, int16_t& haktywne, int32_t& opoznienie,
+                                              int16_t& tmax2, int16_t& tmin2, int16_t& hmax2, int16_t& hmin2,
+                                              int16_t& taktywne2, int16_t& haktywne2, int32_t& opoznienie2,
+                                              int32_t adresczuj, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji CzytajDeadAlarmPavona(int16_t& tmax, int16_t& tmin, int16_t& hmax, int16_t& hmin,
+                                               int16_t& taktywne, int16_t& haktywne, int32_t& opoznienie,
+                                               int16_t& tmax2, int16_t& tmin2, int16_t& hmax2, int16_t& hmin2,
+                                               int16_t& taktywne2, int16_t& haktywne2, int32_t& opoznienie2,
+                                               int32_t adresczuj, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji TrybSzukaniaPANID(uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji SprawdzStanSzukaniaPANID(int32_t& stat, uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji UstawWyszukiwaniePavona(uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji KoniecWyszukiwaniePavona(uint8_t adres, const TParamTrans& trans);
+    KodWynikuKomunikacji TrybSzukaniaPAVONA(int32_t tryb, uint8_t adres, const TParamTrans& trans);
+
     // Tests replace the port factory to put failure injection behind the real port.
     void UstawFabrykePortow(FabrykaPortow fabryka);
     // Whole-frame writes with RTS toggled by the driver (the normal case here), or the byte-by-byte
@@ -76,6 +143,10 @@ private:
     KodWynikuKomunikacji wyslijSiecia(const QByteArray& ramka, QByteArray& odpowiedz, int oczekiwanaDlugosc,
                                       int& odebrano, const TParamTrans& param, bool bezOdpowiedzi);
     bool transmisjaCalaRamka() const;
+    std::unique_ptr<PortSzeregowy> nowyPort();
+    // One exchange of a Pavona command: frame out, answer of the given length back.
+    KodWynikuKomunikacji komendaPavona(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
+                                       QByteArray& odpowiedz);
 
     std::atomic<bool> platformaNT_{true};
     std::mutex fabrykaBlokada_;

@@ -1,0 +1,208 @@
+#include "symulatorudp.h"
+
+#include "crc16modbus.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace devsim {
+
+namespace {
+constexpr uint16_t Port = 9966;
+
+uint32_t numerDatagramu(const QByteArray& d) {
+    uint32_t n = 0;
+    for (int i = 0; i < 4 && i < d.size(); ++i) n |= uint32_t(static_cast<unsigned char>(d[i])) << (8 * i);
+    return n;
+}
+
+// A frame as a device sends it, with the faults that a serial answer description asks for.
+QByteArray zUsterkami(const Odpowiedz& o) {
+    QByteArray b = o.bajty;
+    if (o.innyAdres >= 0 && !b.isEmpty()) {
+        b[0] = char(o.innyAdres);
+        PoprawCRC(b);
+    }
+    if (o.zlyCRC && !b.isEmpty()) b[b.size() - 1] = char(b[b.size() - 1] ^ 0x5A);
+    if (o.zamienCRC && b.size() >= 2) std::swap(b[b.size() - 1], b[b.size() - 2]);
+    if (o.obetnijDo >= 0) b = b.left(o.obetnijDo);
+    b.append(o.dodatkowe);
+    return b;
+}
+}  // namespace
+
+QByteArray DatagramUDP(uint32_t numer, const QByteArray& ramka) {
+    QByteArray d;
+    for (int i = 0; i < 4; ++i) d.append(char((numer >> (8 * i)) & 0xFF));
+    return d + ramka;
+}
+
+QByteArray RamkaOdpowiedziSzukania(uint32_t numer) {
+    QByteArray dane("Ok");
+    for (int i = 0; i < 4; ++i) dane.append(char((numer >> (8 * i)) & 0xFF));
+    return Ramka(0x01, 'J', 0xAB, dane);
+}
+
+SymulatorUDP::SymulatorUDP() {
+    odbior_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    nadawanie_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (odbior_ < 0 || nadawanie_ < 0) throw std::runtime_error("socket");
+    const int jeden = 1;
+    ::setsockopt(odbior_, SOL_SOCKET, SO_REUSEADDR, &jeden, sizeof jeden);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(Port);
+    a.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (::bind(odbior_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(odbior_);
+        ::close(nadawanie_);
+        throw std::runtime_error("bind 255.255.255.255:9966");
+    }
+    watek_ = std::thread([this] { petla(); });
+}
+
+SymulatorUDP::~SymulatorUDP() {
+    koniec_ = true;
+    if (watek_.joinable()) watek_.join();
+    ::close(odbior_);
+    ::close(nadawanie_);
+}
+
+void SymulatorUDP::dodajRejestrator(RejestratorUDP r) {
+    if (!r.pamiec) r.pamiec = std::make_shared<PamiecSektorow>();
+    std::lock_guard l(blokada_);
+    rejestratory_.push_back(std::move(r));
+}
+
+void SymulatorUDP::dodajRegule(RegulaUDP r) {
+    std::lock_guard l(blokada_);
+    reguly_.push_back(std::move(r));
+}
+
+void SymulatorUDP::nastepneOdpowiedzi(int n, std::function<void(OdpowiedzUDP&)> usterka) {
+    std::lock_guard l(blokada_);
+    ileUsterek_ = n;
+    usterka_ = std::move(usterka);
+}
+
+std::vector<OdebranyUDP> SymulatorUDP::odebrane() const {
+    std::lock_guard l(blokada_);
+    return odebrane_;
+}
+
+void SymulatorUDP::wyczyscOdebrane() {
+    std::lock_guard l(blokada_);
+    odebrane_.clear();
+}
+
+bool SymulatorUDP::czekajNaZadania(size_t n, int msMax) const {
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(msMax);
+    while (std::chrono::steady_clock::now() < koniec) {
+        {
+            std::lock_guard l(blokada_);
+            if (odebrane_.size() >= n) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+void SymulatorUDP::petla() {
+    while (!koniec_) {
+        pollfd p{odbior_, POLLIN, 0};
+        if (::poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+        char bufor[2048];
+        sockaddr_in od{};
+        socklen_t dl = sizeof od;
+        const ssize_t n = ::recvfrom(odbior_, bufor, sizeof bufor, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&od), &dl);
+        if (n < 0) continue;
+        char tekst[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &od.sin_addr, tekst, sizeof tekst);
+        OdebranyUDP d{QString::fromLatin1(tekst), QByteArray(bufor, static_cast<int>(n))};
+        {
+            std::lock_guard l(blokada_);
+            odebrane_.push_back(d);
+        }
+        obsluz(d, ntohs(od.sin_port));
+    }
+}
+
+std::vector<OdpowiedzUDP> SymulatorUDP::odpowiedziRejestratorow(const OdebranyUDP& d) {
+    std::vector<OdpowiedzUDP> wynik;
+    const uint32_t numer = numerDatagramu(d.datagram);
+    const QByteArray ramka = d.datagram.mid(4);
+    if (ramka.size() < 7 || CRC16Modbus(ramka, static_cast<uint16_t>(ramka.size())) != 0) return wynik;
+    std::vector<RejestratorUDP> rej;
+    {
+        std::lock_guard l(blokada_);
+        rej = rejestratory_;
+    }
+    const bool szukanie = ramka[1] == 'J' && static_cast<unsigned char>(ramka[2]) == 0xAB;
+    for (const RejestratorUDP& r : rej) {
+        if (numer != 0xFFFFFFFFu && numer != r.numerSeryjny) continue;
+        if (!r.tylkoZAdresu.isEmpty() && r.tylkoZAdresu != d.nadawca) continue;
+        OdpowiedzUDP o;
+        if (szukanie) {
+            if (!r.odpowiadaNaSzukanie) continue;
+            o.datagram = DatagramUDP(r.numerSeryjny, RamkaOdpowiedziSzukania(r.numerSeryjny));
+        } else if (const int64_t s = SektorZadania(ramka); s >= 0) {
+            const auto n = static_cast<uint32_t>(s);
+            o.datagram = DatagramUDP(r.numerSeryjny, OdpowiedzSektora(static_cast<unsigned char>(ramka[0]), n,
+                                                                       r.pamiec->sektor(n)));
+        } else if (r.model) {
+            const auto m = r.model->odpowiedz(ramka);
+            if (!m || m->cisza) continue;
+            o.datagram = DatagramUDP(r.numerSeryjny, zUsterkami(*m));
+            o.opoznienieMs = m->opoznienieMs;
+        } else {
+            continue;
+        }
+        wynik.push_back(o);
+    }
+    return wynik;
+}
+
+void SymulatorUDP::obsluz(const OdebranyUDP& d, uint16_t portNadawcy) {
+    std::vector<OdpowiedzUDP> odp;
+    bool zReguly = false;
+    {
+        std::lock_guard l(blokada_);
+        const uint32_t numer = numerDatagramu(d.datagram);
+        const QByteArray ramka = d.datagram.mid(4);
+        for (auto& r : reguly_) {
+            if (r.ileRazy == 0 || !r.pasuje(numer, ramka)) continue;
+            odp = r.akcja(numer, ramka);
+            if (r.ileRazy > 0) --r.ileRazy;
+            zReguly = true;
+            break;
+        }
+    }
+    if (!zReguly) odp = odpowiedziRejestratorow(d);
+
+    sockaddr_in cel{};
+    cel.sin_family = AF_INET;
+    cel.sin_port = htons(portNadawcy);
+    inet_pton(AF_INET, d.nadawca.toLatin1().constData(), &cel.sin_addr);
+    if ((ntohl(cel.sin_addr.s_addr) >> 24) != 127) return;  // answers never leave the loopback network
+    for (OdpowiedzUDP& o : odp) {
+        {
+            std::lock_guard l(blokada_);
+            if (ileUsterek_ > 0 && usterka_) {
+                --ileUsterek_;
+                usterka_(o);
+            }
+        }
+        if (o.cisza) continue;
+        if (o.opoznienieMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.opoznienieMs));
+        ::sendto(nadawanie_, o.datagram.constData(), static_cast<size_t>(o.datagram.size()), 0,
+                 reinterpret_cast<sockaddr*>(&cel), sizeof cel);
+    }
+}
+
+}  // namespace devsim
