@@ -1,0 +1,827 @@
+#include "polaczeniebazy.h"
+
+#include "korzenfirebird.h"
+#include "plikini.h"
+#include "wspolne.h"
+
+#include <ibase.h>
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr unsigned short dialekt = SQL_DIALECT_V6;
+constexpr short charsetUnicodeFss = 3;
+constexpr short charsetOctets = 1;
+
+QString komunikatStatusu(const ISC_STATUS* status) {
+    QStringList linie;
+    char bufor[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(bufor, sizeof bufor, &p) > 0) linie << QString::fromUtf8(bufor);
+    return linie.join(QLatin1Char('\n'));
+}
+
+[[noreturn]] void rzuc(const ISC_STATUS* status, const QString& kontekst = QString()) {
+    QString tekst = komunikatStatusu(status);
+    if (!kontekst.isEmpty()) tekst = kontekst + QLatin1Char('\n') + tekst;
+    throw BladBazy(tekst, status[1], isc_sqlcode(status));
+}
+
+bool blad(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+
+void sprawdz(const ISC_STATUS* status) {
+    if (blad(status)) rzuc(status);
+}
+
+// Firebird counts dates from 17 November 1858 and times in 1/10000 s; values are local wall-clock
+// times as stored.
+const QDate epokaFirebird(1858, 11, 17);
+
+QDateTime zeZnacznika(const ISC_TIMESTAMP& ts) {
+    const QDate data = epokaFirebird.addDays(ts.timestamp_date);
+    const QTime czas = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10));
+    return QDateTime(data, czas);
+}
+
+ISC_TIMESTAMP naZnacznik(const QDateTime& chwila) {
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = static_cast<ISC_DATE>(epokaFirebird.daysTo(chwila.date()));
+    ts.timestamp_time = static_cast<ISC_TIME>(chwila.time().msecsSinceStartOfDay()) * 10;
+    return ts;
+}
+
+XSQLDA* nowyOpis(int n) {
+    const int ile = std::max(n, 1);
+    auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(ile)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(ile);
+    return da;
+}
+
+// Splits the text into the server's form with "?" and the list of names, skipping quoted texts,
+// quoted names and comments.
+void przetworzNazwy(const QString& sql, QString& wynik, QStringList& nazwy) {
+    wynik.clear();
+    nazwy.clear();
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            wynik += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            wynik += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            wynik += sql.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$'))) ++j;
+            nazwy << sql.mid(i + 1, j - i - 1).toUpper();
+            wynik += QLatin1Char('?');
+            i = j;
+        } else {
+            wynik += c;
+            ++i;
+        }
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+BladBazy::BladBazy(const QString& komunikat, long kodGds, int kodSql)
+    : std::runtime_error(komunikat.toStdString()), komunikat_(komunikat), kodGds_(kodGds), kodSql_(kodSql) {}
+
+// ---------------------------------------------------------------------------------------------------
+
+TransakcjaBazy::TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj) : polaczenie_(polaczenie), rodzaj_(rodzaj) {}
+
+TransakcjaBazy::~TransakcjaBazy() {
+    try {
+        rollback();
+    } catch (const BladBazy&) {
+    }
+    for (ZapytanieBazy* q : zapytania_) q->transakcja_ = nullptr;
+}
+
+bool TransakcjaBazy::aktywna() const { return uchwyt_ != 0; }
+
+void* TransakcjaBazy::uchwyt() { return &uchwyt_; }
+
+void TransakcjaBazy::start() {
+    if (aktywna()) return;
+    if (!polaczenie_.otwarte()) throw BladBazy(QStringLiteral("Database is not open"));
+    // Browse: read committed with record versions, no wait, read only. Edit: the server's default.
+    static const char tpbPrzegladania[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version,
+                                           isc_tpb_nowait, isc_tpb_read};
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    if (rodzaj_ == Rodzaj::Przegladanie)
+        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbPrzegladania),
+                              tpbPrzegladania);
+    else
+        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, 0, nullptr);
+    sprawdz(status);
+    uchwyt_ = tr;
+}
+
+void TransakcjaBazy::zakonczono() {
+    for (ZapytanieBazy* q : zapytania_) q->transakcjaZakonczona();
+}
+
+void TransakcjaBazy::commit() {
+    if (!aktywna()) return;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = uchwyt_;
+    isc_commit_transaction(status, &tr);
+    if (blad(status)) {
+        // A transaction whose commit failed is still active; the caller rolls it back.
+        rzuc(status);
+    }
+    uchwyt_ = 0;
+    zakonczono();
+}
+
+void TransakcjaBazy::rollback() {
+    if (!aktywna()) return;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = uchwyt_;
+    isc_rollback_transaction(status, &tr);
+    // A rollback that fails (a broken connection) still ends the transaction for this side.
+    uchwyt_ = 0;
+    zakonczono();
+    sprawdz(status);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+PolaczenieBazy::PolaczenieBazy()
+    : przegladanie_(std::make_unique<TransakcjaBazy>(*this, TransakcjaBazy::Rodzaj::Przegladanie)),
+      edycja_(std::make_unique<TransakcjaBazy>(*this, TransakcjaBazy::Rodzaj::Edycja)) {}
+
+PolaczenieBazy::~PolaczenieBazy() { zamknij(); }
+
+QString PolaczenieBazy::sciezkaKlienta(const QString& polaczenie) {
+    static const QString prefiks = QStringLiteral("embedded:");
+    if (polaczenie.startsWith(prefiks, Qt::CaseInsensitive)) return polaczenie.mid(prefiks.size());
+    return polaczenie;
+}
+
+QString PolaczenieBazy::hasloAdministratora() {
+    const QString domyslne = QStringLiteral("plumbvine");
+    PlikIni ini(QStringLiteral("ustawienia.ini"));
+    if (!ini.maKlucz(QStringLiteral("Baza"), QStringLiteral("HasloSYSDBA"))) return domyslne;
+    return OdkodujHaslo(ini.czytajTekst(QStringLiteral("Baza"), QStringLiteral("HasloSYSDBA"), QString()));
+}
+
+QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza) const {
+    QByteArray dpb;
+    auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
+        dpb.append(znacznik);
+        dpb.append(static_cast<char>(std::min<qsizetype>(wartosc.size(), 255)));
+        dpb.append(wartosc.left(255));
+    };
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    dodaj(isc_dpb_user_name, QByteArrayLiteral("SYSDBA"));
+    dodaj(isc_dpb_password, hasloAdministratora().toUtf8());
+    dodaj(isc_dpb_lc_ctype, QByteArrayLiteral("UNICODE_FSS"));
+    if (nowaBaza) {
+        dodaj(isc_dpb_set_db_charset, QByteArrayLiteral("UNICODE_FSS"));
+        dpb.append(static_cast<char>(isc_dpb_sql_dialect));
+        dpb.append(static_cast<char>(4));
+        const qint32 d = 3;
+        dpb.append(reinterpret_cast<const char*>(&d), 4);
+        dpb.append(static_cast<char>(isc_dpb_page_size));
+        dpb.append(static_cast<char>(4));
+        const qint32 strona = 16384;
+        dpb.append(reinterpret_cast<const char*>(&strona), 4);
+    }
+    return dpb;
+}
+
+void PolaczenieBazy::otworz(const QString& polaczenie) {
+    KorzenFirebird::przygotuj();
+    zamknij();
+    const QByteArray sciezka = sciezkaKlienta(polaczenie).toUtf8();
+    const QByteArray dpb = parametryPolaczenia(false);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                        static_cast<short>(dpb.size()), dpb.constData());
+    sprawdz(status);
+    uchwyt_ = db;
+    nazwa_ = polaczenie;
+}
+
+void PolaczenieBazy::utworzBaze(const QString& polaczenie) {
+    KorzenFirebird::przygotuj();
+    zamknij();
+    const QByteArray sciezka = sciezkaKlienta(polaczenie).toUtf8();
+    const QByteArray dpb = parametryPolaczenia(true);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                        static_cast<short>(dpb.size()), dpb.constData(), 0);
+    sprawdz(status);
+    uchwyt_ = db;
+    nazwa_ = polaczenie;
+}
+
+void PolaczenieBazy::zamknij() {
+    if (!otwarte()) return;
+    for (TransakcjaBazy* t : {przegladanie_.get(), edycja_.get()}) {
+        try {
+            t->commit();
+        } catch (const BladBazy&) {
+            try {
+                t->rollback();
+            } catch (const BladBazy&) {
+            }
+        }
+        for (ZapytanieBazy* q : t->zapytania_) q->zwolnij();
+    }
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = uchwyt_;
+    isc_detach_database(status, &db);
+    uchwyt_ = 0;
+}
+
+void PolaczenieBazy::wykonajBezposrednio(const QString& sql) {
+    if (!otwarte()) throw BladBazy(QStringLiteral("Database is not open"));
+    const QByteArray tekst = sql.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &uchwyt_, 0, nullptr);
+    sprawdz(status);
+    isc_dsql_execute_immediate(status, &uchwyt_, &tr, 0, tekst.constData(), dialekt, nullptr);
+    if (blad(status)) {
+        ISC_STATUS_ARRAY s2;
+        isc_rollback_transaction(s2, &tr);
+        rzuc(status);
+    }
+    isc_commit_transaction(status, &tr);
+    if (blad(status)) {
+        ISC_STATUS_ARRAY s2;
+        isc_rollback_transaction(s2, &tr);
+        rzuc(status);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+struct ZapytanieBazy::Dane {
+    isc_stmt_handle stmt = 0;
+    int typ = 0;  // isc_info_sql_stmt_*
+    XSQLDA* wyj = nullptr;
+    XSQLDA* wej = nullptr;
+    std::vector<std::vector<char>> buforyWyj;
+    std::vector<short> wskaznikiWyj;
+    std::vector<std::vector<char>> buforyWej;
+    std::vector<short> wskaznikiWej;
+    std::vector<XSQLVAR> opisWej;  // the described parameter types, before our values replace them
+    QVector<QVariant> wartosci;     // parameter values by name position
+    QStringList nazwyUnikalne;      // distinct names, upper case
+    QVector<QVariant> wiersz;
+    QStringList nazwyPol;           // field aliases, upper case
+
+    ~Dane() {
+        std::free(wyj);
+        std::free(wej);
+    }
+};
+
+ZapytanieBazy::ZapytanieBazy(TransakcjaBazy& transakcja, const QString& sql) : transakcja_(&transakcja), d_(std::make_unique<Dane>()) {
+    transakcja_->zapytania_.push_back(this);
+    ustawSql(sql);
+}
+
+ZapytanieBazy::~ZapytanieBazy() {
+    zwolnij();
+    if (transakcja_) {
+        auto& v = transakcja_->zapytania_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
+void ZapytanieBazy::ustawTransakcje(TransakcjaBazy& transakcja) {
+    if (&transakcja == transakcja_) return;
+    zamknij();
+    if (transakcja_) {
+        auto& v = transakcja_->zapytania_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    transakcja_ = &transakcja;
+    transakcja_->zapytania_.push_back(this);
+}
+
+void ZapytanieBazy::ustawSql(const QString& sql) {
+    zwolnij();
+    sql_ = sql;
+    przetworzNazwy(sql, sqlSerwera_, nazwyWKolejnosci_);
+    d_->nazwyUnikalne.clear();
+    for (const QString& n : nazwyWKolejnosci_)
+        if (!d_->nazwyUnikalne.contains(n)) d_->nazwyUnikalne << n;
+    d_->wartosci = QVector<QVariant>(d_->nazwyUnikalne.size());
+}
+
+QStringList ZapytanieBazy::parametry() const { return d_->nazwyUnikalne; }
+
+void ZapytanieBazy::ustawParametr(const QString& nazwa, const QVariant& wartosc) {
+    const int i = d_->nazwyUnikalne.indexOf(nazwa.toUpper());
+    if (i < 0) throw BladBazy(QStringLiteral("Unknown parameter ") + nazwa);
+    d_->wartosci[i] = wartosc;
+}
+
+void ZapytanieBazy::zwolnij() {
+    otwarty_ = false;
+    eof_ = true;
+    if (d_ && d_->stmt) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &d_->stmt, DSQL_drop);
+        d_->stmt = 0;
+    }
+    if (d_) {
+        std::free(d_->wyj);
+        std::free(d_->wej);
+        d_->wyj = d_->wej = nullptr;
+        d_->nazwyPol.clear();
+        d_->wiersz.clear();
+    }
+}
+
+void ZapytanieBazy::transakcjaZakonczona() {
+    // The server closed the cursor with the transaction.
+    otwarty_ = false;
+    eof_ = true;
+}
+
+bool ZapytanieBazy::przygotowane() const { return d_->stmt != 0; }
+
+void ZapytanieBazy::przygotuj() {
+    if (przygotowane()) return;
+    if (!transakcja_) throw BladBazy(QStringLiteral("Statement without transaction"));
+    PolaczenieBazy& pol = transakcja_->polaczenie();
+    if (!pol.otwarte()) throw BladBazy(QStringLiteral("Database is not open"));
+    transakcja_->start();
+    ISC_STATUS_ARRAY status;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(status, &pol.uchwyt_, &stmt);
+    sprawdz(status);
+    Dane& d = *d_;
+    d.stmt = stmt;
+    d.wyj = nowyOpis(20);
+    const QByteArray tekst = sqlSerwera_.toUtf8();
+    isc_tr_handle tr = transakcja_->uchwyt_;
+    isc_dsql_prepare(status, &tr, &d.stmt, 0, tekst.constData(), dialekt, d.wyj);
+    if (blad(status)) {
+        const BladBazy b(komunikatStatusu(status), status[1], isc_sqlcode(status));
+        zwolnij();
+        throw b;
+    }
+    // Statement type.
+    static const char zapytanieTypu[] = {isc_info_sql_stmt_type};
+    char odp[16];
+    isc_dsql_sql_info(status, &d.stmt, sizeof zapytanieTypu, zapytanieTypu, sizeof odp, odp);
+    sprawdz(status);
+    d.typ = 0;
+    if (odp[0] == isc_info_sql_stmt_type) {
+        const short dl = static_cast<short>(isc_vax_integer(odp + 1, 2));
+        d.typ = isc_vax_integer(odp + 3, dl);
+    }
+    // Output fields.
+    if (d.wyj->sqld > d.wyj->sqln) {
+        const int n = d.wyj->sqld;
+        std::free(d.wyj);
+        d.wyj = nowyOpis(n);
+        isc_dsql_describe(status, &d.stmt, dialekt, d.wyj);
+        sprawdz(status);
+    }
+    const int pola = d.wyj->sqld;
+    d.buforyWyj.assign(pola, {});
+    d.wskaznikiWyj.assign(pola, 0);
+    d.nazwyPol.clear();
+    for (int i = 0; i < pola; ++i) {
+        XSQLVAR& v = d.wyj->sqlvar[i];
+        const int typ = v.sqltype & ~1;
+        int rozmiar = v.sqllen;
+        if (typ == SQL_VARYING) rozmiar += 2;
+        d.buforyWyj[i].assign(std::max(rozmiar, 8) + 8, 0);
+        v.sqldata = d.buforyWyj[i].data();
+        v.sqlind = &d.wskaznikiWyj[i];
+        d.nazwyPol << QString::fromUtf8(v.aliasname, v.aliasname_length).toUpper();
+    }
+    // Parameters.
+    d.wej = nowyOpis(std::max<int>(1, nazwyWKolejnosci_.size()));
+    isc_dsql_describe_bind(status, &d.stmt, dialekt, d.wej);
+    sprawdz(status);
+    if (d.wej->sqld > d.wej->sqln) {
+        const int n = d.wej->sqld;
+        std::free(d.wej);
+        d.wej = nowyOpis(n);
+        isc_dsql_describe_bind(status, &d.stmt, dialekt, d.wej);
+        sprawdz(status);
+    }
+    if (d.wej->sqld != nazwyWKolejnosci_.size()) {
+        const int n = d.wej->sqld;
+        zwolnij();
+        throw BladBazy(QStringLiteral("Parameter count mismatch: %1 in the statement, %2 named")
+                           .arg(n)
+                           .arg(nazwyWKolejnosci_.size()));
+    }
+    d.opisWej.assign(d.wej->sqlvar, d.wej->sqlvar + d.wej->sqld);
+}
+
+void ZapytanieBazy::zbudujParametry() {
+    Dane& d = *d_;
+    const int n = d.wej->sqld;
+    d.buforyWej.assign(n, {});
+    d.wskaznikiWej.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = d.wej->sqlvar[i];
+        const XSQLVAR& opis = d.opisWej[i];
+        v = opis;
+        const QVariant& w = d.wartosci[d.nazwyUnikalne.indexOf(nazwyWKolejnosci_[i])];
+        std::vector<char>& buf = d.buforyWej[i];
+        v.sqlind = &d.wskaznikiWej[i];
+        const int typ = opis.sqltype & ~1;
+        if (w.isNull() || !w.isValid()) {
+            buf.assign(std::max<int>(opis.sqllen, 8) + 8, 0);
+            v.sqldata = buf.data();
+            v.sqltype = static_cast<ISC_SHORT>(opis.sqltype | 1);
+            d.wskaznikiWej[i] = -1;
+            continue;
+        }
+        auto ustawInt64 = [&](qint64 x, short skala) {
+            buf.assign(8, 0);
+            std::memcpy(buf.data(), &x, 8);
+            v.sqltype = SQL_INT64 | 1;
+            v.sqllen = 8;
+            v.sqlscale = skala;
+            v.sqlsubtype = 0;
+        };
+        auto ustawTekst = [&](const QByteArray& b, short charset) {
+            buf.assign(b.begin(), b.end());
+            if (buf.empty()) buf.push_back(0);
+            v.sqltype = SQL_TEXT | 1;
+            v.sqllen = static_cast<ISC_SHORT>(b.size());
+            v.sqlscale = 0;
+            v.sqlsubtype = charset;
+        };
+        const int metaTyp = w.metaType().id();
+        if (typ == SQL_BLOB) {
+            // Text memos and binary blobs: written as a new blob of this transaction.
+            const QByteArray b = metaTyp == QMetaType::QByteArray ? w.toByteArray() : w.toString().toUtf8();
+            ISC_STATUS_ARRAY status;
+            isc_blob_handle blob = 0;
+            ISC_QUAD id;
+            isc_tr_handle tr = transakcja_->uchwyt_;
+            isc_create_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
+            sprawdz(status);
+            for (qsizetype p = 0; p < b.size(); p += 32000) {
+                const auto dl = static_cast<unsigned short>(std::min<qsizetype>(32000, b.size() - p));
+                isc_put_segment(status, &blob, dl, b.constData() + p);
+                if (blad(status)) {
+                    ISC_STATUS_ARRAY s2;
+                    isc_cancel_blob(s2, &blob);
+                    rzuc(status);
+                }
+            }
+            isc_close_blob(status, &blob);
+            sprawdz(status);
+            buf.assign(sizeof(ISC_QUAD), 0);
+            std::memcpy(buf.data(), &id, sizeof id);
+            v.sqltype = SQL_BLOB | 1;
+        } else if (metaTyp == QMetaType::QDateTime || metaTyp == QMetaType::QDate) {
+            const QDateTime chwila = metaTyp == QMetaType::QDate ? w.toDate().startOfDay() : w.toDateTime();
+            const ISC_TIMESTAMP ts = naZnacznik(chwila);
+            buf.assign(sizeof ts, 0);
+            std::memcpy(buf.data(), &ts, sizeof ts);
+            v.sqltype = SQL_TIMESTAMP | 1;
+            v.sqllen = sizeof ts;
+            v.sqlscale = 0;
+            v.sqlsubtype = 0;
+        } else if (metaTyp == QMetaType::QTime) {
+            const ISC_TIME t = static_cast<ISC_TIME>(w.toTime().msecsSinceStartOfDay()) * 10;
+            buf.assign(sizeof t, 0);
+            std::memcpy(buf.data(), &t, sizeof t);
+            v.sqltype = SQL_TYPE_TIME | 1;
+            v.sqllen = sizeof t;
+            v.sqlscale = 0;
+        } else if (metaTyp == QMetaType::Double || metaTyp == QMetaType::Float) {
+            const double x = w.toDouble();
+            if ((typ == SQL_SHORT || typ == SQL_LONG || typ == SQL_INT64)) {
+                // Scaled numbers are rounded here, half away from zero, to the column's scale.
+                ustawInt64(std::llround(x * std::pow(10.0, -opis.sqlscale)), opis.sqlscale);
+            } else {
+                buf.assign(8, 0);
+                std::memcpy(buf.data(), &x, 8);
+                v.sqltype = SQL_DOUBLE | 1;
+                v.sqllen = 8;
+                v.sqlscale = 0;
+            }
+        } else if (metaTyp == QMetaType::Int || metaTyp == QMetaType::UInt || metaTyp == QMetaType::LongLong ||
+                   metaTyp == QMetaType::ULongLong || metaTyp == QMetaType::Short || metaTyp == QMetaType::UShort ||
+                   metaTyp == QMetaType::Char || metaTyp == QMetaType::UChar || metaTyp == QMetaType::SChar ||
+                   metaTyp == QMetaType::Long || metaTyp == QMetaType::ULong) {
+            const qint64 x = w.toLongLong();
+            if ((typ == SQL_SHORT || typ == SQL_LONG || typ == SQL_INT64) && opis.sqlscale < 0) {
+                qint64 m = 1;
+                for (int k = 0; k < -opis.sqlscale; ++k) m *= 10;
+                ustawInt64(x * m, opis.sqlscale);
+            } else {
+                ustawInt64(x, 0);
+            }
+        } else if (metaTyp == QMetaType::Bool) {
+            if (typ == SQL_BOOLEAN) {
+                buf.assign(1, w.toBool() ? 1 : 0);
+                v.sqltype = SQL_BOOLEAN | 1;
+                v.sqllen = 1;
+            } else {
+                ustawInt64(w.toBool() ? 1 : 0, 0);
+            }
+        } else if (metaTyp == QMetaType::QByteArray) {
+            ustawTekst(w.toByteArray(), charsetOctets);
+        } else {
+            ustawTekst(w.toString().toUtf8(), charsetUnicodeFss);
+        }
+        v.sqldata = buf.data();
+    }
+}
+
+void ZapytanieBazy::otworz() {
+    zamknij();
+    przygotuj();
+    transakcja_->start();
+    zbudujParametry();
+    Dane& d = *d_;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = transakcja_->uchwyt_;
+    isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
+    sprawdz(status);
+    if (d.wyj->sqld == 0 || d.typ != isc_info_sql_stmt_select) {
+        // Not a cursor: nothing to read.
+        otwarty_ = false;
+        eof_ = true;
+        return;
+    }
+    otwarty_ = true;
+    eof_ = false;
+    pobierz();
+}
+
+void ZapytanieBazy::wykonaj() {
+    zamknij();
+    przygotuj();
+    transakcja_->start();
+    zbudujParametry();
+    Dane& d = *d_;
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = transakcja_->uchwyt_;
+    if (d.typ == isc_info_sql_stmt_select || d.typ == isc_info_sql_stmt_select_for_upd) {
+        isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
+        sprawdz(status);
+        otwarty_ = true;
+        eof_ = false;
+        pobierz();
+        return;
+    }
+    if (d.wyj->sqld > 0)
+        isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
+    else
+        isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
+    sprawdz(status);
+}
+
+void ZapytanieBazy::zamknij() {
+    if (!otwarty_) return;
+    otwarty_ = false;
+    eof_ = true;
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &d_->stmt, DSQL_close);
+}
+
+void ZapytanieBazy::nastepny() {
+    if (!otwarty_ || eof_) return;
+    pobierz();
+}
+
+void ZapytanieBazy::pobierz() {
+    Dane& d = *d_;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS r = isc_dsql_fetch(status, &d.stmt, dialekt, d.wyj);
+    if (r == 100) {
+        eof_ = true;
+        d.wiersz.clear();
+        return;
+    }
+    if (blad(status)) {
+        eof_ = true;
+        rzuc(status);
+    }
+    const int pola = d.wyj->sqld;
+    d.wiersz.resize(pola);
+    for (int i = 0; i < pola; ++i) {
+        const XSQLVAR& v = d.wyj->sqlvar[i];
+        QVariant& w = d.wiersz[i];
+        if ((v.sqltype & 1) && *v.sqlind < 0) {
+            w = QVariant();
+            continue;
+        }
+        const char* p = v.sqldata;
+        auto skalowana = [&v](qint64 x) -> QVariant {
+            if (v.sqlscale >= 0) return QVariant(x);
+            return QVariant(static_cast<double>(x) / std::pow(10.0, -v.sqlscale));
+        };
+        switch (v.sqltype & ~1) {
+        case SQL_TEXT:
+            if ((v.sqlsubtype & 0xFF) == charsetOctets)
+                w = QByteArray(p, v.sqllen);
+            else
+                w = QString::fromUtf8(p, v.sqllen);
+            break;
+        case SQL_VARYING: {
+            short dl;
+            std::memcpy(&dl, p, 2);
+            if ((v.sqlsubtype & 0xFF) == charsetOctets)
+                w = QByteArray(p + 2, dl);
+            else
+                w = QString::fromUtf8(p + 2, dl);
+            break;
+        }
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, p, 2);
+            w = v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, p, 4);
+            w = v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, p, 8);
+            w = skalowana(x);
+            break;
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, p, 4);
+            w = double(x);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, p, 8);
+            w = x;
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            w = zeZnacznika(ts);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, p, sizeof x);
+            w = epokaFirebird.addDays(x);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, p, sizeof x);
+            w = QTime::fromMSecsSinceStartOfDay(static_cast<int>(x / 10));
+            break;
+        }
+        case SQL_BOOLEAN:
+            w = *p != 0;
+            break;
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            isc_blob_handle blob = 0;
+            isc_tr_handle tr = transakcja_->uchwyt_;
+            isc_open_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
+            sprawdz(status);
+            QByteArray dane;
+            char seg[8192];
+            for (;;) {
+                unsigned short dl = 0;
+                const ISC_STATUS s = isc_get_segment(status, &blob, &dl, sizeof seg, seg);
+                if (s == 0 || s == isc_segment) {
+                    dane.append(seg, dl);
+                    continue;
+                }
+                if (s == isc_segstr_eof) break;
+                ISC_STATUS_ARRAY s2;
+                isc_close_blob(s2, &blob);
+                rzuc(status);
+            }
+            isc_close_blob(status, &blob);
+            if (v.sqlsubtype == 1)
+                w = QString::fromUtf8(dane);
+            else
+                w = dane;
+            break;
+        }
+        default:
+            w = QVariant();
+            break;
+        }
+    }
+}
+
+int ZapytanieBazy::liczbaPol() const { return d_->nazwyPol.size(); }
+
+QString ZapytanieBazy::nazwaPola(int i) const { return d_->nazwyPol.value(i); }
+
+bool ZapytanieBazy::maPole(const QString& nazwa) const { return d_->nazwyPol.contains(nazwa.toUpper()); }
+
+QVariant ZapytanieBazy::pole(const QString& nazwa) const {
+    const int i = d_->nazwyPol.indexOf(nazwa.toUpper());
+    if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa));
+    return pole(i);
+}
+
+QVariant ZapytanieBazy::pole(int i) const {
+    if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
+    return d_->wiersz[i];
+}
+
+int ZapytanieBazy::zmienioneWiersze() {
+    if (!przygotowane()) return -1;
+    static const char zap[] = {isc_info_sql_records};
+    char odp[64];
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, sizeof odp, odp);
+    sprawdz(status);
+    int wynik = 0;
+    if (odp[0] != isc_info_sql_records) return -1;
+    for (const char* p = odp + 3; *p != isc_info_end && p < odp + sizeof odp;) {
+        const char typ = *p++;
+        const short dl = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        const int wartosc = isc_vax_integer(p, dl);
+        p += dl;
+        if (typ == isc_info_req_insert_count || typ == isc_info_req_update_count || typ == isc_info_req_delete_count)
+            wynik += wartosc;
+    }
+    return wynik;
+}
+
+QString ZapytanieBazy::plan() {
+    przygotuj();
+    static const char zap[] = {isc_info_sql_get_plan};
+    std::vector<char> odp(16384);
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, static_cast<short>(odp.size()), odp.data());
+    sprawdz(status);
+    if (odp[0] != isc_info_sql_get_plan) return QString();
+    const short dl = static_cast<short>(isc_vax_integer(odp.data() + 1, 2));
+    return QString::fromUtf8(odp.data() + 3, dl).trimmed();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool WykonajZapis(ZapytanieBazy& q) {
+    TransakcjaBazy& t = q.transakcja();
+    try {
+        if (!t.aktywna()) t.start();
+        q.wykonaj();
+        if (t.aktywna()) t.commit();
+        return true;
+    } catch (const BladBazy&) {
+        try {
+            if (t.aktywna()) t.rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
+}

@@ -1,0 +1,186 @@
+#pragma once
+// Access to the Firebird databases of the system: a connection opened by its connection string, the
+// browse transaction (read committed, record versions, no wait, read only) and the edit transaction
+// (the server's default: snapshot, wait, read-write), and statements with named parameters.
+//
+// The layer talks to the Firebird client library directly. Qt's Firebird driver cannot pass
+// transaction parameters (it always starts the default transaction), forces the UTF8 connection
+// character set, has no named parameters of its own and no way to run one prepared statement in
+// several transactions; all of these are needed here.
+//
+// Connection strings: "embedded:<path>" (prefix in any case) opens the file in this process with the
+// embedded engine; anything else ("localhost:<path>", "server/3051:<path>", "server:<alias>") goes to
+// the client library as it stands. Every connection uses the user "sysdba", the administrator
+// password of the settings and the character set UNICODE_FSS.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class ZapytanieBazy;
+class PolaczenieBazy;
+
+// A failed call of the database client, with the server's message.
+class BladBazy : public std::runtime_error {
+public:
+    BladBazy(const QString& komunikat, long kodGds = 0, int kodSql = 0);
+    QString komunikat() const { return komunikat_; }
+    long kodGds() const { return kodGds_; }  // first Firebird error code of the status vector
+    int kodSql() const { return kodSql_; }
+
+private:
+    QString komunikat_;
+    long kodGds_;
+    int kodSql_;
+};
+
+class TransakcjaBazy {
+public:
+    enum class Rodzaj { Przegladanie, Edycja };
+
+    TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj);
+    ~TransakcjaBazy();
+    TransakcjaBazy(const TransakcjaBazy&) = delete;
+    TransakcjaBazy& operator=(const TransakcjaBazy&) = delete;
+
+    Rodzaj rodzaj() const { return rodzaj_; }
+    PolaczenieBazy& polaczenie() const { return polaczenie_; }
+    bool aktywna() const;
+    // Each throws BladBazy on failure; commit and rollback of an inactive transaction do nothing.
+    void start();
+    void commit();
+    void rollback();
+    // The client handle (isc_tr_handle*), for code that calls the client library itself.
+    void* uchwyt();
+
+private:
+    friend class ZapytanieBazy;
+    friend class PolaczenieBazy;
+    void zakonczono();
+    PolaczenieBazy& polaczenie_;
+    Rodzaj rodzaj_;
+    unsigned int uchwyt_ = 0;
+    std::vector<ZapytanieBazy*> zapytania_;
+};
+
+class PolaczenieBazy {
+public:
+    PolaczenieBazy();
+    ~PolaczenieBazy();
+    PolaczenieBazy(const PolaczenieBazy&) = delete;
+    PolaczenieBazy& operator=(const PolaczenieBazy&) = delete;
+
+    // Closes an open connection first. Throws BladBazy when the database cannot be opened.
+    void otworz(const QString& polaczenie);
+    // Commits every active transaction (a failing commit is ignored) and closes the connection.
+    void zamknij();
+    bool otwarte() const { return uchwyt_ != 0; }
+    QString nazwa() const { return nazwa_; }
+
+    TransakcjaBazy& przegladanie() { return *przegladanie_; }
+    TransakcjaBazy& edycja() { return *edycja_; }
+
+    // Runs one statement without parameters in its own transaction of the server's default kind and
+    // commits it (schema scripts). Throws BladBazy.
+    void wykonajBezposrednio(const QString& sql);
+
+    // The client handle (isc_db_handle*), for code that calls the client library itself.
+    void* uchwyt() { return &uchwyt_; }
+
+    // Creates a new database file with the default character set UNICODE_FSS and leaves this
+    // connection open on it. Throws BladBazy (also when the file exists).
+    void utworzBaze(const QString& polaczenie);
+
+    // What the client library gets for a connection string: the bare path for the embedded prefix.
+    static QString sciezkaKlienta(const QString& polaczenie);
+    // The administrator password: "ustawienia.ini", section "Baza", key "HasloSYSDBA" (scrambled as
+    // the other stored passwords), default the system's one. Never logged or shown.
+    static QString hasloAdministratora();
+
+private:
+    friend class TransakcjaBazy;
+    friend class ZapytanieBazy;
+    QByteArray parametryPolaczenia(bool nowaBaza) const;
+
+    unsigned int uchwyt_ = 0;
+    QString nazwa_;
+    std::unique_ptr<TransakcjaBazy> przegladanie_;
+    std::unique_ptr<TransakcjaBazy> edycja_;
+};
+
+// A statement with named parameters (":name", names compared without case) bound to one transaction.
+// The text is prepared once and reused until it changes; a select is opened as a forward cursor whose
+// current row is read by field name (without case). Every call that talks to the server throws
+// BladBazy on failure.
+class ZapytanieBazy {
+public:
+    explicit ZapytanieBazy(TransakcjaBazy& transakcja, const QString& sql = QString());
+    ~ZapytanieBazy();
+    ZapytanieBazy(const ZapytanieBazy&) = delete;
+    ZapytanieBazy& operator=(const ZapytanieBazy&) = delete;
+
+    TransakcjaBazy& transakcja() const { return *transakcja_; }
+    void ustawTransakcje(TransakcjaBazy& transakcja);
+
+    // Replaces the text: closes the cursor, forgets the prepared statement and the parameter values.
+    void ustawSql(const QString& sql);
+    QString sql() const { return sql_; }
+    // Parameter names in their first order of appearance, in upper case.
+    QStringList parametry() const;
+
+    // Sets a parameter by name (case ignored); a null QVariant stores NULL. Throws BladBazy for a
+    // name the text does not have. Values are kept until the text changes.
+    void ustawParametr(const QString& nazwa, const QVariant& wartosc);
+
+    // Prepares the text (starting the transaction when it is not active). Called by otworz and
+    // wykonaj when needed.
+    void przygotuj();
+    bool przygotowane() const;
+    // Opens a select and reads its first row.
+    void otworz();
+    // Executes a statement that returns no cursor (insert, update, delete, DDL).
+    void wykonaj();
+    // Closes an open cursor; the prepared statement stays.
+    void zamknij();
+    bool otwarte() const { return otwarty_; }
+    bool eof() const { return eof_; }
+    void nastepny();
+
+    int liczbaPol() const;
+    QString nazwaPola(int i) const;
+    bool maPole(const QString& nazwa) const;
+    // Value of the current row; null QVariant for NULL. Throws BladBazy for an unknown field or when
+    // no row is current.
+    QVariant pole(const QString& nazwa) const;
+    QVariant pole(int i) const;
+    // Rows changed by the last executed statement.
+    int zmienioneWiersze();
+    // The server's access plan of the prepared statement (for checking which index a query uses).
+    QString plan();
+
+private:
+    friend class TransakcjaBazy;
+    friend class PolaczenieBazy;
+    struct Dane;
+    void zwolnij();
+    void pobierz();
+    void transakcjaZakonczona();
+    void zbudujParametry();
+
+    TransakcjaBazy* transakcja_;
+    QString sql_;
+    QString sqlSerwera_;             // text with "?" in place of the names
+    QStringList nazwyWKolejnosci_;  // one entry per "?" (upper case)
+    std::unique_ptr<Dane> d_;
+    bool otwarty_ = false;
+    bool eof_ = true;
+};
+
+// Runs one write in its own transaction: starts the transaction when it is not active, executes,
+// commits. Any error rolls the transaction back and gives false; nothing is shown or thrown.
+bool WykonajZapis(ZapytanieBazy& q);

@@ -1,0 +1,402 @@
+#include "sprawdzeniebazy.h"
+
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "zapytania.h"
+
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+using Parametry = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// A probe opens a select on the browse transaction; any error (unknown table or column, a broken
+// connection) counts as missing. `wiersz` tells whether the select returned a row.
+bool sonda(PolaczenieBazy& baza, const QString& sql, Parametry parametry = {}, bool* wiersz = nullptr) {
+    try {
+        ZapytanieBazy q(baza.przegladanie(), sql);
+        for (const auto& [nazwa, wartosc] : parametry) q.ustawParametr(QLatin1String(nazwa), wartosc);
+        q.otworz();
+        if (wiersz) *wiersz = !q.eof();
+        return true;
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+// A repair statement runs on its own in the edit transaction and is committed; an error is rolled
+// back and ignored. Returns whether it succeeded.
+bool napraw(PolaczenieBazy& baza, const QString& sql, Parametry parametry = {}) {
+    ZapytanieBazy q(baza.edycja(), sql);
+    try {
+        for (const auto& [nazwa, wartosc] : parametry) q.ustawParametr(QLatin1String(nazwa), wartosc);
+    } catch (const BladBazy&) {
+        return false;
+    }
+    return WykonajZapis(q);
+}
+
+void dodajKolumny(PolaczenieBazy& baza, const char* tabela, std::initializer_list<const char*> kolumny) {
+    for (const char* k : kolumny)
+        napraw(baza, QStringLiteral("alter table %1 add %2").arg(QLatin1String(tabela), QLatin1String(k)));
+}
+
+QString sqlZapytania(const char* nazwa) { return QString::fromUtf8(ZnajdzZapytanie(QLatin1String(nazwa))->sql); }
+
+const char* const tekstPoziomu = "insert into POZIOMY_ALARMOW (NR_POZIOMU,NAZWAPOZ,OPOZNIENIE) values (:NR_POZIOMU,:NAZWAPOZ,:OPOZNIENIE)";
+
+void wstawPoziomyDomyslne(PolaczenieBazy& baza) {
+    const struct {
+        int nr;
+        const char* nazwa;
+        int opoznienie;
+    } poziomy[] = {{0, "Powiadomienia systemowe", 0}, {1, "Operator", 5}, {2, "Kierownik", 20}, {3, "Właściciel", 40}};
+    for (const auto& p : poziomy)
+        napraw(baza, QLatin1String(tekstPoziomu),
+               {{"NR_POZIOMU", p.nr}, {"NAZWAPOZ", QString::fromUtf8(p.nazwa)}, {"OPOZNIENIE", p.opoznienie}});
+}
+
+// Tables of the legacy pass, with the columns they had when the pass created them.
+const char* const tabelaStrony =
+    "create table STRONY (NR_CZUJNIKA INTEGER NOT NULL, NR_STRONY INTEGER NOT NULL, CZAS_OD TIMESTAMP, "
+    "CZAS_DO TIMESTAMP, DATA_SCIAGNIECIA TIMESTAMP, CONSTRAINT PK_STRONY PRIMARY KEY (NR_CZUJNIKA, NR_STRONY))";
+const char* const tabelaWydruki =
+    "create table WYDRUKI (NR INTEGER NOT NULL, NAGLOWEK BLOB SUB_TYPE TEXT SEGMENT SIZE 80, "
+    "STOPKA BLOB SUB_TYPE TEXT SEGMENT SIZE 80, CONSTRAINT PK_NR_WYD PRIMARY KEY (NR))";
+const char* const tabelaObszary =
+    "create table OBSZARYAL (NR_CZUJNIKA INTEGER NOT NULL, CZAS_START TIMESTAMP NOT NULL, CZAS_KONIEC TIMESTAMP, "
+    "OPIS VARCHAR(500) CHARACTER SET UNICODE_FSS, CONSTRAINT PK_OBSZARY PRIMARY KEY (NR_CZUJNIKA, CZAS_START))";
+const char* const tabelaObszaryArch =
+    "create table OBSZARYAL_ARCH (ID_ARCHIWUM INTEGER NOT NULL, NR_CZUJNIKA INTEGER NOT NULL, "
+    "CZAS_START TIMESTAMP NOT NULL, CZAS_KONIEC TIMESTAMP, OPIS VARCHAR(500) CHARACTER SET UNICODE_FSS, "
+    "CONSTRAINT PK_OBSZARY_ARCH PRIMARY KEY (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_START))";
+const char* const tabelaSygnaly =
+    "create table SYGNALY (NR_CZUJNIKA INTEGER NOT NULL, CZAS_ODCZYTU TIMESTAMP NOT NULL, SYGNAL INTEGER, "
+    "CONSTRAINT PK_SYGNALY PRIMARY KEY (NR_CZUJNIKA, CZAS_ODCZYTU))";
+const char* const tabelaUzytkownicy =
+    "create table UZYTKOWNICY (NR_UZYTKOWNIKA INTEGER NOT NULL, IMIE VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+    "NAZWISKO VARCHAR(50) CHARACTER SET UNICODE_FSS, NAZWA VARCHAR(20) CHARACTER SET UNICODE_FSS, "
+    "HASLO VARCHAR(10) CHARACTER SET UNICODE_FSS, TYP INTEGER, "
+    "CONSTRAINT PK_UZYTKOWNICY PRIMARY KEY (NR_UZYTKOWNIKA))";
+const char* const tabelaZdarzenia =
+    "create table ZDARZENIA (DATA_ZDARZENIA TIMESTAMP NOT NULL, ID_ZDARZENIA INTEGER, "
+    "OPIS VARCHAR(100) CHARACTER SET UNICODE_FSS, NR_USERA INTEGER, "
+    "CONSTRAINT PK_DATA_ZDARZENIA PRIMARY KEY (DATA_ZDARZENIA))";
+const char* const tabelaKonfiguracja =
+    "create table KONFIGURACJA (NR_KONFIG INTEGER NOT NULL, ADRESNADAWCY VARCHAR(100) CHARACTER SET UNICODE_FSS, "
+    "HASLONADAWCY VARCHAR(40) CHARACTER SET UNICODE_FSS, SERWERPOCZTY VARCHAR(100) CHARACTER SET UNICODE_FSS, "
+    "PORTPOCZTY VARCHAR(40) CHARACTER SET UNICODE_FSS, NRCENTRUMGSM VARCHAR(40) CHARACTER SET UNICODE_FSS, "
+    "PINGSM VARCHAR(10) CHARACTER SET UNICODE_FSS, PORTCOMGSM INTEGER, BAUDRATEGSM INTEGER, "
+    "CONSTRAINT PK_KONFIGURACJA PRIMARY KEY (NR_KONFIG))";
+const char* const tabelaWzorcowanie =
+    "create table WZORCOWANIE (NR_CZUJNIKA INTEGER NOT NULL, DATA_WZORCOWANIA TIMESTAMP NOT NULL, "
+    "DATA_KONIEC TIMESTAMP NOT NULL, NR_CZUJNIKA_WZORCA INTEGER NOT NULL, "
+    "NAZWA VARCHAR(100) CHARACTER SET UNICODE_FSS, CZAS_MARTWY INTEGER, "
+    "CONSTRAINT PK_WZORCOWANIE PRIMARY KEY (NR_CZUJNIKA, DATA_WZORCOWANIA))";
+const char* const tabelaGrupyCzujnikow =
+    "create table GRUPY_CZUJNIKOW (NR_GRUPY INTEGER NOT NULL, NAZWAGR VARCHAR(100) CHARACTER SET UNICODE_FSS, "
+    "CONSTRAINT PK_GRUPY_CZUJNIKOW PRIMARY KEY (NR_GRUPY))";
+const char* const tabelaCzujnikiWGrupie =
+    "create table CZUJNIKIWGRUPIE (NR_GRUPY INTEGER NOT NULL, NR_CZUJNIKA INTEGER NOT NULL, "
+    "CONSTRAINT PK_CZUJNIKIWGR PRIMARY KEY (NR_GRUPY, NR_CZUJNIKA))";
+const char* const tabelaWystapienia =
+    "create table WYSTAPIENIA_ALARMOW (NR_CZUJNIKA INTEGER NOT NULL, ALARM INTEGER NOT NULL, "
+    "DATA_WYSTAPIENIA TIMESTAMP, POWIADOMIENIE INTEGER, CONSTRAINT PK_WYSTAPIENIA PRIMARY KEY (NR_CZUJNIKA, ALARM))";
+const char* const tabelaPoziomy =
+    "create table POZIOMY_ALARMOW (NR_POZIOMU INTEGER NOT NULL, NAZWAPOZ VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+    "OPOZNIENIE INTEGER, CONSTRAINT PK_POZIOMY PRIMARY KEY (NR_POZIOMU))";
+const char* const tabelaAdresyPoziomy =
+    "create table ADRESY_POZIOMY (NR_WEW INTEGER NOT NULL, NR_CZUJNIKA INTEGER, POZIOM INTEGER, "
+    "ADRESMAIL VARCHAR(50) CHARACTER SET UNICODE_FSS, NUMERGSM VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+    "CONSTRAINT PK_ADRESY_POZIOMY PRIMARY KEY (NR_WEW))";
+const char* const tabelaKsiega =
+    "create table KSIEGA_HACCP (NR_WEW INTEGER NOT NULL, DATA_WPISU TIMESTAMP, "
+    "WPROWADZIL VARCHAR(150) CHARACTER SET UNICODE_FSS, OPIS VARCHAR(250) CHARACTER SET UNICODE_FSS, "
+    "CONSTRAINT PK_HACPP PRIMARY KEY (NR_WEW))";
+const char* const tabelaDokumenty =
+    "create table DOKUMENTY (NR_DOKUMENTU INTEGER NOT NULL, ROK_DOKUMENTU INTEGER NOT NULL, "
+    "DATA_ZAPISU TIMESTAMP NOT NULL, ID_USERA INTEGER, RAPORT VARCHAR(200) CHARACTER SET UNICODE_FSS, "
+    "CONSTRAINT PK_DOKUMENTY PRIMARY KEY (NR_DOKUMENTU, ROK_DOKUMENTU))";
+const char* const tabelaDokumentyRok =
+    "create table DOKUMENTY_NRROK (ROK INTEGER NOT NULL, NR INTEGER, CONSTRAINT PK_DOKUMENTYROK PRIMARY KEY (ROK))";
+
+void przejscieDawne(PolaczenieBazy& baza) {
+    bool wiersz = false;
+    // 1: the default notification levels, when the table exists without level 0.
+    if (sonda(baza, QStringLiteral(" select * from POZIOMY_ALARMOW where NR_POZIOMU=0"), {}, &wiersz) && !wiersz)
+        wstawPoziomyDomyslne(baza);
+    // 2, 3: page counters of the sensors, read as fields of the active-sensor query.
+    {
+        bool maStrone = false, maAktualna = false;
+        try {
+            ZapytanieBazy q(baza.przegladanie(), sqlZapytania("qAktywneCzujniki"));
+            q.otworz();
+            maStrone = q.maPole(QStringLiteral("nr_strony"));
+            maAktualna = q.maPole(QStringLiteral("aktualna_strona"));
+        } catch (const BladBazy&) {
+        }
+        if (!maStrone) dodajKolumny(baza, "CZUJNIKI", {"DATA_REJ_W_CENTR TIMESTAMP", "NR_STRONY INTEGER"});
+        if (!maAktualna) dodajKolumny(baza, "CZUJNIKI", {"AKTUALNA_STRONA INTEGER"});
+    }
+    // 4 to 10.
+    if (!sonda(baza, sqlZapytania("qStronyczujnika"), {{"nr", 1}})) napraw(baza, QLatin1String(tabelaStrony));
+    if (!sonda(baza, sqlZapytania("qParamWydruku"))) napraw(baza, QLatin1String(tabelaWydruki));
+    if (!sonda(baza, QStringLiteral(" select * from obszaryal "))) napraw(baza, QLatin1String(tabelaObszary));
+    if (!sonda(baza, QStringLiteral(" select * from obszaryal_arch "))) napraw(baza, QLatin1String(tabelaObszaryArch));
+    if (!sonda(baza, QStringLiteral(" select ALARM_T_MIN from czujniki_arch ")))
+        dodajKolumny(baza, "CZUJNIKI_ARCH",
+                     {"ALARM_T_MIN TYP_ODCZYTY", "ALARM_T_MAX TYP_ODCZYTY", "ALARM_H_MIN TYP_ODCZYTY",
+                      "ALARM_H_MAX TYP_ODCZYTY", "ALARM_T_AKTYWNY INTEGER", "ALARM_H_AKTYWNY INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select * from SYGNALY "))) napraw(baza, QLatin1String(tabelaSygnaly));
+    if (!sonda(baza, QStringLiteral(" select DATA_KONCA_FLASH from STRONY ")))
+        dodajKolumny(baza, "STRONY", {"DATA_KONCA_FLASH TIMESTAMP"});
+    // 11, 12: users and the event log; the built-in user "Adm".
+    if (!sonda(baza, QStringLiteral(" select * from uzytkownicy "))) {
+        napraw(baza, QLatin1String(tabelaUzytkownicy));
+        napraw(baza, QLatin1String(tabelaZdarzenia));
+    }
+    if (sonda(baza, QStringLiteral(" select * from uzytkownicy where NAZWA = :NAZWA "), {{"NAZWA", QStringLiteral("Adm")}},
+              &wiersz) &&
+        !wiersz)
+        napraw(baza,
+               QStringLiteral("insert into uzytkownicy (nr_uzytkownika,imie,nazwisko,nazwa,haslo,typ)  values "
+                              "(1,:IMIE,:NAZ,:NAZWA,:HASLO,3) "),
+               {{"IMIE", QStringLiteral("Adm")},
+                {"NAZ", QStringLiteral("Adm")},
+                {"NAZWA", QStringLiteral("Adm")},
+                {"HASLO", QStringLiteral("")}});
+    // 13, 14: the configuration row.
+    if (!sonda(baza, QStringLiteral(" select * from KONFIGURACJA "))) napraw(baza, QLatin1String(tabelaKonfiguracja));
+    if (sonda(baza, QStringLiteral(" select * from KONFIGURACJA where NR_KONFIG = 1 "), {}, &wiersz) && !wiersz)
+        napraw(baza, QStringLiteral("insert into KONFIGURACJA (NR_KONFIG,PORTCOMGSM,BAUDRATEGSM) values (1,0,6)"));
+    // 15 to 19.
+    if (!sonda(baza, QStringLiteral(" select PULPIT from UZYTKOWNICY  ")))
+        dodajKolumny(baza, "UZYTKOWNICY", {"PULPIT BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
+    if (!sonda(baza, QStringLiteral(" select ALARM_DRZWI_AKTYWNY from CZUJNIKI  ")))
+        dodajKolumny(baza, "CZUJNIKI", {"ALARM_DRZWI_AKTYWNY INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select WZORCOWY from CZUJNIKI  "))) dodajKolumny(baza, "CZUJNIKI", {"WZORCOWY INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select * from WZORCOWANIE  "))) napraw(baza, QLatin1String(tabelaWzorcowanie));
+    if (!sonda(baza, QStringLiteral(" select * from GRUPY_CZUJNIKOW "))) {
+        napraw(baza, QLatin1String(tabelaGrupyCzujnikow));
+        napraw(baza, QLatin1String(tabelaCzujnikiWGrupie));
+    }
+    // 20: the old unit columns of the readings are dropped when they are still there.
+    if (sonda(baza, QStringLiteral(" select jedn_temp from odczyty where nr_czujnika>1000 "))) {
+        napraw(baza, QStringLiteral("ALTER TABLE ODCZYTY drop jedn_temp "));
+        napraw(baza, QStringLiteral("ALTER TABLE ODCZYTY drop jedn_wilg "));
+    }
+    // 21 to 24.
+    if (!sonda(baza, QStringLiteral(" select CZAS_SERWERA from KONFIGURACJA ")))
+        dodajKolumny(baza, "KONFIGURACJA", {"CZAS_SERWERA TIMESTAMP"});
+    if (!sonda(baza, QStringLiteral(" select * from WYSTAPIENIA_ALARMOW "))) napraw(baza, QLatin1String(tabelaWystapienia));
+    if (!sonda(baza, QStringLiteral(" select POWIADOMGSM from WYSTAPIENIA_ALARMOW  ")))
+        dodajKolumny(baza, "WYSTAPIENIA_ALARMOW", {"POWIADOMGSM INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select CZAS_ZMIANY_ALARMUA2 from CZUJNIKI  ")))
+        dodajKolumny(baza, "CZUJNIKI",
+                     {"CZAS_ZMIANY_ALARMUA2 TIMESTAMP", "CZAS_ZMIANY_ALARMUDRZ TIMESTAMP", "CZAS_ZMIANY_ALARMUTR TIMESTAMP"});
+    // 25: notification levels and addresses; a level table made here gets the default levels too.
+    if (!sonda(baza, QStringLiteral(" select * from POZIOMY_ALARMOW "))) {
+        if (napraw(baza, QLatin1String(tabelaPoziomy))) wstawPoziomyDomyslne(baza);
+        napraw(baza, QLatin1String(tabelaAdresyPoziomy));
+    }
+    // 26 to 38.
+    if (!sonda(baza, QStringLiteral(" select DZIEN_SMS from KONFIGURACJA ")))
+        dodajKolumny(baza, "KONFIGURACJA", {"DZIEN_SMS TIMESTAMP", "ILESMS_SMS INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select WYLACZENIE_START from CZUJNIKI ")))
+        dodajKolumny(baza, "CZUJNIKI", {"WYLACZENIE_START TIMESTAMP", "WYLACZENIE_KONIEC TIMESTAMP"});
+    if (!sonda(baza, QStringLiteral(" select OPIS_WYLACZENIE from CZUJNIKI ")))
+        dodajKolumny(baza, "CZUJNIKI", {"OPIS_WYLACZENIE VARCHAR(200) CHARACTER SET UNICODE_FSS"});
+    if (!sonda(baza, QStringLiteral(" select * from KSIEGA_HACCP "))) napraw(baza, QLatin1String(tabelaKsiega));
+    if (!sonda(baza, QStringLiteral(" select USTERKA from KSIEGA_HACCP ")))
+        dodajKolumny(baza, "KSIEGA_HACCP", {"USTERKA VARCHAR(150) CHARACTER SET UNICODE_FSS", "TYP INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select DATA_START from KSIEGA_HACCP ")))
+        dodajKolumny(baza, "KSIEGA_HACCP", {"DATA_START TIMESTAMP"});
+    if (!sonda(baza, QStringLiteral(" select * from DOKUMENTY  "))) {
+        napraw(baza, QLatin1String(tabelaDokumenty));
+        napraw(baza, QLatin1String(tabelaDokumentyRok));
+    }
+    if (!sonda(baza, QStringLiteral(" select DATA_START from DOKUMENTY  ")))
+        dodajKolumny(baza, "DOKUMENTY", {"DATA_START TIMESTAMP", "DATA_KONIEC TIMESTAMP"});
+    if (!sonda(baza, QStringLiteral(" select JEDN_TEMP from CZUJNIKI_ARCH  ")))
+        dodajKolumny(baza, "CZUJNIKI_ARCH", {"JEDN_TEMP INTEGER", "JEDN_WILG INTEGER"});
+    napraw(baza, QStringLiteral(" alter table czujniki alter NAZWA type VARCHAR(200) CHARACTER SET UNICODE_FSS  "));
+    if (!sonda(baza, QStringLiteral(" select PULPIT2 from UZYTKOWNICY  ")))
+        dodajKolumny(baza, "UZYTKOWNICY",
+                     {"PULPIT2 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                      "PULPIT3 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                      "PULPIT4 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                      "PULPIT5 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
+    if (!sonda(baza, QStringLiteral(" select NR_SERYJNY from CENTRALKI  ")))
+        dodajKolumny(baza, "CENTRALKI", {"NR_SERYJNY INTEGER"});
+    if (!sonda(baza, QStringLiteral(" select NAZWA_D1 from CZUJNIKI  ")))
+        dodajKolumny(baza, "CZUJNIKI",
+                     {"NAZWA_D1 VARCHAR(100) CHARACTER SET UNICODE_FSS", "NAZWA_D2 VARCHAR(100) CHARACTER SET UNICODE_FSS"});
+}
+
+QStringList dodaj(const char* tabela, std::initializer_list<const char*> kolumny) {
+    QStringList w;
+    for (const char* k : kolumny) w << QStringLiteral("alter table %1 add %2").arg(QLatin1String(tabela), QLatin1String(k));
+    return w;
+}
+}  // namespace
+
+QStringList PoleceniaKroku(int wersja) {
+    switch (wersja) {
+    case 2:
+        return QStringList{QStringLiteral("create table GRUPY_ADRESOW (NR_GRUPY INTEGER NOT NULL, "
+                                          "NAZWAGR VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+                                          "CONSTRAINT PK_GR_ADR_POZIOMY PRIMARY KEY (NR_GRUPY))")} +
+               dodaj("CZUJNIKI", {"UZYWA_GRUPY_ADR INTEGER"}) +
+               QStringList{QStringLiteral("create table ADRESY_W_GR (NR_GRUPY INTEGER NOT NULL, NR_ADR INTEGER NOT NULL, "
+                                          "POZIOM INTEGER, ADRESMAIL VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+                                          "NUMERGSM VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+                                          "CONSTRAINT PK_ADRESY_GR PRIMARY KEY (NR_GRUPY, NR_ADR))")};
+    case 3:
+        return {QStringLiteral("create table PLAN_WYL_AL (NR_WEW INTEGER NOT NULL, ID_GRUPY INTEGER, AKTYWNY INTEGER, "
+                               "DZIENS INTEGER, DZIENE INTEGER, DATAS TIMESTAMP, DATAE TIMESTAMP, "
+                               "OPIS VARCHAR(200) CHARACTER SET UNICODE_FSS, CONSTRAINT PK_PLAN_WYL PRIMARY KEY (NR_WEW))"),
+                QStringLiteral("create table REJESTR_POW (NR_WEW INTEGER NOT NULL, NR_CZUJNIKA INTEGER, DATA TIMESTAMP, "
+                               "TYP_WPISU INTEGER, ADRESAT VARCHAR(50) CHARACTER SET UNICODE_FSS, POZIOM INTEGER, "
+                               "STATUS INTEGER, CONSTRAINT PK_REJESTR_POW PRIMARY KEY (NR_WEW))")};
+    case 4:
+        return {QStringLiteral("create table WYLACZENIA_PLAN_LOG (NR_CZUJNIKA INTEGER NOT NULL, DATAS TIMESTAMP NOT NULL, "
+                               "DATAE TIMESTAMP, OPIS VARCHAR(200) CHARACTER SET UNICODE_FSS, "
+                               "CONSTRAINT PK_WYL_PLAN PRIMARY KEY (NR_CZUJNIKA, DATAS))")};
+    case 5:
+        return dodaj("CZUJNIKI", {"OFSETTEMP INTEGER", "OFSETWILG INTEGER"});
+    case 6:
+        return dodaj("DOKUMENTY", {"PROJEKT VARCHAR(100) CHARACTER SET UNICODE_FSS"});
+    case 7:
+        return dodaj("UZYTKOWNICY", {"PRAWA INT"});
+    case 8:
+        return {QStringLiteral("create table KONFIG_LICZNIK (NR_CZUJNIKA INTEGER NOT NULL, PRZEL FLOAT, "
+                               "JEDN_STALEJ INTEGER, JEDN_WYSW INTEGER, "
+                               "CONSTRAINT PK_KONFIG_LICZNIK PRIMARY KEY (NR_CZUJNIKA))")};
+    case 9:
+        return dodaj("GRUPY_ADRESOW", {"NR_CENTR_ALARM varchar(40)"});
+    case 10:
+        return dodaj("DOKUMENTY", {"NAZWA_GR varchar(100)"});
+    case 11:
+        return {QStringLiteral("create table PROCESY (NR_SER_CZUJNIKA INTEGER NOT NULL, DATA_START TIMESTAMP NOT NULL, "
+                               "DATA_END TIMESTAMP, CONSTRAINT PK_PROCESY PRIMARY KEY (NR_SER_CZUJNIKA, DATA_START))")};
+    case 12:
+        return dodaj("CENTRALKI", {"DATA_OST_KOM TIMESTAMP"});
+    case 13:
+        return {QStringLiteral("create table GSM_CENTRALEK (NR_CENTRALKI INTEGER NOT NULL, PIN VARCHAR(6), "
+                               "CENTRUM VARCHAR(16), MAX_SMS INTEGER, ON_GSM INTEGER, SMS_PERIOD INTEGER, "
+                               "POWER_OFF_INFO INTEGER, PHONE_0 VARCHAR(16), PHONE_1 VARCHAR(16), PHONE_2 VARCHAR(16), "
+                               "PHONE_3 VARCHAR(16), PHONE_4 VARCHAR(16), PHONE_5 VARCHAR(16), PHONE_6 VARCHAR(16), "
+                               "PHONE_7 VARCHAR(16), PHONE_8 VARCHAR(16), TRYB_RAPORTOW INTEGER, START_HOUR INTEGER, "
+                               "SMS_RANGE_START INTEGER, SMS_RANGE_STOP INTEGER, EERAPORT_TEXT VARCHAR(50), "
+                               "SENSOR_OK_TEXT VARCHAR(50), SENSOR_NOK_TEXT VARCHAR(50), POWER_OFF_TEXT VARCHAR(50), "
+                               "POWER_ON_TEXT VARCHAR(50), ALARM_TEXT VARCHAR(50), SYGNALIZATOR_0 VARCHAR(16), "
+                               "SYGNALIZATOR_1 VARCHAR(16), CZAS_SYGNALIZATORA INTEGER)"),
+                QStringLiteral("ALTER TABLE GSM_CENTRALEK ADD CONSTRAINT PK_GSM_CENTRALEK PRIMARY KEY (NR_CENTRALKI)")};
+    case 14:
+        return {QStringLiteral("create table DRZWI_RADIO (NR_CZUJNIKA INTEGER NOT NULL, CZAS TIMESTAMP NOT NULL, DRZWI INTEGER)"),
+                QStringLiteral("ALTER TABLE DRZWI_RADIO ADD CONSTRAINT PK_DRZWI_RADIO PRIMARY KEY (NR_CZUJNIKA, CZAS)")};
+    case 15:
+        return {QStringLiteral("create table DOSTAWY (ID_DOSTAWY INTEGER NOT NULL, NR_REJ INTEGER, DATA_START TIMESTAMP, "
+                               "DATA_KONIEC TIMESTAMP, NR_DOSTAWY_DRUK INTEGER, NR_TRASY INTEGER)"),
+                QStringLiteral("ALTER TABLE DOSTAWY ADD CONSTRAINT PK_DOSTAWY PRIMARY KEY (ID_DOSTAWY)"),
+                QStringLiteral("CREATE INDEX DOSTAWY_IDX1 ON DOSTAWY (DATA_START, NR_TRASY)")};
+    case 16:
+        return dodaj("GSM_CENTRALEK", {"CZAS_PONOWIENIA INTEGER"});
+    case 17:
+        return dodaj("GSM_CENTRALEK", {"POWER_FAIL_TEXT VARCHAR(50)"});
+    case 18:
+        return dodaj("GSM_CENTRALEK", {"POWER_GOOD_TEXT VARCHAR(50)"});
+    case 19:
+        return dodaj("GRUPY_CZUJNIKOW", {"ROBIC_RAP INTEGER", "OD_KTOREJ INTEGER", "ILE_GODZIN INTEGER"});
+    case 20:
+        return dodaj("GRUPY_CZUJNIKOW", {"EMAIL VARCHAR(50)"});
+    case 21:
+        return dodaj("CZUJNIKI", {"PREALARM_T_AKTYWNY INTEGER", "PREALARM_H_AKTYWNY INTEGER", "PREALARM_T_MIN TYP_ODCZYTY",
+                                  "PREALARM_T_MAX TYP_ODCZYTY", "PREALARM_H_MIN TYP_ODCZYTY", "PREALARM_H_MAX TYP_ODCZYTY",
+                                  "CZAS_TRWANIA_PREALARMU INTEGER"});
+    case 22:
+        return dodaj("CZUJNIKI", {"CZAS_ZMIANY_PREALARMUA1 TIMESTAMP", "CZAS_ZMIANY_PREALARMUA2 TIMESTAMP",
+                                  "PREALARM1 INTEGER", "PREALARM2 INTEGER"});
+    case 23:
+        return dodaj("CZUJNIKI", {"DEAD_ALARM_T_AKTYWNY INTEGER", "DEAD_ALARM_H_AKTYWNY INTEGER",
+                                  "DEAD_ALARM_T_MIN TYP_ODCZYTY", "DEAD_ALARM_T_MAX TYP_ODCZYTY",
+                                  "DEAD_ALARM_H_MIN TYP_ODCZYTY", "DEAD_ALARM_H_MAX TYP_ODCZYTY",
+                                  "CZAS_TRWANIA_DEADALARMU INTEGER", "CZAS_ZMIANY_DEADALARMUA1 TIMESTAMP",
+                                  "CZAS_ZMIANY_DEADALARMUA2 TIMESTAMP", "DEADALARM1 INTEGER", "DEADALARM2 INTEGER"});
+    case 24:
+        return dodaj("GSM_CENTRALEK", {"SEND_ALARM_LAN INTEGER"});
+    case 25:
+        return dodaj("GSM_CENTRALEK", {"PREALARM_TEXT VARCHAR(50)", "DEADALARM_TEXT VARCHAR(50)"});
+    case 26:
+        return dodaj("GRUPY_CZUJNIKOW", {"AUTOMAT INTEGER"});
+    case 27:
+        return dodaj("CZUJNIKI", {"JEST_WILGOTNOSC INTEGER"});
+    case 28:
+        return dodaj("CENTRALKI", {"WERSJA_SOFT INTEGER"});
+    case 29:
+        return dodaj("CZUJNIKI", {"UZYWA_GRUPY_CZEST INTEGER"}) +
+               QStringList{QStringLiteral("create table GRUPY_CZESTOTLIWOSCI_NAG (NR_GRUPY INTEGER NOT NULL, "
+                                          "NAZWAGR VARCHAR(50) CHARACTER SET UNICODE_FSS, "
+                                          "CONSTRAINT PK_GRUPY_CZESTOTLIWOSCI_NAG PRIMARY KEY (NR_GRUPY))"),
+                           QStringLiteral("create table GRUPY_CZESTOTLIWOSCI_POZ (ID_POZ INTEGER NOT NULL, "
+                                          "NR_GRUPY INTEGER NOT NULL, GODZINA INTEGER, MINUTA INTEGER, "
+                                          "CONSTRAINT PK_GRUPY_CZESTOTLIWOSCI_POZ PRIMARY KEY (ID_POZ))")};
+    default:
+        return {};
+    }
+}
+
+bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
+    TransakcjaBazy& t = baza.edycja();
+    try {
+        ZapytanieBazy q(t);
+        if (!t.aktywna()) t.start();
+        for (const QString& polecenie : PoleceniaKroku(wersja)) {
+            q.ustawSql(polecenie);
+            q.wykonaj();
+        }
+        q.ustawSql(QStringLiteral("Update MY_STRINGS set VALUE_STR='%1' where VALUE_NAME='DB_VERSION'").arg(wersja));
+        q.wykonaj();
+        t.commit();
+        return true;
+    } catch (const BladBazy& e) {
+        try {
+            t.rollback();
+        } catch (const BladBazy&) {
+        }
+        PokazInfo(QStringLiteral("Error while updating database ! ") + e.komunikat());
+        return false;
+    }
+}
+
+int WersjaBazy(PolaczenieBazy& baza) {
+    try {
+        ZapytanieBazy q(baza.przegladanie(), QStringLiteral("select * from my_strings where value_name = 'DB_VERSION'"));
+        q.otworz();
+        if (q.eof()) return 1;
+        bool ok = false;
+        const int v = q.pole(QStringLiteral("value_str")).toString().trimmed().toInt(&ok);
+        return ok ? v : 1;
+    } catch (const BladBazy&) {
+        return 1;
+    }
+}
+
+void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza) {
+    const int v = WersjaBazy(baza);
+    for (int n = 2; n <= WersjaSchematu; ++n)
+        if (v < n && !AktualizujBazeDoWersji(baza, n)) return;
+}
+
+void SprawdzPoprawnoscBazy(PolaczenieBazy& baza) {
+    if (!sonda(baza, QStringLiteral(" select * from MY_STRINGS"))) {
+        napraw(baza, QStringLiteral("create table MY_STRINGS (VALUE_NAME VARCHAR(50) CHARACTER SET UNICODE_FSS NOT NULL, "
+                                    "VALUE_STR VARCHAR(100) CHARACTER SET UNICODE_FSS, "
+                                    "CONSTRAINT PK_STRINGS PRIMARY KEY (VALUE_NAME))"));
+        napraw(baza, QStringLiteral(" insert into MY_STRINGS ( VALUE_NAME,VALUE_STR) values ( :VALUE_NAME,:VALUE_STR)"),
+               {{"VALUE_NAME", QStringLiteral("DB_VERSION")}, {"VALUE_STR", QStringLiteral("1")}});
+        przejscieDawne(baza);
+    }
+    SprawdzPoprawnoscBazyNowa(baza);
+}

@@ -1,0 +1,174 @@
+// The access layer on a real embedded database: value round trips, named parameters, the two
+// transactions and the committing write.
+#include "bazatestowa.h"
+#include "korzenfirebird.h"
+
+#include <QFile>
+
+namespace {
+class Polaczenie : public BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        baza_.utworzBaze(polaczenie(QStringLiteral("t.gdb")));
+        baza_.wykonajBezposrednio(
+            "create table T (ID integer not null primary key, N numeric(9,2), D timestamp, "
+            "S varchar(20) character set unicode_fss, S2 varchar(10), M blob sub_type 1, F float, "
+            "\"START\" integer)");
+    }
+    PolaczenieBazy baza_;
+};
+
+TEST_F(Polaczenie, ValuesRoundTripThroughNamedParameters) {
+    const QDateTime chwila(QDate(2024, 3, 31), QTime(2, 30, 15, 123));
+    const QString polskie = QStringLiteral("Zażółć gęślą jaźń");
+    ZapytanieBazy ins(baza_.edycja(),
+                      "insert into t (id, n, d, s, s2, m, f, \"START\") values (:id, :N, :d, :s, :s2, :m, :f, :Id)");
+    ins.ustawParametr("ID", 7);
+    ins.ustawParametr("n", -100000.0);
+    ins.ustawParametr("d", chwila);
+    ins.ustawParametr("s", polskie);
+    ins.ustawParametr("s2", QStringLiteral("ąęł"));
+    ins.ustawParametr("m", QStringLiteral("linia 1\nlinia ż"));
+    ins.ustawParametr("f", 0.5);
+    ASSERT_TRUE(WykonajZapis(ins));
+
+    ZapytanieBazy q(baza_.przegladanie(), "select * from t where id = :ID");
+    q.ustawParametr("id", 7);
+    q.otworz();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.pole("id").toInt(), 7);
+    EXPECT_DOUBLE_EQ(q.pole("N").toDouble(), -100000.0);
+    EXPECT_EQ(q.pole("D").toDateTime(), chwila);
+    EXPECT_EQ(q.pole("s").toString(), polskie);
+    EXPECT_EQ(q.pole("s2").toString(), QStringLiteral("ąęł"));
+    EXPECT_EQ(q.pole("m").toString(), QStringLiteral("linia 1\nlinia ż"));
+    EXPECT_DOUBLE_EQ(q.pole("f").toDouble(), 0.5);
+    EXPECT_EQ(q.pole("start").toInt(), 7);  // the same name used twice binds both places
+    q.nastepny();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(Polaczenie, NumericValuesAreRoundedToTheColumnScale) {
+    struct {
+        double wej;
+        double wyj;
+    } const przypadki[] = {{21.35, 21.35}, {-0.005, -0.01}, {0.004, 0.0}, {-500007.0, -500007.0}, {1234567.891, 1234567.89}};
+    int id = 0;
+    for (const auto& p : przypadki) {
+        ZapytanieBazy ins(baza_.edycja(), "insert into t (id, n) values (:id, :n)");
+        ins.ustawParametr("id", ++id);
+        ins.ustawParametr("n", p.wej);
+        ASSERT_TRUE(WykonajZapis(ins));
+        ZapytanieBazy q(baza_.przegladanie(), "select n from t where id = :id");
+        q.ustawParametr("id", id);
+        q.otworz();
+        EXPECT_DOUBLE_EQ(q.pole("n").toDouble(), p.wyj) << p.wej;
+    }
+}
+
+TEST_F(Polaczenie, NullsAndEmptyAggregates) {
+    ZapytanieBazy ins(baza_.edycja(), "insert into t (id, n, s) values (:id, :n, :s)");
+    ins.ustawParametr("id", 1);
+    ins.ustawParametr("n", QVariant());
+    ins.ustawParametr("s", QVariant());
+    ASSERT_TRUE(WykonajZapis(ins));
+    ZapytanieBazy q(baza_.przegladanie(), "select n, s, (select max(id) from t where id > 5) as maks from t");
+    q.otworz();
+    EXPECT_TRUE(q.pole("n").isNull());
+    EXPECT_TRUE(q.pole("s").isNull());
+    EXPECT_TRUE(q.pole("MAKS").isNull());
+    EXPECT_EQ(q.pole("maks").toInt(), 0);
+}
+
+TEST_F(Polaczenie, ColonsInsideQuotesAreNotParameters) {
+    ZapytanieBazy q(baza_.przegladanie(), "select ':x' as a, \"START\" from t where id = :id -- :y\n");
+    EXPECT_EQ(q.parametry(), QStringList{"ID"});
+    EXPECT_THROW(q.ustawParametr("x", 1), BladBazy);
+}
+
+TEST_F(Polaczenie, FailedWriteRollsBackAndReturnsFalse) {
+    ZapytanieBazy ins(baza_.edycja(), "insert into t (id) values (:id)");
+    ins.ustawParametr("id", 1);
+    ASSERT_TRUE(WykonajZapis(ins));
+    // A second row with the same key fails; the transaction is rolled back, nothing is thrown.
+    EXPECT_FALSE(WykonajZapis(ins));
+    EXPECT_FALSE(baza_.edycja().aktywna());
+    // A statement the server rejects at prepare time gives false as well.
+    ZapytanieBazy zly(baza_.edycja(), "insert into nie_ma (id) values (1)");
+    EXPECT_FALSE(WykonajZapis(zly));
+    EXPECT_FALSE(baza_.edycja().aktywna());
+    EXPECT_EQ(wartosc(baza_, "select count(*) from t").toInt(), 1);
+}
+
+TEST_F(Polaczenie, BrowseTransactionIsReadOnlyAndSeesLaterCommits) {
+    // Browse: read committed, so a row committed after it started is visible to its next select.
+    ZapytanieBazy ile(baza_.przegladanie(), "select count(*) from t");
+    ile.otworz();
+    EXPECT_EQ(ile.pole(0).toInt(), 0);
+    ile.zamknij();
+    ASSERT_TRUE(baza_.przegladanie().aktywna());
+    {
+        PolaczenieBazy inna;
+        inna.otworz(baza_.nazwa());
+        ZapytanieBazy ins(inna.edycja(), "insert into t (id) values (5)");
+        ASSERT_TRUE(WykonajZapis(ins));
+    }
+    ile.otworz();
+    EXPECT_EQ(ile.pole(0).toInt(), 1);
+    // Read only: a write in the browse transaction fails.
+    ZapytanieBazy zapis(baza_.przegladanie(), "delete from t");
+    EXPECT_THROW(zapis.wykonaj(), BladBazy);
+}
+
+TEST_F(Polaczenie, EditTransactionIsASnapshot) {
+    ZapytanieBazy ile(baza_.edycja(), "select count(*) from t");
+    ile.otworz();
+    EXPECT_EQ(ile.pole(0).toInt(), 0);
+    {
+        PolaczenieBazy inna;
+        inna.otworz(baza_.nazwa());
+        ZapytanieBazy ins(inna.edycja(), "insert into t (id) values (5)");
+        ASSERT_TRUE(WykonajZapis(ins));
+    }
+    ile.otworz();
+    EXPECT_EQ(ile.pole(0).toInt(), 0);
+    baza_.edycja().commit();
+    ile.otworz();
+    EXPECT_EQ(ile.pole(0).toInt(), 1);
+}
+
+TEST_F(Polaczenie, OpenErrorsCarryTheServerMessage) {
+    PolaczenieBazy b;
+    try {
+        b.otworz(polaczenie("brak.gdb"));
+        FAIL() << "opened a missing file";
+    } catch (const BladBazy& e) {
+        EXPECT_FALSE(e.komunikat().isEmpty());
+    }
+    EXPECT_FALSE(b.otwarte());
+    // No server listens on this port of the loopback: the message says the connection failed.
+    try {
+        b.otworz(QStringLiteral("127.0.0.1/1:") + sciezka("t.gdb"));
+        FAIL() << "connected to a closed port";
+    } catch (const BladBazy& e) {
+        EXPECT_TRUE(e.komunikat().contains("Failed to establish a connection")) << e.komunikat().toStdString();
+    }
+}
+
+TEST(PolaczenieBazyNazwy, EmbeddedPrefixSelectsTheBarePath) {
+    EXPECT_EQ(PolaczenieBazy::sciezkaKlienta("embedded:/a/b.gdb"), "/a/b.gdb");
+    EXPECT_EQ(PolaczenieBazy::sciezkaKlienta("EMBEDDED:/a/b.gdb"), "/a/b.gdb");
+    EXPECT_EQ(PolaczenieBazy::sciezkaKlienta("localhost:/a/b.gdb"), "localhost:/a/b.gdb");
+    EXPECT_EQ(PolaczenieBazy::sciezkaKlienta("serwer/3051:/a/b.gdb"), "serwer/3051:/a/b.gdb");
+}
+
+TEST(KorzenFirebirdTest, RootSaysSuperClassicAndIsNamedByTheVariable) {
+    const QString k = KorzenFirebird::przygotuj();
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), k);
+    QFile f(k + "/firebird.conf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("ServerMode = SuperClassic"));
+    EXPECT_TRUE(QFileInfo::exists(k + "/plugins/libEngine12.so"));
+}
+}  // namespace
