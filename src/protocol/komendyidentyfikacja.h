@@ -13,8 +13,8 @@ inline constexpr int DlugoscOdpowiedziInfo = 24;
 inline constexpr int DlugoscRejestrowErrorStatus = 32;
 inline constexpr int DlugoscParametrowCzujnika = 10;
 
-// Identity answer into dane. The device number is byte 7 x 255 + byte 8, as the devices' own tools
-// count it; two different byte pairs can therefore give the same number (0,255 and 1,0).
+// Identity answer into dane. The device number is byte 7 x 255 + byte 8 (multiplier 255, as stored
+// in the sensor rows); two different byte pairs can therefore give the same number (0,255 and 1,0).
 bool DekodujInfoCzujnik(const QByteArray& odp, TInfo& dane);
 bool DekodujParametryCzujnika(const QByteArray& odp, TParametryCzujnika& dane);
 

@@ -2,12 +2,15 @@
 // the device simulator.
 
 #include "komendy3kanaly.h"
-#include "symulator.h"
+#include "ponow3kanaly.h"
+#include "stanowiskoprzewodowe.h"
 
 #include <gtest/gtest.h>
 
 using devsim::Ramka;
 using devsim::ZHex;
+using devsim::RodzajPrzewodowy;
+using devsim::UrzadzeniePrzewodowe;
 
 namespace {
 
@@ -116,6 +119,111 @@ TEST(Dekoder3Kanaly, IdentyfikacjaRejestratora) {
     soft = QStringLiteral("x");
     EXPECT_EQ(DekodujSoft3Kanaly(Ramka(3, 0x46, 0x15, d), soft), 6);
     EXPECT_EQ(soft, QStringLiteral("x"));
+}
+
+// ---- entry points and commands against the simulated recorder ------------------------------------
+
+class Rejestrator3K : public StanowiskoPrzewodowe {
+protected:
+    void SetUp() override {
+        StanowiskoPrzewodowe::SetUp();
+        model->dodaj(3, RodzajPrzewodowy::Rejestrator3K);
+        model->zmien(3, [](UrzadzeniePrzewodowe& u) {
+            u.slowa = {250, -3000, -15};
+            u.wilgotnosci = {55, 200, 0};
+            u.sygnal = 40;
+            u.strona = 17;
+            u.zegar = {24, 2, 29, 23, 59, 59};
+        });
+    }
+};
+
+TEST_F(Rejestrator3K, OdczytKanaluIPorazka) {
+    TDaneQVT d;
+    EXPECT_EQ(OdczytajCzujnik3KanalyPonow(d, 3, 1, trans), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, 25.0);
+    EXPECT_DOUBLE_EQ(d.wilg, 55.0);
+    EXPECT_EQ(d.sygnal, 40);
+    EXPECT_EQ(d.strona_rej, 17);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+    EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(3, 'F', 0x01));
+
+    // Every try fails: humidity marked "not measured", the reading time untouched, values kept.
+    Milczy(3);
+    TDaneQVT f;
+    f.temperatura = 3.0;
+    f.wilg = 50;
+    const long long ms = Czas([&] { EXPECT_EQ(OdczytajCzujnik3KanalyPonow(f, 3, 1, trans), Kod::BrakOdpowiedzi); });
+    EXPECT_EQ(f.wilg, -400000);
+    EXPECT_EQ(f.temperatura, 3.0);
+    EXPECT_FALSE(f.czas_odczytu.isValid());
+    EXPECT_GE(ms, 3 * (S + 20) - 5);  // group E: three reads of S and three 20 ms pauses
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, S);
+}
+
+TEST_F(Rejestrator3K, ZegarOdczytIZapis) {
+    QDateTime c;
+    EXPECT_EQ(OdczytajCzas3kanalyPonow(c, 3, trans), 0);
+    EXPECT_EQ(c, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+
+    // No valid date in the status block: 6, and the time the caller passed stays.
+    model->zmien(3, [](UrzadzeniePrzewodowe& u) { u.zegar = {24, 0, 1, 0, 0, 0}; });
+    const QDateTime przed(QDate(2020, 1, 1), QTime(0, 0));
+    c = przed;
+    EXPECT_EQ(OdczytajCzas3kanaly(*kom, c, 3, trans), Kod::ZlyZegar);
+    EXPECT_EQ(c, przed);
+
+    QDateTime nowy(QDate(2025, 7, 8), QTime(9, 10, 11));
+    EXPECT_EQ(ZapiszCzasCentralki3KanalyPonow(nowy, 3, trans), 0);
+    EXPECT_EQ(sim.odebrane().back().mid(5, 6), QByteArray::fromHex("190708090A0B"));
+    EXPECT_EQ(nowy, QDateTime(QDate(2025, 7, 8), QTime(9, 10, 11)));
+    EXPECT_EQ(model->stan(3).zegar, (std::array<uint8_t, 6>{25, 7, 8, 9, 10, 11}));
+
+    // The recorder answers month 13: 6, the sent time stays.
+    sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray::fromHex("034702")),
+                     [](const QByteArray&) { devsim::Odpowiedz o; o.bajty = Ramka(3, 0x47, 0x02, ZHex("180D01000000")); return o; }, 1});
+    QDateTime wyslany(QDate(2024, 1, 1), QTime(1, 2, 3));
+    EXPECT_EQ(ZapiszCzasCentralki3Kanaly(*kom, wyslany, 3, trans), Kod::ZlyZegar);
+    EXPECT_EQ(wyslany, QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3)));
+}
+
+TEST_F(Rejestrator3K, StronaPamieciIRejestracje) {
+    TStronaKlempos s{9, 9};
+    EXPECT_EQ(AktualnaStronaIProbka3KanalyPonow(s, 3, trans), 0);
+    EXPECT_EQ(s.nr_strony, 17);
+    EXPECT_EQ(s.nrprobki, 0);
+
+    QByteArray data;
+    EXPECT_EQ(CzytajRejestracje3KAnalyPonow(data, 300, 3, trans), 0);
+    const QByteArray z = sim.odebrane().back();
+    EXPECT_EQ(z.size(), 8);
+    EXPECT_EQ(uint8_t(z[5]), 44);  // low byte of 300
+    EXPECT_EQ(data.size(), 259);
+    EXPECT_EQ(uint8_t(data[5]), 44);
+}
+
+TEST_F(Rejestrator3K, UstawieniaIKasowanie) {
+    EXPECT_EQ(ZapisCzestotliwosci3KanalyPonow(0x1234, 3, trans), 0);
+    EXPECT_EQ(model->stan(3).interwal, 0x1234);
+    EXPECT_EQ(kasujCentralke3KanalyPonow(3, 3, trans), 0);
+    EXPECT_EQ(model->stan(3).ileKasowan, 1);
+    EXPECT_EQ(sim.odebrane().back().left(6), QByteArray::fromHex("034706000803"));
+    // The new address is the only data; the speed is not sent.
+    EXPECT_EQ(ZapiszPredkoscTrans3KanalyPonow(9, 3, 0x105, trans), 0);
+    EXPECT_EQ(sim.odebrane().back().left(6), QByteArray::fromHex("034708000805"));
+    EXPECT_TRUE(model->jest(5));
+}
+
+TEST_F(Rejestrator3K, SzukanieRejestratora) {
+    QString soft;
+    model->zmien(3, [](UrzadzeniePrzewodowe& u) { u.wersja = "3K12"; });
+    EXPECT_EQ(SzukajCentralke3KanalyPonow(soft, 3, trans), 0);
+    EXPECT_EQ(soft, QStringLiteral("3K12"));
+    // Another device type at that address: 6 on every try, soft unchanged.
+    model->zmien(3, [](UrzadzeniePrzewodowe& u) { u.typ = 0x0B; u.wersja = "XXXX"; });
+    EXPECT_EQ(SzukajCentralke3KanalyPonow(soft, 3, trans), 6);
+    EXPECT_EQ(soft, QStringLiteral("3K12"));
+    EXPECT_EQ(sim.odebrane().size(), 4u);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // the device simulator.
 
 #include "komendyidentyfikacja.h"
-#include "symulator.h"
+#include "ponowidentyfikacja.h"
+#include "stanowiskoprzewodowe.h"
+#include "uslugiakwizycji.h"
 
 #include <gtest/gtest.h>
 
 using devsim::Ramka;
 using devsim::ZHex;
+using devsim::RodzajPrzewodowy;
+using devsim::UrzadzeniePrzewodowe;
 
 namespace {
 
@@ -56,6 +60,73 @@ TEST(DekoderInfo, ParametryIKrotkieOdpowiedzi) {
     EXPECT_FALSE(DekodujInfoCzujnik(ZHex("0146150018"), i));
     EXPECT_EQ(i.typ, 42);
     EXPECT_FALSE(DekodujParametryCzujnika(ZHex("01461600"), p));
+}
+
+class Identyfikacja : public StanowiskoPrzewodowe {
+protected:
+    void SetUp() override {
+        StanowiskoPrzewodowe::SetUp();
+        model->dodaj(1, RodzajPrzewodowy::QVTH);
+        model->zmien(1, [](UrzadzeniePrzewodowe& u) {
+            u.typ = 3;
+            u.podtyp = 2;
+            u.numerHi = 1;
+            u.numerLo = 2;
+            u.dataProdukcji = {24, 3, 7};
+            u.wersja = " 2.1";
+        });
+        UstawZapisDoBazyInfo([this](int32_t nr, const QString& data, const QString& wersja, const QString& seryjny,
+                                    const QString& numer) { zapisy.push_back({QString::number(nr), data, wersja, seryjny, numer}); });
+    }
+    void TearDown() override {
+        UstawZapisDoBazyInfo(nullptr);
+        StanowiskoPrzewodowe::TearDown();
+    }
+    std::vector<QStringList> zapisy;
+};
+
+TEST_F(Identyfikacja, OdczytBezZapisuDlaMinusJeden) {
+    TInfo i;
+    EXPECT_EQ(OdczytInfoCzujnikPonow(i, 1, -1, trans), 0);
+    EXPECT_EQ(i.typ, 3);
+    EXPECT_EQ(i.numer, 257);
+    EXPECT_EQ(i.data_produkcji, QStringLiteral("24-3-7"));
+    EXPECT_EQ(i.wersja_programu, QStringLiteral("2.1"));
+    EXPECT_TRUE(zapisy.empty());
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, S);  // group F: min(S, 1500)
+}
+
+TEST_F(Identyfikacja, ZapisTozsamosciCzujnika) {
+    TInfo i;
+    EXPECT_EQ(OdczytInfoCzujnikPonow(i, 1, 42, trans), 0);
+    ASSERT_EQ(zapisy.size(), 1u);
+    EXPECT_EQ(zapisy[0], (QStringList{"42", "24-3-7", "2.1", "", "257"}));
+    // A failed read stores nothing and leaves the identity as it was.
+    Milczy(3);
+    TInfo j;
+    j.typ = 99;
+    EXPECT_EQ(OdczytInfoCzujnikPonow(j, 1, 42, trans), Kod::BrakOdpowiedzi);
+    EXPECT_EQ(j.typ, 99);
+    EXPECT_EQ(zapisy.size(), 1u);
+    EXPECT_EQ(sim.odebrane().size(), 4u);
+}
+
+TEST_F(Identyfikacja, RejestryParametryITrybTestowy) {
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.bledy = QByteArray(25, '\x5A'); });
+    QByteArray r;
+    EXPECT_EQ(RejestryErrorStatusPonow(r, 1, trans), 0);
+    EXPECT_EQ(sim.odebrane().back(), QByteArray::fromHex("01466400070C95"));
+    EXPECT_EQ(r.size(), 32);
+    EXPECT_EQ(r.mid(5, 25), QByteArray(25, '\x5A'));
+
+    TParametryCzujnika p;
+    EXPECT_EQ(OdczytParametrowCzujnik(*kom, p, 1, trans), 0);
+    EXPECT_EQ(p.predkosc, 6);
+    EXPECT_EQ(p.adres, 1);
+    EXPECT_EQ(TestON(*kom, 1, trans), 0);
+    EXPECT_TRUE(model->stan(1).trybTestowy);
+    EXPECT_EQ(TestOFF(*kom, 1, trans), 0);
+    EXPECT_FALSE(model->stan(1).trybTestowy);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // frames and checks against the device simulator.
 
 #include "komendyqvt.h"
-#include "symulator.h"
-#include "zegar.h"
+#include "ponowqvt.h"
+#include "stanowiskoprzewodowe.h"
 
 #include <gtest/gtest.h>
 
 using devsim::Ramka;
 using devsim::ZHex;
+using devsim::RodzajPrzewodowy;
+using devsim::UrzadzeniePrzewodowe;
 
 namespace {
 
@@ -209,6 +211,161 @@ TEST(DekoderyQVT, KrotkaOdpowiedzNieZmieniaOdczytu) {
     EXPECT_FALSE(DekodujQVTHR(krotka, 1, 1, QDateTime::currentDateTime(), d));
     EXPECT_EQ(d.temperatura, 3.5);
     EXPECT_EQ(d.wilg, 4.5);
+}
+
+// ---- entry points and commands against the simulated sensors --------------------------------------
+
+TEST_F(StanowiskoPrzewodowe, QVTOdczytIStanPoPorazce) {
+    model->dodaj(1, RodzajPrzewodowy::QVT);
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.slowa[0] = 0xFF9C; u.status = 0x80; });
+    TDaneQVT d;
+    d.sygnal_bateria = 9;
+    d.typ_jednostki2 = 7;
+    EXPECT_EQ(OdczytajCzujnikQVTPonow(d, 1, 5, trans, true), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, -10.0);
+    EXPECT_TRUE(d.Drzwi);
+    EXPECT_EQ(d.wilg, -400000);
+    EXPECT_EQ(d.typ_jednostki2, 2);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+    EXPECT_EQ(d.sygnal_bateria, 0);
+
+    Milczy(3);
+    d = TDaneQVT{};
+    d.temperatura = 21;
+    d.sygnal_bateria = 9;
+    EXPECT_EQ(OdczytajCzujnikQVTPonow(d, 1, 5, trans, true), Kod::BrakOdpowiedzi);
+    EXPECT_EQ(d.temperatura, -100000);
+    EXPECT_EQ(d.wilg, -400000);
+    EXPECT_EQ(d.typ_jednostki2, 2);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+    EXPECT_EQ(d.sygnal_bateria, 0);
+    EXPECT_EQ(sim.odebrane().size(), 4u);
+}
+
+struct WierszWilgotnosciQVTH {
+    int16_t slowo;
+    double wilg;
+};
+
+TEST_F(StanowiskoPrzewodowe, QVTHWilgotnoscZeroIPorazka) {
+    model->dodaj(1, RodzajPrzewodowy::QVTH);
+    const WierszWilgotnosciQVTH tabela[] = {{0, -400000}, {1, 0.1}, {655, 65.5}, {-3000, -200000}};
+    for (const auto& w : tabela) {
+        model->zmien(1, [&](UrzadzeniePrzewodowe& u) { u.slowa[0] = w.slowo; u.slowa[1] = 215; });
+        TDaneQVT d;
+        d.sygnal_bateria = 3;
+        EXPECT_EQ(OdczytajCzujnikQVTHPonow(d, 1, 5, trans, true, false, false), 0);
+        EXPECT_DOUBLE_EQ(d.wilg, w.wilg) << w.slowo;
+        EXPECT_DOUBLE_EQ(d.temperatura, 21.5);
+        EXPECT_EQ(d.typ_jednostki2, 2);
+        EXPECT_EQ(d.czas_odczytu, teraz);
+        EXPECT_EQ(d.sygnal_bateria, 0);
+    }
+    // Flow sensor: the swapped humidity 0 becomes the temperature; the 21.5 is now the second value.
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.slowa[0] = 0; u.slowa[1] = 215; });
+    TDaneQVT d;
+    EXPECT_EQ(OdczytajCzujnikQVTHPonow(d, 1, 5, trans, true, false, true), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, 0.0);
+    EXPECT_DOUBLE_EQ(d.wilg, 21.5);
+
+    ZlyCRC(3);
+    EXPECT_EQ(OdczytajCzujnikQVTHPonow(d, 1, 5, trans, true, false, false), Kod::BladCRC);
+    EXPECT_EQ(d.temperatura, -100000);
+    EXPECT_EQ(d.wilg, -100000);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+}
+
+TEST_F(StanowiskoPrzewodowe, LicznikImpulsow) {
+    model->dodaj(1, RodzajPrzewodowy::Licznik);
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) {
+        u.slowa[0] = 0x0005;
+        u.slowa[1] = 0x0001;
+        u.licznik = QByteArray::fromHex("0102030405060708090A0B");
+    });
+    TDaneQVT d;
+    EXPECT_EQ(OdczytajCzujnikQVTHPonow(d, 1, 5, trans, true, true, false), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, 65541.0);
+    EXPECT_EQ(d.wilg, -200000);
+    EXPECT_EQ(d.typ_jednostki, 19);
+
+    QByteArray data;
+    EXPECT_EQ(CzytajDaneLicznikQVTPonow(data, 1, trans), 0);
+    EXPECT_EQ(data.size(), 13);  // 11 counter bytes and the CRC
+    EXPECT_EQ(data.left(11), QByteArray::fromHex("0102030405060708090A0B"));
+    EXPECT_EQ(ZapiszDaneLicznikQVTPonow(QByteArray::fromHex("0B0A09080706050403020100FF"), 1, trans), 0);
+    EXPECT_EQ(model->stan(1).licznik, QByteArray::fromHex("0B0A090807060504030201"));
+    EXPECT_EQ(ZapiszStnLicznikQVTPonow(QByteArray::fromHex("DEADBEEF00"), 1, trans), 0);
+    EXPECT_EQ(model->stan(1).stanLicznika, QByteArray::fromHex("DEADBEEF"));
+    const auto z = sim.odebrane();
+    EXPECT_EQ(z[z.size() - 2].size(), 18);
+    EXPECT_EQ(z.back().size(), 11);
+}
+
+TEST_F(StanowiskoPrzewodowe, QVADCOdczytIPorazka) {
+    model->dodaj(1, RodzajPrzewodowy::QVADC);
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.slowa[0] = 0x04D2; u.miejsca1 = 2; u.slowa[1] = 0; });
+    TDaneQVT d;
+    d.sygnal_bateria = 4;
+    EXPECT_EQ(OdczytQVADCPonow(d, 1, 5, trans, true), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, 12.34);
+    EXPECT_EQ(d.wilg, -400000);  // second value exactly 0
+    EXPECT_EQ(d.czas_odczytu, teraz);
+    EXPECT_EQ(d.sygnal_bateria, 0);
+    Milczy(3);
+    EXPECT_EQ(OdczytQVADCPonow(d, 1, 5, trans, true), Kod::BrakOdpowiedzi);
+    EXPECT_EQ(d.temperatura, -100000);
+    EXPECT_EQ(d.wilg, -100000);
+}
+
+TEST_F(StanowiskoPrzewodowe, CzujnikRadiowyPrzezCentralke) {
+    model->dodaj(1, RodzajPrzewodowy::Radiowa);
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) {
+        u.radiowe[300] = devsim::CzujnikRadiowy{-55, 118, 10, 0x01, 0xA7};
+        u.radiowe[2] = devsim::CzujnikRadiowy{100, 0, 0, 0, 0};
+    });
+    QByteArray r;
+    TDaneQVT d;
+    d.sygnal_bateria = 1;
+    EXPECT_EQ(OdczytajCzujnikQVTHRPonow(r, d, 1, 5, 300, trans, 10, 30, true), 0);
+    EXPECT_EQ(r.size(), 16);
+    EXPECT_EQ(sim.odebrane().back().mid(5, 2), QByteArray::fromHex("012C"));  // 300 as two bytes
+    EXPECT_DOUBLE_EQ(d.temperatura, -4.5);
+    EXPECT_DOUBLE_EQ(d.wilg, 121.0);
+    EXPECT_EQ(d.czas_odczytu, teraz.addSecs(-600));
+    EXPECT_EQ(d.sygnal_bateria, 0xA7);
+    EXPECT_TRUE(d.Drzwi);
+    EXPECT_EQ(d.typ_jednostki2, 2);
+
+    EXPECT_EQ(OdczytajCzujnikQVTHRPonow(r, d, 1, 5, 2, trans, 0, 30, true), 0);
+    EXPECT_EQ(d.wilg, -400000);  // humidity 0 stays 0 in the command, then "not measured"
+
+    // Three damaged answers (a fixed 1500 ms time-out makes silence slow; damage fails at once).
+    ZlyCRC(3);
+    d.sygnal_bateria = 5;
+    EXPECT_EQ(OdczytajCzujnikQVTHRPonow(r, d, 1, 5, 2, trans, 0, 0, true), Kod::BladCRC);
+    EXPECT_EQ(d.temperatura, -100000);
+    EXPECT_EQ(d.wilg, -100000);
+    EXPECT_EQ(d.sygnal_bateria, 0);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, 1500);
+}
+
+TEST_F(StanowiskoPrzewodowe, JednostkaIAdresZEchemFunkcji) {
+    model->dodaj(1, RodzajPrzewodowy::QVT);
+    EXPECT_EQ(ZmienJednoskeQVTPonow(1, 1, trans), 0);
+    EXPECT_EQ(model->stan(1).status & 0x10, 0x10);
+    EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(1, 'G', 0x0B, QByteArray(1, 1)));
+
+    // An answer that does not echo the function code gives 7.
+    sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray::fromHex("01470B")),
+                     [](const QByteArray&) { devsim::Odpowiedz o; o.bajty = Ramka(1, 0x46, 0x0B, {}); return o; }, 3});
+    EXPECT_EQ(ZmienJednoskeQVTPonow(1, 0, trans), Kod::BrakEchaFunkcji);
+    sim.wyczyscReguly();
+
+    EXPECT_EQ(ZapiszAdresQVTPonow(1, 9, trans), 0);
+    EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(1, 'G', 0x01, QByteArray::fromHex("000009")));
+    EXPECT_TRUE(model->jest(9));
+    EXPECT_FALSE(model->jest(1));
 }
 
 }  // namespace

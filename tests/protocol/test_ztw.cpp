@@ -1,11 +1,14 @@
 // ZQTV-16 current values and pass-through writes.
 
 #include "komendyztw.h"
-#include "symulator.h"
+#include "ponowztw.h"
+#include "stanowiskoprzewodowe.h"
 
 #include <gtest/gtest.h>
 
 using devsim::Ramka;
+using devsim::RodzajPrzewodowy;
+using devsim::UrzadzeniePrzewodowe;
 
 namespace {
 
@@ -37,6 +40,45 @@ TEST(DekoderZTW, KanalyOd1Do16) {
     TDaneQVT d;
     EXPECT_FALSE(DekodujZTW(b, 0, d));
     EXPECT_FALSE(DekodujZTW(b, 17, d));
+}
+
+TEST_F(StanowiskoPrzewodowe, KanalZTWIPorazka) {
+    model->dodaj(2, RodzajPrzewodowy::ZQTV16);
+    model->zmien(2, [](UrzadzeniePrzewodowe& u) { u.slowa[15] = -123; u.strona = 5; });
+    TDaneQVT d;
+    EXPECT_EQ(OdczytajCzujnikZTWPonow(d, 2, 16, trans), 0);
+    EXPECT_DOUBLE_EQ(d.temperatura, -12.3);
+    EXPECT_EQ(d.wilg, -400000);
+    EXPECT_EQ(d.strona_rej, 5);
+    EXPECT_EQ(d.czas_odczytu, teraz);
+
+    // Three failed tries: humidity "not measured", no reading time, value kept.
+    ZlyCRC(3);
+    TDaneQVT f;
+    f.temperatura = 1;
+    f.wilg = 2;
+    EXPECT_EQ(OdczytajCzujnikZTWPonow(f, 2, 1, trans), Kod::BladCRC);
+    EXPECT_EQ(f.wilg, -400000);
+    EXPECT_EQ(f.temperatura, 1);
+    EXPECT_FALSE(f.czas_odczytu.isValid());
+    EXPECT_EQ(sim.odebrane().size(), 4u);
+
+    // A channel the controller does not have: the answer is not decoded.
+    TDaneQVT g;
+    g.temperatura = 6;
+    EXPECT_EQ(OdczytajCzujnikZTW(*kom, g, 2, 17, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(g.temperatura, 6);
+}
+
+TEST_F(StanowiskoPrzewodowe, ZapisyPrzelotoweZTW) {
+    model->dodaj(2, RodzajPrzewodowy::ZQTV16);
+    // The interval as the configuration dialog builds it; bytes beyond the fourth are not sent.
+    EXPECT_EQ(ZapiszCzestVRTSPonow(QByteArray::fromHex("03E8003CFF"), 2, trans), 0);
+    EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(2, 'D', 0x04, QByteArray::fromHex("03E8003C")));
+    EXPECT_EQ(model->stan(2).zapisVRTS, QByteArray::fromHex("03E8003C"));
+    // The new bus address as the controller window builds it.
+    EXPECT_EQ(ZapiszPAramTransVRTSPonow(QByteArray::fromHex("000109020501"), 2, trans), 0);
+    EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(2, 'D', 0x0C, QByteArray::fromHex("000109020501")));
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// Test bench of the wired families: the device simulator with the wired-device model on a
+// pseudo-terminal mapped to COM1, a communication object, small read time-outs and a fixed clock.
+
+#include "komunikacja.h"
+#include "modelprzewodowe.h"
+#include "symulator.h"
+#include "ustawieniaprotokolu.h"
+#include "zegar.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+class StanowiskoPrzewodowe : public ::testing::Test {
+protected:
+    // S ("timeoutStand") for the tests: a silent device costs S ms per try.
+    static constexpr int S = 60;
+
+    void SetUp() override {
+        Ustawienia().timeoutStand = S;
+        Ustawienia().TotalMultipler = 0;
+        Ustawienia().ReadInterval = 20;
+        kom = std::make_unique<TFkomunikacja>();
+        kom->UstawParametry();
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        model = std::make_shared<devsim::ModelPrzewodowe>();
+        sim.ustawModel(model);
+        Zegar::ustaw(teraz);
+    }
+    void TearDown() override {
+        Zegar::systemowy();
+        WyczyscMapePortow();
+        Ustawienia().timeoutStand = 4000;
+        Ustawienia().TotalMultipler = 2;
+        Ustawienia().ReadInterval = 500;
+    }
+
+    // Milliseconds that f takes.
+    template <class F>
+    static long long Czas(F&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    }
+    // The device keeps silent on the next n requests.
+    void Milczy(int n) {
+        sim.nastepneOdpowiedzi(n, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    }
+    // The next n answers carry a damaged CRC.
+    void ZlyCRC(int n) {
+        sim.nastepneOdpowiedzi(n, [](devsim::Odpowiedz& o) { o.zlyCRC = true; });
+    }
+
+    const QDateTime teraz{QDate(2024, 6, 10), QTime(8, 30, 0)};
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelPrzewodowe> model;
+    std::unique_ptr<TFkomunikacja> kom;
+    TParamTrans trans{0, 6, 0, 0};
+};
