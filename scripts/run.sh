@@ -7,4 +7,6 @@ scripts/install-deps.sh
 scripts/build.sh
 export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
 mkdir -p "$PAVONA_HOME"
+# The shipped empty databases, created when missing.
+build/tools/initdb/pavona-initdb "$PAVONA_HOME"
 exec build/app/pavonaSOFT/pavonaSOFT "$@"
