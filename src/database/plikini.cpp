@@ -103,8 +103,9 @@ QStringList PlikIni::klucze(const QString& sekcja) const {
     return wynik;
 }
 
-bool PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc) {
-    QStringList linie = wczytajLinie();
+namespace {
+void ustawWLiniach(QStringList& linie, const QString& sekcja, const QString& klucz, const QString& wartosc,
+                   int (*znajdz)(const QStringList&, const QString&, const QString&, int*)) {
     int koniec = -1;
     const int i = znajdz(linie, sekcja, klucz, &koniec);
     const QString nowa = klucz + '=' + wartosc;
@@ -116,6 +117,18 @@ bool PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QSt
         if (!linie.isEmpty() && !linie.last().trimmed().isEmpty()) linie << QString();
         linie << '[' + sekcja + ']' << nowa;
     }
+}
+}  // namespace
+
+bool PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc) {
+    QStringList linie = wczytajLinie();
+    ustawWLiniach(linie, sekcja, klucz, wartosc, &PlikIni::znajdz);
+    return zapiszLinie(linie);
+}
+
+bool PlikIni::zapiszKlucze(const QString& sekcja, const QList<QPair<QString, QString>>& wartosci) {
+    QStringList linie = wczytajLinie();
+    for (const auto& [klucz, wartosc] : wartosci) ustawWLiniach(linie, sekcja, klucz, wartosc, &PlikIni::znajdz);
     return zapiszLinie(linie);
 }
 

@@ -4,6 +4,8 @@
 // (comments and unknown keys included) and replaces the file atomically. Files are Windows-1250.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class PlikIni {
@@ -26,6 +28,8 @@ public:
     bool zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc);
     bool zapiszInt(const QString& sekcja, const QString& klucz, int wartosc);
     bool usunKlucz(const QString& sekcja, const QString& klucz);
+    // Several keys of one section in one rewrite, each changed in place or appended in this order.
+    bool zapiszKlucze(const QString& sekcja, const QList<QPair<QString, QString>>& wartosci);
 
 private:
     QStringList wczytajLinie() const;

@@ -1,0 +1,220 @@
+#include "ustawieniaprogramu.h"
+
+#include "folderprogramu.h"
+#include "plikini.h"
+#include "ustawieniaprotokolu.h"
+#include "wspolne.h"
+
+namespace {
+const QString P = QStringLiteral("Parametry");
+
+uint32_t kolor(const PlikIni& ini, const char* klucz, uint32_t domyslny) {
+    // Black cannot be kept: 0 (or a missing key) is read as the default.
+    const int v = ini.czytajInt(P, QLatin1String(klucz), 0);
+    return v == 0 ? domyslny : static_cast<uint32_t>(v);
+}
+}  // namespace
+
+QString DomyslnaStronaInternet() { return QStringLiteral("http://www.pavona.pl"); }
+QString DomyslnySerwerPoczty() { return QStringLiteral("mail.pavona.pl"); }
+QString DomyslnyAdresNadawcy() { return QStringLiteral("alarm@pavona.pl"); }
+
+QString WbudowaneHasloNadawcy() {
+    // Overridable by the installation; the default is the one the sender account was set up with.
+    return PlikIni(QStringLiteral("ustawienia.ini"))
+        .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), QStringLiteral("quarbenvitex"));
+}
+
+QString UstawieniaProgramu::nazwaBazy() const {
+    if (TrybPracy == 2) return nazwaSerwera;
+    return Prefix + SciezkaDoPlikuBazy;
+}
+
+void CzytajUstawienia(UstawieniaProgramu& u) {
+    const PlikIni ust(QStringLiteral("ustawienia.ini"));
+    WczytajUstawieniaProtokolu(ust);
+    u.AktywnyFTP = ust.czytajPrzelacznik(P, QStringLiteral("AktywnyFTP"), false);
+    u.ZapisacLogGSM = ust.czytajPrzelacznik(P, QStringLiteral("ZapisacLogGSM"), false);
+    Wspolne::LogGSMWlaczony = u.ZapisacLogGSM;
+    u.MAXREJESTRACJI = ust.czytajInt(P, QStringLiteral("MAXREJESTRACJI"), 1000);
+    u.pokazacLogo = ust.czytajPrzelacznik(P, QStringLiteral("IsLogo"), true);
+    u.MoznaDublowacCzujniki = ust.czytajPrzelacznik(P, QStringLiteral("MoznaDublowacCzujniki"), false);
+    u.ObslugaNAzwProjektow = ust.czytajPrzelacznik(P, QStringLiteral("ObslugaNAzwProjektow"), false);
+    u.TypRaportow = ust.czytajPrzelacznik(P, QStringLiteral("TypRaportow"), false);
+    u.SaProcesy = ust.czytajPrzelacznik(P, QStringLiteral("SaProcesy"), false);
+    u.SkipAutomaticRepair = ust.czytajPrzelacznik(P, QStringLiteral("SkipAutomaticRepair"), false);
+    u.plikLogo = ust.czytajTekst(P, QStringLiteral("LogoFile"), QStringLiteral("TOLVERY"));
+    u.FontTimes = ust.czytajPrzelacznik(P, QStringLiteral("FontTimes"), false);
+    u.plikLogo = u.plikLogo.toUpper();
+    u.QVSA03BARIGNORE = ust.czytajPrzelacznik(P, QStringLiteral("QVSA03BARIGNORE"), false);
+    u.WysylacSMSBledyTrans = ust.czytajPrzelacznik(P, QStringLiteral("WysylacSMSBledyTrans"), false);
+    u.WysylacMAILBledyTrans = ust.czytajPrzelacznik(P, QStringLiteral("WysylacMAILBledyTrans"), true);
+    u.SciezkaDoPlikuBazy = ust.czytajTekst(P, QStringLiteral("SciezkaDoPlikuBazy"), QString());
+    u.QVSAAutoREeset = ust.czytajPrzelacznik(P, QStringLiteral("QVSAAutoREeset"), false);
+    u.QVSAResetCount = ust.czytajInt(P, QStringLiteral("QVSAResetCount"), 100000);
+    u.dopuszczalnaRoznicaCzasu = ust.czytajInt(P, QStringLiteral("dopuszczalnaRoznicaCzasu"), 5);
+    u.OnlyOLdCompressionRadio = ust.czytajPrzelacznik(P, QStringLiteral("OnlyOLdCompressionRadio"), false);
+    if (u.SciezkaDoPlikuBazy.isEmpty()) u.SciezkaDoPlikuBazy = FolderProgramu::sciezka() + QStringLiteral("/DATAnew.gdb");
+    u.StronaInternet = ust.czytajTekst(P, QStringLiteral("HomePage"), QString());
+    if (u.StronaInternet.isEmpty()) u.StronaInternet = DomyslnaStronaInternet();
+    u.WersjaCentralkiRadiowej = ust.czytajInt(P, QStringLiteral("WersjaCentralkiRadiowej"), 1);
+    u.Prefix = ust.czytajTekst(P, QStringLiteral("Prefix"), QStringLiteral("localhost:"));
+    if (u.Prefix.trimmed().isEmpty()) u.Prefix = QStringLiteral("localhost:");
+
+    const PlikIni k(QStringLiteral("Kerrowin.ini"));
+    u.MarginTop = k.czytajInt(P, QStringLiteral("MarginTop"), 0);
+    u.MarginLeft = k.czytajInt(P, QStringLiteral("MarginLeft"), 0);
+    u.MarginRight = k.czytajInt(P, QStringLiteral("MarginRight"), 0);
+    u.MarginBottom = k.czytajInt(P, QStringLiteral("MarginBottom"), 0);
+    u.PortBuczek = k.czytajInt(P, QStringLiteral("PortBuczek"), 0);
+    u.PredkoscBuczek = k.czytajInt(P, QStringLiteral("PredkoscBuczek"), 6);
+    u.komunikatBuczek = k.czytajTekst(P, QStringLiteral("komunikatBuczek"), QStringLiteral("TEST"));
+    u.CoIleSekundBuczek = k.czytajInt(P, QStringLiteral("CoIleSekundBuczek"), 5);
+    u.PoziomWstzrymanieBuczek = k.czytajInt(P, QStringLiteral("PoziomWstzrymanieBuczek"), 2);
+    u.BuczekWlaczony = k.czytajInt(P, QStringLiteral("BuczekWlaczony"), 0);
+    u.SciezkaDoRaportow =
+        k.czytajTekst(P, QStringLiteral("SciezkaDoRaportow"), FolderProgramu::sciezka() + QStringLiteral("/Docs"));
+    Wspolne::SciezkaRaportow = u.SciezkaDoRaportow;
+    const bool jestSerwer = k.maKlucz(P, QStringLiteral("SerwerPoczty"));
+    u.SerwerPoczty = k.czytajTekst(P, QStringLiteral("SerwerPoczty"), DomyslnySerwerPoczty());
+    u.AdresNadawcy = k.czytajTekst(P, QStringLiteral("AdresNadawcy"), DomyslnyAdresNadawcy());
+    u.UserNadawcy = k.czytajTekst(P, QStringLiteral("UserNadawcy"), QStringLiteral("sundrel"));
+    u.HasloNadawcy = OdkodujHaslo(k.czytajTekst(P, QStringLiteral("HasloNadawcy"), QString()));
+    u.jestSSL = k.czytajPrzelacznik(P, QStringLiteral("SSL"), false);
+    u.PingujDzialanie = k.czytajPrzelacznik(P, QStringLiteral("PingujDzialanie"), false);
+    u.PingujOdKtorej = k.czytajInt(P, QStringLiteral("PingujOdKtorej"), 1);
+    u.PingujCoIle = k.czytajInt(P, QStringLiteral("PingujCoIle"), 1);
+    if (k.czytajTekst(P, QStringLiteral("HasloNadawcy"), QString()).isEmpty()) u.HasloNadawcy = WbudowaneHasloNadawcy();
+    u.PortPoczty = k.czytajTekst(P, QStringLiteral("PortPoczty"), QStringLiteral("25"));
+    u.DomyslnyUser = k.czytajInt(P, QStringLiteral("DomyslnyUser"), 1);
+    u.WymagaUwierzytelnienia = k.czytajInt(P, QStringLiteral("WymagaUwierzytelnienia"), 0);
+    u.ktorypoziomHACCP = k.czytajInt(P, QStringLiteral("ktorypoziomHACCP"), 2);
+    u.zapisywacHACCP = k.czytajPrzelacznik(P, QStringLiteral("zapisywacHACCP"), false);
+    u.ZapiszSygnal = k.czytajPrzelacznik(P, QStringLiteral("ZapiszSygnal"), false);
+    if (jestSerwer && u.SerwerPoczty.isEmpty()) {
+        // No system mail client keeps a default account here: the maker's account stands in.
+        u.SerwerPoczty = DomyslnySerwerPoczty();
+        u.UserNadawcy = u.AdresNadawcy;
+    }
+    u.JestModem = k.czytajPrzelacznik(P, QStringLiteral("JestModem"), false);
+    u.NazwaPolaczeniaModemowego = k.czytajTekst(P, QStringLiteral("NazwaPolaczeniaModemowego"), QString());
+    u.WysylacPocztaAlarmy = k.czytajPrzelacznik(P, QStringLiteral("WysylacPocztaAlarmy"), false);
+    u.WysylacGSM = k.czytajPrzelacznik(P, QStringLiteral("WysylacGSM"), false);
+    u.IleDzienGSM = k.czytajInt(P, QStringLiteral("IleDzienGSM"), 10);
+    u.PINGSM = OdkodujHaslo(k.czytajTekst(P, QStringLiteral("PINGSM"), QString()));
+    u.CentrumGSM = k.czytajTekst(P, QStringLiteral("CentrumGSM"), QString());
+    u.PortGSM = k.czytajInt(P, QStringLiteral("PortGSM"), 0);
+    u.Dodac13GSM = k.czytajInt(P, QStringLiteral("Dodac13GSM"), 0);
+    u.GSMPingujDzialanie = k.czytajPrzelacznik(P, QStringLiteral("GSMPingujDzialanie"), false);
+    u.GSMPingujOdKtorej = k.czytajInt(P, QStringLiteral("GSMPingujOdKtorej"), 1);
+    u.GSMPingujCoIle = k.czytajInt(P, QStringLiteral("GSMPingujCoIle"), 1);
+    u.wywylacalarmowa = k.czytajPrzelacznik(P, QStringLiteral("wywylacalarmowa"), false);
+    u.numeralarmowej = k.czytajTekst(P, QStringLiteral("numeralarmowej"), QString());
+    u.tekstalarmowa = k.czytajTekst(P, QStringLiteral("tekstalarmowa"), QStringLiteral("OUT1"));
+    u.czasWystawieniaAlarmu = k.czytajInt(P, QStringLiteral("czasWystawieniaAlarmu"), 60);
+    u.MFlowControl = k.czytajInt(P, QStringLiteral("FlowControl"), 0);
+    u.BaudRateGSM = k.czytajInt(P, QStringLiteral("BaudRateGSM"), 6);
+    u.CoIleSekundCzytac = k.czytajInt(P, QStringLiteral("CoIleSekundCzytac"), 5);
+    u.COIleCzytacRejestracjeKabel = k.czytajInt(P, QStringLiteral("COIleCzytacRejestracjeKabel"), 15);
+    u.COIleCzytacRejestracjeQVSA = k.czytajInt(P, QStringLiteral("COIleCzytacRejestracjeQVSA"), 15);
+    u.COIleCzytacRejestracjeKRD = k.czytajInt(P, QStringLiteral("COIleCzytacRejestracjeKRD"), 15);
+    u.MaxStaryOdczyt = k.czytajInt(P, QStringLiteral("MaxStaryOdczyt"), 10);
+    u.AutomatycznyOdczytKabla = k.czytajPrzelacznik(P, QStringLiteral("AutomatycznyOdczytKabla"), true);
+    u.PierwszyStartPoinstalacji = k.czytajInt(P, QStringLiteral("PierwszyStartPoinstalacji"), 1);
+    u.SaLuzneCzujniki = k.czytajInt(P, QStringLiteral("SaLuzneCzujniki"), 0);
+    u.haslo = k.czytajTekst(P, QStringLiteral("PositionH"), QString());
+}
+
+void CzytajWyglad(UstawieniaProgramu& u) {
+    const PlikIni k(QStringLiteral("Kerrowin.ini"));
+    u.TrybPracy = k.czytajInt(P, QStringLiteral("TrybPracy"), 1);
+    u.nazwaSerwera = k.czytajTekst(P, QStringLiteral("NazwaSerwera"), UstawieniaProgramu{}.nazwaSerwera);
+    u.Tlo = k.czytajTekst(P, QStringLiteral("Tlo"), QString());
+    u.Wygladczujnika = k.czytajInt(P, QStringLiteral("wygladczujnika"), 3);
+    if (u.Wygladczujnika < 3 || u.Wygladczujnika > 5) u.Wygladczujnika = 3;
+    u.kolortemp = kolor(k, "kolortemp", KoloryDomyslne::Zolty);
+    u.KolortempbezTla = kolor(k, "KolortempbezTla", KoloryDomyslne::Zolty);
+    u.KolorWilg = kolor(k, "KolorWilg", KoloryDomyslne::Limonkowy);
+    u.KolorWilgBezTla = kolor(k, "KolorWilgBezTla", KoloryDomyslne::Limonkowy);
+    u.KolorPodpisu = kolor(k, "KolorPodpisu", KoloryDomyslne::Bialy);
+    u.KolorTlaPodpisu = kolor(k, "KolorTlaPodpisu", KoloryDomyslne::Niebieski);
+    u.PrzezroczysteNapisy = k.czytajPrzelacznik(P, QStringLiteral("PrzezroczysteNapisy"), true);
+    u.JestSiatka = k.czytajInt(P, QStringLiteral("JestSiatka"), 1);
+}
+
+bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u) {
+    QList<QPair<QString, QString>> w;
+    auto i = [&](const char* klucz, qint64 v) { w.append({QLatin1String(klucz), QString::number(v)}); };
+    auto b = [&](const char* klucz, bool v) { i(klucz, v ? 1 : 0); };
+    auto t = [&](const char* klucz, const QString& v) { w.append({QLatin1String(klucz), v}); };
+    i("MaxStaryOdczyt", u.MaxStaryOdczyt);
+    i("CoIleSekundCzytac", u.CoIleSekundCzytac);
+    i("COIleCzytacRejestracjeKabel", u.COIleCzytacRejestracjeKabel);
+    i("COIleCzytacRejestracjeQVSA", u.COIleCzytacRejestracjeQVSA);
+    i("COIleCzytacRejestracjeKRD", u.COIleCzytacRejestracjeKRD);
+    b("AutomatycznyOdczytKabla", u.AutomatycznyOdczytKabla);
+    i("PierwszyStartPoinstalacji", u.PierwszyStartPoinstalacji);
+    i("WymagaUwierzytelnienia", u.WymagaUwierzytelnienia);
+    i("SaLuzneCzujniki", u.SaLuzneCzujniki);
+    i("poprawnoscBazy3.10.1", 1);
+    i("DomyslnyUser", u.DomyslnyUser);
+    i("MarginTop", u.MarginTop);
+    i("MarginLeft", u.MarginLeft);
+    i("MarginRight", u.MarginRight);
+    i("MarginBottom", u.MarginBottom);
+    b("ZapiszSygnal", u.ZapiszSygnal);
+    t("AdresNadawcy", u.AdresNadawcy);
+    t("UserNadawcy", u.UserNadawcy);
+    b("SSL", u.jestSSL);
+    t("HasloNadawcy", ZakodujHaslo(u.HasloNadawcy));
+    b("JestModem", u.JestModem);
+    i("ktorypoziomHACCP", u.ktorypoziomHACCP);
+    b("zapisywacHACCP", u.zapisywacHACCP);
+    t("SerwerPoczty", u.SerwerPoczty);
+    t("NazwaPolaczeniaModemowego", u.NazwaPolaczeniaModemowego);
+    t("PortPoczty", u.PortPoczty);
+    b("WysylacPocztaAlarmy", u.WysylacPocztaAlarmy);
+    b("PingujDzialanie", u.PingujDzialanie);
+    i("PingujOdKtorej", u.PingujOdKtorej);
+    i("PingujCoIle", u.PingujCoIle);
+    t("PINGSM", ZakodujHaslo(u.PINGSM));
+    i("IleDzienGSM", u.IleDzienGSM);
+    t("CentrumGSM", u.CentrumGSM);
+    i("PortGSM", u.PortGSM);
+    i("BaudRateGSM", u.BaudRateGSM);
+    i("Dodac13GSM", u.Dodac13GSM);
+    b("GSMPingujDzialanie", u.GSMPingujDzialanie);
+    i("GSMPingujOdKtorej", u.GSMPingujOdKtorej);
+    i("GSMPingujCoIle", u.GSMPingujCoIle);
+    b("wywylacalarmowa", u.wywylacalarmowa);
+    t("numeralarmowej", u.numeralarmowej);
+    t("tekstalarmowa", u.tekstalarmowa);
+    i("czasWystawieniaAlarmu", u.czasWystawieniaAlarmu);
+    i("FlowControl", u.MFlowControl);
+    b("WysylacGSM", u.WysylacGSM);
+    i("TrybPracy", u.TrybPracy);
+    t("NazwaSerwera", u.nazwaSerwera);
+    t("PositionH", u.haslo);
+    t("Tlo", u.Tlo);
+    i("WygladCzujnika", u.Wygladczujnika);
+    i("kolortemp", u.kolortemp);
+    i("KolortempbezTla", u.KolortempbezTla);
+    i("KolorWilg", u.KolorWilg);
+    i("KolorWilgBezTla", u.KolorWilgBezTla);
+    i("KolorPodpisu", u.KolorPodpisu);
+    i("KolorTlaPodpisu", u.KolorTlaPodpisu);
+    i("JestSiatka", u.JestSiatka);
+    t("SciezkaDoRaportow", u.SciezkaDoRaportow);
+    b("PrzezroczysteNapisy", u.PrzezroczysteNapisy);
+    i("PortBuczek", u.PortBuczek);
+    i("PredkoscBuczek", u.PredkoscBuczek);
+    t("komunikatBuczek", u.komunikatBuczek);
+    i("CoIleSekundBuczek", u.CoIleSekundBuczek);
+    i("PoziomWstzrymanieBuczek", u.PoziomWstzrymanieBuczek);
+    i("BuczekWlaczony", u.BuczekWlaczony);
+    return PlikIni(QStringLiteral("Kerrowin.ini")).zapiszKlucze(P, w);
+}
+
+bool CzytajTrybArchiwum() {
+    return PlikIni(QStringLiteral("archivstatus.ini")).czytajPrzelacznik(QStringLiteral("Opcje"), QStringLiteral("IsArchive"), false);
+}

@@ -1,0 +1,135 @@
+// Settings files of the monitoring program: defaults without any file, the look and colour rules,
+// the writer's keys in the writer's order, keys of other parts kept, scrambled secrets.
+
+#include "plikini.h"
+#include "tymczasowyfolder.h"
+#include "ustawieniaprogramu.h"
+#include "ustawieniaprotokolu.h"
+#include "wspolne.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+void zapisz(const QString& p, const QByteArray& b) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+QStringList linie(const QString& p) {
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return l;
+}
+}  // namespace
+
+TEST(UstawieniaProgramu, BezPlikowDomyslne) {
+    TymczasowyFolder folder;
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    CzytajWyglad(u);
+    EXPECT_EQ(u.TrybPracy, 1);
+    EXPECT_EQ(u.nazwaBazy(), "localhost:" + folder.sciezka() + "/DATAnew.gdb");
+    EXPECT_EQ(u.Wygladczujnika, 3);
+    EXPECT_EQ(u.kolortemp, 0x0000FFFFu);
+    EXPECT_EQ(u.KolorWilg, 0x0000FF00u);
+    EXPECT_EQ(u.KolorPodpisu, 0x00FFFFFFu);
+    EXPECT_EQ(u.KolorTlaPodpisu, 0x00FF0000u);
+    EXPECT_TRUE(u.PrzezroczysteNapisy);
+    EXPECT_EQ(u.JestSiatka, 1);
+    EXPECT_EQ(u.plikLogo, "TOLVERY");
+    EXPECT_EQ(u.WymagaUwierzytelnienia, 0);
+    EXPECT_EQ(u.DomyslnyUser, 1);
+    EXPECT_EQ(u.SciezkaDoRaportow, folder.sciezka() + "/Docs");
+    EXPECT_EQ(u.HasloNadawcy, WbudowaneHasloNadawcy());
+    EXPECT_FALSE(CzytajTrybArchiwum());
+    EXPECT_FALSE(QFile::exists(folder.plik("Kerrowin.ini")));  // reading creates nothing
+}
+
+TEST(UstawieniaProgramu, WygladIKoloryWObieStrony) {
+    TymczasowyFolder folder;
+    zapisz(folder.plik("Kerrowin.ini"),
+           "[Parametry]\r\nwygladczujnika=7\r\nkolortemp=0\r\nKolorWilg=255\r\nSensorSort=2\r\nPositionH=abc\r\n"
+           "poprawnoscBazy3.10.1=0\r\nLastPingDay=5\r\n");
+    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nIleSleep=10\r\nPrefix=   \r\nLogoFile=logo.png\r\n");
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    CzytajWyglad(u);
+    EXPECT_EQ(u.Wygladczujnika, 3);
+    EXPECT_EQ(u.kolortemp, 0x0000FFFFu);
+    EXPECT_EQ(u.KolorWilg, 255u);
+    EXPECT_EQ(Ustawienia().IleSleep, 5);
+    EXPECT_EQ(u.Prefix, "localhost:");
+    EXPECT_EQ(u.plikLogo, "LOGO.PNG");
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+
+    const PlikIni k("Kerrowin.ini");
+    EXPECT_EQ(k.czytajInt("Parametry", "WygladCzujnika", 0), 3);
+    EXPECT_EQ(k.czytajInt("Parametry", "kolortemp", 0), 65535);
+    EXPECT_EQ(k.czytajInt("Parametry", "poprawnoscBazy3.10.1", 0), 1);
+    EXPECT_EQ(k.czytajTekst("Parametry", "PositionH", ""), "abc");
+    EXPECT_EQ(k.czytajInt("Parametry", "SensorSort", 0), 2);  // owned by another part, kept
+    EXPECT_EQ(k.czytajInt("Parametry", "LastPingDay", 0), 5);
+    const QStringList l = linie(folder.plik("Kerrowin.ini"));
+    EXPECT_TRUE(l.contains("WygladCzujnika=3"));
+    EXPECT_FALSE(l.contains("wygladczujnika=7"));
+}
+
+TEST(UstawieniaProgramu, ZapisKluczyWKolejnosciPisarza) {
+    TymczasowyFolder folder;
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    CzytajWyglad(u);
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+    QStringList klucze;
+    for (const QString& l : linie(folder.plik("Kerrowin.ini")))
+        if (l.contains('=')) klucze << l.left(l.indexOf('='));
+    const QStringList poczatek = {"MaxStaryOdczyt", "CoIleSekundCzytac", "COIleCzytacRejestracjeKabel",
+                                  "COIleCzytacRejestracjeQVSA", "COIleCzytacRejestracjeKRD", "AutomatycznyOdczytKabla",
+                                  "PierwszyStartPoinstalacji", "WymagaUwierzytelnienia", "SaLuzneCzujniki",
+                                  "poprawnoscBazy3.10.1", "DomyslnyUser"};
+    ASSERT_EQ(klucze.size(), 65);
+    EXPECT_EQ(klucze.mid(0, poczatek.size()), poczatek);
+    EXPECT_EQ(klucze.last(), "BuczekWlaczony");
+    EXPECT_EQ(klucze.indexOf("TrybPracy") + 1, klucze.indexOf("NazwaSerwera"));
+}
+
+TEST(UstawieniaProgramu, SekretySzyfrowaneIZRoundTripem) {
+    TymczasowyFolder folder;
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    u.HasloNadawcy = "tajne-haslo";
+    u.PINGSM = "1234";
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+    const PlikIni k("Kerrowin.ini");
+    const QString zapisane = k.czytajTekst("Parametry", "HasloNadawcy", "");
+    EXPECT_EQ(zapisane.size(), 41);
+    EXPECT_FALSE(zapisane.contains("tajne"));
+    EXPECT_NE(k.czytajTekst("Parametry", "PINGSM", ""), "1234");
+    UstawieniaProgramu v;
+    CzytajUstawienia(v);
+    EXPECT_EQ(v.HasloNadawcy, "tajne-haslo");
+    EXPECT_EQ(v.PINGSM, "1234");
+}
+
+TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {
+    TymczasowyFolder folder;
+    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nSerwerPoczty=\r\nAdresNadawcy=chlodnia@example.com\r\nTrybPracy=2\r\n"
+                                         "NazwaSerwera=serwer:/dane/DATAnew.gdb\r\n");
+    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nSciezkaDoPlikuBazy=/dane/x.gdb\r\nPrefix=embedded:\r\n");
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    CzytajWyglad(u);
+    EXPECT_FALSE(u.SerwerPoczty.isEmpty());
+    EXPECT_EQ(u.UserNadawcy, "chlodnia@example.com");
+    EXPECT_EQ(u.nazwaBazy(), "serwer:/dane/DATAnew.gdb");
+    u.TrybPracy = 1;
+    EXPECT_EQ(u.nazwaBazy(), "embedded:/dane/x.gdb");
+}
+
+TEST(UstawieniaProgramu, PlikArchiwum) {
+    TymczasowyFolder folder;
+    zapisz(folder.plik("archivstatus.ini"), "[Opcje]\r\nIsArchive=1\r\n");
+    EXPECT_TRUE(CzytajTrybArchiwum());
+}
