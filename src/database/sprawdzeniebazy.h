@@ -1,8 +1,8 @@
 #pragma once
-// The start-up check that brings an open main database to the current schema version. A database without
-// the version table MY_STRINGS first gets the legacy pass (version table at 1, then each old table or
-// column probed and created when missing); then the version ladder runs every step above the stored
-// version, each step in one transaction that also records its number.
+// The start-up check that brings an open main database to the current schema version. A database
+// without the version table MY_STRINGS first gets the legacy pass (version table at 1, then each old
+// table or column probed and created when missing); then the version ladder runs every step above the
+// stored version, each step in one transaction that also records its number.
 //
 // The ladder stops at the first step that fails: the version stays at the last step that succeeded,
 // so the next start runs the failed step again. The failure is shown once with the program's

@@ -322,6 +322,20 @@ TEST_F(Logowanie, ChangeWithoutAPassedCheckStoresNothing) {
     EXPECT_EQ(komunikaty_, QStringList{"Wpisane hasła różnią się. Proszę jeszcze raz wpisać hasła"});
 }
 
+TEST_F(Logowanie, DatabaseErrorWhileCheckingKeepsTheWindowOpenAndRecordsNothing) {
+    TFKontrolaDostepu okno(dm_.get());
+    dm_->ZamknijBaze();
+    okno.EditUzytkownik->setText("ewa");
+    okno.EditHaslo->setText("Sekret 9");
+    okno.BitBtn1->click();
+    EXPECT_EQ(okno.result(), 0);
+    EXPECT_EQ(okno.ID, -1);
+    ASSERT_EQ(komunikaty_.size(), 1);  // the error, not the retry question
+    EXPECT_NE(komunikaty_[0], "Błąd logowania!!!\r\rCzy chcesz powtórzyć logowanie?");
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_TRUE(zdarzenia().isEmpty());
+}
+
 TEST(HaslaUzytkownikowTest, HashesAreSaltedAndCheckedExactly) {
     const int poprzednie = HaslaUzytkownikow::LiczbaIteracji();
     HaslaUzytkownikow::UstawLiczbeIteracji(600000);
