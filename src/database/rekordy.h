@@ -255,3 +255,16 @@ struct eth_config_t {
 #pragma pack(pop)
 static_assert(sizeof(eth_config_t) == 220, "the recorder's image is 220 bytes");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eth_config_t keeps the recorder's byte order");
+
+// Parameter image of a ZQ recorder, 212 bytes: 100 signed 16-bit words and a 6-character access code.
+// Words the data modules read: 0 unit of the temperature channels, 1 recording interval, 6 common
+// limits, 7 to 10 upper limits, 11 to 14 lower limits (tenths), 15 to 18 alarm delays, 19 to 22 door
+// alarm delays, 24 to 27 temperature alarm switches, 28 to 31 door alarm switches, 32 to 35 door
+// channel switches, 36 to 39 output channel switches.
+#pragma pack(push, 1)
+struct TFunkcjeZQ {
+    int16_t F[100] = {};
+    char16_t kod[6] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TFunkcjeZQ) == 212, "the ZQ parameter image is 212 bytes");

@@ -342,6 +342,9 @@ QStringList PoleceniaKroku(int wersja) {
                            QStringLiteral("create table GRUPY_CZESTOTLIWOSCI_POZ (ID_POZ INTEGER NOT NULL, "
                                           "NR_GRUPY INTEGER NOT NULL, GODZINA INTEGER, MINUTA INTEGER, "
                                           "CONSTRAINT PK_GRUPY_CZESTOTLIWOSCI_POZ PRIMARY KEY (ID_POZ))")};
+    case 30:
+        // User passwords are kept as salted hashes, longer than the old column.
+        return {QStringLiteral("alter table UZYTKOWNICY alter HASLO type VARCHAR(128) CHARACTER SET UNICODE_FSS")};
     default:
         return {};
     }

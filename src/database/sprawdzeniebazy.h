@@ -1,8 +1,8 @@
 #pragma once
-// The start-up check that brings an open main database to schema version 29. A database without
-// the version table MY_STRINGS first gets the legacy pass (version table at 1, then each old table or
-// column probed and created when missing); then the version ladder runs every step above the stored
-// version, each step in one transaction that also records its number.
+// The start-up check that brings an open main database to the current schema version. A database
+// without the version table MY_STRINGS first gets the legacy pass (version table at 1, then each old
+// table or column probed and created when missing); then the version ladder runs every step above the
+// stored version, each step in one transaction that also records its number.
 //
 // The ladder stops at the first step that fails: the version stays at the last step that succeeded,
 // so the next start runs the failed step again. The failure is shown once with the program's
@@ -13,16 +13,16 @@
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 29;
+inline constexpr int WersjaSchematu = 30;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);
 // The version ladder alone.
 void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza);
-// One step (2 to 29): its statements and the version update in the edit transaction, committed once.
+// One step (2 to WersjaSchematu): its statements and the version update in the edit transaction, committed once.
 // On an error the step is rolled back, the box is shown and the result is false.
 bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja);
-// The statements of step 2 to 29 before the version update.
+// The statements of step 2 to WersjaSchematu before the version update.
 QStringList PoleceniaKroku(int wersja);
 // The stored schema version; 1 when it cannot be read or is not a number.
 int WersjaBazy(PolaczenieBazy& baza);

@@ -58,7 +58,7 @@ const OczekiwanaTabela oczekiwane[] = {
      "ID_ARCHIWUM I!,NR_CZUJNIKA I!,CZAS_START TS!,CZAS_KONIEC TS,OPIS V500"},
     {"SYGNALY", "PK_SYGNALY(NR_CZUJNIKA,CZAS_ODCZYTU)", "NR_CZUJNIKA I!,CZAS_ODCZYTU TS!,SYGNAL I"},
     {"UZYTKOWNICY", "PK_UZYTKOWNICY(NR_UZYTKOWNIKA)",
-     "NR_UZYTKOWNIKA I!,IMIE V50,NAZWISKO V50,NAZWA V20,HASLO V10,TYP I,PULPIT B,PULPIT2 B,PULPIT3 B,PULPIT4 B,"
+     "NR_UZYTKOWNIKA I!,IMIE V50,NAZWISKO V50,NAZWA V20,HASLO V128,TYP I,PULPIT B,PULPIT2 B,PULPIT3 B,PULPIT4 B,"
      "PULPIT5 B,PRAWA I"},
     {"ZDARZENIA", "PK_DATA_ZDARZENIA(DATA_ZDARZENIA)", "DATA_ZDARZENIA TS!,ID_ZDARZENIA I,OPIS V100,NR_USERA I"},
     {"KONFIGURACJA", "PK_KONFIGURACJA(NR_KONFIG)",
@@ -164,7 +164,7 @@ TEST_F(Schemat29, ShippedDatabaseAfterTheCheckHasEveryTableOfVersion29) {
     EXPECT_EQ(indeksyBazy(baza), (QStringList{"ALARMY_CZAS_DESC(NR_CZUJNIKA,CZAS_ALARMU) DESC",
                                               "DOSTAWY_IDX1(DATA_START,NR_TRASY)",
                                               "ODCZYTY_CZAS_DESC(NR_CZUJNIKA,CZAS_ODCZYTU) DESC"}));
-    EXPECT_EQ(wartosc(baza, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(), "29");
+    EXPECT_EQ(wartosc(baza, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(), QString::number(WersjaSchematu));
     EXPECT_EQ(wartosc(baza, "select count(*) from my_strings").toInt(), 1);
     // The default character set of the database.
     EXPECT_EQ(wartosc(baza, "select trim(rdb$character_set_name) from rdb$database").toString(), "UNICODE_FSS");

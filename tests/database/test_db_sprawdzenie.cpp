@@ -56,7 +56,7 @@ TEST_F(Sprawdzenie, AtVersion29NothingRuns) {
     EXPECT_FALSE(kolumnyBazy(baza).contains("GRUPY_CZESTOTLIWOSCI_POZ"));
     EXPECT_EQ(wartosc(baza, "select count(*) from uzytkownicy").toInt(), 0);
     EXPECT_EQ(wartosc(baza, "select count(*) from poziomy_alarmow").toInt(), 0);
-    EXPECT_EQ(wersja(baza), "29");
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
 }
 
 TEST_F(Sprawdzenie, AtVersion12StepsThirteenToTwentyNineRunInOrder) {
@@ -69,7 +69,7 @@ TEST_F(Sprawdzenie, AtVersion12StepsThirteenToTwentyNineRunInOrder) {
     ASSERT_NE(kolumnyBazy(baza), pelna);
     SprawdzPoprawnoscBazy(baza);
     EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
-    EXPECT_EQ(wersja(baza), "29");
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
     // Same tables and column order as a database built in one go (the order of the columns added by
     // steps 16, 17, 18, 24 and 25 shows the order of the steps).
     EXPECT_EQ(kolumnyBazy(baza), pelna);
@@ -93,7 +93,7 @@ TEST_F(Sprawdzenie, WithoutVersionTableTheLegacyPassRepairsAnOldDatabase) {
 
     SprawdzPoprawnoscBazy(baza);
     EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
-    EXPECT_EQ(wersja(baza), "29");
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
     EXPECT_EQ(kolumnyBazy(baza).value("ODCZYTY"), "NR_CZUJNIKA I!,CZAS_ODCZYTU TS!,TEMP D,WILGOTNOSC D");
     EXPECT_TRUE(kolumnyBazy(baza).value("CZUJNIKI").startsWith("NR_CZUJNIKA I!,NAZWA V200,"));
     {
@@ -162,7 +162,7 @@ TEST_F(Sprawdzenie, ExistingUsersDecideTheBuiltInUser) {
                                 "(select * from uzytkownicy order by nr_uzytkownika)")
                       .toString(),
                   p.wynik);
-        EXPECT_EQ(wersja(baza), "29");
+        EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
     }
     EXPECT_TRUE(okna_.isEmpty());
 }
@@ -190,7 +190,7 @@ TEST_F(Sprawdzenie, AFailingStepShowsOneBoxStopsTheLadderAndRunsAgainAtTheNextSt
     wykonaj(baza, {"drop table ZAJETA"});
     SprawdzPoprawnoscBazy(baza);
     EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
-    EXPECT_EQ(wersja(baza), "29");
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
     EXPECT_EQ(kolumnyBazy(baza), pelna);
 }
 

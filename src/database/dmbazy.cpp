@@ -1,0 +1,848 @@
+#include "dmbazy.h"
+
+#include "blokstartowy.h"
+#include "folderprogramu.h"
+#include "kodowanie.h"
+#include "komunikacja.h"
+#include "komunikaty.h"
+#include "uslugiakwizycji.h"
+#include "wspolne.h"
+#include "zapytania.h"
+#include "zegar.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutex>
+#include <cmath>
+
+TDMbazy* DMbazy = nullptr;
+
+namespace {
+// Firebird: violation of a primary or unique key; attempt to store a duplicate value.
+constexpr long bladUnikalnegoKlucza = 335544665;
+constexpr long bladDuplikatu = 335544349;
+// Tries of a keyed insert before giving up.
+constexpr int probyKlucza = 10;
+
+QMutex blokadaWysylki;
+TDMbazy::WysylkaTabeliAlarmow wysylkaTabeli;
+
+int calkowita(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+double liczba(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// Round half away from zero, as the device tables expect whole tenths.
+int zaokraglij(double v) { return static_cast<int>(std::lround(v)); }
+
+void dopiszSlowo16BE(QByteArray& b, int v) {
+    b.append(static_cast<char>((v >> 8) & 0xFF));
+    b.append(static_cast<char>(v & 0xFF));
+}
+
+void wpiszSlowo16LE(QByteArray& b, int poz, int v) {
+    b[poz] = static_cast<char>(v & 0xFF);
+    b[poz + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The main module's reader of a sensor's last stored values: its general statement IBQuery2.
+class OstatnieWartosciDMbazy : public ZrodloOstatnichWartosci {
+public:
+    explicit OstatnieWartosciDMbazy(TDMbazy& dm) : dm_(dm) {}
+    std::optional<OstatnieWartosciCzujnika> czytaj(int32_t nr_czujnika) override {
+        ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("IBQuery2"));
+        q.zamknij();
+        q.ustawSql(QStringLiteral("select * from czujniki where nr_czujnika=:nr"));
+        q.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+        q.otworz();
+        if (q.eof()) return std::nullopt;
+        OstatnieWartosciCzujnika w;
+        w.OSTATNIA_T = liczba(q.pole(QStringLiteral("OSTATNIA_T")));
+        w.OSTATNIA_H = liczba(q.pole(QStringLiteral("OSTATNIA_H")));
+        w.sygnal_bateria = calkowita(q.pole(QStringLiteral("SYGNAL_BATERIA")));
+        w.DATA_OST_ODCZ = q.pole(QStringLiteral("DATA_OST_ODCZ")).toDateTime();
+        q.zamknij();
+        return w;
+    }
+    TDMbazy& dm_;
+};
+}  // namespace
+
+bool JestBledemDuplikatu(const BladBazy& blad) {
+    return blad.kodGds() == bladUnikalnegoKlucza || blad.kodGds() == bladDuplikatu;
+}
+
+bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad) {
+    blad.reset();
+    TransakcjaBazy& t = q.transakcja();
+    try {
+        if (!t.aktywna()) t.start();
+        q.wykonaj();
+        if (t.aktywna()) t.commit();
+        return true;
+    } catch (const BladBazy& e) {
+        blad = std::make_unique<BladBazy>(e);
+        try {
+            if (t.aktywna()) t.rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
+}
+
+TDMbazy::TDMbazy(QObject* rodzic) : QObject(rodzic) {
+    for (const DefinicjaZapytania& d : WszystkieZapytania()) {
+        if (d.modul != DefinicjaZapytania::Modul::TDMbazy) continue;
+        zapytania_[QString::fromLatin1(d.nazwa).toUpper()] =
+            UtworzZapytanie(QString::fromLatin1(d.nazwa), IBDatabase1, IBDatabaseprocesy);
+    }
+    DataModuleCreate();
+}
+
+TDMbazy::~TDMbazy() {
+    if (podlaczonyDoOdczytow_) UstawZrodloOstatnichWartosciGlowne(nullptr);
+    zapytania_.clear();
+}
+
+ZapytanieBazy& TDMbazy::zapytanie(const QString& nazwa) {
+    const auto it = zapytania_.find(nazwa.toUpper());
+    if (it == zapytania_.end()) throw BladBazy(QStringLiteral("Unknown statement ") + nazwa);
+    return *it->second;
+}
+
+void TDMbazy::PodlaczOstatnieWartosci() {
+    UstawZrodloOstatnichWartosciGlowne(std::make_shared<OstatnieWartosciDMbazy>(*this));
+    podlaczonyDoOdczytow_ = true;
+}
+
+void TDMbazy::DataModuleCreate() {
+    memTransmisja.clear();
+    for (int i = 0; i <= 12; ++i) memTransmisja.append({i, TFkomunikacja::WezOpisBaudRate(i + 1)});
+    static const struct {
+        int nr;
+        const char* opis;
+    } czujniki[] = {{0, ""},
+                    {1, "QVT 01"},
+                    {2, "QVT 02"},
+                    {3, "QVTH 01"},
+                    {4, "QVTH 02"},
+                    {5, "QVTH-R"},
+                    {6, "QVT-R"},
+                    {7, "QVTH KLEMPO"},
+                    {8, "QVADC"},
+                    {9, "QVSA"},
+                    {10, "KRD-080"},
+                    {11, "FEROX 02/50"},
+                    {12, "Kerrowin ZQ"},
+                    {13, "Kerrowin ZQ 0/1"},
+                    {14, "Kerrowin ZQ 0/1 Out"},
+                    {105, "QVTD 01"},
+                    {106, "QVTD 02"},
+                    {107, "QVTHD 01"},
+                    {108, "QVTHD 02"},
+                    {15, "RNQ020"},
+                    {18, "QVT(H)-R-01"},
+                    {19, "Fendral"},
+                    {20, "FEROX-70"},
+                    {21, "QVCR-VJ"},
+                    {22, "ZTW-70"},
+                    {23, "VJ-I"},
+                    {24, "KLEMPO-T"},
+                    {25, "KLEMPO-TH"},
+                    {26, "KX-T"},
+                    {27, "KX-TH"},
+                    {28, "VJ-T(H)"},
+                    {29, "Vostrum"},
+                    {30, "Pavona PLUS"},
+                    {31, "VJOD"}},
+      centralki[] = {{0, "QVDL"},          {1, "DOZI-Razav"},  {2, "QVDL MASTER KLEMPOS"},
+                     {3, "QVSA"},          {4, "KRD-080"},     {5, "FEROX 02/50"},
+                     {6, "Kerrowin ZQ"},   {7, "RNQ020"},      {8, "VIVO-VJ"},
+                     {9, "Fendral-03"},    {10, "FEROX-70"},   {11, "ZQTV-16"},
+                     {12, "Omnibloc"},     {13, "REMOTE"},     {14, "PAVONA PLUS"}};
+    memTypyCzujnikow.clear();
+    for (const auto& c : czujniki) memTypyCzujnikow.append({c.nr, QString::fromUtf8(c.opis)});
+    memTypyCentralek.clear();
+    for (const auto& c : centralki) memTypyCentralek.append({c.nr, QString::fromUtf8(c.opis)});
+    memNoweCzujniki.clear();
+}
+
+// ---- opening and closing ----
+
+int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
+    SladStartu(QStringLiteral("Ustaw bazę START"));
+    int wynik = 0;
+    try {
+        if (baza.otwarte()) baza.zamknij();
+        SladStartu(QStringLiteral("OPEN DATABASE START"));
+        baza.otworz(nazwa);
+        SladStartu(QStringLiteral("OPEN DATABASE KONIEC"));
+    } catch (const BladBazy& e) {
+        wynik = e.komunikat().contains(QStringLiteral("Failed to establish a connection")) ? 1 : 2;
+        if (!Wspolne::TrybArchiwum) {
+            // The file holds only the last open error.
+            QFile f(FolderProgramu::plik(QStringLiteral("Errorlog.txt")));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(Kodowanie::naCp1250(LiniaLogu(e.komunikat()) + QStringLiteral("\r\n")));
+        }
+    }
+    SladStartu(QStringLiteral("Ustaw bazę KONIEC"));
+    return wynik;
+}
+
+int TDMbazy::UstawBaze(const QString& nazwa) {
+    const int wynik = otworzPolaczenie(IBDatabase1, nazwa);
+    if (wynik == 0) Wspolne::NazwaBazy = nazwa;
+    return wynik;
+}
+
+QString TDMbazy::NazwaBazyProcesow(const QString& nazwa) {
+    const qsizetype ukosnik = std::max(nazwa.lastIndexOf(QLatin1Char('/')), nazwa.lastIndexOf(QLatin1Char('\\')));
+    QString folder;
+    if (ukosnik >= 0)
+        folder = nazwa.left(ukosnik + 1);
+    else if (nazwa.lastIndexOf(QLatin1Char(':')) >= 0)
+        folder = nazwa.left(nazwa.lastIndexOf(QLatin1Char(':')) + 1);  // "server:" or "embedded:" alone
+    return folder + QStringLiteral("datalog.gdb");
+}
+
+int TDMbazy::UstawBazeProces(const QString& nazwa) {
+    if (Wspolne::TrybArchiwum) return 0;
+    return otworzPolaczenie(IBDatabaseprocesy, NazwaBazyProcesow(nazwa));
+}
+
+void TDMbazy::ZamknijBaze() {
+    if (IBDatabase1.otwarte()) IBDatabase1.zamknij();
+}
+
+void TDMbazy::ZamknijBazeProcesy() {
+    if (!IBDatabaseprocesy.otwarte()) return;
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qusunwpis"));
+        q.ustawParametr(QStringLiteral("IP"), Wspolne::AdresIP);
+        WykonajZapis(q);
+    } catch (const BladBazy&) {
+    }
+    IBDatabaseprocesy.zamknij();
+}
+
+bool TDMbazy::WykonajZapis(ZapytanieBazy& q) { return ::WykonajZapis(q); }
+
+// ---- sensors and controllers ----
+
+int TDMbazy::wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis) {
+    for (int proba = 0; proba < probyKlucza; ++proba) {
+        int nr = 0;
+        try {
+            maks.zamknij();
+            maks.otworz();
+            nr = (maks.eof() ? 0 : calkowita(maks.pole(QStringLiteral("maks")))) + 1;
+            maks.zamknij();
+            zapis(nr);
+        } catch (const BladBazy&) {
+            return 0;
+        }
+        std::unique_ptr<BladBazy> blad;
+        if (WykonajZapisZBledem(q, blad)) return nr;
+        if (!blad || !JestBledemDuplikatu(*blad)) return 0;
+    }
+    return 0;
+}
+
+namespace {
+void ustawParametryCzujnika(ZapytanieBazy& q, const TDaneCzujnika& d, int nr) {
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("nazwa"), d.nazwa);
+    q.ustawParametr(QStringLiteral("typ_czujnika"), d.typ_czujnika);
+    q.ustawParametr(QStringLiteral("predkosc_trans"), d.trans);
+    q.ustawParametr(QStringLiteral("nr_portu"), d.port);
+    q.ustawParametr(QStringLiteral("coilerejestracja"), d.coilerej);
+    q.ustawParametr(QStringLiteral("adresrs485"), d.adresRS);
+    q.ustawParametr(QStringLiteral("podldocentrli"), d.DoCentrli);
+    q.ustawParametr(QStringLiteral("nr_centralki"), d.Nr_centr);
+    q.ustawParametr(QStringLiteral("aktywny"), d.aktywny);
+    q.ustawParametr(QStringLiteral("ALARM_H_AKTYWNY"), d.AlarmHA);
+    q.ustawParametr(QStringLiteral("ALARM_T_AKTYWNY"), d.AlarmTA);
+    q.ustawParametr(QStringLiteral("ALARM_H_MAX"), d.AlarmHmax);
+    q.ustawParametr(QStringLiteral("ALARM_H_MIN"), d.AlarmHmin);
+    q.ustawParametr(QStringLiteral("ALARM_T_MAX"), d.AlarmTmax);
+    q.ustawParametr(QStringLiteral("ALARM_T_MIN"), d.AlarmTmin);
+    q.ustawParametr(QStringLiteral("jedn_temp"), d.jedn1);
+    q.ustawParametr(QStringLiteral("jedn_wilg"), d.jedn2);
+    q.ustawParametr(QStringLiteral("nr_w_centralce"), d.NR_W_CENTRALCE);
+    q.ustawParametr(QStringLiteral("CZAS_TRWANIA_ALARMU"), d.czas_trwania_alarmu);
+    q.ustawParametr(QStringLiteral("ALARM_DRZWI_AKTYWNY"), d.alarmDrzwiAkt);
+}
+
+void ustawParametryCentralki(ZapytanieBazy& q, const TDaneCentralka& d, int nr) {
+    q.ustawParametr(QStringLiteral("nr_centralki"), nr);
+    q.ustawParametr(QStringLiteral("nazwa"), d.nazwa);
+    q.ustawParametr(QStringLiteral("typ_centralki"), d.typ_centralki);
+    q.ustawParametr(QStringLiteral("predkosc_trans"), d.trans);
+    q.ustawParametr(QStringLiteral("nr_portu"), d.port);
+    q.ustawParametr(QStringLiteral("adresrs485"), d.adresRS);
+    q.ustawParametr(QStringLiteral("aktywny"), d.aktywny);
+    q.ustawParametr(QStringLiteral("nr_seryjny"), d.nr_seryjny);
+}
+}  // namespace
+
+int TDMbazy::zapiszCzujnik(const TDaneCzujnika& d) {
+    try {
+        if (d.nr_czujnika == -1) {
+            ZapytanieBazy& q = zapytanie(QStringLiteral("QdodajCzujnik"));
+            const int nr = wstawZNowymKluczem(zapytanie(QStringLiteral("qMAxnrczujnika")), q, [&](int n) {
+                ustawParametryCzujnika(q, d, n);
+                q.ustawParametr(QStringLiteral("nr_sortowanie"), n);
+            });
+            // Recorded once the row exists, so the list names no sensor that was not stored.
+            if (nr > 0) memNoweCzujniki.append(nr);
+            return nr;
+        }
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qEdytujCzujnik"));
+        ustawParametryCzujnika(q, d, d.nr_czujnika);
+        return WykonajZapis(q) ? d.nr_czujnika : 0;
+    } catch (const BladBazy&) {
+        return 0;
+    }
+}
+
+int TDMbazy::zapiszCentralke(const TDaneCentralka& d) {
+    try {
+        if (d.nr_centralki == -1) {
+            ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajCentralke"));
+            return wstawZNowymKluczem(zapytanie(QStringLiteral("qMaxnrcentralki")), q,
+                                      [&](int n) { ustawParametryCentralki(q, d, n); });
+        }
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qEdytujCentralke"));
+        ustawParametryCentralki(q, d, d.nr_centralki);
+        return WykonajZapis(q) ? d.nr_centralki : 0;
+    } catch (const BladBazy&) {
+        return 0;
+    }
+}
+
+namespace {
+// Sets one parameter and runs the write; a failure is only the false result.
+bool zapisz(TDMbazy& dm, const QString& nazwa, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    try {
+        ZapytanieBazy& q = dm.zapytanie(nazwa);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        return dm.WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+// A write through the general edit statement, whose text each use sets.
+bool zapiszUniwersalne(TDMbazy& dm, const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    try {
+        ZapytanieBazy& q = dm.zapytanie(QStringLiteral("qUniwersalne"));
+        q.ustawSql(sql);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        return dm.WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+}  // namespace
+
+void TDMbazy::usunCzujnik(int nr) { zapisz(*this, QStringLiteral("qKasujCzujnik"), {{"nr", nr}}); }
+
+void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
+    zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
+    zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}});
+    zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}});
+    zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}});
+    for (const char* tabela : {"CZUJNIKIWGRUPIE", "OBSZARYAL", "ADRESY_POZIOMY", "WZORCOWANIE"})
+        zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
+                          {{"nr", NumerWBazie}});
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCzujnika"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr"), NumerWBazie);
+        q.otworz();
+        if (q.eof()) return;
+        const int wCentr = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
+        const int typ = calkowita(q.pole(QStringLiteral("TYP_CZUJNIKA")));
+        const int centralka = calkowita(q.pole(QStringLiteral("NR_CENTRALKI")));
+        q.zamknij();
+        // Pages of a Klempos sensor are kept under its controller, the others under the slot.
+        if (wCentr > 0) zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", typ == 7 ? centralka : wCentr}});
+    } catch (const BladBazy&) {
+    }
+}
+
+void TDMbazy::KasujCentralke(int nr) {
+    QVector<int> czujniki;
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qCzujnikiWCentr"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
+        for (q.otworz(); !q.eof(); q.nastepny()) czujniki << calkowita(q.pole(QStringLiteral("NR_CZUJNIKA")));
+        q.zamknij();
+    } catch (const BladBazy&) {
+    }
+    for (int c : czujniki)
+        for (const char* tabela :
+             {"dziury", "odczyty", "czujnikiwgrupie", "obszaryal", "adresy_poziomy", "wzorcowanie", "alarmy"})
+            zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
+                              {{"nr", c}});
+    zapiszUniwersalne(*this, QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nr}});
+    zapiszUniwersalne(*this, QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nr}});
+}
+
+void TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {
+    zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", nr_centr}});
+    zapisz(*this, QStringLiteral("qZerujStronyCzujnkaKLEMPOS"), {{"nr", nr_centr}});
+}
+
+void TDMbazy::UstawNieaktywneCzujnikiCentr(int nrcentr) {
+    zapisz(*this, QStringLiteral("qUstawNieaktywneDlaCentralki"), {{"NR_CENTRALKI", nrcentr}});
+}
+
+void TDMbazy::UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos) {
+    if (nowyKlempos)
+        zapiszUniwersalne(*this,
+                          QStringLiteral(" update czujniki set aktywny = 1 where  NR_CENTRALKI = :NR_CENTRALKI and "
+                                         "NUMER_SERYJNY = :NR_SER"),
+                          {{"NR_CENTRALKI", nrcentr}, {"NR_SER", QString::number(nr_seryjny)}});
+    else
+        zapisz(*this, QStringLiteral("qUstawAktywny"), {{"NR_CENTRALKI", nrcentr}, {"NR_W_CENTRALCE", nr_seryjny}});
+}
+
+int TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos) {
+    try {
+        ZapytanieBazy* q;
+        if (nowyKlempos) {
+            q = &zapytanie(QStringLiteral("quniwBrows"));
+            q->zamknij();
+            q->ustawSql(QStringLiteral("select * from czujniki where  NR_CENTRALKI = :NR_CENTRALKI and NUMER_SERYJNY = :NR_SER "));
+            q->ustawParametr(QStringLiteral("NR_SER"), QString::number(nrWcentr));
+        } else {
+            q = &zapytanie(QStringLiteral("qCzujnikWcentralce"));
+            q->zamknij();
+            q->ustawParametr(QStringLiteral("NR_W_CENTRALCE"), nrWcentr);
+        }
+        q->ustawParametr(QStringLiteral("NR_CENTRALKI"), nr_centralki);
+        q->otworz();
+        const int wynik = q->eof() ? -1 : calkowita(q->pole(QStringLiteral("NR_CZUJNIKA")));
+        q->zamknij();
+        return wynik;
+    } catch (const BladBazy&) {
+        return -1;
+    }
+}
+
+bool TDMbazy::jestUrzadzenieOTakimAdresie(int adres, int nr) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("QUnikalnyAdresU"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("adres"), adres);
+        q.ustawParametr(QStringLiteral("nr"), nr);
+        q.otworz();
+        const bool jest = !q.eof();
+        q.zamknij();
+        return jest;
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+int TDMbazy::WezWolnyAdresRS() {
+    auto maks = [this](const char* nazwa) {
+        ZapytanieBazy& q = zapytanie(QLatin1String(nazwa));
+        q.zamknij();
+        q.otworz();
+        const int m = q.eof() ? 0 : calkowita(q.pole(QStringLiteral("maks")));
+        q.zamknij();
+        return m;
+    };
+    int a = 0;
+    try {
+        a = maks("qMaxAdresRS") + 1;
+        const int b = maks("qMaxAdresRScentralki");
+        if (b >= a) a = b + 1;
+    } catch (const BladBazy&) {
+    }
+    return a <= 1 ? 2 : a;
+}
+
+// ---- alarms, switch-offs, register ----
+
+bool TDMbazy::SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qPoprzedniAlarm"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+        q.ustawParametr(QStringLiteral("czas_alarmu"), czas);
+        q.otworz();
+        bool wynik = true;
+        if (!q.eof())
+            wynik = !(liczba(q.pole(QStringLiteral("TEMP"))) == 0 && liczba(q.pole(QStringLiteral("WILGOTNOSC"))) == 0 &&
+                      calkowita(q.pole(QStringLiteral("DRZWI"))) == 0 && calkowita(q.pole(QStringLiteral("TRANSMISJA"))) == 0);
+        q.zamknij();
+        return wynik;
+    } catch (const BladBazy&) {
+        return true;
+    }
+}
+
+bool TDMbazy::SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz) {
+    bool wynik = false;
+    try {
+        const int d = cz.date().dayOfWeek() - 1;  // Monday 0 .. Sunday 6
+        ZapytanieBazy& w = zapytanie(QStringLiteral("qWylaczeniaCzuj"));
+        w.zamknij();
+        w.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+        w.otworz();
+        if (!w.eof()) {
+            const QDateTime start = w.pole(QStringLiteral("WYLACZENIE_START")).toDateTime();
+            const QDateTime koniec = w.pole(QStringLiteral("WYLACZENIE_KONIEC")).toDateTime();
+            const QString opis = w.pole(QStringLiteral("OPIS_WYLACZENIE")).toString();
+            w.zamknij();
+            if (start.isValid() && koniec.isValid() && start <= cz && cz <= koniec) {
+                wynik = true;
+                // Each window is logged once.
+                ZapytanieBazy& jest = zapytanie(QStringLiteral("qJestLogWyl"));
+                jest.zamknij();
+                jest.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+                jest.ustawParametr(QStringLiteral("DATAS"), start);
+                jest.otworz();
+                const bool zalogowane = !jest.eof();
+                jest.zamknij();
+                if (!zalogowane)
+                    zapisz(*this, QStringLiteral("qDopiszDoLoguWyl"),
+                           {{"NR_CZUJNIKA", id_czuj}, {"DATAS", start}, {"DATAE", koniec}, {"OPIS", opis}});
+                return wynik;
+            }
+        }
+        w.zamknij();
+        ZapytanieBazy& log = zapytanie(QStringLiteral("qBylLogWyl"));
+        log.zamknij();
+        log.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+        log.ustawParametr(QStringLiteral("DATAS"), cz);
+        log.ustawParametr(QStringLiteral("DATAE"), cz);
+        log.otworz();
+        wynik = !log.eof();
+        log.zamknij();
+        if (wynik) return wynik;
+        ZapytanieBazy& plan = zapytanie(QStringLiteral("qWylDlaCzuj"));
+        plan.zamknij();
+        plan.ustawParametr(QStringLiteral("CZUJ"), id_czuj);
+        plan.ustawParametr(QStringLiteral("D1"), d);
+        plan.ustawParametr(QStringLiteral("D2"), d);
+        const QTime godzina = cz.time();
+        for (plan.otworz(); !plan.eof() && !wynik; plan.nastepny()) {
+            const int dzienS = calkowita(plan.pole(QStringLiteral("DZIENS")));
+            const int dzienE = calkowita(plan.pole(QStringLiteral("DZIENE")));
+            const QTime od = plan.pole(QStringLiteral("DATAS")).toDateTime().time();
+            const QTime doGodz = plan.pole(QStringLiteral("DATAE")).toDateTime().time();
+            bool obejmuje = true;
+            if (d == dzienS && godzina < od) obejmuje = false;
+            if (d == dzienE && godzina > doGodz) obejmuje = false;
+            wynik = obejmuje;
+        }
+        plan.zamknij();
+    } catch (const BladBazy&) {
+    }
+    return wynik;
+}
+
+void TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajRejPow"));
+        wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksrejestr")), q, [&](int nr) {
+            q.ustawParametr(QStringLiteral("NR_WEW"), nr);
+            q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr_czuj);
+            q.ustawParametr(QStringLiteral("DATA"), Zegar::teraz());
+            q.ustawParametr(QStringLiteral("TYP_WPISU"), typ);
+            q.ustawParametr(QStringLiteral("ADRESAT"), adresat.left(50));
+            q.ustawParametr(QStringLiteral("POZIOM"), poziom);
+            q.ustawParametr(QStringLiteral("STATUS"), status);
+        });
+    } catch (const BladBazy&) {
+    }
+}
+
+bool TDMbazy::CzyJestOptymalizacja(int& postep) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qProcesyMoj"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("IP"), Wspolne::AdresIP);
+        q.otworz();
+        const QDateTime teraz = Zegar::teraz();
+        if (q.eof()) {
+            q.zamknij();
+            postep = 0;
+            ZapytanieBazy& dodaj = zapytanie(QStringLiteral("DodajWpis"));
+            wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksnumerpr")), dodaj, [&](int nr) {
+                dodaj.ustawParametr(QStringLiteral("NR_WEW"), nr);
+                dodaj.ustawParametr(QStringLiteral("IPPROCESU"), Wspolne::AdresIP);
+                dodaj.ustawParametr(QStringLiteral("DATAWPISU"), teraz);
+            });
+            return false;
+        }
+        const int zamykanie = calkowita(q.pole(QStringLiteral("ZAMYKANIE")));
+        const QDateTime wpis = q.pole(QStringLiteral("DATAWPISU")).toDateTime();
+        postep = calkowita(q.pole(QStringLiteral("POSTEP")));
+        q.zamknij();
+        if (!wpis.isValid() || teraz > wpis.addSecs(2 * 60))
+            zapisz(*this, QStringLiteral("qZmienCzasWpisu"), {{"DATAWPISU", teraz}, {"IP", Wspolne::AdresIP}});
+        return zamykanie != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- pages and controller memory ----
+
+void TDMbazy::ZapiszStroneWadliwa(int strona_wadliwa, int wCentr) {
+    zapisz(*this, QStringLiteral("qUsunStrone"), {{"NR_CZUJNIKA", wCentr}, {"NR_STRONY", strona_wadliwa}});
+    const QDateTime zero = CzasDni::zDni(0);
+    zapisz(*this, QStringLiteral("qDodajstrone"),
+           {{"NR_CZUJNIKA", wCentr},
+            {"NR_STRONY", strona_wadliwa},
+            {"CZAS_OD", zero},
+            {"CZAS_DO", zero},
+            {"DATA_SCIAGNIECIA", Zegar::teraz()}});
+}
+
+bool TDMbazy::OdczytajBazyDaneCentr(int nr_centr, QString& o0, QString& o1, QString& o2, QString& o3) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneMozguCentr"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr_centralki"), nr_centr);
+        q.otworz();
+        if (q.eof()) return false;
+        o0 = q.pole(QStringLiteral("OBSZAR0")).toString();
+        o1 = q.pole(QStringLiteral("OBSZAR1")).toString();
+        o2 = q.pole(QStringLiteral("OBSZAR2")).toString();
+        o3 = q.pole(QStringLiteral("OBSZAR3")).toString();
+        q.zamknij();
+        return true;
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+// Neither is called anywhere: they store nothing and report that nothing was stored.
+bool TDMbazy::ZapiszDoBazyDaneCentr(int, const QString&, const QString&, const QString&, const QString&) {
+    return false;
+}
+bool TDMbazy::ZapiszDoBazyObszarCzujnikowRad(int, const QString&) { return false; }
+
+// ---- radio controller's alarm table ----
+
+QByteArray TDMbazy::TabelaAlarmowCentralkiRadiowej(int nr_centr) {
+    QByteArray t;
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneAlarmyCzujnikowRad"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr_centr"), nr_centr);
+        for (q.otworz(); !q.eof() && t.size() < 504; q.nastepny()) {
+            const bool alarmT = calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY"))) == 1;
+            const bool alarmH = calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY"))) == 1;
+            dopiszSlowo16BE(t, calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE"))));
+            dopiszSlowo16BE(t, alarmT ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MAX"))) * 10) : 30000);
+            dopiszSlowo16BE(t, alarmT ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MIN"))) * 10) : 30000);
+            t.append(static_cast<char>(alarmH ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MAX")))) : 200));
+            t.append(static_cast<char>(alarmH ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MIN")))) : 200));
+            const int czas = calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")));
+            t.append(static_cast<char>(czas == 0 ? 1 : czas));
+        }
+        q.zamknij();
+    } catch (const BladBazy&) {
+    }
+    t.append(QByteArray(512 - t.size(), static_cast<char>(0xFF)));
+    return t;
+}
+
+void TDMbazy::UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka) {
+    QMutexLocker l(&blokadaWysylki);
+    wysylkaTabeli = std::move(wysylka);
+}
+
+void TDMbazy::WyslijUstawieniaAlarmowCentralkiRadiowej(int nr_centr) {
+    const QByteArray tabela = TabelaAlarmowCentralkiRadiowej(nr_centr);
+    int adres = 0, port = 0, predkosc = 0;
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCentralki"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr"), nr_centr);
+        q.otworz();
+        if (!q.eof()) {
+            adres = calkowita(q.pole(QStringLiteral("ADRESRS485")));
+            port = calkowita(q.pole(QStringLiteral("NR_PORTU")));
+            predkosc = calkowita(q.pole(QStringLiteral("PREDKOSC_TRANS")));
+        }
+        q.zamknij();
+    } catch (const BladBazy&) {
+    }
+    WysylkaTabeliAlarmow wysylka;
+    {
+        QMutexLocker l(&blokadaWysylki);
+        wysylka = wysylkaTabeli;
+    }
+    const int wynik = wysylka ? wysylka(adres, port, predkosc, tabela) : 1;
+    if (wynik != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+}
+
+// ---- ZQ recorders ----
+
+void TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port,
+                                int pred, int /*adres*/) {
+    struct Kanal {
+        int ile, przesuniecie, typ;
+    };
+    const Kanal kanaly[] = {{konfig.iloscCzujTemp, 0, 12}, {konfig.iloscCzujDrzwi, 10, 13}, {konfig.iloscCzujOut, 14, 14}};
+    for (const Kanal& k : kanaly) {
+        for (int i = 1; i <= k.ile; ++i) {
+            const int slot = i + k.przesuniecie;
+            int nr = JestCzujnikOTakimNumerze(numerWBazie, slot, false);
+            if (nr < 0) {
+                TDaneCzujnika d;
+                d.nr_czujnika = -1;
+                d.nazwa = QStringLiteral("ZQ %1 %2").arg(numerWBazie).arg(slot);
+                d.typ_czujnika = k.typ;
+                d.port = port;
+                d.trans = pred;
+                d.coilerej = funkcje.F[1];
+                d.adresRS = 0;
+                d.DoCentrli = 1;
+                d.Nr_centr = numerWBazie;
+                d.aktywny = 1;
+                d.jedn1 = k.typ == 12 ? 0 : 20;
+                d.jedn2 = 2;
+                d.NR_W_CENTRALCE = slot;
+                nr = zapiszCzujnik(d);
+            }
+            if (nr > 0) ZmienUstawieniaCzujnikaZQ(nr, slot, funkcje);
+        }
+    }
+    emit UstawAktywnosc();
+}
+
+void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje) {
+    const int16_t* F = funkcje.F;
+    int aktywny = 0, alarmT = 0, jedn = 20, czas = 0, drzwi = 0;
+    double tMin = 0, tMax = 0;
+    if (wcentr >= 1 && wcentr <= 4) {
+        aktywny = 1;
+        alarmT = F[wcentr + 23];
+        if (F[6] == 1) {
+            tMin = F[11] / 10.0;
+            tMax = F[7] / 10.0;
+        } else {
+            tMin = F[wcentr + 10] / 10.0;
+            tMax = F[wcentr + 6] / 10.0;
+        }
+        jedn = F[0];
+        czas = F[wcentr + 14];
+    } else if (wcentr >= 11 && wcentr <= 14) {
+        const int k = wcentr - 10;
+        aktywny = F[k + 31];
+        czas = F[k + 18];
+        drzwi = F[k + 27];
+    } else if (wcentr >= 15 && wcentr <= 18) {
+        const int k = wcentr - 14;
+        aktywny = F[k + 35] != 0 ? 1 : 0;
+    } else {
+        return;
+    }
+    zapiszUniwersalne(*this,
+                      QStringLiteral("update czujniki set AKTYWNY=:AKTYWNY, COILEREJESTRACJA = :COILEREJESTRACJA, "
+                                     "ALARM_H_AKTYWNY = 0, ALARM_H_MIN = 0, ALARM_H_MAX = 0, "
+                                     "ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = :ALARM_T_MIN, "
+                                     "ALARM_T_MAX = :ALARM_T_MAX, JEDN_TEMP = :JEDN_TEMP, "
+                                     "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU, "
+                                     "ALARM_DRZWI_AKTYWNY = :ALARM_DRZWI_AKTYWNY where nr_czujnika = :NR"),
+                      {{"AKTYWNY", aktywny},
+                       {"COILEREJESTRACJA", static_cast<int>(F[1])},
+                       {"ALARM_T_AKTYWNY", alarmT},
+                       {"ALARM_T_MIN", tMin},
+                       {"ALARM_T_MAX", tMax},
+                       {"JEDN_TEMP", jedn},
+                       {"CZAS_TRWANIA_ALARMU", czas},
+                       {"ALARM_DRZWI_AKTYWNY", drzwi},
+                       {"NR", nr}});
+}
+
+// ---- remote configuration image ----
+
+QByteArray TDMbazy::ObrazRemoteKonfig(int id) {
+    QByteArray obraz(96 * 64, '\0');
+    auto wpiszSlot = [&obraz](int slot, ZapytanieBazy& q) {
+        const int p = slot * 64;
+        wpiszSlowo16LE(obraz, p, calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE"))));
+        obraz[p + 4] = static_cast<char>(calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY"))) +
+                                         2 * calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY"))));
+        obraz[p + 5] = static_cast<char>(calkowita(q.pole(QStringLiteral("OFSETTEMP"))) & 0xFF);
+        obraz[p + 6] = static_cast<char>(calkowita(q.pole(QStringLiteral("OFSETWILG"))) & 0xFF);
+        const int co = calkowita(q.pole(QStringLiteral("COILEREJESTRACJA")));
+        obraz[p + 7] = static_cast<char>((co == 0 ? 1 : co) & 0xFF);
+        wpiszSlowo16LE(obraz, p + 8, zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MIN"))) * 10));
+        wpiszSlowo16LE(obraz, p + 10, zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MAX"))) * 10));
+        // One byte for a humidity limit in tenths: only its low byte reaches the image.
+        obraz[p + 12] = static_cast<char>(zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MIN"))) * 10) & 0xFF);
+        obraz[p + 13] = static_cast<char>(zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MAX"))) * 10) & 0xFF);
+        obraz[p + 14] = static_cast<char>(calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU"))) & 0xFF);
+        const QString nazwa = q.pole(QStringLiteral("NAZWA")).toString().left(16);
+        for (int i = 0; i < nazwa.size(); ++i) obraz[p + 16 + i] = static_cast<char>(nazwa[i].unicode() & 0xFF);
+    };
+    ZapytanieBazy& q = zapytanie(QStringLiteral("quniwBrows"));
+    q.zamknij();
+    q.ustawSql(QStringLiteral("select * from czujniki where AKTYWNY=1 and (TYP_CZUJNIKA<>28) and (TYP_CZUJNIKA<>29) "
+                              "and NR_CENTRALKI= :NR order by NR_W_CENTRALCE"));
+    q.ustawParametr(QStringLiteral("NR"), id);
+    for (q.otworz(); !q.eof(); q.nastepny()) {
+        const int slot = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
+        if (slot >= 1 && slot <= 64) wpiszSlot(slot - 1, q);
+    }
+    q.zamknij();
+    q.ustawSql(QStringLiteral("select * from czujniki where AKTYWNY=1 and ((TYP_CZUJNIKA=28) or (TYP_CZUJNIKA=29)) "
+                              "and NR_CENTRALKI= :NR"));
+    q.ustawParametr(QStringLiteral("NR"), id);
+    int slot = 64;
+    for (q.otworz(); !q.eof() && slot < 96; q.nastepny()) wpiszSlot(slot++, q);
+    q.zamknij();
+    return obraz;
+}
+
+void TDMbazy::WystawRemoteKonfig(int id) {
+    try {
+        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCentralki"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr"), id);
+        q.otworz();
+        const int nrSeryjny = q.eof() ? 0 : calkowita(q.pole(QStringLiteral("NR_SERYJNY")));
+        q.zamknij();
+        const QByteArray obraz = ObrazRemoteKonfig(id);
+        ZapiszPlikZCRC(obraz, obraz.size(), static_cast<uint32_t>(nrSeryjny),
+                       QStringLiteral("SENDBUF/") + QString::asprintf("%8.8d", nrSeryjny) + QStringLiteral("_CONFIG.roz"));
+    } catch (const BladBazy&) {
+    } catch (const std::runtime_error&) {
+    }
+}
+
+// ---- gaps and the scratch grid ----
+
+bool TDMbazy::ResetujDziury(int nr_czujnika) {
+    return zapisz(*this, QStringLiteral("qResetujDziury"), {{"nr_czujnika", nr_czujnika}});
+}
+
+bool TDMbazy::ZwiekszLicznikDziury(int nr_czujnika, const QDateTime& DataDziury, int ile) {
+    return zapisz(*this, QStringLiteral("qZwiekszLicznikDziury"),
+                  {{"ile", ile}, {"nr_czujnika", nr_czujnika}, {"czas_odczytu", DataDziury}});
+}
+
+void TDMbazy::TworzBazePom(const QDateTime& od_daty, const QDateTime& do_daty, int skok) {
+    zapisz(*this, QStringLiteral("qUsunPom"), {});
+    if (skok <= 0) return;  // a step of zero would never reach the end
+    QDateTime t = od_daty;
+    t.setTime(QTime(t.time().hour(), t.time().minute()));
+    int start = 0;
+    while (t <= do_daty) {
+        zapisz(*this, QStringLiteral("qDodajPom"), {{"czas_odczytu", t}, {"start", start}, {"koniec", start + skok}});
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        start += skok;
+        t = t.addSecs(60LL * skok);
+    }
+}

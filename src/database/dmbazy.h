@@ -1,0 +1,143 @@
+#pragma once
+// The program's main data module: the connection to the main database and to the process registry
+// ("datalog.gdb"), their browse and edit transactions, the named statements of the catalogue, the
+// lookup tables, and the shared writes of sensors, controllers, gaps, pages, alarm switch-off checks,
+// the notification register, the workstation heartbeat and the remote configuration image.
+//
+// One instance lives for the whole run (DMbazy); it is used on the main thread only. Worker threads
+// open their own connection on the connection string of IBDatabase1.
+//
+// New rows keyed "largest number plus one" are retried with a fresh number when another workstation
+// inserted the same number at the same moment (a duplicate-key failure), so the row is not lost.
+
+#include "polaczeniebazy.h"
+#include "rekordy.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <memory>
+
+class TDMbazy : public QObject {
+    Q_OBJECT
+public:
+    // One row of a lookup table.
+    struct WpisSlownika {
+        int nr;
+        QString opis;
+    };
+
+    explicit TDMbazy(QObject* rodzic = nullptr);
+    ~TDMbazy() override;
+
+    // The two connections. The browse and edit transactions are those of each connection.
+    PolaczenieBazy IBDatabase1;
+    PolaczenieBazy IBDatabaseprocesy;
+    TransakcjaBazy& IBTransactionBrowse() { return IBDatabase1.przegladanie(); }
+    TransakcjaBazy& IBTransactionEdit() { return IBDatabase1.edycja(); }
+    TransakcjaBazy& IBTransactionProcesybrowse() { return IBDatabaseprocesy.przegladanie(); }
+    TransakcjaBazy& IBTransactionprocesyedit() { return IBDatabaseprocesy.edycja(); }
+
+    // A named statement of this module (case ignored). Throws BladBazy for an unknown name.
+    ZapytanieBazy& zapytanie(const QString& nazwa);
+
+    // Lookup tables, filled at creation.
+    QVector<WpisSlownika> memTransmisja;
+    QVector<WpisSlownika> memTypyCzujnikow;
+    QVector<WpisSlownika> memTypyCentralek;
+    // Numbers of the sensors created since start-up; the main window reads and empties it.
+    QVector<int> memNoweCzujniki;
+
+    void DataModuleCreate();
+
+    // Opening and closing. Results: 0 opened, 1 the server cannot be reached, 2 any other failure
+    // (the error is then the one line of "Errorlog.txt").
+    int UstawBaze(const QString& nazwa);
+    int UstawBazeProces(const QString& nazwa);
+    void ZamknijBaze();
+    void ZamknijBazeProcesy();
+    // The connection string of the registry for a main connection string: its folder + "datalog.gdb".
+    static QString NazwaBazyProcesow(const QString& nazwa);
+
+    // Runs one write in its transaction and commits; false (rolled back) on any error.
+    bool WykonajZapis(ZapytanieBazy& q);
+
+    // Sensors and controllers: the number written, or 0 on failure.
+    int zapiszCzujnik(const TDaneCzujnika& d);
+    int zapiszCentralke(const TDaneCentralka& d);
+    void usunCzujnik(int nr);
+    void KasujDaneCzujnika(int NumerWBazie);
+    void KasujCentralke(int nr);
+    void KasujDaneCentralkiKLEMPOS(int nr_centr);
+    void UstawNieaktywneCzujnikiCentr(int nrcentr);
+    void UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos);
+    int JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos);
+    bool jestUrzadzenieOTakimAdresie(int adres, int nr);
+    int WezWolnyAdresRS();
+
+    // Alarms and switch-offs.
+    bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
+    bool SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz);
+    void DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status);
+
+    // Heartbeat of this workstation in the process registry; true when a close is requested.
+    bool CzyJestOptymalizacja(int& postep);
+
+    // Pages and controller memory.
+    void ZapiszStroneWadliwa(int strona_wadliwa, int wCentr);
+    bool OdczytajBazyDaneCentr(int nr_centr, QString& o0, QString& o1, QString& o2, QString& o3);
+    bool ZapiszDoBazyDaneCentr(int nr_centr, const QString& o0, const QString& o1, const QString& o2,
+                               const QString& o3);
+    bool ZapiszDoBazyObszarCzujnikowRad(int nr_centr, const QString& obszar);
+
+    // Radio controller's alarm table: 512 bytes (at most 56 sensors of 9 bytes, then 0xFF).
+    QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr);
+    void WyslijUstawieniaAlarmowCentralkiRadiowej(int nr_centr);
+    // Sends the table to the controller (bus address, port, speed index); returns the device result.
+    // Connected by the device layer; while nothing is connected the send fails with result 1.
+    using WysylkaTabeliAlarmow = std::function<int(int adres, int port, int predkosc, const QByteArray& tabela)>;
+    static void UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka);
+
+    // ZQ recorders.
+    void sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port, int pred,
+                           int adres);
+    void ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje);
+
+    // Remote configuration image of a networked recorder: 96 slots of 64 bytes.
+    QByteArray ObrazRemoteKonfig(int id);
+    void WystawRemoteKonfig(int id);
+
+    bool ResetujDziury(int nr_czujnika);
+    bool ZwiekszLicznikDziury(int nr_czujnika, const QDateTime& DataDziury, int ile);
+    void TworzBazePom(const QDateTime& od_daty, const QDateTime& do_daty, int skok);
+
+    // Makes this module the reader of a sensor's stored last values for the device entry points on
+    // the main thread. The destructor disconnects it.
+    void PodlaczOstatnieWartosci();
+
+signals:
+    // ZQ channel rows were created or changed: the tiles refresh their activity.
+    void UstawAktywnosc();
+
+private:
+    // Inserts a row keyed "largest plus one": `maks` gives the largest number (alias maks), `zapis` sets
+    // the parameters of `q` for the number. Retries with a fresh number on a duplicate key. Returns the
+    // number written or 0.
+    int wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis);
+    int otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa);
+
+    std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
+    bool podlaczonyDoOdczytow_ = false;
+};
+
+// The program's instance (created by the start-up block).
+extern TDMbazy* DMbazy;
+
+// The duplicate-key failure of an insert (primary or unique key).
+bool JestBledemDuplikatu(const BladBazy& blad);
+// WykonajZapis that also reports the error it swallowed.
+bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad);

@@ -1,0 +1,574 @@
+// The main data module on a real embedded database at the current schema version: opening with the
+// failure classification, lookup tables, free bus addresses, sensor and controller rows with their
+// keys (also against a concurrent insert from a second connection), ZQ channel rows, the radio alarm
+// table, the remote configuration file, the heartbeat, switch-off checks and the deletes.
+#include "bazatestowa.h"
+#include "dmbazy.h"
+#include "komunikaty.h"
+#include "sprawdzeniebazy.h"
+#include "uslugiakwizycji.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <thread>
+
+namespace {
+class DMbazyTest : public BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
+            komunikaty_ << tekst;
+            return OdpowiedzNie;
+        });
+        // The checked databases are made once and copied for each test.
+        static QTemporaryDir wzorzec;
+        static bool gotowy = false;
+        if (!gotowy) {
+            FolderProgramu::ustaw(wzorzec.path());
+            PolaczenieBazy b;
+            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
+            SprawdzPoprawnoscBazy(b);
+            b.zamknij();
+            PolaczenieBazy r;
+            Schemat::utworzBaze(r, "embedded:" + wzorzec.filePath("datalog.gdb"), Schemat::skryptRejestru());
+            r.zamknij();
+            FolderProgramu::ustaw(folder_.path());
+            gotowy = true;
+        }
+        for (const char* plik : {"DATAnew.gdb", "datalog.gdb"})
+            ASSERT_TRUE(QFile::copy(wzorzec.filePath(plik), sciezka(plik)));
+        dm_ = std::make_unique<TDMbazy>();
+        ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+        ASSERT_EQ(dm_->UstawBazeProces(polaczenie("DATAnew.gdb")), 0);
+        Wspolne::AdresIP = "127.0.0.5";
+    }
+    void TearDown() override {
+        dm_.reset();
+        Zegar::systemowy();
+        UstawHakOkien(nullptr);
+        TDMbazy::UstawWysylkeTabeliAlarmow(nullptr);
+        BazaTestowa::TearDown();
+    }
+
+    void sql(const QString& tekst, std::initializer_list<std::pair<const char*, QVariant>> par = {}) {
+        ZapytanieBazy q(dm_->IBTransactionEdit(), tekst);
+        for (const auto& [n, w] : par) q.ustawParametr(n, w);
+        ASSERT_TRUE(WykonajZapis(q)) << tekst.toStdString();
+    }
+    QVariant jedna(const QString& tekst) {
+        dm_->IBTransactionBrowse().commit();
+        return wartosc(dm_->IBDatabase1, tekst);
+    }
+    int czujnik(int nrCentr, int wcentr, int typ = 12, const QString& nazwa = "c") {
+        TDaneCzujnika d;
+        d.nazwa = nazwa;
+        d.typ_czujnika = typ;
+        d.Nr_centr = nrCentr;
+        d.DoCentrli = 1;
+        d.aktywny = 1;
+        d.NR_W_CENTRALCE = wcentr;
+        return dm_->zapiszCzujnik(d);
+    }
+
+    std::unique_ptr<TDMbazy> dm_;
+    QStringList komunikaty_;
+};
+
+TEST_F(DMbazyTest, LookupTablesHoldTheCodesInInsertionOrder) {
+    ASSERT_EQ(dm_->memTransmisja.size(), 13);
+    EXPECT_EQ(dm_->memTransmisja.first().opis, "110");
+    EXPECT_EQ(dm_->memTransmisja[6].opis, "9600");
+    EXPECT_EQ(dm_->memTransmisja.last().nr, 12);
+    EXPECT_EQ(dm_->memTransmisja.last().opis, "115200");
+    ASSERT_EQ(dm_->memTypyCzujnikow.size(), 34);
+    EXPECT_EQ(dm_->memTypyCzujnikow[15].nr, 105);
+    EXPECT_EQ(dm_->memTypyCzujnikow.last().opis, "VJOD");
+    for (const auto& w : dm_->memTypyCzujnikow) EXPECT_TRUE(w.nr != 16 && w.nr != 17);
+    ASSERT_EQ(dm_->memTypyCentralek.size(), 15);
+    EXPECT_EQ(dm_->memTypyCentralek[14].opis, "PAVONA PLUS");
+    EXPECT_TRUE(dm_->memNoweCzujniki.isEmpty());
+}
+
+TEST_F(DMbazyTest, OpenFailuresAreClassifiedAndTheLastOneIsKeptInErrorlog) {
+    EXPECT_EQ(Wspolne::NazwaBazy, polaczenie("DATAnew.gdb"));
+    TDMbazy inny;
+    // Nothing listens on port 1 of the loopback address: the server cannot be reached.
+    EXPECT_EQ(inny.UstawBaze("127.0.0.1/1:" + sciezka("DATAnew.gdb")), 1);
+    QFile log(sciezka("Errorlog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList linie = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    log.close();
+    ASSERT_EQ(linie.size(), 1);
+    EXPECT_TRUE(linie[0].contains("Failed to establish a connection")) << linie[0].toStdString();
+    // Another failure (a missing file) is result 2 and replaces the line.
+    EXPECT_EQ(inny.UstawBaze(polaczenie("brak.gdb")), 2);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    linie = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(linie.size(), 1);
+    EXPECT_FALSE(linie[0].contains("Failed to establish a connection"));
+    // A failed open leaves the program's connection string alone.
+    EXPECT_EQ(Wspolne::NazwaBazy, polaczenie("DATAnew.gdb"));
+    // In an archive installation nothing is written.
+    QFile::remove(sciezka("Errorlog.txt"));
+    Wspolne::TrybArchiwum = true;
+    EXPECT_EQ(inny.UstawBaze(polaczenie("brak.gdb")), 2);
+    EXPECT_EQ(inny.UstawBazeProces(polaczenie("brak.gdb")), 0);
+    Wspolne::TrybArchiwum = false;
+    EXPECT_FALSE(QFile::exists(sciezka("Errorlog.txt")));
+}
+
+TEST_F(DMbazyTest, RegistryLivesBesideTheMainDatabase) {
+    const struct {
+        const char* glowna;
+        const char* rejestr;
+    } przypadki[] = {
+        {"embedded:/a/b/DATAnew.gdb", "embedded:/a/b/datalog.gdb"},
+        {"serwer:c:\\dane\\DATA.GDB", "serwer:c:\\dane\\datalog.gdb"},
+        {"serwer:baza", "serwer:datalog.gdb"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(TDMbazy::NazwaBazyProcesow(p.glowna), p.rejestr);
+    EXPECT_TRUE(dm_->IBDatabaseprocesy.otwarte());
+    EXPECT_EQ(dm_->IBDatabaseprocesy.nazwa(), polaczenie("datalog.gdb"));
+}
+
+TEST_F(DMbazyTest, FreeBusAddress) {
+    EXPECT_EQ(dm_->WezWolnyAdresRS(), 2);
+    auto adresCzujnika = [&](int nr, int adres) {
+        sql("insert into czujniki (nr_czujnika, adresrs485, podldocentrli) values (:n, :a, 0)", {{"n", nr}, {"a", adres}});
+    };
+    auto adresCentralki = [&](int nr, int adres) {
+        sql("insert into centralki (nr_centralki, adresrs485) values (:n, :a)", {{"n", nr}, {"a", adres}});
+    };
+    adresCzujnika(1, 1);
+    EXPECT_EQ(dm_->WezWolnyAdresRS(), 2);  // 1 + 1
+    adresCzujnika(2, 10);
+    adresCentralki(1, 5);
+    EXPECT_EQ(dm_->WezWolnyAdresRS(), 11);
+    adresCzujnika(3, 169);
+    adresCzujnika(4, 170);  // not counted
+    adresCentralki(2, 175);
+    adresCentralki(3, 200);  // not counted
+    EXPECT_EQ(dm_->WezWolnyAdresRS(), 176);
+    EXPECT_TRUE(dm_->jestUrzadzenieOTakimAdresie(10, 99));
+    EXPECT_FALSE(dm_->jestUrzadzenieOTakimAdresie(10, 2));
+}
+
+TEST_F(DMbazyTest, NewSensorGetsTheNextNumberAndIsRecorded) {
+    EXPECT_EQ(czujnik(4, 1, 12, "pierwszy"), 1);
+    EXPECT_EQ(jedna("select nr_sortowanie from czujniki where nr_czujnika = 1").toInt(), 1);
+    EXPECT_EQ(czujnik(4, 2), 2);
+    EXPECT_EQ(dm_->memNoweCzujniki, (QVector<int>{1, 2}));
+    // An update keeps the number and is not recorded as new.
+    TDaneCzujnika d;
+    d.nr_czujnika = 1;
+    d.nazwa = "zmieniony";
+    d.AlarmTmax = 8.5;
+    EXPECT_EQ(dm_->zapiszCzujnik(d), 1);
+    EXPECT_EQ(jedna("select nazwa from czujniki where nr_czujnika = 1").toString(), "zmieniony");
+    EXPECT_DOUBLE_EQ(jedna("select alarm_t_max from czujniki where nr_czujnika = 1").toDouble(), 8.5);
+    // A failing write gives 0 and records nothing.
+    dm_->ZamknijBaze();
+    EXPECT_EQ(dm_->zapiszCzujnik(TDaneCzujnika{}), 0);
+    EXPECT_EQ(dm_->zapiszCzujnik(d), 0);
+    EXPECT_EQ(dm_->memNoweCzujniki.size(), 2);
+}
+
+TEST_F(DMbazyTest, ControllerRowsAreInsertedAndUpdated) {
+    TDaneCentralka c;
+    c.nazwa = "Mroźnia";
+    c.typ_centralki = 13;
+    c.nr_seryjny = 1234;
+    EXPECT_EQ(dm_->zapiszCentralke(c), 1);
+    EXPECT_EQ(dm_->zapiszCentralke(c), 2);
+    c.nr_centralki = 1;
+    c.nazwa = "Chłodnia";
+    EXPECT_EQ(dm_->zapiszCentralke(c), 1);
+    EXPECT_EQ(jedna("select nazwa from centralki where nr_centralki = 1").toString(), "Chłodnia");
+    EXPECT_EQ(jedna("select nr_seryjny from centralki where nr_centralki = 2").toInt(), 1234);
+    EXPECT_EQ(jedna("select count(*) from centralki").toInt(), 2);
+}
+
+TEST_F(DMbazyTest, ConcurrentInsertOfTheSameNumberIsRetriedWithAFreshOne) {
+    ASSERT_EQ(czujnik(1, 1), 1);
+    // Another workstation inserts sensor 2 and commits while this one is writing its own sensor 2.
+    PolaczenieBazy inna;
+    inna.otworz(polaczenie("DATAnew.gdb"));
+    ZapytanieBazy wstaw(inna.edycja(), "insert into czujniki (nr_czujnika, nazwa) values (2, 'obcy')");
+    wstaw.wykonaj();
+    std::thread zatwierdz([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        inna.edycja().commit();
+    });
+    const int nr = czujnik(1, 2, 12, "nasz");
+    zatwierdz.join();
+    EXPECT_EQ(nr, 3);
+    EXPECT_EQ(jedna("select nazwa from czujniki where nr_czujnika = 2").toString(), "obcy");
+    EXPECT_EQ(jedna("select nazwa from czujniki where nr_czujnika = 3").toString(), "nasz");
+    EXPECT_EQ(dm_->memNoweCzujniki, (QVector<int>{1, 3}));
+}
+
+TEST_F(DMbazyTest, ZqChannelsGetTheirSlotsAndSettings) {
+    TKonfigZQ k;
+    k.iloscCzujTemp = 2;
+    k.iloscCzujDrzwi = 1;
+    k.iloscCzujOut = 0;
+    TFunkcjeZQ f;
+    f.F[0] = 1;      // unit
+    f.F[1] = 5;      // interval
+    f.F[6] = 0;      // own limits
+    f.F[7] = 80;     // upper 1: 8.0
+    f.F[8] = -150;   // upper 2: -15.0
+    f.F[11] = 20;    // lower 1
+    f.F[12] = -250;  // lower 2
+    f.F[16] = 7;     // delay 2
+    f.F[19] = 3;     // door delay 1
+    f.F[25] = 1;     // temperature alarm 2 on
+    f.F[28] = 1;     // door alarm 1 on
+    f.F[32] = 1;     // door channel 1 on
+    int odswiez = 0;
+    QObject::connect(dm_.get(), &TDMbazy::UstawAktywnosc, [&] { ++odswiez; });
+    dm_->sprawdzCzujnikiZQ(k, f, 9, 3, 6, 0);
+    EXPECT_EQ(odswiez, 1);
+    dm_->IBTransactionBrowse().commit();
+    ZapytanieBazy q(dm_->IBTransactionBrowse(), "select * from czujniki order by nr_w_centralce");
+    q.otworz();
+    struct {
+        int slot, typ, aktywny, alarmT;
+        double tmin, tmax;
+        int jedn, czas, drzwi;
+        const char* nazwa;
+    } const oczekiwane[] = {
+        {1, 12, 1, 0, 2.0, 8.0, 1, 0, 0, "ZQ 9 1"},
+        {2, 12, 1, 1, -25.0, -15.0, 1, 7, 0, "ZQ 9 2"},
+        {11, 13, 1, 0, 0, 0, 20, 3, 1, "ZQ 9 11"},
+    };
+    for (const auto& o : oczekiwane) {
+        SCOPED_TRACE(o.slot);
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.pole("NR_W_CENTRALCE").toInt(), o.slot);
+        EXPECT_EQ(q.pole("NAZWA").toString(), o.nazwa);
+        EXPECT_EQ(q.pole("TYP_CZUJNIKA").toInt(), o.typ);
+        EXPECT_EQ(q.pole("NR_CENTRALKI").toInt(), 9);
+        EXPECT_EQ(q.pole("PODLDOCENTRLI").toInt(), 1);
+        EXPECT_EQ(q.pole("NR_PORTU").toInt(), 3);
+        EXPECT_EQ(q.pole("PREDKOSC_TRANS").toInt(), 6);
+        EXPECT_EQ(q.pole("COILEREJESTRACJA").toInt(), 5);
+        EXPECT_EQ(q.pole("AKTYWNY").toInt(), o.aktywny);
+        EXPECT_EQ(q.pole("ALARM_T_AKTYWNY").toInt(), o.alarmT);
+        EXPECT_DOUBLE_EQ(q.pole("ALARM_T_MIN").toDouble(), o.tmin);
+        EXPECT_DOUBLE_EQ(q.pole("ALARM_T_MAX").toDouble(), o.tmax);
+        EXPECT_EQ(q.pole("JEDN_TEMP").toInt(), o.jedn);
+        EXPECT_EQ(q.pole("JEDN_WILG").toInt(), 2);
+        EXPECT_EQ(q.pole("CZAS_TRWANIA_ALARMU").toInt(), o.czas);
+        EXPECT_EQ(q.pole("ALARM_DRZWI_AKTYWNY").toInt(), o.drzwi);
+        q.nastepny();
+    }
+    EXPECT_TRUE(q.eof());
+    q.zamknij();
+    // Common limits: every channel takes channel 1's; existing rows are updated, not doubled.
+    f.F[6] = 1;
+    dm_->sprawdzCzujnikiZQ(k, f, 9, 3, 6, 0);
+    EXPECT_EQ(jedna("select count(*) from czujniki").toInt(), 3);
+    EXPECT_DOUBLE_EQ(jedna("select alarm_t_max from czujniki where nr_w_centralce = 2").toDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(jedna("select alarm_t_min from czujniki where nr_w_centralce = 2").toDouble(), 2.0);
+    EXPECT_EQ(dm_->memNoweCzujniki.size(), 3);
+}
+
+TEST_F(DMbazyTest, OutputChannelAndUnusedSlots) {
+    const int nr = czujnik(2, 15, 14);
+    const int wolny = czujnik(2, 7, 12);
+    TFunkcjeZQ f;
+    f.F[36] = 5;
+    dm_->ZmienUstawieniaCzujnikaZQ(nr, 15, f);
+    dm_->ZmienUstawieniaCzujnikaZQ(wolny, 7, f);  // slots 5 to 10 are left alone
+    EXPECT_EQ(jedna(QString("select aktywny from czujniki where nr_czujnika = %1").arg(nr)).toInt(), 1);
+    EXPECT_EQ(jedna(QString("select jedn_temp from czujniki where nr_czujnika = %1").arg(nr)).toInt(), 20);
+    EXPECT_EQ(jedna(QString("select jedn_temp from czujniki where nr_czujnika = %1").arg(wolny)).toInt(), 0);
+}
+
+TEST_F(DMbazyTest, RadioAlarmTableTakesTheFirst56AlarmedSensorsAndIsPadded) {
+    sql("insert into centralki (nr_centralki, typ_centralki, adresrs485, nr_portu, predkosc_trans) values (3, 1, 17, 2, 9)");
+    for (int i = 1; i <= 60; ++i)
+        sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, nr_w_centralce, alarm_t_aktywny, "
+            "alarm_h_aktywny, alarm_t_min, alarm_t_max, alarm_h_min, alarm_h_max, czas_trwania_alarmu) "
+            "values (:n, 3, 1, :w, :at, :ah, -20.5, 4.25, 30, 85.6, :cz)",
+            {{"n", i}, {"w", 100 + i}, {"at", i % 2}, {"ah", i % 2 ? 0 : 1}, {"cz", i == 60 ? 0 : 12}});
+    // Not alarmed, or on another controller: left out.
+    sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, alarm_t_aktywny, alarm_h_aktywny) values (61, 3, 1, 0, 0)");
+    sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, alarm_t_aktywny) values (62, 4, 1, 1)");
+    const QByteArray t = dm_->TabelaAlarmowCentralkiRadiowej(3);
+    ASSERT_EQ(t.size(), 512);
+    auto u = [&](int i) { return static_cast<uint8_t>(t[i]); };
+    // Sensor 60 first (descending numbers): humidity alarm only, delay 0 sent as 1.
+    EXPECT_EQ(u(0) << 8 | u(1), 160);
+    EXPECT_EQ(u(2) << 8 | u(3), 30000);
+    EXPECT_EQ(u(4) << 8 | u(5), 30000);
+    EXPECT_EQ(u(6), 86);
+    EXPECT_EQ(u(7), 30);
+    EXPECT_EQ(u(8), 1);
+    // Sensor 59: temperature alarm only.
+    EXPECT_EQ(u(9) << 8 | u(10), 159);
+    EXPECT_EQ(static_cast<int16_t>(u(11) << 8 | u(12)), 43);
+    EXPECT_EQ(static_cast<int16_t>(u(13) << 8 | u(14)), -205);
+    EXPECT_EQ(u(15), 200);
+    EXPECT_EQ(u(16), 200);
+    EXPECT_EQ(u(17), 12);
+    // The 56th entry is sensor 5; then eight bytes 0xFF.
+    EXPECT_EQ(u(55 * 9) << 8 | u(55 * 9 + 1), 105);
+    EXPECT_EQ(t.mid(504), QByteArray(8, static_cast<char>(0xFF)));
+
+    // The send gets the controller's address, port and speed; a failed send shows the notice.
+    int adres = -1, port = -1, predkosc = -1;
+    QByteArray wyslane;
+    int wynik = 0;
+    TDMbazy::UstawWysylkeTabeliAlarmow([&](int a, int p, int s, const QByteArray& tab) {
+        adres = a, port = p, predkosc = s, wyslane = tab;
+        return wynik;
+    });
+    dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(3);
+    EXPECT_EQ(adres, 17);
+    EXPECT_EQ(port, 2);
+    EXPECT_EQ(predkosc, 9);
+    EXPECT_EQ(wyslane, t);
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    wynik = 8;
+    dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(3);
+    EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
+}
+
+TEST_F(DMbazyTest, RemoteConfigurationFile) {
+    sql("insert into centralki (nr_centralki, typ_centralki, nr_seryjny) values (4, 13, 1234)");
+    sql("update czujniki set aktywny = 0");
+    auto wstaw = [&](int nr, int typ, int wcentr, int aktywny, const QString& nazwa) {
+        sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, aktywny, "
+            "alarm_t_aktywny, alarm_h_aktywny, ofsettemp, ofsetwilg, coilerejestracja, alarm_t_min, alarm_t_max, "
+            "alarm_h_min, alarm_h_max, czas_trwania_alarmu) values (:n, :nazwa, :typ, 4, :w, :a, 1, 1, -2, 3, 0, "
+            "-18.5, 6.25, 40, 80, 15)",
+            {{"n", nr}, {"nazwa", nazwa}, {"typ", typ}, {"w", wcentr}, {"a", aktywny}});
+    };
+    wstaw(1, 24, 3, 1, "Komora mroźnicza numer 1");
+    wstaw(2, 24, 65, 1, "poza zakresem");
+    wstaw(3, 24, 5, 0, "nieaktywny");
+    wstaw(4, 28, 40, 1, "VJ");
+    wstaw(5, 29, 41, 1, "Vostrum");
+    dm_->WystawRemoteKonfig(4);
+    QFile plik(sciezka("SENDBUF/00001234_CONFIG.roz"));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QByteArray b = plik.readAll();
+    ASSERT_EQ(b.size(), 6152);
+    EXPECT_EQ(b.left(4), QByteArray::fromHex("000004d2"));
+    const uint32_t crc = CRC32(0, b, 6148);
+    EXPECT_EQ(b.right(4), QByteArray::fromHex(QByteArray::number(crc, 16).rightJustified(8, '0')));
+    const QByteArray obraz = b.mid(4, 6144);
+    auto u = [&](int i) { return static_cast<uint8_t>(obraz[i]); };
+    const int s = 2 * 64;  // slot 3
+    EXPECT_EQ(u(s) | u(s + 1) << 8, 3);
+    EXPECT_EQ(u(s + 4), 3);
+    EXPECT_EQ(u(s + 5), 0xFE);
+    EXPECT_EQ(u(s + 6), 3);
+    EXPECT_EQ(u(s + 7), 1);
+    EXPECT_EQ(static_cast<int16_t>(u(s + 8) | u(s + 9) << 8), -185);
+    EXPECT_EQ(static_cast<int16_t>(u(s + 10) | u(s + 11) << 8), 63);
+    EXPECT_EQ(u(s + 12), 400 & 0xFF);
+    EXPECT_EQ(u(s + 13), 800 & 0xFF);
+    EXPECT_EQ(u(s + 14), 15);
+    EXPECT_EQ(obraz.mid(s + 16, 16), QByteArray("Komora mroznicza"));  // low byte of each character
+    EXPECT_EQ(obraz.mid(s + 32, 32), QByteArray(32, '\0'));
+    // Slot 65 is outside 1..64 and the inactive sensor is not written: slots 0..63 hold only slot 3.
+    EXPECT_EQ(obraz.left(s), QByteArray(s, '\0'));
+    EXPECT_EQ(obraz.mid(s + 64, 61 * 64), QByteArray(61 * 64, '\0'));
+    // Types 28 and 29 from slot 64 on, in query order.
+    EXPECT_EQ(u(64 * 64) | u(64 * 64 + 1) << 8, 40);
+    EXPECT_EQ(u(65 * 64) | u(65 * 64 + 1) << 8, 41);
+    EXPECT_EQ(obraz.mid(66 * 64), QByteArray(30 * 64, '\0'));
+}
+
+TEST_F(DMbazyTest, HeartbeatCreatesItsRowAndReportsACloseRequest) {
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    int postep = -1;
+    EXPECT_FALSE(dm_->CzyJestOptymalizacja(postep));
+    EXPECT_EQ(postep, 0);
+    auto rejestr = [&](const QString& s) {
+        dm_->IBTransactionProcesybrowse().commit();
+        return wartosc(dm_->IBDatabaseprocesy, s);
+    };
+    EXPECT_EQ(rejestr("select nr_wew from procesy where ipprocesu = '127.0.0.5'").toInt(), 1);
+    EXPECT_EQ(rejestr("select datawpisu from procesy").toDateTime(), Zegar::teraz());
+    // A second workstation gets the next number.
+    Wspolne::AdresIP = "127.0.0.6";
+    EXPECT_FALSE(dm_->CzyJestOptymalizacja(postep));
+    EXPECT_EQ(rejestr("select nr_wew from procesy where ipprocesu = '127.0.0.6'").toInt(), 2);
+    Wspolne::AdresIP = "127.0.0.5";
+    // The optimiser asks to close and reports its progress.
+    {
+        ZapytanieBazy q(dm_->IBTransactionprocesyedit(), "update procesy set zamykanie = 1, postep = 40 where nr_wew = 1");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    Zegar::przesun(60 * 1000);
+    EXPECT_TRUE(dm_->CzyJestOptymalizacja(postep));
+    EXPECT_EQ(postep, 40);
+    EXPECT_EQ(rejestr("select datawpisu from procesy where nr_wew = 1").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    // The time is refreshed only more than two minutes after the stored one.
+    Zegar::przesun(61 * 1000 + 1);
+    EXPECT_TRUE(dm_->CzyJestOptymalizacja(postep));
+    EXPECT_EQ(rejestr("select datawpisu from procesy where nr_wew = 1").toDateTime(), Zegar::teraz());
+    // Closing removes this workstation's row.
+    dm_->ZamknijBazeProcesy();
+    EXPECT_FALSE(dm_->IBDatabaseprocesy.otwarte());
+    PolaczenieBazy r;
+    r.otworz(polaczenie("datalog.gdb"));
+    EXPECT_EQ(wartosc(r, "select count(*) from procesy").toInt(), 1);
+    // No registry: no close request.
+    EXPECT_FALSE(dm_->CzyJestOptymalizacja(postep));
+}
+
+TEST_F(DMbazyTest, EndOfAlarmIsDueUnlessTheLastRowAlreadyEndsIt) {
+    const QDateTime t(QDate(2026, 1, 5), QTime(12, 0));
+    EXPECT_TRUE(dm_->SprawdzCzyZapisacKoniecAlarmu(t, 1));
+    sql("insert into alarmy values (1, :c, 1, 0, 0, 0)", {{"c", t.addSecs(-600)}});
+    EXPECT_TRUE(dm_->SprawdzCzyZapisacKoniecAlarmu(t, 1));
+    sql("insert into alarmy values (1, :c, 0, 0, 0, 0)", {{"c", t.addSecs(-300)}});
+    EXPECT_FALSE(dm_->SprawdzCzyZapisacKoniecAlarmu(t, 1));
+    // Only rows before the time count.
+    EXPECT_TRUE(dm_->SprawdzCzyZapisacKoniecAlarmu(t.addSecs(-400), 1));
+}
+
+TEST_F(DMbazyTest, PlannedSwitchOffs) {
+    // Monday 2 March 2026. Sensor 1 has its own window; sensor 2 is in group 7 with a weekly plan
+    // from Tuesday 22:00 to Thursday 06:00.
+    const QDateTime pon(QDate(2026, 3, 2), QTime(12, 0));
+    sql("insert into czujniki (nr_czujnika, wylaczenie_start, wylaczenie_koniec, opis_wylaczenie) values (1, :s, :k, 'mycie')",
+        {{"s", pon}, {"k", pon.addSecs(3600)}});
+    sql("insert into czujniki (nr_czujnika) values (2)");
+    sql("insert into czujnikiwgrupie (nr_grupy, nr_czujnika) values (7, 2)");
+    sql("insert into plan_wyl_al (nr_wew, id_grupy, aktywny, dziens, dziene, datas, datae) values (1, 7, 1, 1, 3, :s, :k)",
+        {{"s", QDateTime(QDate(1899, 12, 30), QTime(22, 0))}, {"k", QDateTime(QDate(1899, 12, 30), QTime(6, 0))}});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(dm_->SprawdzPlanowaneWylaczeniaCzuj(1, pon.addSecs(600)));
+    EXPECT_EQ(jedna("select count(*) from wylaczenia_plan_log").toInt(), 1);
+    EXPECT_EQ(jedna("select opis from wylaczenia_plan_log").toString(), "mycie");
+    EXPECT_FALSE(dm_->SprawdzPlanowaneWylaczeniaCzuj(1, pon.addSecs(3601)));
+    // The sensor's window moves on; the logged one still covers its time.
+    sql("update czujniki set wylaczenie_start = :s, wylaczenie_koniec = :s where nr_czujnika = 1", {{"s", pon.addDays(5)}});
+    EXPECT_TRUE(dm_->SprawdzPlanowaneWylaczeniaCzuj(1, pon.addSecs(1800)));
+    const struct {
+        int dzien;  // days after Monday
+        QTime godzina;
+        bool wylaczone;
+    } plan[] = {
+        {0, QTime(23, 0), false}, {1, QTime(21, 59), false}, {1, QTime(22, 0), true}, {2, QTime(3, 0), true},
+        {3, QTime(6, 0), true},   {3, QTime(6, 1), false},   {4, QTime(1, 0), false},
+    };
+    for (const auto& p : plan) {
+        SCOPED_TRACE(p.dzien * 100 + p.godzina.hour());
+        EXPECT_EQ(dm_->SprawdzPlanowaneWylaczeniaCzuj(2, QDateTime(pon.date().addDays(p.dzien), p.godzina)), p.wylaczone);
+    }
+    sql("update plan_wyl_al set aktywny = 0");
+    EXPECT_FALSE(dm_->SprawdzPlanowaneWylaczeniaCzuj(2, QDateTime(pon.date().addDays(2), QTime(3, 0))));
+}
+
+TEST_F(DMbazyTest, NotificationRegisterNumbersItsRows) {
+    dm_->DopiszDoRejestruPowiadomien(3, 1, QString(70, 'a'), 2, 0);
+    dm_->DopiszDoRejestruPowiadomien(4, 2, "b@c.pl", 1, 1);
+    EXPECT_EQ(jedna("select count(*) from rejestr_pow").toInt(), 2);
+    EXPECT_EQ(jedna("select char_length(adresat) from rejestr_pow where nr_wew = 1").toInt(), 50);
+    EXPECT_EQ(jedna("select nr_czujnika from rejestr_pow where nr_wew = 2").toInt(), 4);
+}
+
+TEST_F(DMbazyTest, DeletingAControllerTakesItsSensorsAndTheirData) {
+    sql("insert into centralki (nr_centralki) values (5)");
+    const QDateTime t(QDate(2026, 1, 1), QTime(0, 0));
+    for (int nr : {1, 2, 3}) {
+        sql("insert into czujniki (nr_czujnika, nr_centralki, typ_czujnika) values (:n, :c, :t)",
+            {{"n", nr}, {"c", nr == 3 ? 6 : 5}, {"t", nr == 2 ? 29 : 12}});
+        sql("insert into odczyty values (:n, :t, 1, 2)", {{"n", nr}, {"t", t}});
+        sql("insert into alarmy values (:n, :t, 1, 0, 0, 0)", {{"n", nr}, {"t", t}});
+    }
+    dm_->KasujCentralke(5);
+    EXPECT_EQ(jedna("select count(*) from centralki").toInt(), 0);
+    EXPECT_EQ(jedna("select list(nr_czujnika) from czujniki").toString(), "3");
+    // Type 29 loses its row but keeps its readings.
+    EXPECT_EQ(jedna("select list(nr_czujnika) from odczyty").toString(), "2,3");
+    EXPECT_EQ(jedna("select list(nr_czujnika) from alarmy").toString(), "2,3");
+}
+
+TEST_F(DMbazyTest, SensorDataDeletesAndPages) {
+    const QDateTime t(QDate(2026, 1, 1), QTime(0, 0));
+    sql("insert into czujniki (nr_czujnika, nr_centralki, nr_w_centralce, typ_czujnika) values (1, 8, 4, 7)");
+    sql("insert into odczyty values (1, :t, 1, 2)", {{"t", t}});
+    sql("insert into dziury values (1, :t, 3)", {{"t", t}});
+    sql("insert into strony (nr_czujnika, nr_strony) values (8, 1)");
+    sql("insert into strony (nr_czujnika, nr_strony) values (4, 1)");
+    EXPECT_TRUE(dm_->ZwiekszLicznikDziury(1, t, 9));
+    EXPECT_EQ(jedna("select sprawdzone from dziury").toInt(), 9);
+    EXPECT_TRUE(dm_->ResetujDziury(1));
+    EXPECT_EQ(jedna("select sprawdzone from dziury").toInt(), 0);
+    dm_->KasujDaneCzujnika(1);
+    EXPECT_EQ(jedna("select count(*) from odczyty").toInt(), 0);
+    EXPECT_EQ(jedna("select count(*) from dziury").toInt(), 0);
+    // A Klempos sensor's pages are those of its controller.
+    EXPECT_EQ(jedna("select list(nr_czujnika) from strony").toString(), "4");
+    EXPECT_EQ(jedna("select count(*) from czujniki").toInt(), 1);
+    dm_->usunCzujnik(1);
+    EXPECT_EQ(jedna("select count(*) from czujniki").toInt(), 0);
+
+    Zegar::ustaw(QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
+    sql("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do) values (4, 2, :t, :t)", {{"t", t}});
+    dm_->ZapiszStroneWadliwa(2, 4);
+    dm_->ZapiszStroneWadliwa(3, 4);
+    EXPECT_EQ(jedna("select count(*) from strony where nr_czujnika = 4 and czas_od = czas_do and czas_od = '1899-12-30'").toInt(), 2);
+    EXPECT_EQ(jedna("select data_sciagniecia from strony where nr_strony = 3").toDateTime(), Zegar::teraz());
+}
+
+TEST_F(DMbazyTest, KlemposAndSlotLookups) {
+    sql("insert into czujniki (nr_czujnika, nr_centralki, nr_w_centralce, numer_seryjny, aktywny, typ_czujnika, podldocentrli, nr_strony) "
+        "values (1, 2, 3, '777', 0, 24, 1, 9)");
+    sql("insert into czujniki (nr_czujnika, nr_centralki, nr_w_centralce, aktywny, typ_czujnika) values (2, 2, 4, 1, 29)");
+    EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(2, 3, false), 1);
+    EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(2, 777, true), 1);
+    EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(2, 3, true), -1);
+    EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(5, 3, false), -1);
+    dm_->UstawAktywny(2, 777, true);
+    EXPECT_EQ(jedna("select aktywny from czujniki where nr_czujnika = 1").toInt(), 1);
+    dm_->UstawNieaktywneCzujnikiCentr(2);
+    EXPECT_EQ(jedna("select aktywny from czujniki where nr_czujnika = 1").toInt(), 0);
+    EXPECT_EQ(jedna("select aktywny from czujniki where nr_czujnika = 2").toInt(), 1);
+    dm_->UstawAktywny(2, 3, false);
+    EXPECT_EQ(jedna("select aktywny from czujniki where nr_czujnika = 1").toInt(), 1);
+    dm_->KasujDaneCentralkiKLEMPOS(2);
+    EXPECT_EQ(jedna("select nr_strony from czujniki where nr_czujnika = 1").toInt(), 0);
+}
+
+TEST_F(DMbazyTest, ScratchGridAndControllerMemory) {
+    dm_->TworzBazePom(QDateTime(QDate(2026, 1, 1), QTime(10, 0, 40)), QDateTime(QDate(2026, 1, 1), QTime(10, 30)), 15);
+    EXPECT_EQ(jedna("select count(*) from pom").toInt(), 3);
+    EXPECT_EQ(jedna("select max(\"START\") from pom").toInt(), 30);
+    EXPECT_EQ(jedna("select min(czas_odczytu) from pom").toDateTime(), QDateTime(QDate(2026, 1, 1), QTime(10, 0)));
+    QString a, b, c, d;
+    EXPECT_FALSE(dm_->OdczytajBazyDaneCentr(1, a, b, c, d));
+    sql("insert into mozgcentralki (nr_centralki, obszar0, obszar3) values (1, 'x', 'y')");
+    EXPECT_TRUE(dm_->OdczytajBazyDaneCentr(1, a, b, c, d));
+    EXPECT_EQ(a, "x");
+    EXPECT_EQ(d, "y");
+}
+
+TEST_F(DMbazyTest, EntryPointsReadStoredLastValuesThroughTheModule) {
+    sql("insert into czujniki (nr_czujnika, ostatnia_t, ostatnia_h, sygnal_bateria, data_ost_odcz) values (4, -18.5, 55, 513, :t)",
+        {{"t", QDateTime(QDate(2026, 1, 2), QTime(3, 4))}});
+    dm_->PodlaczOstatnieWartosci();
+    auto zrodlo = ZrodloOstatnichWartosciGlowne();
+    ASSERT_TRUE(zrodlo);
+    const auto w = zrodlo->czytaj(4);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_DOUBLE_EQ(w->OSTATNIA_T, -18.5);
+    EXPECT_DOUBLE_EQ(w->OSTATNIA_H, 55);
+    EXPECT_EQ(w->sygnal_bateria, 513);
+    EXPECT_EQ(w->DATA_OST_ODCZ, QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    EXPECT_FALSE(zrodlo->czytaj(5).has_value());
+    zrodlo.reset();
+    dm_.reset();
+    EXPECT_FALSE(ZrodloOstatnichWartosciGlowne());
+}
+}  // namespace
