@@ -1,0 +1,256 @@
+#include "przyjecieodczytu.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+namespace {
+int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+double licz(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QDateTime czas(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
+QVariant czasDoBazy(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
+
+void logujBlad(const QString& co, int nr, const BladBazy* blad) {
+    try {
+        LogSystem(LiniaLogu(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString())));
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
+
+PrzyjecieOdczytu::PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie)
+    : dm_(dm), dm2_(dm2), o_(std::move(otoczenie)) {}
+
+WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
+    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDaneCzujnika"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.otworz();
+    WierszCzujnikaOdczytu w;
+    if (q.eof()) {
+        q.zamknij();
+        throw BladBazy(QStringLiteral("Brak czujnika %1").arg(nr));
+    }
+    auto p = [&q](const char* n) { return q.pole(QLatin1String(n)); };
+    w.typ = calk(p("TYP_CZUJNIKA"));
+    w.podlDoCentrli = calk(p("PODLDOCENTRLI"));
+    w.nrCentralki = calk(p("NR_CENTRALKI"));
+    w.numerUrzadzenia = p("NUMER_URZADZENIA").toString();
+    w.jednTemp = calk(p("JEDN_TEMP"));
+    w.ostatniaT = licz(p("OSTATNIA_T"));
+    w.dataOstOdcz = czas(p("DATA_OST_ODCZ"));
+    w.alarmTAktywny = calk(p("ALARM_T_AKTYWNY"));
+    w.alarmTMin = licz(p("ALARM_T_MIN"));
+    w.alarmTMax = licz(p("ALARM_T_MAX"));
+    w.alarmHAktywny = calk(p("ALARM_H_AKTYWNY"));
+    w.alarmHMin = licz(p("ALARM_H_MIN"));
+    w.alarmHMax = licz(p("ALARM_H_MAX"));
+    w.prealarmTAktywny = calk(p("PREALARM_T_AKTYWNY"));
+    w.prealarmTMin = licz(p("PREALARM_T_MIN"));
+    w.prealarmTMax = licz(p("PREALARM_T_MAX"));
+    w.prealarmHAktywny = calk(p("PREALARM_H_AKTYWNY"));
+    w.prealarmHMin = licz(p("PREALARM_H_MIN"));
+    w.prealarmHMax = licz(p("PREALARM_H_MAX"));
+    w.deadTAktywny = calk(p("DEAD_ALARM_T_AKTYWNY"));
+    w.deadTMin = licz(p("DEAD_ALARM_T_MIN"));
+    w.deadTMax = licz(p("DEAD_ALARM_T_MAX"));
+    w.deadHAktywny = calk(p("DEAD_ALARM_H_AKTYWNY"));
+    w.deadHMin = licz(p("DEAD_ALARM_H_MIN"));
+    w.deadHMax = licz(p("DEAD_ALARM_H_MAX"));
+    w.alarm1 = calk(p("ALARM1"));
+    w.alarm2 = calk(p("ALARM2"));
+    w.prealarm1 = calk(p("PREALARM1"));
+    w.prealarm2 = calk(p("PREALARM2"));
+    w.deadalarm1 = calk(p("DEADALARM1"));
+    w.deadalarm2 = calk(p("DEADALARM2"));
+    w.blednyZapis = calk(p("BLEDNY_ZAPIS"));
+    w.czasy.t1 = czas(p("CZAS_ZMIANY_ALARMU"));
+    w.czasy.t2 = czas(p("CZAS_ZMIANY_ALARMUA2"));
+    w.czasy.tdrz = czas(p("CZAS_ZMIANY_ALARMUDRZ"));
+    w.czasy.ttr = czas(p("CZAS_ZMIANY_ALARMUTR"));
+    w.czasy.pre1 = czas(p("CZAS_ZMIANY_PREALARMUA1"));
+    w.czasy.pre2 = czas(p("CZAS_ZMIANY_PREALARMUA2"));
+    w.czasy.t3 = czas(p("CZAS_ZMIANY_DEADALARMUA1"));
+    w.czasy.t4 = czas(p("CZAS_ZMIANY_DEADALARMUA2"));
+    w.czasTrwaniaAlarmu = calk(p("CZAS_TRWANIA_ALARMU"));
+    w.czasTrwaniaPrealarmu = calk(p("CZAS_TRWANIA_PREALARMU"));
+    w.czasTrwaniaDeadalarmu = calk(p("CZAS_TRWANIA_DEADALARMU"));
+    w.alarmDrzwiAktywny = calk(p("ALARM_DRZWI_AKTYWNY"));
+    w.wylaczenieStart = czas(p("WYLACZENIE_START"));
+    w.wylaczenieKoniec = czas(p("WYLACZENIE_KONIEC"));
+    w.coIleRejestracja = calk(p("COILEREJESTRACJA"));
+    w.nastepnaRejestracja = czas(p("NASTEPNA_REJESTRACJA"));
+    q.zamknij();
+
+    if (w.podlDoCentrli == 1) {
+        ZapytanieBazy& c = dm_.zapytanie(QStringLiteral("qDaneCentralki"));
+        c.zamknij();
+        c.ustawParametr(QStringLiteral("nr"), w.nrCentralki);
+        c.otworz();
+        if (!c.eof()) w.typCentralki = calk(c.pole(QStringLiteral("TYP_CENTRALKI")));
+        c.zamknij();
+    }
+    return w;
+}
+
+PoprzednieDrzwi PrzyjecieOdczytu::poprzednieDrzwi(int nr, int typ, const QDateTime& czasOdczytu) {
+    PoprzednieDrzwi p;
+    const bool radio = TypZDrzwiamiZPamieci(typ);
+    ZapytanieBazy& q = dm_.zapytanie(radio ? QStringLiteral("qpoprzedniAlDrzwi") : QStringLiteral("qPoprzedniAlarm"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("czas_alarmu"), czasOdczytu);
+    q.otworz();
+    if (!q.eof()) {
+        const int drzwi = calk(q.pole(QStringLiteral("DRZWI")));
+        p.drzwi1 = (drzwi & 1) != 0;
+        p.drzwi2 = !radio && (drzwi & 2) != 0;
+    }
+    q.zamknij();
+    return p;
+}
+
+void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d) {
+    const bool stara = o_.staraCentralkaRadiowa && o_.staraCentralkaRadiowa();
+    if (!MoznaZapisacOdczyt(w, stara)) return;
+    const auto minuta = MinutaOdczytuDoZapisu(w, d.czas_odczytu, Zegar::teraz());
+    if (!minuta) return;
+    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDodajOdczyt"));
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("czas_odczytu"), *minuta);
+    q.ustawParametr(QStringLiteral("temp"), d.temperatura);
+    q.ustawParametr(QStringLiteral("wilgotnosc"), d.wilg);
+    std::unique_ptr<BladBazy> blad;
+    // The due time moves on only when the row is stored, or was stored already (a duplicate);
+    // any other failure is logged and the row is tried again at the next reading.
+    if (!WykonajZapisZBledem(q, blad) && !(blad && JestBledemDuplikatu(*blad))) {
+        logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, blad.get());
+        return;
+    }
+    ZapytanieBazy& n = dm_.zapytanie(QStringLiteral("qZapiszNastepnaRejestracje"));
+    n.ustawParametr(QStringLiteral("nastepna_rejestracja"), minuta->addSecs(static_cast<qint64>(w.coIleRejestracja) * 60));
+    n.ustawParametr(QStringLiteral("nr"), nr);
+    dm_.WykonajZapis(n);
+    if (stara && o_.oznaczSprawdzone) o_.oznaczSprawdzone(nr, w.coIleRejestracja, *minuta);
+}
+
+bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d, int kodBledu,
+                                  const StanyKanalow& s, const TCzasyAlarmow& c, const std::optional<WierszAlarmu>& wiersz) {
+    TransakcjaBazy& t = dm_.IBTransactionEdit();
+    try {
+        if (!t.aktywna()) t.start();
+        if (wiersz) {
+            ZapytanieBazy& a = dm_.zapytanie(QStringLiteral("qZapiszAlarm"));
+            a.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+            a.ustawParametr(QStringLiteral("TEMP"), wiersz->temp);
+            a.ustawParametr(QStringLiteral("WILGOTNOSC"), wiersz->wilgotnosc);
+            a.ustawParametr(QStringLiteral("transmisja"), wiersz->transmisja);
+            a.ustawParametr(QStringLiteral("drzwi"), wiersz->drzwi);
+            // Rows are keyed by sensor and time. A transmission row carries the last good reading's
+            // time, so a change of failure code can meet an earlier row at the same moment: the later
+            // row is then stamped a millisecond after it instead of being lost.
+            QDateTime czasWiersza = wiersz->czas;
+            for (int proba = 0;; ++proba) {
+                a.ustawParametr(QStringLiteral("CZAS_ALARMU"), czasWiersza);
+                try {
+                    a.wykonaj();
+                    break;
+                } catch (const BladBazy& e) {
+                    if (!JestBledemDuplikatu(e) || proba >= 50) throw;
+                    czasWiersza = czasWiersza.addMSecs(1);
+                }
+            }
+        }
+        ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qZapiszOstOdczyt"));
+        q.ustawParametr(QStringLiteral("OSTATNIA_T"), d.temperatura);
+        q.ustawParametr(QStringLiteral("OSTATNIA_H"), d.wilg);
+        q.ustawParametr(QStringLiteral("DATA_OST_ODCZ"), czasDoBazy(d.czas_odczytu));
+        q.ustawParametr(QStringLiteral("bledny_zapis"), kodBledu);
+        q.ustawParametr(QStringLiteral("alarm1"), s.A1);
+        q.ustawParametr(QStringLiteral("alarm2"), s.A2);
+        q.ustawParametr(QStringLiteral("drzwi"), (d.PokazacDrzwi ? 1 : 0) + (d.PokazacDrzwi2 ? 2 : 0));
+        q.ustawParametr(QStringLiteral("jedn_temp"), d.typ_jednostki);
+        q.ustawParametr(QStringLiteral("jedn_wilg"), d.typ_jednostki2);
+        q.ustawParametr(QStringLiteral("sygnal_bateria"), SygnalBateriaDoZapisu(w.typ, d));
+        q.ustawParametr(QStringLiteral("Czas_zmiany_alarmu"), czasDoBazy(c.t1));
+        q.ustawParametr(QStringLiteral("Czas_zmiany_alarmuA2"), czasDoBazy(c.t2));
+        q.ustawParametr(QStringLiteral("Czas_zmiany_alarmuDRZ"), czasDoBazy(c.tdrz));
+        q.ustawParametr(QStringLiteral("Czas_zmiany_alarmuTR"), czasDoBazy(c.ttr));
+        q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+        q.wykonaj();
+
+        ZapytanieBazy p(t, QStringLiteral(
+            "update CZUJNIKI set PREALARM1 = :PREALARM1, PREALARM2= :PREALARM2,  CZAS_ZMIANY_PREALARMUA1= :CZAS_ZMIANY_PREALARMUA1,"
+            "CZAS_ZMIANY_PREALARMUA2= :CZAS_ZMIANY_PREALARMUA2,  DEADALARM1 = :DEADALARM1, DEADALARM2= :DEADALARM2,  "
+            "CZAS_ZMIANY_DEADALARMUA1= :CZAS_ZMIANY_DEADALARMUA1,CZAS_ZMIANY_DEADALARMUA2= :CZAS_ZMIANY_DEADALARMUA2  "
+            "where NR_CZUJNIKA= :NR_CZUJNIKA"));
+        p.ustawParametr(QStringLiteral("PREALARM1"), s.P1);
+        p.ustawParametr(QStringLiteral("PREALARM2"), s.P2);
+        p.ustawParametr(QStringLiteral("CZAS_ZMIANY_PREALARMUA1"), czasDoBazy(c.pre1));
+        p.ustawParametr(QStringLiteral("CZAS_ZMIANY_PREALARMUA2"), czasDoBazy(c.pre2));
+        p.ustawParametr(QStringLiteral("DEADALARM1"), s.D1);
+        p.ustawParametr(QStringLiteral("DEADALARM2"), s.D2);
+        p.ustawParametr(QStringLiteral("CZAS_ZMIANY_DEADALARMUA1"), czasDoBazy(c.t3));
+        p.ustawParametr(QStringLiteral("CZAS_ZMIANY_DEADALARMUA2"), czasDoBazy(c.t4));
+        p.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        p.wykonaj();
+        t.commit();
+        return true;
+    } catch (const BladBazy& e) {
+        try {
+            if (t.aktywna()) t.rollback();
+        } catch (const BladBazy&) {
+        }
+        logujBlad(QStringLiteral("Nie zapisano stanu"), nr, &e);
+        return false;
+    }
+}
+
+void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu) {
+    if (o_.odczytPaneluRNQ) o_.odczytPaneluRNQ();
+    const bool udany = kodBledu == 0;
+    if (!udany) PrzygotujNieudanyOdczyt(d);
+    if (o_.zamykanie && o_.zamykanie()) return;
+
+    WierszCzujnikaOdczytu w = czytajWiersz(nr);
+    const QDateTime teraz = Zegar::teraz();
+    const QDateTime czasDoWylaczenia = d.czas_odczytu.isValid() ? d.czas_odczytu : w.dataOstOdcz;
+    const bool wylaczony = CzujnikWylaczony(w, czasDoWylaczenia, dm_.SprawdzPlanowaneWylaczeniaCzuj(nr, teraz));
+    PrzygotujOdczytWedlugTypu(d, w, wylaczony);
+    const QDateTime czasOdczytu = d.czas_odczytu;
+
+    TCzasyAlarmow c = w.czasy;
+    StanyKanalow s;
+    PoprzednieDrzwi poprz;
+    std::optional<WierszAlarmu> wiersz;
+    if (udany) {
+        c.ttr = teraz;
+        if (w.podlDoCentrli == 1) {
+            if (w.typCentralki == 1 && o_.zapiszSygnal && o_.zapiszSygnal())
+                dm2_.DodajSygnal(nr, PoziomSygnaluRadio(d.sygnal_bateria), teraz);
+            else if (w.typCentralki == 8)
+                dm2_.DodajSygnal(nr, d.sygnal, teraz);
+        }
+        poprz = poprzednieDrzwi(nr, w.typ, czasOdczytu);
+        s = OcenStany(d, w, wylaczony);
+        if (w.typ == 15) s.A2 = d.AlarmRNQ;
+        if (w.typ == 18) d.PokazacDrzwi = poprz.drzwi1;
+        if (s.P1 != w.prealarm1) c.pre1 = czasOdczytu;
+        if (s.P2 != w.prealarm2) c.pre2 = czasOdczytu;
+        wiersz = WierszAlarmuUdanegoOdczytu(s, w, d, poprz, [&] { return dm_.SprawdzCzyZapisacKoniecAlarmu(czasOdczytu, nr); }, c);
+        zapiszOdczyt(nr, w, d);
+    } else {
+        wiersz = WierszTransmisji(w, kodBledu, wylaczony, czasOdczytu, c);
+    }
+
+    if (o_.aktualizujPoOdczycie) o_.aktualizujPoOdczycie({nr, d, s, c, kodBledu});
+
+    const StanyTrwale n = StanyPoZwloce(s, c, w, czasOdczytu, teraz, kodBledu, d.Drzwi);
+    // For a failed read the stored states count as 0 and the previous door as closed.
+    if (!CzujnikCichy(n, w, poprz.drzwi1, udany) && o_.sprawdzPowiadomienia)
+        o_.sprawdzPowiadomienia({nr, n, czasOdczytu, d});
+
+    if (zapiszStan(nr, w, d, kodBledu, s, c, wiersz) && wiersz && o_.odswiezListeAlarmow) o_.odswiezListeAlarmow();
+    if (o_.odswiezListeCzujnikow) o_.odswiezListeCzujnikow();
+}

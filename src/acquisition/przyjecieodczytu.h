@@ -1,0 +1,68 @@
+#pragma once
+// The main window's reading intake: every live reading that the polling thread hands over becomes
+// alarm, pre-alarm, second-threshold, door and transmission states with their change times, and is
+// stored — alarm rows on every change, reading rows at the sensor's recording interval, the signal
+// history and the sensor's last state — before the tile and the notification engine hear of it.
+//
+// Runs on the GUI thread on the main data module's connection. The alarm row and the sensor's last
+// state are written in one transaction: a failure writes neither, so the next reading sees the same
+// change again and writes the row once.
+
+#include "ocenastanow.h"
+#include "zapisyodczytu.h"
+
+#include <QDateTime>
+#include <functional>
+
+class TDMbazy;
+class Tdmbazy2;
+
+// What the tile refresh gets after a reading.
+struct ArgumentyKafelka {
+    int nr = 0;
+    TDaneQVT d;
+    StanyKanalow stany;  // A1, A2, P1, P2, D1, D2
+    TCzasyAlarmow czasy;
+    int kodBledu = 0;
+};
+
+// What the notification engine gets (states that outlasted their delays).
+struct ArgumentyPowiadomien {
+    int nr = 0;
+    StanyTrwale n;  // A1n, A2n, DRZn, TRn, P1n, P2n, D1n, D2n
+    QDateTime czasOdczytu;
+    TDaneQVT d;
+};
+
+// The main window's side of the intake.
+struct OtoczeniePrzyjecia {
+    std::function<bool()> zamykanie;                              // wychodzenie or trybwychodzenia
+    std::function<void()> odczytPaneluRNQ;                        // the open pump-station panel reads
+    std::function<void(const ArgumentyKafelka&)> aktualizujPoOdczycie;
+    std::function<void(const ArgumentyPowiadomien&)> sprawdzPowiadomienia;
+    std::function<void()> odswiezListeAlarmow;
+    std::function<void()> odswiezListeCzujnikow;
+    std::function<void(int nr, int coIle, const QDateTime& minuta)> oznaczSprawdzone;  // old radio gaps
+    std::function<bool()> zapiszSygnal;             // "Zapisywać poziomy sygnału" is checked
+    std::function<bool()> staraCentralkaRadiowa;    // "WersjaCentralkiRadiowej" = 0
+};
+
+class PrzyjecieOdczytu {
+public:
+    PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie);
+
+    // The intake of one reading (d by value: the call works on its own copy). Throws BladBazy when
+    // the sensor's or controller's row cannot be read; failed writes do not stop the call.
+    void ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu);
+
+private:
+    WierszCzujnikaOdczytu czytajWiersz(int nr);
+    PoprzednieDrzwi poprzednieDrzwi(int nr, int typ, const QDateTime& czas);
+    void zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d);
+    bool zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d, int kodBledu, const StanyKanalow& s,
+                    const TCzasyAlarmow& czasy, const std::optional<WierszAlarmu>& wiersz);
+
+    TDMbazy& dm_;
+    Tdmbazy2& dm2_;
+    OtoczeniePrzyjecia o_;
+};
