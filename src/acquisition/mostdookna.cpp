@@ -16,28 +16,12 @@ bool MostDoOkna::WywolajSynchronicznie(std::function<void()> f) {
         return true;
     }
     auto w = std::make_shared<Wywolanie>();
-    // Held while the call is posted: the GUI thread starts the call only after this thread waits,
-    // and everything written here before is visible there.
-    std::unique_lock l(w->m);
-    QMetaObject::invokeMethod(
-        this,
-        [this, w, f]() {
-            {
-                std::lock_guard l(w->m);
-                if (w->etap == Wywolanie::Etap::Porzucone) return;
-                w->etap = Wywolanie::Etap::Wykonywane;
-            }
-            ++wToku_;
-            f();
-            --wToku_;
-            {
-                std::lock_guard l(w->m);
-                w->etap = Wywolanie::Etap::Zakonczone;
-            }
-            w->cv.notify_all();
-        },
-        Qt::QueuedConnection);
-
+    w->f = std::move(f);
+    std::unique_lock l(m_);
+    kolejka_.push_back(w);
+    l.unlock();
+    QMetaObject::invokeMethod(this, "obsluz", Qt::QueuedConnection);
+    l.lock();
     for (;;) {
         if (w->etap == Wywolanie::Etap::Zakonczone) return true;
         // Once the GUI thread runs the call it is not joining this thread, so the wait goes on.
@@ -45,6 +29,28 @@ bool MostDoOkna::WywolajSynchronicznie(std::function<void()> f) {
             w->etap = Wywolanie::Etap::Porzucone;
             return false;
         }
-        w->cv.wait_for(l, std::chrono::milliseconds(20));
+        cv_.wait_for(l, std::chrono::milliseconds(20));
+    }
+}
+
+void MostDoOkna::obsluz() {
+    for (;;) {
+        std::shared_ptr<Wywolanie> w;
+        {
+            std::lock_guard l(m_);
+            if (kolejka_.empty()) return;
+            w = kolejka_.front();
+            kolejka_.pop_front();
+            if (w->etap == Wywolanie::Etap::Porzucone) continue;
+            w->etap = Wywolanie::Etap::Wykonywane;
+        }
+        ++wToku_;
+        w->f();
+        --wToku_;
+        {
+            std::lock_guard l(m_);
+            w->etap = Wywolanie::Etap::Zakonczone;
+        }
+        cv_.notify_all();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,12 +27,19 @@ public:
     bool przekazanieWToku() const;
 
 private:
+    // Runs the queued calls (on this object's thread).
+    Q_INVOKABLE void obsluz();
+
     struct Wywolanie {
         enum class Etap { Oczekuje, Wykonywane, Zakonczone, Porzucone };
-        std::mutex m;
-        std::condition_variable cv;
-        Etap etap = Etap::Oczekuje;
+        std::function<void()> f;
+        Etap etap = Etap::Oczekuje;  // guarded by m_
     };
     std::function<bool()> zamykanie_;
     std::atomic<int> wToku_{0};
+    // The queue and the stages of the calls; the worker writes its data before it queues a call
+    // and the GUI thread takes the call under the same lock, so the data are visible there.
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::shared_ptr<Wywolanie>> kolejka_;
 };

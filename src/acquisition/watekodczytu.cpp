@@ -54,14 +54,18 @@ QDateTime TMyThread::dataStartRejestracji() const {
 TMyThread* TMyThread::Uruchom(bool wszystkie, int trybPracy, int nr, const QString& nazwaBazy, OdbiorOdczytow& odbior,
                               MostDoOkna& most, StanWspolnyOkna& stan, std::function<void()> poKoncu) {
     auto* w = new TMyThread(wszystkie, trybPracy, nr, nazwaBazy, odbior, most, stan);
-    // The end runs on the GUI thread after the body; the thread object lives there too.
-    QObject::connect(w, &QThread::finished, &most, [w, poKoncu = std::move(poKoncu)] {
-        w->wait();
-        if (poKoncu) poKoncu();
-        w->deleteLater();
-    }, Qt::QueuedConnection);
+    w->poKoncu_ = std::move(poKoncu);
+    // The end runs on the GUI thread, where the thread object lives. A connection by name keeps the
+    // dispatch of the queued call inside Qt.
+    QObject::connect(w, SIGNAL(finished()), w, SLOT(poZakonczeniu()), Qt::QueuedConnection);
     w->start();
     return w;
+}
+
+void TMyThread::poZakonczeniu() {
+    wait();
+    if (poKoncu_) poKoncu_();
+    deleteLater();
 }
 
 bool TMyThread::Koniec() const { return Terminated() || (Fkomunikacja && Fkomunikacja->KoniecPracy); }

@@ -119,6 +119,10 @@ public:
 protected:
     void run() override;
 
+private slots:
+    // On the GUI thread after the body: the end handler, then the thread object is freed.
+    void poZakonczeniu();
+
 private:
     bool Terminated() const { return isInterruptionRequested(); }
     bool Koniec() const;
@@ -178,6 +182,7 @@ private:
     bool FbylyRejestracje = false;
     QDateTime FDataStartRejestracji;
 
+    std::function<void()> poKoncu_;
     QString nazwaBazy_;
     OdbiorOdczytow& odbior_;
     MostDoOkna& most_;
