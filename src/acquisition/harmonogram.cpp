@@ -1,0 +1,179 @@
+#include "harmonogram.h"
+
+#include "flagiodczytu.h"
+#include "komunikacja.h"
+#include "zegar.h"
+
+#include <QTimer>
+#include <climits>
+#include <exception>
+
+void TimerOkna::ustaw(bool wlaczony) {
+    Enabled = wlaczony;
+    if (!timer) return;
+    if (wlaczony) {
+        timer->start(Interval);
+    } else {
+        timer->stop();
+    }
+}
+
+Harmonogram::Harmonogram(UslugiHarmonogramu& uslugi, StanWspolnyOkna& stan, QObject* rodzic)
+    : QObject(rodzic), uslugi_(uslugi), stan_(stan) {
+    // The clock check waits one minute after the window was created; the other duties are due at
+    // the first tick.
+    NastepneSprawdzenieCzasuWCentralkach = Zegar::teraz().addSecs(60);
+}
+
+Harmonogram::~Harmonogram() = default;
+
+void Harmonogram::PolaczZTimerami() {
+    auto powiaz = [this](TimerOkna& t, void (Harmonogram::*obsluga)()) {
+        t.timer = new QTimer(this);
+        connect(t.timer, &QTimer::timeout, this, obsluga);
+        t.ustaw(t.Enabled);
+    };
+    powiaz(Zegarglowny, &Harmonogram::ZegarglownyTimer);
+    powiaz(TimerKoniecWatku, &Harmonogram::TimerKoniecWatkuTimer);
+    powiaz(TimerPierwszyOdczyt, &Harmonogram::TimerPierwszyOdczytTimer);
+    powiaz(TimerAwaria, &Harmonogram::TimerAwariaTimer);
+}
+
+bool Harmonogram::pozniej(const QDateTime& teraz, const QDateTime& termin) {
+    return !termin.isValid() || teraz > termin;
+}
+
+void Harmonogram::ZegarglownyTimer() {
+    if (stan_.wychodzenie) return;
+    Zegarglowny.Interval = 1000;
+    if (JestWyszukiwanie || JestWatek || stan_.trybwychodzenia) return;
+    Zegarglowny.ustaw(false);
+    if (TrybArchiwum) return;
+
+    if (pozniej(Zegar::teraz(), NastepneDodaniePunktowWykres)) {
+        uslugi_.DodajDaneDoWykresu(QDateTime());
+        NastepneDodaniePunktowWykres = Zegar::teraz().addSecs(60);
+    }
+    try {
+        if (pozniej(Zegar::teraz(), NastepneAutoCSV)) {
+            if (TrybPracy == 1) uslugi_.SprawdzAutomatyczneRaportyCSV();
+            NastepneAutoCSV = Zegar::teraz().addSecs(60);
+        }
+    } catch (...) {
+    }
+    try {
+        if (pozniej(Zegar::teraz(), NastepneGSMIkopia)) {
+            // A started optimisation closes the program: the tick ends with the scheduler off.
+            if (TrybPracy == 1 && uslugi_.ObslugaKopiiIArchiwum()) return;
+            if (WysylacGSM) uslugi_.SprawdzPin();
+            NastepneGSMIkopia = Zegar::teraz().addSecs(3600);
+        }
+    } catch (...) {
+    }
+    try {
+        if (pozniej(Zegar::teraz(), NastepneSprawdzenieCzasuWCentralkach)) uslugi_.SprawdzCzasWCentralkach();
+    } catch (...) {
+    }
+
+    if (JestWyszukiwanie || JestWatek || stan_.trybwychodzenia) {
+        Zegarglowny.ustaw(true);
+        return;
+    }
+    JestWatek = true;
+    ++iloscwatkow;
+    uslugi_.WyczyscStatusWatku();
+    mojwatek = uslugi_.UtworzWatek(true, TrybPracy, 0);
+}
+
+void Harmonogram::KoniecWatku() {
+    JestWatek = false;
+    bool byly = false;
+    QDateTime start;
+    if (mojwatek) {
+        byly = mojwatek->bylyRejestracje();
+        start = mojwatek->dataStartRejestracji();
+    }
+    mojwatek = nullptr;
+    stan_.PierwszyOdczytPoUrucomieniu = false;
+    --iloscwatkow;
+    if (stan_.trybwychodzenia || stan_.wychodzenie) return;
+    if (byly) {
+        const QDateTime minimum = uslugi_.MinimumOsiWykresuCalego();
+        if (!minimum.isValid() || start >= minimum)
+            uslugi_.DodajDaneDoWykresu(start);
+        else
+            uslugi_.WczytajWykresCzujnika();
+        NastepneDodaniePunktowWykres = Zegar::teraz().addSecs(60);
+    }
+    TimerKoniecWatku.ustaw(true);
+}
+
+void Harmonogram::TimerKoniecWatkuTimer() {
+    TimerKoniecWatku.ustaw(false);
+    if (stan_.wychodzenie || TrybArchiwum) return;
+    try {
+        if (!uslugi_.BazaPolaczona()) uslugi_.UstawBaze(NazwaBazy);
+    } catch (...) {
+    }
+    try {
+        uslugi_.ZakonczBezczynnyOdczyt();
+    } catch (...) {
+    }
+    if (TrybPracy == 2 && uslugi_.CzyJestOptymalizacja()) {
+        uslugi_.WlaczTimerCzas(false);
+        TimerAwaria.ustaw(false);
+        JestOptymalizacja = true;
+        uslugi_.PokazOczekiwanieNaSerwer();
+        JestOptymalizacja = false;
+        uslugi_.WlaczTimerCzas(true);
+        TimerAwaria.ustaw(true);
+    }
+    if (!JestWyszukiwanie) {
+        OstatniKoniecWatku = Zegar::teraz();
+        Zegarglowny.ustaw(true);
+    }
+}
+
+void Harmonogram::TimerPierwszyOdczytTimer() {
+    TimerPierwszyOdczyt.ustaw(false);
+    uslugi_.ZamknijKomunikatStartowy();
+    Zegarglowny.Interval = 1000;
+    Zegarglowny.ustaw(true);
+}
+
+void Harmonogram::TimerAwariaTimer() {
+    if (stan_.wychodzenie || TrybArchiwum) return;
+    // With no cycle ended since start-up the last end counts as day 0.
+    const bool dawno = !OstatniKoniecWatku.isValid() ||
+                       OstatniKoniecWatku.msecsTo(Zegar::teraz()) > qint64(60) * 60 * 1000;
+    if (dawno && !uslugi_.JestOknoOdczytuRejestracji() && iloscWstrzyman == 0) wznow();
+}
+
+void Harmonogram::WylaczPrzepytywanie() {
+    ++iloscWstrzyman;
+    Zegarglowny.ustaw(false);
+    JestWyszukiwanie = true;
+    AutomatycznyOdczytRejestracji = false;
+    if (iloscwatkow > 0 && mojwatek) mojwatek->Terminate();
+}
+
+void Harmonogram::WlaczPrzepytywanie() {
+    if (iloscWstrzyman > 0) --iloscWstrzyman;
+    if (iloscWstrzyman == 0) wznow();
+}
+
+void Harmonogram::wznow() {
+    Zegarglowny.ustaw(true);
+    JestWyszukiwanie = false;
+    AutomatycznyOdczytRejestracji = true;
+}
+
+bool Harmonogram::ZakonczPrzepytywanie(bool przekazanieWToku) {
+    stan_.wychodzenie = true;
+    if (Fkomunikacja) Fkomunikacja->KoniecPracy = true;
+    for (TimerOkna* t : {&Zegarglowny, &TimerKoniecWatku, &TimerPierwszyOdczyt, &TimerAwaria}) t->ustaw(false);
+    if (!mojwatek) return true;
+    mojwatek->Terminate();
+    if (przekazanieWToku) return false;
+    return mojwatek->Czekaj(ULONG_MAX);
+}

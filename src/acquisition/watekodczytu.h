@@ -1,0 +1,190 @@
+#pragma once
+// TMyThread: the polling thread. One run either goes once over all active sensors (a cycle) or
+// reads one sensor. In direct mode (1) every reading comes from the device through the retrying
+// entry points; in network-client mode (2) no device is touched and the thread hands on the state
+// another workstation stored. Each reading is handed to the main window's intake on the GUI thread
+// while the thread waits. The thread works on the database through a reading store of its own.
+//
+// Device families join the cycle as their commands exist: the wired QVT, QVTH, counter and QVADC
+// sensors, the radio sensors read through their controller, the three-channel recorder, the ZQTV-16
+// channel and the RNQ-020 channels are read here; a remote recorder's sensors are handed their stored
+// state. The register block of a cable controller, the KRD status and the controllers' firmware
+// query run through the hooks of UslugiRodzinOdczytu; a family whose commands are not connected is
+// passed over without a hand-over.
+
+#include "dmwatek.h"
+#include "harmonogram.h"
+#include "komunikacja.h"
+#include "rekordy.h"
+#include "stanokna.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <array>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class MostDoOkna;
+
+// One active sensor of a cycle, from its CZUJNIKI row and, when attached, its controller's row.
+struct TDaneCzujnikaWatku {
+    int typ = 0;
+    int adres = 0;
+    int numer = 0;
+    int port = 0;
+    int predkosc = 0;
+    int nr_seryjny_centralki = 0;
+    int adresRsCzuj = 0;
+    double temp = 0;
+    double wilg = 0;
+    int alarm1 = 0, alarm2 = 0, alarm3 = 0, alarm4 = 0, prealarm1 = 0, prealarm2 = 0;
+    bool drzwi = false, drzwi2 = false;
+    int Typ_jednostki = 0, Typ_jednostki2 = 0;
+    int nr_w_centr = 0;
+    uint8_t sygnal_bateria = 0;
+    QDateTime ostatni_odczyt;
+    QDateTime Czas_dziury;
+    int sprawdzone_dziury = 0;
+    QDateTime czas_od_ktorego;
+    QDateTime Czas_zmiany_prealarmu1, Czas_zmiany_prealarmu2, Czas_zmiany_alarmu, Czas_zmiany_alarmuA2,
+        Czas_zmiany_alarmuDRZ, Czas_zmiany_alarmuTR, Czas_zmiany_alarmuA3, Czas_zmiany_alarmuA4;
+    int czas_trwania_alarmu = 0;
+    int alarm1ak = 0, alarm2ak = 0;
+    double alarm1min = 0, alarm2min = 0, alarm1max = 0, alarm2max = 0;
+    int ostatniastrona = 0;
+    int nrCentralki = 0;
+    QDateTime dataostatniegoodczytustrony;
+    int aktualnaStrona = 0;
+    QDateTime koniecStronyFlash;
+    bool pokazacDrzwi2 = false, pokazacDrzwi = false;
+    int ostatni_blad = 0;
+    int ofset1 = 0, ofset2 = 0;
+    uint8_t sygnal = 0, bateria = 0;
+    uint32_t soft = 0;
+    int sygnal_bateria_calosc = 0;  // the whole stored SYGNAL_BATERIA value
+};
+
+// Commands of families that are connected by their own units. Unset: the family is not read.
+struct UslugiRodzinOdczytu {
+    // Firmware version of a controller (asked at bus address 246 with the controller's type).
+    std::function<KodWynikuKomunikacji(uint32_t& wersja, uint32_t& nrSeryjny, uint8_t adres, TParamTrans t, int typ)>
+        OdczytSoftu;
+    // Controller types that answer the firmware query.
+    std::set<int> TypySterownikowZWersja{12, 14};
+    // Register block of a cable controller (all its channels) and its decoder per channel; the
+    // decoder's result is the sensor's result code.
+    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajRejestryQVDL;
+    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKablowa;
+    // Status answer of a KRD recorder on its own bus and its decoder per channel.
+    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajBiezaceKRD;
+    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKRD;
+};
+UslugiRodzinOdczytu& UslugiRodzin();
+
+// Result code handed over for a sensor whose type has no direct read in its configuration.
+inline constexpr int KodBrakOdczytuTypu = Kod::BrakOdpowiedzi;
+
+class TMyThread : public QThread, public WatekPrzepytywania {
+    Q_OBJECT
+public:
+    // wszystkie: a whole cycle, else sensor nr only. nazwaBazy: connection string of the main data
+    // module. The hand-overs go to odbior through most. The thread is started by the caller.
+    TMyThread(bool wszystkie, int TrybPracy, int nr, const QString& nazwaBazy, OdbiorOdczytow& odbior,
+              MostDoOkna& most, StanWspolnyOkna& stan);
+    ~TMyThread() override;
+
+    // Asks the thread to stop; it ends after the sensor at hand.
+    void Terminate() override { requestInterruption(); }
+    bool Czekaj(unsigned long ms) override {
+        return ms == ULONG_MAX ? wait() : wait(QDeadlineTimer(qint64(ms)));
+    }
+
+    // Read by the end handler after the run.
+    bool bylyRejestracje() const override;
+    QDateTime dataStartRejestracji() const override;
+
+    // Starts a thread whose end runs poKoncu on most's thread (the GUI thread) and then frees the
+    // thread object.
+    static TMyThread* Uruchom(bool wszystkie, int TrybPracy, int nr, const QString& nazwaBazy,
+                              OdbiorOdczytow& odbior, MostDoOkna& most, StanWspolnyOkna& stan,
+                              std::function<void()> poKoncu);
+
+protected:
+    void run() override;
+
+private slots:
+    // On the GUI thread after the body: the end handler, then the thread object is freed.
+    void poZakonczeniu();
+
+private:
+    bool Terminated() const { return isInterruptionRequested(); }
+    bool Koniec() const;
+    void CzytajWszystkieCzujniki();
+    void WczytajListeAktywnych();
+    void CzytajBiezacyCzujnik();
+    void WczytajDaneCzujnika();
+    void WczytajStanZBazy();
+    void Czysc() { ListaAk.clear(); }
+    void ZapiszOstatniOdczyt();
+    void PokazStanCzujnika();
+    void BrakOdczytu();
+    void OdczytRNQ020();
+    // Cable controller (cable == true) or KRD recorder: the status answer cached per bus address.
+    void OdczytZeStatusuSterownika(bool kablowa);
+    void ZapytajOWersje(TDaneCzujnikaWatku& r, int typCentralki);
+
+    // Fields of the sensor in hand.
+    uint8_t typ = 0;
+    int adres = 0;
+    int nr = 0;
+    int alarm1 = 0, alarm2 = 0, alarm3 = 0, alarm4 = 0, prealarm1 = 0, prealarm2 = 0;
+    int wCentr = 0;
+    TParamTrans t{};
+    TDaneQVT d;
+    int blad = 0;
+    bool wszystkie;
+    int TrybPracy;
+    std::vector<TDaneCzujnikaWatku> ListaAk;
+    QDateTime Czas_zmiany_prealarmu1, Czas_zmiany_prealarmu2, Czas_zmiany_alarmu, Czas_zmiany_alarmuA2,
+        Czas_zmiany_alarmuA3, Czas_zmiany_alarmuA4, Czas_zmiany_alarmuDRZ, Czas_zmiany_alarmuTR;
+    // Status answers per bus address for this run; a failed exchange is remembered too, so the other
+    // sensors behind the same address are not asked again in this run.
+    struct StatusSterownika {
+        QByteArray odp;
+        bool nieudany = false;
+    };
+    std::array<StatusSterownika, 256> FListaOdczytowRejQVDL;
+    std::array<StatusSterownika, 256> FListaOdczytowRejKRD;
+    std::set<int> nieudaneWersje_;  // controllers whose firmware query failed in this run
+    int alarm1ak = 0, alarm2ak = 0;
+    int Myjednostka1 = 0, Myjednostka2 = 0;
+    double alarm1min = 0, alarm2min = 0, alarm1max = 0, alarm2max = 0;
+    int ostatni_blad = 0;
+    int NR_CENTRALKI = 0;
+    std::unique_ptr<TDMwatek> dm;
+    QDateTime DataKoncaFlash;
+    QDateTime ostatniPoprawny;
+    int adresRSCzuj = 0;
+    int nr_seryjny_centralki = 0;
+    int OfsetTemp = 0, OfsetWilg = 0;
+    bool drugik = false;
+    QString Nazwa_centralki;
+    int Ftyp_centralki = 0;
+
+    mutable std::mutex wynikBlokada_;
+    bool FbylyRejestracje = false;
+    QDateTime FDataStartRejestracji;
+
+    std::function<void()> poKoncu_;
+    QString nazwaBazy_;
+    OdbiorOdczytow& odbior_;
+    MostDoOkna& most_;
+    StanWspolnyOkna& stan_;
+};

@@ -1,0 +1,266 @@
+// The polling thread against the device simulator and a real database: the hand-overs of a cycle
+// over several wired families, the cached status exchange of a multi-channel controller, the
+// firmware query, network-client mode, single-sensor runs, a stop in the middle of a cycle and the
+// hand-over that gives up when the window closes.
+
+#include "stanowiskoprzepytywania.h"
+
+#include "ponowrnq020.h"
+
+using devsim::RodzajPrzewodowy;
+using devsim::UrzadzeniePrzewodowe;
+
+namespace {
+
+struct Oczekiwane {
+    int nr;
+    double temperatura;
+    double wilg;
+    int kod;
+    QDateTime czas;
+};
+
+void Porownaj(const std::vector<Przekazanie>& jest, const std::vector<Oczekiwane>& ma) {
+    ASSERT_EQ(jest.size(), ma.size());
+    for (size_t i = 0; i < ma.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "hand-over " << i << " sensor " << ma[i].nr);
+        EXPECT_EQ(jest[i].rodzaj, Przekazanie::Rodzaj::Odczyt);
+        EXPECT_EQ(jest[i].nr, ma[i].nr);
+        EXPECT_DOUBLE_EQ(jest[i].temperatura, ma[i].temperatura);
+        EXPECT_DOUBLE_EQ(jest[i].wilg, ma[i].wilg);
+        EXPECT_EQ(jest[i].kod, ma[i].kod);
+        EXPECT_EQ(jest[i].czas, ma[i].czas);
+        EXPECT_TRUE(jest[i].naWatkuGUI);
+    }
+}
+
+class Watek : public StanowiskoPrzepytywania {
+protected:
+    void SetUp() override {
+        StanowiskoPrzepytywania::SetUp();
+        model->dodaj(1, RodzajPrzewodowy::QVT);
+        model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.slowa[0] = 250; });
+        model->dodaj(2, RodzajPrzewodowy::QVTH);
+        model->zmien(2, [](UrzadzeniePrzewodowe& u) {
+            u.slowa[0] = 655;
+            u.slowa[1] = 215;
+        });
+        model->dodaj(4, RodzajPrzewodowy::Rejestrator3K);
+        model->zmien(4, [](UrzadzeniePrzewodowe& u) {
+            u.slowa = {250, -15, 100};
+            u.wilgotnosci = {55, 0, 30};
+        });
+        model->dodaj(5, RodzajPrzewodowy::RNQ020);
+        model->zmien(5, [](UrzadzeniePrzewodowe& u) {
+            u.rejestry[0] = 123;
+            u.rejestry[3] = 456;
+            u.rejestry[6] = 2;
+            u.rejestry[10] = 1999;
+            u.rejestry[11] = 2000;
+            u.rejestry[13] = 250;
+        });
+        model->dodaj(6, RodzajPrzewodowy::ZQTV16);
+        model->zmien(6, [](UrzadzeniePrzewodowe& u) { u.slowa[2] = -123; });
+    }
+};
+
+TEST_F(Watek, ACycleHandsOverEveryActiveSensorInListOrder) {
+    centralka(1, 5, 4);
+    centralka(2, 15, 5);
+    centralka(3, 11, 6);
+    centralka(4, 5, 4, 0);  // inactive controller
+    centralka(5, 13, 30);   // remote recorder
+    czujnik(1, 1, 1);
+    czujnik(2, 3, 2);
+    czujnik(3, 19, 0, 1, 1);
+    czujnik(4, 19, 0, 1, 3);
+    czujnik(5, 15, 0, 2, 1);
+    czujnik(6, 15, 0, 2, 2);
+    czujnik(7, 15, 0, 2, 3);
+    czujnik(8, 22, 0, 3, 3);
+    czujnik(9, 1, 9);         // no device answers there
+    czujnik(10, 19, 4);       // a controller channel configured without its controller
+    czujnik(11, 1, 1, 0, 0, 0);  // inactive sensor
+    czujnik(12, 19, 0, 4, 2);    // on the inactive controller
+    czujnik(13, 1, 1);
+    czujnik(14, 3, 0, 5, 1);  // remote recorder: its stored state, no exchange
+
+    ASSERT_TRUE(przebieg(true, 1));
+    Porownaj(odbior.lista, {
+                               {1, 25.0, -400000, 0, teraz},
+                               {2, 21.5, 65.5, 0, teraz},
+                               {3, 25.0, 55.0, 0, teraz},
+                               {4, 10.0, 30.0, 0, teraz},
+                               {5, 123, 456, 0, teraz},
+                               {6, 199.9, 25.0, 0, teraz},
+                               {7, -200000, 25.0, 0, teraz},
+                               {8, -12.3, -400000, 0, teraz},
+                               {9, -100000, -400000, Kod::BrakOdpowiedzi, ostatniOdczyt(9)},  // a QVT has no humidity
+                               {10, -100000, -100000, KodBrakOdczytuTypu, ostatniOdczyt(10)},
+                               {13, 25.0, -400000, 0, teraz},
+                               {14, 14.5, 40.5, 0, ostatniOdczyt(14)},
+                           });
+    EXPECT_NE(KodBrakOdczytuTypu, 0);
+    // Channels 1 and 3 of the recorder were asked, the unattached channel not at all; the failed
+    // sensor made all three tries.
+    EXPECT_EQ(zadaniaDo(4), 2);
+    EXPECT_EQ(zadaniaDo(9), 3);
+    EXPECT_EQ(zadaniaDo(30), 0);
+}
+
+TEST_F(Watek, AControllerStatusBlockIsFetchedOncePerCycleAndAFailedOneIsNotAskedAgain) {
+    // A cable controller's register block stands here as the RNQ-020 register read of the
+    // simulator; its channels decode their values from the one block.
+    UslugiRodzin().OdczytajRejestryQVDL = [](QByteArray& odp, uint8_t adres, TParamTrans t) {
+        return CzytajDaneRNQ020Ponow(odp, adres, 0, 29, t);
+    };
+    UslugiRodzin().DekodujKablowa = [](int wCentr, TDaneQVT& d, const QByteArray& odp, int) {
+        d.temperatura = (uint8_t(odp[3 + 2 * wCentr]) << 8 | uint8_t(odp[4 + 2 * wCentr])) / 10.0;
+        d.wilg = (uint8_t(odp[9]) << 8 | uint8_t(odp[10])) / 10.0;
+        return Kod::OK;
+    };
+    model->zmien(5, [](UrzadzeniePrzewodowe& u) {
+        u.rejestry[1] = 211;
+        u.rejestry[2] = 222;
+    });
+    centralka(1, 0, 5);
+    centralka(2, 0, 8);  // silent controller
+    // What one status exchange with a silent device costs: every try of its entry point.
+    QByteArray odp;
+    CzytajDaneRNQ020Ponow(odp, 8, 0, 29, TParamTrans{0, 6, 0, 0});
+    const int proby = zadaniaDo(8);
+    ASSERT_GT(proby, 0);
+    sim.wyczyscOdebrane();
+    czujnik(1, 3, 0, 1, 1);
+    czujnik(2, 3, 0, 1, 2);
+    czujnik(3, 1, 0, 2, 1);
+    czujnik(4, 1, 0, 2, 2);
+
+    ASSERT_TRUE(przebieg(true, 1));
+    Porownaj(odbior.lista, {
+                               {1, 21.1, 45.6, 0, teraz},
+                               {2, 22.2, 45.6, 0, teraz},
+                               {3, -100000, -100000, Kod::BrakOdpowiedzi, ostatniOdczyt(3)},
+                               {4, -100000, -100000, Kod::BrakOdpowiedzi, ostatniOdczyt(4)},
+                           });
+    EXPECT_EQ(zadaniaDo(5), 1);
+    EXPECT_EQ(zadaniaDo(8), proby);  // one status exchange for both channels
+
+    // The next cycle asks again.
+    odbior.lista.clear();
+    sim.wyczyscOdebrane();
+    ASSERT_TRUE(przebieg(true, 1));
+    EXPECT_EQ(odbior.lista.size(), 4u);
+    EXPECT_EQ(zadaniaDo(5), 1);
+    EXPECT_EQ(zadaniaDo(8), proby);
+}
+
+TEST_F(Watek, TheFirmwareQueryGoesOnlyToControllersThatHaveItAndOncePerFailedController) {
+    struct Pytanie {
+        int typ;
+        uint8_t adres;
+    };
+    std::vector<Pytanie> pytania;
+    bool odpowiada = false;
+    UslugiRodzin().OdczytSoftu = [&](uint32_t& wersja, uint32_t& nr, uint8_t adres, TParamTrans, int typ) {
+        pytania.push_back({typ, adres});
+        if (!odpowiada) return Kod::BrakOdpowiedzi;
+        wersja = 312;
+        nr = 4321;
+        return Kod::OK;
+    };
+    centralka(1, 14, 4);  // has the query
+    centralka(2, 5, 4);   // three-channel recorder: no such query
+    czujnik(1, 19, 0, 1, 1);
+    czujnik(2, 19, 0, 1, 3);
+    czujnik(3, 19, 0, 2, 1);
+
+    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_EQ(pytania.size(), 1u);
+    EXPECT_EQ(pytania[0].typ, 14);
+    EXPECT_EQ(pytania[0].adres, 246);
+    EXPECT_EQ(odbior.lista.size(), 3u);
+    EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 0);
+
+    // Asked again in the next cycle; the answer is stored and then no more questions.
+    odpowiada = true;
+    ASSERT_TRUE(przebieg(true, 1));
+    EXPECT_EQ(pytania.size(), 2u);
+    baza.przegladanie().commit();
+    EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 312);
+    ASSERT_TRUE(przebieg(true, 1));
+    EXPECT_EQ(pytania.size(), 2u);
+}
+
+TEST_F(Watek, NetworkClientModeHandsOnTheStoredStateWithoutAnyExchange) {
+    centralka(1, 15, 5);
+    czujnik(1, 1, 1);
+    czujnik(2, 15, 0, 1, 1);
+    sql("update CZUJNIKI set ALARM1 = 2, BLEDNY_ZAPIS = 8, CZAS_ZMIANY_ALARMU = '2024-06-10 07:00:00' "
+        "where NR_CZUJNIKA = 2");
+
+    ASSERT_TRUE(przebieg(true, 2));
+    ASSERT_EQ(odbior.lista.size(), 2u);
+    EXPECT_TRUE(sim.odebrane().empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(odbior.lista[i].rodzaj, Przekazanie::Rodzaj::Stan);
+        EXPECT_EQ(odbior.lista[i].nr, i + 1);
+        EXPECT_DOUBLE_EQ(odbior.lista[i].temperatura, i + 1.5);
+        EXPECT_DOUBLE_EQ(odbior.lista[i].wilg, 40.5);
+        EXPECT_EQ(odbior.lista[i].czas, ostatniOdczyt(i + 1));
+    }
+    EXPECT_EQ(odbior.lista[1].kod, 8);
+    EXPECT_EQ(odbior.czasy[1].t1, QDateTime(teraz.date(), QTime(7, 0)));
+}
+
+TEST_F(Watek, ASingleSensorRunReadsOnlyThatSensor) {
+    czujnik(1, 1, 1);
+    czujnik(2, 3, 2);
+    ASSERT_TRUE(przebieg(false, 1, 2));
+    Porownaj(odbior.lista, {{2, 21.5, 65.5, 0, teraz}});
+    EXPECT_EQ(zadaniaDo(1), 0);
+
+    odbior.lista.clear();
+    ASSERT_TRUE(przebieg(false, 2, 1));
+    ASSERT_EQ(odbior.lista.size(), 1u);
+    EXPECT_EQ(odbior.lista[0].rodzaj, Przekazanie::Rodzaj::Stan);
+    EXPECT_EQ(odbior.lista[0].nr, 1);
+}
+
+TEST_F(Watek, AStopInTheMiddleOfACycleEndsItAfterTheCurrentSensor) {
+    for (int nr = 1; nr <= 6; ++nr) czujnik(nr, 1, 1);
+    TMyThread* watek = nullptr;
+    bool koniec = false;
+    // The stop comes from the GUI thread while the second reading is handed over, as a device
+    // window opened at that moment would ask it.
+    odbior.poPrzekazaniu = [&](int n) {
+        if (n == 2) watek->Terminate();
+    };
+    watek = TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), odbior, *most, stan,
+                               [&] { koniec = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!koniec && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(koniec);
+    EXPECT_EQ(odbior.lista.size(), 2u);
+    EXPECT_EQ(zadaniaDo(1), 2);
+}
+
+TEST_F(Watek, AHandOverGivesUpWhenTheWindowClosesBeforeServingIt) {
+    for (int nr = 1; nr <= 3; ++nr) czujnik(nr, 1, 1);
+    // The window closes at once and joins the thread without serving any hand-over.
+    auto* watek = TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), odbior, *most, stan, {});
+    ASSERT_TRUE(sim.czekajNaZadania(1));
+    QElapsedTimer t;
+    t.start();
+    stan.wychodzenie = true;
+    kom->KoniecPracy = true;
+    watek->Terminate();
+    EXPECT_TRUE(watek->Czekaj(5000));
+    EXPECT_LT(t.elapsed(), 1000);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(odbior.lista.empty());
+}
+
+}  // namespace
