@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,10 @@ int sprobujWInnymProcesie() {
 }  // namespace
 
 TEST(JedynaInstancja, DrugaKopiaKonczySieGdyPierwszaDziala) {
+    // A system temporary folder of this test's own, so that programs started by other tests at the
+    // same time do not hold the mark; the child process inherits it.
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
     {
         JedynaInstancja pierwsza;
         ASSERT_FALSE(pierwsza.zajeta());
