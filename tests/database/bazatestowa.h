@@ -5,8 +5,10 @@
 #include "folderprogramu.h"
 #include "polaczeniebazy.h"
 #include "schemat.h"
+#include "sprawdzeniebazy.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +32,23 @@ protected:
     // A new shipped main database, left open on `baza`.
     void utworzGlowna(PolaczenieBazy& baza, const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
         Schemat::utworzBaze(baza, polaczenie(nazwa), Schemat::skryptBazyGlownej());
+    }
+
+    // A checked main database (the schema check already run) copied into this test's folder: the
+    // check runs once per test program on a template.
+    void kopiujSprawdzonaBaze(const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
+        static QTemporaryDir wzorzec;
+        static bool gotowy = false;
+        if (!gotowy) {
+            FolderProgramu::ustaw(wzorzec.path());
+            PolaczenieBazy b;
+            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
+            SprawdzPoprawnoscBazy(b);
+            b.zamknij();
+            FolderProgramu::ustaw(folder_.path());
+            gotowy = true;
+        }
+        ASSERT_TRUE(QFile::copy(wzorzec.filePath("DATAnew.gdb"), sciezka(nazwa)));
     }
 
     // The first value of a one-row select, or a null QVariant when there is no row.

@@ -14,18 +14,8 @@ protected:
     void SetUp() override {
         BazaTestowa::SetUp();
         UstawHakOkien([](RodzajOkna, const QString&, const QString&) { return OdpowiedzNie; });
-        static QTemporaryDir wzorzec;
-        static bool gotowy = false;
-        if (!gotowy) {
-            FolderProgramu::ustaw(wzorzec.path());
-            PolaczenieBazy b;
-            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
-            SprawdzPoprawnoscBazy(b);
-            b.zamknij();
-            FolderProgramu::ustaw(folder_.path());
-            gotowy = true;
-        }
-        ASSERT_TRUE(QFile::copy(wzorzec.filePath("DATAnew.gdb"), sciezka("DATAnew.gdb")));
+        kopiujSprawdzonaBaze();
+        if (HasFatalFailure()) return;
         dm_ = std::make_unique<TDMbazy>();
         ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
         dm2_ = std::make_unique<Tdmbazy2>(*dm_);

@@ -45,18 +45,8 @@ protected:
             komunikaty_ << tekst;
             return rodzaj == RodzajOkna::Pytanie ? odpowiedz_ : 0;
         });
-        static QTemporaryDir wzorzec;
-        static bool gotowy = false;
-        if (!gotowy) {
-            FolderProgramu::ustaw(wzorzec.path());
-            PolaczenieBazy b;
-            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
-            SprawdzPoprawnoscBazy(b);
-            b.zamknij();
-            FolderProgramu::ustaw(folder_.path());
-            gotowy = true;
-        }
-        ASSERT_TRUE(QFile::copy(wzorzec.filePath("DATAnew.gdb"), sciezka("DATAnew.gdb")));
+        kopiujSprawdzonaBaze();
+        if (HasFatalFailure()) return;
         dm_ = std::make_unique<TDMbazy>();
         ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
         // Built-in user 1 "Adm" has an empty password. Users stored as an older version left them: 2 with
