@@ -288,6 +288,26 @@ TEST_F(Watek, ACycleReadsTheWiredAndRadioSensorsOfANetworkedRecorder) {
     EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 7);
 }
 
+TEST_F(Watek, AVehicleLoggerShowsItsStoredStateAndAsksItsRecorderForTheRecordNumber) {
+    centralka(1, 12, AdresOmnibloc, 0);  // inactive: a vehicle logger is read all the same
+    centralka(2, 12, 0);
+    czujnik(1, 29, 0, 1, 1);
+    czujnik(2, 29, 0, 2, 1);  // recorder without an address: no exchange
+
+    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_EQ(odbior.lista.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(odbior.lista[i].rodzaj, Przekazanie::Rodzaj::Stan);
+        EXPECT_EQ(odbior.lista[i].nr, i + 1);
+        EXPECT_DOUBLE_EQ(odbior.lista[i].temperatura, i + 1.5);
+        EXPECT_EQ(odbior.lista[i].czas, ostatniOdczyt(i + 1));
+    }
+    std::vector<QByteArray> zadania;
+    for (const QByteArray& z : sim.odebrane())
+        if (uint8_t(z[1]) == 'F') zadania.push_back(z);
+    EXPECT_EQ(zadania, std::vector<QByteArray>{ZbudujRamke(AdresOmnibloc, 'F', 0x09)});
+}
+
 TEST_F(Watek, NetworkClientModeHandsOnTheStoredStateWithoutAnyExchange) {
     centralka(1, 15, 5);
     czujnik(1, 1, 1);
