@@ -3,6 +3,7 @@
 #include "czekajms.h"
 #include "mostdookna.h"
 #include "ponow3kanaly.h"
+#include "ponowomnibloc.h"
 #include "ponowqvt.h"
 #include "ponowrnq020.h"
 #include "ponowztw.h"
@@ -127,30 +128,36 @@ void TMyThread::PokazStanCzujnika() {
 }
 
 void TMyThread::ZapytajOWersje(TDaneCzujnikaWatku& r, int typCentralki) {
-    auto& uslugi = UslugiRodzin();
-    // Only controller types that have the query are asked, and a controller that did not answer is
-    // not asked again for its other sensors in this run.
-    if (!uslugi.OdczytSoftu || !uslugi.TypySterownikowZWersja.count(typCentralki)) return;
-    if (nieudaneWersje_.count(r.nrCentralki)) return;
+    if (!SterownikMaWersje(typCentralki)) return;
+    const auto znany = wersjeWPrzebiegu_.find(r.nrCentralki);
+    if (znany != wersjeWPrzebiegu_.end()) {
+        if (znany->second) {
+            r.soft = znany->second->wersja;
+            r.nr_seryjny_centralki = int(znany->second->nrSeryjny);
+        }
+        return;
+    }
     t.port = r.port;
     t.predkosc = r.predkosc;
     uint32_t wersja = 0;
     uint32_t nrSeryjny = uint32_t(r.nr_seryjny_centralki);
-    if (uslugi.OdczytSoftu(wersja, nrSeryjny, 246, t, typCentralki) == Kod::OK) {
-        r.nr_seryjny_centralki = int(nrSeryjny);
+    const int wynik = OdczytajSoftOmniblocPonow(wersja, nrSeryjny, 246, t, typCentralki);
+    r.nr_seryjny_centralki = int(nrSeryjny);
+    if (wynik == Kod::OK) {
         r.soft = wersja;
+        wersjeWPrzebiegu_[r.nrCentralki] = WersjaSterownika{wersja, nrSeryjny};
         dm->qZapisztmp2.ustawSql(QStringLiteral("update CENTRALKI set WERSJA_SOFT = :wersja where NR_CENTRALKI= :nr"));
         dm->qZapisztmp2.ustawParametr(QStringLiteral("wersja"), qlonglong(wersja));
         dm->qZapisztmp2.ustawParametr(QStringLiteral("nr"), r.nrCentralki);
         TDMwatek::WykonajZapis(dm->qZapisztmp2);
     } else {
-        nieudaneWersje_.insert(r.nrCentralki);
+        wersjeWPrzebiegu_[r.nrCentralki] = std::nullopt;
     }
 }
 
 void TMyThread::WczytajListeAktywnych() {
     ListaAk.clear();
-    nieudaneWersje_.clear();
+    wersjeWPrzebiegu_.clear();
     const QDateTime teraz = Zegar::teraz();
     auto& q = dm->qAktywne;
     q.zamknij();
@@ -333,13 +340,14 @@ void TMyThread::CzytajWszystkieCzujniki() {
             Pauza(UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs);
             d.strona_rej = -1;
             if (r.typ == 29) {
-                // Vehicle logger: the tile shows the stored state; its record number read belongs to
-                // the networked recorders' commands.
+                // Vehicle logger: the tile shows the stored state; then its recorder's current
+                // record number.
                 zRekordu();
                 d.typ_jednostki2 = 2;
                 blad = 0;
                 PokazStanCzujnika();
-                blad = adres != 0 ? Kod::OK : Kod::KrotkaOdpowiedz;
+                blad = adres != 0 ? OdczytajNumerRejOmniblocPonow(d.strona_rej, uint8_t(adres), t)
+                                  : Kod::KrotkaOdpowiedz;
             } else {
                 CzytajBiezacyCzujnik();
             }
@@ -383,6 +391,16 @@ void TMyThread::CzytajBiezacyCzujnik() {
         ZapiszOstatniOdczyt();
         return;
     }
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 30:
+    case 31:
+        OdczytOmnibloc();
+        ZapiszOstatniOdczyt();
+        return;
     default:
         break;
     }
@@ -494,6 +512,24 @@ void TMyThread::OdczytZeStatusuSterownika(bool kablowa) {
         d.Drzwi = false;
         d.Drzwi2 = false;
         d.typ_jednostki = uint8_t(Myjednostka1);
+    }
+}
+
+void TMyThread::OdczytOmnibloc() {
+    if (typ <= 27) {
+        // The recorder numbers its wired sensors from 0.
+        blad = OdczytajCzujnikOmniblocPonow(d, uint8_t(adres), wCentr - 1, t);
+    } else {
+        QByteArray odp;
+        const bool drugiKanal = typ == 30 && drugik;
+        blad = odczytRadioOmniblocPonow(odp, d, uint8_t(adres), nr, wCentr, t, true, drugiKanal, dm.get());
+    }
+    if (blad == Kod::OK && OdczytajNumerRejOmniblocPonow(d.strona_rej, uint8_t(adres), t) != Kod::OK)
+        d.strona_rej = -1;
+    d.typ_jednostki = uint8_t(Myjednostka1);
+    if (typ >= 28) {
+        if (typ != 31) d.Drzwi = false;
+        d.Drzwi2 = false;
     }
 }
 

@@ -7,10 +7,14 @@
 //
 // Device families join the cycle as their commands exist: the wired QVT, QVTH, counter and QVADC
 // sensors, the radio sensors read through their controller, the three-channel recorder, the ZQTV-16
-// channel and the RNQ-020 channels are read here; a remote recorder's sensors are handed their stored
-// state. The register block of a cable controller, the KRD status and the controllers' firmware
-// query run through the hooks of UslugiRodzinOdczytu; a family whose commands are not connected is
-// passed over without a hand-over.
+// channel, the RNQ-020 channels and the wired and radio sensors of the Omnibloc and PAVONA PLUS
+// recorders are read here; a remote recorder's sensors are handed their stored state. The register
+// block of a cable controller and the KRD status run through the hooks of UslugiRodzinOdczytu; a
+// family whose commands are not connected is passed over without a hand-over.
+//
+// The firmware query goes only to the controller types that answer it (SterownikMaWersje), and each
+// controller is asked at most once per run: a controller that failed is not asked again for its
+// other sensors, and one that answered lends its version to them.
 
 #include "dmwatek.h"
 #include "harmonogram.h"
@@ -26,9 +30,10 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <vector>
 
 class MostDoOkna;
@@ -73,11 +78,6 @@ struct TDaneCzujnikaWatku {
 
 // Commands of families that are connected by their own units. Unset: the family is not read.
 struct UslugiRodzinOdczytu {
-    // Firmware version of a controller (asked at bus address 246 with the controller's type).
-    std::function<KodWynikuKomunikacji(uint32_t& wersja, uint32_t& nrSeryjny, uint8_t adres, TParamTrans t, int typ)>
-        OdczytSoftu;
-    // Controller types that answer the firmware query.
-    std::set<int> TypySterownikowZWersja{12, 14};
     // Register block of a cable controller (all its channels) and its decoder per channel; the
     // decoder's result is the sensor's result code.
     std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajRejestryQVDL;
@@ -87,6 +87,9 @@ struct UslugiRodzinOdczytu {
     std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKRD;
 };
 UslugiRodzinOdczytu& UslugiRodzin();
+
+// Controller types that answer the firmware query: Omnibloc (12) and PAVONA PLUS (14).
+inline bool SterownikMaWersje(int typCentralki) { return typCentralki == 12 || typCentralki == 14; }
 
 // Result code handed over for a sensor whose type has no direct read in its configuration.
 inline constexpr int KodBrakOdczytuTypu = Kod::BrakOdpowiedzi;
@@ -136,6 +139,8 @@ private:
     void PokazStanCzujnika();
     void BrakOdczytu();
     void OdczytRNQ020();
+    // Wired (24 to 27) and radio (28, 30, 31) sensors of an Omnibloc or PAVONA PLUS recorder.
+    void OdczytOmnibloc();
     // Cable controller (cable == true) or KRD recorder: the status answer cached per bus address.
     void OdczytZeStatusuSterownika(bool kablowa);
     void ZapytajOWersje(TDaneCzujnikaWatku& r, int typCentralki);
@@ -162,7 +167,13 @@ private:
     };
     std::array<StatusSterownika, 256> FListaOdczytowRejQVDL;
     std::array<StatusSterownika, 256> FListaOdczytowRejKRD;
-    std::set<int> nieudaneWersje_;  // controllers whose firmware query failed in this run
+    // Firmware query of this run per controller number: the version and serial number it answered,
+    // or nothing after a failure.
+    struct WersjaSterownika {
+        uint32_t wersja = 0;
+        uint32_t nrSeryjny = 0;
+    };
+    std::map<int, std::optional<WersjaSterownika>> wersjeWPrzebiegu_;
     int alarm1ak = 0, alarm2ak = 0;
     int Myjednostka1 = 0, Myjednostka2 = 0;
     double alarm1min = 0, alarm2min = 0, alarm1max = 0, alarm2max = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // Test bench of the polling thread: a version-29 main database in a temporary program folder, the
-// device simulator with the wired-device model on a pseudo-terminal mapped to COM1, a communication
+// device simulator with the wired-device model and an Omnibloc recorder at bus address 7 on a
+// pseudo-terminal mapped to COM1, a communication
 // object with small read time-outs, a fixed clock, no waits in the cycle, and a receiver on the GUI
 // (test) thread that records every hand-over.
 
 #include "bazatestowa.h"
 #include "komunikacja.h"
+#include "modelomnibloc.h"
 #include "modelprzewodowe.h"
 #include "mostdookna.h"
 #include "sprawdzeniebazy.h"
@@ -31,19 +33,20 @@ struct Przekazanie {
     int kod;  // result code (reading) or ostatni_blad (state)
     QDateTime czas;
     bool naWatkuGUI;
+    bool drzwi;
 };
 
 class OdbiorTestowy : public OdbiorOdczytow {
 public:
     void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override {
         lista.push_back({Przekazanie::Rodzaj::Odczyt, nr, d.temperatura, d.wilg, kodBledu, d.czas_odczytu,
-                         QThread::currentThread() == qApp->thread()});
+                         QThread::currentThread() == qApp->thread(), d.Drzwi});
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
     void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int, int, int, int, int, int, const TCzasyAlarmow& c,
                               int ostatni_blad, bool) override {
         lista.push_back({Przekazanie::Rodzaj::Stan, nr, d.temperatura, d.wilg, ostatni_blad, d.czas_odczytu,
-                         QThread::currentThread() == qApp->thread()});
+                         QThread::currentThread() == qApp->thread(), d.Drzwi});
         czasy.push_back(c);
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
@@ -79,7 +82,8 @@ protected:
         kom->UstawParametry();
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         model = std::make_shared<devsim::ModelPrzewodowe>();
-        sim.ustawModel(model);
+        omni = std::make_shared<devsim::ModelOmnibloc>(AdresOmnibloc);
+        sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{model, omni}));
         Zegar::ustaw(teraz);
         most = std::make_unique<MostDoOkna>([this] { return stan.wychodzenie.load(); });
     }
@@ -153,7 +157,9 @@ protected:
     const QDateTime teraz{QDate(2024, 6, 10), QTime(8, 30, 0)};
     PolaczenieBazy baza;
     devsim::Symulator sim;
+    static constexpr int AdresOmnibloc = 7;
     std::shared_ptr<devsim::ModelPrzewodowe> model;
+    std::shared_ptr<devsim::ModelOmnibloc> omni;
     std::unique_ptr<TFkomunikacja> kom;
     StanWspolnyOkna stan;
     OdbiorTestowy odbior;

@@ -1,5 +1,5 @@
 // The polling thread against the device simulator and a real database: the hand-overs of a cycle
-// over several wired families, the cached status exchange of a multi-channel controller, the
+// over several wired families and the sensors of a networked recorder, the cached status exchange of a multi-channel controller, the
 // firmware query, network-client mode, single-sensor runs, a stop in the middle of a cycle and the
 // hand-over that gives up when the window closes.
 
@@ -7,7 +7,10 @@
 
 #include "ponowrnq020.h"
 
+using devsim::CzujnikPrzewodowyOmnibloc;
+using devsim::CzujnikRadiowyOmnibloc;
 using devsim::RodzajPrzewodowy;
+using devsim::StanOmnibloc;
 using devsim::UrzadzeniePrzewodowe;
 
 namespace {
@@ -156,40 +159,153 @@ TEST_F(Watek, AControllerStatusBlockIsFetchedOncePerCycleAndAFailedOneIsNotAsked
 }
 
 TEST_F(Watek, TheFirmwareQueryGoesOnlyToControllersThatHaveItAndOncePerFailedController) {
-    struct Pytanie {
-        int typ;
-        uint8_t adres;
-    };
-    std::vector<Pytanie> pytania;
-    bool odpowiada = false;
-    UslugiRodzin().OdczytSoftu = [&](uint32_t& wersja, uint32_t& nr, uint8_t adres, TParamTrans, int typ) {
-        pytania.push_back({typ, adres});
-        if (!odpowiada) return Kod::BrakOdpowiedzi;
-        wersja = 312;
-        nr = 4321;
-        return Kod::OK;
-    };
-    centralka(1, 14, 4);  // has the query
-    centralka(2, 5, 4);   // three-channel recorder: no such query
-    czujnik(1, 19, 0, 1, 1);
-    czujnik(2, 19, 0, 1, 3);
+    omni->zmien([](StanOmnibloc& s) {
+        s.typ = 14;  // PAVONA PLUS: identification sub-command 0xAB
+        s.wersja = 312;
+        s.numerSeryjny = 4321;
+        s.radiowe[1].wartosc = 10;
+        s.radiowe[2].wartosc = 20;
+    });
+    // The controller does not answer its identification at first.
+    sim.dodajRegule({devsim::ZaczynaSieOd(devsim::ZHex("F64AAB")),
+                     [](const QByteArray&) { devsim::Odpowiedz o; o.cisza = true; return o; }, -1});
+    centralka(1, 14, AdresOmnibloc);
+    centralka(2, 5, 4);  // three-channel recorder: no such query
+    czujnik(1, 28, 0, 1, 1);
+    czujnik(2, 28, 0, 1, 2);
     czujnik(3, 19, 0, 2, 1);
+    auto pytania = [&] {
+        std::vector<QByteArray> w;
+        for (const QByteArray& z : sim.odebrane())
+            if (uint8_t(z[0]) == 246) w.push_back(z);
+        return w;
+    };
 
     ASSERT_TRUE(przebieg(true, 1));
-    ASSERT_EQ(pytania.size(), 1u);
-    EXPECT_EQ(pytania[0].typ, 14);
-    EXPECT_EQ(pytania[0].adres, 246);
+    // One entry point's tries for the controller with two sensors, none for the other one.
+    ASSERT_EQ(pytania().size(), 3u);
+    for (const QByteArray& z : pytania()) EXPECT_EQ(z, ZbudujRamke(246, 'J', 0xAB));
     EXPECT_EQ(odbior.lista.size(), 3u);
     EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 0);
 
-    // Asked again in the next cycle; the answer is stored and then no more questions.
-    odpowiada = true;
+    // Asked again in the next cycle, once for both sensors; the answer is stored and then no more
+    // questions.
+    sim.wyczyscReguly();
+    sim.wyczyscOdebrane();
     ASSERT_TRUE(przebieg(true, 1));
-    EXPECT_EQ(pytania.size(), 2u);
+    EXPECT_EQ(pytania().size(), 1u);
     baza.przegladanie().commit();
     EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 312);
+    sim.wyczyscOdebrane();
     ASSERT_TRUE(przebieg(true, 1));
-    EXPECT_EQ(pytania.size(), 2u);
+    EXPECT_TRUE(pytania().empty());
+}
+
+TEST_F(Watek, ACycleReadsTheWiredAndRadioSensorsOfANetworkedRecorder) {
+    omni->zmien([](StanOmnibloc& s) {
+        s.numerSeryjny = 99;
+        s.wersja = 7;
+        s.numerRejestracji = 0x000321;
+        s.przewodowe[0] = CzujnikPrzewodowyOmnibloc{-55, 655, 1, {0, 0, 12, 1, 6, 24}, 1};
+        s.przewodowe[1] = CzujnikPrzewodowyOmnibloc{100, -3000, 0, {0, 0, 12, 1, 6, 24}, 1};
+        CzujnikRadiowyOmnibloc r;
+        r.wartosc = -200;
+        r.dodatkowy = 45;
+        r.wiekMinut = 10;
+        s.radiowe[3] = r;
+        r = {};
+        r.wartosc = 250;
+        r.dodatkowy = 30;
+        r.wartosc2 = 55;  // second device of a pair: bytes 7-8 and byte 5
+        r.dodatkowy2 = 60;
+        s.radiowe[4] = r;
+        r = {};
+        r.rodzaj = 9;  // door input, closed contact
+        r.dodatkowy = 1;
+        s.radiowe[5] = r;
+        r = {};
+        r.wartosc = -3000;  // no value for longer than 1092 minutes
+        r.wiekMinut = 2000;
+        s.radiowe[6] = r;
+        s.radiowe[7].wartosc = 1;
+    });
+    // Every answer for radio sensor 7 is damaged.
+    sim.dodajRegule({devsim::ZaczynaSieOd(ZbudujRamke(AdresOmnibloc, 'F', 0x30, devsim::ZHex("0007")).left(7)),
+                     [](const QByteArray& z) {
+                         devsim::Odpowiedz o;
+                         o.bajty = devsim::Ramka(z[0], 'F', 0x30, QByteArray(26, '\0'));
+                         o.zlyCRC = true;
+                         return o;
+                     },
+                     -1});
+    centralka(1, 12, AdresOmnibloc);
+    czujnik(1, 1, 1);
+    czujnik(2, 3, 2);
+    czujnik(3, 24, 0, 1, 1);
+    czujnik(4, 25, 0, 1, 2);
+    czujnik(5, 28, 0, 1, 3);
+    czujnik(6, 30, 0, 1, 4);
+    czujnik(7, 31, 0, 1, 5);
+    czujnik(8, 28, 0, 1, 6);
+    czujnik(9, 28, 0, 1, 7);
+    czujnik(10, 30, 0, 1, 4);  // first device of the pair: its own channel
+    sql("update CZUJNIKI set NUMER_URZADZENIA = '2' where NR_CZUJNIKA = 6");
+
+    ASSERT_TRUE(przebieg(true, 1));
+    Porownaj(odbior.lista, {
+                               {1, 25.0, -400000, 0, teraz},
+                               {2, 21.5, 65.5, 0, teraz},
+                               {3, -5.5, 65.5, 0, teraz},
+                               {4, 10.0, -400000, 0, teraz},
+                               {5, -20.0, 45, 0, teraz.addSecs(-600)},
+                               {6, 5.5, 60, 0, teraz},
+                               {7, 1, 1, 0, teraz},
+                               {8, 8.5, 40.5, 0, ostatniOdczyt(8)},  // the stored values in place
+                               {9, -100000, -100000, Kod::BladCRC, ostatniOdczyt(9)},
+                               {10, 25.0, 30, 0, teraz},
+                           });
+    // Doors: the wired sensor's contact and the door input are shown; the other radio kinds never.
+    const bool drzwi[] = {false, false, true, false, false, false, true, false, false, false};
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(odbior.lista[i].drzwi, drzwi[i]) << i;
+
+    // Each good read of the recorder is followed by its record number; the wired sensors are asked
+    // by their position less one, the radio sensors by their position.
+    std::vector<QByteArray> zadania;
+    for (const QByteArray& z : sim.odebrane())
+        if (uint8_t(z[0]) == AdresOmnibloc) zadania.push_back(z);
+    const QByteArray numerRej = ZbudujRamke(AdresOmnibloc, 'F', 0x09);
+    auto radio = [](int n) { return ZbudujRamke(AdresOmnibloc, 'F', 0x30, QByteArray(1, '\0') + char(n)); };
+    const std::vector<QByteArray> oczekiwane = {
+        ZbudujRamke(AdresOmnibloc, 'F', 0x15, devsim::ZHex("0000")), numerRej,
+        ZbudujRamke(AdresOmnibloc, 'F', 0x15, devsim::ZHex("0001")), numerRej,
+        radio(3), numerRej, radio(4), numerRej, radio(5), numerRej, radio(6), numerRej,
+        radio(7), radio(7), radio(7),
+        radio(4), numerRej,
+    };
+    EXPECT_EQ(zadania, oczekiwane);
+    // The controller's firmware version was asked once and stored.
+    baza.przegladanie().commit();
+    EXPECT_EQ(wartosc(baza, "select WERSJA_SOFT from CENTRALKI where NR_CENTRALKI = 1").toInt(), 7);
+}
+
+TEST_F(Watek, AVehicleLoggerShowsItsStoredStateAndAsksItsRecorderForTheRecordNumber) {
+    centralka(1, 12, AdresOmnibloc, 0);  // inactive: a vehicle logger is read all the same
+    centralka(2, 12, 0);
+    czujnik(1, 29, 0, 1, 1);
+    czujnik(2, 29, 0, 2, 1);  // recorder without an address: no exchange
+
+    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_EQ(odbior.lista.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(odbior.lista[i].rodzaj, Przekazanie::Rodzaj::Stan);
+        EXPECT_EQ(odbior.lista[i].nr, i + 1);
+        EXPECT_DOUBLE_EQ(odbior.lista[i].temperatura, i + 1.5);
+        EXPECT_EQ(odbior.lista[i].czas, ostatniOdczyt(i + 1));
+    }
+    std::vector<QByteArray> zadania;
+    for (const QByteArray& z : sim.odebrane())
+        if (uint8_t(z[1]) == 'F') zadania.push_back(z);
+    EXPECT_EQ(zadania, std::vector<QByteArray>{ZbudujRamke(AdresOmnibloc, 'F', 0x09)});
 }
 
 TEST_F(Watek, NetworkClientModeHandsOnTheStoredStateWithoutAnyExchange) {

@@ -148,7 +148,14 @@ std::vector<OdpowiedzUDP> SymulatorUDP::odpowiedziRejestratorow(const OdebranyUD
         if (numer != 0xFFFFFFFFu && numer != r.numerSeryjny) continue;
         if (!r.tylkoZAdresu.isEmpty() && r.tylkoZAdresu != d.nadawca) continue;
         OdpowiedzUDP o;
-        if (szukanie) {
+        // A recorder asked by its own serial number for its identification (the PAVONA PLUS uses
+        // the search sub-command for it) answers through its model when the model knows the request.
+        std::optional<Odpowiedz> identyfikacja;
+        if (szukanie && numer == r.numerSeryjny && r.model) identyfikacja = r.model->odpowiedz(ramka);
+        if (identyfikacja && !identyfikacja->cisza) {
+            o.datagram = DatagramUDP(r.numerSeryjny, zUsterkami(*identyfikacja));
+            o.opoznienieMs = identyfikacja->opoznienieMs;
+        } else if (szukanie) {
             if (!r.odpowiadaNaSzukanie) continue;
             o.datagram = DatagramUDP(r.numerSeryjny, RamkaOdpowiedziSzukania(r.numerSeryjny));
         } else if (const int64_t s = SektorZadania(ramka); s >= 0) {
