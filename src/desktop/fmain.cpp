@@ -167,6 +167,7 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
         else
             ApplicationEvents1Deactivate();
     });
+    resize(1024, 700);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
