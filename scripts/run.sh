@@ -9,4 +9,8 @@ export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
 mkdir -p "$PAVONA_HOME"
 # The shipped empty databases, created when missing.
 build/tools/initdb/pavona-initdb "$PAVONA_HOME"
+# A program folder of its own works on the embedded engine: no database server is needed.
+if [ ! -e "$PAVONA_HOME/ustawienia.ini" ]; then
+  printf '[Parametry]\r\nPrefix=embedded:\r\n' > "$PAVONA_HOME/ustawienia.ini"
+fi
 exec build/app/pavonaSOFT/pavonaSOFT "$@"

@@ -1,17 +1,19 @@
-// The monitoring program. For now it starts the communication object with its settings and shows
-// an empty main window; the start-up stages, data modules and desktop grow into it.
+// The monitoring program's start-up block: the diagnostic switches of the command line, the single
+// running instance on the workstation, and the long-lived objects in their fixed order (the main
+// window first, the communication object before the main data module, which takes its speed texts
+// from it), then the message loop. The main window's timers fire only in the loop, when every object
+// exists.
 
 #include "blokstartowy.h"
-#include "folderprogramu.h"
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "fmain.h"
 #include "komunikacja.h"
-#include "plikini.h"
-#include "ustawieniaprotokolu.h"
-#include "wspolne.h"
+#include "oknopostepu.h"
+#include "uslugiokna.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char** argv) {
     QStringList argumenty;
@@ -20,20 +22,42 @@ int main(int argc, char** argv) {
     JedynaInstancja instancja;
     if (instancja.zajeta()) return 0;
     QApplication app(argc, argv);
+    // The program ends when the main window's close has run, whatever other window is still open.
+    app.setQuitOnLastWindowClosed(false);
+
     SladStartu(QStringLiteral("create FMAIN"));
+    auto fmain = std::make_unique<TFMain>();
+    QObject::connect(fmain.get(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    fmain->show();
 
-    QDir().mkpath(FolderProgramu::plik(QStringLiteral("data")));
+    UslugiOkna::UtworzMonitOptymalizacji();
+
     SladStartu(QStringLiteral("create KOMUNIKACJA"));
-    TFkomunikacja komunikacja;
-    WczytajUstawieniaProtokolu(PlikIni(QStringLiteral("ustawienia.ini")));
-    komunikacja.UstawParametry();
+    auto komunikacja = std::make_unique<TFkomunikacja>();
 
-    QMainWindow okno;
-    okno.setWindowTitle(QStringLiteral("pavonaSOFT"));
-    okno.setCentralWidget(new QLabel(FolderProgramu::sciezka()));
-    okno.resize(800, 600);
-    okno.show();
+    SladStartu(QStringLiteral("create BAZY"));
+    auto bazy = std::make_unique<TDMbazy>();
+    DMbazy = bazy.get();
+    DMbazy->PodlaczOstatnieWartosci();
+
+    SladStartu(QStringLiteral("create BAZY2"));
+    auto bazy2 = std::make_unique<Tdmbazy2>(*DMbazy);
+    dmbazy2 = bazy2.get();
+
+    SladStartu(QStringLiteral("create GSM"));
+    UslugiOkna::UtworzModemGSM();
+
+    SladStartu(QStringLiteral("create PASEK POSTEPU"));
+    PasekPostepu();
+
+    SladStartu(QStringLiteral("create BAZY ARCHIWUM"));
+    UslugiOkna::UtworzModulArchiwum();
+
     const int wynik = app.exec();
-    komunikacja.KoniecPracy = true;
+    komunikacja->KoniecPracy = true;
+    dmbazy2 = nullptr;
+    bazy2.reset();
+    DMbazy = nullptr;
+    bazy.reset();
     return wynik;
 }

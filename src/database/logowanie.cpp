@@ -221,8 +221,12 @@ void TFKontrolaDostepu::SpeedButton1Click() {
     ustawWysokosc(WysokoscZwykla);
 }
 
-int PokazLogowanie(TDMbazy* dm) {
+int PokazLogowanie(TDMbazy* dm, const QString& login) {
     TFKontrolaDostepu okno(dm);
+    if (!login.isEmpty()) {
+        okno.EditUzytkownik->setText(login);
+        okno.EditHaslo->setFocus();
+    }
     WykonajModalnie(okno);
     return okno.ID;
 }

@@ -64,5 +64,6 @@ private:
     std::unique_ptr<ZapytanieBazy> qDodajZdarzenie;
 };
 
-// Shows the login window modally and returns the number of the user who logged in, or -1.
-int PokazLogowanie(TDMbazy* dm = nullptr);
+// Shows the login window modally and returns the number of the user who logged in, or -1. A
+// non-empty `login` is filled in as the login name, and the password is asked.
+int PokazLogowanie(TDMbazy* dm = nullptr, const QString& login = QString());

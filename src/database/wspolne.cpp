@@ -27,6 +27,8 @@ std::atomic<bool> LogStartu{false};
 std::atomic<bool> LogRamek{false};
 std::atomic<bool> LogGSMWlaczony{false};
 QString SciezkaRaportow;
+QDate ArchiwumOd;
+QDate ArchiwumDo;
 }  // namespace Wspolne
 
 namespace {

@@ -5,6 +5,7 @@
 // database.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,9 @@ extern std::atomic<bool> LogStartu;     // "/K": start-up trace on
 extern std::atomic<bool> LogRamek;      // "/D": frame log on
 extern std::atomic<bool> LogGSMWlaczony;
 extern QString SciezkaRaportow;
+// Date range of an archive installation ("archivstatus.ini"), read by the main window's creation.
+extern QDate ArchiwumOd;
+extern QDate ArchiwumDo;
 }  // namespace Wspolne
 
 QString NazwaJednostki(int kod, bool krotka);

@@ -1,0 +1,440 @@
+// The main window's creation (first start-up stage), its visual parts and commands, showing, the
+// application activation events and the help key.
+
+#include "fmain.h"
+
+#include "flagiodczytu.h"
+#include "folderprogramu.h"
+#include "plikini.h"
+#include "uslugiokna.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+std::atomic<bool> WczytywaniePulpitu{false};
+std::atomic<bool> AplikacjaAktywna{true};
+std::atomic<int> CoIleCzytacFlashRadio{15};
+std::atomic<int> CoIleCzytacStrony{15};
+TFMain* FMain = nullptr;
+
+namespace {
+const QString WersjaProgramu = QStringLiteral("v3.10.1");
+
+// A sibling program lies in the program folder: under its own name or, as this platform starts
+// them, in lower case without ".exe".
+bool jestProgram(const QString& nazwa) {
+    QString bez = nazwa;
+    if (bez.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) bez.chop(4);
+    return QFileInfo::exists(FolderProgramu::plik(nazwa)) || QFileInfo::exists(FolderProgramu::plik(bez.toLower()));
+}
+
+// A panel whose click (on itself, its picture or its label) runs one handler.
+class PanelKlikany : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void()> klik;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klik && isEnabled()) klik();
+        QFrame::mouseReleaseEvent(e);
+    }
+};
+
+QTimer* nowyTimer(QObject* rodzic, const char* nazwa, int ms) {
+    auto* t = new QTimer(rodzic);
+    t->setObjectName(QLatin1String(nazwa));
+    t->setInterval(ms);
+    return t;
+}
+}  // namespace
+
+TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
+    FMain = this;
+    setObjectName(QStringLiteral("FMain"));
+    const QStringList arg = QCoreApplication::arguments();
+    ParametryStartu = arg.mid(1);
+
+    Timer1 = nowyTimer(this, "Timer1", 500);
+    Timerstart = nowyTimer(this, "Timerstart", 300);
+    TimerPierwszyOdczyt = nowyTimer(this, "TimerPierwszyOdczyt", 500);
+    Timerwyjscie = nowyTimer(this, "Timerwyjscie", 200);
+    Zegarglowny = nowyTimer(this, "Zegarglowny", 1000);
+    TimerKoniecWatku = nowyTimer(this, "TimerKoniecWatku", 200);
+    TimerAwaria = nowyTimer(this, "TimerAwaria", 1800000);
+    TimerAlarm = nowyTimer(this, "TimerAlarm", 2000);
+    TimerAlarmWiz = nowyTimer(this, "TimerAlarmWiz", 500);
+    TimerCzas = nowyTimer(this, "TimerCzas", 1000);
+    TimerBuczek = nowyTimer(this, "TimerBuczek", 5000);
+    connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
+    connect(Timerstart, &QTimer::timeout, this, &TFMain::TimerstartTimer);
+    connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
+    connect(Timerwyjscie, &QTimer::timeout, this, &TFMain::TimerwyjscieTimer);
+    connect(Zegarglowny, &QTimer::timeout, this, &TFMain::ZegarglownyTimer);
+    const auto podlacz = [this](QTimer* t, std::function<void(TFMain&)>& hak) {
+        connect(t, &QTimer::timeout, this, [this, &hak] {
+            if (hak) hak(*this);
+        });
+    };
+    podlacz(TimerKoniecWatku, UslugiOkna::TimerKoniecWatku);
+    podlacz(TimerAwaria, UslugiOkna::TimerAwaria);
+    podlacz(TimerAlarm, UslugiOkna::TimerAlarm);
+    podlacz(TimerAlarmWiz, UslugiOkna::TimerAlarmWiz);
+    podlacz(TimerCzas, UslugiOkna::TimerCzas);
+    podlacz(TimerBuczek, UslugiOkna::TimerBuczek);
+
+    zbudujOkno();
+    zbudujMenu();
+
+    // 1. The help menu exists only beside the updater.
+    menu(QStringLiteral("Pomoc"))->menuAction()->setVisible(jestProgram(QStringLiteral("uptolvery.exe")));
+    // 2. The main chart is prepared by its own part when it is built.
+    // 3.
+    WczytywaniePulpitu = false;
+    // 4.
+    akcja(QStringLiteral("Ustawienia automatycznego archiwum"))->setVisible(jestProgram(QStringLiteral("Hoardkit.exe")));
+    // 5.
+    CzasStartProgram = Zegar::teraz();
+    // 6. The archive mark and its date range (day numbers).
+    FPCzyArchiwum = std::make_unique<PlikIni>(QStringLiteral("archivstatus.ini"));
+    const QString opcje = QStringLiteral("Opcje");
+    Wspolne::TrybArchiwum = FPCzyArchiwum->czytajInt(opcje, QStringLiteral("IsArchive"), 0) == 1;
+    const int dzis = static_cast<int>(CzasDni::naDni(QDateTime(Zegar::teraz().date(), QTime(0, 0))));
+    Wspolne::ArchiwumOd = CzasDni::zDni(FPCzyArchiwum->czytajInt(opcje, QStringLiteral("StartDate"), dzis - 1)).date();
+    Wspolne::ArchiwumDo = CzasDni::zDni(FPCzyArchiwum->czytajInt(opcje, QStringLiteral("EndDate"), dzis)).date();
+    // 7.
+    try {
+        LogSystem(LiniaLogu(QStringLiteral("Start Sundrel"), QStringLiteral(":   ")));
+    } catch (const std::exception&) {
+    }
+    // 8.
+    ZrobicRefreshBAzy = false;
+    listaOkien.clear();
+    ZapisacUstawienia = false;
+    // 9. The page dump folder and an empty frame log; failures do not matter here.
+    if (!Wspolne::TrybArchiwum) {
+        QDir().mkpath(FolderProgramu::plik(QStringLiteral("data")));
+        QFile trans(FolderProgramu::plik(QStringLiteral("trans.txt")));
+        if (!trans.exists() && trans.open(QIODevice::WriteOnly)) trans.close();
+    }
+    // 10.
+    CoIleCzytacFlashRadio = 15;
+    CoIleCzytacStrony = 15;
+    AutomatycznyOdczytRejestracji = true;
+    // 11.
+    bylopytanie = false;
+    trybwychodzenia = false;
+    wychodzenieciche = false;
+    iloscwatkow = 0;
+    // 12.
+    LabelVer->setText(WersjaProgramu);
+    setWindowTitle(QStringLiteral("PAVONA-soft ") + WersjaProgramu);
+    // 13.
+    PierwszyOdczytPoUrucomieniu = true;
+    JestWatek = false;
+    wychodzenie = false;
+    Wygladczujnika = 3;
+    JestWyszukiwanie = false;
+    pierwszeuruchomienie = true;
+    // 14.
+    NastepneSprawdzenieCzasuWCentralkach = Zegar::teraz().addSecs(60);
+
+    // The polling watchdog runs from creation.
+    TimerAwaria->start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            ApplicationEvents1Activate();
+        else
+            ApplicationEvents1Deactivate();
+    });
+    resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TFMain::~TFMain() {
+    if (FMain == this) FMain = nullptr;
+}
+
+void TFMain::zbudujOkno() {
+    auto* srodek = new QWidget(this);
+    auto* poziomy = new QHBoxLayout(srodek);
+    poziomy->setContentsMargins(0, 0, 0, 0);
+    poziomy->setSpacing(0);
+
+    // Left button panel with the login panel on top.
+    PanelPrzyciski = new QWidget(srodek);
+    PanelPrzyciski->setObjectName(QStringLiteral("PanelPrzyciski"));
+    PanelPrzyciski->setFixedWidth(170);
+    auto* lewy = new QVBoxLayout(PanelPrzyciski);
+    auto* logowanie = new PanelKlikany(PanelPrzyciski);
+    logowanie->setObjectName(QStringLiteral("PanelLogowanie"));
+    logowanie->setFrameShape(QFrame::StyledPanel);
+    logowanie->setCursor(Qt::PointingHandCursor);
+    auto* lLog = new QVBoxLayout(logowanie);
+    auto* napisLog = new QLabel(QStringLiteral("Logowanie"), logowanie);
+    napisLog->setAlignment(Qt::AlignCenter);
+    lLog->addWidget(napisLog);
+    logowanie->klik = [this] { PanelLogowanieClick(); };
+    PanelLogowanie = logowanie;
+    lewy->addWidget(PanelLogowanie);
+    const auto przycisk = [&](const QString& napis) {
+        auto* b = new QToolButton(PanelPrzyciski);
+        b->setText(napis);
+        b->setObjectName(napis);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        lewy->addWidget(b);
+        return b;
+    };
+    for (const char* n : {"UMIEŚĆ CZUJNIK", "LISTA CZUJNIKÓW", "GRUPY CZUJNIKÓW"}) przycisk(QString::fromUtf8(n));
+    PrzyciskiTrybuBezposredniego << przycisk(QStringLiteral("DODAJ CZUJNIK"));
+    przycisk(QStringLiteral("LISTA REJESTRATORÓW"));
+    PrzyciskiTrybuBezposredniego << przycisk(QStringLiteral("DODAJ REJESTRATOR"))
+                                 << przycisk(QStringLiteral("POWIADOMIENIA SMS"));
+    lewy->addStretch(1);
+    poziomy->addWidget(PanelPrzyciski);
+
+    auto* prawy = new QVBoxLayout;
+    prawy->setContentsMargins(0, 0, 0, 0);
+    prawy->setSpacing(0);
+    // Top panel: page buttons, chart switch, sound switch, version and logo (placed by hand).
+    Panel1 = new QWidget(srodek);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(64);
+    auto* gora = new QHBoxLayout(Panel1);
+    for (int i = 1; i <= 5; ++i) {
+        auto* b = new QToolButton(Panel1);
+        b->setText(QString::number(i));
+        b->setObjectName(QStringLiteral("PrzyciskStrony%1").arg(i));
+        gora->addWidget(b);
+        PrzyciskiStron << b;
+    }
+    ImgWykresonoff = new QLabel(Panel1);
+    ImgWykresonoff->setObjectName(QStringLiteral("ImgWykresonoff"));
+    ImgWykresonoff->setToolTip(QStringLiteral("Pokaż/ukryj wykres"));
+    ImgWykresonoff->setProperty("tag", 1);
+    ImgWykresonoff->setText(QStringLiteral("Wykres"));
+    gora->addWidget(ImgWykresonoff);
+    SpeedButton12 = new QToolButton(Panel1);
+    SpeedButton12->setObjectName(QStringLiteral("SpeedButton12"));
+    SpeedButton12->setCheckable(true);
+    SpeedButton12->setText(QStringLiteral("Dźwięk"));
+    gora->addWidget(SpeedButton12);
+    gora->addStretch(1);
+    LabelVer = new QLabel(Panel1);
+    LabelVer->setObjectName(QStringLiteral("LabelVer"));
+    gora->addWidget(LabelVer);
+    gora->addSpacing(200);
+    ImageLogo = new QLabel(Panel1);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo->hide();
+    prawy->addWidget(Panel1);
+
+    // The pages lie on top of each other; the front one is seen.
+    ObszarStron = new QWidget(srodek);
+    ObszarStron->setObjectName(QStringLiteral("ObszarStron"));
+    new QGridLayout(ObszarStron);
+    ObszarStron->layout()->setContentsMargins(0, 0, 0, 0);
+    prawy->addWidget(ObszarStron, 1);
+
+    FrameWykres = new QWidget(srodek);
+    FrameWykres->setObjectName(QStringLiteral("FrameWykres"));
+    FrameWykres->setMinimumHeight(200);
+    FrameWykres->hide();
+
+    PanelPowiadomienia = new QWidget(srodek);
+    PanelPowiadomienia->setObjectName(QStringLiteral("PanelPowiadomienia"));
+    PanelPowiadomienia->hide();
+    prawy->addWidget(PanelPowiadomienia);
+    Panelintranet = new QWidget(srodek);
+    Panelintranet->setObjectName(QStringLiteral("Panelintranet"));
+    Panelintranet->hide();
+    prawy->addWidget(Panelintranet);
+    poziomy->addLayout(prawy, 1);
+    setCentralWidget(srodek);
+
+    // Status bar: user, work mode, clock.
+    auto* pasek = new QStatusBar(this);
+    pasek->setObjectName(QStringLiteral("StatusBar1"));
+    const int szerokosci[3] = {250, 100, 50};
+    for (int i = 0; i < 3; ++i) {
+        panele_[i] = new QLabel(pasek);
+        panele_[i]->setObjectName(QStringLiteral("PanelStatusu%1").arg(i));
+        panele_[i]->setFixedWidth(szerokosci[i]);
+        pasek->addWidget(panele_[i]);
+    }
+    setStatusBar(pasek);
+
+    PopupMenuGlowne = new QMenu(this);
+    PopupMenuGlowne->setObjectName(QStringLiteral("PopupMenuGlowne"));
+    PopupMenuCzujnik = new QMenu(this);
+    PopupMenuCzujnik->setObjectName(QStringLiteral("PopupMenuCzujnik"));
+}
+
+QAction* TFMain::dodajAkcje(const QString& nazwa, const QString& napis) {
+    auto* a = new QAction(napis.isEmpty() ? nazwa : napis, this);
+    a->setObjectName(nazwa);
+    akcje_.insert(nazwa, a);
+    return a;
+}
+
+void TFMain::zbudujMenu() {
+    QMenuBar* pasek = menuBar();
+    const auto nowe = [&](const QString& tytul) {
+        QMenu* m = pasek->addMenu(tytul);
+        m->setObjectName(tytul);
+        menu_.insert(tytul, m);
+        akcje_.insert(tytul, m->menuAction());
+        return m;
+    };
+    const auto u = [](const char* t) { return QString::fromUtf8(t); };
+
+    QMenu* plik = nowe(QStringLiteral("Plik"));
+    QAction* zamknij = dodajAkcje(QStringLiteral("Zamknij"));
+    zamknij->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    connect(zamknij, &QAction::triggered, this, &TFMain::ZadajZamkniecie);
+    plik->addAction(zamknij);
+
+    QMenu* narzedzia = nowe(u("Narzędzia"));
+    narzedzia->addAction(dodajAkcje(u("Umieść czujnik")));
+    narzedzia->addAction(dodajAkcje(u("Lista czujników")));
+    narzedzia->addAction(dodajAkcje(u("Grupy czujników")));
+    narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj czujniki")));
+    narzedzia->addAction(dodajAkcje(QStringLiteral("Lista centralek"), u("Lista rejestratorów")));
+    narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj rejestrator")));
+
+    QMenu* ustaw = nowe(QStringLiteral("Ustawienia"));
+    ustaw->addAction(dodajAkcje(QStringLiteral("Konfiguracja programu")));
+    ustaw->addAction(dodajAkcje(QStringLiteral("Ustawienia wydruku")));
+    ustaw->addAction(dodajAkcje(u("Poziomy alarmów")));
+    ustaw->addAction(dodajAkcje(u("Grupy poziomów alarmowych")));
+    ustaw->addAction(dodajAkcje(QStringLiteral("Grupy godzin rejestracji")));
+    QAction* sygnal = dodajAkcje(u("Zapisywać poziomy sygnału"));
+    sygnal->setCheckable(true);
+    sygnal->setVisible(false);
+    ustaw->addAction(sygnal);
+    QAction* konta = dodajAkcje(u("Konfiguracja kont zdalnego dostępu"));
+    ustaw->addAction(konta);
+
+    QMenu* wyglad = nowe(u("Wygląd"));
+    auto* grupa = new QActionGroup(this);
+    const std::pair<const char*, int> wyglady[] = {{"Duże czujniki", 3}, {"Średnie czujniki", 4}, {"Małe tła", 5}};
+    for (const auto& [napis, nr] : wyglady) {
+        QAction* a = dodajAkcje(u(napis));
+        a->setCheckable(true);
+        grupa->addAction(a);
+        wyglad->addAction(a);
+        const int w = nr;
+        connect(a, &QAction::triggered, this, [this, w] { UstawWygladCzujnikow(w); });
+    }
+
+    QMenu* serwis = nowe(QStringLiteral("Opcje serwisowe"));
+    serwis->addAction(dodajAkcje(u("Przegląd logu zdarzeń")));
+    QAction* admin = dodajAkcje(QStringLiteral("Administrator praw"));
+    connect(admin, &QAction::triggered, this, &TFMain::Administratorpraw1Click);
+    serwis->addAction(admin);
+    serwis->addAction(dodajAkcje(QStringLiteral("Powiadamianie o alarmach przez E-mail")));
+    serwis->addAction(dodajAkcje(QStringLiteral("Konfiguracja GSM")));
+    QAction* optym = dodajAkcje(QStringLiteral("Optymalizacja bazy danych"));
+    connect(optym, &QAction::triggered, this, &TFMain::Optymalizacjabazydanych1Click);
+    serwis->addAction(optym);
+    QAction* archiw = dodajAkcje(QStringLiteral("Ustawienia automatycznego archiwum"));
+    connect(archiw, &QAction::triggered, this, &TFMain::Ustawieniaautomatycznegoarchiwum1Click);
+    serwis->addAction(archiw);
+
+    QMenu* pomocMenu = nowe(QStringLiteral("Pomoc"));
+    QAction* akt = dodajAkcje(u("Sprawdź aktualizacje"));
+    connect(akt, &QAction::triggered, this, &TFMain::aktualizacje1Click);
+    pomocMenu->addAction(akt);
+
+    // Tile popup entries governed here.
+    for (const char* n : {"Konfiguruj czujnik", "Postęp rejestracji", "Planowane wyłączenie alarmów", "Usuń czujnik",
+                          "Wykaz rejestracji - procesy", "Wykres - procesy"})
+        PopupMenuCzujnik->addAction(dodajAkcje(u(n)));
+
+    // Actions of the action list that no visible menu entry carries; they work through their keys
+    // and the buttons.
+    for (const char* n : {"Nowy czujnik", "Wyszukaj czujniki", "Nowa centralka", "Archiwum", "Wykaz poziomu sygnału",
+                          "Parametry transmisji", "Wykonaj odczyt", "Powiększenie", "Pomniejszenie", "Dopasuj do okna",
+                          "Rozciągnij do okna"})
+        addAction(dodajAkcje(u(n)));
+    QAction* pomoc = dodajAkcje(QStringLiteral("pomoc"), QStringLiteral("Pomoc"));
+    pomoc->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(pomoc, &QAction::triggered, this, &TFMain::pomocExecute);
+    addAction(pomoc);
+
+    // Hidden by the form; the third stage shows "Wyszukaj czujniki" when loose sensors exist.
+    akcja(QStringLiteral("Nowy czujnik"))->setVisible(false);
+    akcja(QStringLiteral("Wyszukaj czujniki"))->setVisible(false);
+    konta->setVisible(false);
+}
+
+QAction* TFMain::akcja(const QString& nazwa) const { return akcje_.value(nazwa, nullptr); }
+
+QMenu* TFMain::menu(const QString& tytul) const { return menu_.value(tytul, nullptr); }
+
+QString TFMain::panelStatusu(int i) const { return i >= 0 && i < 3 ? panele_[i]->text() : QString(); }
+
+void TFMain::UstawPanelStatusu(int i, const QString& tekst) {
+    if (i >= 0 && i < 3) panele_[i]->setText(tekst);
+}
+
+void TFMain::ustawWlaczone(const QStringList& nazwy, bool wlaczone) {
+    for (const QString& n : nazwy)
+        if (QAction* a = akcja(n)) a->setEnabled(wlaczone);
+}
+
+void TFMain::ustawWidoczne(const QStringList& nazwy, bool widoczne) {
+    for (const QString& n : nazwy)
+        if (QAction* a = akcja(n)) a->setVisible(widoczne);
+}
+
+void TFMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TFMain::FormShow() {
+    // The chart's hint panel belongs to the chart part. The second stage follows 500 ms after the
+    // first showing.
+    if (pierwszeuruchomienie && !Timer1->isActive()) Timer1->start();
+}
+
+void TFMain::ApplicationEvents1Activate() { AplikacjaAktywna = true; }
+
+void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
+
+void TFMain::pomocExecute() {
+    const QString plik = FolderProgramu::plik(QStringLiteral("help/podstawoweinformacje.html"));
+    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
+}
+
+void TFMain::ZegarglownyTimer() {
+    if (UslugiOkna::Zegarglowny) UslugiOkna::Zegarglowny(*this);
+}
+
+void TFMain::ZakonczWatek() {
+    if (mojwatek) mojwatek->requestInterruption();
+}
+
+bool TFMain::WatekZakonczony() const { return mojwatek.isNull() || mojwatek->isFinished(); }

@@ -1,0 +1,217 @@
+#pragma once
+// TFMain: the main window of the monitoring program and the shell of the whole run. It brings the
+// program up in timed stages on the GUI thread (creation, showing, the 500 ms stage that reads the
+// settings and opens the database, the 300 ms stage that establishes the user and loads the desktop,
+// the 500 ms hand-over to the scheduler), holds the state that the scheduler, the reading intake, the
+// desktop and the notification engine share, and closes the program in order: it stops polling,
+// waits for the polling thread to end, saves the desktop and the settings and closes the databases.
+//
+// Flags that the polling thread reads are atomics. Every handler runs on the GUI thread; the close
+// never blocks it: it waits for the polling thread through the 200 ms retry timer.
+
+#include "ustawieniaprogramu.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class PlikIni;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QThread;
+class QTimer;
+class QToolButton;
+
+// One minute and one second as fractions of a day.
+inline constexpr double MinutaDoby() { return 1.0 / 24 / 60; }
+inline constexpr double SekundaDoby() { return 1.0 / 24 / 60 / 60; }
+
+// Unit-level flags of the main window shared with the desktop and the notification engine.
+extern std::atomic<bool> WczytywaniePulpitu;  // a desktop is being loaded or the user is being changed
+extern std::atomic<bool> AplikacjaAktywna;    // the program is the active application
+// Re-read periods in minutes of radio flash pages and of ZQ, ZQTV and Klempos pages.
+extern std::atomic<int> CoIleCzytacFlashRadio;
+extern std::atomic<int> CoIleCzytacStrony;
+
+// The program's main window (set by its constructor).
+class TFMain;
+extern TFMain* FMain;
+
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creation (the first stage). The window is shown by its creator.
+    explicit TFMain(QWidget* rodzic = nullptr);
+    ~TFMain() override;
+
+    // ---- start-up stages ----
+    void FormShow();
+    void Timer1Timer();
+    void TimerstartTimer();
+    void TimerPierwszyOdczytTimer();
+
+    // ---- the close ----
+    // Decides whether the close may go on now (see fmainzamkniecie.cpp).
+    bool FormCloseQuery();
+    void TimerwyjscieTimer();
+    void FormClose();
+    // Asks the window to close, as the close button does.
+    void ZadajZamkniecie();
+    // Silent close of other parts: no question.
+    void ZamknijCicho();
+
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+    // F1: the help topic "podstawoweinformacje.html" from the help folder beside the program.
+    void pomocExecute();
+
+    // ---- settings files ----
+    void WczytajUstawienia();
+    void WczytajWyglad();
+    void ZapiszUstawienia();
+
+    // ---- users and work mode ----
+    // Establishes the user of the run (third stage): the user number, or below 1 when none.
+    int UstalUzytkownika();
+    // Applies the user whose number is passed: the user type and the commands it offers.
+    void ZmianaUzytkownika(int typ);
+    void PanelLogowanieClick();
+    uint8_t UstawTrybPracy(uint8_t m);
+    void UkryjPoleceniaArchiwum();
+    void Administratorpraw1Click();
+    void aktualizacje1Click();
+    void Optymalizacjabazydanych1Click();
+    void Ustawieniaautomatycznegoarchiwum1Click();
+    // The tile look picked from the menu "Wygląd" (3, 4 or 5).
+    void UstawWygladCzujnikow(int wyglad);
+
+    // ---- desktop (the desktop's own parts replace these bodies) ----
+    void KasujPlikiFlash();
+    void WczytajPanel(const QString& plik);
+    void ZapiszPanel(const QString& plik);
+    void CzyscPamiec();
+    void UmiescNAPulpicieWszystkieCzujniki();
+    void UkryjWszystko();
+    void PokazWszystko();
+    // Page 1 has a background picture.
+    bool StronaMaTlo() const;
+
+    // ---- scheduler seam ----
+    void ZegarglownyTimer();
+    // Asks the running polling thread (`mojwatek`) to stop after the sensor or page at hand; does not
+    // wait for it.
+    void ZakonczWatek();
+    // True when no polling thread object is running any more.
+    bool WatekZakonczony() const;
+
+    // Commands by the names the program's rules use ("Konfiguruj czujnik", "Lista centralek", ...),
+    // whether action or menu item; null for an unknown name.
+    QAction* akcja(const QString& nazwa) const;
+    // Main menus by title ("Opcje serwisowe", "Ustawienia", "Pomoc", "Wygląd", ...).
+    QMenu* menu(const QString& tytul) const;
+    QString panelStatusu(int i) const;
+    void UstawPanelStatusu(int i, const QString& tekst);
+
+    // ---- shared fields ----
+    bool pierwszeuruchomienie = true;
+    bool ZapisacUstawienia = false;
+    std::atomic<bool> trybwychodzenia{false};
+    bool bylopytanie = false;
+    bool wychodzenieciche = false;
+    std::atomic<bool> wychodzenie{false};
+    bool ZrobicRefreshBAzy = false;
+    QDateTime CzasStartProgram;
+    std::atomic<int> TrybPracy{1};
+    std::atomic<int> TypUzytkownika{0};
+    std::atomic<bool> JestWatek{false};
+    std::atomic<int> iloscwatkow{0};
+    QPointer<QThread> mojwatek;
+    std::atomic<bool> JestWyszukiwanie{false};
+    std::atomic<bool> PierwszyOdczytPoUrucomieniu{true};
+    QDateTime OstatniKoniecWatku;
+    QDateTime NastepneSprawdzenieCzasuWCentralkach;
+    QDateTime NastepneGSMIkopia, NastepneAutoCSV, NastepneDodaniePunktowWykres;
+    QList<QWidget*> listaOkien;             // the tiles of the desktop
+    std::array<QWidget*, 6> podklady{};  // desktop pages 1..5 ("framePod" + n); only page 1 is created
+    int AktywnyPodklad = 1;
+    int Wygladczujnika = 3;
+    bool DodaniePoinstalacji = false;
+    int iloscAlarmow = 0;
+    QDateTime ostatniaDataOD, ostatniaDataDO;
+    // The settings read at start-up and written back at the close (work mode and look are held in
+    // TrybPracy and Wygladczujnika while the program runs).
+    UstawieniaProgramu ustawienia;
+    std::unique_ptr<PlikIni> FPCzyArchiwum, FDlaINi, FIniMAile, FPNaprawa;
+    // Command line after the program name ("U" and the user number).
+    QStringList ParametryStartu;
+    // The desktop file of the run.
+    QString plikPulpitu;
+
+    // ---- timers ----
+    QTimer* Timer1;
+    QTimer* Timerstart;
+    QTimer* TimerPierwszyOdczyt;
+    QTimer* Timerwyjscie;
+    int TimerwyjscieTag = 0;  // close retries so far; never reset
+    QTimer* Zegarglowny;
+    QTimer* TimerKoniecWatku;
+    QTimer* TimerAwaria;
+    QTimer* TimerAlarm;
+    QTimer* TimerAlarmWiz;
+    QTimer* TimerCzas;
+    QTimer* TimerBuczek;
+
+    // ---- visual parts ----
+    QWidget* PanelPrzyciski;
+    QFrame* PanelLogowanie;
+    QWidget* Panel1;
+    QLabel* ImageLogo;
+    QLabel* LabelVer;
+    QToolButton* SpeedButton12;  // alarm sound on
+    QWidget* PanelPowiadomienia;
+    QWidget* Panelintranet;
+    QWidget* FrameWykres;
+    QLabel* ImgWykresonoff;
+    QWidget* ObszarStron;  // holds the desktop pages
+    QList<QToolButton*> PrzyciskiStron;  // the five page buttons
+    QList<QWidget*> PrzyciskiTrybuBezposredniego;  // "DODAJ CZUJNIK", "DODAJ REJESTRATOR", "POWIADOMIENIA SMS"
+    QMenu* PopupMenuGlowne;
+    QMenu* PopupMenuCzujnik;
+
+signals:
+    // The close has run to its end; the program's message loop ends.
+    void zamkniete();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Opens the main database on the connection string; 0 opened, 1 server unreachable, 2 other error.
+    virtual int OtworzBaze(const QString& nazwa);
+
+private:
+    void zbudujOkno();
+    void zbudujMenu();
+    QAction* dodajAkcje(const QString& nazwa, const QString& napis = QString());
+    void ustawWlaczone(const QStringList& nazwy, bool wlaczone);
+    void ustawWidoczne(const QStringList& nazwy, bool widoczne);
+    void zablokujPrzyciskiStron();
+    void ustawAkcjePowiekszenia();
+    void pokazLogo();
+    bool wylaczono() const { return wychodzenie.load(); }
+
+    QMap<QString, QAction*> akcje_;
+    QMap<QString, QMenu*> menu_;
+    std::array<QLabel*, 3> panele_{};
+    bool startZakonczony_ = false;  // the scheduler has been handed over
+    bool zamknieto_ = false;
+};

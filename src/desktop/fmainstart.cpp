@@ -1,0 +1,249 @@
+// The timed start-up stages of the main window: the 500 ms stage (desktop page, settings, database,
+// schema check), the 300 ms stage (user, desktop, installation wizard) and the 500 ms hand-over to
+// the scheduler. Pending events are let through during the long steps; a close that began meanwhile
+// ends the stage.
+
+#include "fmain.h"
+
+#include "blokstartowy.h"
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "komunikacja.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "sprawdzeniebazy.h"
+#include "uslugiokna.h"
+#include "wspolne.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+int TFMain::OtworzBaze(const QString& nazwa) { return DMbazy->UstawBaze(nazwa); }
+
+void TFMain::Timer1Timer() {
+    Timer1->stop();
+    if (!pierwszeuruchomienie || wylaczono()) return;
+
+    // 1. Desktop page 1.
+    auto* strona = new QWidget(ObszarStron);
+    strona->setObjectName(QStringLiteral("framePod1"));
+    auto* uklad = new QVBoxLayout(strona);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    auto* przewijanie = new QScrollArea(strona);
+    przewijanie->setObjectName(QStringLiteral("ScrollBox1"));
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setWidgetResizable(true);
+    auto* panelPod = new QWidget;
+    panelPod->setObjectName(QStringLiteral("PanelPod"));
+    panelPod->setProperty("tag", 1);
+    panelPod->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panelPod, &QWidget::customContextMenuRequested, this,
+            [this, panelPod](const QPoint& p) { PopupMenuGlowne->popup(panelPod->mapToGlobal(p)); });
+    przewijanie->setWidget(panelPod);
+    uklad->addWidget(przewijanie, 1);
+    static_cast<QGridLayout*>(ObszarStron->layout())->addWidget(strona, 0, 0);
+    podklady[1] = strona;
+
+    // 2.
+    strona->raise();
+    FrameWykres->setParent(strona);
+    uklad->addWidget(FrameWykres);
+    FrameWykres->raise();
+    AktywnyPodklad = 1;
+    PanelPowiadomienia->raise();
+    Panelintranet->raise();
+    QCoreApplication::processEvents();
+    if (wylaczono()) return;
+
+    // 3. Settings and work mode.
+    WczytajUstawienia();
+
+    // 4.
+    QCoreApplication::processEvents();
+    if (wylaczono()) return;
+    Fkomunikacja->UstawParametry();
+    Zegarglowny->setInterval(1000);
+
+    // 5, 6. The main database; a failure ends the program silently after the message.
+    const QString nazwa = TrybPracy == 1 ? ustawienia.Prefix + ustawienia.SciezkaDoPlikuBazy : ustawienia.nazwaSerwera;
+    const int wynik = OtworzBaze(nazwa);
+    if (wynik != 0) {
+        if (wynik == 1)
+            PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony"));
+        else
+            PokazInfo(QStringLiteral("Nie powiodło się otwarcie bazy danych. Sprawdź czy serwer Interbase jest "
+                                     "uruchomiony.\r\nJeśli problem będzie się powtarzał proszę sprawdzić czy "
+                                     "komputer ma zainstalowany protokół TCPIP"));
+        Timerwyjscie->start();
+        return;
+    }
+
+    // 7. Direct mode starts the e-mail sender; a network client registers in the process registry.
+    if (TrybPracy == 1) {
+        UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
+                       QStringLiteral("EMAIL_SENDER/sendrix.exe\""));
+    } else {
+        DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
+        Wspolne::AdresIP = AdresIPKomputera();
+    }
+
+    // 8. Schema check and upgrade.
+    SladStartu(QStringLiteral("Sprawdz poprawność bazy START"));
+    SprawdzPoprawnoscBazy(DMbazy->IBDatabase1);
+    SladStartu(QStringLiteral("Sprawdz poprawność bazy KONIEC"));
+
+    // 9. The e-mail list of the alarm senders starts empty with them.
+    Timerstart->start();
+
+    // 10. External signaller.
+    TimerBuczek->setInterval(std::max(1, ustawienia.CoIleSekundBuczek) * 1000);
+    if (ustawienia.BuczekWlaczony == 1) TimerBuczek->start();
+
+    // 11.
+    AktywnyPodklad = 1;
+    podklady[1]->raise();
+    PanelPowiadomienia->raise();
+    Panelintranet->raise();
+    pierwszeuruchomienie = false;
+}
+
+void TFMain::zablokujPrzyciskiStron() {
+    for (QToolButton* b : PrzyciskiStron) b->setEnabled(false);
+    QCoreApplication::processEvents();
+    for (QToolButton* b : PrzyciskiStron) b->setEnabled(true);
+}
+
+bool TFMain::StronaMaTlo() const {
+    return !ustawienia.Tlo.isEmpty() && QFileInfo(FolderProgramu::plik(ustawienia.Tlo)).isFile();
+}
+
+void TFMain::ustawAkcjePowiekszenia() {
+    ustawWidoczne({QStringLiteral("Powiększenie"), QStringLiteral("Pomniejszenie"), QStringLiteral("Dopasuj do okna"),
+                   QStringLiteral("Rozciągnij do okna")},
+                  StronaMaTlo());
+}
+
+void TFMain::TimerstartTimer() {
+    Timerstart->stop();
+    if (wylaczono()) return;
+
+    // 1.
+    SladStartu(QStringLiteral("kasuj pliki flash start"));
+    KasujPlikiFlash();
+    SladStartu(QStringLiteral("kasuj pliki flash koniec"));
+
+    // 2.
+    plikPulpitu = FolderProgramu::plik(QStringLiteral("default.qvp"));
+    QCoreApplication::processEvents();
+    if (wylaczono()) return;
+
+    // 3, 4. The user; without one the program closes silently.
+    const int nr = UstalUzytkownika();
+    if (wylaczono()) return;
+    if (nr < 1) {
+        Timerwyjscie->start();
+    } else {
+        // 5.
+        Wspolne::NrUzytkownika = nr;
+        ZmianaUzytkownika(nr);
+        AktywnyPodklad = 1;
+        WczytajPanel(plikPulpitu);
+        zablokujPrzyciskiStron();
+        if (wylaczono()) return;
+        ustawAkcjePowiekszenia();
+        QCoreApplication::processEvents();
+        if (wylaczono()) return;
+        UstawPanelStatusu(0, QLatin1Char(' ') + Wspolne::NazwaUzytkownika);
+
+        // 6. A direct-mode database without controllers runs the installation wizard.
+        if (TrybPracy == 1 && !Wspolne::TrybArchiwum) {
+            int ile = -1;
+            try {
+                ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("quniwBrows"));
+                q.ustawSql(QStringLiteral("select count(*) as ile from CENTRALKI"));
+                q.otworz();
+                ile = q.eof() ? 0 : q.pole(QStringLiteral("ile")).toInt();
+                q.zamknij();
+            } catch (const BladBazy&) {
+            }
+            if (ile == 0) {
+                UkryjWszystko();
+                int koniec = 0;
+                ustawienia.SaLuzneCzujniki = UslugiOkna::PokazKreatorInstalacji(koniec);
+                PokazWszystko();
+                if (koniec == 1) {
+                    ustawienia.PierwszyStartPoinstalacji = 0;
+                    UmiescNAPulpicieWszystkieCzujniki();
+                } else {
+                    ustawienia.PierwszyStartPoinstalacji = 1;
+                }
+            }
+            if (ustawienia.SaLuzneCzujniki == 1) {
+                akcja(QStringLiteral("Wyszukaj czujniki"))->setVisible(true);
+            } else {
+                ustawWidoczne({QStringLiteral("Wyszukaj czujniki"), QStringLiteral("Nowy czujnik")}, false);
+            }
+        }
+
+        // 7.
+        TimerPierwszyOdczyt->start();
+        DodaniePoinstalacji = false;
+        ZapisacUstawienia = true;
+    }
+
+    // 8. Logo.
+    pokazLogo();
+
+    // 9. Status messages and the modem's check timer.
+    TimerCzas->start();
+    UslugiOkna::WlaczSprawdzanieGSM();
+
+    // 10.
+    if (Wspolne::TrybArchiwum) UkryjPoleceniaArchiwum();
+
+    // 11. The chart is shown only over tiles; the chart part reloads it then.
+    if (!listaOkien.isEmpty()) {
+        FrameWykres->show();
+    } else {
+        ImgWykresonoff->setProperty("tag", 0);
+        ImgWykresonoff->setText(QStringLiteral("Wykres (wył.)"));
+        FrameWykres->hide();
+    }
+}
+
+void TFMain::pokazLogo() {
+    if (!ustawienia.pokazacLogo) return;
+    if (ustawienia.plikLogo == QLatin1String("TOLVERY")) {
+        ImageLogo->hide();
+        return;
+    }
+    const QString plik = FolderProgramu::plik(ustawienia.plikLogo);
+    QPixmap obraz;
+    if (!QFileInfo(plik).isFile() || !obraz.load(plik)) {
+        ImageLogo->hide();
+        return;
+    }
+    ImageLogo->setPixmap(obraz);
+    ImageLogo->resize(obraz.size());
+    ImageLogo->move(Panel1->width() - obraz.width() - 10, 0);
+    ImageLogo->show();
+}
+
+void TFMain::TimerPierwszyOdczytTimer() {
+    TimerPierwszyOdczyt->stop();
+    if (wylaczono()) return;
+    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    Zegarglowny->setInterval(1000);
+    Zegarglowny->start();
+    startZakonczony_ = true;
+}

@@ -1,0 +1,66 @@
+// The main window's reading and writing of its settings files: the values come from the settings
+// readers; here they reach the window (menu items, look, work mode) and the services that act on
+// them as soon as they are read (remote-access analyser, communication watchdog, GSM modem driver).
+
+#include "fmain.h"
+
+#include "folderprogramu.h"
+#include "komunikacja.h"
+#include "plikini.h"
+#include "uslugiokna.h"
+#include "ustawieniaprotokolu.h"
+#include "wspolne.h"
+
+#include <QFileInfo>
+
+void TFMain::WczytajUstawienia() {
+    // 1.
+    FIniMAile = std::make_unique<PlikIni>(QStringLiteral("emailTranslate.ini"));
+    FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
+    // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini".
+    CzytajUstawienia(ustawienia);
+    if (ustawienia.AktywnyFTP &&
+        (QFileInfo::exists(FolderProgramu::plik(QStringLiteral("analizatorSundrel.exe"))) ||
+         QFileInfo::exists(FolderProgramu::plik(QStringLiteral("analizatorsundrel")))))
+        UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
+                       QStringLiteral("analizatorSundrel.exe\""));
+    akcja(QStringLiteral("Wykres - procesy"))->setVisible(ustawienia.SaProcesy);
+    akcja(QStringLiteral("Wykaz rejestracji - procesy"))->setVisible(ustawienia.SaProcesy);
+    if (Ustawienia().Watchdog && Fkomunikacja) Fkomunikacja->UtworzWatekWatchdoga();
+    FDlaINi = std::make_unique<PlikIni>(QStringLiteral("Kerrowin.ini"));
+    akcja(QStringLiteral("Zapisywać poziomy sygnału"))->setChecked(ustawienia.ZapiszSygnal);
+    // 4.
+    WczytajWyglad();
+    // 5.
+    UslugiOkna::UstawWysylanieGSM(ustawienia.WysylacGSM);
+}
+
+void TFMain::WczytajWyglad() {
+    // The page's background picture and its second picture belong to the desktop's look.
+    ustawWidoczne({QStringLiteral("Poziomy alarmów"), QStringLiteral("Grupy poziomów alarmowych"),
+                   QStringLiteral("Wygląd"), QStringLiteral("Powiadamianie o alarmach przez E-mail"),
+                   QStringLiteral("Planowane wyłączenie alarmów")},
+                  true);
+    ustawWidoczne({QStringLiteral("Konfiguracja GSM"), QStringLiteral("Konfiguracja kont zdalnego dostępu")}, false);
+
+    CzytajWyglad(ustawienia);
+    static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
+    QAction* pozycja = akcja(QString::fromUtf8(pozycje[ustawienia.Wygladczujnika - 3]));
+    if (!pozycja->isChecked()) pozycja->trigger();
+    Wygladczujnika = ustawienia.Wygladczujnika;
+    UstawTrybPracy(static_cast<uint8_t>(ustawienia.TrybPracy));
+}
+
+void TFMain::UstawWygladCzujnikow(int wyglad) {
+    // The tiles take the look when the desktop's look part is built; the window keeps the choice.
+    Wygladczujnika = wyglad;
+    static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
+    if (wyglad >= 3 && wyglad <= 5) akcja(QString::fromUtf8(pozycje[wyglad - 3]))->setChecked(true);
+}
+
+void TFMain::ZapiszUstawienia() {
+    ustawienia.TrybPracy = TrybPracy;
+    ustawienia.Wygladczujnika = Wygladczujnika;
+    ustawienia.ZapiszSygnal = akcja(QStringLiteral("Zapisywać poziomy sygnału"))->isChecked();
+    ZapiszUstawieniaDoPliku(ustawienia);
+}

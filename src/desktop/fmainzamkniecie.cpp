@@ -1,0 +1,171 @@
+// The close of the main window: the close request with its question, the wait for the polling thread
+// through the 200 ms retry timer, and the close itself (desktop, settings, configuration backup,
+// databases, optimisation restart, system log).
+//
+// Nothing the polling thread uses is freed while it runs: the retries go on until the thread has
+// really ended; the sixteenth retry only stops the wait when the thread object has finished even
+// though its end handler has not yet lowered the thread count.
+
+#include "fmain.h"
+
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "komunikacja.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "uslugiokna.h"
+#include "uzytkownicy.h"
+#include "wspolne.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QTimer>
+#include <QToolButton>
+
+void TFMain::closeEvent(QCloseEvent* e) {
+    if (zamknieto_) {
+        e->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TFMain::ZadajZamkniecie() {
+    if (zamknieto_) return;
+    if (isVisible()) {
+        close();
+        return;
+    }
+    // A window that was never shown gets the same close request.
+    QCloseEvent e;
+    closeEvent(&e);
+}
+
+void TFMain::ZamknijCicho() {
+    wychodzenieciche = true;
+    ZadajZamkniecie();
+}
+
+bool TFMain::FormCloseQuery() {
+    // 1.
+    if (Wspolne::TrybArchiwum) return true;
+    // 2.
+    trybwychodzenia = true;
+    const auto zatrzymajZegar = [this] { Zegarglowny->stop(); };
+    // The scheduler runs again after a No only when start-up had handed it over.
+    const auto wznowZegar = [this] {
+        trybwychodzenia = false;
+        if (startZakonczony_) Zegarglowny->start();
+    };
+    // 3. No polling thread (or, after the sixteenth retry, its object has finished).
+    if (iloscwatkow == 0 || (TimerwyjscieTag > 15 && WatekZakonczony())) {
+        if (wychodzenieciche) {
+            zatrzymajZegar();
+            return true;
+        }
+        if (bylopytanie) {
+            Fkomunikacja->KoniecPracy = true;
+            zatrzymajZegar();
+            return true;
+        }
+        if (ZadajPytanie(QStringLiteral("Czy chcesz zamknąć aplikację?")) == OdpowiedzTak) {
+            Fkomunikacja->KoniecPracy = true;
+            bylopytanie = true;
+            zatrzymajZegar();
+            return true;
+        }
+        wznowZegar();
+        return false;
+    }
+    // 4. A polling thread runs: ask it to end and retry the close until it has.
+    if (wychodzenieciche || bylopytanie ||
+        ZadajPytanie(QStringLiteral("Czy chcesz zamknąć aplikację?")) == OdpowiedzTak) {
+        bylopytanie = true;
+        zatrzymajZegar();
+        Timerwyjscie->start();
+        Fkomunikacja->KoniecPracy = true;
+        if (iloscwatkow > 0) ZakonczWatek();
+        if (!IstniejeKomunikatNiemodalny() || !FKomunikat()->isVisible())
+            PokazKomunikatNiemodalny(QStringLiteral("Proszę zaczekać na zamknięcie systemu PAVONA-soft"), Qt::black);
+        // Each exchange opens and frees its own port, so no device port stays open to be closed here.
+    } else {
+        wznowZegar();
+    }
+    return false;
+}
+
+void TFMain::TimerwyjscieTimer() {
+    Timerwyjscie->stop();
+    ++TimerwyjscieTag;
+    wychodzenieciche = true;
+    ZadajZamkniecie();
+}
+
+void TFMain::FormClose() {
+    if (zamknieto_) return;
+    zamknieto_ = true;
+    // 1.
+    wychodzenie = true;
+    for (QTimer* t : findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) t->stop();
+    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    const int dzwiek = SpeedButton12->isChecked() ? 1 : 0;
+    // 2.
+    try {
+        if (FPNaprawa) FPNaprawa->zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek);
+    } catch (const std::exception&) {
+    }
+    // 3. Desktop, settings and the configuration backup, only after a login.
+    if (!Wspolne::TrybArchiwum) {
+        try {
+            if (ZapisacUstawienia) {
+                const int poprzedni = AktywnyPodklad;
+                AktywnyPodklad = 1;
+                ZapiszPanel(FolderProgramu::plik(QStringLiteral("default.qvp")));
+                zablokujPrzyciskiStron();
+                AktywnyPodklad = poprzedni;
+                ZapiszUstawienia();
+                if (TrybPracy == 1 && !ZrobicRefreshBAzy &&
+                    !QFileInfo::exists(FolderProgramu::plik(QStringLiteral("data/lastGoodConfiguration.txt"))))
+                    UslugiOkna::PokazTransmisjeKonfiguracji(true);
+            }
+            QCoreApplication::processEvents();
+            if (DMbazy) DMbazy->ZamknijBazeProcesy();
+        } catch (const std::exception&) {
+        }
+    }
+    // 4.
+    try {
+        if (DMbazy) DMbazy->ZamknijBaze();
+        QCoreApplication::processEvents();
+        CzyscPamiec();
+        listaOkien.clear();
+        delete podklady[1];
+        podklady[1] = nullptr;
+    } catch (const std::exception&) {
+    }
+    // 5. The optimisation restart and the last line of the system log.
+    if (!Wspolne::TrybArchiwum) {
+        try {
+            if (TrybPracy == 1 && ZrobicRefreshBAzy) {
+                PlikIni naprawa(QStringLiteral("naprawa.ini"));
+                naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("backParam"), Wspolne::NrUzytkownika);
+                naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek);
+                ZapiszZnacznikRestartu(Wspolne::NrUzytkownika);
+                UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
+                               QStringLiteral("Mendwell.exe\" O \"") + QCoreApplication::applicationFilePath() +
+                               QLatin1Char('"'));
+            }
+            LogSystem(LiniaLogu(QStringLiteral("End Sundrel"), QStringLiteral(":   ")));
+        } catch (const std::exception&) {
+        }
+    }
+    emit zamkniete();
+}

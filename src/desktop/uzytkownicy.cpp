@@ -1,0 +1,232 @@
+// Users, login and work mode of the main window: the user of the run, the user type's commands, the
+// change of user through the login panel, the work mode, the archive installation, and the start of
+// the user administration program, the updater and the archiving program's settings.
+
+#include "uzytkownicy.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "fmain.h"
+#include "folderprogramu.h"
+#include "logowanie.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+const QString Opcje = QStringLiteral("Opcje");
+const QString KluczNumeru = QStringLiteral("backParam");
+const QString KluczCzasu = QStringLiteral("backParamCzas");
+
+struct WierszUzytkownika {
+    bool jest = false;
+    QString nazwa;  // login name
+    QString wyswietlana;
+    int typ = 0;
+    int prawa = 0;
+};
+
+// The user's row read with the named statement (bound number); no row on any database error.
+WierszUzytkownika czytajUzytkownika(int nr) {
+    WierszUzytkownika w;
+    if (!dmbazy2) return w;
+    try {
+        ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneUsera"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("NR_UZYTKOWNIKA"), nr);
+        q.otworz();
+        if (!q.eof()) {
+            w.jest = true;
+            w.nazwa = q.pole(QStringLiteral("NAZWA")).toString();
+            w.wyswietlana = q.pole(QStringLiteral("IMIE")).toString() + QStringLiteral("  ") +
+                            q.pole(QStringLiteral("NAZWISKO")).toString();
+            w.typ = q.pole(QStringLiteral("TYP")).toInt();
+            w.prawa = q.maPole(QStringLiteral("PRAWA")) ? q.pole(QStringLiteral("PRAWA")).toInt() : 0;
+        }
+        q.zamknij();
+    } catch (const BladBazy&) {
+        w = WierszUzytkownika{};
+    }
+    return w;
+}
+
+QString wProgramie(const QString& nazwa) { return QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) + nazwa + QLatin1Char('"'); }
+}  // namespace
+
+void ZapiszZnacznikRestartu(int nrUzytkownika) {
+    PlikIni naprawa(QStringLiteral("naprawa.ini"));
+    naprawa.zapiszKlucze(Opcje, {{KluczNumeru, QString::number(nrUzytkownika)},
+                                 {KluczCzasu, Zegar::teraz().toString(Qt::ISODateWithMs)}});
+}
+
+bool ZuzyjZnacznikRestartu(int nrUzytkownika) {
+    PlikIni naprawa(QStringLiteral("naprawa.ini"));
+    if (!naprawa.maKlucz(Opcje, KluczCzasu)) return false;
+    const QDateTime zapisany = QDateTime::fromString(naprawa.czytajTekst(Opcje, KluczCzasu, QString()), Qt::ISODateWithMs);
+    const int nr = naprawa.czytajInt(Opcje, KluczNumeru, 0);
+    naprawa.usunKlucz(Opcje, KluczCzasu);
+    if (!zapisany.isValid() || nr != nrUzytkownika || nr < 1) return false;
+    const qint64 wiek = zapisany.msecsTo(Zegar::teraz());
+    return wiek >= 0 && wiek <= WaznoscZnacznikaRestartuMs;
+}
+
+int TFMain::UstalUzytkownika() {
+    // 1. An archive installation works as user 1.
+    if (Wspolne::TrybArchiwum) return 1;
+
+    int nr = 0;
+    QString loginWstepny;
+    // 2. "U" and a number: logged in only on the restart after this workstation's optimisation,
+    // otherwise the user is preselected in the login window.
+    if (ParametryStartu.size() >= 2 && ParametryStartu[0] == QLatin1String("U")) {
+        bool liczba = false;
+        const int zLinii = ParametryStartu[1].toInt(&liczba);
+        if (liczba && zLinii != 0) {
+            const bool restart = ZuzyjZnacznikRestartu(zLinii);
+            const WierszUzytkownika w = czytajUzytkownika(zLinii);
+            if (w.jest && restart) {
+                nr = zLinii;
+                Wspolne::NazwaUzytkownika = w.wyswietlana;  // the rights are not read on this path
+            } else if (w.jest) {
+                loginWstepny = w.nazwa;
+            }
+        }
+    }
+    // 3. The repair program's settings and the alarm sound switch.
+    FPNaprawa = std::make_unique<PlikIni>(QStringLiteral("naprawa.ini"));
+    SpeedButton12->setChecked(FPNaprawa->czytajInt(Opcje, QStringLiteral("sound"), 0) == 1);
+    // 4. The default user when no login is required.
+    if (ustawienia.WymagaUwierzytelnienia == 0 && nr == 0) {
+        const WierszUzytkownika w = czytajUzytkownika(ustawienia.DomyslnyUser);
+        if (w.jest) {
+            nr = ustawienia.DomyslnyUser;
+            Wspolne::NazwaUzytkownika = w.wyswietlana;
+            Wspolne::PrawaUzytkownika = w.prawa;
+        }
+    }
+    // 5. The login window.
+    if (nr == 0) nr = PokazLogowanie(DMbazy, loginWstepny);
+    return nr;
+}
+
+void TFMain::ZmianaUzytkownika(int typ) {
+    // The parameter is the user number.
+    const int nr = typ;
+    const int typUzytkownika = Wspolne::TrybArchiwum ? 3 : czytajUzytkownika(nr).typ;
+    TypUzytkownika = typUzytkownika;
+
+    const QStringList polecenia = {
+        QStringLiteral("Konfiguruj czujnik"), QStringLiteral("Planowane wyłączenie alarmów"),
+        QStringLiteral("Nowy czujnik"),       QStringLiteral("Konfiguracja programu"),
+        QStringLiteral("Wyszukaj czujniki"),  QStringLiteral("Nowa centralka"),
+        QStringLiteral("Umieść czujnik"),     QStringLiteral("Lista czujników"),
+        QStringLiteral("Lista centralek"),    QStringLiteral("Archiwum"),
+        QStringLiteral("Usuń czujnik"),       QStringLiteral("Ustawienia wydruku")};
+    const QStringList menuUstawien = {QStringLiteral("Wygląd"), QStringLiteral("Poziomy alarmów"),
+                                      QStringLiteral("Grupy poziomów alarmowych"),
+                                      QStringLiteral("Grupy godzin rejestracji")};
+    const QStringList kreatory = {QStringLiteral("Dodaj czujniki"), QStringLiteral("Dodaj rejestrator")};
+    QAction* serwis = akcja(QStringLiteral("Opcje serwisowe"));
+    QAction* sygnal = akcja(QStringLiteral("Wykaz poziomu sygnału"));
+    if (typUzytkownika == 0) {
+        ustawWlaczone(polecenia + kreatory + menuUstawien, false);
+        serwis->setVisible(false);
+        sygnal->setVisible(false);
+        akcja(QStringLiteral("Grupy czujników"))->setEnabled(true);
+    } else if (typUzytkownika >= 1 && typUzytkownika <= 3) {
+        ustawWlaczone(menuUstawien + QStringList{QStringLiteral("Grupy czujników")} + polecenia, true);
+        if (TrybPracy == 1) ustawWlaczone(kreatory, true);
+        sygnal->setVisible(true);
+        serwis->setVisible(false);
+        if (typUzytkownika == 3) serwis->setVisible(true);
+    }
+    // A restricted user cannot drag tiles.
+    for (QWidget* kafel : listaOkien) kafel->setProperty("MoveWho", typUzytkownika != 0);
+}
+
+void TFMain::PanelLogowanieClick() {
+    WczytywaniePulpitu = true;
+    struct Koniec {
+        ~Koniec() { WczytywaniePulpitu = false; }
+    } koniec;
+    // A cancelled window leaves the current user as he was, his name and rights included.
+    const QString poprzedniaNazwa = Wspolne::NazwaUzytkownika;
+    const int poprzedniePrawa = Wspolne::PrawaUzytkownika;
+    const int nr = PokazLogowanie(DMbazy);
+    if (nr > 0) {
+        const QString pulpit = FolderProgramu::plik(QStringLiteral("default.qvp"));
+        const int poprzedni = AktywnyPodklad;
+        AktywnyPodklad = 1;
+        ZapiszPanel(pulpit);
+        zablokujPrzyciskiStron();
+        AktywnyPodklad = poprzedni;
+        Wspolne::NrUzytkownika = nr;
+        CzyscPamiec();
+        ZmianaUzytkownika(nr);
+        AktywnyPodklad = 1;
+        WczytajPanel(pulpit);
+        for (QToolButton* b : PrzyciskiStron) b->setEnabled(true);
+        ustawAkcjePowiekszenia();
+    } else {
+        Wspolne::NazwaUzytkownika = poprzedniaNazwa;
+        Wspolne::PrawaUzytkownika = poprzedniePrawa;
+    }
+    UstawPanelStatusu(0, QLatin1Char(' ') + Wspolne::NazwaUzytkownika);
+}
+
+uint8_t TFMain::UstawTrybPracy(uint8_t m) {
+    // Every mode other than 1 works as a network client.
+    const bool bezposredni = m == 1;
+    akcja(QStringLiteral("Optymalizacja bazy danych"))->setVisible(bezposredni);
+    UstawPanelStatusu(1, bezposredni ? QStringLiteral("Tryb bezpośredni") : QStringLiteral("Tryb sieciowy"));
+    // Each exchange opens and frees its own port: no device port stays open to be closed here.
+    for (QWidget* w : PrzyciskiTrybuBezposredniego) w->setVisible(bezposredni);
+    ustawWlaczone({QStringLiteral("Powiadamianie o alarmach przez E-mail"), QStringLiteral("Konfiguracja GSM"),
+                   QStringLiteral("Parametry transmisji"), QStringLiteral("Wykonaj odczyt"),
+                   QStringLiteral("Nowy czujnik"), QStringLiteral("Wyszukaj czujniki"),
+                   QStringLiteral("Dodaj rejestrator"), QStringLiteral("Dodaj czujniki")},
+                  bezposredni);
+    TrybPracy = m;
+    return m;
+}
+
+void TFMain::UkryjPoleceniaArchiwum() {
+    ustawWidoczne({QStringLiteral("Konfiguruj czujnik"), QStringLiteral("Wykonaj odczyt"),
+                   QStringLiteral("Wykaz poziomu sygnału"), QStringLiteral("Planowane wyłączenie alarmów"),
+                   QStringLiteral("Dodaj czujniki"), QStringLiteral("Nowa centralka"),
+                   QStringLiteral("Dodaj rejestrator"), QStringLiteral("Postęp rejestracji"),
+                   QStringLiteral("Ustawienia"), QStringLiteral("Opcje serwisowe")},
+                  false);
+    PanelLogowanie->hide();
+    PanelLogowanie->setEnabled(false);
+    akcja(QStringLiteral("Nowy czujnik"))->setEnabled(false);
+}
+
+void TFMain::Administratorpraw1Click() {
+    // The access code and the connection string are what the user administration program expects.
+    UruchomProgram(wProgramie(QStringLiteral("wardhall.exe")) + QStringLiteral(" zolm \"") + Wspolne::NazwaBazy +
+                   QLatin1Char('"'));
+}
+
+void TFMain::aktualizacje1Click() {
+    UruchomProgram(wProgramie(QStringLiteral("uptolvery.exe")));
+    ZamknijCicho();
+}
+
+void TFMain::Optymalizacjabazydanych1Click() {
+    ZrobicRefreshBAzy = true;
+    ZamknijCicho();
+}
+
+void TFMain::Ustawieniaautomatycznegoarchiwum1Click() {
+    const QString plik = FolderProgramu::plik(QStringLiteral("Hoardkit.exe"));
+    const QString maly = FolderProgramu::plik(QStringLiteral("hoardkit"));
+    if (!QFileInfo::exists(plik) && !QFileInfo::exists(maly)) return;
+    UruchomProgram(wProgramie(QStringLiteral("Hoardkit.exe")) + QStringLiteral(" /K"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The restart mark of a database optimisation. The close that hands the database to the repair
+// program for an optimisation leaves in "naprawa.ini" (section "Opcje") the user number under
+// "backParam" and the moment under "backParamCzas". The repair program restarts the monitoring
+// program with "U" and that number; only then, once and within a few minutes, is the user logged in
+// without the login window. Any other "U" only preselects the user in the login window.
+
+#include <QDateTime>
+
+// How long the mark stays valid after the close that wrote it.
+inline constexpr qint64 WaznoscZnacznikaRestartuMs = 10 * 60 * 1000;
+
+void ZapiszZnacznikRestartu(int nrUzytkownika);
+// True when the mark names this user and is still valid. The mark is removed in every case, so it
+// serves at most one start.
+bool ZuzyjZnacznikRestartu(int nrUzytkownika);

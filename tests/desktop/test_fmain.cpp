@@ -1,0 +1,653 @@
+// The main window in a temporary program folder on an embedded database: the start-up stages with the
+// default settings, the close and what it writes, an unreachable database, the user of the run, the
+// commands of the user types and work modes, and the close while a polling thread runs.
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "fmain.h"
+#include "folderprogramu.h"
+#include "komunikacja.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "logowanie.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "schemat.h"
+#include "sprawdzeniebazy.h"
+#include "uslugiokna.h"
+#include "uzytkownicy.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+class SrodowiskoOkien : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nazwa[] = "test_fmain";
+        static char* argv[] = {nazwa, nullptr};
+        aplikacja_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplikacja_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplikacja_;
+};
+::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
+
+// The window as the program has it, except that "localhost:" reaches the same file through the
+// embedded engine (tests start no database server).
+class OknoTestowe : public TFMain {
+public:
+    QStringList otwierane;
+
+protected:
+    int OtworzBaze(const QString& nazwa) override {
+        otwierane << nazwa;
+        QString n = nazwa;
+        if (n.startsWith(QStringLiteral("localhost:"))) n = QStringLiteral("embedded:") + n.mid(10);
+        return DMbazy->UstawBaze(n);
+    }
+};
+
+// Counts the ends of the close.
+struct LicznikZamkniec {
+    explicit LicznikZamkniec(TFMain& o) { QObject::connect(&o, &TFMain::zamkniete, [this] { ++n; }); }
+    int count() const { return n; }
+    int n = 0;
+};
+
+// The enabled state that the rules gave a command (a hidden action reports itself disabled).
+bool wlaczona(QAction* a) {
+    const bool widoczna = a->isVisible();
+    a->setVisible(true);
+    const bool wynik = a->isEnabled();
+    a->setVisible(widoczna);
+    return wynik;
+}
+
+QByteArray tresc(const QString& plik) {
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void zapisz(const QString& plik, const QByteArray& b) {
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+QStringList kluczeSekcji(const QString& plik) {
+    QStringList k;
+    for (const QString& l : QString::fromLatin1(tresc(plik)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (l.contains('=')) k << l.left(l.indexOf('='));
+    return k;
+}
+}  // namespace
+
+class OknoGlowne : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        FolderProgramu::ustaw(folder_.path());
+        Wspolne::TrybArchiwum = false;
+        Wspolne::NrUzytkownika = 0;
+        Wspolne::NazwaUzytkownika.clear();
+        Wspolne::PrawaUzytkownika = 0;
+        Wspolne::LogStartu = false;
+        UslugiOkna::PrzywrocDomyslne();
+        UslugiOkna::PokazKreatorInstalacji = [this](int& koniec) {
+            ++kreator_;
+            koniec = kreatorKoniec_;
+            return 0;
+        };
+        UslugiOkna::PokazTransmisjeKonfiguracji = [this](bool zapis) { kopie_ << zapis; };
+        UstawHakOkien([this](RodzajOkna rodzaj, const QString&, const QString& tekst) {
+            (rodzaj == RodzajOkna::Pytanie ? pytania_ : informacje_) << tekst;
+            return odpowiedz_;
+        });
+        UstawHakDialogow([this](QDialog& d) {
+            if (auto* k = qobject_cast<TFKontrolaDostepu*>(&d)) loginy_ << k->EditUzytkownik->text();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        ASSERT_EQ(Schemat::utworzBrakujaceBazy(folder_.path()).size(), 2);
+        komunikacja_ = std::make_unique<TFkomunikacja>();
+        dm_ = std::make_unique<TDMbazy>();
+        DMbazy = dm_.get();
+        dm2_ = std::make_unique<Tdmbazy2>(*dm_);
+        dmbazy2 = dm2_.get();
+    }
+
+    void TearDown() override {
+        okno_.reset();
+        if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+        dm_->ZamknijBazeProcesy();
+        dm_->ZamknijBaze();
+        dmbazy2 = nullptr;
+        dm2_.reset();
+        DMbazy = nullptr;
+        dm_.reset();
+        komunikacja_.reset();
+        UstawHakOkien(nullptr);
+        UstawHakDialogow(nullptr);
+        UslugiOkna::PrzywrocDomyslne();
+        Wspolne::TrybArchiwum = false;
+        Zegar::systemowy();
+        FolderProgramu::ustaw(QString());
+    }
+
+    QString plik(const QString& nazwa) const { return QDir(folder_.path()).filePath(nazwa); }
+
+    OknoTestowe& okno(const QStringList& parametry = {}) {
+        okno_ = std::make_unique<OknoTestowe>();
+        okno_->ParametryStartu = parametry;
+        return *okno_;
+    }
+
+    // The database opened and brought to the current schema, as the second stage leaves it.
+    void otworzBaze() {
+        ASSERT_EQ(DMbazy->UstawBaze(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb"))), 0);
+        SprawdzPoprawnoscBazy(DMbazy->IBDatabase1);
+    }
+
+    void dodajUzytkownika(int nr, int typ, const QString& login, int prawa = 0) {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into uzytkownicy (nr_uzytkownika, imie, nazwisko, nazwa, haslo, typ, "
+                                       "prawa) values (:NR, :IMIE, :NAZ, :LOGIN, '', :TYP, :PRAWA)"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.ustawParametr(QStringLiteral("IMIE"), QStringLiteral("Jan"));
+        q.ustawParametr(QStringLiteral("NAZ"), QStringLiteral("Kowalski%1").arg(nr));
+        q.ustawParametr(QStringLiteral("LOGIN"), login);
+        q.ustawParametr(QStringLiteral("TYP"), typ);
+        q.ustawParametr(QStringLiteral("PRAWA"), prawa);
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+
+    // Stages 2 and 3 without waiting for their timers.
+    void doTrzeciegoEtapu(TFMain& o) {
+        o.Timer1Timer();
+        ASSERT_TRUE(o.Timerstart->isActive());
+        o.TimerstartTimer();
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TFkomunikacja> komunikacja_;
+    std::unique_ptr<TDMbazy> dm_;
+    std::unique_ptr<Tdmbazy2> dm2_;
+    std::unique_ptr<OknoTestowe> okno_;
+    QStringList informacje_, pytania_, loginy_;
+    QList<bool> kopie_;
+    int odpowiedz_ = OdpowiedzTak;
+    int kreator_ = 0;
+    int kreatorKoniec_ = 0;
+};
+
+TEST_F(OknoGlowne, BezPlikowIniDochodziDoKoncaTrzeciegoEtapuNaDomyslnych) {
+    TFMain& o = okno();
+    EXPECT_EQ(o.windowTitle(), "PAVONA-soft v3.10.1");
+    EXPECT_TRUE(QFileInfo(plik("data")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(plik("trans.txt")));
+    EXPECT_TRUE(tresc(plik("RaportSystem.txt")).contains(":   Start Sundrel"));
+    EXPECT_TRUE(o.PierwszyOdczytPoUrucomieniu);
+    EXPECT_FALSE(o.akcja("Wyszukaj czujniki")->isVisible());
+
+    doTrzeciegoEtapu(o);
+    EXPECT_EQ(okno_->otwierane, QStringList{"localhost:" + folder_.path() + "/DATAnew.gdb"});
+    EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('|').toStdString();
+    EXPECT_TRUE(loginy_.isEmpty());
+    EXPECT_EQ(o.TrybPracy, 1);
+    EXPECT_EQ(o.panelStatusu(1), "Tryb bezpośredni");
+    EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+    EXPECT_EQ(o.panelStatusu(0), " Adm  Adm");
+    EXPECT_EQ(o.TypUzytkownika, 3);
+    EXPECT_EQ(o.Wygladczujnika, 3);
+    EXPECT_TRUE(o.akcja("Duże czujniki")->isChecked());
+    EXPECT_EQ(o.ustawienia.kolortemp, 0x0000FFFFu);
+    EXPECT_EQ(o.ustawienia.KolorWilg, 0x0000FF00u);
+    EXPECT_EQ(o.ustawienia.KolorPodpisu, 0x00FFFFFFu);
+    EXPECT_EQ(o.ustawienia.KolorTlaPodpisu, 0x00FF0000u);
+    EXPECT_TRUE(o.ustawienia.PrzezroczysteNapisy);
+    EXPECT_EQ(o.ustawienia.JestSiatka, 1);
+    EXPECT_TRUE(o.ImageLogo->isHidden());
+    // No controller in a direct-mode database: the wizard ran and was not completed.
+    EXPECT_EQ(kreator_, 1);
+    EXPECT_EQ(o.ustawienia.PierwszyStartPoinstalacji, 1);
+    EXPECT_FALSE(o.akcja("Wyszukaj czujniki")->isVisible());
+    EXPECT_TRUE(o.ZapisacUstawienia);
+    EXPECT_TRUE(o.TimerPierwszyOdczyt->isActive());
+    EXPECT_TRUE(o.TimerCzas->isActive());
+    EXPECT_FALSE(o.Zegarglowny->isActive());
+    EXPECT_TRUE(o.FrameWykres->isHidden());
+    EXPECT_EQ(o.ImgWykresonoff->property("tag").toInt(), 0);
+
+    o.TimerPierwszyOdczytTimer();
+    EXPECT_FALSE(o.TimerPierwszyOdczyt->isActive());
+    EXPECT_TRUE(o.Zegarglowny->isActive());
+    EXPECT_EQ(o.Zegarglowny->interval(), 1000);
+    // Nothing written before the close.
+    EXPECT_FALSE(QFileInfo::exists(plik("Kerrowin.ini")));
+}
+
+TEST_F(OknoGlowne, ZamkniecieZapisujeKerrowinWKolejnosciPisarza) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nSensorSort=2\r\npoprawnoscBazy3.10.1=0\r\nPositionH=xyz\r\n"
+                                 "wygladczujnika=7\r\nkolortemp=0\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    o.TimerPierwszyOdczytTimer();
+    o.SpeedButton12->setChecked(true);
+
+    // No keeps the program running with the scheduler on; Yes closes; a later request asks nothing.
+    odpowiedz_ = OdpowiedzNie;
+    o.ZadajZamkniecie();
+    EXPECT_EQ(pytania_, QStringList{"Czy chcesz zamknąć aplikację?"});
+    EXPECT_FALSE(o.trybwychodzenia);
+    EXPECT_TRUE(o.Zegarglowny->isActive());
+    EXPECT_EQ(koniec.count(), 0);
+    odpowiedz_ = OdpowiedzTak;
+    o.ZadajZamkniecie();
+    EXPECT_EQ(pytania_.size(), 2);
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(komunikacja_->KoniecPracy);
+    EXPECT_TRUE(o.wychodzenie);
+    EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+    o.ZadajZamkniecie();
+    EXPECT_EQ(pytania_.size(), 2);
+
+    const QStringList klucze = kluczeSekcji(plik("Kerrowin.ini"));
+    EXPECT_EQ(klucze.first(), "SensorSort");  // another part's key stays where it was
+    const QStringList pisarz = klucze.mid(1);
+    const QStringList oczekiwane = {
+        "MaxStaryOdczyt", "CoIleSekundCzytac", "COIleCzytacRejestracjeKabel", "COIleCzytacRejestracjeQVSA",
+        "COIleCzytacRejestracjeKRD", "AutomatycznyOdczytKabla", "PierwszyStartPoinstalacji",
+        "WymagaUwierzytelnienia", "SaLuzneCzujniki", "poprawnoscBazy3.10.1", "DomyslnyUser"};
+    ASSERT_EQ(klucze.size(), 66);
+    // Keys that were in the file stay in their lines; the others follow in the writer's order.
+    EXPECT_EQ(klucze.mid(1, 4), (QStringList{"poprawnoscBazy3.10.1", "PositionH", "WygladCzujnika", "kolortemp"}));
+    QStringList dopisane = klucze.mid(5);
+    for (const QString& k : oczekiwane)
+        if (k != "poprawnoscBazy3.10.1") {
+            ASSERT_FALSE(dopisane.isEmpty());
+            EXPECT_EQ(dopisane.takeFirst(), k);
+        }
+    EXPECT_EQ(klucze.last(), "BuczekWlaczony");
+    const PlikIni k(plik("Kerrowin.ini"));
+    EXPECT_EQ(k.czytajInt("Parametry", "poprawnoscBazy3.10.1", 0), 1);
+    EXPECT_EQ(k.czytajTekst("Parametry", "PositionH", ""), "xyz");
+    EXPECT_EQ(k.czytajInt("Parametry", "WygladCzujnika", 0), 3);
+    EXPECT_EQ(k.czytajInt("Parametry", "kolortemp", 0), 65535);
+    EXPECT_EQ(k.czytajInt("Parametry", "TrybPracy", 0), 1);
+    EXPECT_EQ(PlikIni(plik("naprawa.ini")).czytajInt("Opcje", "sound", 0), 1);
+    // Direct mode without a configuration backup makes one.
+    EXPECT_EQ(kopie_, QList<bool>{true});
+    EXPECT_TRUE(tresc(plik("RaportSystem.txt")).contains(":   End Sundrel"));
+}
+
+TEST_F(OknoGlowne, NiedostepnaBazaKonczyBezZapisu) {
+    // Port 1 on loopback refuses at once.
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=127.0.0.1/1:\r\n");
+    zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nTlo=x\r\n");
+    zapisz(plik("default.qvp"), "pulpit\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    o.Timer1Timer();
+    EXPECT_EQ(informacje_, QStringList{"Proszę sprawdzić czy serwer Interbase jest włączony"});
+    EXPECT_FALSE(o.Timerstart->isActive());
+    ASSERT_TRUE(o.Timerwyjscie->isActive());
+    EXPECT_TRUE(QFileInfo::exists(plik("Errorlog.txt")));
+    o.TimerwyjscieTimer();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(pytania_.isEmpty());
+    EXPECT_EQ(tresc(plik("Kerrowin.ini")), "[Parametry]\r\nTlo=x\r\n");
+    EXPECT_EQ(tresc(plik("default.qvp")), "pulpit\r\n");
+    EXPECT_FALSE(QFileInfo::exists(plik("naprawa.ini")));
+    EXPECT_TRUE(kopie_.isEmpty());
+    const QByteArray log = tresc(plik("RaportSystem.txt"));
+    EXPECT_TRUE(log.contains("Start Sundrel"));
+    EXPECT_TRUE(log.contains("End Sundrel"));
+}
+
+TEST_F(OknoGlowne, AnulowaneLogowanieZamykaBezZapisu) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nWymagaUwierzytelnienia=1\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    EXPECT_EQ(loginy_.size(), 1);
+    EXPECT_FALSE(o.ZapisacUstawienia);
+    EXPECT_FALSE(o.TimerPierwszyOdczyt->isActive());
+    ASSERT_TRUE(o.Timerwyjscie->isActive());
+    o.TimerwyjscieTimer();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(pytania_.isEmpty());
+    EXPECT_EQ(tresc(plik("Kerrowin.ini")), "[Parametry]\r\nWymagaUwierzytelnienia=1\r\n");
+}
+
+// ---- the user of the run ----
+
+struct PrzypadekUzytkownika {
+    const char* opis;
+    QStringList parametry;
+    int wymaga;          // WymagaUwierzytelnienia
+    int domyslny;        // DomyslnyUser
+    int znacznik;        // user number of the restart mark, 0 none
+    qint64 wiekZnacznika;  // ms between the mark and the start
+    int oczekiwany;      // user number, -1 none (login window cancelled)
+    QStringList loginy;  // login names preselected in the login windows shown
+};
+
+class UzytkownikStartu : public OknoGlowne, public ::testing::WithParamInterface<PrzypadekUzytkownika> {};
+
+TEST_P(UzytkownikStartu, UstalaUzytkownika) {
+    const PrzypadekUzytkownika& p = GetParam();
+    otworzBaze();
+    dodajUzytkownika(5, 1, "jkow", 1);
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    if (p.znacznik) {
+        ZapiszZnacznikRestartu(p.znacznik);
+        Zegar::przesun(p.wiekZnacznika);
+    }
+    TFMain& o = okno(p.parametry);
+    o.ustawienia.WymagaUwierzytelnienia = p.wymaga;
+    o.ustawienia.DomyslnyUser = p.domyslny;
+    EXPECT_EQ(o.UstalUzytkownika(), p.oczekiwany);
+    EXPECT_EQ(loginy_, p.loginy);
+    if (p.oczekiwany == 5) {
+        EXPECT_EQ(Wspolne::NazwaUzytkownika, "Jan  Kowalski5");
+        // The rights are read for the default user, not on the command-line path.
+        EXPECT_EQ(Wspolne::PrawaUzytkownika, p.parametry.isEmpty() ? 1 : 0);
+    }
+    // The mark serves one start at most.
+    EXPECT_FALSE(PlikIni(plik("naprawa.ini")).maKlucz("Opcje", "backParamCzas") && p.parametry.value(0) == "U");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przypadki, UzytkownikStartu,
+    ::testing::Values(
+        PrzypadekUzytkownika{"restart po optymalizacji", {"U", "5"}, 1, 1, 5, 60000, 5, {}},
+        PrzypadekUzytkownika{"bez znacznika tylko wybor", {"U", "5"}, 1, 1, 0, 0, -1, {"jkow"}},
+        PrzypadekUzytkownika{"znacznik przeterminowany", {"U", "5"}, 1, 1, 5, 11 * 60000, -1, {"jkow"}},
+        PrzypadekUzytkownika{"znacznik innego uzytkownika", {"U", "5"}, 1, 1, 1, 1000, -1, {"jkow"}},
+        PrzypadekUzytkownika{"bez znacznika i bez wymogu", {"U", "5"}, 0, 1, 0, 0, 1, {}},
+        PrzypadekUzytkownika{"U z nieliczba", {"U", "abc"}, 0, 1, 0, 0, 1, {}},
+        PrzypadekUzytkownika{"U z brakujacym uzytkownikiem", {"U", "9"}, 1, 1, 9, 1000, -1, {""}},
+        PrzypadekUzytkownika{"domyslny", {}, 0, 5, 0, 0, 5, {}},
+        PrzypadekUzytkownika{"brak domyslnego", {}, 0, 7, 0, 0, -1, {""}},
+        PrzypadekUzytkownika{"wymagane logowanie", {}, 1, 1, 0, 0, -1, {""}}),
+    [](const ::testing::TestParamInfo<PrzypadekUzytkownika>& i) { return "p" + std::to_string(i.index); });
+
+TEST_F(OknoGlowne, DomyslnyUzytkownikDostajePrawa) {
+    otworzBaze();
+    dodajUzytkownika(5, 1, "jkow", 1);
+    TFMain& o = okno();
+    o.ustawienia.DomyslnyUser = 5;
+    EXPECT_EQ(o.UstalUzytkownika(), 5);
+    EXPECT_EQ(Wspolne::PrawaUzytkownika, 1);
+}
+
+TEST_F(OknoGlowne, ZamkniecieDoOptymalizacjiZostawiaZnacznikIKopiiNieRobi) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    o.Optymalizacjabazydanych1Click();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(pytania_.isEmpty());
+    EXPECT_TRUE(kopie_.isEmpty());
+    const PlikIni naprawa(plik("naprawa.ini"));
+    EXPECT_EQ(naprawa.czytajInt("Opcje", "backParam", 0), 1);
+    EXPECT_EQ(naprawa.czytajInt("Opcje", "sound", -1), 0);
+    EXPECT_TRUE(ZuzyjZnacznikRestartu(1));
+    EXPECT_FALSE(ZuzyjZnacznikRestartu(1));
+}
+
+// ---- commands of the user types and work modes ----
+
+struct PrzypadekTypu {
+    int typ;
+    int tryb;
+};
+
+class TypyUzytkownikow : public OknoGlowne, public ::testing::WithParamInterface<PrzypadekTypu> {};
+
+TEST_P(TypyUzytkownikow, WlaczaIUkrywaPolecenia) {
+    const auto [typ, tryb] = GetParam();
+    otworzBaze();
+    dodajUzytkownika(5, typ, "u5");
+    TFMain& o = okno();
+    auto* kafel = new QWidget;
+    o.listaOkien << kafel;
+    o.UstawTrybPracy(static_cast<uint8_t>(tryb));
+    o.ZmianaUzytkownika(5);
+    EXPECT_EQ(o.TypUzytkownika, typ);
+    const bool pelny = typ != 0;
+    const bool bezposredni = tryb == 1;
+
+    // Enabled state per command: restricted users lose the configuration commands; the wizards need
+    // direct mode as well; the device commands of the work mode stay as the mode set them.
+    const struct {
+        const char* nazwa;
+        bool wlaczona;
+    } wlaczenia[] = {
+        {"Konfiguruj czujnik", pelny},
+        {"Planowane wyłączenie alarmów", pelny},
+        {"Nowy czujnik", pelny},
+        {"Konfiguracja programu", pelny},
+        {"Wyszukaj czujniki", pelny},
+        {"Nowa centralka", pelny},
+        {"Umieść czujnik", pelny},
+        {"Lista czujników", pelny},
+        {"Lista centralek", pelny},
+        {"Archiwum", pelny},
+        {"Usuń czujnik", pelny},
+        {"Ustawienia wydruku", pelny},
+        {"Wygląd", pelny},
+        {"Poziomy alarmów", pelny},
+        {"Grupy poziomów alarmowych", pelny},
+        {"Grupy godzin rejestracji", pelny},
+        {"Grupy czujników", true},
+        {"Dodaj czujniki", pelny && bezposredni},
+        {"Dodaj rejestrator", pelny && bezposredni},
+        {"Parametry transmisji", bezposredni},
+        {"Wykonaj odczyt", bezposredni},
+        {"Powiadamianie o alarmach przez E-mail", bezposredni},
+        {"Konfiguracja GSM", bezposredni},
+    };
+    for (const auto& w : wlaczenia) {
+        QAction* a = o.akcja(QString::fromUtf8(w.nazwa));
+        ASSERT_NE(a, nullptr) << w.nazwa;
+        EXPECT_EQ(wlaczona(a), w.wlaczona) << w.nazwa;
+    }
+    const struct {
+        const char* nazwa;
+        bool widoczna;
+    } widocznosci[] = {
+        {"Opcje serwisowe", typ == 3},
+        {"Wykaz poziomu sygnału", pelny},
+        {"Optymalizacja bazy danych", bezposredni},
+        {"Nowy czujnik", false},  // hidden by the form whatever the user
+        {"Wyszukaj czujniki", false},
+    };
+    for (const auto& w : widocznosci) EXPECT_EQ(o.akcja(QString::fromUtf8(w.nazwa))->isVisible(), w.widoczna) << w.nazwa;
+    EXPECT_EQ(o.panelStatusu(1), bezposredni ? "Tryb bezpośredni" : "Tryb sieciowy");
+    for (QWidget* b : o.PrzyciskiTrybuBezposredniego) EXPECT_EQ(b->isHidden(), !bezposredni);
+    EXPECT_EQ(kafel->property("MoveWho").toBool(), pelny);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typy, TypyUzytkownikow,
+                         ::testing::Values(PrzypadekTypu{0, 1}, PrzypadekTypu{1, 1}, PrzypadekTypu{2, 1},
+                                           PrzypadekTypu{3, 1}, PrzypadekTypu{0, 2}, PrzypadekTypu{3, 2}),
+                         [](const ::testing::TestParamInfo<PrzypadekTypu>& i) {
+                             return "typ" + std::to_string(i.param.typ) + "_tryb" + std::to_string(i.param.tryb);
+                         });
+
+TEST_F(OknoGlowne, ZmianaNaUzytkownikaZWiekszymiPrawamiIZPowrotem) {
+    otworzBaze();
+    dodajUzytkownika(5, 0, "u5");
+    TFMain& o = okno();
+    o.ZmianaUzytkownika(1);  // "Adm", type 3
+    EXPECT_TRUE(o.akcja("Opcje serwisowe")->isVisible());
+    o.ZmianaUzytkownika(5);
+    EXPECT_FALSE(o.akcja("Opcje serwisowe")->isVisible());
+    EXPECT_FALSE(o.akcja("Lista czujników")->isEnabled());
+    o.ZmianaUzytkownika(1);
+    EXPECT_TRUE(o.akcja("Lista czujników")->isEnabled());
+    EXPECT_TRUE(o.akcja("Administrator praw")->isVisible());
+}
+
+TEST_F(OknoGlowne, AnulowanaZmianaUzytkownikaZostawiaBiezacego) {
+    otworzBaze();
+    TFMain& o = okno();
+    Wspolne::NrUzytkownika = 1;
+    Wspolne::NazwaUzytkownika = "Adm  Adm";
+    Wspolne::PrawaUzytkownika = 1;
+    o.ZmianaUzytkownika(1);
+    o.PanelLogowanieClick();
+    EXPECT_EQ(loginy_.size(), 1);
+    EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+    EXPECT_EQ(Wspolne::NazwaUzytkownika, "Adm  Adm");
+    EXPECT_EQ(Wspolne::PrawaUzytkownika, 1);
+    EXPECT_EQ(o.panelStatusu(0), " Adm  Adm");
+    EXPECT_FALSE(WczytywaniePulpitu);
+}
+
+TEST_F(OknoGlowne, InstalacjaArchiwalnaBezLogowaniaIBezZapisu) {
+    zapisz(plik("archivstatus.ini"), "[Opcje]\r\nIsArchive=1\r\n");
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    EXPECT_TRUE(Wspolne::TrybArchiwum);
+    EXPECT_FALSE(QFileInfo::exists(plik("data")));
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+    EXPECT_EQ(o.TypUzytkownika, 3);
+    EXPECT_TRUE(loginy_.isEmpty());
+    EXPECT_EQ(kreator_, 0);
+    for (const char* n : {"Konfiguruj czujnik", "Wykonaj odczyt", "Wykaz poziomu sygnału", "Planowane wyłączenie alarmów",
+                          "Dodaj czujniki", "Nowa centralka", "Dodaj rejestrator", "Postęp rejestracji", "Ustawienia",
+                          "Opcje serwisowe"})
+        EXPECT_FALSE(o.akcja(QString::fromUtf8(n))->isVisible()) << n;
+    EXPECT_FALSE(wlaczona(o.akcja("Nowy czujnik")));
+    EXPECT_TRUE(o.PanelLogowanie->isHidden());
+    EXPECT_TRUE(o.akcja("Lista czujników")->isEnabled());
+    o.ZadajZamkniecie();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(pytania_.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(plik("Kerrowin.ini")));
+    EXPECT_FALSE(QFileInfo::exists(plik("naprawa.ini")));
+    EXPECT_FALSE(QFileInfo::exists(plik("RaportSystem.txt")));
+}
+
+// ---- the close while a polling thread runs ----
+
+namespace {
+// A polling thread that ends only when the test lets it, whatever it is asked.
+class WatekTestowy : public QThread {
+public:
+    std::atomic<bool> wolno{false};
+    std::atomic<bool> poproszony{false};
+
+protected:
+    void run() override {
+        while (!wolno) {
+            if (isInterruptionRequested()) poproszony = true;
+            QThread::msleep(2);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(OknoGlowne, ZamkniecieCzekaNaKoniecWatkuTakzePo16Probach) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    o.TimerPierwszyOdczytTimer();
+    WatekTestowy watek;
+    watek.start();
+    o.JestWatek = true;
+    o.iloscwatkow = 1;
+    o.mojwatek = &watek;
+
+    o.ZadajZamkniecie();
+    EXPECT_EQ(pytania_.size(), 1);
+    EXPECT_EQ(koniec.count(), 0);
+    EXPECT_TRUE(o.Timerwyjscie->isActive());
+    EXPECT_FALSE(o.Zegarglowny->isActive());
+    EXPECT_TRUE(komunikacja_->KoniecPracy);
+    ASSERT_TRUE(IstniejeKomunikatNiemodalny());
+    EXPECT_TRUE(FKomunikat()->Label1->text().contains("Proszę zaczekać na zamknięcie systemu PAVONA-soft"));
+    // The retries go on past the sixteenth while the thread runs; the database stays open.
+    for (int i = 0; i < 20; ++i) o.TimerwyjscieTimer();
+    EXPECT_EQ(o.TimerwyjscieTag, 20);
+    EXPECT_EQ(koniec.count(), 0);
+    EXPECT_TRUE(o.Timerwyjscie->isActive());
+    EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
+    EXPECT_EQ(pytania_.size(), 1);
+    for (int i = 0; i < 500 && !watek.poproszony; ++i) QThread::msleep(2);
+    EXPECT_TRUE(watek.poproszony);
+
+    // The thread object has ended (its end handler has not run yet): the next retry closes.
+    watek.wolno = true;
+    ASSERT_TRUE(watek.wait(5000));
+    o.TimerwyjscieTimer();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+}
+
+TEST_F(OknoGlowne, ZamkniecieKonczySieGdyWatekSieSkonczyl) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    WatekTestowy watek;
+    watek.start();
+    o.iloscwatkow = 1;
+    o.mojwatek = &watek;
+    o.ZadajZamkniecie();
+    o.TimerwyjscieTimer();
+    EXPECT_EQ(koniec.count(), 0);
+    // The thread's end handler lowers the count: the next retry closes without a question.
+    watek.wolno = true;
+    ASSERT_TRUE(watek.wait(5000));
+    o.iloscwatkow = 0;
+    o.JestWatek = false;
+    o.TimerwyjscieTimer();
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_EQ(pytania_.size(), 1);
+    EXPECT_EQ(kopie_, QList<bool>{true});
+}
+
+TEST_F(OknoGlowne, OdmowaPrzyWatkuWznawiaPrzepytywanie) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    doTrzeciegoEtapu(o);
+    o.TimerPierwszyOdczytTimer();
+    o.iloscwatkow = 1;
+    odpowiedz_ = OdpowiedzNie;
+    o.ZadajZamkniecie();
+    EXPECT_FALSE(o.Timerwyjscie->isActive());
+    EXPECT_FALSE(o.trybwychodzenia);
+    EXPECT_TRUE(o.Zegarglowny->isActive());
+    EXPECT_FALSE(komunikacja_->KoniecPracy);
+    o.iloscwatkow = 0;
+}
