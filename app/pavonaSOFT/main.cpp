@@ -10,6 +10,7 @@
 #include "fmain.h"
 #include "komunikacja.h"
 #include "oknopostepu.h"
+#include "przepytywanieokna.h"
 #include "uslugiokna.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     SladStartu(QStringLiteral("create BAZY2"));
     auto bazy2 = std::make_unique<Tdmbazy2>(*DMbazy);
     dmbazy2 = bazy2.get();
+
+    // Polling: the scheduler on the main window's timers, readings into the intake.
+    PrzepytywanieOkna przepytywanie(*fmain, *DMbazy, *dmbazy2);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();

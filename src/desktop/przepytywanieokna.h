@@ -1,0 +1,54 @@
+#pragma once
+// Polling in the running program: the scheduler's timers are the main window's timers, the polling
+// thread hands its readings to the reading intake on the main data module, and the window's thread
+// fields follow the scheduler's, so the close waits for a running thread as long as it runs.
+
+#include "harmonogram.h"
+#include "mostdookna.h"
+#include "przyjecieodczytu.h"
+#include "stanokna.h"
+
+#include <QObject>
+#include <memory>
+
+class TFMain;
+class TDMbazy;
+class Tdmbazy2;
+
+class PrzepytywanieOkna : public QObject, public UslugiHarmonogramu, public OdbiorOdczytow {
+    Q_OBJECT
+public:
+    // Installs itself as the window's scheduler handlers; the data modules must exist.
+    PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2);
+    ~PrzepytywanieOkna() override;
+
+    Harmonogram& harmonogram() { return harmonogram_; }
+    PrzyjecieOdczytu& przyjecie() { return przyjecie_; }
+
+    // UslugiHarmonogramu
+    WatekPrzepytywania* UtworzWatek(bool wszystkie, int trybPracy, int nr) override;
+    bool BazaPolaczona() override;
+    bool UstawBaze(const QString& nazwa) override;
+    void ZakonczBezczynnyOdczyt() override;
+    bool CzyJestOptymalizacja() override;
+    void ZamknijKomunikatStartowy() override;
+
+    // OdbiorOdczytow
+    void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override;
+    void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int alarm1, int alarm2, int prealarm1, int prealarm2,
+                              int alarm3, int alarm4, const TCzasyAlarmow& czasy, int ostatni_blad,
+                              bool zOdczytu) override;
+
+private:
+    // The window's settings and flags into the scheduler, before each of its handlers.
+    void doHarmonogramu();
+    // The scheduler's thread fields back into the window, after each of its handlers.
+    void doOkna();
+
+    TFMain& okno_;
+    TDMbazy& dm_;
+    StanWspolnyOkna stan_;
+    Harmonogram harmonogram_;
+    MostDoOkna most_;
+    PrzyjecieOdczytu przyjecie_;
+};
