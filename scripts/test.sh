@@ -8,7 +8,7 @@ scripts/build.sh
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 jobs="$(nproc)"
 
-echo "== sanitizer build (libraries without Widgets)"
+echo "== AddressSanitizer/UBSan build (libraries and their tests)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON -DPAVONA_BENCH=OFF > /dev/null
 ninja -C build-asan -j"$jobs" > /dev/null
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol|acquisition|database' > ../build-asan/ctest.log 2>&1) \
