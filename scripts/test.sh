@@ -13,7 +13,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON 
 ninja -C build-asan -j"$jobs" > /dev/null
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol|acquisition|database' > ../build-asan/ctest.log 2>&1) \
   || { cat build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
-tail -n 3 build-asan/ctest.log
+grep -E "tests passed|tests failed" build-asan/ctest.log
 
 echo "== thread sanitizer build (polling thread and scheduler)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
@@ -21,7 +21,7 @@ ninja -C build-tsan -j"$jobs" > /dev/null
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$jobs" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
   || { cat build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
-tail -n 3 build-tsan/ctest.log
+grep -E "tests passed|tests failed" build-tsan/ctest.log
 
 echo "== fuzz targets (short runs)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
