@@ -370,6 +370,9 @@ void TMyThread::BrakOdczytu() {
 
 void TMyThread::CzytajBiezacyCzujnik() {
     d.ile_rej = 0;
+    // A read that fails without setting the values must not hand over the previous sensor's.
+    d.temperatura = Wartosci::BrakKomunikacji;
+    d.wilg = Wartosci::BrakKomunikacji;
     // A remote recorder's sensor: its stored state, no exchange.
     if (wCentr > 0 && Ftyp_centralki == 13) {
         WczytajStanZBazy();

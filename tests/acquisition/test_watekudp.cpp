@@ -99,9 +99,9 @@ TEST_F(WatekSiecia, ACycleOverTheSerialLineAndANetworkedRecorder) {
         {2, -18.2, 73.5, 0, teraz},
         {3, 21.5, 65.5, 0, teraz},
         {4, 4.1, 88, 0, teraz.addSecs(-180)},
-        // A failed wired read leaves the humidity "not measured" and hands over the last good time;
-        // the intake stores no value of a failed read.
-        {5, 4.1, -400000, Kod::Zamykanie, ostatniOdczyt(5)},
+        // A failed wired read: no value (never the previous sensor's), humidity "not measured", the
+        // last good time.
+        {5, -100000, -400000, Kod::Zamykanie, ostatniOdczyt(5)},
     };
     ASSERT_EQ(odbior.lista.size(), ma.size());
     for (size_t i = 0; i < ma.size(); ++i) {
