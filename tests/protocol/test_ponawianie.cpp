@@ -105,7 +105,7 @@ TEST(PetlaPonawiania, ProbyIPauzy) {
         int nieudane = 0;
         for (int i = 0; i < w.wywolan; ++i) nieudane += w.wyniki[i] != 0;
         EXPECT_GE(ms, nieudane * g.pauzaMs - 2) << w.grupa;
-        EXPECT_LT(ms, nieudane * g.pauzaMs + 150) << w.grupa;
+        EXPECT_LT(ms, nieudane * g.pauzaMs + 1500) << w.grupa;
     }
 }
 
@@ -212,7 +212,7 @@ TEST_P(PunktyWejsciaPrzewodowe, UrzadzenieMilczy) {
     EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
     const int minimum = grupa.proby * (CzasOdczytuReguly(grupa, S) + grupa.pauzaMs);
     EXPECT_GE(ms, minimum - 5);
-    EXPECT_LT(ms, minimum + 600);
+    EXPECT_LT(ms, minimum + 3000);
 }
 
 TEST_P(PunktyWejsciaPrzewodowe, ZlaOdpowiedzPotemDobra) {

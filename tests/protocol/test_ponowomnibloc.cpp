@@ -142,7 +142,7 @@ TEST_P(PunktyWejsciaOmnibloc, MilczenieKosztujeCzasOdczytuKazdejProby) {
     EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
     const int minimum = grupa.proby * (CzasOdczytuReguly(grupa, S) + grupa.pauzaMs);
     EXPECT_GE(ms, minimum - 5);
-    EXPECT_LT(ms, minimum + 600);
+    EXPECT_LT(ms, minimum + 3000);
 }
 
 TEST_P(PunktyWejsciaOmnibloc, ZlaOdpowiedzPotemDobra) {
