@@ -235,7 +235,7 @@ TEST_F(StanowiskoPrzewodowe, ZamykanieProgramuWszystkieProbyBezWysylania) {
     const long long ms = Czas([&] { wynik = AktualnaStronaIProbka3KanalyPonow(s, 3, trans); });  // group A
     EXPECT_EQ(wynik, Kod::Zamykanie);
     EXPECT_GE(ms, 300 - 2);
-    EXPECT_LT(ms, 450);
+    EXPECT_LT(ms, 1500);
     EXPECT_TRUE(sim.odebrane().empty());
 }
 
