@@ -59,44 +59,6 @@ void Symulator::ustawModel(std::shared_ptr<Model> model) {
     model_ = std::move(model);
 }
 
-void Symulator::dodajRegule(Regula r) {
-    std::lock_guard l(blokada_);
-    reguly_.push_back(std::move(r));
-}
-
-void Symulator::wyczyscReguly() {
-    std::lock_guard l(blokada_);
-    reguly_.clear();
-}
-
-void Symulator::nastepneOdpowiedzi(int n, std::function<void(Odpowiedz&)> usterka) {
-    std::lock_guard l(blokada_);
-    ileUsterek_ = n;
-    usterka_ = std::move(usterka);
-}
-
-std::vector<QByteArray> Symulator::odebrane() const {
-    std::lock_guard l(blokada_);
-    return odebrane_;
-}
-
-void Symulator::wyczyscOdebrane() {
-    std::lock_guard l(blokada_);
-    odebrane_.clear();
-}
-
-bool Symulator::czekajNaZadania(size_t n, int msMax) const {
-    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(msMax);
-    while (std::chrono::steady_clock::now() < koniec) {
-        {
-            std::lock_guard l(blokada_);
-            if (odebrane_.size() >= n) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
 bool Symulator::ramkaKompletna(const QByteArray& b) {
     if (b.size() < 4) return false;
     if (CRC16Modbus(b, static_cast<uint16_t>(b.size())) != 0) return false;
@@ -154,13 +116,7 @@ void Symulator::obsluz(const QByteArray& zadanie) {
         if (m) o = m->odpowiedz(zadanie);
     }
     if (!o) return;
-    {
-        std::lock_guard l(blokada_);
-        if (ileUsterek_ > 0 && usterka_) {
-            --ileUsterek_;
-            usterka_(*o);
-        }
-    }
+    zastosujUsterke(*o);
     wyslij(*o);
 }
 

@@ -4,6 +4,8 @@
 // devices or by script rules, and recorded. Answers are built here from the wire layouts; only the
 // CRC routine is shared with the program.
 
+#include "scenariusz.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -53,7 +55,7 @@ QByteArray ZHex(const char* hex);
 // Recomputes the CRC of a frame (last two bytes).
 void PoprawCRC(QByteArray& ramka);
 
-class Symulator {
+class Symulator : public Scenariusz<QByteArray, Regula, Odpowiedz> {
 public:
     Symulator();
     ~Symulator();
@@ -64,16 +66,6 @@ public:
     QString sciezkaPortu() const { return sciezka_; }
 
     void ustawModel(std::shared_ptr<Model> model);
-    // Script rules are tried before the model, in the order they were added.
-    void dodajRegule(Regula r);
-    void wyczyscReguly();
-    // A fault applied to the next n answers of any source.
-    void nastepneOdpowiedzi(int n, std::function<void(Odpowiedz&)> usterka);
-
-    std::vector<QByteArray> odebrane() const;
-    void wyczyscOdebrane();
-    // Waits until at least n requests arrived; false after the time-out.
-    bool czekajNaZadania(size_t n, int msMax = 5000) const;
 
 private:
     void petla();
@@ -86,12 +78,7 @@ private:
     QString sciezka_;
     std::atomic<bool> koniec_{false};
     std::thread watek_;
-    mutable std::mutex blokada_;
     std::shared_ptr<Model> model_;
-    std::vector<Regula> reguly_;
-    int ileUsterek_ = 0;
-    std::function<void(Odpowiedz&)> usterka_;
-    std::vector<QByteArray> odebrane_;
 };
 
 }  // namespace devsim

@@ -80,39 +80,6 @@ void SymulatorUDP::dodajRejestrator(RejestratorUDP r) {
     rejestratory_.push_back(std::move(r));
 }
 
-void SymulatorUDP::dodajRegule(RegulaUDP r) {
-    std::lock_guard l(blokada_);
-    reguly_.push_back(std::move(r));
-}
-
-void SymulatorUDP::nastepneOdpowiedzi(int n, std::function<void(OdpowiedzUDP&)> usterka) {
-    std::lock_guard l(blokada_);
-    ileUsterek_ = n;
-    usterka_ = std::move(usterka);
-}
-
-std::vector<OdebranyUDP> SymulatorUDP::odebrane() const {
-    std::lock_guard l(blokada_);
-    return odebrane_;
-}
-
-void SymulatorUDP::wyczyscOdebrane() {
-    std::lock_guard l(blokada_);
-    odebrane_.clear();
-}
-
-bool SymulatorUDP::czekajNaZadania(size_t n, int msMax) const {
-    const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(msMax);
-    while (std::chrono::steady_clock::now() < koniec) {
-        {
-            std::lock_guard l(blokada_);
-            if (odebrane_.size() >= n) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
 void SymulatorUDP::petla() {
     while (!koniec_) {
         pollfd p{odbior_, POLLIN, 0};
@@ -198,13 +165,7 @@ void SymulatorUDP::obsluz(const OdebranyUDP& d, uint16_t portNadawcy) {
     inet_pton(AF_INET, d.nadawca.toLatin1().constData(), &cel.sin_addr);
     if ((ntohl(cel.sin_addr.s_addr) >> 24) != 127) return;  // answers never leave the loopback network
     for (OdpowiedzUDP& o : odp) {
-        {
-            std::lock_guard l(blokada_);
-            if (ileUsterek_ > 0 && usterka_) {
-                --ileUsterek_;
-                usterka_(o);
-            }
-        }
+        zastosujUsterke(o);
         if (o.cisza) continue;
         if (o.opoznienieMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.opoznienieMs));
         ::sendto(nadawanie_, o.datagram.constData(), static_cast<size_t>(o.datagram.size()), 0,

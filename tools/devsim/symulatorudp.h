@@ -6,6 +6,7 @@
 // The receiving socket is bound to the broadcast address, so it sees the program's broadcasts but
 // not the unicast answers, which go to the requester's address and port from a second socket.
 
+#include "scenariusz.h"
 #include "pamiecsektorow.h"
 #include "symulator.h"
 
@@ -53,7 +54,7 @@ QByteArray DatagramUDP(uint32_t numer, const QByteArray& ramka);
 // byte first, CRC.
 QByteArray RamkaOdpowiedziSzukania(uint32_t numer);
 
-class SymulatorUDP {
+class SymulatorUDP : public Scenariusz<OdebranyUDP, RegulaUDP, OdpowiedzUDP> {
 public:
     // Binds the receiving socket; throws std::runtime_error when that fails.
     SymulatorUDP();
@@ -62,13 +63,6 @@ public:
     SymulatorUDP& operator=(const SymulatorUDP&) = delete;
 
     void dodajRejestrator(RejestratorUDP r);
-    void dodajRegule(RegulaUDP r);
-    // A change applied to the next n answers of any source.
-    void nastepneOdpowiedzi(int n, std::function<void(OdpowiedzUDP&)> usterka);
-
-    std::vector<OdebranyUDP> odebrane() const;
-    void wyczyscOdebrane();
-    bool czekajNaZadania(size_t n, int msMax = 5000) const;
 
 private:
     void petla();
@@ -79,12 +73,7 @@ private:
     int nadawanie_ = -1;
     std::atomic<bool> koniec_{false};
     std::thread watek_;
-    mutable std::mutex blokada_;
     std::vector<RejestratorUDP> rejestratory_;
-    std::vector<RegulaUDP> reguly_;
-    int ileUsterek_ = 0;
-    std::function<void(OdpowiedzUDP&)> usterka_;
-    std::vector<OdebranyUDP> odebrane_;
 };
 
 }  // namespace devsim
