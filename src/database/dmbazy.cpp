@@ -70,24 +70,6 @@ bool JestBledemDuplikatu(const BladBazy& blad) {
     return blad.kodGds() == bladUnikalnegoKlucza || blad.kodGds() == bladDuplikatu;
 }
 
-bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad) {
-    blad.reset();
-    TransakcjaBazy& t = q.transakcja();
-    try {
-        if (!t.aktywna()) t.start();
-        q.wykonaj();
-        if (t.aktywna()) t.commit();
-        return true;
-    } catch (const BladBazy& e) {
-        blad = std::make_unique<BladBazy>(e);
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
-        return false;
-    }
-}
-
 TDMbazy::TDMbazy(QObject* rodzic) : QObject(rodzic) {
     for (const DefinicjaZapytania& d : WszystkieZapytania()) {
         if (d.modul != DefinicjaZapytania::Modul::TDMbazy) continue;

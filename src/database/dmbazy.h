@@ -139,5 +139,3 @@ extern TDMbazy* DMbazy;
 
 // The duplicate-key failure of an insert (primary or unique key).
 bool JestBledemDuplikatu(const BladBazy& blad);
-// WykonajZapis that also reports the error it swallowed.
-bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad);

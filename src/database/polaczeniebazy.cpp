@@ -810,18 +810,25 @@ QString ZapytanieBazy::plan() {
 
 // ---------------------------------------------------------------------------------------------------
 
-bool WykonajZapis(ZapytanieBazy& q) {
+bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad) {
+    blad.reset();
     TransakcjaBazy& t = q.transakcja();
     try {
         if (!t.aktywna()) t.start();
         q.wykonaj();
         if (t.aktywna()) t.commit();
         return true;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        blad = std::make_unique<BladBazy>(e);
         try {
             if (t.aktywna()) t.rollback();
         } catch (const BladBazy&) {
         }
         return false;
     }
+}
+
+bool WykonajZapis(ZapytanieBazy& q) {
+    std::unique_ptr<BladBazy> blad;
+    return WykonajZapisZBledem(q, blad);
 }

@@ -183,4 +183,6 @@ private:
 
 // Runs one write in its own transaction: starts the transaction when it is not active, executes,
 // commits. Any error rolls the transaction back and gives false; nothing is shown or thrown.
+// WykonajZapis that also reports the error it swallowed.
+bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad);
 bool WykonajZapis(ZapytanieBazy& q);
