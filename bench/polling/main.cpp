@@ -116,9 +116,11 @@ int main(int argc, char** argv) {
             for (const QByteArray& z : sim.odebrane()) bajty += z.size();
             bajty = bajty / cykle + qint64(n) * DlugoscOdpowiedziQVT;
             const double drut = bajty * 11.0 * 1000.0 / baud;
-            const double podloga = double(przerwa) * n + drut;
+            // The specified waits: before each sensor, and before each row while the list is built.
+            const double czekanie = double(przerwa + UstawieniaPrzepytywania().przerwaWierszaListyMs.load()) * n;
+            const double podloga = czekanie + drut;
             std::printf("%8d %7d %6d %12.0f %12.0f %12.1f %16.2f%s\n", n, baud, cykle, cykl, podloga, drut,
-                        (cykl - double(przerwa) * n) / n, odbior.bledy ? "  (failed reads!)" : "");
+                        (cykl - czekanie) / n, odbior.bledy ? "  (failed reads!)" : "");
             std::fflush(stdout);
             baza.zamknij();
             FolderProgramu::ustaw(QString());
