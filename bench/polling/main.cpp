@@ -4,7 +4,8 @@
 //
 // Each run creates a temporary database with n active QVT sensors (one device per bus address on a
 // simulated line), runs whole polling cycles and prints the mean cycle time beside its floor: the
-// wait before each sensor plus the wire time of each exchange at the line speed (request and
+// specified waits (before each sensor, and before each row while the list is built) plus the wire time
+// of each exchange at the line speed (request and
 // answer, 11 bits a byte with two stop bits). The pseudo-terminal itself has no wire delay, so the
 // difference is the program's and the simulator's own time: the overhead per sensor is the figure to
 // keep small.
