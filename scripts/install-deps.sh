@@ -5,7 +5,7 @@ SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends \
+$SUDO apt-get install -y -qq \
   g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-ibase libqt6opengl6-dev libxkbcommon-dev \
   libqcustomplot-dev \
