@@ -4,7 +4,7 @@
 //
 // Each run creates a temporary database with n active QVT sensors (one device per bus address on a
 // simulated line), runs whole polling cycles and prints the mean cycle time beside its floor: the
-// specified waits (before each sensor, and before each row while the list is built) plus the wire time
+// cycle's fixed waits (before each sensor, and before each row while the list is built) plus the wire time
 // of each exchange at the line speed (request and
 // answer, 11 bits a byte with two stop bits). The pseudo-terminal itself has no wire delay, so the
 // difference is the program's and the simulator's own time: the overhead per sensor is the figure to
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             for (const QByteArray& z : sim.odebrane()) bajty += z.size();
             bajty = bajty / cykle + qint64(n) * DlugoscOdpowiedziQVT;
             const double drut = bajty * 11.0 * 1000.0 / baud;
-            // The specified waits: before each sensor, and before each row while the list is built.
+            // The cycle's fixed waits: before each sensor, and before each row while the list is built.
             const double czekanie = double(przerwa + UstawieniaPrzepytywania().przerwaWierszaListyMs.load()) * n;
             const double podloga = czekanie + drut;
             std::printf("%8d %7d %6d %12.0f %12.0f %12.1f %16.2f%s\n", n, baud, cykle, cykl, podloga, drut,
