@@ -222,29 +222,23 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza) const {
     return dpb;
 }
 
-void PolaczenieBazy::otworz(const QString& polaczenie) {
-    KorzenFirebird::przygotuj();
-    zamknij();
-    const QByteArray sciezka = sciezkaKlienta(polaczenie).toUtf8();
-    const QByteArray dpb = parametryPolaczenia(false);
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                        static_cast<short>(dpb.size()), dpb.constData());
-    sprawdz(status);
-    uchwyt_ = db;
-    nazwa_ = polaczenie;
-}
+void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
 
-void PolaczenieBazy::utworzBaze(const QString& polaczenie) {
+void PolaczenieBazy::utworzBaze(const QString& polaczenie) { dolacz(polaczenie, true); }
+
+void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     KorzenFirebird::przygotuj();
     zamknij();
     const QByteArray sciezka = sciezkaKlienta(polaczenie).toUtf8();
-    const QByteArray dpb = parametryPolaczenia(true);
+    const QByteArray dpb = parametryPolaczenia(nowaBaza);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                        static_cast<short>(dpb.size()), dpb.constData(), 0);
+    if (nowaBaza)
+        isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                            static_cast<short>(dpb.size()), dpb.constData(), 0);
+    else
+        isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                            static_cast<short>(dpb.size()), dpb.constData());
     sprawdz(status);
     uchwyt_ = db;
     nazwa_ = polaczenie;

@@ -106,6 +106,8 @@ private:
     friend class TransakcjaBazy;
     friend class ZapytanieBazy;
     QByteArray parametryPolaczenia(bool nowaBaza) const;
+    // Attaches to an existing database or creates a new one, leaving this connection open on it.
+    void dolacz(const QString& polaczenie, bool nowaBaza);
 
     unsigned int uchwyt_ = 0;
     QString nazwa_;
