@@ -3,11 +3,13 @@
 // pseudo-terminal mapped to COM1, a communication object, small read time-outs and a fixed clock.
 
 #include "komunikacja.h"
+#include "ponawianie.h"
 #include "modelprzewodowe.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "zegar.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +52,42 @@ protected:
     // The next n answers carry a damaged CRC.
     void ZlyCRC(int n) {
         sim.nastepneOdpowiedzi(n, [](devsim::Odpowiedz& o) { o.zlyCRC = true; });
+    }
+
+    // The four behaviours every retrying entry point shares, for a call and its group: success at the
+    // first try with the group's read time-out left in the port; damaged answers costing every try and
+    // its pause (the last result returned); a silent device costing every read time-out; a bad answer
+    // followed by a good one.
+    void PierwszaProbaUdana(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        EXPECT_EQ(wywolaj(), Kod::OK);
+        EXPECT_EQ(sim.odebrane().size(), 1u);
+        EXPECT_EQ(kom->ComPort1.stalaOdczytu, CzasOdczytuReguly(g, Ustawienia().timeoutStand));
+    }
+    int UszkodzoneOdpowiedzi(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        ZlyCRC(10);
+        int wynik = 0;
+        const long long ms = Czas([&] { wynik = wywolaj(); });
+        EXPECT_EQ(int(sim.odebrane().size()), g.proby);
+        EXPECT_GE(ms, g.proby * g.pauzaMs - 2);
+        return wynik;
+    }
+    void MilczenieKosztujeCzasOdczytu(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        Milczy(10);
+        int wynik = 0;
+        const long long ms = Czas([&] { wynik = wywolaj(); });
+        EXPECT_EQ(wynik, Kod::BrakOdpowiedzi);
+        EXPECT_EQ(int(sim.odebrane().size()), g.proby);
+        const int minimum = g.proby * (CzasOdczytuReguly(g, Ustawienia().timeoutStand) + g.pauzaMs);
+        EXPECT_GE(ms, minimum - 5);
+        EXPECT_LT(ms, minimum + 3000);
+    }
+    void ZlaOdpowiedzPotemDobra(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        ZlyCRC(1);
+        int wynik = 0;
+        const long long ms = Czas([&] { wynik = wywolaj(); });
+        EXPECT_EQ(wynik, Kod::OK);
+        EXPECT_EQ(sim.odebrane().size(), 2u);
+        EXPECT_GE(ms, g.pauzaMs - 2);
     }
 
     const QDateTime teraz{QDate(2024, 6, 10), QTime(8, 30, 0)};

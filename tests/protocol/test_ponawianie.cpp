@@ -188,41 +188,18 @@ protected:
     GrupaPonawiania grupa{};
 };
 
-TEST_P(PunktyWejsciaPrzewodowe, CzytaZaPierwszymRazem) {
-    EXPECT_EQ(GetParam().wywolaj(trans), Kod::OK);
-    EXPECT_EQ(sim.odebrane().size(), 1u);
-    EXPECT_EQ(kom->ComPort1.stalaOdczytu, CzasOdczytuReguly(grupa, S));
-}
+TEST_P(PunktyWejsciaPrzewodowe, CzytaZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
 
 TEST_P(PunktyWejsciaPrzewodowe, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    ZlyCRC(10);
-    int wynik = 0;
-    const long long ms = Czas([&] { wynik = GetParam().wywolaj(trans); });
-    EXPECT_NE(wynik, Kod::OK);
-    EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
-    EXPECT_GE(ms, grupa.proby * grupa.pauzaMs - 2);
+    EXPECT_NE(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::OK);
 }
 
 TEST_P(PunktyWejsciaPrzewodowe, UrzadzenieMilczy) {
     if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    Milczy(10);
-    int wynik = 0;
-    const long long ms = Czas([&] { wynik = GetParam().wywolaj(trans); });
-    EXPECT_EQ(wynik, Kod::BrakOdpowiedzi);
-    EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
-    const int minimum = grupa.proby * (CzasOdczytuReguly(grupa, S) + grupa.pauzaMs);
-    EXPECT_GE(ms, minimum - 5);
-    EXPECT_LT(ms, minimum + 3000);
+    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
 }
 
-TEST_P(PunktyWejsciaPrzewodowe, ZlaOdpowiedzPotemDobra) {
-    ZlyCRC(1);
-    int wynik = 0;
-    const long long ms = Czas([&] { wynik = GetParam().wywolaj(trans); });
-    EXPECT_EQ(wynik, Kod::OK);
-    EXPECT_EQ(sim.odebrane().size(), 2u);
-    EXPECT_GE(ms, grupa.pauzaMs - 2);
-}
+TEST_P(PunktyWejsciaPrzewodowe, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
 
 INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaPrzewodowe, ::testing::ValuesIn(punkty),
                          [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });

@@ -118,38 +118,18 @@ protected:
     GrupaPonawiania grupa{};
 };
 
-TEST_P(PunktyWejsciaOmnibloc, UdajeSieZaPierwszymRazem) {
-    EXPECT_EQ(GetParam().wywolaj(trans), Kod::OK);
-    EXPECT_EQ(sim.odebrane().size(), 1u);
-    EXPECT_EQ(kom->ComPort1.stalaOdczytu, CzasOdczytuReguly(grupa, S));
-}
+TEST_P(PunktyWejsciaOmnibloc, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
 
 TEST_P(PunktyWejsciaOmnibloc, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    ZlyCRC(10);
-    int wynik = 0;
-    const long long ms = Czas([&] { wynik = GetParam().wywolaj(trans); });
-    EXPECT_EQ(wynik, Kod::BladCRC);
-    EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
-    EXPECT_GE(ms, grupa.proby * grupa.pauzaMs - 2);
+    EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);
 }
 
 TEST_P(PunktyWejsciaOmnibloc, MilczenieKosztujeCzasOdczytuKazdejProby) {
     if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    Milczy(10);
-    int wynik = 0;
-    const long long ms = Czas([&] { wynik = GetParam().wywolaj(trans); });
-    EXPECT_EQ(wynik, Kod::BrakOdpowiedzi);
-    EXPECT_EQ(int(sim.odebrane().size()), grupa.proby);
-    const int minimum = grupa.proby * (CzasOdczytuReguly(grupa, S) + grupa.pauzaMs);
-    EXPECT_GE(ms, minimum - 5);
-    EXPECT_LT(ms, minimum + 3000);
+    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
 }
 
-TEST_P(PunktyWejsciaOmnibloc, ZlaOdpowiedzPotemDobra) {
-    ZlyCRC(1);
-    EXPECT_EQ(GetParam().wywolaj(trans), Kod::OK);
-    EXPECT_EQ(sim.odebrane().size(), 2u);
-}
+TEST_P(PunktyWejsciaOmnibloc, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
 
 INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaOmnibloc, ::testing::ValuesIn(punkty),
                          [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });
