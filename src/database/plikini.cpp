@@ -5,16 +5,30 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 PlikIni::PlikIni(const QString& nazwaPliku) : sciezka_(FolderProgramu::plik(nazwaPliku)) {}
 
 QStringList PlikIni::wczytajLinie() const {
+    // The reader asks for many keys in a row: the decoded lines are kept while the file stays the
+    // same (same inode, size and modification time; a replacing write makes a new inode).
+    struct stat st {};
+    if (::stat(QFile::encodeName(sciezka_).constData(), &st) != 0) {
+        wersja_ = {};
+        linie_.clear();
+        return {};
+    }
+    const Wersja w{static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
+                   static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    if (w == wersja_) return linie_;
     QFile f(sciezka_);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QString tekst = Kodowanie::zPliku(f.readAll());
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList linie = tekst.split('\n');
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
+    wersja_ = w;
+    linie_ = linie;
     return linie;
 }
 

@@ -40,4 +40,12 @@ private:
                       int* koniecSekcji);
 
     QString sciezka_;
+    struct Wersja {
+        quint64 inode = 0;
+        qint64 rozmiar = -1;
+        qint64 czas = 0;
+        bool operator==(const Wersja&) const = default;
+    };
+    mutable Wersja wersja_;
+    mutable QStringList linie_;
 };

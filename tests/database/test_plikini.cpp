@@ -111,3 +111,17 @@ TEST(Zegar, UstawianyWTestach) {
     Zegar::systemowy();
     EXPECT_LT(qAbs(Zegar::teraz().secsTo(QDateTime::currentDateTime())), 2);
 }
+
+TEST(PlikIni, ZmianaPlikuWidocznaDlaInnegoObiektu) {
+    // One object reads many keys in a row from what it read once; a change made meanwhile through
+    // another object (or another program) is seen at the next read.
+    TymczasowyFolder folder;
+    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nA=1\r\n");
+    PlikIni czytelnik("Kerrowin.ini");
+    EXPECT_EQ(czytelnik.czytajInt("Parametry", "A", 0), 1);
+    PlikIni pisarz("Kerrowin.ini");
+    ASSERT_TRUE(pisarz.zapiszInt("Parametry", "A", 2));
+    EXPECT_EQ(czytelnik.czytajInt("Parametry", "A", 0), 2);
+    QFile::remove(folder.plik("Kerrowin.ini"));
+    EXPECT_EQ(czytelnik.czytajInt("Parametry", "A", 7), 7);
+}
