@@ -1,5 +1,6 @@
 #include "logramek.h"
 
+#include "wspolne.h"
 #include "zegar.h"
 
 #include <QMutex>
@@ -23,18 +24,7 @@ QByteArray ZamaskujRamke(const QByteArray& ramka) {
     return wynik;
 }
 
-QString RamkaHex(const QByteArray& bajty) {
-    static const char cyfry[] = "0123456789ABCDEF";
-    QString s;
-    s.reserve(bajty.size() * 3);
-    for (char c : bajty) {
-        const auto b = static_cast<unsigned char>(c);
-        s += QChar(cyfry[b >> 4]);
-        s += QChar(cyfry[b & 15]);
-        s += QChar(' ');
-    }
-    return s;
-}
+QString RamkaHex(const QByteArray& bajty) { return BajtyNaHex(bajty).toUpper(); }
 
 QStringList LinieLoguRamki(const QByteArray& wys, const QByteArray& wyn, int wynik, const QString& protudp,
                            bool isUDP) {
