@@ -3,7 +3,7 @@
 #include "blokstartowy.h"
 #include "folderprogramu.h"
 #include "kodowanie.h"
-#include "komunikacja.h"
+#include "opisylinii.h"
 #include "komunikaty.h"
 #include "uslugiakwizycji.h"
 #include "wspolne.h"
@@ -97,7 +97,7 @@ void TDMbazy::PodlaczOstatnieWartosci() {
 
 void TDMbazy::DataModuleCreate() {
     memTransmisja.clear();
-    for (int i = 0; i <= 12; ++i) memTransmisja.append({i, TFkomunikacja::WezOpisBaudRate(i + 1)});
+    for (int i = 0; i <= 12; ++i) memTransmisja.append({i, OpisPredkosciLinii(i + 1)});
     static const struct {
         int nr;
         const char* opis;

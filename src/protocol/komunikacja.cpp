@@ -4,6 +4,7 @@
 #include "folderprogramu.h"
 #include "kodowanie.h"
 #include "logramek.h"
+#include "opisylinii.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -14,11 +15,6 @@
 #include <thread>
 
 TFkomunikacja* Fkomunikacja = nullptr;
-
-namespace {
-const std::array<const char*, 13> opisyPredkosci = {"110",   "300",   "600",   "1200",  "2400",  "4800", "9600",
-                                                     "14400", "19200", "38400", "56000", "57600", "115200"};
-}
 
 UstawieniaPortu SzablonPortu::kopia() const {
     UstawieniaPortu u;
@@ -63,28 +59,13 @@ void TFkomunikacja::ComPort1RxChar() {
     if (Ustawienia().Watchdog && watekWatchdog) watekWatchdog->czas_start = Zegar::teraz().toMSecsSinceEpoch();
 }
 
-QString TFkomunikacja::WezOpisBaudRate(int n) {
-    if (n >= 1 && n <= 13) return QString::fromLatin1(opisyPredkosci[n - 1]);
-    return QStringLiteral("9600");
-}
+QString TFkomunikacja::WezOpisBaudRate(int n) { return OpisPredkosciLinii(n); }
 
-int TFkomunikacja::wezBaudRate(const QString& tekst) {
-    for (int i = 0; i < 13; ++i)
-        if (tekst == QLatin1String(opisyPredkosci[i])) return i + 1;
-    return 7;
-}
+int TFkomunikacja::wezBaudRate(const QString& tekst) { return NumerPredkosciLinii(tekst); }
 
-QString TFkomunikacja::WezOpisBityStopu(int n) {
-    if (n == 0) return QStringLiteral("1");
-    if (n == 1) return QStringLiteral("1.5");
-    return QStringLiteral("2");
-}
+QString TFkomunikacja::WezOpisBityStopu(int n) { return OpisBitowStopu(n); }
 
-int TFkomunikacja::wezBityStopu(const QString& tekst) {
-    if (tekst == QLatin1String("1")) return 0;
-    if (tekst == QLatin1String("1.5")) return 1;
-    return 2;
-}
+int TFkomunikacja::wezBityStopu(const QString& tekst) { return NumerBitowStopu(tekst); }
 
 bool TFkomunikacja::transmisjaCalaRamka() const { return platformaNT_ || Ustawienia().TransmisjaNT; }
 

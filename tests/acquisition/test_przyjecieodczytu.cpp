@@ -2,7 +2,7 @@
 // their result codes and clock, and what must be in ALARMY, ODCZYTY, SYGNALY and CZUJNIKI, and what
 // the tile refresh and the notification engine got.
 
-#include "../database/bazatestowa.h"
+#include "bazatestowa.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "komunikaty.h"

@@ -1,6 +1,6 @@
 // Multi-sector memory read over a pseudo-terminal with the simulated recorder memory.
 
-#include "flagiodczytu.h"
+#include "flagaodczytutestowa.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
 #include "odczytsektorow.h"

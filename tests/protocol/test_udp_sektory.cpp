@@ -3,7 +3,7 @@
 
 #include "pomocudp.h"
 
-#include "flagiodczytu.h"
+#include "flagaodczytutestowa.h"
 #include "odczytsektorow.h"
 
 using devsim::OdpowiedzUDP;
