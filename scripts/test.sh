@@ -1,31 +1,60 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the main suite, the libraries without
-# Widgets under AddressSanitizer/UBSan, and a short run of each fuzz target.
+# Widgets under AddressSanitizer/UBSan, the polling thread's tests under ThreadSanitizer, and a short
+# run of each fuzz target. Each stage prints its wall-clock time so that its growth is seen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 jobs="$(nproc)"
 
-echo "== AddressSanitizer/UBSan build (libraries and their tests)"
+start_all=$SECONDS
+stage_start=$SECONDS
+stage_name=""
+times=()
+stage() {
+  if [ -n "$stage_name" ]; then
+    times+=("$(printf '%-40s %5d s' "$stage_name" $((SECONDS - stage_start)))")
+    echo "-- $stage_name: $((SECONDS - stage_start)) s"
+  fi
+  stage_name="$1"
+  stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
+summary() {
+  stage ""
+  echo "== stage times ($jobs jobs)"
+  printf '%s\n' "${times[@]}"
+  printf '%-40s %5d s\n' "total" $((SECONDS - start_all))
+}
+
+stage "packages"
+scripts/install-deps.sh
+
+stage "main build"
+scripts/build.sh
+
+stage "AddressSanitizer/UBSan build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON -DPAVONA_BENCH=OFF > /dev/null
 ninja -C build-asan -j"$jobs" > /dev/null
+stage "AddressSanitizer/UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol|acquisition|database' > ../build-asan/ctest.log 2>&1) \
   || { cat build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
-echo "== thread sanitizer build (polling thread and scheduler)"
+stage "ThreadSanitizer build"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
 ninja -C build-tsan -j"$jobs" > /dev/null
+stage "ThreadSanitizer tests"
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$jobs" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
   || { cat build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 
-echo "== fuzz targets (short runs)"
+stage "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
 ninja -C build-fuzz -j"$jobs" > /dev/null
+stage "fuzz runs"
 for f in build-fuzz/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
   "$f" -artifact_prefix=build-fuzz/ -max_total_time="${PAVONA_FUZZ_SECONDS:-20}" -print_final_stats=0 > "$f.log" 2>&1 \
@@ -33,6 +62,10 @@ for f in build-fuzz/fuzz/fuzz_*; do
   echo "$(basename "$f"): ok"
 done
 
-echo "== main suite"
-cd build
-ctest -j"$jobs" --output-on-failure --timeout 300
+stage "main suite"
+status=0
+(cd build && ctest -j"$jobs" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
+summary
+# The suite's own closing line comes last.
+grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
+exit $status
