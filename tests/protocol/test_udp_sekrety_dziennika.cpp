@@ -2,7 +2,8 @@
 // carry a PIN, a password or a settings image holding them runs against the simulated recorder, on a
 // pseudo-terminal and over the network, with the log on. Afterwards the log holds the exchange but
 // neither the secret (as bytes or as the log's hexadecimal text) nor the CRC of a frame that carried
-// it, from which a short secret could be computed back; the device still got the secret.
+// it, from which a short secret could be computed back; the device still got the secret. Damaged and
+// late answers are masked as well.
 
 #include "pomocudp.h"
 
@@ -256,6 +257,38 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(wiersze[std::get<0>(i.param)].opis) +
                (std::get<1>(i.param) == Droga::Siec ? "_Siec" : "_Szeregowo");
     });
+
+// Answers the line can deliver besides the expected one: cut short, with a damaged header, or late,
+// beside the next request. Whatever of a secret they carry is masked, and so is their tail, which in a
+// whole frame is the CRC.
+TEST(SekretyWDziennikuUsterki, OdpowiedziUszkodzoneISpoznione) {
+    const QByteArray gsm = odpowiedzN('J', 0x0C, obrazGSM(), 519);
+    const QByteArray eth = odpowiedzN('J', 0x02, ObrazETH().bajty(), 227);
+    QByteArray pinZlaFunkcja = odpowiedzN('G', 0x55, PIN, 11);
+    pinZlaFunkcja[1] = 'g';
+    const struct {
+        const char* opis;
+        QByteArray zadanie;
+        QByteArray odpowiedz;
+        QByteArray sekret;  // what of a secret the answer carries
+    } przypadki[] = {
+        {"obraz GSM obciety", ZbudujRamke(Adres, 'J', 0x0C), gsm.left(100), PIN},
+        {"obraz GSM po czasie, przy innym zadaniu", ZbudujRamke(Adres, 'F', 0x57), gsm, PIN},
+        {"obraz GSM po czasie: jego CRC", ZbudujRamke(Adres, 'F', 0x57), gsm, obrazGSM().mid(510, 2)},
+        {"obraz sieciowy urwany w hasle", ZbudujRamke(Adres, 'J', 0x02), eth.left(60), QByteArray("Ftp#Ha")},
+        {"PIN z uszkodzona funkcja", RamkaStalejDlugosci(Adres, 'G', 0x55, 11, PIN), pinZlaFunkcja, PIN},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(p.odpowiedz.contains(p.sekret));
+        const WymianaDoLogu w = ZamaskujWymiane(p.zadanie, p.odpowiedz);
+        EXPECT_FALSE(w.zadanie.contains(p.sekret));
+        EXPECT_EQ(w.odpowiedz.size(), p.odpowiedz.size());
+        EXPECT_EQ(w.odpowiedz.left(3), p.odpowiedz.left(3));
+        EXPECT_FALSE(w.odpowiedz.contains(p.sekret));
+        EXPECT_EQ(w.odpowiedz.right(2), "**");
+    }
+}
 
 }  // namespace
 
