@@ -1,8 +1,10 @@
 // Feeds arbitrary answers to the Omnibloc decoders (radio and wired readings, record number,
-// identification, set-clock echo) and arbitrary arguments to the request encoders and the PIN masker.
+// identification, set-clock echo) and arbitrary arguments to the request encoders and to the frame
+// log's masking.
 // The first byte chooses the decoder and its flags, the rest is the answer.
 
 #include "komendyomnibloc.h"
+#include "logramek.h"
 #include "odczytyponow.h"
 
 #include <QDateTime>
@@ -46,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KodujNazweOmnibloc(QString::fromUtf8(odp), wybor & 0x40 ? 30 : 16);
         KodujKonfigRadioOmnibloc(odp);
         break;
-    case 7: ZamaskujRamkePINOmnibloc(odp); break;
+    case 7: {
+        QByteArray r = odp;
+        ZamaskujRamkeOmnibloc(r, odp);
+        (void)ZamaskujWymiane(odp, odp.mid(1));
+        break;
+    }
     }
     WilgotnoscZeroNaBrak(d);
     return 0;

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t rozmiar) {
     TLimityPavona l;
     (void)DekodujLimityPavona(d, l);
     (void)DekodujNazwePavona(d);
-    (void)ZamaskujRamkeETH(d);
+    QByteArray maskowana = d;
+    ZamaskujRamkeETH(maskowana, d);
     return 0;
 }

@@ -39,9 +39,9 @@ uint32_t od_nizszego32(const QByteArray& b, int i) {
            uint32_t(Bajt(b, i + 3)) << 24;
 }
 
-// The PIN frame is G 0x55 with the PIN from byte 5; the answer echoes it.
+// Registered once with the frame log when this unit is linked.
 [[maybe_unused]] const bool maskaZarejestrowana = [] {
-    DodajMaskeRamek(ZamaskujRamkePINOmnibloc);
+    DodajMaskeRamek(ZamaskujRamkeOmnibloc);
     return true;
 }();
 
@@ -184,11 +184,18 @@ QByteArray KodujKonfigRadioOmnibloc(const QByteArray& data) {
     return b;
 }
 
-QByteArray ZamaskujRamkePINOmnibloc(const QByteArray& ramka) {
-    if (ramka.size() < 7 || Bajt(ramka, 1) != G || Bajt(ramka, 2) != 0x55) return ramka;
-    QByteArray r = ramka;
-    for (int i = 5; i < r.size() - 2 && i < 9; ++i) r[i] = '*';
-    return r;
+void ZamaskujRamkeOmnibloc(QByteArray& ramka, const QByteArray& zadanie) {
+    const auto komenda = [&](uint8_t f, uint8_t sub) {
+        return RamkaKomendy(ramka, f, sub) || RamkaKomendy(zadanie, f, sub);
+    };
+    // PIN entry: the PIN from byte 5, in the request and in the answer that echoes it.
+    if (komenda(G, 0x55)) ZamaskujBajty(ramka, 5, 4);
+    // GSM settings image (answer of the read, request and answer of the write) from byte 5: the SIM
+    // PIN, and the image's own CRC, which is computed over the PIN.
+    if (komenda(J, 0x0C) || komenda(J, 0x0D)) {
+        ZamaskujBajty(ramka, 5 + ObrazGSMPIN, DlugoscPINGSM);
+        ZamaskujBajty(ramka, 5 + ObrazGSMCRC, 2);
+    }
 }
 
 KodWynikuKomunikacji odczytRadioOmnibloc(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,

@@ -58,8 +58,14 @@ QByteArray KodujNazweOmnibloc(const QString& nazwa, int dlugosc);
 // Radio sensor configuration: the first 10 bytes of data, padded with 0x00 to 27 bytes.
 QByteArray KodujKonfigRadioOmnibloc(const QByteArray& data);
 
-// The PIN of a PIN-entry frame replaced by '*' for the frame log.
-QByteArray ZamaskujRamkePINOmnibloc(const QByteArray& ramka);
+// Positions inside the GSM settings image: the SIM PIN and the image's CRC-16/MODBUS over bytes 0-509.
+inline constexpr int ObrazGSMPIN = 0;
+inline constexpr int DlugoscPINGSM = 4;
+inline constexpr int ObrazGSMCRC = 510;
+
+// The frame log's rule for this family (registered with the log): the PIN of the PIN-entry frames and
+// the PIN and the CRC of the GSM settings image are masked.
+void ZamaskujRamkeOmnibloc(QByteArray& ramka, const QByteArray& zadanie);
 
 // Live readings and identification.
 KodWynikuKomunikacji odczytRadioOmnibloc(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,

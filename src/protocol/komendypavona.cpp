@@ -4,6 +4,7 @@
 #include "logramek.h"
 #include "wspolne.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -21,10 +22,13 @@ QByteArray daneNumeru(int32_t n) {
     return d;
 }
 
-// Byte ranges of the passwords inside the image: ftp_pass, ftp_tolvery_pass, wifi_pass.
+// Secrets inside the network image: ftp_pass, ftp_tolvery_pass, wifi_pass and vostrum_pin.
 constexpr struct {
     int od, ile;
-} hasla[] = {{48, 32}, {121, 32}, {187, 32}};
+} sekretyETH[] = {{offsetof(eth_config_t, ftp_pass), sizeof eth_config_t::ftp_pass},
+                  {offsetof(eth_config_t, ftp_tolvery_pass), sizeof eth_config_t::ftp_tolvery_pass},
+                  {offsetof(eth_config_t, wifi_pass), sizeof eth_config_t::wifi_pass},
+                  {offsetof(eth_config_t, vostrum_pin), sizeof eth_config_t::vostrum_pin}};
 
 // Registered once with the frame log when this unit is linked.
 [[maybe_unused]] const bool maskaZarejestrowana = [] {
@@ -89,14 +93,11 @@ QString DekodujNazwePavona(const QByteArray& o) {
     return s;
 }
 
-QByteArray ZamaskujRamkeETH(const QByteArray& ramka) {
-    if (ramka.size() != DlugoscETH + 7 || ramka[1] != 'J') return ramka;
-    const auto pod = Bajt(ramka, 2);
-    if (pod != 0x02 && pod != 0x03) return ramka;
-    QByteArray r = ramka;
-    for (const auto& h : hasla)
-        for (int i = 0; i < h.ile; ++i) r[5 + h.od + i] = '*';
-    return r;
+void ZamaskujRamkeETH(QByteArray& ramka, const QByteArray& zadanie) {
+    const auto komenda = [&](uint8_t sub) { return RamkaKomendy(ramka, 'J', sub) || RamkaKomendy(zadanie, 'J', sub); };
+    // The image from byte 5: answer of the read (0x02), request and answer of the write (0x03).
+    if (!komenda(0x02) && !komenda(0x03)) return;
+    for (const auto& s : sekretyETH) ZamaskujBajty(ramka, 5 + s.od, s.ile);
 }
 
 KodWynikuKomunikacji TFkomunikacja::komendaPavona(const QByteArray& ramka, int dlugoscOdpowiedzi,

@@ -29,5 +29,7 @@ QByteArray KodujNazwePavona(const QString& nazwa);
 // Name from answer bytes 5-21 with the bytes 0x00 and 0xFF left out (only the bytes present).
 QString DekodujNazwePavona(const QByteArray& odpowiedz);
 
-// Network settings frames carry secrets (FTP and Wi-Fi passwords); this masks them for the frame log.
-QByteArray ZamaskujRamkeETH(const QByteArray& ramka);
+// The frame log's rule for this family (registered with the log): the network settings image carries
+// the FTP, service and Wi-Fi passwords and the vehicle sensors' PIN, masked in the frames of its read
+// and write.
+void ZamaskujRamkeETH(QByteArray& ramka, const QByteArray& zadanie);

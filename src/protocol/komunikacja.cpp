@@ -123,6 +123,9 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSzeregowo(const QByteArray& ramka, QBy
                 if (!wyslany) break;
                 ++zapisane;
             }
+            // The bytes are only queued; RTS stays up until the last one has left the UART, then
+            // for the hold time, or the line turns round in the middle of the frame.
+            port->czekajNaWyslanie();
             if (ileSleep > 0) CzekajMs(ileSleep);
             port->ustawRTS(false);
         }

@@ -122,8 +122,14 @@ int PortPosix::zapisz(const QByteArray& dane) {
         }
         return zapisane > 0 ? zapisane : -1;
     }
-    ::tcdrain(fd_);
+    czekajNaWyslanie();
     return zapisane;
+}
+
+void PortPosix::czekajNaWyslanie() {
+    if (fd_ < 0) return;
+    while (::tcdrain(fd_) != 0 && errno == EINTR) {
+    }
 }
 
 bool PortPosix::wyslijZnak(char znak) {

@@ -30,8 +30,10 @@ public:
     virtual void wyczyscBufory() = 0;
     // Whole-frame write: number of bytes written, or -1 on error.
     virtual int zapisz(const QByteArray& dane) = 0;
-    // Immediate transmission of one byte.
+    // Immediate transmission of one byte: it is handed to the driver, not yet on the line.
     virtual bool wyslijZnak(char znak) = 0;
+    // Returns once every byte handed over has left the UART (the line may then be released).
+    virtual void czekajNaWyslanie() = 0;
     virtual void ustawRTS(bool stan) = 0;
     virtual void ustawParzystosc(Parzystosc p) = 0;
     // Reads up to ile bytes: ends when they arrived, when the gap between two bytes exceeds the
@@ -54,6 +56,7 @@ public:
     void wyczyscBufory() override;
     int zapisz(const QByteArray& dane) override;
     bool wyslijZnak(char znak) override;
+    void czekajNaWyslanie() override;
     void ustawRTS(bool stan) override;
     void ustawParzystosc(Parzystosc p) override;
     QByteArray czytaj(int ile) override;

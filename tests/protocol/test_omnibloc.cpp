@@ -5,6 +5,7 @@
 #include "komendyomnibloc.h"
 #include "logramek.h"
 #include "ponowomnibloc.h"
+#include "wymianakomendy.h"
 
 #include "symulator.h"
 
@@ -253,10 +254,14 @@ TEST(KodowanieOmnibloc, BlokiUstawien) {
 
 TEST(KodowanieOmnibloc, PINNieTrafiaDoDziennikaRamek) {
     const QByteArray ramka = ZbudujRamke(1, 'G', 0x55, "1234");
-    const QByteArray zamaskowana = ZamaskujRamke(ramka);
-    EXPECT_EQ(zamaskowana.mid(5, 4), "****");
-    EXPECT_EQ(zamaskowana.left(5), ramka.left(5));
-    EXPECT_EQ(ZamaskujRamke(ZbudujRamke(1, 'F', 0x55, "1234")), ZbudujRamke(1, 'F', 0x55, "1234"));
+    const WymianaDoLogu w = ZamaskujWymiane(ramka, ramka);
+    EXPECT_EQ(w.zadanie, ramka.left(5) + "******");  // the PIN and the CRC computed over it
+    EXPECT_EQ(w.odpowiedz, w.zadanie);
+    // A PIN cut short still leaves nothing of itself; another sub-command is left as it is.
+    const QByteArray krotki = RamkaStalejDlugosci(1, 'G', 0x55, 11, "12");
+    EXPECT_EQ(ZamaskujWymiane(krotki, {}).zadanie, krotki.left(5) + "****");
+    const QByteArray inna = ZbudujRamke(1, 'F', 0x55, "1234");
+    EXPECT_EQ(ZamaskujWymiane(inna, inna).zadanie, inna);
 }
 
 }  // namespace

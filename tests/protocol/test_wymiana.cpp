@@ -186,6 +186,44 @@ TEST_F(Wymiana, TransmisjaBajtPoBajcie) {
     EXPECT_EQ(wyslij(), Kod::NiepelnyZapis);
 }
 
+TEST_F(Wymiana, BajtPoBajcieRTSOpadaDopieroGdyRamkaWyszla) {
+    // A pseudo-terminal models neither RTS nor the UART's queue; the port wrapper keeps both: bytes
+    // handed over stay queued until the port waits for the output, as on a real line.
+    kom.UstawPlatformeNT(false);
+    odpowiadaj();
+    struct P {
+        const char* opis;
+        int ileSleep;
+        int nieWychodziOd;
+        int kod;
+    };
+    const P przypadki[] = {
+        {"bez czasu podtrzymania", 0, -1, Kod::OK},
+        {"z czasem podtrzymania", 5, -1, Kod::OK},
+        {"bajt, ktorego sterownik nie bierze", 1, 4, Kod::NiepelnyZapis},
+    };
+    for (const P& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Ustawienia().IleSleep = p.ileSleep;
+        auto linia = std::make_shared<devsim::StanLinii>();
+        kom.UstawFabrykePortow([linia, n = p.nieWychodziOd] {
+            return std::make_unique<devsim::PortZAwaria>(std::make_unique<PortPosix>(), devsim::Awaria{-1, false, n},
+                                                         linia);
+        });
+        sim.wyczyscOdebrane();
+        EXPECT_EQ(wyslij(), p.kod);
+        std::lock_guard l(linia->blokada);
+        EXPECT_EQ(linia->znakowBezRTS, 0);  // every byte went out with the line turned to sending
+        // RTS dropped once, with nothing of the frame still waiting in the UART.
+        EXPECT_EQ(linia->kolejkaPrzyZwolnieniu, std::vector<int>{0});
+        EXPECT_FALSE(linia->rts);
+        if (p.kod == Kod::OK) {
+            EXPECT_EQ(sim.odebrane(), std::vector<QByteArray>{zadanie});
+        }
+    }
+    Ustawienia().IleSleep = 1;
+}
+
 TEST_F(Wymiana, ZeroNaPoczatkuOdKonwertera) {
     Ustawienia().UjemneOffsety[0] = true;
     struct P {
@@ -231,13 +269,11 @@ TEST_F(Wymiana, LiniaLoguRamki) {
     EXPECT_EQ(logRamek().size(), 5);
 }
 
-TEST_F(Wymiana, LogMaskujeSekrety) {
-    // A masker hides the data of function 'J' sub-command 0x50 (a PIN, say).
-    DodajMaskeRamek([](const QByteArray& r) {
-        if (r.size() < 7 || r[1] != 'J' || uchar(r[2]) != 0x50) return r;
-        QByteArray m = r;
-        for (int i = 5; i < m.size() - 2; ++i) m[i] = '*';
-        return m;
+TEST_F(Wymiana, LogMaskujeSekretyICRCZmienionychRamek) {
+    // A rule hides the data of function 'J' sub-command 0x50 (a PIN, say), in the request and in the
+    // answer to it.
+    DodajMaskeRamek([](QByteArray& r, const QByteArray& z) {
+        if (RamkaKomendy(z, 'J', 0x50)) ZamaskujBajty(r, 5, 4);
     });
     const QByteArray pin = ZbudujRamke(1, 'J', 0x50, "1234");
     sim.dodajRegule({devsim::ZaczynaSieOd(hex("014A50")), [](const QByteArray&) {
@@ -247,9 +283,17 @@ TEST_F(Wymiana, LogMaskujeSekrety) {
                      }});
     TParamTrans p;
     EXPECT_EQ(kom.WyslijRamke(pin, odpowiedz, 11, odebrano, p, false), Kod::OK);
-    const QString log = logRamek().join('\n');
-    EXPECT_FALSE(log.contains("31 32 33 34"));
-    EXPECT_TRUE(log.contains("2A 2A 2A 2A"));
+    EXPECT_EQ(sim.odebrane().back(), pin);  // the wire keeps the secret
+    EXPECT_EQ(odpowiedz.mid(5, 4), "1234");
+    const QStringList l = logRamek();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[3], "  M: 01 4A 50 00 0B 2A 2A 2A 2A 2A 2A    [11]");
+    EXPECT_EQ(l[4], "  S: 01 4A 50 00 0B 2A 2A 2A 2A 2A 2A    [11] 0");
+
+    // A frame that no rule changed keeps its CRC.
+    odpowiadaj();
+    EXPECT_EQ(wyslij(), Kod::OK);
+    EXPECT_EQ(logRamek()[8], "  M: 01 46 64 00 07 0C 95    [7]");
 }
 
 TEST_F(Wymiana, PortSieciowyNieDotykaPortuSzeregowego) {

@@ -182,6 +182,11 @@ std::optional<Odpowiedz> ModelOmnibloc::funkcjaJ(uint8_t adres, uint8_t sub, con
         Dodaj32OdNizszego(d, s.wersja);
         return Z(Ramka(adres, 'J', sub, d));
     }
+    case 0x02: return DlugoscN(adres, 'J', sub, s.eth, 227);
+    case 0x03:
+        if (dane.size() != 220) return std::nullopt;
+        s.eth = dane;
+        return DlugoscN(adres, 'J', sub, dane, 227);
     case 0x0C: return DlugoscN(adres, 'J', sub, s.gsm, 519);
     case 0x0D:
         if (dane.size() != 512) return std::nullopt;

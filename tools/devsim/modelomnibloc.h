@@ -2,8 +2,8 @@
 // Model of an Omnibloc recorder (or a PAVONA PLUS controller) on an RS-485 line or, through the UDP
 // simulator, on the network: live values of its wired and radio sensors, its current record number
 // and identification, clock, 64-byte records, 512-byte sectors, the sensor settings, the recorder
-// clear and the GSM module. It answers requests at its own bus address and the identification also
-// at address 246. Answers are built here from the wire layouts.
+// clear, the GSM module and the network settings image. It answers requests at its own bus address
+// and the identification also at address 246. Answers are built here from the wire layouts.
 
 #include "pamiecsektorow.h"
 #include "symulator.h"
@@ -52,6 +52,7 @@ struct StanOmnibloc {
     std::array<uint8_t, 6> zegar{24, 1, 1, 0, 0, 0};      // year-2000, month, day, hour, minute, second
     bool zlyZegar = false;                                 // the set-clock answer carries no valid date
     QByteArray gsm = QByteArray(512, '\0');
+    QByteArray eth = QByteArray(220, '\0');  // network settings image of a PAVONA PLUS controller
     uint8_t stanSIM = 0;
     QByteArray pin;
     QByteArray centrumSMS = "+48000000000";
