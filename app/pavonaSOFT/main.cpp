@@ -3,6 +3,11 @@
 // window first, the communication object before the main data module, which takes its speed texts
 // from it), then the message loop. The main window's timers fire only in the loop, when every object
 // exists.
+//
+// A stop signal of the system (kill, a service stop, a shutdown, Ctrl+C, a closed terminal) runs the
+// main window's close without its question, and the program ends as after any close, releasing its
+// single-instance mark. The database client library is kept from shutting the engine down on such a
+// signal by itself, which would leave the program running without a database.
 
 #include "blokstartowy.h"
 #include "dmbazy.h"
@@ -10,8 +15,10 @@
 #include "fmain.h"
 #include "komunikacja.h"
 #include "oknopostepu.h"
+#include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
 #include "uslugiokna.h"
+#include "wspolne.h"
 
 #include <QApplication>
 #include <memory>
@@ -25,10 +32,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when the main window's close has run, whatever other window is still open.
     app.setQuitOnLastWindowClosed(false);
+    // Before the first connection: the client library chains its own handlers to these.
+    SygnalyZatrzymania sygnaly;
+    try {
+        PolaczenieBazy::bezZamykaniaNaSygnal();
+    } catch (const std::exception& e) {
+        // The program still runs; a stop signal would then end its connections under it.
+        try {
+            LogSystem(LiniaLogu(QString::fromUtf8(e.what()), QStringLiteral(":   ")));
+        } catch (const std::exception&) {
+        }
+    }
 
     SladStartu(QStringLiteral("create FMAIN"));
     auto fmain = std::make_unique<TFMain>();
     QObject::connect(fmain.get(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&sygnaly, &SygnalyZatrzymania::zatrzymanie, fmain.get(), &TFMain::ZamknijNaSygnal);
     fmain->show();
 
     UslugiOkna::UtworzMonitOptymalizacji();

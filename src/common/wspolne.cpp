@@ -13,6 +13,7 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -76,13 +77,46 @@ void dopiszLinie(const QString& plik, const QString& linia) {
     f.flush();
 }
 
-// Scrambler constants: shift of every character, base of the length marker and the range of filler
-// characters. Shift 1 keeps printable ASCII printable ("~" becomes DEL, still one byte in the
-// settings files).
-constexpr int przesuniecie = 1;
-constexpr int bazaZnacznika = 0x30;
+// The scrambler works on the Windows-1250 bytes of a password, the form the settings files hold.
+// Every printable byte of the code page (blank and no-break space included) stands on one ring in
+// ascending order; a byte is scrambled into the next byte of the ring, the top byte 0xFF coming round
+// to the blank. Within printable ASCII this is the old shift by one, so stored letters and digits read
+// as before, and no control byte or byte the code page leaves undefined is ever written.
+struct PierscienSzyfru {
+    std::array<uint8_t, 256> nastepny{}, poprzedni{};
+    // The length marker: the printable bytes from "0" up without the two blanks, so that the
+    // trimming of a settings value can never take it; marker n is the n-th of them.
+    QByteArray znaczniki;
+
+    PierscienSzyfru() {
+        QByteArray pierscien;
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            if (b == 0x7F || b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98) continue;
+            pierscien += char(b);
+            if (b >= 0x30 && b != 0xA0) znaczniki += char(b);
+        }
+        for (int b = 0; b < 256; ++b) nastepny[b] = poprzedni[b] = uint8_t(b);
+        for (int i = 0; i < pierscien.size(); ++i) {
+            const uint8_t b = uint8_t(pierscien[i]);
+            const uint8_t n = uint8_t(pierscien[(i + 1) % pierscien.size()]);
+            nastepny[b] = n;
+            poprzedni[n] = b;
+        }
+        // Older versions shifted "~" to DEL: read it back as "~".
+        poprzedni[0x7F] = '~';
+    }
+};
+
+const PierscienSzyfru& pierscien() {
+    static const PierscienSzyfru p;
+    return p;
+}
+
 constexpr int wypelnienieOd = 0x41;
 constexpr int wypelnienieDo = 0x5A;
+constexpr int dlugoscZWypelnieniem = 41;
+
+bool bialy(char b) { return b == ' ' || uint8_t(b) == 0xA0; }
 }  // namespace
 
 QString NazwaJednostki(int kod, bool krotka) {
@@ -256,24 +290,36 @@ void ZapiszPlikZCRC(const QByteArray& dane, int n, uint32_t numerSeryjny, const 
 }
 
 QString ZakodujHaslo(const QString& haslo) {
-    QString s;
-    s.reserve(41);
-    for (auto it = haslo.crbegin(); it != haslo.crend(); ++it) s += QChar(static_cast<char16_t>(it->unicode() + przesuniecie));
-    s.prepend(QChar(static_cast<char16_t>(bazaZnacznika + s.size())));
+    const PierscienSzyfru& p = pierscien();
+    // A character the code page cannot hold could not be stored anyway; longer passwords than the
+    // marker can count are cut.
+    const QByteArray bajty = Kodowanie::naCp1250(haslo).left(p.znaczniki.size() - 1);
+    QByteArray s;
+    s.reserve(dlugoscZWypelnieniem + 1);
+    s += p.znaczniki[bajty.size()];
+    for (auto it = bajty.crbegin(); it != bajty.crend(); ++it) s += char(p.nastepny[uint8_t(*it)]);
+    QRandomGenerator los(static_cast<quint32>(Zegar::teraz().toMSecsSinceEpoch()));
+    const auto wypelnienie = [&] { return char(los.bounded(wypelnienieOd, wypelnienieDo + 1)); };
     if (s.size() <= 40) {
-        QRandomGenerator los(static_cast<quint32>(Zegar::teraz().toMSecsSinceEpoch()));
-        while (s.size() < 41) s += QChar(static_cast<char16_t>(los.bounded(wypelnienieOd, wypelnienieDo + 1)));
+        while (s.size() < dlugoscZWypelnieniem) s += wypelnienie();
+    } else if (bialy(s.back())) {
+        // A settings value loses its trailing blanks: one filler character keeps the last one.
+        s += wypelnienie();
     }
-    return s;
+    return Kodowanie::zCp1250(s);
 }
 
 QString OdkodujHaslo(const QString& zakodowane) {
-    QString s = zakodowane;
-    if (zakodowane.size() >= 40) {
-        const int n = std::clamp<int>(zakodowane[0].unicode() - bazaZnacznika, 0, zakodowane.size() - 1);
-        s.clear();
-        for (int i = n; i >= 1; --i) s += zakodowane[i];
+    const PierscienSzyfru& p = pierscien();
+    QByteArray s = Kodowanie::naCp1250(zakodowane);
+    if (s.size() >= 40) {
+        int n = p.znaczniki.indexOf(s[0]);
+        if (n < 0) n = uint8_t(s[0]) - 0x30;
+        n = std::clamp<int>(n, 0, s.size() - 1);
+        QByteArray odwrocone;
+        for (int i = n; i >= 1; --i) odwrocone += s[i];
+        s = odwrocone;
     }
-    for (QChar& c : s) c = QChar(static_cast<char16_t>(c.unicode() - przesuniecie));
-    return s;
+    for (char& c : s) c = char(p.poprzedni[uint8_t(c)]);
+    return Kodowanie::zCp1250(s);
 }

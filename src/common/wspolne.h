@@ -74,6 +74,7 @@ uint32_t CRC32(uint32_t biezacy, const QByteArray& dane, int n);
 void ZapiszPlikZCRC(const QByteArray& dane, int n, uint32_t numerSeryjny, const QString& nazwaPliku);
 
 // Reversible scrambling of the passwords stored in settings, backups and task files: 41 characters
-// for a password of up to 40 characters.
+// for a password of up to 40 characters. It works on the Windows-1250 text, so every password the
+// settings files can hold comes back unchanged, and writes printable characters only.
 QString ZakodujHaslo(const QString& haslo);
 QString OdkodujHaslo(const QString& zakodowane);

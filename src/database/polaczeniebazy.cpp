@@ -222,6 +222,17 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza) const {
     return dpb;
 }
 
+namespace {
+int odmowZamknieciaNaSygnal(const int powod, const int, void*) { return powod == fb_shutrsn_signal ? 1 : 0; }
+}  // namespace
+
+void PolaczenieBazy::bezZamykaniaNaSygnal() {
+    KorzenFirebird::przygotuj();
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, odmowZamknieciaNaSygnal, fb_shut_confirmation, nullptr);
+    sprawdz(status);
+}
+
 void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
 
 void PolaczenieBazy::utworzBaze(const QString& polaczenie) { dolacz(polaczenie, true); }

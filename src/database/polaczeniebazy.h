@@ -102,6 +102,13 @@ public:
     // the other stored passwords), default the system's one. Never logged or shown.
     static QString hasloAdministratora();
 
+    // Once a database has been attached, the client library catches SIGINT and SIGTERM itself and
+    // shuts every connection of the process down, leaving the program running without a database. A
+    // program that ends in order on those signals calls this before its first connection: the
+    // library then declines a shutdown asked by a signal (its handler still chains to the one it
+    // found installed). Throws BladBazy.
+    static void bezZamykaniaNaSygnal();
+
 private:
     friend class TransakcjaBazy;
     friend class ZapytanieBazy;

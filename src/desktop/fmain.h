@@ -69,6 +69,9 @@ public:
     void ZadajZamkniecie();
     // Silent close of other parts: no question.
     void ZamknijCicho();
+    // A stop signal of the system: the silent close, once any modal window has been closed and its
+    // caller's loop has returned.
+    void ZamknijNaSygnal();
 
     void ApplicationEvents1Activate();
     void ApplicationEvents1Deactivate();

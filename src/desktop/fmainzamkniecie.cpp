@@ -1,6 +1,6 @@
-// The close of the main window: the close request with its question, the wait for the polling thread
-// through the 200 ms retry timer, and the close itself (desktop, settings, configuration backup,
-// databases, optimisation restart, system log).
+// The close of the main window: the close request with its question (none on a stop signal of the
+// system), the wait for the polling thread through the 200 ms retry timer, and the close itself
+// (desktop, settings, configuration backup, databases, optimisation restart, system log).
 //
 // Nothing the polling thread uses is freed while it runs: the retries go on until the thread has
 // really ended; the sixteenth retry only stops the wait when the thread object has finished even
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +52,22 @@ void TFMain::ZadajZamkniecie() {
 
 void TFMain::ZamknijCicho() {
     wychodzenieciche = true;
+    ZadajZamkniecie();
+}
+
+void TFMain::ZamknijNaSygnal() {
+    if (zamknieto_) return;
+    wychodzenieciche = true;
+    // The caller of a modal window waits in its own loop and goes on with its work when the window
+    // returns: the close runs only after that loop has ended, never inside it.
+    if (QWidget* modalne = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modalne))
+            dialog->reject();
+        else
+            modalne->close();
+        QTimer::singleShot(50, this, &TFMain::ZamknijNaSygnal);
+        return;
+    }
     ZadajZamkniecie();
 }
 

@@ -1,6 +1,8 @@
 // Shared routines: unit texts, names, hexadecimal texts, Polish letters, CRC-32 and the framed image
 // file, password scrambling, text logs.
 
+#include "kodowanie.h"
+#include "plikini.h"
 #include "tymczasowyfolder.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -154,6 +156,90 @@ TEST(Hasla, DlugoscIOdwracalnosc) {
     QString odwrocony;
     for (auto it = krotki.crbegin(); it != krotki.crend(); ++it) odwrocony += *it;
     EXPECT_EQ(OdkodujHaslo(odwrocony), "abc");
+}
+
+namespace {
+QString zCp1250(const QByteArray& b) { return Kodowanie::zCp1250(b); }
+
+// Every byte of Windows-1250 that stands for a printable character, in order.
+QByteArray drukowalneCp1250() {
+    QByteArray b;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c != 0x7F && c != 0x81 && c != 0x83 && c != 0x88 && c != 0x90 && c != 0x98) b += char(c);
+    return b;
+}
+
+bool tylkoDrukowalne(const QString& s) {
+    if (!Kodowanie::mozliwyWCp1250(s)) return false;
+    for (QChar c : s)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return false;
+    return true;
+}
+}  // namespace
+
+// Passwords with every character the settings files can hold come back unchanged, from the scrambled
+// text itself and from a settings file written and read again, and the scrambled text is printable.
+TEST(Hasla, KazdeHasloZeZnakowStronyKodowejWracaTakieSamo) {
+    const QByteArray wszystkie = drukowalneCp1250();
+    struct P {
+        const char* opis;
+        QString haslo;
+        bool konczySieOdstepem = false;  // the scrambled password ends in a blank
+    };
+    std::vector<P> przypadki = {
+        {"litery i cyfry", "Haslo2024xyzXYZ09"},
+        {"pasc", QString::fromUtf8("paść")},
+        {"zdzblo", QString::fromUtf8("źdźbło")},
+        {"polskie litery", QString::fromUtf8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ")},
+        {"bajt 0xFF", zCp1250("\xFF")},
+        {"sasiedzi 0x7F", zCp1250("}~\x80\x82")},
+        {"sasiedzi pominietych", zCp1250("\x80\x82\x84\x87\x89\x8F\x91\x97\x99\x9F\xA0\xA1")},
+        {"odstepy", QString::fromUtf8(" a b\u00A0c ")},
+        {"dlugosc 0", ""},
+        {"dlugosc 39", QString(39, 'q')},
+        {"dlugosc 40", QString(40, 'r')},
+        {"dlugosc 45", QString(45, 's')},
+        // 40 and more characters get no filler: these end their scrambled text in a blank.
+        {"40 z 0xFF na poczatku", zCp1250("\xFF") + QString(39, 'a'), true},
+        {"45 z 0x9F na poczatku", zCp1250("\x9F") + QString(44, 'b'), true},
+        {"200 znakow", QString(200, 'z')},
+    };
+    // Every printable byte of the code page, in parts of every length the marker can count.
+    for (int i = 0; i < wszystkie.size(); i += 40) przypadki.push_back({"strona kodowa", zCp1250(wszystkie.mid(i, 40))});
+    przypadki.push_back({"strona kodowa od tylu", zCp1250(wszystkie.right(45))});
+
+    TymczasowyFolder folder;
+    PlikIni ini(folder.plik("Kerrowin.ini"));
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(Kodowanie::mozliwyWCp1250(p.haslo));
+        const QString z = ZakodujHaslo(p.haslo);
+        // 41 characters up to 40; beyond, one more than the password, and one more again when the
+        // scrambled password would end the text with a blank.
+        const int n = p.haslo.size();
+        const bool bialyKoniec = n >= 40 && (z[n] == ' ' || z[n] == QChar(0xA0));
+        EXPECT_EQ(z.size(), n < 40 ? 41 : n + 1 + (bialyKoniec ? 1 : 0));
+        EXPECT_EQ(bialyKoniec, p.konczySieOdstepem);
+        EXPECT_TRUE(tylkoDrukowalne(z)) << z.toStdString();
+        EXPECT_EQ(z, z.trimmed());
+        EXPECT_EQ(OdkodujHaslo(z), p.haslo);
+        ASSERT_TRUE(ini.zapiszTekst("Parametry", "HasloNadawcy", z));
+        EXPECT_EQ(OdkodujHaslo(PlikIni(folder.plik("Kerrowin.ini")).czytajTekst("Parametry", "HasloNadawcy", "")), p.haslo);
+    }
+}
+
+// Letters and digits scramble as older versions did, so their settings files stay readable.
+TEST(Hasla, LiteryICyfrySzyfrujeJakDawniej) {
+    const QString haslo = "Haslo123";
+    const QString z = ZakodujHaslo(haslo);
+    EXPECT_EQ(z.left(9), "8432pmtbI");
+    // Stored by an older version: marker, the shifted password backwards, filler.
+    EXPECT_EQ(OdkodujHaslo("8432pmtbI" + QString(32, 'K')), "Haslo123");
+    // An older version wrote "~" as DEL.
+    EXPECT_EQ(OdkodujHaslo(QString("3") + QChar(0x7F) + "bb" + QString(37, 'Q')), "aa~");
+    // Of all printable ASCII only "~" changes its scrambled form: it no longer becomes DEL.
+    for (char c = 0x20; c < 0x7E; ++c) EXPECT_EQ(ZakodujHaslo(QString(QChar(c))).mid(1, 1), QString(QChar(c + 1)));
+    EXPECT_EQ(ZakodujHaslo("~").mid(1, 1), QString(QChar(0x20AC)));
 }
 
 TEST(Logi, DopisujaLinieAleNieWTrybieArchiwum) {

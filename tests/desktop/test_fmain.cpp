@@ -4,6 +4,11 @@
 
 #include "oknoglownetestowe.h"
 
+#include "kodowanie.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
 TEST_F(OknoGlowne, BezPlikowIniDochodziDoKoncaTrzeciegoEtapuNaDomyslnych) {
     TFMain& o = okno();
     EXPECT_EQ(o.windowTitle(), "PAVONA-soft v3.10.1");
@@ -454,4 +459,65 @@ TEST_F(OknoGlowne, OdmowaPrzyWatkuWznawiaPrzepytywanie) {
     EXPECT_TRUE(o.Zegarglowny->isActive());
     EXPECT_FALSE(komunikacja_->KoniecPracy);
     o.iloscwatkow = 0;
+}
+
+// A stop signal of the system closes without the question; with a modal window open the window is
+// closed first and the close runs only after its caller's loop has returned.
+TEST_F(OknoGlowne, ZamkniecieNaSygnalBezPytaniaPoPowrocieOknaModalnego) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    o.TimerPierwszyOdczytTimer();
+
+    QDialog dialog(&o);
+    dialog.setModal(true);
+    QTimer::singleShot(0, &o, [&] { o.ZamknijNaSygnal(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(koniec.count(), 0);
+    EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
+
+    QElapsedTimer t;
+    t.start();
+    while (koniec.count() == 0 && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(koniec.count(), 1);
+    EXPECT_TRUE(pytania_.isEmpty()) << pytania_.join('|').toStdString();
+    EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+    EXPECT_EQ(PlikIni(plik("Kerrowin.ini")).czytajInt("Parametry", "poprawnoscBazy3.10.1", 0), 1);
+    EXPECT_TRUE(tresc(plik("RaportSystem.txt")).contains(":   End Sundrel"));
+    // A second signal after the close changes nothing.
+    o.ZamknijNaSygnal();
+    EXPECT_EQ(koniec.count(), 1);
+}
+
+// The sender's password with Polish letters comes back from the settings file after a start and a
+// close, stored in the same bytes.
+TEST_F(OknoGlowne, HasloNadawcyZPolskimiLiteramiPrzetrwaStartIZamkniecie) {
+    const QString haslo = QString::fromUtf8("paść");
+    // Marker of four characters, then the password backwards, each byte one further on the ring.
+    const QByteArray zapisane = "HasloNadawcy=4\xE7\x9D" "bq";
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nHasloNadawcy=" + Kodowanie::naCp1250(ZakodujHaslo(haslo)) +
+                                     "\r\nPINGSM=" + Kodowanie::naCp1250(ZakodujHaslo("0472")) + "\r\n");
+    ASSERT_TRUE(tresc(plik("Kerrowin.ini")).contains(zapisane));
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    EXPECT_EQ(o.ustawienia.HasloNadawcy, haslo);
+    EXPECT_EQ(o.ustawienia.PINGSM, "0472");
+    o.ZadajZamkniecie();
+    ASSERT_EQ(koniec.count(), 1);
+
+    EXPECT_TRUE(tresc(plik("Kerrowin.ini")).contains(zapisane));
+    const PlikIni k(plik("Kerrowin.ini"));
+    EXPECT_EQ(OdkodujHaslo(k.czytajTekst("Parametry", "HasloNadawcy", "")), haslo);
+    EXPECT_EQ(OdkodujHaslo(k.czytajTekst("Parametry", "PINGSM", "")), "0472");
+    // A second run reads it as the first did.
+    okno_.reset();
+    TFMain& drugie = okno();
+    LicznikZamkniec koniec2(drugie);
+    doTrzeciegoEtapu(drugie);
+    EXPECT_EQ(drugie.ustawienia.HasloNadawcy, haslo);
+    drugie.ZadajZamkniecie();
+    EXPECT_TRUE(tresc(plik("Kerrowin.ini")).contains(zapisane));
 }

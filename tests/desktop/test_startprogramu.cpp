@@ -1,9 +1,16 @@
 // The start-up block on the real program binary in a temporary program folder: "/K" starts the
-// start-up trace with "create FMAIN" and the objects in their order, and a second copy started while
-// the first runs ends at once without a window. Each run gets a temporary folder of its own for the
-// single-instance mark, so nothing outside the test is touched.
+// start-up trace with "create FMAIN" and the objects in their order, a second copy started while
+// the first runs ends at once without a window, and a stop signal of the system while the program
+// polls a simulated sensor ends it through its close. Each run gets a temporary folder of its own for
+// the single-instance mark, so nothing outside the test is touched.
 
+#include "kodowanie.h"
+#include "modelprzewodowe.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
 #include "schemat.h"
+#include "symulator.h"
+#include "wspolne.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +21,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #ifndef PAVONA_PROGRAM
@@ -117,3 +125,79 @@ TEST_F(StartProgramu, SladStartuIDrugaKopiaKonczySieOdRazu) {
     EXPECT_EQ(drugi.exitCode(), 0);
     EXPECT_EQ(pierwszy.state(), QProcess::Running);
 }
+
+namespace {
+class ZatrzymanieSygnalem : public StartProgramu, public ::testing::WithParamInterface<int> {
+protected:
+    QString baza() const { return QStringLiteral("embedded:") + dom_.filePath("DATAnew.gdb"); }
+    // The program's database is used only while no copy of the program runs.
+    QVariant pole(const QString& sql) {
+        PolaczenieBazy b;
+        b.otworz(baza());
+        ZapytanieBazy q(b.przegladanie(), sql);
+        q.otworz();
+        return q.eof() ? QVariant() : q.pole(0);
+    }
+};
+}  // namespace
+
+// Sent while the program polls: the close runs without its question (the thread joined, the settings
+// and the system log written, the databases closed), the single-instance mark is released and the
+// program ends; started again, it polls again.
+TEST_P(ZatrzymanieSygnalem, ZamykaWPorzadkuIZwalniaBlokade) {
+    const int sygnal = GetParam();
+    devsim::Symulator sim;
+    auto model = std::make_shared<devsim::ModelPrzewodowe>();
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+    sim.ustawModel(model);
+    {
+        QFile ini(dom_.filePath("ustawienia.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=150\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
+                  "[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() + "\r\n");
+    }
+    const QString haslo = QString::fromUtf8("paść");
+    ASSERT_TRUE(PlikIni(dom_.filePath("Kerrowin.ini")).zapiszTekst("Parametry", "HasloNadawcy", ZakodujHaslo(haslo)));
+    {
+        PolaczenieBazy b;
+        b.otworz(baza());
+        ZapytanieBazy q(b.edycja(), "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
+                                    "ADRESRS485, PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
+        q.wykonaj();
+        b.edycja().commit();
+    }
+
+    QProcess& program = uruchom({});
+    ASSERT_TRUE(sim.czekajNaZadania(2, 60000));
+    ASSERT_EQ(::kill(program.processId(), sygnal), 0);
+    // A bound against a hang only: the close ends well within a few seconds.
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    EXPECT_FALSE(QFile::exists(tmp_.filePath("PavonaMutexQW.lock")));
+    const PlikIni k(dom_.filePath("Kerrowin.ini"));
+    EXPECT_EQ(k.czytajInt("Parametry", "poprawnoscBazy3.10.1", 0), 1);
+    EXPECT_TRUE(k.maKlucz("Parametry", "BuczekWlaczony"));
+    EXPECT_EQ(OdkodujHaslo(k.czytajTekst("Parametry", "HasloNadawcy", "")), haslo);
+    QFile raport(dom_.filePath("RaportSystem.txt"));
+    ASSERT_TRUE(raport.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raport.readAll().contains(":   End Sundrel"));
+    // The readings went on being stored up to the signal.
+    EXPECT_EQ(pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(), 21.5);
+
+    sim.wyczyscOdebrane();
+    QProcess& ponownie = uruchom({});
+    ASSERT_TRUE(sim.czekajNaZadania(1, 60000));
+    EXPECT_EQ(ponownie.state(), QProcess::Running);
+    ASSERT_EQ(::kill(ponownie.processId(), SIGTERM), 0);
+    ASSERT_TRUE(ponownie.waitForFinished(30000));
+    EXPECT_EQ(ponownie.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(tmp_.filePath("PavonaMutexQW.lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sygnaly, ZatrzymanieSygnalem, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == SIGTERM ? "SIGTERM" : i.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
