@@ -1,5 +1,6 @@
 #include "sprawdzeniebazy.h"
 
+#include "kluczebazy.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
 #include "zapytania.h"
@@ -345,6 +346,9 @@ QStringList PoleceniaKroku(int wersja) {
     case 30:
         // User passwords are kept as salted hashes, longer than the old column.
         return {QStringLiteral("alter table UZYTKOWNICY alter HASLO type VARCHAR(128) CHARACTER SET UNICODE_FSS")};
+    case 31:
+        // The keys and indexes of the base tables, where the database was not made from the shipped script.
+        return PoleceniaKluczy();
     default:
         return {};
     }
@@ -353,6 +357,12 @@ QStringList PoleceniaKroku(int wersja) {
 bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
     TransakcjaBazy& t = baza.edycja();
     try {
+        if (wersja == 31) {
+            // The clean-up commits table by table in transactions of its own, which must not wait
+            // on rows this connection's edit transaction still holds.
+            if (t.aktywna()) t.commit();
+            UporzadkujWierszeKluczy(baza);
+        }
         ZapytanieBazy q(t);
         if (!t.aktywna()) t.start();
         for (const QString& polecenie : PoleceniaKroku(wersja)) {

@@ -7,13 +7,17 @@
 // The ladder stops at the first step that fails: the version stays at the last step that succeeded,
 // so the next start runs the failed step again. The failure is shown once with the program's
 // information box, "Error while updating database ! " followed by the server's message.
+//
+// Step 31 first cleans the key columns of the base tables (see kluczebazy.h) in transactions of its
+// own; what that part committed stays when the step fails, and the step finds nothing left to do
+// when it runs again.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 30;
+inline constexpr int WersjaSchematu = 31;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

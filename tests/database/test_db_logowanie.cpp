@@ -350,7 +350,7 @@ TEST_F(Logowanie, UpgradeStepWidensThePasswordColumnOfADatabaseAtVersion29) {
     SprawdzPoprawnoscBazy(dm_->IBDatabase1);
     EXPECT_TRUE(komunikaty_.isEmpty());
     EXPECT_EQ(WersjaBazy(dm_->IBDatabase1), WersjaSchematu);
-    EXPECT_EQ(WersjaSchematu, 30);
+    EXPECT_GE(WersjaSchematu, 30);
     EXPECT_TRUE(kolumnyBazy(dm_->IBDatabase1)["UZYTKOWNICY"].contains("HASLO V128,"));
     EXPECT_EQ(zapisaneHaslo(2), "Tajne1");
 }

@@ -102,26 +102,6 @@ const OczekiwanaTabela oczekiwane[] = {
     {"GRUPY_CZESTOTLIWOSCI_POZ", "PK_GRUPY_CZESTOTLIWOSCI_POZ(ID_POZ)", "ID_POZ I!,NR_GRUPY I!,GODZINA I,MINUTA I"},
 };
 
-// Indexes that are not those of a constraint: "NAME(COL,COL)" with " DESC" for a descending one.
-QStringList indeksyBazy(PolaczenieBazy& baza) {
-    ZapytanieBazy q(baza.przegladanie(),
-                    "select trim(i.rdb$index_name) as nazwa, coalesce(i.rdb$index_type, 0) as malejacy, "
-                    "trim(s.rdb$field_name) as kolumna from rdb$indices i "
-                    "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-                    "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints rc "
-                    "where rc.rdb$index_name = i.rdb$index_name) order by 1, s.rdb$field_position");
-    QMap<QString, QStringList> kolumny;
-    QMap<QString, bool> malejace;
-    for (q.otworz(); !q.eof(); q.nastepny()) {
-        kolumny[q.pole("nazwa").toString()] << q.pole("kolumna").toString();
-        malejace[q.pole("nazwa").toString()] = q.pole("malejacy").toInt() == 1;
-    }
-    QStringList wynik;
-    for (auto it = kolumny.begin(); it != kolumny.end(); ++it)
-        wynik << it.key() + "(" + it.value().join(",") + ")" + (malejace[it.key()] ? " DESC" : "");
-    return wynik;
-}
-
 class Schemat29 : public BazaTestowa {
 protected:
     void SetUp() override {

@@ -1,8 +1,12 @@
 // The start-up check on databases in different states: at version 29, at 12, never versioned (the
-// legacy pass), and with a step that fails.
+// legacy pass), and with a step that fails; the keys step on an older database without keys.
 #include "bazatestowa.h"
 #include "komunikaty.h"
 #include "sprawdzeniebazy.h"
+#include "zapytania.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 class Sprawdzenie : public BazaTestowa {
@@ -207,5 +211,237 @@ TEST_F(Sprawdzenie, AVersionThatIsNotANumberCountsAsOne) {
     SprawdzPoprawnoscBazy(baza);
     EXPECT_EQ(okna_.size(), 1);
     EXPECT_EQ(wersja(baza), "x");
+}
+
+// The shipped script in the older form of the database: no primary keys on the base tables, no
+// descending indexes, and the gaps and archives with key columns that may be empty.
+QString skryptBezKluczy() {
+    QString s = Schemat::skryptBazyGlownej();
+    s.remove(QRegularExpression(",\\s*CONSTRAINT PK_\\w+ PRIMARY KEY \\([^)]*\\)"));
+    s.remove(QRegularExpression("CREATE DESCENDING INDEX [^;]*;"));
+    s.replace("NR_CZUJNIKA INTEGER NOT NULL,\n  CZAS_ODCZYTU TIMESTAMP NOT NULL,\n  SPRAWDZONE",
+              "NR_CZUJNIKA INTEGER,\n  CZAS_ODCZYTU TIMESTAMP,\n  SPRAWDZONE");
+    s.replace("ID_ARCHIWUM INTEGER NOT NULL,\n  DATA_OD", "ID_ARCHIWUM INTEGER,\n  DATA_OD");
+    return s;
+}
+
+// Rows written one transaction each, in this order: exact copies, rows sharing a key with other
+// values (meeting rows already a millisecond later, which clash among themselves too), rows with an
+// empty key column.
+const char* const stareWiersze[] = {
+    "insert into ODCZYTY values (1, '2024-03-01 10:00', 5.5, 40)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:00', 5.5, 40)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:00', 5.5, 40)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:01', 6, null)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:01', 7, null)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:01:00.001', 8, null)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:01', 9, null)",
+    "insert into ODCZYTY values (1, '2024-03-01 10:01:00.001', 10, null)",
+    "insert into ODCZYTY values (2, '2024-03-01 10:00', null, 50)",
+    "insert into ODCZYTY values (2, '2024-03-01 10:00', null, 50)",
+    "insert into ODCZYTY values (3, '2024-03-01 10:00', 1, 1)",
+    "insert into ODCZYTY values (3, '2024-03-01 10:00', 2, 2)",
+    "insert into ODCZYTY values (3, '2024-03-01 10:00', 2, 2)",
+    "insert into ODCZYTY values (4, '2024-03-01 10:00', 3, null)",
+    "insert into ALARMY values (1, '2024-03-01 10:00', 1, 0, 0, 0)",
+    "insert into ALARMY values (1, '2024-03-01 10:00', 1, 0, 0, 0)",
+    "insert into ALARMY values (1, '2024-03-01 10:05', 1, 0, 0, 0)",
+    "insert into ALARMY values (1, '2024-03-01 10:05', 0, 0, 0, 2)",
+    "insert into DZIURY values (null, '2024-03-01 10:00', 0)",
+    "insert into DZIURY values (1, null, 0)",
+    "insert into DZIURY values (1, '2024-03-01 10:00', 0)",
+    "insert into DZIURY values (1, '2024-03-01 10:00', 0)",
+    "insert into DZIURY values (1, '2024-03-01 10:00', 1)",
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (1, 'Chłodnia')",
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (5, 'Komora')",
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (1, 'Mroźnia')",
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (2, 'Rampa')",
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (2, 'Rampa')",
+    "insert into CENTRALKI (NR_CENTRALKI, NAZWA) values (1, 'Hala')",
+    "insert into ARCHIWUM values (null, '2023-01-01', '2023-02-01')",
+    "insert into ARCHIWUM values (1, '2023-02-01', '2023-03-01')",
+    "insert into ARCHIWUM values (1, '2023-02-01', '2023-03-01')",
+};
+
+const struct {
+    const char* tabela;
+    const char* kolumny;  // the columns compared, the key first
+    QStringList wiersze;  // ordered by the key
+} poUporzadkowaniu[] = {
+    {"ODCZYTY", "NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC",
+     {"1|2024-03-01 10:00:00.000|5.5|40", "1|2024-03-01 10:01:00.000|6|-", "1|2024-03-01 10:01:00.001|8|-",
+      "1|2024-03-01 10:01:00.002|7|-", "1|2024-03-01 10:01:00.003|9|-",
+      "1|2024-03-01 10:01:00.004|10|-", "2|2024-03-01 10:00:00.000|-|50",
+      "3|2024-03-01 10:00:00.000|1|1", "3|2024-03-01 10:00:00.001|2|2", "4|2024-03-01 10:00:00.000|3|-"}},
+    {"ALARMY", "NR_CZUJNIKA, CZAS_ALARMU, TEMP, WILGOTNOSC, DRZWI, TRANSMISJA",
+     {"1|2024-03-01 10:00:00.000|1|0|0|0", "1|2024-03-01 10:05:00.000|1|0|0|0", "1|2024-03-01 10:05:00.001|0|0|0|2"}},
+    {"DZIURY", "NR_CZUJNIKA, CZAS_ODCZYTU, SPRAWDZONE", {"1|2024-03-01 10:00:00.000|0", "1|2024-03-01 10:00:00.001|1"}},
+    {"CZUJNIKI", "NR_CZUJNIKA, NAZWA", {"1|Chłodnia", "2|Rampa", "5|Komora", "6|Mroźnia"}},
+    {"CENTRALKI", "NR_CENTRALKI, NAZWA", {"1|Hala"}},
+    {"ARCHIWUM", "ID_ARCHIWUM, DATA_OD, DATA_DO", {"1|2023-02-01 00:00:00.000|2023-03-01 00:00:00.000"}},
+};
+
+class KluczeStarejBazy : public Sprawdzenie {
+protected:
+    // An older database with the rows above, brought up by the legacy pass and the ladder.
+    void utworzStara(PolaczenieBazy& baza, const QString& nazwa = "stara.gdb", bool sprawdz = true) {
+        Schemat::utworzBaze(baza, polaczenie(nazwa), skryptBezKluczy());
+        ASSERT_TRUE(kluczeBazy(baza).isEmpty());
+        ASSERT_TRUE(indeksyBazy(baza).isEmpty());
+        for (const char* w : stareWiersze) baza.wykonajBezposrednio(QString::fromUtf8(w));
+        if (sprawdz) SprawdzPoprawnoscBazy(baza);
+    }
+
+    // The rows of a table ordered by its key, values joined by "|", "-" for NULL.
+    static QStringList wiersze(PolaczenieBazy& baza, const char* tabela, const char* kolumny) {
+        QStringList wynik;
+        ZapytanieBazy q(baza.przegladanie(), QString("select %1 from %2 order by 1, 2").arg(kolumny, tabela));
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            QStringList pola;
+            for (int i = 0; i < q.liczbaPol(); ++i) {
+                const QVariant v = q.pole(i);
+                pola << (v.isNull()                               ? QString("-")
+                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz")
+                                                              : v.toString());
+            }
+            wynik << pola.join("|");
+        }
+        return wynik;
+    }
+    static void sprawdzWiersze(PolaczenieBazy& baza) {
+        for (const auto& t : poUporzadkowaniu) EXPECT_EQ(wiersze(baza, t.tabela, t.kolumny), t.wiersze) << t.tabela;
+    }
+
+    // Everything the step may touch: rows, version, columns with their NOT NULL marks, keys,
+    // indexes with their statistics, and the format numbers of the tables (every ALTER TABLE raises them).
+    static QStringList stan(PolaczenieBazy& baza) {
+        QStringList s;
+        for (const auto& t : poUporzadkowaniu) s << t.tabela << wiersze(baza, t.tabela, "*");
+        s << wersja(baza);
+        for (const auto& [tabela, kolumny] : kolumnyBazy(baza).asKeyValueRange()) s << tabela + " " + kolumny;
+        for (const auto& [tabela, klucz] : kluczeBazy(baza).asKeyValueRange()) s << tabela + " " + klucz;
+        s << indeksyBazy(baza);
+        ZapytanieBazy f(baza.przegladanie(), "select trim(rdb$relation_name) || ' ' || rdb$format from rdb$relations "
+                                             "where coalesce(rdb$system_flag, 0) = 0 order by 1");
+        for (f.otworz(); !f.eof(); f.nastepny()) s << f.pole(0).toString();
+        ZapytanieBazy i(baza.przegladanie(), "select trim(rdb$index_name) || ' ' || coalesce(rdb$statistics, -1) from rdb$indices "
+                                             "where coalesce(rdb$system_flag, 0) = 0 order by 1");
+        for (i.otworz(); !i.eof(); i.nastepny()) s << i.pole(0).toString();
+        return s;
+    }
+
+    QStringList linieKluczy() const {
+        QFile f(sciezka("RaportSystem.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QString tekst = QStringDecoder("windows-1250").decode(f.readAll());
+        QStringList wynik;
+        for (const QString& l : tekst.split("\r\n"))
+            if (l.contains("Klucz tabeli")) wynik << l.mid(l.indexOf("Klucz tabeli"));
+        return wynik;
+    }
+};
+
+TEST_F(KluczeStarejBazy, KeysAndIndexesAreAddedAndEveryDistinctRowIsKept) {
+    PolaczenieBazy stara;
+    utworzStara(stara);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(wersja(stara), QString::number(WersjaSchematu));
+
+    sprawdzWiersze(stara);
+    EXPECT_EQ(linieKluczy(),
+              (QStringList{"Klucz tabeli CZUJNIKI: powtórzone wiersze usunięte 1, wiersze o tym samym kluczu z nowym "
+                           "numerem 1, wiersze bez klucza usunięte 0",
+                           "Klucz tabeli ODCZYTY: powtórzone wiersze usunięte 4, wiersze o tym samym kluczu przesunięte na "
+                           "wolną milisekundę 4, wiersze bez klucza usunięte 0",
+                           "Klucz tabeli ALARMY: powtórzone wiersze usunięte 1, wiersze o tym samym kluczu przesunięte na "
+                           "wolną milisekundę 1, wiersze bez klucza usunięte 0",
+                           "Klucz tabeli DZIURY: powtórzone wiersze usunięte 1, wiersze o tym samym kluczu przesunięte na "
+                           "wolną milisekundę 1, wiersze bez klucza usunięte 2",
+                           "Klucz tabeli ARCHIWUM: powtórzone wiersze usunięte 1, wiersze o tym samym kluczu z nowym "
+                           "numerem 0, wiersze bez klucza usunięte 1"}));
+
+    // The same keys, NOT NULL marks and indexes as a database made from the shipped script.
+    PolaczenieBazy nowa;
+    utworzGlowna(nowa);
+    SprawdzPoprawnoscBazy(nowa);
+    EXPECT_EQ(kolumnyBazy(stara), kolumnyBazy(nowa));
+    EXPECT_EQ(kluczeBazy(stara), kluczeBazy(nowa));
+    EXPECT_EQ(indeksyBazy(stara), indeksyBazy(nowa));
+
+    // The keys hold from now on.
+    EXPECT_THROW(stara.wykonajBezposrednio("insert into ODCZYTY values (4, '2024-03-01 10:00', 4, null)"), BladBazy);
+    EXPECT_THROW(stara.wykonajBezposrednio("insert into DZIURY values (null, '2024-03-01 10:00', 0)"), BladBazy);
+}
+
+TEST_F(KluczeStarejBazy, PreviousRowLookUpsWalkTheNewIndexes) {
+    PolaczenieBazy stara;
+    PolaczenieBazy rejestr;
+    Schemat::utworzBaze(rejestr, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+    utworzStara(stara, "stara.gdb", false);
+    const struct {
+        const char* nazwa;
+        const char* plan;
+    } przypadki[] = {{"qPoprzedniOdczyt", "ORDER ODCZYTY_CZAS_DESC"}, {"qPoprzedniAlarm", "ORDER ALARMY_CZAS_DESC"}};
+    for (const auto& p : przypadki)
+        EXPECT_TRUE(UtworzZapytanie(p.nazwa, stara, rejestr)->plan().contains("NATURAL")) << p.nazwa;
+    SprawdzPoprawnoscBazy(stara);
+    for (const auto& p : przypadki) {
+        const QString plan = UtworzZapytanie(p.nazwa, stara, rejestr)->plan();
+        EXPECT_TRUE(plan.contains(p.plan)) << p.nazwa << ": " << plan.toStdString();
+        EXPECT_FALSE(plan.contains("NATURAL")) << p.nazwa << ": " << plan.toStdString();
+    }
+}
+
+TEST_F(KluczeStarejBazy, RunningTheCheckOrTheStepAgainChangesNothing) {
+    // An upgraded older database and a database made from the shipped script (with rows of its own).
+    PolaczenieBazy stara;
+    utworzStara(stara);
+    PolaczenieBazy nowa;
+    utworzGlowna(nowa);
+    SprawdzPoprawnoscBazy(nowa);
+    for (const char* w : {"insert into ODCZYTY values (1, '2024-03-01 10:00', 5.5, 40)",
+                          "insert into DZIURY values (1, '2024-03-01 10:00', 0)",
+                          "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (1, 'Chłodnia')",
+                          "insert into ARCHIWUM values (1, '2023-02-01', '2023-03-01')"})
+        nowa.wykonajBezposrednio(QString::fromUtf8(w));
+    const int linie = linieKluczy().size();
+
+    for (PolaczenieBazy* baza : {&stara, &nowa}) {
+        const QStringList przed = stan(*baza);
+        SprawdzPoprawnoscBazy(*baza);
+        EXPECT_EQ(stan(*baza), przed);
+        // The step itself once more, as on a database whose version was left below it.
+        wykonaj(*baza, {"update MY_STRINGS set VALUE_STR = '30' where VALUE_NAME = 'DB_VERSION'"});
+        SprawdzPoprawnoscBazy(*baza);
+        EXPECT_EQ(stan(*baza), przed);
+    }
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(linieKluczy().size(), linie);
+}
+
+TEST_F(KluczeStarejBazy, AFailedStepKeepsEveryRowAndCompletesAtTheNextStart) {
+    PolaczenieBazy stara;
+    utworzStara(stara, "stara.gdb", false);
+    // The key of the gaps cannot be added: its name is taken.
+    wykonaj(stara, {"create table ZAJETA (A integer not null, constraint PK_DZIURY primary key (A))"});
+    SprawdzPoprawnoscBazy(stara);
+    ASSERT_EQ(okna_.size(), 1);
+    EXPECT_TRUE(okna_[0].startsWith("Error while updating database ! ")) << okna_[0].toStdString();
+    EXPECT_EQ(wersja(stara), "30");
+    // The keys of the step's transaction are rolled back; the cleaned rows stay as they are.
+    EXPECT_FALSE(kluczeBazy(stara).contains("ODCZYTY"));
+    sprawdzWiersze(stara);
+    const QStringList linie = linieKluczy();
+    EXPECT_EQ(linie.size(), 5);
+
+    okna_.clear();
+    wykonaj(stara, {"drop table ZAJETA"});
+    SprawdzPoprawnoscBazy(stara);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(wersja(stara), QString::number(WersjaSchematu));
+    EXPECT_EQ(kluczeBazy(stara).value("DZIURY"), "PK_DZIURY(NR_CZUJNIKA,CZAS_ODCZYTU)");
+    EXPECT_EQ(kluczeBazy(stara).value("ODCZYTY"), "PK_ODCZYTY(NR_CZUJNIKA,CZAS_ODCZYTU)");
+    sprawdzWiersze(stara);
+    EXPECT_EQ(linieKluczy(), linie);
 }
 }  // namespace
