@@ -1,17 +1,24 @@
 // Reading intake benchmark: the cost per reading of the main window's intake (PrzyjecieOdczytu, on the
 // main data module's connection) on a real embedded database, for two sensors:
 //   quiet    - every reading inside the limits; a reading row only at the recording interval, so most
-//              readings write the sensor's last state alone;
+//              readings write the sensor's last state alone (one transaction);
 //   changing - the temperature goes above the upper alarm limit and back at every reading, so each
-//              reading also writes an alarm row (and the all-clear ones look up the previous row).
+//              reading also writes an alarm row in that transaction (and the all-clear ones look up
+//              the previous row first).
 // Beside each, the bare commits of the same work on the same connection in the same run: the same
-// inserts and updates, in the same transactions with the same commits, through prepared statements of
-// the Firebird client, once without and once with the selects the intake makes per reading. The three
-// take turns block by block on sensors of their own, so each meets the same growing database.
-// The tile refresh and the notification engine are left out (empty); the intake itself has no waits,
-// and the clock is driven, a reading every step.
+// inserts and updates, in the same transactions with the same commits, through statements prepared once
+// over the Firebird client; and the same again with the selects the intake makes per reading (the
+// sensor row, the three switch-off checks, the previous alarm row). The three take turns block by
+// block, each on a sensor of its own, so all meet the same growing database; at the end their rows and
+// stored states must agree. The tile refresh and the notification engine are left out; the intake
+// itself has no waits, and its clock is driven, a reading every step.
 //
-//   bench_intake [readings per case] [seconds between readings] [recording interval, minutes] [folder]
+// Two passes, each on a copy of a new database: forced writes on, as installed (every commit waits for
+// the disk, which then makes most of the time), and forced writes off, where the program's own work
+// shows.
+//
+//   bench_intake [readings, writes cached] [readings, forced writes] [seconds between readings]
+//                [recording interval, minutes] [folder]
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
@@ -29,6 +36,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
@@ -36,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +67,23 @@ ISC_TIMESTAMP znacznik(const QDateTime& t) {
     ts.timestamp_time = static_cast<ISC_TIME>(t.time().msecsSinceStartOfDay()) * 10;
     return ts;
 }
+
+// Stored times in ten-thousandths of a second since the client's day 0, for the bare loops' own
+// arithmetic (no time-zone work, which the bare client does not do).
+constexpr qint64 tykiDoby = 864'000'000;
+qint64 tyki(const ISC_TIMESTAMP& ts) { return qint64(ts.timestamp_date) * tykiDoby + ts.timestamp_time; }
+ISC_TIMESTAMP zTykow(qint64 t) {
+    return {static_cast<ISC_DATE>(t / tykiDoby), static_cast<ISC_TIME>(t % tykiDoby)};
+}
+
+// One reading's moment, worked out before the timing: the intake's date-time, the bare loops' stored
+// forms and the weekday the switch-off plan looks up.
+struct Chwila {
+    QDateTime czas;
+    ISC_TIMESTAMP znacznik;
+    ISC_TIMESTAMP minuta;
+    int dzien;
+};
 
 // The catalogue's text with "?" in place of the named parameters, for the bare client.
 QByteArray pozycyjnie(const char* sql) {
@@ -136,9 +163,8 @@ struct Gole {
         int64(i, x);
     }
     void liczba(int i, double x) { int64(i, std::llround(x * std::pow(10.0, -skale[i]))); }
-    void czas(int i, const QDateTime& t) {
+    void czas(int i, const ISC_TIMESTAMP& ts) {
         XSQLVAR& v = wej->sqlvar[i];
-        const ISC_TIMESTAMP ts = znacznik(t);
         v.sqltype = SQL_TIMESTAMP | 1;
         v.sqllen = sizeof ts;
         v.sqlscale = 0;
@@ -146,7 +172,7 @@ struct Gole {
         wejWsk[i] = 0;
     }
     void pusty(int i) { wejWsk[i] = -1; }
-    void czasLubPusty(int i, const QDateTime& t) { t.isValid() ? czas(i, t) : pusty(i); }
+    void czasLubPusty(int i, const std::optional<ISC_TIMESTAMP>& t) { t ? czas(i, *t) : pusty(i); }
 
     void wykonaj(isc_tr_handle* tr) {
         ISC_STATUS_ARRAY s;
@@ -217,7 +243,7 @@ public:
         if (przegladanie_) isc_commit_transaction(s, &przegladanie_);
     }
 
-    void odczyt(const QDateTime& czas, double t, double h) {
+    void odczyt(const Chwila& c, double t, double h) {
         ISC_STATUS_ARRAY s;
         const int a1 = t >= progGorny ? 2 : 0;
         const bool zmiana = a1 != alarm1_;
@@ -227,46 +253,47 @@ public:
             wylaczenia_->calk(0, nr_);
             wylaczenia_->pierwszy(&przegladanie_);
             log_->calk(0, nr_);
-            log_->czas(1, czas);
-            log_->czas(2, czas);
+            log_->czas(1, c.znacznik);
+            log_->czas(2, c.znacznik);
             log_->pierwszy(&przegladanie_);
             plan_->calk(0, nr_);
-            plan_->calk(1, czas.date().dayOfWeek() - 1);
-            plan_->calk(2, czas.date().dayOfWeek() - 1);
+            plan_->calk(1, c.dzien);
+            plan_->calk(2, c.dzien);
             plan_->pierwszy(&przegladanie_);
             poprzedni_->calk(0, nr_);
-            poprzedni_->czas(1, czas);
+            poprzedni_->czas(1, c.znacznik);
             poprzedni_->pierwszy(&przegladanie_);
             if (zmiana && a1 == 0) poprzedni_->pierwszy(&przegladanie_);
         }
-        const QDateTime minuta = czas.addSecs(-czas.time().second()).addMSecs(-czas.time().msec());
-        if (coIle_ > 0 && (!nastepnaRejestracja_.isValid() || minuta >= nastepnaRejestracja_)) {
+        if (coIle_ > 0 && (!nastepnaRejestracja_ || tyki(c.minuta) >= *nastepnaRejestracja_)) {
             isc_tr_handle tr = 0;
             isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
             sprawdz(s);
             odczyt_->calk(0, nr_);
-            odczyt_->czas(1, minuta);
+            odczyt_->czas(1, c.minuta);
             odczyt_->liczba(2, t);
             odczyt_->liczba(3, h);
             odczyt_->wykonaj(&tr);
             isc_commit_transaction(s, &tr);
             sprawdz(s);
-            nastepnaRejestracja_ = minuta.addSecs(60LL * coIle_);
+            ++commity;
+            nastepnaRejestracja_ = tyki(c.minuta) + 600'000LL * coIle_;
             isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
             sprawdz(s);
-            nastepna_->czas(0, nastepnaRejestracja_);
+            nastepna_->czas(0, zTykow(*nastepnaRejestracja_));
             nastepna_->calk(1, nr_);
             nastepna_->wykonaj(&tr);
             isc_commit_transaction(s, &tr);
             sprawdz(s);
+            ++commity;
         }
         isc_tr_handle tr = 0;
         isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
         sprawdz(s);
         if (zmiana) {
-            t1_ = czas;
+            t1_ = c.znacznik;
             alarm_->calk(0, nr_);
-            alarm_->czas(1, czas);
+            alarm_->czas(1, c.znacznik);
             alarm_->calk(2, a1);
             alarm_->calk(3, 0);
             alarm_->calk(4, 0);
@@ -276,7 +303,7 @@ public:
         }
         stan_->liczba(0, t);
         stan_->liczba(1, h);
-        stan_->czas(2, czas);
+        stan_->czas(2, c.znacznik);
         stan_->calk(3, 0);
         stan_->calk(4, a1);
         stan_->calk(5, 0);
@@ -287,7 +314,7 @@ public:
         stan_->czasLubPusty(10, t1_);
         stan_->pusty(11);
         stan_->pusty(12);
-        stan_->czas(13, czas);
+        stan_->czas(13, c.znacznik);
         stan_->calk(14, nr_);
         stan_->wykonaj(&tr);
         for (int i : {0, 1, 4, 5}) prealarmy_->calk(i, 0);
@@ -296,7 +323,10 @@ public:
         prealarmy_->wykonaj(&tr);
         isc_commit_transaction(s, &tr);
         sprawdz(s);
+        ++commity;
     }
+
+    qint64 commity = 0;  // commits made, to print beside the figures
 
 private:
     isc_db_handle* db_;
@@ -305,7 +335,8 @@ private:
     bool odczyty_;
     isc_tr_handle przegladanie_ = 0;
     std::unique_ptr<Gole> odczyt_, nastepna_, alarm_, stan_, prealarmy_, czujnik_, wylaczenia_, log_, plan_, poprzedni_;
-    QDateTime nastepnaRejestracja_, t1_;
+    std::optional<qint64> nastepnaRejestracja_;
+    std::optional<ISC_TIMESTAMP> t1_;
     int alarm1_ = 0;
 };
 
@@ -356,19 +387,18 @@ void ustawZapisWymuszony(const QString& plik, bool wlaczony) {
 }
 
 // One pass over both cases on a new database; false when the intake's rows and the bare loops' differ.
-bool przebieg(const QString& folder, bool zapisWymuszony, int odczyty, int krok, int coIle) {
-    const QString plik = QDir(folder).absoluteFilePath("DATAnew.gdb");
+// The database is a copy of `wzorzec`, a new database as the installation makes it.
+bool przebieg(const QString& wzorzec, bool zapisWymuszony, int odczyty, int krok, int coIle) {
+    const QString plik = QFileInfo(wzorzec).absoluteDir().absoluteFilePath("DATAnew.gdb");
     QFile::remove(plik);
-    {
-        PolaczenieBazy b;
-        Schemat::utworzBaze(b, "embedded:" + plik, Schemat::skryptBazyGlownej());
-        SprawdzPoprawnoscBazy(b);
-        b.zamknij();
+    if (!QFile::copy(wzorzec, plik)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(wzorzec));
+        return false;
     }
     ustawZapisWymuszony(plik, zapisWymuszony);
     std::printf("\nforced writes %s, %d readings per case\n", zapisWymuszony ? "on (as installed)" : "off", odczyty);
-    std::printf("%-44s %12s %12s %8s %16s %8s\n", "case (us per reading)", "intake", "bare", "ratio", "bare with reads",
-                "ratio");
+    std::printf("%-44s %12s %12s %8s %16s %8s   %s\n", "case (us per reading)", "intake", "bare", "ratio",
+                "bare with reads", "ratio", "commits per reading");
     bool zgodne = true;
     {
         TDMbazy dm;
@@ -408,6 +438,15 @@ bool przebieg(const QString& folder, bool zapisWymuszony, int odczyty, int krok,
             GolaPetla gola(db, nr + 1, coIle, false);
             GolaPetla zOdczytami(db, nr + 2, coIle, true);
             auto temperatura = [&](int i) { return przypadek.zmiany ? (i % 2 ? -20.0 : -10.0) : -20.0 + 0.1 * (i % 5); };
+            std::vector<Chwila> chwile;
+            for (int i = 0; i < odczyty; ++i) {
+                Chwila c;
+                c.czas = poczatek.addSecs(static_cast<qint64>(krok) * i);
+                c.znacznik = znacznik(c.czas);
+                c.minuta = zTykow(tyki(c.znacznik) - tyki(c.znacznik) % 600'000);
+                c.dzien = c.czas.date().dayOfWeek() - 1;
+                chwile.push_back(c);
+            }
             qint64 ns[3] = {0, 0, 0};
             constexpr int blok = 50;
             QElapsedTimer zegar;
@@ -418,24 +457,23 @@ bool przebieg(const QString& folder, bool zapisWymuszony, int odczyty, int krok,
                     const int kto = (b0 / blok + j) % 3;
                     zegar.start();
                     for (int i = b0; i < b1; ++i) {
-                        const QDateTime czas = poczatek.addSecs(static_cast<qint64>(krok) * i);
                         if (kto == 0) {
-                            Zegar::ustaw(czas);
+                            Zegar::ustaw(chwile[i].czas);
                             TDaneQVT d;
                             d.temperatura = temperatura(i);
                             d.wilg = 0;
-                            d.czas_odczytu = czas;
+                            d.czas_odczytu = chwile[i].czas;
                             przyjecie.ZapiszDoBazyOstatniOdczyt(nr, d, 0);
                         } else {
-                            (kto == 1 ? gola : zOdczytami).odczyt(czas, temperatura(i), 0);
+                            (kto == 1 ? gola : zOdczytami).odczyt(chwile[i], temperatura(i), 0);
                         }
                     }
                     ns[kto] += zegar.nsecsElapsed();
                 }
             }
             const double us[3] = {ns[0] / 1e3 / odczyty, ns[1] / 1e3 / odczyty, ns[2] / 1e3 / odczyty};
-            std::printf("%-44s %12.1f %12.1f %8.2f %16.1f %8.2f\n", przypadek.opis, us[0], us[1], us[0] / us[1], us[2],
-                        us[0] / us[2]);
+            std::printf("%-44s %12.1f %12.1f %8.2f %16.1f %8.2f   %.2f\n", przypadek.opis, us[0], us[1], us[0] / us[1],
+                        us[2], us[0] / us[2], double(gola.commity) / odczyty);
             std::fflush(stdout);
             // The three must have written the same rows and left the same state.
             const QString s0 = slad(dm, nr), s1 = slad(dm, nr + 1), s2 = slad(dm, nr + 2);
@@ -467,9 +505,18 @@ int main(int argc, char** argv) {
     FolderProgramu::ustaw(folder);
     UstawHakOkien([](RodzajOkna, const QString&, const QString&) { return OdpowiedzNie; });
     std::printf("a reading every %d s, a reading row every %d min, folder %s\n", krok, coIle, qPrintable(folder));
+    const QString wzorzec = QDir(folder).absoluteFilePath("wzorzec.gdb");
+    QFile::remove(wzorzec);
+    {
+        PolaczenieBazy b;
+        Schemat::utworzBaze(b, "embedded:" + wzorzec, Schemat::skryptBazyGlownej());
+        SprawdzPoprawnoscBazy(b);
+        b.zamknij();
+    }
     bool zgodne = true;
-    if (odczytyWymuszone > 0) zgodne = przebieg(folder, true, odczytyWymuszone, krok, coIle) && zgodne;
-    if (odczyty > 0) zgodne = przebieg(folder, false, odczyty, krok, coIle) && zgodne;
+    if (odczytyWymuszone > 0) zgodne = przebieg(wzorzec, true, odczytyWymuszone, krok, coIle) && zgodne;
+    if (odczyty > 0) zgodne = przebieg(wzorzec, false, odczyty, krok, coIle) && zgodne;
+    QFile::remove(wzorzec);
     FolderProgramu::ustaw(QString());
     return zgodne ? 0 : 1;
 }
