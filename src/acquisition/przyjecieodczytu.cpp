@@ -22,6 +22,8 @@ void logujBlad(const QString& co, int nr, const BladBazy* blad) {
 PrzyjecieOdczytu::PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie)
     : dm_(dm), dm2_(dm2), o_(std::move(otoczenie)) {}
 
+PrzyjecieOdczytu::~PrzyjecieOdczytu() = default;
+
 WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDaneCzujnika"));
     q.zamknij();
@@ -180,11 +182,14 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
         q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
         q.wykonaj();
 
-        ZapytanieBazy p(t, QStringLiteral(
-            "update CZUJNIKI set PREALARM1 = :PREALARM1, PREALARM2= :PREALARM2,  CZAS_ZMIANY_PREALARMUA1= :CZAS_ZMIANY_PREALARMUA1,"
-            "CZAS_ZMIANY_PREALARMUA2= :CZAS_ZMIANY_PREALARMUA2,  DEADALARM1 = :DEADALARM1, DEADALARM2= :DEADALARM2,  "
-            "CZAS_ZMIANY_DEADALARMUA1= :CZAS_ZMIANY_DEADALARMUA1,CZAS_ZMIANY_DEADALARMUA2= :CZAS_ZMIANY_DEADALARMUA2  "
-            "where NR_CZUJNIKA= :NR_CZUJNIKA"));
+        // Prepared once and kept: preparing it again for every reading cost more than its execution.
+        if (!stanyProgow_)
+            stanyProgow_ = std::make_unique<ZapytanieBazy>(t, QStringLiteral(
+                "update CZUJNIKI set PREALARM1 = :PREALARM1, PREALARM2= :PREALARM2,  CZAS_ZMIANY_PREALARMUA1= :CZAS_ZMIANY_PREALARMUA1,"
+                "CZAS_ZMIANY_PREALARMUA2= :CZAS_ZMIANY_PREALARMUA2,  DEADALARM1 = :DEADALARM1, DEADALARM2= :DEADALARM2,  "
+                "CZAS_ZMIANY_DEADALARMUA1= :CZAS_ZMIANY_DEADALARMUA1,CZAS_ZMIANY_DEADALARMUA2= :CZAS_ZMIANY_DEADALARMUA2  "
+                "where NR_CZUJNIKA= :NR_CZUJNIKA"));
+        ZapytanieBazy& p = *stanyProgow_;
         p.ustawParametr(QStringLiteral("PREALARM1"), s.P1);
         p.ustawParametr(QStringLiteral("PREALARM2"), s.P2);
         p.ustawParametr(QStringLiteral("CZAS_ZMIANY_PREALARMUA1"), czasDoBazy(c.pre1));

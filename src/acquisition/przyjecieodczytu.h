@@ -13,9 +13,11 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 class TDMbazy;
 class Tdmbazy2;
+class ZapytanieBazy;
 
 // What the tile refresh gets after a reading.
 struct ArgumentyKafelka {
@@ -50,6 +52,7 @@ struct OtoczeniePrzyjecia {
 class PrzyjecieOdczytu {
 public:
     PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie);
+    ~PrzyjecieOdczytu();
 
     // The intake of one reading (d by value: the call works on its own copy). Throws BladBazy when
     // the sensor's or controller's row cannot be read; failed writes do not stop the call.
@@ -65,4 +68,5 @@ private:
     TDMbazy& dm_;
     Tdmbazy2& dm2_;
     OtoczeniePrzyjecia o_;
+    std::unique_ptr<ZapytanieBazy> stanyProgow_;  // pre-alarm and second-threshold states, on the edit transaction
 };

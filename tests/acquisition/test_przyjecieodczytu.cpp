@@ -250,3 +250,36 @@ TEST_F(PrzyjecieOdczytuTest, ZamykanieKonczyPrzedZapisami) {
     EXPECT_TRUE(powiadomienia_.empty());
     EXPECT_EQ(wiersze("select alarm1 from czujniki", [](ZapytanieBazy& q) { return q.pole(0).toString(); }), QStringList{"0"});
 }
+
+TEST_F(PrzyjecieOdczytuTest, StanyPrealarmowZapisywaneKazdymOdczytemTakzePoPonownymOtwarciuBazy) {
+    // The pre-alarm and second-threshold states go through a statement the intake keeps prepared: it
+    // must serve every reading, and prepare itself again when the database was closed and reopened.
+    dodajCzujnik("prealarm_t_aktywny = 1, prealarm_t_min = -24, prealarm_t_max = -21, "
+                 "dead_alarm_t_aktywny = 1, dead_alarm_t_min = -40, dead_alarm_t_max = -15");
+    auto odczyt = [this](int sekunda, double t) {
+        Zegar::ustaw(T0.addSecs(sekunda));
+        TDaneQVT d;
+        d.temperatura = t;
+        d.czas_odczytu = T0.addSecs(sekunda);
+        przyjecie_->ZapiszDoBazyOstatniOdczyt(1, d, 0);
+    };
+    auto stan = [this] {
+        return wiersze("select prealarm1, czas_zmiany_prealarmua1, deadalarm1, czas_zmiany_deadalarmua1 from czujniki",
+                       [](ZapytanieBazy& q) {
+                           auto czas = [&q](int i) { return q.pole(i).isNull() ? QString("null") : sek(q.pole(i).toDateTime()); };
+                           return QString("%1@%2 %3@%4").arg(q.pole(0).toInt()).arg(czas(1)).arg(q.pole(2).toInt()).arg(czas(3));
+                       })
+            .value(0);
+    };
+    odczyt(0, -20);
+    EXPECT_EQ(stan(), "2@0 0@null");
+    odczyt(60, -14);
+    EXPECT_EQ(stan(), "2@0 2@60");
+
+    dm_->ZamknijBaze();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    odczyt(120, -22);
+    EXPECT_EQ(stan(), "0@120 0@120");
+    odczyt(180, -25);
+    EXPECT_EQ(stan(), "1@180 0@120");
+}
