@@ -144,6 +144,9 @@ void PrzepytywanieOkna::ZamknijKomunikatStartowy() {
 }
 
 void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) {
+    // A reopen that failed at the last re-arm left the main connection closed. The thread got this
+    // far on a connection of its own, so the database is back: reopen now rather than lose the cycle.
+    if (!dm_.IBDatabase1.otwarte() && !Wspolne::NazwaBazy.isEmpty()) UstawBaze(Wspolne::NazwaBazy);
     try {
         przyjecie_.ZapiszDoBazyOstatniOdczyt(nr, d, kodBledu);
     } catch (const BladBazy& e) {

@@ -169,8 +169,8 @@ TEST_F(WatekAwariaBazy, PoWylaczeniuBazyHarmonogramLaczySieZnowuIZapisujeAlarm) 
     // Back online; the sensor crosses its upper limit after the outage.
     temperatura(272);
     ASSERT_TRUE(awariabazy::WlaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
-    // The first cycle reads the device; its hand-over finds the main connection still closed and
-    // ends the run, and its re-arm reopens the connection.
+    // The first cycle reads the device; its hand-over goes straight to the intake, which finds the
+    // main connection still closed: the run ends, and its re-arm reopens the connection.
     ASSERT_TRUE(cykl(t0.addSecs(180)));
     EXPECT_TRUE(dm->IBDatabase1.sprawdzPolaczenie());
     EXPECT_EQ(uslugi->otwarcia, 1);

@@ -173,6 +173,8 @@ TEST_F(PrzepytywanieWOknie, PoAwariiBazyProgramLaczySieZnowuIZapisujeAlarm) {
     EXPECT_EQ(wiersze("select czas_alarmu, temp, transmisja from alarmy where nr_czujnika = 1"),
               (QStringList{"09:05:20/2/0"}));
     EXPECT_EQ(pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(), 35.2);
+    // The first cycle that reached the database after the outage was stored: none was dropped.
+    EXPECT_EQ(linieLogu(QStringLiteral("nie przyjęty")), 0);
 }
 
 // The program's own attachment is killed between two cycles: the first hand-over of the next cycle
