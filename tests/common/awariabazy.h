@@ -7,29 +7,55 @@
 #include "korzenfirebird.h"
 #include "polaczeniebazy.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace awariabazy {
 // Runs gfix as the embedded administrator (no password travels: the embedded engine trusts the
-// local user). The output is handed back for failure messages.
+// local user). The output is handed back for failure messages. Started with posix_spawn rather than a
+// fork of this many-threaded process, which the thread sanitizer does not allow.
 inline bool gfix(const QStringList& argumenty, QString* wyjscie = nullptr) {
     QString program = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     if (program.isEmpty()) program = QStringLiteral("/usr/bin/gfix");
-    QProcess p;
-    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
-    srodowisko.insert(QStringLiteral("FIREBIRD"), KorzenFirebird::przygotuj());
-    p.setProcessEnvironment(srodowisko);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, argumenty + QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return false;
+    QTemporaryFile plikWyjscia;
+    if (!plikWyjscia.open()) return false;
+    std::vector<QByteArray> arg{QFile::encodeName(program)};
+    for (const QString& a : argumenty + QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")})
+        arg.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : arg) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> srodowisko{"FIREBIRD=" + QFile::encodeName(KorzenFirebird::przygotuj())};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "FIREBIRD=", 9) != 0) srodowisko.emplace_back(*e);
+    std::vector<char*> envp;
+    for (QByteArray& e : srodowisko) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t akcje;
+    posix_spawn_file_actions_init(&akcje);
+    posix_spawn_file_actions_adddup2(&akcje, plikWyjscia.handle(), 1);
+    posix_spawn_file_actions_adddup2(&akcje, plikWyjscia.handle(), 2);
+    pid_t pid = 0;
+    const int wynik = posix_spawn(&pid, argv[0], &akcje, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&akcje);
+    if (wynik != 0) return false;
+    int stan = 0;
+    while (waitpid(pid, &stan, 0) < 0 && errno == EINTR) {
     }
-    if (wyjscie) *wyjscie = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (wyjscie) {
+        QFile f(plikWyjscia.fileName());
+        if (f.open(QIODevice::ReadOnly)) *wyjscie = QString::fromLocal8Bit(f.readAll());
+    }
+    return WIFEXITED(stan) && WEXITSTATUS(stan) == 0;
 }
 
 // Full shutdown at once: every attachment is killed and new ones are refused.
