@@ -11,8 +11,11 @@ bool MostDoOkna::przekazanieWToku() const { return wToku_.load() > 0; }
 bool MostDoOkna::WywolajSynchronicznie(std::function<void()> f) {
     if (QThread::currentThread() == thread()) {
         ++wToku_;
+        struct Koniec {
+            std::atomic<int>& n;
+            ~Koniec() { --n; }
+        } koniec{wToku_};
         f();
-        --wToku_;
         return true;
     }
     auto w = std::make_shared<Wywolanie>();
@@ -23,7 +26,10 @@ bool MostDoOkna::WywolajSynchronicznie(std::function<void()> f) {
     QMetaObject::invokeMethod(this, "obsluz", Qt::QueuedConnection);
     l.lock();
     for (;;) {
-        if (w->etap == Wywolanie::Etap::Zakonczone) return true;
+        if (w->etap == Wywolanie::Etap::Zakonczone) {
+            if (w->blad) std::rethrow_exception(w->blad);
+            return true;
+        }
         // Once the GUI thread runs the call it is not joining this thread, so the wait goes on.
         if (w->etap == Wywolanie::Etap::Oczekuje && zamykanie_ && zamykanie_()) {
             w->etap = Wywolanie::Etap::Porzucone;
@@ -45,10 +51,17 @@ void MostDoOkna::obsluz() {
             w->etap = Wywolanie::Etap::Wykonywane;
         }
         ++wToku_;
-        w->f();
+        std::exception_ptr blad;
+        try {
+            w->f();
+        } catch (...) {
+            // Goes back to the waiting worker; the GUI thread's event loop never sees it.
+            blad = std::current_exception();
+        }
         --wToku_;
         {
             std::lock_guard l(m_);
+            w->blad = std::move(blad);
             w->etap = Wywolanie::Etap::Zakonczone;
         }
         cv_.notify_all();

@@ -5,8 +5,10 @@
 // closing window that joins the thread never waits on a worker that waits on it.
 
 #include <QObject>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +21,7 @@ public:
 
     // Runs f on this object's thread and returns when it has run (true), or gives up before it
     // started because the window is closing (false, f is not run). Called on this object's thread, f
-    // runs at once.
+    // runs at once. An exception that f lets out is thrown again here, in the caller's thread.
     bool WywolajSynchronicznie(std::function<void()> f);
 
     // A handed call is running on the GUI thread right now (a close started from inside it must not
@@ -34,6 +36,7 @@ private:
         enum class Etap { Oczekuje, Wykonywane, Zakonczone, Porzucone };
         std::function<void()> f;
         Etap etap = Etap::Oczekuje;  // guarded by m_
+        std::exception_ptr blad;     // what f threw; written before the stage Zakonczone
     };
     std::function<bool()> zamykanie_;
     std::atomic<int> wToku_{0};

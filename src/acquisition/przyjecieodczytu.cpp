@@ -246,7 +246,8 @@ void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBled
         wiersz = WierszAlarmuUdanegoOdczytu(s, w, d, poprz, [&] { return dm_.SprawdzCzyZapisacKoniecAlarmu(czasOdczytu, nr); }, c);
         zapiszOdczyt(nr, w, d);
     } else {
-        wiersz = WierszTransmisji(w, kodBledu, wylaczony, czasOdczytu, c);
+        // A sensor never read has no last good reading: its row is stamped with the failed read.
+        wiersz = WierszTransmisji(w, kodBledu, wylaczony, czasOdczytu.isValid() ? czasOdczytu : teraz, c);
     }
 
     if (o_.aktualizujPoOdczycie) o_.aktualizujPoOdczycie({nr, d, s, c, kodBledu});

@@ -90,8 +90,8 @@ void TMyThread::run() {
             WczytajStanZBazy();
             PokazStanCzujnika();
         }
-    } catch (const std::exception&) {
-        // Any error ends the run; the remaining sensors are not read.
+    } catch (...) {
+        // Any error ends the run, also one handed back by the intake; the remaining sensors are not read.
     }
     for (TransakcjaBazy* tr : {&dm->IBTransactionBrowse, &dm->IBTransactionEdit}) {
         try {

@@ -26,17 +26,57 @@ QString komunikatStatusu(const ISC_STATUS* status) {
     return linie.join(QLatin1Char('\n'));
 }
 
-[[noreturn]] void rzuc(const ISC_STATUS* status, const QString& kontekst = QString()) {
-    QString tekst = komunikatStatusu(status);
-    if (!kontekst.isEmpty()) tekst = kontekst + QLatin1Char('\n') + tekst;
-    throw BladBazy(tekst, status[1], isc_sqlcode(status));
-}
-
 bool blad(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 
-void sprawdz(const ISC_STATUS* status) {
-    if (blad(status)) rzuc(status);
+// Codes by which the client or the engine says that the attachment itself is gone: the network
+// broke, the server went away, or the database or this connection was shut down.
+bool kodUtratyPolaczenia(ISC_STATUS kod) {
+    switch (kod) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_net_server_shutdown:
+    case isc_shutdown:
+    case isc_shutinprog:
+    case isc_att_shutdown:
+    case isc_bad_db_handle:
+        return true;
+    default:
+        return false;
+    }
 }
+
+// Looks through every error code of the status vector: the shutdown code may follow another one.
+bool utrataPolaczenia(const ISC_STATUS* status) {
+    if (!blad(status)) return false;
+    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+        const ISC_STATUS rodzaj = *p;
+        if (rodzaj == isc_arg_gds && kodUtratyPolaczenia(p[1])) return true;
+        p += rodzaj == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+}  // namespace
+
+// Raises the error of a failed call and marks the connection lost when the status says so.
+class StatusKlienta {
+public:
+    [[noreturn]] static void rzuc(const ISC_STATUS* status, PolaczenieBazy* polaczenie) {
+        const bool utrata = utrataPolaczenia(status);
+        if (utrata && polaczenie) polaczenie->utracone_ = true;
+        throw BladBazy(komunikatStatusu(status), status[1], isc_sqlcode(status), utrata);
+    }
+    static void sprawdz(const ISC_STATUS* status, PolaczenieBazy* polaczenie) {
+        if (blad(status)) rzuc(status, polaczenie);
+    }
+};
+
+namespace {
+[[noreturn]] void rzuc(const ISC_STATUS* status, PolaczenieBazy* polaczenie) { StatusKlienta::rzuc(status, polaczenie); }
+void sprawdz(const ISC_STATUS* status, PolaczenieBazy* polaczenie) { StatusKlienta::sprawdz(status, polaczenie); }
+PolaczenieBazy* polaczenieZ(TransakcjaBazy* t) { return t ? &t->polaczenie() : nullptr; }
 
 // Firebird counts dates from 17 November 1858 and times in 1/10000 s; values are local wall-clock
 // times as stored.
@@ -112,8 +152,12 @@ void przetworzNazwy(const QString& sql, QString& wynik, QStringList& nazwy) {
 
 // ---------------------------------------------------------------------------------------------------
 
-BladBazy::BladBazy(const QString& komunikat, long kodGds, int kodSql)
-    : std::runtime_error(komunikat.toStdString()), komunikat_(komunikat), kodGds_(kodGds), kodSql_(kodSql) {}
+BladBazy::BladBazy(const QString& komunikat, long kodGds, int kodSql, bool utrataPolaczenia)
+    : std::runtime_error(komunikat.toStdString()),
+      komunikat_(komunikat),
+      kodGds_(kodGds),
+      kodSql_(kodSql),
+      utrataPolaczenia_(utrataPolaczenia) {}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -144,8 +188,12 @@ void TransakcjaBazy::start() {
                               tpbPrzegladania);
     else
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, 0, nullptr);
-    sprawdz(status);
+    sprawdz(status, &polaczenie_);
     uchwyt_ = tr;
+}
+
+bool TransakcjaBazy::maOtwarteZapytania() const {
+    return std::any_of(zapytania_.begin(), zapytania_.end(), [](const ZapytanieBazy* q) { return q->otwarte(); });
 }
 
 void TransakcjaBazy::zakonczono() {
@@ -159,7 +207,7 @@ void TransakcjaBazy::commit() {
     isc_commit_transaction(status, &tr);
     if (blad(status)) {
         // A transaction whose commit failed is still active; the caller rolls it back.
-        rzuc(status);
+        rzuc(status, &polaczenie_);
     }
     uchwyt_ = 0;
     zakonczono();
@@ -173,7 +221,7 @@ void TransakcjaBazy::rollback() {
     // A rollback that fails (a broken connection) still ends the transaction for this side.
     uchwyt_ = 0;
     zakonczono();
-    sprawdz(status);
+    sprawdz(status, &polaczenie_);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -250,7 +298,7 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     else
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData());
-    sprawdz(status);
+    sprawdz(status, nullptr);
     uchwyt_ = db;
     nazwa_ = polaczenie;
 }
@@ -268,10 +316,24 @@ void PolaczenieBazy::zamknij() {
         }
         for (ZapytanieBazy* q : t->zapytania_) q->zwolnij();
     }
+    // On a lost attachment every call here fails; the client still forgets the handles it names, and
+    // ours are dropped all the same, so nothing of the old attachment is used again.
     ISC_STATUS_ARRAY status;
     isc_db_handle db = uchwyt_;
     isc_detach_database(status, &db);
     uchwyt_ = 0;
+    utracone_ = false;
+}
+
+bool PolaczenieBazy::sprawdzPolaczenie() {
+    if (!otwarte()) return false;
+    if (utracone_) return false;
+    static const char zapytanie[] = {isc_info_attachment_id, isc_info_end};
+    char odp[32];
+    ISC_STATUS_ARRAY status;
+    isc_database_info(status, &uchwyt_, sizeof zapytanie, zapytanie, sizeof odp, odp);
+    if (utrataPolaczenia(status)) utracone_ = true;
+    return !utracone_;
 }
 
 void PolaczenieBazy::wykonajBezposrednio(const QString& sql) {
@@ -280,18 +342,18 @@ void PolaczenieBazy::wykonajBezposrednio(const QString& sql) {
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
     isc_start_transaction(status, &tr, 1, &uchwyt_, 0, nullptr);
-    sprawdz(status);
+    sprawdz(status, this);
     isc_dsql_execute_immediate(status, &uchwyt_, &tr, 0, tekst.constData(), dialekt, nullptr);
     if (blad(status)) {
         ISC_STATUS_ARRAY s2;
         isc_rollback_transaction(s2, &tr);
-        rzuc(status);
+        rzuc(status, this);
     }
     isc_commit_transaction(status, &tr);
     if (blad(status)) {
         ISC_STATUS_ARRAY s2;
         isc_rollback_transaction(s2, &tr);
-        rzuc(status);
+        rzuc(status, this);
     }
 }
 
@@ -394,7 +456,7 @@ void ZapytanieBazy::przygotuj() {
     ISC_STATUS_ARRAY status;
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(status, &pol.uchwyt_, &stmt);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     Dane& d = *d_;
     d.stmt = stmt;
     d.wyj = nowyOpis(20);
@@ -402,15 +464,18 @@ void ZapytanieBazy::przygotuj() {
     isc_tr_handle tr = transakcja_->uchwyt_;
     isc_dsql_prepare(status, &tr, &d.stmt, 0, tekst.constData(), dialekt, d.wyj);
     if (blad(status)) {
-        const BladBazy b(komunikatStatusu(status), status[1], isc_sqlcode(status));
-        zwolnij();
-        throw b;
+        try {
+            rzuc(status, &pol);
+        } catch (const BladBazy&) {
+            zwolnij();
+            throw;
+        }
     }
     // Statement type.
     static const char zapytanieTypu[] = {isc_info_sql_stmt_type};
     char odp[16];
     isc_dsql_sql_info(status, &d.stmt, sizeof zapytanieTypu, zapytanieTypu, sizeof odp, odp);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     d.typ = 0;
     if (odp[0] == isc_info_sql_stmt_type) {
         const short dl = static_cast<short>(isc_vax_integer(odp + 1, 2));
@@ -422,7 +487,7 @@ void ZapytanieBazy::przygotuj() {
         std::free(d.wyj);
         d.wyj = nowyOpis(n);
         isc_dsql_describe(status, &d.stmt, dialekt, d.wyj);
-        sprawdz(status);
+        sprawdz(status, polaczenieZ(transakcja_));
     }
     const int pola = d.wyj->sqld;
     d.buforyWyj.assign(pola, {});
@@ -441,13 +506,13 @@ void ZapytanieBazy::przygotuj() {
     // Parameters.
     d.wej = nowyOpis(std::max<int>(1, nazwyWKolejnosci_.size()));
     isc_dsql_describe_bind(status, &d.stmt, dialekt, d.wej);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     if (d.wej->sqld > d.wej->sqln) {
         const int n = d.wej->sqld;
         std::free(d.wej);
         d.wej = nowyOpis(n);
         isc_dsql_describe_bind(status, &d.stmt, dialekt, d.wej);
-        sprawdz(status);
+        sprawdz(status, polaczenieZ(transakcja_));
     }
     if (d.wej->sqld != nazwyWKolejnosci_.size()) {
         const int n = d.wej->sqld;
@@ -504,18 +569,18 @@ void ZapytanieBazy::zbudujParametry() {
             ISC_QUAD id;
             isc_tr_handle tr = transakcja_->uchwyt_;
             isc_create_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
-            sprawdz(status);
+            sprawdz(status, polaczenieZ(transakcja_));
             for (qsizetype p = 0; p < b.size(); p += 32000) {
                 const auto dl = static_cast<unsigned short>(std::min<qsizetype>(32000, b.size() - p));
                 isc_put_segment(status, &blob, dl, b.constData() + p);
                 if (blad(status)) {
                     ISC_STATUS_ARRAY s2;
                     isc_cancel_blob(s2, &blob);
-                    rzuc(status);
+                    rzuc(status, polaczenieZ(transakcja_));
                 }
             }
             isc_close_blob(status, &blob);
-            sprawdz(status);
+            sprawdz(status, polaczenieZ(transakcja_));
             buf.assign(sizeof(ISC_QUAD), 0);
             std::memcpy(buf.data(), &id, sizeof id);
             v.sqltype = SQL_BLOB | 1;
@@ -585,7 +650,7 @@ void ZapytanieBazy::otworz() {
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = transakcja_->uchwyt_;
     isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     if (d.wyj->sqld == 0 || d.typ != isc_info_sql_stmt_select) {
         // Not a cursor: nothing to read.
         otwarty_ = false;
@@ -607,7 +672,7 @@ void ZapytanieBazy::wykonaj() {
     isc_tr_handle tr = transakcja_->uchwyt_;
     if (d.typ == isc_info_sql_stmt_select || d.typ == isc_info_sql_stmt_select_for_upd) {
         isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
-        sprawdz(status);
+        sprawdz(status, polaczenieZ(transakcja_));
         otwarty_ = true;
         eof_ = false;
         pobierz();
@@ -617,7 +682,7 @@ void ZapytanieBazy::wykonaj() {
         isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
     else
         isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
 }
 
 void ZapytanieBazy::zamknij() {
@@ -644,7 +709,7 @@ void ZapytanieBazy::pobierz() {
     }
     if (blad(status)) {
         eof_ = true;
-        rzuc(status);
+        rzuc(status, polaczenieZ(transakcja_));
     }
     const int pola = d.wyj->sqld;
     d.wiersz.resize(pola);
@@ -734,7 +799,7 @@ void ZapytanieBazy::pobierz() {
             isc_blob_handle blob = 0;
             isc_tr_handle tr = transakcja_->uchwyt_;
             isc_open_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
-            sprawdz(status);
+            sprawdz(status, polaczenieZ(transakcja_));
             QByteArray dane;
             char seg[8192];
             for (;;) {
@@ -747,7 +812,7 @@ void ZapytanieBazy::pobierz() {
                 if (s == isc_segstr_eof) break;
                 ISC_STATUS_ARRAY s2;
                 isc_close_blob(s2, &blob);
-                rzuc(status);
+                rzuc(status, polaczenieZ(transakcja_));
             }
             isc_close_blob(status, &blob);
             if (v.sqlsubtype == 1)
@@ -786,7 +851,7 @@ int ZapytanieBazy::zmienioneWiersze() {
     char odp[64];
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, sizeof odp, odp);
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     int wynik = 0;
     if (odp[0] != isc_info_sql_records) return -1;
     for (const char* p = odp + 3; *p != isc_info_end && p < odp + sizeof odp;) {
@@ -807,7 +872,7 @@ QString ZapytanieBazy::plan() {
     std::vector<char> odp(16384);
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, static_cast<short>(odp.size()), odp.data());
-    sprawdz(status);
+    sprawdz(status, polaczenieZ(transakcja_));
     if (odp[0] != isc_info_sql_get_plan) return QString();
     const short dl = static_cast<short>(isc_vax_integer(odp.data() + 1, 2));
     return QString::fromUtf8(odp.data() + 3, dl).trimmed();

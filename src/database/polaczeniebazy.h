@@ -28,15 +28,18 @@ class PolaczenieBazy;
 // A failed call of the database client, with the server's message.
 class BladBazy : public std::runtime_error {
 public:
-    BladBazy(const QString& komunikat, long kodGds = 0, int kodSql = 0);
+    BladBazy(const QString& komunikat, long kodGds = 0, int kodSql = 0, bool utrataPolaczenia = false);
     QString komunikat() const { return komunikat_; }
     long kodGds() const { return kodGds_; }  // first Firebird error code of the status vector
     int kodSql() const { return kodSql_; }
+    // The call failed because the attachment is gone (network, server or database shut down).
+    bool utrataPolaczenia() const { return utrataPolaczenia_; }
 
 private:
     QString komunikat_;
     long kodGds_;
     int kodSql_;
+    bool utrataPolaczenia_;
 };
 
 class TransakcjaBazy {
@@ -57,6 +60,8 @@ public:
     void rollback();
     // The client handle (isc_tr_handle*), for code that calls the client library itself.
     void* uchwyt();
+    // A statement of this transaction has its cursor open (someone still reads through it).
+    bool maOtwarteZapytania() const;
 
 private:
     friend class ZapytanieBazy;
@@ -77,9 +82,18 @@ public:
 
     // Closes an open connection first. Throws BladBazy when the database cannot be opened.
     void otworz(const QString& polaczenie);
-    // Commits every active transaction (a failing commit is ignored) and closes the connection.
+    // Commits every active transaction (a failing commit is ignored) and closes the connection. On a
+    // lost attachment the transactions and statements are let go as well, and the connection is
+    // closed for this side whatever the server answers.
     void zamknij();
+    // A connection handle exists; it may still belong to an attachment that is gone.
     bool otwarte() const { return uchwyt_ != 0; }
+    // A call failed with a code of a lost attachment (network error, server or database shut down,
+    // connection killed). Cleared when the connection is closed or opened again.
+    bool utracone() const { return utracone_; }
+    // Open and usable: asks the server for the attachment's id (one short round trip), which also
+    // marks the connection lost when the attachment is gone.
+    bool sprawdzPolaczenie();
     QString nazwa() const { return nazwa_; }
 
     TransakcjaBazy& przegladanie() { return *przegladanie_; }
@@ -112,11 +126,13 @@ public:
 private:
     friend class TransakcjaBazy;
     friend class ZapytanieBazy;
+    friend class StatusKlienta;
     QByteArray parametryPolaczenia(bool nowaBaza) const;
     // Attaches to an existing database or creates a new one, leaving this connection open on it.
     void dolacz(const QString& polaczenie, bool nowaBaza);
 
     unsigned int uchwyt_ = 0;
+    bool utracone_ = false;
     QString nazwa_;
     std::unique_ptr<TransakcjaBazy> przegladanie_;
     std::unique_ptr<TransakcjaBazy> edycja_;

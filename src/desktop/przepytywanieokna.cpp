@@ -56,7 +56,6 @@ void PrzepytywanieOkna::doHarmonogramu() {
     harmonogram_.TrybArchiwum = Wspolne::TrybArchiwum;
     harmonogram_.NazwaBazy = Wspolne::NazwaBazy;
     harmonogram_.WysylacGSM = okno_.ustawienia.WysylacGSM;
-    harmonogram_.JestWyszukiwanie = okno_.JestWyszukiwanie;
     stan_.trybwychodzenia = okno_.trybwychodzenia.load();
     stan_.wychodzenie = okno_.wychodzenie.load();
     stan_.StaraCentralkaRadiowa = okno_.ustawienia.WersjaCentralkiRadiowej == 0;
@@ -66,6 +65,7 @@ void PrzepytywanieOkna::doOkna() {
     okno_.JestWatek = harmonogram_.JestWatek;
     okno_.iloscwatkow = harmonogram_.iloscwatkow;
     okno_.mojwatek = dynamic_cast<TMyThread*>(harmonogram_.mojwatek);
+    okno_.JestWyszukiwanie = harmonogram_.JestWyszukiwanie;
     okno_.PierwszyOdczytPoUrucomieniu = stan_.PierwszyOdczytPoUrucomieniu.load();
 }
 
@@ -77,13 +77,59 @@ WatekPrzepytywania* PrzepytywanieOkna::UtworzWatek(bool wszystkie, int trybPracy
     });
 }
 
-bool PrzepytywanieOkna::BazaPolaczona() { return dm_.IBDatabase1.otwarte(); }
+void PrzepytywanieOkna::WylaczPrzepytywanie() {
+    doHarmonogramu();
+    harmonogram_.WylaczPrzepytywanie();
+    doOkna();
+}
 
-bool PrzepytywanieOkna::UstawBaze(const QString& nazwa) { return dm_.UstawBaze(nazwa) == 0; }
+void PrzepytywanieOkna::WlaczPrzepytywanie() {
+    doHarmonogramu();
+    harmonogram_.WlaczPrzepytywanie();
+    doOkna();
+}
+
+QString PrzepytywanieOkna::TekstBrakuBazy() { return QStringLiteral("Brak połączenia z bazą danych"); }
+
+void PrzepytywanieOkna::pokazStanBazy(bool polaczona) {
+    if (!polaczona)
+        okno_.UstawPanelStatusu(2, TekstBrakuBazy());
+    else if (okno_.panelStatusu(2) == TekstBrakuBazy())
+        okno_.UstawPanelStatusu(2, QString());
+}
+
+bool PrzepytywanieOkna::BazaPolaczona() {
+    // A dropped attachment keeps its handle: the server is asked, and a lost connection counts as none.
+    const bool polaczona = dm_.IBDatabase1.sprawdzPolaczenie();
+    if (polaczona) {
+        odnowProcesy();
+        pokazStanBazy(true);
+    }
+    return polaczona;
+}
+
+bool PrzepytywanieOkna::UstawBaze(const QString& nazwa) {
+    const bool otwarta = dm_.UstawBaze(nazwa) == 0;
+    if (otwarta) odnowProcesy();
+    pokazStanBazy(otwarta);
+    return otwarta;
+}
+
+void PrzepytywanieOkna::odnowProcesy() {
+    // The registry's calls (the heartbeat of a network client) mark its connection lost; a reopen
+    // that fails is tried again after the next cycle.
+    if (dm_.IBDatabaseprocesy.otwarte() && dm_.IBDatabaseprocesy.utracone()) procesyDoOdnowienia_ = true;
+    if (!procesyDoOdnowienia_) return;
+    procesyDoOdnowienia_ = dm_.UstawBazeProces(Wspolne::NazwaBazy) != 0;
+}
 
 void PrzepytywanieOkna::ZakonczBezczynnyOdczyt() {
+    if (!dm_.IBDatabase1.otwarte()) return;
+    TransakcjaBazy& przegladanie = dm_.IBTransactionBrowse();
+    // An open query on the browse transaction (a list window) still reads through it.
+    if (przegladanie.maOtwarteZapytania() || !przegladanie.aktywna()) return;
     try {
-        if (dm_.IBDatabase1.otwarte() && dm_.IBTransactionBrowse().aktywna()) dm_.IBTransactionBrowse().commit();
+        przegladanie.rollback();
     } catch (const BladBazy&) {
     }
 }
@@ -98,14 +144,19 @@ void PrzepytywanieOkna::ZamknijKomunikatStartowy() {
 }
 
 void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) {
+    // A reopen that failed at the last re-arm left the main connection closed. The thread got this
+    // far on a connection of its own, so the database is back: reopen now rather than lose the cycle.
+    if (!dm_.IBDatabase1.otwarte() && !Wspolne::NazwaBazy.isEmpty()) UstawBaze(Wspolne::NazwaBazy);
     try {
         przyjecie_.ZapiszDoBazyOstatniOdczyt(nr, d, kodBledu);
     } catch (const BladBazy& e) {
-        // The sensor's row could not be read: this reading is dropped, the next one tries again.
+        // The sensor's row could not be read: the error ends the polling run (the remaining sensors
+        // would fail the same way), and the re-arm after it reconnects a lost database.
         try {
             LogSystem(LiniaLogu(QStringLiteral("Odczyt czujnika %1 nie przyjęty: %2").arg(nr).arg(e.komunikat())));
         } catch (const std::exception&) {
         }
+        throw;
     }
 }
 

@@ -2,6 +2,9 @@
 // Polling in the running program: the scheduler's timers are the main window's timers, the polling
 // thread hands its readings to the reading intake on the main data module, and the window's thread
 // fields follow the scheduler's, so the close waits for a running thread as long as it runs.
+//
+// After every cycle the re-arm asks the server whether the main connection is still alive; a lost one
+// is closed and opened again, and while that fails the status bar says the database is unreachable.
 
 #include "harmonogram.h"
 #include "mostdookna.h"
@@ -25,6 +28,14 @@ public:
     Harmonogram& harmonogram() { return harmonogram_; }
     PrzyjecieOdczytu& przyjecie() { return przyjecie_; }
 
+    // Stop and resume of polling around a device window. The scheduler owns the hold (counted: polling
+    // resumes at the last resume); the window's JestWyszukiwanie only mirrors it.
+    void WylaczPrzepytywanie();
+    void WlaczPrzepytywanie();
+
+    // Status-bar panel 2 while the database cannot be reached.
+    static QString TekstBrakuBazy();
+
     // UslugiHarmonogramu
     WatekPrzepytywania* UtworzWatek(bool wszystkie, int trybPracy, int nr) override;
     bool BazaPolaczona() override;
@@ -42,6 +53,10 @@ public:
 private:
     // The window's settings and flags into the scheduler, before each of its handlers.
     void doHarmonogramu();
+    void pokazStanBazy(bool polaczona);
+    // Reopens the process registry when its connection was found lost; a failed reopen is tried
+    // again at the next re-arm.
+    void odnowProcesy();
     // The scheduler's thread fields back into the window, after each of its handlers.
     void doOkna();
 
@@ -51,4 +66,5 @@ private:
     Harmonogram harmonogram_;
     MostDoOkna most_;
     PrzyjecieOdczytu przyjecie_;
+    bool procesyDoOdnowienia_ = false;
 };

@@ -1,5 +1,6 @@
 // The access layer on a real embedded database: value round trips, named parameters, the two
 // transactions and the committing write.
+#include "awariabazy.h"
 #include "bazatestowa.h"
 #include "korzenfirebird.h"
 
@@ -154,6 +155,77 @@ TEST_F(Polaczenie, OpenErrorsCarryTheServerMessage) {
     } catch (const BladBazy& e) {
         EXPECT_TRUE(e.komunikat().contains("Failed to establish a connection")) << e.komunikat().toStdString();
     }
+}
+
+// A killed attachment keeps its handle; the layer must tell it from a live one, let go of its
+// statements and transactions, and work again after a reopen.
+TEST_F(Polaczenie, KilledAttachmentIsMarkedLostAndReopens) {
+    ZapytanieBazy ins(baza_.edycja(), "insert into t (id) values (:id)");
+    ins.ustawParametr("id", 1);
+    ASSERT_TRUE(WykonajZapis(ins));
+    ZapytanieBazy lista(baza_.przegladanie(), "select id from t");
+    lista.otworz();
+    ASSERT_TRUE(baza_.sprawdzPolaczenie());
+
+    awariabazy::ZerwijPolaczenie(baza_.nazwa(), awariabazy::IdPolaczenia(baza_));
+    EXPECT_TRUE(baza_.otwarte());  // the handle alone does not show it
+    try {
+        ZapytanieBazy q(baza_.przegladanie(), "select count(*) from t");
+        q.otworz();
+        FAIL() << "a killed attachment answered";
+    } catch (const BladBazy& e) {
+        EXPECT_TRUE(e.utrataPolaczenia()) << e.komunikat().toStdString();
+    }
+    EXPECT_TRUE(baza_.utracone());
+    EXPECT_FALSE(baza_.sprawdzPolaczenie());
+
+    // Closing frees the statements and transactions of the dead attachment; the prepared insert and
+    // the list's statement are prepared again on the new one.
+    baza_.zamknij();
+    EXPECT_FALSE(baza_.utracone());
+    EXPECT_FALSE(lista.otwarte());
+    baza_.otworz(polaczenie(QStringLiteral("t.gdb")));
+    EXPECT_TRUE(baza_.sprawdzPolaczenie());
+    ins.ustawParametr("id", 2);
+    ASSERT_TRUE(WykonajZapis(ins));
+    lista.otworz();
+    EXPECT_FALSE(lista.eof());
+    EXPECT_EQ(wartosc(baza_, "select count(*) from t").toInt(), 2);
+}
+
+// The probe on a live connection, and errors that are not about the connection.
+TEST_F(Polaczenie, OrdinaryErrorsDoNotMarkTheConnectionLost) {
+    EXPECT_TRUE(baza_.sprawdzPolaczenie());
+    ZapytanieBazy zly(baza_.edycja(), "select nie_ma from t");
+    try {
+        zly.otworz();
+        FAIL();
+    } catch (const BladBazy& e) {
+        EXPECT_FALSE(e.utrataPolaczenia());
+    }
+    ZapytanieBazy dup(baza_.edycja(), "insert into t (id) values (1)");
+    ASSERT_TRUE(WykonajZapis(dup));
+    EXPECT_FALSE(WykonajZapis(dup));
+    EXPECT_FALSE(baza_.utracone());
+    EXPECT_TRUE(baza_.sprawdzPolaczenie());
+}
+
+// Which statements keep the browse transaction in use: open cursors on it, not those on the edit
+// transaction nor closed ones.
+TEST_F(Polaczenie, BrowseTransactionKnowsItsOpenCursors) {
+    ZapytanieBazy lista(baza_.przegladanie(), "select id from t");
+    ZapytanieBazy wEdycji(baza_.edycja(), "select id from t");
+    EXPECT_FALSE(baza_.przegladanie().maOtwarteZapytania());
+    wEdycji.otworz();
+    EXPECT_FALSE(baza_.przegladanie().maOtwarteZapytania());
+    lista.otworz();  // at its end already (no rows), still open as a list keeps it
+    EXPECT_TRUE(lista.eof());
+    EXPECT_TRUE(baza_.przegladanie().maOtwarteZapytania());
+    lista.zamknij();
+    EXPECT_FALSE(baza_.przegladanie().maOtwarteZapytania());
+    lista.otworz();
+    baza_.przegladanie().rollback();
+    EXPECT_FALSE(baza_.przegladanie().maOtwarteZapytania());
 }
 
 TEST(PolaczenieBazyNazwy, EmbeddedPrefixSelectsTheBarePath) {

@@ -1,9 +1,13 @@
 // Polling inside the program: after start-up the main window's scheduler starts polling threads on
 // its own timers, the readings of a simulated sensor reach the intake and its row, and a close asked
-// in the middle of a cycle waits for the thread and ends without a crash.
+// in the middle of a cycle waits for the thread and ends without a crash. When the database goes away
+// under running polling the status bar says so and the program reconnects by itself; a window's hold
+// on polling lasts until its last resume; open list queries survive the re-arm.
 
 #include "oknoglownetestowe.h"
 
+#include "awariabazy.h"
+#include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "przepytywanieokna.h"
 #include "symulator.h"
@@ -26,6 +30,11 @@ protected:
         sim.ustawModel(model);
     }
     void TearDown() override {
+        // A cycle still running ends before the scheduler and its hand-over go away.
+        if (przepytywanie && okno_) {
+            przepytywanie->WylaczPrzepytywanie();
+            EXPECT_TRUE(czekaj([&] { return bezCyklu(*okno_); }, 60000));
+        }
         przepytywanie.reset();
         OknoGlowne::TearDown();
         WyczyscMapePortow();
@@ -41,12 +50,46 @@ protected:
         q.ustawParametr(QStringLiteral("ADRES"), adres);
         ASSERT_TRUE(WykonajZapis(q));
     }
+    // Through a connection of the check's own, which leaves the program's transactions alone; null
+    // while the database cannot be opened.
     QVariant pole(const QString& sql) {
-        DMbazy->IBTransactionBrowse().commit();
-        ZapytanieBazy q(DMbazy->IBTransactionBrowse(), sql);
-        q.otworz();
-        return q.eof() ? QVariant() : q.pole(0);
+        try {
+            PolaczenieBazy b;
+            b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+            ZapytanieBazy q(b.przegladanie(), sql);
+            q.otworz();
+            return q.eof() ? QVariant() : q.pole(0);
+        } catch (const BladBazy&) {
+            return QVariant();
+        }
     }
+    QStringList wiersze(const QString& sql) {
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+        QStringList w;
+        ZapytanieBazy q(b.przegladanie(), sql);
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            QStringList pola;
+            for (int i = 0; i < q.liczbaPol(); ++i) {
+                const QVariant v = q.pole(i);
+                pola << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("hh:mm:ss") : v.toString());
+            }
+            w << pola.join('/');
+        }
+        return w;
+    }
+    int linieLogu(const QString& fragment) {
+        return Kodowanie::zPliku(tresc(plik(QStringLiteral("RaportSystem.txt")))).count(fragment);
+    }
+    // The window polling from its own timers, as after start-up.
+    TFMain& uruchom() {
+        TFMain& o = okno();
+        przepytywanie = std::make_unique<PrzepytywanieOkna>(o, *DMbazy, *dmbazy2);
+        doTrzeciegoEtapu(o);
+        return o;
+    }
+    // No thread runs and its re-arm has run.
+    bool bezCyklu(TFMain& o) { return o.iloscwatkow == 0 && !o.JestWatek && !o.TimerKoniecWatku->isActive(); }
     template <class F>
     bool czekaj(F&& warunek, int msMax = 15000) {
         QElapsedTimer t;
@@ -86,4 +129,134 @@ TEST_F(PrzepytywanieWOknie, HarmonogramCzytaCzujnikiIZamykanieCzekaNaWatek) {
     EXPECT_EQ(o.iloscwatkow, 0);
     EXPECT_TRUE(o.mojwatek.isNull());
     EXPECT_TRUE(QFileInfo::exists(plik("Kerrowin.ini")));
+}
+
+// The database file is shut down under running polling (Firebird's own full shutdown, which kills the
+// program's attachments) and brought back: the status bar shows the outage while it lasts, and then
+// the program stores the readings and the alarm row of a crossing made after the outage, once each.
+TEST_F(PrzepytywanieWOknie, PoAwariiBazyProgramLaczySieZnowuIZapisujeAlarm) {
+    const QDateTime t0(QDate(2024, 6, 10), QTime(9, 0, 20));
+    Zegar::ustaw(t0);
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+    TFMain& o = uruchom();
+    czujnik(1, 1);
+    ZapytanieBazy co(DMbazy->IBTransactionEdit(), QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1"));
+    ASSERT_TRUE(WykonajZapis(co));
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble() == 21.5; }));
+    EXPECT_TRUE(o.panelStatusu(2).isEmpty());
+
+    const QString plikBazy = plik(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    ASSERT_TRUE(czekaj([&] { return o.panelStatusu(2) == PrzepytywanieOkna::TekstBrakuBazy(); }, 60000));
+    // It stays while the database is away: the next re-arms fail to reconnect as well.
+    ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekaj([&] { return bezCyklu(o); }, 60000));
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+
+    // Five minutes later, back online, the sensor reads above its upper limit of 30.
+    Zegar::ustaw(t0.addSecs(300));
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 352; });
+    ASSERT_TRUE(awariabazy::WlaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    ASSERT_TRUE(czekaj([&] { return pole("select alarm1 from czujniki where nr_czujnika = 1").toInt() == 2; }, 60000));
+    ASSERT_TRUE(czekaj([&] { return o.panelStatusu(2).isEmpty(); }));
+    // A few more cycles write nothing twice.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }));
+        ASSERT_TRUE(czekaj([&] { return bezCyklu(o); }));
+    }
+    EXPECT_EQ(wiersze("select czas_odczytu, temp from odczyty where nr_czujnika = 1 order by czas_odczytu"),
+              (QStringList{"09:00:00/21.5", "09:05:00/35.2"}));
+    EXPECT_EQ(wiersze("select czas_alarmu, temp, transmisja from alarmy where nr_czujnika = 1"),
+              (QStringList{"09:05:20/2/0"}));
+    EXPECT_EQ(pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(), 35.2);
+    // The first cycle that reached the database after the outage was stored: none was dropped.
+    EXPECT_EQ(linieLogu(QStringLiteral("nie przyjęty")), 0);
+}
+
+// The program's own attachment is killed between two cycles: the first hand-over of the next cycle
+// fails, ends that run with one line in the log (not one per sensor per cycle), and the re-arm after
+// it reconnects, so the following cycle stores every sensor again.
+TEST_F(PrzepytywanieWOknie, BladOdczytuWierszaKonczyPrzebiegJednaLiniaLogu) {
+    for (int adres : {1, 2, 3}) {
+        model->dodaj(adres, devsim::RodzajPrzewodowy::QVT);
+        model->zmien(adres, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 100; });
+    }
+    TFMain& o = uruchom();
+    for (int nr : {1, 2, 3}) czujnik(nr, nr);
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return pole("select count(*) from czujniki where ostatnia_t = 10").toInt() == 3; }));
+
+    przepytywanie->WylaczPrzepytywanie();
+    ASSERT_TRUE(czekaj([&] { return bezCyklu(o); }));
+    awariabazy::ZerwijPolaczenie(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")),
+                                 awariabazy::IdPolaczenia(DMbazy->IBDatabase1));
+    for (int adres : {1, 2, 3}) model->zmien(adres, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 200; });
+    przepytywanie->WlaczPrzepytywanie();
+
+    ASSERT_TRUE(czekaj([&] { return pole("select count(*) from czujniki where ostatnia_t = 20").toInt() == 3; }, 60000));
+    // One more whole cycle after the recovery.
+    ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }));
+    ASSERT_TRUE(czekaj([&] { return bezCyklu(o); }));
+    EXPECT_EQ(linieLogu(QStringLiteral("nie przyjęty")), 1) << tresc(plik(QStringLiteral("RaportSystem.txt"))).toStdString();
+    EXPECT_EQ(linieLogu(QStringLiteral("Odczyt czujnika 1 nie przyjęty")), 1);
+}
+
+// Two windows hold polling, one taken during a cycle: the end of that cycle does not start another,
+// nor does any tick, until the last of the two resumes.
+TEST_F(PrzepytywanieWOknie, WstrzymaniePrzepytywaniaTrwaDoOstatniegoWznowienia) {
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    TFMain& o = uruchom();
+    czujnik(1, 1);
+    czujnik(2, 9);  // silent: the cycle lasts a while
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }));
+
+    przepytywanie->WylaczPrzepytywanie();  // during the cycle
+    przepytywanie->WylaczPrzepytywanie();  // a second window
+    EXPECT_TRUE(o.JestWyszukiwanie);
+    ASSERT_TRUE(czekaj([&] { return bezCyklu(o); }));
+    // The scheduler's own tick, as its timer would call it: nothing starts while a window holds.
+    auto zaden = [&] {
+        for (int i = 0; i < 3; ++i) {
+            o.ZegarglownyTimer();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (o.iloscwatkow != 0 || o.JestWatek) return false;
+        }
+        return !o.Zegarglowny->isActive();
+    };
+    EXPECT_TRUE(zaden());
+    przepytywanie->WlaczPrzepytywanie();
+    EXPECT_TRUE(o.JestWyszukiwanie);
+    EXPECT_TRUE(zaden());
+    przepytywanie->WlaczPrzepytywanie();
+    EXPECT_FALSE(o.JestWyszukiwanie);
+    EXPECT_TRUE(o.Zegarglowny->isActive());
+    ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }));
+}
+
+// A list window's query open on the browse transaction keeps it: the re-arm after a cycle leaves the
+// query reading, and rolls the transaction back only once no query uses it.
+TEST_F(PrzepytywanieWOknie, OtwartaListaPrzetrwaPonowneUzbrojenie) {
+    TFMain& o = uruchom();
+    for (int nr : {1, 2, 3}) czujnik(nr, 20 + nr);
+    przepytywanie->WylaczPrzepytywanie();  // the re-arm leaves the scheduler off
+    TransakcjaBazy& przegladanie = DMbazy->IBTransactionBrowse();
+    ZapytanieBazy lista(przegladanie, QStringLiteral("select nr_czujnika from czujniki order by nr_czujnika"));
+    lista.otworz();
+    ASSERT_EQ(lista.pole(0).toInt(), 1);
+
+    UslugiOkna::TimerKoniecWatku(o);
+    ASSERT_TRUE(lista.otwarte());
+    lista.nastepny();
+    ASSERT_FALSE(lista.eof());
+    EXPECT_EQ(lista.pole(0).toInt(), 2);
+    EXPECT_TRUE(przegladanie.aktywna());
+
+    lista.zamknij();
+    UslugiOkna::TimerKoniecWatku(o);
+    EXPECT_FALSE(przegladanie.aktywna());
 }
