@@ -278,7 +278,7 @@ void PolaczenieBazy::bezZamykaniaNaSygnal() {
     KorzenFirebird::przygotuj();
     ISC_STATUS_ARRAY status;
     fb_shutdown_callback(status, odmowZamknieciaNaSygnal, fb_shut_confirmation, nullptr);
-    sprawdz(status);
+    sprawdz(status, nullptr);
 }
 
 void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
