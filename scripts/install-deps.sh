@@ -6,7 +6,7 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq \
-  g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
+  g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld \
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-ibase libqt6opengl6-dev libxkbcommon-dev \
   libqcustomplot-dev \
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev \
