@@ -118,18 +118,7 @@ protected:
     QStringList wiersze(const QString& tekst) {
         PolaczenieBazy b;
         b.otworz(nazwa());
-        QStringList w;
-        ZapytanieBazy q(b.przegladanie(), tekst);
-        for (q.otworz(); !q.eof(); q.nastepny()) {
-            QStringList pola;
-            for (int i = 0; i < q.liczbaPol(); ++i) {
-                const QVariant v = q.pole(i);
-                pola << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz")
-                                                            : v.toString());
-            }
-            w << pola.join('/');
-        }
-        return w;
+        return WierszeZapytania(b.przegladanie(), tekst, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     }
 
     std::unique_ptr<TDMbazy> dm;

@@ -58,16 +58,7 @@ protected:
         return koniec;
     }
     QStringList wiersze(const QString& tekst) {
-        QStringList w;
-        ZapytanieBazy q(baza.przegladanie(), tekst);
-        for (q.otworz(); !q.eof(); q.nastepny()) {
-            QStringList pola;
-            for (int i = 0; i < q.liczbaPol(); ++i) {
-                const QVariant v = q.pole(i);
-                pola << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("hh:mm:ss") : v.toString());
-            }
-            w << pola.join('/');
-        }
+        const QStringList w = WierszeZapytania(baza.przegladanie(), tekst);
         baza.przegladanie().commit();
         return w;
     }

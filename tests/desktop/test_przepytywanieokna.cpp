@@ -13,6 +13,7 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "watekodczytu.h"
+#include "wierszebazy.h"
 
 #include <QElapsedTimer>
 
@@ -66,17 +67,7 @@ protected:
     QStringList wiersze(const QString& sql) {
         PolaczenieBazy b;
         b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
-        QStringList w;
-        ZapytanieBazy q(b.przegladanie(), sql);
-        for (q.otworz(); !q.eof(); q.nastepny()) {
-            QStringList pola;
-            for (int i = 0; i < q.liczbaPol(); ++i) {
-                const QVariant v = q.pole(i);
-                pola << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("hh:mm:ss") : v.toString());
-            }
-            w << pola.join('/');
-        }
-        return w;
+        return WierszeZapytania(b.przegladanie(), sql);
     }
     int linieLogu(const QString& fragment) {
         return Kodowanie::zPliku(tresc(plik(QStringLiteral("RaportSystem.txt")))).count(fragment);

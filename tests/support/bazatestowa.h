@@ -6,6 +6,7 @@
 #include "polaczeniebazy.h"
 #include "schemat.h"
 #include "sprawdzeniebazy.h"
+#include "wierszebazy.h"
 
 #include <QDir>
 #include <QFile>
