@@ -1,11 +1,12 @@
 // Database benchmark: the embedded engine's page cache and the layer's cost, on databases of many
 // readings of many sensors (400,000 of 200 by default). For each page cache size compared (the
-// engine's default of 256 pages and the size the system's Firebird root sets, or the sizes given) it
+// engine's default of 256 pages and the size the layer asks for, or the sizes given) it
 // fills a new database minute by minute with one commit per page of rows, adds rows with a commit
 // each, and times the previous, next and newest reading look-ups. Each figure is printed beside the
 // same work done by a bare loop over the Firebird client on the same connection, with the ratio; at
-// the end the sizes are compared with the first. A size other than the root's is written into the
-// database header, which the engine prefers to firebird.conf; the size each connection really got is
+// the end the sizes are compared with the first. The sizes run side by side, a page or a row at a time
+// each, so that all meet the same load of the machine and its disk. A size other than the layer's is
+// written into the database header, which the engine prefers to what a connection asks; the size each connection really got is
 // read back from MON$DATABASE, with forced writes (on: a reading must survive a power cut). The memory
 // a connection holds is the cache's full size (pages x page size) at most; the growth of the resident
 // memory per connection is measured on four more connections that run the look-ups too.
@@ -136,9 +137,9 @@ QByteArray pozycyjnie(const char* sql) {
     return QString::fromUtf8(sql).replace(QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), "?").toUtf8();
 }
 
-void wiersz(const char* co, double warstwa, double gole, const char* jednostka) {
-    std::printf("  %-42s layer %12.1f %-8s bare %12.1f %-8s layer/bare %.2f\n", co, warstwa, jednostka, gole, jednostka,
-                gole > 0 ? warstwa / gole : 0.0);
+void wiersz(int strony, const char* co, double warstwa, double gole, const char* jednostka) {
+    std::printf("  %6d pages  %-36s layer %10.1f %-6s bare %10.1f %-6s layer/bare %.2f\n", strony, co, warstwa,
+                jednostka, gole, jednostka, gole > 0 ? warstwa / gole : 0.0);
     std::fflush(stdout);
 }
 
@@ -152,7 +153,7 @@ long pamiecRezydentna() {
 }
 
 // Writes the page cache size into the database header; the engine then gives it to every connection,
-// whatever firebird.conf says.
+// whatever the connection asks and firebird.conf says.
 void ustawBuforyWNaglowku(const QString& plik, int strony) {
     QByteArray dpb;
     auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
@@ -175,20 +176,7 @@ void ustawBuforyWNaglowku(const QString& plik, int strony) {
     sprawdz(s);
 }
 
-struct Ustawienia {
-    qint64 odczyty;
-    int czujniki, strona, pojedyncze, wyszukiwania;
-};
-
-// The layer's figures of one cache size (and the bare client's beside them).
-struct Wynik {
-    int strony = 0;          // the cache the connection got
-    int rozmiarStrony = 0;   // bytes
-    double pamiecNaPolaczenie = 0;  // measured growth of resident memory, MiB
-    double wstawianie = 0, wstawianieGole = 0;                 // rows/s, one commit per page
-    double pojedyncze = 0, pojedynczeGole = 0;                 // rows/s, a commit per row
-    double wyszukiwanie[3] = {0, 0, 0}, wyszukiwanieGole[3] = {0, 0, 0};  // us per look-up
-};
+double mib(double bajty) { return bajty / (1024.0 * 1024.0); }
 
 const struct {
     const char* nazwa;
@@ -198,240 +186,297 @@ const struct {
                {"qNastepnyOdczyt", "next reading (us per look-up)", true},
                {"qOstatniOdczyt", "newest reading (us per look-up)", false}};
 
-double mib(double bajty) { return bajty / (1024.0 * 1024.0); }
-
-Wynik przebieg(const QString& plik, int strony, const Ustawienia& u) {
-    Wynik wynik;
-    QFile::remove(plik);
-    {
-        PolaczenieBazy tworzenie;
-        Schemat::utworzBaze(tworzenie, "embedded:" + plik, Schemat::skryptBazyGlownej());
-        SprawdzPoprawnoscBazy(tworzenie);
-    }
-    const bool zKorzenia = strony == KorzenFirebird::StronyPamieciPodrecznej;
-    if (!zKorzenia) ustawBuforyWNaglowku(plik, strony);
-    PolaczenieBazy baza;
-    baza.otworz("embedded:" + plik);
+// One cache size: its database, its connection and the figures measured on it.
+struct Przypadek {
+    int zadane = 0;          // pages asked
+    int strony = 0;          // pages the connection got
+    int rozmiarStrony = 0;   // bytes
     bool zapisWymuszony = false;
-    {
-        ZapytanieBazy q(baza.przegladanie(), "select mon$page_buffers, mon$page_size, mon$forced_writes from mon$database");
-        q.otworz();
-        wynik.strony = q.pole(0).toInt();
-        wynik.rozmiarStrony = q.pole(1).toInt();
-        zapisWymuszony = q.pole(2).toInt() == 1;
-        q.zamknij();
-        baza.przegladanie().commit();
-    }
-    std::printf("cache %d pages x %d KiB = %.0f MiB per connection at most (%s)%s, forced writes %s\n", wynik.strony,
-                wynik.rozmiarStrony / 1024, mib(double(wynik.strony) * wynik.rozmiarStrony),
-                zKorzenia ? "the root's firebird.conf" : "database header",
-                wynik.strony == strony ? "" : qPrintable(QString(" -- NOT the %1 pages asked").arg(strony)),
-                zapisWymuszony ? "on" : "OFF");
-    std::fflush(stdout);
-
-    PolaczenieBazy rejestr;  // not used; the catalogue wants both connections
-    auto* db = static_cast<isc_db_handle*>(baza.uchwyt());
-    const QByteArray tekstWstawiania = pozycyjnie(ZnajdzZapytanie("qDodajOdczyt")->sql);
-
-    // Readings go in minute by minute, every sensor per minute, as the intake stores them. The layer
-    // and the bare loop take turns page by page, so both meet the same growing database; each commits
-    // once per page.
-    const qint64 minuty = std::max<qint64>(1, u.odczyty / u.czujniki);
-    auto wartoscT = [](qint64 m, int c) { return std::round(((m * 7 + c * 13) % 4000 - 2000) / 10.0 * 100) / 100; };
-    {
-        auto q = UtworzZapytanie("qDodajOdczyt", baza, rejestr);
-        ISC_STATUS_ARRAY s;
-        isc_tr_handle tr = 0;
-        isc_start_transaction(s, &tr, 1, db, 0, nullptr);
-        sprawdz(s);
-        GoleZapytanie g(db, &tr, tekstWstawiania.constData(), 4);
-        isc_commit_transaction(s, &tr);
-        sprawdz(s);
-        QElapsedTimer zegar;
-        qint64 nsWarstwa = 0, nsGole = 0, nWarstwa = 0, nGole = 0;
-        const qint64 blok = std::max<qint64>(1, u.strona / u.czujniki);  // minutes per page
-        for (qint64 m0 = 0; m0 < minuty; m0 += blok) {
-            const qint64 m1 = std::min(minuty, m0 + blok);
-            zegar.start();
-            if ((m0 / blok) % 2 == 0) {
-                for (qint64 m = m0; m < m1; ++m)
-                    for (int c = 1; c <= u.czujniki; ++c) {
-                        q->ustawParametr("nr_czujnika", c);
-                        q->ustawParametr("czas_odczytu", poczatek.addSecs(60 * m));
-                        q->ustawParametr("temp", wartoscT(m, c));
-                        q->ustawParametr("wilgotnosc", 50.5);
-                        q->wykonaj();
-                        ++nWarstwa;
-                    }
-                baza.edycja().commit();
-                nsWarstwa += zegar.nsecsElapsed();
-            } else {
-                isc_start_transaction(s, &tr, 1, db, 0, nullptr);
-                sprawdz(s);
-                for (qint64 m = m0; m < m1; ++m)
-                    for (int c = 1; c <= u.czujniki; ++c) {
-                        g.nr = c;
-                        g.czas = znacznik(poczatek.addSecs(60 * m));
-                        g.t = std::llround(wartoscT(m, c) * 100);
-                        g.w = 5050;
-                        g.wykonaj(&tr);
-                        ++nGole;
-                    }
-                isc_commit_transaction(s, &tr);
-                sprawdz(s);
-                nsGole += zegar.nsecsElapsed();
-            }
-        }
-        wynik.wstawianie = nWarstwa / (nsWarstwa / 1e9);
-        wynik.wstawianieGole = nGole ? nGole / (nsGole / 1e9) : 0;
-        wiersz("insert, one commit per page (rows/s)", wynik.wstawianie, wynik.wstawianieGole, "rows/s");
-    }
-
-    // A commit per row, after the fill, on minutes beyond it.
-    {
-        auto q = UtworzZapytanie("qDodajOdczyt", baza, rejestr);
-        QElapsedTimer zegar;
-        zegar.start();
-        for (int i = 0; i < u.pojedyncze; ++i) {
-            q->ustawParametr("nr_czujnika", 1 + i % u.czujniki);
-            q->ustawParametr("czas_odczytu", poczatek.addSecs(60 * (minuty + i / u.czujniki)));
-            q->ustawParametr("temp", 1.5);
-            q->ustawParametr("wilgotnosc", QVariant());
-            if (!WykonajZapis(*q)) std::exit(1);
-        }
-        wynik.pojedyncze = u.pojedyncze / (zegar.nsecsElapsed() / 1e9);
-        ISC_STATUS_ARRAY s;
-        isc_tr_handle tr = 0;
-        isc_start_transaction(s, &tr, 1, db, 0, nullptr);
-        GoleZapytanie g(db, &tr, tekstWstawiania.constData(), 4);
-        isc_commit_transaction(s, &tr);
-        const qint64 dalej = minuty + u.pojedyncze / u.czujniki + 1;
-        zegar.restart();
-        for (int i = 0; i < u.pojedyncze; ++i) {
-            isc_start_transaction(s, &tr, 1, db, 0, nullptr);
-            sprawdz(s);
-            g.nr = 1 + i % u.czujniki;
-            g.czas = znacznik(poczatek.addSecs(60 * (dalej + i / u.czujniki)));
-            g.t = 150;
-            g.ind[3] = -1;
-            g.wykonaj(&tr);
-            isc_commit_transaction(s, &tr);
-            sprawdz(s);
-        }
-        wynik.pojedynczeGole = u.pojedyncze / (zegar.nsecsElapsed() / 1e9);
-        wiersz("insert, commit per row (rows/s)", wynik.pojedyncze, wynik.pojedynczeGole, "rows/s");
-    }
-
-    // Look-ups at random moments of random sensors, in the browse transaction.
-    std::mt19937 los(7);
-    std::uniform_int_distribution<int> czujnik(1, u.czujniki);
-    std::uniform_int_distribution<qint64> minuta(0, minuty - 1);
-    std::vector<std::pair<int, QDateTime>> punkty;
-    for (int i = 0; i < u.wyszukiwania; ++i) punkty.emplace_back(czujnik(los), poczatek.addSecs(60 * minuta(los) + 30));
-    // The layer's look-ups of one kind on a connection; the time per look-up in us.
-    auto szukaj = [&punkty](PolaczenieBazy& p, PolaczenieBazy& r, const char* nazwa, bool zCzasem) {
-        auto q = UtworzZapytanie(nazwa, p, r);
-        QElapsedTimer zegar;
-        zegar.start();
-        qint64 suma = 0;
-        for (const auto& [c, t] : punkty) {
-            q->ustawParametr("nr_czujnika", c);
-            if (zCzasem) q->ustawParametr("czas_odczytu", t);
-            q->otworz();
-            if (!q->eof()) suma += q->pole("czas_odczytu").toDateTime().toSecsSinceEpoch() & 1;
-            q->zamknij();
-        }
-        (void)suma;
-        return zegar.nsecsElapsed() / 1e3 / punkty.size();
-    };
-    {
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_read};
-        for (int k = 0; k < 3; ++k) {
-            const auto& r = rodzaje[k];
-            wynik.wyszukiwanie[k] = szukaj(baza, rejestr, r.nazwa, r.zCzasem);
-            ISC_STATUS_ARRAY s;
-            isc_tr_handle tr = 0;
-            isc_start_transaction(s, &tr, 1, db, sizeof tpb, tpb);
-            sprawdz(s);
-            const QByteArray tekst = pozycyjnie(ZnajdzZapytanie(r.nazwa)->sql);
-            GoleZapytanie g(db, &tr, tekst.constData(), r.zCzasem ? 2 : 1);
-            QElapsedTimer zegar;
-            zegar.start();
-            qint64 suma2 = 0;
-            for (const auto& [c, t] : punkty) {
-                g.nr = c;
-                g.czas = znacznik(t);
-                ISC_TIMESTAMP w;
-                if (g.pierwszy(&tr, &w)) suma2 += w.timestamp_time & 1;
-            }
-            wynik.wyszukiwanieGole[k] = zegar.nsecsElapsed() / 1e3 / punkty.size();
-            isc_commit_transaction(s, &tr);
-            wiersz(r.opis, wynik.wyszukiwanie[k], wynik.wyszukiwanieGole[k], "us");
-            (void)suma2;
-        }
-    }
-
-    // Resident memory: four more connections, as many as the monitoring program keeps, each running
-    // the previous and next reading look-ups, which read the pages of both indexes and of the table.
-    {
-        const int ile = 4;
-        const long przed = pamiecRezydentna();
-        std::vector<std::unique_ptr<PolaczenieBazy>> polaczenia;
-        for (int i = 0; i < ile; ++i) {
-            polaczenia.push_back(std::make_unique<PolaczenieBazy>());
-            polaczenia.back()->otworz("embedded:" + plik);
-            szukaj(*polaczenia.back(), rejestr, rodzaje[0].nazwa, true);
-            szukaj(*polaczenia.back(), rejestr, rodzaje[1].nazwa, true);
-        }
-        wynik.pamiecNaPolaczenie = (pamiecRezydentna() - przed) / 1024.0 / ile;
-        std::printf("  resident memory per connection after the look-ups: %.1f MiB (file %.0f MiB)\n\n",
-                    wynik.pamiecNaPolaczenie, mib(QFileInfo(plik).size()));
-        std::fflush(stdout);
-    }
-    baza.zamknij();
-    QFile::remove(plik);
-    return wynik;
-}
+    QString plik;
+    std::unique_ptr<PolaczenieBazy> baza = std::make_unique<PolaczenieBazy>();
+    std::unique_ptr<PolaczenieBazy> rejestr = std::make_unique<PolaczenieBazy>();  // the catalogue wants both
+    std::vector<std::unique_ptr<PolaczenieBazy>> dodatkowe;  // for the resident memory
+    double pamiecNaPolaczenie = 0;  // MiB
+    double wstawianie[2] = {0, 0};      // rows/s, one commit per page: layer, bare
+    double pojedyncze[2] = {0, 0};      // rows/s, a commit per row
+    double wyszukiwanie[3][2] = {};     // us per look-up
+    isc_db_handle* db() { return static_cast<isc_db_handle*>(baza->uchwyt()); }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    Ustawienia u;
-    u.odczyty = a.size() > 1 ? a[1].toLongLong() : 400'000;
-    u.czujniki = a.size() > 2 ? a[2].toInt() : 200;
-    u.strona = a.size() > 3 ? a[3].toInt() : 1000;
-    u.pojedyncze = a.size() > 4 ? a[4].toInt() : 2000;
-    u.wyszukiwania = a.size() > 5 ? a[5].toInt() : 10000;
+    const qint64 odczyty = a.size() > 1 ? a[1].toLongLong() : 400'000;
+    const int czujniki = a.size() > 2 ? a[2].toInt() : 200;
+    const int strona = a.size() > 3 ? a[3].toInt() : 1000;
+    const int pojedyncze = a.size() > 4 ? a[4].toInt() : 1000;
+    const int wyszukiwania = a.size() > 5 ? a[5].toInt() : 10000;
     QTemporaryDir tymczasowy;
     const QString folder = a.size() > 6 && !a[6].isEmpty() ? a[6] : tymczasowy.path();
     std::vector<int> rozmiary;
     for (int i = 7; i < a.size(); ++i) rozmiary.push_back(a[i].toInt());
-    if (rozmiary.empty()) rozmiary = {256, KorzenFirebird::StronyPamieciPodrecznej};
+    if (rozmiary.empty()) rozmiary = {256, StronyPamieciPodrecznej};
     KorzenFirebird::przygotuj();
     std::printf("readings %lld, sensors %d, page %d rows, %d single commits, %d look-ups, folder %s\n"
-                "the root's page cache: %d pages per connection\n\n",
-                static_cast<long long>(u.odczyty), u.czujniki, u.strona, u.pojedyncze, u.wyszukiwania,
-                qPrintable(folder), KorzenFirebird::StronyPamieciPodrecznej);
+                "the layer's page cache: %d pages per connection\n\n",
+                static_cast<long long>(odczyty), czujniki, strona, pojedyncze, wyszukiwania, qPrintable(folder),
+                StronyPamieciPodrecznej);
     std::fflush(stdout);
-
     QElapsedTimer calosc;
     calosc.start();
-    std::vector<Wynik> wyniki;
-    for (int strony : rozmiary)
-        wyniki.push_back(przebieg(QDir(folder).absoluteFilePath(QString("bench-%1.gdb").arg(strony)), strony, u));
+
+    std::vector<Przypadek> przypadki(rozmiary.size());
+    for (size_t k = 0; k < rozmiary.size(); ++k) {
+        Przypadek& p = przypadki[k];
+        p.zadane = rozmiary[k];
+        p.plik = QDir(folder).absoluteFilePath(QString("bench-%1-%2.gdb").arg(k).arg(p.zadane));
+        QFile::remove(p.plik);
+        {
+            PolaczenieBazy tworzenie;
+            Schemat::utworzBaze(tworzenie, "embedded:" + p.plik, Schemat::skryptBazyGlownej());
+            SprawdzPoprawnoscBazy(tworzenie);
+        }
+        const bool warstwy = p.zadane == StronyPamieciPodrecznej;
+        if (!warstwy) ustawBuforyWNaglowku(p.plik, p.zadane);
+        p.baza->otworz("embedded:" + p.plik);
+        ZapytanieBazy q(p.baza->przegladanie(), "select mon$page_buffers, mon$page_size, mon$forced_writes from mon$database");
+        q.otworz();
+        p.strony = q.pole(0).toInt();
+        p.rozmiarStrony = q.pole(1).toInt();
+        p.zapisWymuszony = q.pole(2).toInt() == 1;
+        q.zamknij();
+        p.baza->przegladanie().commit();
+        std::printf("cache %6d pages x %d KiB = %5.0f MiB per connection at most (%s)%s, forced writes %s\n", p.strony,
+                    p.rozmiarStrony / 1024, mib(double(p.strony) * p.rozmiarStrony),
+                    warstwy ? "asked by the layer" : "database header",
+                    p.strony == p.zadane ? "" : qPrintable(QString(" -- NOT the %1 pages asked").arg(p.zadane)),
+                    p.zapisWymuszony ? "on" : "OFF");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    const QByteArray tekstWstawiania = pozycyjnie(ZnajdzZapytanie("qDodajOdczyt")->sql);
+
+    // Readings go in minute by minute, every sensor per minute, as the intake stores them. The layer
+    // and the bare loop take turns page by page, so both meet the same growing database; each commits
+    // once per page.
+    const qint64 minuty = std::max<qint64>(1, odczyty / czujniki);
+    auto wartoscT = [](qint64 m, int c) { return std::round(((m * 7 + c * 13) % 4000 - 2000) / 10.0 * 100) / 100; };
+    {
+        std::vector<std::unique_ptr<ZapytanieBazy>> q;
+        std::vector<std::unique_ptr<GoleZapytanie>> g;
+        std::vector<qint64> ns[2], n[2];
+        for (Przypadek& p : przypadki) {
+            q.push_back(UtworzZapytanie("qDodajOdczyt", *p.baza, *p.rejestr));
+            ISC_STATUS_ARRAY s;
+            isc_tr_handle tr = 0;
+            isc_start_transaction(s, &tr, 1, p.db(), 0, nullptr);
+            sprawdz(s);
+            g.push_back(std::make_unique<GoleZapytanie>(p.db(), &tr, tekstWstawiania.constData(), 4));
+            isc_commit_transaction(s, &tr);
+            sprawdz(s);
+            for (int i = 0; i < 2; ++i) {
+                ns[i].push_back(0);
+                n[i].push_back(0);
+            }
+        }
+        QElapsedTimer zegar;
+        const qint64 blok = std::max<qint64>(1, strona / czujniki);  // minutes per page
+        for (qint64 m0 = 0; m0 < minuty; m0 += blok) {
+            const qint64 m1 = std::min(minuty, m0 + blok);
+            const int gole = (m0 / blok) % 2;
+            for (size_t k = 0; k < przypadki.size(); ++k) {
+                zegar.start();
+                if (!gole) {
+                    for (qint64 m = m0; m < m1; ++m)
+                        for (int c = 1; c <= czujniki; ++c) {
+                            q[k]->ustawParametr("nr_czujnika", c);
+                            q[k]->ustawParametr("czas_odczytu", poczatek.addSecs(60 * m));
+                            q[k]->ustawParametr("temp", wartoscT(m, c));
+                            q[k]->ustawParametr("wilgotnosc", 50.5);
+                            q[k]->wykonaj();
+                            ++n[0][k];
+                        }
+                    przypadki[k].baza->edycja().commit();
+                } else {
+                    ISC_STATUS_ARRAY s;
+                    isc_tr_handle tr = 0;
+                    isc_start_transaction(s, &tr, 1, przypadki[k].db(), 0, nullptr);
+                    sprawdz(s);
+                    for (qint64 m = m0; m < m1; ++m)
+                        for (int c = 1; c <= czujniki; ++c) {
+                            g[k]->nr = c;
+                            g[k]->czas = znacznik(poczatek.addSecs(60 * m));
+                            g[k]->t = std::llround(wartoscT(m, c) * 100);
+                            g[k]->w = 5050;
+                            g[k]->wykonaj(&tr);
+                            ++n[1][k];
+                        }
+                    isc_commit_transaction(s, &tr);
+                    sprawdz(s);
+                }
+                ns[gole][k] += zegar.nsecsElapsed();
+            }
+        }
+        for (size_t k = 0; k < przypadki.size(); ++k) {
+            Przypadek& p = przypadki[k];
+            for (int i = 0; i < 2; ++i) p.wstawianie[i] = ns[i][k] ? n[i][k] / (ns[i][k] / 1e9) : 0;
+            wiersz(p.strony, "insert, one commit per page (rows/s)", p.wstawianie[0], p.wstawianie[1], "rows/s");
+        }
+    }
+
+    // A commit per row, after the fill, on minutes beyond it.
+    {
+        std::vector<std::unique_ptr<ZapytanieBazy>> q;
+        std::vector<std::unique_ptr<GoleZapytanie>> g;
+        for (Przypadek& p : przypadki) {
+            q.push_back(UtworzZapytanie("qDodajOdczyt", *p.baza, *p.rejestr));
+            ISC_STATUS_ARRAY s;
+            isc_tr_handle tr = 0;
+            isc_start_transaction(s, &tr, 1, p.db(), 0, nullptr);
+            g.push_back(std::make_unique<GoleZapytanie>(p.db(), &tr, tekstWstawiania.constData(), 4));
+            isc_commit_transaction(s, &tr);
+        }
+        std::vector<qint64> ns[2];
+        ns[0].assign(przypadki.size(), 0);
+        ns[1].assign(przypadki.size(), 0);
+        QElapsedTimer zegar;
+        const qint64 dalej = minuty + pojedyncze / czujniki + 1;
+        for (int i = 0; i < pojedyncze; ++i)
+            for (size_t k = 0; k < przypadki.size(); ++k) {
+                zegar.start();
+                q[k]->ustawParametr("nr_czujnika", 1 + i % czujniki);
+                q[k]->ustawParametr("czas_odczytu", poczatek.addSecs(60 * (minuty + i / czujniki)));
+                q[k]->ustawParametr("temp", 1.5);
+                q[k]->ustawParametr("wilgotnosc", QVariant());
+                if (!WykonajZapis(*q[k])) return 1;
+                ns[0][k] += zegar.nsecsElapsed();
+                zegar.start();
+                ISC_STATUS_ARRAY s;
+                isc_tr_handle tr = 0;
+                isc_start_transaction(s, &tr, 1, przypadki[k].db(), 0, nullptr);
+                sprawdz(s);
+                g[k]->nr = 1 + i % czujniki;
+                g[k]->czas = znacznik(poczatek.addSecs(60 * (dalej + i / czujniki)));
+                g[k]->t = 150;
+                g[k]->ind[3] = -1;
+                g[k]->wykonaj(&tr);
+                isc_commit_transaction(s, &tr);
+                sprawdz(s);
+                ns[1][k] += zegar.nsecsElapsed();
+            }
+        for (size_t k = 0; k < przypadki.size(); ++k) {
+            Przypadek& p = przypadki[k];
+            for (int j = 0; j < 2; ++j) p.pojedyncze[j] = pojedyncze / (ns[j][k] / 1e9);
+            wiersz(p.strony, "insert, commit per row (rows/s)", p.pojedyncze[0], p.pojedyncze[1], "rows/s");
+        }
+    }
+
+    // Look-ups at random moments of random sensors, in the browse transaction; the sizes take turns
+    // every few hundred look-ups.
+    std::mt19937 los(7);
+    std::uniform_int_distribution<int> czujnik(1, czujniki);
+    std::uniform_int_distribution<qint64> minuta(0, minuty - 1);
+    std::vector<std::pair<int, QDateTime>> punkty;
+    for (int i = 0; i < wyszukiwania; ++i) punkty.emplace_back(czujnik(los), poczatek.addSecs(60 * minuta(los) + 30));
+    // The layer's look-ups of points [od, do) on a prepared statement.
+    auto szukaj = [&punkty](ZapytanieBazy& q, bool zCzasem, size_t od, size_t doo) {
+        qint64 suma = 0;
+        for (size_t i = od; i < doo; ++i) {
+            q.ustawParametr("nr_czujnika", punkty[i].first);
+            if (zCzasem) q.ustawParametr("czas_odczytu", punkty[i].second);
+            q.otworz();
+            if (!q.eof()) suma += q.pole("czas_odczytu").toDateTime().toSecsSinceEpoch() & 1;
+            q.zamknij();
+        }
+        return suma;
+    };
+    {
+        static const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_read};
+        const size_t porcja = 500;
+        for (int r = 0; r < 3; ++r) {
+            const QByteArray tekst = pozycyjnie(ZnajdzZapytanie(rodzaje[r].nazwa)->sql);
+            std::vector<std::unique_ptr<ZapytanieBazy>> q;
+            std::vector<std::unique_ptr<GoleZapytanie>> g;
+            std::vector<isc_tr_handle> tr(przypadki.size(), 0);
+            std::vector<qint64> ns[2];
+            ns[0].assign(przypadki.size(), 0);
+            ns[1].assign(przypadki.size(), 0);
+            for (size_t k = 0; k < przypadki.size(); ++k) {
+                q.push_back(UtworzZapytanie(rodzaje[r].nazwa, *przypadki[k].baza, *przypadki[k].rejestr));
+                ISC_STATUS_ARRAY s;
+                isc_start_transaction(s, &tr[k], 1, przypadki[k].db(), sizeof tpb, tpb);
+                sprawdz(s);
+                g.push_back(std::make_unique<GoleZapytanie>(przypadki[k].db(), &tr[k], tekst.constData(),
+                                                            rodzaje[r].zCzasem ? 2 : 1));
+            }
+            qint64 suma = 0;
+            QElapsedTimer zegar;
+            for (size_t od = 0; od < punkty.size(); od += porcja) {
+                const size_t doo = std::min(punkty.size(), od + porcja);
+                for (size_t k = 0; k < przypadki.size(); ++k) {
+                    zegar.start();
+                    suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo);
+                    ns[0][k] += zegar.nsecsElapsed();
+                    zegar.start();
+                    for (size_t i = od; i < doo; ++i) {
+                        g[k]->nr = punkty[i].first;
+                        g[k]->czas = znacznik(punkty[i].second);
+                        ISC_TIMESTAMP w;
+                        if (g[k]->pierwszy(&tr[k], &w)) suma += w.timestamp_time & 1;
+                    }
+                    ns[1][k] += zegar.nsecsElapsed();
+                }
+            }
+            (void)suma;
+            for (size_t k = 0; k < przypadki.size(); ++k) {
+                ISC_STATUS_ARRAY s;
+                isc_commit_transaction(s, &tr[k]);
+                Przypadek& p = przypadki[k];
+                for (int j = 0; j < 2; ++j) p.wyszukiwanie[r][j] = ns[j][k] / 1e3 / punkty.size();
+                wiersz(p.strony, rodzaje[r].opis, p.wyszukiwanie[r][0], p.wyszukiwanie[r][1], "us");
+            }
+        }
+    }
+
+    // Resident memory: per size four more connections, as many as the monitoring program keeps, each
+    // running the previous and next reading look-ups, which read the pages of both indexes and of the
+    // table. They stay open to the end, so no size reuses the memory another one freed.
+    std::printf("\n");
+    for (Przypadek& p : przypadki) {
+        const int ile = 4;
+        const long przed = pamiecRezydentna();
+        for (int i = 0; i < ile; ++i) {
+            p.dodatkowe.push_back(std::make_unique<PolaczenieBazy>());
+            p.dodatkowe.back()->otworz("embedded:" + p.plik);
+            for (int r = 0; r < 2; ++r) {
+                auto q = UtworzZapytanie(rodzaje[r].nazwa, *p.dodatkowe.back(), *p.rejestr);
+                szukaj(*q, true, 0, punkty.size());
+            }
+        }
+        p.pamiecNaPolaczenie = (pamiecRezydentna() - przed) / 1024.0 / ile;
+        std::printf("  %6d pages  resident memory per connection after the look-ups: %.1f MiB (file %.0f MiB)\n",
+                    p.strony, p.pamiecNaPolaczenie, mib(QFileInfo(p.plik).size()));
+        std::fflush(stdout);
+    }
 
     // The layer's figures side by side; "x" columns compare with the first size (inserts: times
     // faster; look-ups: time per look-up, below 1 is faster).
-    std::printf("%6s %8s %8s | %9s %6s | %9s %6s | %8s %6s | %8s %6s | %8s %6s\n", "pages", "MiB max", "MiB RSS",
+    std::printf("\n%6s %8s %8s | %9s %6s | %9s %6s | %8s %6s | %8s %6s | %8s %6s\n", "pages", "MiB max", "MiB RSS",
                 "page ins", "x", "row ins", "x", "prev us", "x", "next us", "x", "newest", "x");
-    const Wynik& w0 = wyniki.front();
-    for (const Wynik& w : wyniki)
+    const Przypadek& w0 = przypadki.front();
+    for (const Przypadek& w : przypadki)
         std::printf("%6d %8.0f %8.1f | %9.0f %6.2f | %9.0f %6.2f | %8.1f %6.2f | %8.1f %6.2f | %8.1f %6.2f\n", w.strony,
-                    mib(double(w.strony) * w.rozmiarStrony), w.pamiecNaPolaczenie, w.wstawianie,
-                    w.wstawianie / w0.wstawianie, w.pojedyncze, w.pojedyncze / w0.pojedyncze, w.wyszukiwanie[0],
-                    w.wyszukiwanie[0] / w0.wyszukiwanie[0], w.wyszukiwanie[1], w.wyszukiwanie[1] / w0.wyszukiwanie[1],
-                    w.wyszukiwanie[2], w.wyszukiwanie[2] / w0.wyszukiwanie[2]);
+                    mib(double(w.strony) * w.rozmiarStrony), w.pamiecNaPolaczenie, w.wstawianie[0],
+                    w.wstawianie[0] / w0.wstawianie[0], w.pojedyncze[0], w.pojedyncze[0] / w0.pojedyncze[0],
+                    w.wyszukiwanie[0][0], w.wyszukiwanie[0][0] / w0.wyszukiwanie[0][0], w.wyszukiwanie[1][0],
+                    w.wyszukiwanie[1][0] / w0.wyszukiwanie[1][0], w.wyszukiwanie[2][0],
+                    w.wyszukiwanie[2][0] / w0.wyszukiwanie[2][0]);
     std::printf("\ntotal %.0f s\n", calosc.elapsed() / 1000.0);
+    for (Przypadek& p : przypadki) {
+        p.dodatkowe.clear();
+        p.baza->zamknij();
+        QFile::remove(p.plik);
+    }
     return 0;
 }

@@ -15,10 +15,7 @@ const char* const wpisy[] = {"UDF", "intl", "lib", "plugins", "firebird.msg", "p
 const QByteArray konfiguracja =
     "# Private Firebird root of the monitoring system: several processes share one database file\n"
     "# through the embedded engine.\n"
-    "ServerMode = SuperClassic\n"
-    "# Page cache of each attachment (SuperClassic gives every attachment a cache of its own).\n"
-    "DefaultDbCachePages = " +
-    QByteArray::number(KorzenFirebird::StronyPamieciPodrecznej) + "\n";
+    "ServerMode = SuperClassic\n";
 
 void utworzKorzen(const QString& folder) {
     QDir().mkpath(folder);
@@ -44,8 +41,6 @@ void utworzKorzen(const QString& folder) {
             if (f.open(QIODevice::WriteOnly)) f.commit();
         }
     }
-    // A root left by an older version is brought to this configuration; the engine reads it once per
-    // process, so it is written before the first call into the client library.
     const QString conf = folder + QStringLiteral("/firebird.conf");
     QFile obecny(conf);
     if (obecny.open(QIODevice::ReadOnly) && obecny.readAll() == konfiguracja) return;

@@ -15,7 +15,6 @@
 
 namespace {
 const char* const zmiennaPomocnika = "PAVONA_DRUGI_PROCES_BAZA";
-const char* const zmiennaKorzenia = "PAVONA_PROCES_KORZEN_BAZA";
 
 int ileWierszy(PolaczenieBazy& baza) {
     ZapytanieBazy q(baza.przegladanie(), "select count(*) from czujniki");
@@ -58,7 +57,7 @@ TEST_F(DwaProcesy, TwoEmbeddedProcessesShareOneFile) {
     drugi.setProcessEnvironment(env);
     drugi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     drugi.start(QFile::decodeName(::testing::internal::GetArgvs()[0].c_str()),
-                {"--gtest_filter=ProcesPomocniczy.DrugiProcesNaTejSamejBazie"});
+                {"--gtest_filter=ProcesPomocniczy.*"});
     ASSERT_TRUE(drugi.waitForStarted(5000));
     QByteArray wyjscie;
     while (!wyjscie.contains("GOTOWE") && drugi.state() == QProcess::Running) {
@@ -75,55 +74,6 @@ TEST_F(DwaProcesy, TwoEmbeddedProcessesShareOneFile) {
     wyjscie += drugi.readAllStandardOutput();
     EXPECT_EQ(drugi.exitCode(), 0) << wyjscie.toStdString();
     EXPECT_TRUE(wyjscie.contains("PO 3")) << wyjscie.toStdString();
-}
-
-// The process of RootLeftByAnOlderVersionGetsThePageCache: a new database through the root in its
-// temporary folder, and the page cache its attachment got.
-TEST(ProcesPomocniczy, PamiecPodrecznaPolaczenia) {
-    const QString sciezka = qEnvironmentVariable(zmiennaKorzenia);
-    if (sciezka.isEmpty()) GTEST_SKIP() << "runs only as the second process of StaryKorzen";
-    PolaczenieBazy baza;
-    baza.utworzBaze(QStringLiteral("embedded:") + sciezka);
-    ZapytanieBazy q(baza.przegladanie(), "select mon$page_buffers from mon$database");
-    q.otworz();
-    std::cout << "STRONY " << q.pole(0).toInt() << std::endl;
-}
-
-// The root is shared by every process and outlives them: a process of this version finds the
-// firebird.conf an older one wrote and brings it to its own before the engine reads it. The process
-// gets a root of its own through TMPDIR, so no other process sees the older file.
-class StaryKorzen : public BazaTestowa {};
-
-TEST_F(StaryKorzen, RootLeftByAnOlderVersionGetsThePageCache) {
-    const QString tmp = sciezka("tmp");
-    const QString conf = tmp + "/pavona-firebird/firebird.conf";
-    ASSERT_TRUE(QDir().mkpath(tmp + "/pavona-firebird"));
-    {
-        QFile stary(conf);
-        ASSERT_TRUE(stary.open(QIODevice::WriteOnly));
-        stary.write("# Private Firebird root of the monitoring system: several processes share one database file\n"
-                    "# through the embedded engine.\n"
-                    "ServerMode = SuperClassic\n");
-    }
-    QProcess proces;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", tmp);
-    env.insert(zmiennaKorzenia, sciezka("korzen.gdb"));
-    proces.setProcessEnvironment(env);
-    proces.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proces.start(QFile::decodeName(::testing::internal::GetArgvs()[0].c_str()),
-                 {"--gtest_filter=ProcesPomocniczy.PamiecPodrecznaPolaczenia"});
-    ASSERT_TRUE(proces.waitForFinished(60000));
-    const QByteArray wyjscie = proces.readAllStandardOutput();
-    EXPECT_EQ(proces.exitCode(), 0) << wyjscie.toStdString();
-    EXPECT_TRUE(wyjscie.contains(QByteArray("STRONY ") + QByteArray::number(KorzenFirebird::StronyPamieciPodrecznej)))
-        << wyjscie.toStdString();
-    QFile nowy(conf);
-    ASSERT_TRUE(nowy.open(QIODevice::ReadOnly));
-    const QByteArray tresc = nowy.readAll();
-    EXPECT_TRUE(tresc.contains("ServerMode = SuperClassic")) << tresc.toStdString();
-    EXPECT_TRUE(tresc.contains("DefaultDbCachePages = " + QByteArray::number(KorzenFirebird::StronyPamieciPodrecznej)))
-        << tresc.toStdString();
 }
 
 // A Firebird server of its own: private root (its port, its security database with the

@@ -4,7 +4,6 @@
 // blob in UNICODE_FSS, F float; "!" marks NOT NULL.
 #include "bazatestowa.h"
 #include "komunikaty.h"
-#include "korzenfirebird.h"
 #include "sprawdzeniebazy.h"
 
 #include <QMap>
@@ -226,8 +225,8 @@ TEST_F(Schemat29, InstallationCreatesMissingDatabasesOnly) {
 }
 
 // A reading must survive a power cut: the shipped files write through to the disk. Their header
-// names no cache size of its own, so each attachment gets the root's page cache.
-TEST_F(Schemat29, InstalledDatabasesWriteThroughAndTakeTheRootsPageCache) {
+// names no cache size of its own, so an embedded attachment gets the page cache it asks for.
+TEST_F(Schemat29, InstalledDatabasesWriteThroughAndGiveTheAskedPageCache) {
     ASSERT_EQ(Schemat::utworzBrakujaceBazy().size(), 2);
     for (const char* plik : {Schemat::NazwaBazyGlownej, Schemat::NazwaRejestru}) {
         PolaczenieBazy baza;
@@ -235,7 +234,7 @@ TEST_F(Schemat29, InstalledDatabasesWriteThroughAndTakeTheRootsPageCache) {
         ZapytanieBazy q(baza.przegladanie(), "select mon$forced_writes, mon$page_buffers, mon$page_size from mon$database");
         q.otworz();
         EXPECT_EQ(q.pole(0).toInt(), 1) << plik;
-        EXPECT_EQ(q.pole(1).toInt(), KorzenFirebird::StronyPamieciPodrecznej) << plik;
+        EXPECT_EQ(q.pole(1).toInt(), StronyPamieciPodrecznej) << plik;
         EXPECT_EQ(q.pole(2).toInt(), 16384) << plik;
     }
 }
