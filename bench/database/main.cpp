@@ -198,6 +198,7 @@ struct Przypadek {
     std::vector<std::unique_ptr<PolaczenieBazy>> dodatkowe;  // for the resident memory
     double pamiecNaPolaczenie = 0;  // MiB
     double wstawianie[2] = {0, 0};      // rows/s, one commit per page: layer, bare
+    double zapisyNaStrone = 0;          // pages written per page of rows
     double pojedyncze[2] = {0, 0};      // rows/s, a commit per row
     double wyszukiwanie[3][2] = {};     // us per look-up
     isc_db_handle* db() { return static_cast<isc_db_handle*>(baza->uchwyt()); }
@@ -323,6 +324,21 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 2; ++i) p.wstawianie[i] = ns[i][k] ? n[i][k] / (ns[i][k] / 1e9) : 0;
             wiersz(p.strony, "insert, one commit per page (rows/s)", p.wstawianie[0], p.wstawianie[1], "rows/s");
         }
+        // What the cache changes: the pages written (each a wait for the disk with forced writes) and
+        // read per page of rows, counted by the engine for the connection since it was opened.
+        for (Przypadek& p : przypadki) {
+            ZapytanieBazy q(p.baza->przegladanie(),
+                            "select i.mon$page_reads, i.mon$page_writes from mon$attachments a join mon$io_stats i "
+                            "on i.mon$stat_id = a.mon$stat_id where a.mon$attachment_id = current_connection");
+            q.otworz();
+            const double strony = double(minuty * czujniki) / strona;
+            p.zapisyNaStrone = q.pole(1).toDouble() / strony;
+            std::printf("  %6d pages  per page of %d rows: %.0f pages written, %.0f pages read\n", p.strony, strona,
+                        p.zapisyNaStrone, q.pole(0).toDouble() / strony);
+            q.zamknij();
+            p.baza->przegladanie().commit();
+        }
+        std::fflush(stdout);
     }
 
     // A commit per row, after the fill, on minutes beyond it.
@@ -462,13 +478,13 @@ int main(int argc, char** argv) {
 
     // The layer's figures side by side; "x" columns compare with the first size (inserts: times
     // faster; look-ups: time per look-up, below 1 is faster).
-    std::printf("\n%6s %8s %8s | %9s %6s | %9s %6s | %8s %6s | %8s %6s | %8s %6s\n", "pages", "MiB max", "MiB RSS",
-                "page ins", "x", "row ins", "x", "prev us", "x", "next us", "x", "newest", "x");
+    std::printf("\n%6s %8s %8s | %9s %6s %7s | %9s %6s | %8s %6s | %8s %6s | %8s %6s\n", "pages", "MiB max", "MiB RSS",
+                "page ins", "x", "writes", "row ins", "x", "prev us", "x", "next us", "x", "newest", "x");
     const Przypadek& w0 = przypadki.front();
     for (const Przypadek& w : przypadki)
-        std::printf("%6d %8.0f %8.1f | %9.0f %6.2f | %9.0f %6.2f | %8.1f %6.2f | %8.1f %6.2f | %8.1f %6.2f\n", w.strony,
-                    mib(double(w.strony) * w.rozmiarStrony), w.pamiecNaPolaczenie, w.wstawianie[0],
-                    w.wstawianie[0] / w0.wstawianie[0], w.pojedyncze[0], w.pojedyncze[0] / w0.pojedyncze[0],
+        std::printf("%6d %8.0f %8.1f | %9.0f %6.2f %7.0f | %9.0f %6.2f | %8.1f %6.2f | %8.1f %6.2f | %8.1f %6.2f\n",
+                    w.strony, mib(double(w.strony) * w.rozmiarStrony), w.pamiecNaPolaczenie, w.wstawianie[0],
+                    w.wstawianie[0] / w0.wstawianie[0], w.zapisyNaStrone, w.pojedyncze[0], w.pojedyncze[0] / w0.pojedyncze[0],
                     w.wyszukiwanie[0][0], w.wyszukiwanie[0][0] / w0.wyszukiwanie[0][0], w.wyszukiwanie[1][0],
                     w.wyszukiwanie[1][0] / w0.wyszukiwanie[1][0], w.wyszukiwanie[2][0],
                     w.wyszukiwanie[2][0] / w0.wyszukiwanie[2][0]);
