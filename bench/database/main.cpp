@@ -1,20 +1,44 @@
 // Database benchmark: the embedded engine's page cache and the layer's cost, on databases of many
 // readings of many sensors (400,000 of 200 by default). For each page cache size compared (the
-// engine's default of 256 pages and the size the layer asks for, or the sizes given) it
-// fills a new database minute by minute with one commit per page of rows, adds rows with a commit
-// each, and times the previous, next and newest reading look-ups. Each figure is printed beside the
-// same work done by a bare loop over the Firebird client on the same connection, with the ratio; at
-// the end the sizes are compared with the first. The sizes run side by side, a page or a row at a time
-// each, so that all meet the same load of the machine and its disk. A size other than the layer's is
-// written into the database header, which the engine prefers to what a connection asks; the size each connection really got is
-// read back from MON$DATABASE, with forced writes (on: a reading must survive a power cut). The memory
-// a connection holds is the cache's full size (pages x page size) at most; the growth of the resident
+// engine's default of 256 pages and the size the layer asks for, or the sizes given) it fills a new
+// database minute by minute with one commit per page of rows, adds rows with a commit each, and times
+// the previous, next and newest reading look-ups. Each figure is printed beside the same work done by
+// a bare loop over the Firebird client on the same connection, with the ratio; at the end the sizes
+// are compared with the first. The sizes run side by side, a page or a row at a time each, so that all
+// meet the same load of the machine and its disk. A size other than the layer's is written into the
+// database header, which the engine prefers to what a connection asks; the size each connection
+// really got is read back from MON$DATABASE, with forced writes (on: a reading must survive a power
+// cut), and the pages written and read per page of rows from MON$IO_STATS. A connection holds the
+// cache's full size (pages x page size) at most, taken as pages are read; the growth of the resident
 // memory per connection is measured on four more connections that run the look-ups too.
 //
 //   bench_database [readings] [sensors] [page rows] [rows committed one by one] [look-ups] [folder]
 //                  [cache pages ...]
 //
-// (an empty folder is a temporary one)
+// (an empty folder is a temporary one). The default run takes about 3 minutes.
+//
+// Measured (8-core machine shared with other builds, 16 KiB pages, forced writes on, layer figures):
+//
+//   default run, 400,000 readings of 200 sensors:
+//    pages  MiB max  MiB RSS | page ins rows/s  x    pages written | prev us  x    next us  x    newest us
+//      256        4      5.6 |   3294         1.00  1128 per 1000   |  36.7   1.00   38.0   1.00   24.1
+//     2048       32     34.8 |  11977         3.64   278 per 1000   |  29.2   0.80   28.8   0.76   24.1
+//
+//   the sizes side by side (machine and disk busier, a commit per row cost about 1.4 ms):
+//    pages  MiB max  MiB RSS | page ins rows/s  x    | prev us  x    next us  x    newest us
+//      256        4      5.6 |   1578         1.00   |  41.4   1.00   37.6   1.00   23.5
+//     1024       16     18.1 |   3692         2.34   |  38.8   0.94   32.2   0.86   23.5
+//     2048       32     34.8 |   3833         2.43   |  33.8   0.81   29.4   0.78   24.4
+//     4096       64     39.6 |   3813         2.42   |  29.8   0.72   27.4   0.73   23.2
+//
+// The fill keeps the current leaf of every sensor in both indexes of ODCZYTY in use: at 256 pages
+// they are evicted and written again within a page of rows (four times the writes, and as many
+// reads), from 1024 pages on they stay. Where every write waits long for the disk, the gain is the
+// ratio of writes; where writes are quick, more. A commit per row costs the same at every size. The
+// layer asks for 2048 pages: room for the leaves of about four times as many sensors, and the look-ups
+// gain up to 4096; 2048 pages cost 32 MiB per connection at most (the monitoring program keeps about
+// four, about 140 MiB of resident memory once their caches are full), 4096 pages would cost twice that
+// for look-ups about 10% faster.
 #include "korzenfirebird.h"
 #include "polaczeniebazy.h"
 #include "schemat.h"
