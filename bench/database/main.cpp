@@ -15,7 +15,7 @@
 //   bench_database [readings] [sensors] [page rows] [rows committed one by one] [look-ups] [folder]
 //                  [cache pages ...]
 //
-// (an empty folder is a temporary one). The default run takes about 3 minutes.
+// (an empty folder is a temporary one). The default run takes about 3 minutes on a quiet machine.
 //
 // Measured (8-core machine shared with other builds, 16 KiB pages, forced writes on, layer figures):
 //
@@ -32,10 +32,11 @@
 //     4096       64     39.6 |   3813         2.42   |  29.8   0.72   27.4   0.73   23.2
 //
 // The fill keeps the current leaf of every sensor in both indexes of ODCZYTY in use: at 256 pages
-// they are evicted and written again within a page of rows (four times the writes, and as many
-// reads), from 1024 pages on they stay. Where every write waits long for the disk, the gain is the
-// ratio of writes; where writes are quick, more. A commit per row costs the same at every size. The
-// layer asks for 2048 pages: room for the leaves of about four times as many sensors, and the look-ups
+// they are evicted and written again within a page of rows (four times the writes, and a read for
+// nearly every write), from 1024 pages on they stay. How much faster that makes the fill depends on
+// the disk: 3.6 times in the default run, 2.4 times while other builds kept the disk busy. A commit
+// per row costs the same at every size. The
+// layer asks for 2048 pages: room for the leaves of several times as many sensors, and the look-ups
 // gain up to 4096; 2048 pages cost 32 MiB per connection at most (the monitoring program keeps about
 // four, about 140 MiB of resident memory once their caches are full), 4096 pages would cost twice that
 // for look-ups about 10% faster.
