@@ -245,7 +245,7 @@ QString PolaczenieBazy::hasloAdministratora() {
     return OdkodujHaslo(ini.czytajTekst(QStringLiteral("Baza"), QStringLiteral("HasloSYSDBA"), QString()));
 }
 
-QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza) const {
+QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany) const {
     QByteArray dpb;
     auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
         dpb.append(znacznik);
@@ -256,6 +256,12 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza) const {
     dodaj(isc_dpb_user_name, QByteArrayLiteral("SYSDBA"));
     dodaj(isc_dpb_password, hasloAdministratora().toUtf8());
     dodaj(isc_dpb_lc_ctype, QByteArrayLiteral("UNICODE_FSS"));
+    if (wbudowany) {
+        dpb.append(static_cast<char>(isc_dpb_num_buffers));
+        dpb.append(static_cast<char>(4));
+        const qint32 strony = StronyPamieciPodrecznej;
+        dpb.append(reinterpret_cast<const char*>(&strony), 4);
+    }
     if (nowaBaza) {
         dodaj(isc_dpb_set_db_charset, QByteArrayLiteral("UNICODE_FSS"));
         dpb.append(static_cast<char>(isc_dpb_sql_dialect));
@@ -288,8 +294,9 @@ void PolaczenieBazy::utworzBaze(const QString& polaczenie) { dolacz(polaczenie, 
 void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     KorzenFirebird::przygotuj();
     zamknij();
-    const QByteArray sciezka = sciezkaKlienta(polaczenie).toUtf8();
-    const QByteArray dpb = parametryPolaczenia(nowaBaza);
+    const QString klient = sciezkaKlienta(polaczenie);
+    const QByteArray sciezka = klient.toUtf8();
+    const QByteArray dpb = parametryPolaczenia(nowaBaza, klient != polaczenie);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     if (nowaBaza)

@@ -12,6 +12,16 @@
 // embedded engine; anything else ("localhost:<path>", "server/3051:<path>", "server:<alias>") goes to
 // the client library as it stands. Every connection uses the user "sysdba", the administrator
 // password of the settings and the character set UNICODE_FSS.
+//
+// The embedded engine runs as SuperClassic, where every attachment has a page cache of its own, 256
+// pages by default. Filling a database of readings keeps the current leaf of each sensor in both
+// indexes of ODCZYTY in use; 256 pages cannot hold them, so they are evicted and written again at
+// every turn, each write waiting for the disk (forced writes). An embedded attachment therefore asks
+// for StronyPamieciPodrecznej pages (bench/database measures the sizes). It is asked per attachment
+// rather than in the root's firebird.conf: processes of different versions share that file, and the
+// engine reads it once per process, so its value would depend on which process wrote it last. A
+// network client leaves the cache to its server's configuration; a size stored in the database
+// header (gfix -buffers) still wins over both.
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +34,10 @@
 
 class ZapytanieBazy;
 class PolaczenieBazy;
+
+// Pages of the page cache of each embedded attachment: with the shipped page size of 16 KiB, 32 MiB
+// per attachment at most, taken as pages are read.
+inline constexpr int StronyPamieciPodrecznej = 2048;
 
 // A failed call of the database client, with the server's message.
 class BladBazy : public std::runtime_error {
@@ -127,7 +141,7 @@ private:
     friend class TransakcjaBazy;
     friend class ZapytanieBazy;
     friend class StatusKlienta;
-    QByteArray parametryPolaczenia(bool nowaBaza) const;
+    QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany) const;
     // Attaches to an existing database or creates a new one, leaving this connection open on it.
     void dolacz(const QString& polaczenie, bool nowaBaza);
 

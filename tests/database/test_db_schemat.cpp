@@ -204,6 +204,21 @@ TEST_F(Schemat29, InstallationCreatesMissingDatabasesOnly) {
     EXPECT_EQ(wartosc(baza, "select count(*) from czujniki").toInt(), 0);
 }
 
+// A reading must survive a power cut: the shipped files write through to the disk. Their header
+// names no cache size of its own, so an embedded attachment gets the page cache it asks for.
+TEST_F(Schemat29, InstalledDatabasesWriteThroughAndGiveTheAskedPageCache) {
+    ASSERT_EQ(Schemat::utworzBrakujaceBazy().size(), 2);
+    for (const char* plik : {Schemat::NazwaBazyGlownej, Schemat::NazwaRejestru}) {
+        PolaczenieBazy baza;
+        baza.otworz(polaczenie(plik));
+        ZapytanieBazy q(baza.przegladanie(), "select mon$forced_writes, mon$page_buffers, mon$page_size from mon$database");
+        q.otworz();
+        EXPECT_EQ(q.pole(0).toInt(), 1) << plik;
+        EXPECT_EQ(q.pole(1).toInt(), StronyPamieciPodrecznej) << plik;
+        EXPECT_EQ(q.pole(2).toInt(), 16384) << plik;
+    }
+}
+
 TEST(PodzialSkryptu, SplitsAtSemicolonsOutsideQuotesAndComments) {
     EXPECT_EQ(Schemat::podzielSkrypt("-- a; b\ncreate table A (X int);\n/* ; */ insert into A values (';');\n  \n"),
               (QStringList{"create table A (X int)", "insert into A values (';')"}));
