@@ -45,6 +45,7 @@
 #include "schemat.h"
 #include "sprawdzeniebazy.h"
 #include "zapytania.h"
+#include "klientbazowy.h"
 
 #include <ibase.h>
 
@@ -63,23 +64,10 @@
 #include <vector>
 
 namespace {
+using klientbazowy::pozycyjnie;
+using klientbazowy::sprawdz;
+using klientbazowy::znacznik;
 const QDateTime poczatek(QDate(2020, 1, 1), QTime(0, 0));
-
-void sprawdz(const ISC_STATUS* s) {
-    if (s[0] == 1 && s[1]) {
-        char buf[512];
-        const ISC_STATUS* p = s;
-        while (fb_interpret(buf, sizeof buf, &p)) std::fprintf(stderr, "%s\n", buf);
-        std::exit(1);
-    }
-}
-
-ISC_TIMESTAMP znacznik(const QDateTime& t) {
-    ISC_TIMESTAMP ts;
-    ts.timestamp_date = static_cast<ISC_DATE>(QDate(1858, 11, 17).daysTo(t.date()));
-    ts.timestamp_time = static_cast<ISC_TIME>(t.time().msecsSinceStartOfDay()) * 10;
-    return ts;
-}
 
 // A statement prepared by hand with a fixed parameter layout: sensor (integer), time (timestamp) and
 // optionally two values (scaled by 100).
@@ -157,11 +145,6 @@ struct GoleZapytanie {
     }
 };
 
-// The catalogue's text with "?" in place of the named parameters, for the bare client.
-QByteArray pozycyjnie(const char* sql) {
-    return QString::fromUtf8(sql).replace(QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), "?").toUtf8();
-}
-
 void wiersz(int strony, const char* co, double warstwa, double gole, const char* jednostka) {
     std::printf("  %6d pages  %-36s layer %10.1f %-6s bare %10.1f %-6s layer/bare %.2f\n", strony, co, warstwa,
                 jednostka, gole, jednostka, gole > 0 ? warstwa / gole : 0.0);
@@ -180,25 +163,12 @@ long pamiecRezydentna() {
 // Writes the page cache size into the database header; the engine then gives it to every connection,
 // whatever the connection asks and firebird.conf says.
 void ustawBuforyWNaglowku(const QString& plik, int strony) {
-    QByteArray dpb;
-    auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
-        dpb.append(znacznik);
-        dpb.append(static_cast<char>(wartosc.size()));
-        dpb.append(wartosc);
-    };
-    dpb.append(static_cast<char>(isc_dpb_version1));
-    dodaj(isc_dpb_user_name, QByteArrayLiteral("SYSDBA"));
-    dodaj(isc_dpb_password, PolaczenieBazy::hasloAdministratora().toUtf8());
     const qint32 n = strony;
-    dodaj(isc_dpb_set_page_buffers, QByteArray(reinterpret_cast<const char*>(&n), 4));
-    const QByteArray sciezka = plik.toUtf8();
-    ISC_STATUS_ARRAY s;
-    isc_db_handle db = 0;
-    isc_attach_database(s, static_cast<short>(sciezka.size()), sciezka.constData(), &db, static_cast<short>(dpb.size()),
-                        dpb.constData());
-    sprawdz(s);
-    isc_detach_database(s, &db);
-    sprawdz(s);
+    QByteArray p;
+    p.append(static_cast<char>(isc_dpb_set_page_buffers));
+    p.append(static_cast<char>(4));
+    p.append(reinterpret_cast<const char*>(&n), 4);
+    klientbazowy::ustawWNaglowku(plik, p);
 }
 
 double mib(double bajty) { return bajty / (1024.0 * 1024.0); }

@@ -30,6 +30,7 @@
 #include "sprawdzeniebazy.h"
 #include "zapytania.h"
 #include "zegar.h"
+#include "klientbazowy.h"
 
 #include <ibase.h>
 
@@ -49,24 +50,11 @@
 #include <vector>
 
 namespace {
+using klientbazowy::pozycyjnie;
+using klientbazowy::sprawdz;
+using klientbazowy::znacznik;
 const QDateTime poczatek(QDate(2026, 3, 2), QTime(8, 0, 12));  // a Monday
 constexpr double progGorny = -18;                               // ALARM_T_MAX of the sensors
-
-void sprawdz(const ISC_STATUS* s) {
-    if (s[0] == 1 && s[1]) {
-        char buf[512];
-        const ISC_STATUS* p = s;
-        while (fb_interpret(buf, sizeof buf, &p)) std::fprintf(stderr, "%s\n", buf);
-        std::exit(1);
-    }
-}
-
-ISC_TIMESTAMP znacznik(const QDateTime& t) {
-    ISC_TIMESTAMP ts;
-    ts.timestamp_date = static_cast<ISC_DATE>(QDate(1858, 11, 17).daysTo(t.date()));
-    ts.timestamp_time = static_cast<ISC_TIME>(t.time().msecsSinceStartOfDay()) * 10;
-    return ts;
-}
 
 // Stored times in ten-thousandths of a second since the client's day 0, for the bare loops' own
 // arithmetic (no time-zone work, which the bare client does not do).
@@ -84,11 +72,6 @@ struct Chwila {
     ISC_TIMESTAMP minuta;
     int dzien;
 };
-
-// The catalogue's text with "?" in place of the named parameters, for the bare client.
-QByteArray pozycyjnie(const char* sql) {
-    return QString::fromUtf8(sql).replace(QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), "?").toUtf8();
-}
 
 XSQLDA* opis(int n) {
     auto* d = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
@@ -364,26 +347,11 @@ QString slad(TDMbazy& dm, int nr) {
 
 // Forced writes of a database file (on: every page write waits for the disk, as installed).
 void ustawZapisWymuszony(const QString& plik, bool wlaczony) {
-    QByteArray dpb;
-    auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
-        dpb.append(znacznik);
-        dpb.append(static_cast<char>(wartosc.size()));
-        dpb.append(wartosc);
-    };
-    dpb.append(static_cast<char>(isc_dpb_version1));
-    dodaj(isc_dpb_user_name, QByteArrayLiteral("SYSDBA"));
-    dodaj(isc_dpb_password, PolaczenieBazy::hasloAdministratora().toUtf8());
-    dpb.append(static_cast<char>(isc_dpb_force_write));
-    dpb.append(static_cast<char>(1));
-    dpb.append(static_cast<char>(wlaczony ? 1 : 0));
-    const QByteArray sciezka = plik.toUtf8();
-    ISC_STATUS_ARRAY s;
-    isc_db_handle db = 0;
-    isc_attach_database(s, static_cast<short>(sciezka.size()), sciezka.constData(), &db, static_cast<short>(dpb.size()),
-                        dpb.constData());
-    sprawdz(s);
-    isc_detach_database(s, &db);
-    sprawdz(s);
+    QByteArray p;
+    p.append(static_cast<char>(isc_dpb_force_write));
+    p.append(static_cast<char>(1));
+    p.append(static_cast<char>(wlaczony ? 1 : 0));
+    klientbazowy::ustawWNaglowku(plik, p);
 }
 
 // One pass over both cases on a new database; false when the intake's rows and the bare loops' differ.
