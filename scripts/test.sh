@@ -55,9 +55,17 @@ stage "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
 ninja -C build-fuzz -j"$jobs" > /dev/null
 stage "fuzz runs"
+# One time budget for all targets (80 s unless PAVONA_FUZZ_SECONDS gives each target its own), at
+# least 5 s each, so that new decoders' targets do not lengthen the run.
+targets=()
 for f in build-fuzz/fuzz/fuzz_*; do
-  [ -f "$f" ] && [ -x "$f" ] || continue
-  "$f" -artifact_prefix=build-fuzz/ -max_total_time="${PAVONA_FUZZ_SECONDS:-20}" -print_final_stats=0 > "$f.log" 2>&1 \
+  [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
+done
+[ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
+per_target="${PAVONA_FUZZ_SECONDS:-$(( 80 / ${#targets[@]} ))}"
+[ "$per_target" -ge 5 ] || per_target=5
+for f in "${targets[@]}"; do
+  "$f" -artifact_prefix=build-fuzz/ -max_total_time="$per_target" -print_final_stats=0 > "$f.log" 2>&1 \
     || { tail -n 40 "$f.log"; echo "fuzz target $f failed"; exit 1; }
   echo "$(basename "$f"): ok"
 done

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-QMutex blokada;
+QMutex blokadaZegara;
 bool ustawiony = false;
 QDateTime stala;
 const QDateTime epoka(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
@@ -12,18 +12,18 @@ constexpr qint64 msDoby = 86400000;
 }  // namespace
 
 QDateTime Zegar::teraz() {
-    QMutexLocker l(&blokada);
+    QMutexLocker l(&blokadaZegara);
     return ustawiony ? stala : QDateTime::currentDateTime();
 }
 
 void Zegar::ustaw(const QDateTime& chwila) {
-    QMutexLocker l(&blokada);
+    QMutexLocker l(&blokadaZegara);
     ustawiony = true;
     stala = chwila;
 }
 
 void Zegar::przesun(qint64 milisekundy) {
-    QMutexLocker l(&blokada);
+    QMutexLocker l(&blokadaZegara);
     if (!ustawiony) {
         ustawiony = true;
         stala = QDateTime::currentDateTime();
@@ -32,7 +32,7 @@ void Zegar::przesun(qint64 milisekundy) {
 }
 
 void Zegar::systemowy() {
-    QMutexLocker l(&blokada);
+    QMutexLocker l(&blokadaZegara);
     ustawiony = false;
 }
 
