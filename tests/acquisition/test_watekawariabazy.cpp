@@ -4,33 +4,15 @@
 // run instead of being repeated for every sensor, and a sensor never read gets its transmission row
 // stamped with the failed read's time.
 
-#include "stanowiskoprzepytywania.h"
+#include "stanowiskoprzyjecia.h"
 
 #include "awariabazy.h"
-#include "dmbazy.h"
-#include "dmbazy2.h"
 #include "harmonogram.h"
-#include "komunikaty.h"
-#include "przyjecieodczytu.h"
 
 using devsim::RodzajPrzewodowy;
 using devsim::UrzadzeniePrzewodowe;
 
 namespace {
-class OdbiorPrzyjecia : public OdbiorOdczytow {
-public:
-    explicit OdbiorPrzyjecia(PrzyjecieOdczytu& p) : p_(p) {}
-    void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override {
-        ++przekazania;
-        p_.ZapiszDoBazyOstatniOdczyt(nr, d, kodBledu);
-    }
-    void AktualizujPoOdczycie(int, const TDaneQVT&, int, int, int, int, int, int, const TCzasyAlarmow&, int, bool) override {}
-    int przekazania = 0;
-
-private:
-    PrzyjecieOdczytu& p_;
-};
-
 // The main window's side of the scheduler as far as the database goes: the main data module's
 // connection asked and reopened at the re-arm, threads started on the real thread class.
 class UslugiZBaza : public UslugiHarmonogramu {
@@ -62,16 +44,11 @@ private:
     StanWspolnyOkna& stan_;
 };
 
-class WatekAwariaBazy : public StanowiskoPrzepytywania {
+class WatekAwariaBazy : public StanowiskoPrzyjecia {
 protected:
     void SetUp() override {
-        StanowiskoPrzepytywania::SetUp();
-        UstawHakOkien([](RodzajOkna, const QString&, const QString&) { return OdpowiedzNie; });
-        dm = std::make_unique<TDMbazy>();
-        ASSERT_EQ(dm->UstawBaze(nazwa()), 0);
-        dm2 = std::make_unique<Tdmbazy2>(*dm);
-        przyjecie = std::make_unique<PrzyjecieOdczytu>(*dm, *dm2, OtoczeniePrzyjecia{});
-        odbiorDb = std::make_unique<OdbiorPrzyjecia>(*przyjecie);
+        StanowiskoPrzyjecia::SetUp();
+        if (HasFatalFailure()) return;
         uslugi = std::make_unique<UslugiZBaza>(*dm, *odbiorDb, *most, stan);
         uslugi->nazwa = nazwa();
         h = std::make_unique<Harmonogram>(*uslugi, stan);
@@ -88,12 +65,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         h.reset();
         uslugi.reset();
-        odbiorDb.reset();
-        przyjecie.reset();
-        dm2.reset();
-        dm.reset();
-        UstawHakOkien(nullptr);
-        StanowiskoPrzepytywania::TearDown();
+        StanowiskoPrzyjecia::TearDown();
     }
     QString nazwa() const { return polaczenie(QStringLiteral("DATAnew.gdb")); }
 
@@ -121,10 +93,6 @@ protected:
         return WierszeZapytania(b.przegladanie(), tekst, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     }
 
-    std::unique_ptr<TDMbazy> dm;
-    std::unique_ptr<Tdmbazy2> dm2;
-    std::unique_ptr<PrzyjecieOdczytu> przyjecie;
-    std::unique_ptr<OdbiorPrzyjecia> odbiorDb;
     std::unique_ptr<UslugiZBaza> uslugi;
     std::unique_ptr<Harmonogram> h;
 };

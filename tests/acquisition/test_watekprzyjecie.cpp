@@ -2,49 +2,18 @@
 // crosses its upper limit gets its readings stored at the recording interval and one alarm row, with
 // the times of the driven clock.
 
-#include "stanowiskoprzepytywania.h"
-
-#include "dmbazy.h"
-#include "dmbazy2.h"
-#include "komunikaty.h"
-#include "przyjecieodczytu.h"
+#include "stanowiskoprzyjecia.h"
 
 using devsim::RodzajPrzewodowy;
 using devsim::UrzadzeniePrzewodowe;
 
 namespace {
-class OdbiorPrzyjecia : public OdbiorOdczytow {
-public:
-    explicit OdbiorPrzyjecia(PrzyjecieOdczytu& p) : p_(p) {}
-    void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override {
-        p_.ZapiszDoBazyOstatniOdczyt(nr, d, kodBledu);
-    }
-    void AktualizujPoOdczycie(int, const TDaneQVT&, int, int, int, int, int, int, const TCzasyAlarmow&, int, bool) override {}
-
-private:
-    PrzyjecieOdczytu& p_;
-};
-
-class WatekPrzyjecie : public StanowiskoPrzepytywania {
+class WatekPrzyjecie : public StanowiskoPrzyjecia {
 protected:
-    void SetUp() override {
-        StanowiskoPrzepytywania::SetUp();
-        UstawHakOkien([](RodzajOkna, const QString&, const QString&) { return OdpowiedzNie; });
-        dm = std::make_unique<TDMbazy>();
-        ASSERT_EQ(dm->UstawBaze(polaczenie(QStringLiteral("DATAnew.gdb"))), 0);
-        dm2 = std::make_unique<Tdmbazy2>(*dm);
+    OtoczeniePrzyjecia otoczenie() override {
         OtoczeniePrzyjecia o;
         o.sprawdzPowiadomienia = [this](const ArgumentyPowiadomien& a) { powiadomienia.push_back(a); };
-        przyjecie = std::make_unique<PrzyjecieOdczytu>(*dm, *dm2, o);
-        odbiorDb = std::make_unique<OdbiorPrzyjecia>(*przyjecie);
-    }
-    void TearDown() override {
-        odbiorDb.reset();
-        przyjecie.reset();
-        dm2.reset();
-        dm.reset();
-        UstawHakOkien(nullptr);
-        StanowiskoPrzepytywania::TearDown();
+        return o;
     }
     bool cykl(const QDateTime& czas) {
         Zegar::ustaw(czas);
@@ -63,10 +32,6 @@ protected:
         return w;
     }
 
-    std::unique_ptr<TDMbazy> dm;
-    std::unique_ptr<Tdmbazy2> dm2;
-    std::unique_ptr<PrzyjecieOdczytu> przyjecie;
-    std::unique_ptr<OdbiorPrzyjecia> odbiorDb;
     std::vector<ArgumentyPowiadomien> powiadomienia;
 };
 }  // namespace
