@@ -105,6 +105,7 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
 
     zbudujOkno();
     zbudujMenu();
+    zbudujPulpit();
 
     // 1. The help menu exists only beside the updater.
     menu(QStringLiteral("Pomoc"))->menuAction()->setVisible(jestProgram(QStringLiteral("uptolvery.exe")));

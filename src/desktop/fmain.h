@@ -16,6 +16,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <array>
@@ -25,6 +26,11 @@
 
 class PlikIni;
 class QFrame;
+class TFramepod;
+class TOknoPodglad2;
+struct PamiecWierszyPulpitu;
+struct TDaneQVT;
+struct TCzasyAlarmow;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -95,19 +101,63 @@ public:
     void aktualizacje1Click();
     void Optymalizacjabazydanych1Click();
     void Ustawieniaautomatycznegoarchiwum1Click();
-    // The tile look picked from the menu "Wygląd" (3, 4 or 5).
+    // The tile look picked from the menu "Wygląd" (3, 4 or 5): every tile takes it.
     void UstawWygladCzujnikow(int wyglad);
 
-    // ---- desktop (the desktop's own parts replace these bodies) ----
+    // ---- desktop: tiles and layout (fmainpulpit.cpp) ----
     void KasujPlikiFlash();
-    void WczytajPanel(const QString& plik);
-    void ZapiszPanel(const QString& plik);
     void CzyscPamiec();
     void UmiescNAPulpicieWszystkieCzujniki();
     void UkryjWszystko();
     void PokazWszystko();
     // Page 1 has a background picture.
     bool StronaMaTlo() const;
+    // The active page (null before the second start-up stage).
+    TFramepod* AktywnaStrona() const;
+    void UmiescWybranyCzujnik(int X, int Y);
+    void DodajOknoCzujnika(int nr, int typ, const QString& nazwa, int Left, int Top, bool zPliku);
+    void UstawOknoCzujnika(TOknoPodglad2* okno);
+    bool ZnajdzOknoCzujnika(int nr, TOknoPodglad2*& okno) const;
+    void UsunOknoCzujnika(TOknoPodglad2* okno);
+    void UlozOkna();
+    bool PrzesunOkno(TOknoPodglad2* okno);
+    void PanelPodMouseUp(TOknoPodglad2* okno, Qt::MouseButton przycisk, Qt::KeyboardModifiers klawisze, int X, int Y);
+    void UstawRozmiarPodkladu();
+    void FormResize();
+    void UstawAktywnosc();
+    void SprawdzAktywnoscCzujnika(int nr);
+    bool JestCzujnikRadiowyNAPulp(int nrser);
+    void PopupMenuGlownePopup();
+    void PopupMenuCzujnikiPopup(TOknoPodglad2* okno);
+    void Zmienazw1Click();
+    // The tile whose menu is open (the menu's popup component).
+    TOknoPodglad2* kafelMenu = nullptr;
+    // Rows read once while tiles are placed (pulpitwiersze.h); null outside a placing.
+    PamiecWierszyPulpitu* pamiecWierszy = nullptr;
+
+    // ---- desktop: refresh after a reading and fill from the database (fmainodswiezanie.cpp) ----
+    void AktualizujPoOdczycie(int nr_czujnika, const TDaneQVT& d, int alarm1, int alarm2, int prealarm1,
+                              int prealarm2, int alarm3, int alarm4, const TCzasyAlarmow& czas_alarmu, int kod_bledu,
+                              bool pierwszyodczyt);
+    void WypelnijOknoZBazy(int nr);
+    void UstawKolorRadia(int indeks);
+
+    // ---- desktop files (fmainplikpulpitu.cpp) ----
+    void WczytajPanel(const QString& plik);
+    void ZapiszPanel(const QString& plik);
+    void ZapiszPulpitUzytkownika(const QString& tekst);
+    void ACTZapiszExecute();
+    void ACTOtworzPanelExecute();
+
+    // ---- desktop: background, zoom and looks (fmainwyglad.cpp) ----
+    void UstawPodklad();
+    void PanelPodResize();
+    void Powieksz();
+    void Pomniejsz();
+    void Rozciagnij();
+    void DopasujDoOkna();
+    void PrzepiszObrazki(TOknoPodglad2* okno);
+    void UstawMaxStaryOdczyt();
 
     // ---- scheduler seam ----
     void ZegarglownyTimer();
@@ -144,11 +194,14 @@ public:
     QDateTime OstatniKoniecWatku;
     QDateTime NastepneSprawdzenieCzasuWCentralkach;
     QDateTime NastepneGSMIkopia, NastepneAutoCSV, NastepneDodaniePunktowWykres;
-    QList<QWidget*> listaOkien;             // the tiles of the desktop
-    std::array<QWidget*, 6> podklady{};  // desktop pages 1..5 ("framePod" + n); only page 1 is created
+    QList<TOknoPodglad2*> listaOkien;       // the tiles of the desktop, in the order of creation
+    std::array<TFramepod*, 6> podklady{};  // desktop pages 1..5 ("framePod" + n); only page 1 is created
     int AktywnyPodklad = 1;
     int Wygladczujnika = 3;
     bool DodaniePoinstalacji = false;
+    bool OdczytWstepny = false;  // a desktop file's tiles are being placed
+    QPoint punkt;                // where in the page the page menu was last opened
+    int gridX = 0, gridY = 0;
     int iloscAlarmow = 0;
     QDateTime ostatniaDataOD, ostatniaDataDO;
     // The settings read at start-up and written back at the close (work mode and look are held in
@@ -197,6 +250,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Opens the main database on the connection string; 0 opened, 1 server unreachable, 2 other error.
     virtual int OtworzBaze(const QString& nazwa);
@@ -204,6 +258,8 @@ protected:
 private:
     void zbudujOkno();
     void zbudujMenu();
+    // The desktop's commands and tile menu items (fmainpulpit.cpp).
+    void zbudujPulpit();
     QAction* dodajAkcje(const QString& nazwa, const QString& napis = QString());
     void ustawWlaczone(const QStringList& nazwy, bool wlaczone);
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);

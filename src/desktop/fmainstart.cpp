@@ -7,6 +7,7 @@
 
 #include "blokstartowy.h"
 #include "dmbazy.h"
+#include "framepod.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
 #include "komunikatniemodalny.h"
@@ -33,31 +34,20 @@ void TFMain::Timer1Timer() {
     Timer1->stop();
     if (!pierwszeuruchomienie || wylaczono()) return;
 
-    // 1. Desktop page 1.
-    auto* strona = new QWidget(ObszarStron);
-    strona->setObjectName(QStringLiteral("framePod1"));
-    auto* uklad = new QVBoxLayout(strona);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    uklad->setSpacing(0);
-    auto* przewijanie = new QScrollArea(strona);
-    przewijanie->setObjectName(QStringLiteral("ScrollBox1"));
-    przewijanie->setFrameShape(QFrame::NoFrame);
-    przewijanie->setWidgetResizable(true);
-    auto* panelPod = new QWidget;
-    panelPod->setObjectName(QStringLiteral("PanelPod"));
-    panelPod->setProperty("tag", 1);
-    panelPod->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(panelPod, &QWidget::customContextMenuRequested, this,
-            [this, panelPod](const QPoint& p) { PopupMenuGlowne->popup(panelPod->mapToGlobal(p)); });
-    przewijanie->setWidget(panelPod);
-    uklad->addWidget(przewijanie, 1);
+    // 1. Desktop page 1; its menu opens where the page was pressed.
+    auto* strona = new TFramepod(1, ObszarStron);
+    strona->PanelPod->OnResize = [this] { PanelPodResize(); };
+    strona->PanelPod->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(strona->PanelPod, &QWidget::customContextMenuRequested, this, [this, strona](const QPoint& p) {
+        PopupMenuGlownePopup();
+        PopupMenuGlowne->popup(strona->PanelPod->mapToGlobal(p));
+    });
     static_cast<QGridLayout*>(ObszarStron->layout())->addWidget(strona, 0, 0);
     podklady[1] = strona;
 
-    // 2.
+    // 2. The chart frame lies over the page, below the tiles.
     strona->raise();
     FrameWykres->setParent(strona);
-    uklad->addWidget(FrameWykres);
     FrameWykres->raise();
     AktywnyPodklad = 1;
     PanelPowiadomienia->raise();
@@ -123,9 +113,7 @@ void TFMain::zablokujPrzyciskiStron() {
     for (QToolButton* b : PrzyciskiStron) b->setEnabled(true);
 }
 
-bool TFMain::StronaMaTlo() const {
-    return !ustawienia.Tlo.isEmpty() && QFileInfo(FolderProgramu::plik(ustawienia.Tlo)).isFile();
-}
+bool TFMain::StronaMaTlo() const { return AktywnaStrona() && !AktywnaStrona()->tlo.isEmpty(); }
 
 void TFMain::ustawAkcjePowiekszenia() {
     ustawWidoczne({QStringLiteral("Powiększenie"), QStringLiteral("Pomniejszenie"), QStringLiteral("Dopasuj do okna"),

@@ -51,13 +51,6 @@ void TFMain::WczytajWyglad() {
     UstawTrybPracy(static_cast<uint8_t>(ustawienia.TrybPracy));
 }
 
-void TFMain::UstawWygladCzujnikow(int wyglad) {
-    // The tiles take the look when the desktop's look part is built; the window keeps the choice.
-    Wygladczujnika = wyglad;
-    static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
-    if (wyglad >= 3 && wyglad <= 5) akcja(QString::fromUtf8(pozycje[wyglad - 3]))->setChecked(true);
-}
-
 void TFMain::ZapiszUstawienia() {
     ustawienia.TrybPracy = TrybPracy;
     ustawienia.Wygladczujnika = Wygladczujnika;

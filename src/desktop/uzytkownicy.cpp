@@ -7,6 +7,7 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "fmain.h"
+#include "oknopodglad2.h"
 #include "folderprogramu.h"
 #include "logowanie.h"
 #include "plikini.h"
@@ -147,7 +148,8 @@ void TFMain::ZmianaUzytkownika(int typ) {
         if (typUzytkownika == 3) serwis->setVisible(true);
     }
     // A restricted user cannot drag tiles.
-    for (QWidget* kafel : listaOkien) kafel->setProperty("MoveWho", typUzytkownika != 0);
+    for (TOknoPodglad2* kafel : listaOkien)
+        kafel->setMoveWho(typUzytkownika != 0 ? TOknoPodglad2::mwSelf : TOknoPodglad2::mwNone);
 }
 
 void TFMain::PanelLogowanieClick() {

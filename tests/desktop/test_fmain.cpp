@@ -3,6 +3,7 @@
 // commands of the user types and work modes, and the close while a polling thread runs.
 
 #include "oknoglownetestowe.h"
+#include "oknopodglad2.h"
 
 #include "kodowanie.h"
 
@@ -243,7 +244,7 @@ TEST_P(TypyUzytkownikow, WlaczaIUkrywaPolecenia) {
     otworzBaze();
     dodajUzytkownika(5, typ, "u5");
     TFMain& o = okno();
-    auto* kafel = new QWidget;
+    auto* kafel = new TOknoPodglad2;
     o.listaOkien << kafel;
     o.UstawTrybPracy(static_cast<uint8_t>(tryb));
     o.ZmianaUzytkownika(5);
@@ -299,7 +300,7 @@ TEST_P(TypyUzytkownikow, WlaczaIUkrywaPolecenia) {
     for (const auto& w : widocznosci) EXPECT_EQ(o.akcja(QString::fromUtf8(w.nazwa))->isVisible(), w.widoczna) << w.nazwa;
     EXPECT_EQ(o.panelStatusu(1), bezposredni ? "Tryb bezpośredni" : "Tryb sieciowy");
     for (QWidget* b : o.PrzyciskiTrybuBezposredniego) EXPECT_EQ(b->isHidden(), !bezposredni);
-    EXPECT_EQ(kafel->property("MoveWho").toBool(), pelny);
+    EXPECT_EQ(kafel->MoveWho(), pelny ? TOknoPodglad2::mwSelf : TOknoPodglad2::mwNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typy, TypyUzytkownikow,

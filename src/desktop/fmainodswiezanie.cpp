@@ -1,0 +1,278 @@
+// The tile refresh after a reading (from the intake, from a network client's polling thread, from the
+// fill of a new tile), the fill of a new tile from the sensor's stored last state, and the radio status
+// step. All on the GUI thread, inside the polling thread's hand-over when it calls: no window messages
+// are let through here, and the caption's red flash ends by a timer of the tile's own.
+
+#include "fmain.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "oknopodglad2.h"
+#include "polaczeniebazy.h"
+#include "pulpitwiersze.h"
+#include "rekordy.h"
+#include "uslugipulpitu.h"
+#include "zegar.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+// The moment a delayed state shows: its change time with the seconds at 11; now for a time that
+// cannot be built.
+QDateTime podstawaWyswietlania(const QDateTime& t, const QDateTime& teraz) {
+    if (!t.isValid()) return teraz;
+    const QTime g = t.time();
+    return QDateTime(t.date(), QTime(g.hour(), g.minute(), 11, 0));
+}
+
+bool minelo(const QDateTime& teraz, const QDateTime& od, int minuty) { return teraz >= od.addSecs(qint64(minuty) * 60); }
+
+bool naLiscie(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
+
+QString tekstCzasu(const QDateTime& t) { return QLocale().toString(t, QLocale::ShortFormat); }
+}  // namespace
+
+void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int alarm2, int prealarm1, int prealarm2,
+                                  int alarm3, int alarm4, const TCzasyAlarmow& cz, int kod_bledu,
+                                  bool pierwszyodczyt) {
+    TDaneQVT d = dane;
+    // 1.
+    if (kod_bledu != 0) {
+        d.Drzwi = false;
+        d.Drzwi2 = false;
+        d.temperatura = -200000;
+        if (d.wilg > 0) d.wilg = -200000;
+    }
+    const QDateTime teraz = Zegar::teraz();
+    const auto B = [&](const QDateTime& t) { return podstawaWyswietlania(t, teraz); };
+    // 2. The list is copied: a tile freed meanwhile is not touched (nothing here lets messages through).
+    const QList<TOknoPodglad2*> okna = listaOkien;
+    for (int indeks = 0; indeks < okna.size(); ++indeks) {
+        TOknoPodglad2* k = okna[indeks];
+        if (k->nr_czujnika != nr) continue;
+        // 3.
+        std::optional<WierszCzujnikaPulpitu> w;
+        std::optional<WierszCentralkiPulpitu> c;
+        try {
+            w = CzytajCzujnikPulpitu(*this, nr);
+        } catch (const BladBazy&) {
+        }
+        bool wylaczony = false;
+        int typCentralki = -1;
+        int kluczCentralki = 0;
+        QString nazwaCentralki;
+        if (w) {
+            d.nazwa = w->nazwa;
+            wylaczony = w->wylaczenieStart.isValid() && w->wylaczenieKoniec.isValid() &&
+                        w->wylaczenieStart <= d.czas_odczytu && d.czas_odczytu <= w->wylaczenieKoniec;
+            try {
+                if (!wylaczony && DMbazy) wylaczony = DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr, teraz);
+                if (w->podlDoCentrali == 1) c = CzytajCentralkePulpitu(*this, w->nrCentralki);
+            } catch (const BladBazy&) {
+            }
+            if (c) {
+                typCentralki = c->typ;
+                nazwaCentralki = c->nazwa;
+                kluczCentralki = c->nr;
+            }
+        }
+        // 4.
+        k->Blysnij(100);
+        // 5.
+        const int t0 = k->TyCzujnika();
+        int nowyTyp = t0;
+        if (naLiscie(t0, {30, 23, 28, 18, 5, 19, 7}) && std::nearbyint(d.wilg) == -400000) {
+            if (t0 == 5) nowyTyp = 6;
+        } else if (naLiscie(t0, {30, 28, 18, 6, 19, 7}) && d.wilg > 0) {
+            if (t0 == 6) nowyTyp = 5;
+        }
+        if (nowyTyp != t0) {
+            k->setTyCzujnika(nowyTyp);
+            if (dmbazy2) {
+                try {
+                    ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qZmienTypCzujnika"));
+                    q.ustawParametr(QStringLiteral("TYP_CZUJNIKA"), nowyTyp);
+                    q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+                    if (DMbazy) DMbazy->WykonajZapis(q);
+                } catch (const BladBazy&) {
+                }
+            }
+        }
+        const int typ = k->TyCzujnika();
+        // 6.
+        k->JednostkaTemp = d.typ_jednostki;
+        k->JednostkaWilg = d.typ_jednostki2;
+        k->setTemperatura(d.temperatura);
+        k->setWilgotnosc(d.wilg);
+        // 7.
+        if (typ == 15 && d.tryb_pracy != 2) d.Diody = -1;
+        k->setDiody(d.Diody);
+        // 8.
+        if (alarm1 > 0) {
+            k->setAlarm1(!wylaczony && minelo(teraz, B(cz.t1), d.czas_trwania_alarmu));
+            k->setRamka1(true);
+        } else {
+            k->setRamka1(false);
+            k->setAlarm1(false);
+        }
+        if (alarm2 > 0) {
+            k->setAlarm2(!wylaczony && minelo(teraz, B(cz.t2), d.czas_trwania_alarmu));
+            k->setRamka2(true);
+        } else {
+            k->setRamka2(false);
+            k->setAlarm2(false);
+        }
+        if (alarm3 > 0) {
+            if (!wylaczony && minelo(teraz, B(cz.t3), d.czas_zwloki_deadalarm)) k->setAlarm1(true);
+            k->setRamka1(true);
+        }
+        if (alarm4 > 0) {
+            if (!wylaczony && minelo(teraz, B(cz.t4), d.czas_zwloki_deadalarm)) k->setAlarm2(true);
+            k->setRamka2(true);
+        }
+        if (prealarm1 > 0) {
+            if (!wylaczony && minelo(teraz, B(cz.pre1), d.czas_zwloki_prealarm)) k->setAlarm1(true);
+            k->setRamka1(true);
+        }
+        if (prealarm2 > 0) {
+            if (!wylaczony && minelo(teraz, B(cz.pre2), d.czas_zwloki_prealarm)) k->setAlarm2(true);
+            k->setRamka2(true);
+        }
+        // 9.
+        k->setAlarmTrans(!wylaczony && kod_bledu != 0 && cz.ttr.isValid() && teraz > cz.ttr.addSecs(5 * 60));
+        // 10.
+        k->FPokazywacDrzwi = d.PokazacDrzwi;
+        k->FPokazywacDrzwi2 = d.PokazacDrzwi2;
+        k->setDrzwi(d.Drzwi && !wylaczony && minelo(teraz, B(cz.tdrz), d.czas_trwania_alarmu));
+        k->setDrzwi2(d.Drzwi2 && !wylaczony && minelo(teraz, B(cz.tdrz), d.czas_trwania_alarmu));
+        if (typ == 15 && alarm2 > 2) {
+            k->FPokazywacDrzwi = true;
+            k->setDrzwi(true);
+        }
+        // 11.
+        if (typ == 5 || typ == 6) {
+            k->setBateria(d.sygnal_bateria & 31);
+            k->setZasieg(d.sygnal_bateria >> 5);
+        } else if (naLiscie(typ, {31, 30, 23, 28, 18, 21})) {
+            k->setBateria(d.bateria);
+            k->setZasieg(d.sygnal);
+        } else {
+            k->setBateria(-200000);
+            k->setZasieg(-200000);
+        }
+        // 12.
+        if (!wylaczony)
+            k->setDataOdczytu(d.czas_odczytu);
+        else
+            k->setDataOdczytu(d.czas_odczytu.isValid() && d.czas_odczytu.secsTo(teraz) <= qint64(ustawienia.MaxStaryOdczyt) * 60
+                                  ? d.czas_odczytu
+                                  : teraz);
+        // 13.
+        if (naLiscie(typ, {5, 6, 7, 12, 13, 14, 18, 19, 21, 23, 24, 25, 26, 27, 28, 30, 31})) UstawKolorRadia(indeks);
+        // 14.
+        if (typCentralki == 7)
+            k->setKolorRadio(d.tryb_pracy == 0 ? 4 : d.tryb_pracy == 1 ? 3 : 1);
+        else if (typCentralki == 0 || typCentralki == 3 || typCentralki == 5)
+            k->setKolorRadio(d.ile_rej > ustawienia.MAXREJESTRACJI ? 4 : 10);
+        // 15. The caption's colour comes back when the flash's timer ends.
+        // 16.
+        if (kod_bledu == 0 && w) k->SetLiczniki(w->aktualnaStrona, w->nrStrony);
+        k->SprawdzStstusAlarmowy();
+        // 17.
+        if (typ != 29 && !pierwszyodczyt) {
+            const QString N = QStringLiteral("Czujnik: ") + d.nazwa;
+            const QString R = QStringLiteral("Rejestrator: ") + nazwaCentralki;
+            const int K = kluczCentralki;
+            const bool dobry = kod_bledu == 0;
+            const bool jestCzas = d.czas_odczytu.isValid();
+            auto& dodaj = UslugiPulpitu::DodajPowiadomienie;
+            auto& usun = UslugiPulpitu::UsunPowiadomienie;
+            const QString T = QLocale().toString(d.temperatura, 'f', 1);
+            if (dobry && jestCzas) {
+                if (alarm1 > 0)
+                    dodaj(0, nr, N, d.temperatura >= -100 ? QStringLiteral("Przekroczenie temperatury ") + T
+                                                         : QStringLiteral("Brak pomiaru temperatury"), 2);
+                else
+                    usun(0, nr, 2);
+                if (alarm3 > 0)
+                    dodaj(0, nr, N, d.temperatura >= -100 ? QStringLiteral("Przekroczenie temperatury [2] ") + T
+                                                         : QStringLiteral("Brak pomiaru temperatury"), 14);
+                else
+                    usun(0, nr, 14);
+                const QString H = QString::number(static_cast<qint64>(std::nearbyint(d.wilg)));
+                if (alarm2 > 0)
+                    dodaj(0, nr, N, d.wilg > 0 ? QString::fromUtf8("Przekroczenie wilgotności ") + H
+                                               : QString::fromUtf8("Brak pomiaru wilgotności"), 3);
+                else
+                    usun(0, nr, 3);
+                if (alarm4 > 0)
+                    dodaj(0, nr, N, d.wilg > 0 ? QString::fromUtf8("Przekroczenie wilgotności [2] ") + H
+                                               : QString::fromUtf8("Brak pomiaru wilgotności"), 15);
+                else
+                    usun(0, nr, 15);
+            }
+            if (!wylaczony && !dobry && cz.ttr.isValid() && teraz > cz.ttr.addSecs(60)) {
+                if (K > 0)
+                    dodaj(K, 0, R, QStringLiteral("Brak komunikacji "), 4);
+                else
+                    dodaj(K, nr, N, QStringLiteral("Brak komunikacji "), 4);
+            } else {
+                usun(K, nr, 4);
+            }
+            if (dobry) {
+                if ((d.flagaBledu & 1) && K > 0)
+                    dodaj(K, 0, R, QStringLiteral("Brak komunikacji "), 1);
+                else if (!(d.flagaBledu & 1))
+                    usun(K, 0, 1);
+            }
+            if (dobry && jestCzas) {
+                if (d.Drzwi)
+                    dodaj(0, nr, N, QStringLiteral("Drzwi "), 5);
+                else
+                    usun(0, nr, 5);
+            }
+            if (dobry) {
+                if (!jestCzas || d.czas_odczytu.secsTo(teraz) > qint64(ustawienia.MaxStaryOdczyt) * 60)
+                    dodaj(0, nr, N,
+                          jestCzas ? QStringLiteral("Brak danych od ") + tekstCzasu(d.czas_odczytu)
+                                   : QStringLiteral(" Brak odczytów"),
+                          6);
+                else
+                    usun(0, nr, 6);
+            }
+        }
+        if (!ustawienia.MoznaDublowacCzujniki) break;
+    }
+    // 18.
+    if (TrybPracy == 2) UslugiPulpitu::OdswiezListeCzujnikow();
+}
+
+void TFMain::WypelnijOknoZBazy(int nr) {
+    if (JestWatek || trybwychodzenia) return;
+    try {
+        const auto w = CzytajCzujnikPulpitu(*this, nr);
+        if (!w) return;
+        TDaneQVT d;
+        d.temperatura = w->ostatniaT;
+        d.wilg = w->ostatniaH;
+        d.typ_jednostki = static_cast<uint8_t>(w->jednTemp);
+        d.typ_jednostki2 = static_cast<uint8_t>(w->jednWilg);
+        // The stored value keeps its own time: an old value must not look fresh.
+        d.czas_odczytu = w->dataOstOdczytu;
+        d.sygnal_bateria = static_cast<uint8_t>(w->sygnalBateria & 0xFF);
+        d.sygnal = static_cast<uint8_t>((w->sygnalBateria >> 8) & 0xFF);
+        d.bateria = static_cast<uint8_t>(w->sygnalBateria & 0xFF);
+        d.Diody = w->sygnalBateria;
+        d.czas_trwania_alarmu = w->czasAlarmu;
+        d.czas_zwloki_prealarm = w->czasPrealarmu;
+        d.czas_zwloki_deadalarm = w->czasDeadalarmu;
+        AktualizujPoOdczycie(nr, d, 0, 0, 0, 0, 0, 0, TCzasyAlarmow{}, 0, false);
+    } catch (const BladBazy&) {
+        // The tile keeps its empty look until the first reading.
+    }
+}
+
+void TFMain::UstawKolorRadia(int indeks) {
+    if (indeks >= 0 && indeks < listaOkien.size()) listaOkien[indeks]->setKolorRadio(0);
+}

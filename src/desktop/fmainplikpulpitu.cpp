@@ -1,0 +1,194 @@
+// Desktop files and per-user desktops: the active page written to a ".qvp" file and to the current
+// user's UZYTKOWNICY.PULPIT, and read back from the user's row (through the temporary copy
+// "tmp1.qvp") or from a file.
+
+#include "fmain.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "folderprogramu.h"
+#include "framepod.h"
+#include "kodowanie.h"
+#include "komunikaty.h"
+#include "oknopodglad2.h"
+#include "plikpulpitu.h"
+#include "polaczeniebazy.h"
+#include "pulpitwiersze.h"
+#include "wspolne.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+struct FlagaWczytywania {
+    FlagaWczytywania() { WczytywaniePulpitu = true; }
+    ~FlagaWczytywania() { WczytywaniePulpitu = false; }
+};
+
+// The save or open dialog of desktop files; an empty name when cancelled.
+QString wybierzPlikPulpitu(QWidget* rodzic, bool zapis) {
+    QFileDialog d(rodzic);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setNameFilter(QStringLiteral("Kerrowin (*.qvp)"));
+    d.setDefaultSuffix(QStringLiteral("qvp"));
+    d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setDirectory(FolderProgramu::sciezka());
+    if (WykonajModalnie(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first();
+}
+}  // namespace
+
+void TFMain::ZapiszPanel(const QString& nazwa) {
+    FlagaWczytywania flaga;
+    TFramepod* strona = AktywnaStrona();
+    if (!strona) return;
+    const QString plik = nazwa.isEmpty() ? wybierzPlikPulpitu(this, true) : nazwa;
+    if (plik.isEmpty()) return;
+
+    NaglowekPulpitu n;
+    n.tlo = strona->tlo;
+    n.wyglad = Wygladczujnika;
+    n.kolory = {int32_t(ustawienia.kolortemp),    int32_t(ustawienia.KolortempbezTla), int32_t(ustawienia.KolorWilg),
+                int32_t(ustawienia.KolorWilgBezTla), int32_t(ustawienia.KolorPodpisu),  int32_t(ustawienia.KolorTlaPodpisu)};
+    n.siatka = ustawienia.JestSiatka;
+    n.przezroczyste = ustawienia.PrzezroczysteNapisy;
+    n.szerokosc = strona->PanelPod->width();
+    n.wysokosc = strona->PanelPod->height();
+    QList<TOknoPodglad2*> kolejnosc;
+    for (TOknoPodglad2* k : listaOkien)
+        if (k->parentWidget() == strona->PanelPod) kolejnosc << k;
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [](const TOknoPodglad2* a, const TOknoPodglad2* b) { return a->nrSortowanie < b->nrSortowanie; });
+    QList<BlokPulpitu> bloki;
+    for (const TOknoPodglad2* k : kolejnosc) bloki << BlokPulpitu{k->nr_czujnika, k->x(), k->y(), k->FWybrany};
+    const QString tekst = PlikPulpitu::Tekst(n, bloki);
+
+    if (!nazwa.isEmpty()) ZapiszPulpitUzytkownika(tekst);
+    if (!PlikPulpitu::ZapiszPlik(plik, tekst)) {
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("Nie zapisano pulpitu do pliku ") + plik));
+        } catch (const std::exception&) {
+        }
+        if (nazwa.isEmpty()) PokazInfo(QStringLiteral("Nie można zapisać pliku ") + plik);
+    }
+}
+
+void TFMain::ZapiszPulpitUzytkownika(const QString& tekst) {
+    if (!DMbazy || !DMbazy->IBDatabase1.otwarte()) return;
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("update UZYTKOWNICY set PULPIT = :PULPIT where NR_UZYTKOWNIKA = :NR"));
+        q.ustawParametr(QStringLiteral("PULPIT"), tekst);
+        q.ustawParametr(QStringLiteral("NR"), int(Wspolne::NrUzytkownika));
+        DMbazy->WykonajZapis(q);
+    } catch (const BladBazy&) {
+        // A desktop that cannot be stored stays in the file.
+    }
+}
+
+void TFMain::WczytajPanel(const QString& nazwa) {
+    FlagaWczytywania flaga;
+    TFramepod* strona = AktywnaStrona();
+    if (!strona) return;
+    QString plik;
+    if (nazwa.isEmpty()) {
+        plik = wybierzPlikPulpitu(this, false);
+        if (plik.isEmpty()) return;
+    } else {
+        std::optional<QString> pulpit;
+        try {
+            if (dmbazy2 && DMbazy && DMbazy->IBDatabase1.otwarte()) {
+                ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneUsera"));
+                q.ustawParametr(QStringLiteral("NR_UZYTKOWNIKA"), int(Wspolne::NrUzytkownika));
+                q.otworz();
+                if (!q.eof()) pulpit = q.pole(QStringLiteral("PULPIT")).toString();
+                q.zamknij();
+            }
+        } catch (const BladBazy&) {
+        }
+        if (pulpit) {
+            plik = FolderProgramu::plik(QStringLiteral("tmp%1.qvp").arg(AktywnyPodklad));
+            PlikPulpitu::ZapiszPlik(plik, *pulpit);
+        } else {
+            plik = QFileInfo(nazwa).isAbsolute() ? nazwa : FolderProgramu::plik(nazwa);
+        }
+    }
+    QFile f(plik);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+    const OdczytPulpitu o = PlikPulpitu::Czytaj(Kodowanie::zPliku(f.readAll()));
+    f.close();
+
+    // 5. The page's tiles go.
+    kafelMenu = nullptr;
+    const QList<TOknoPodglad2*> stare = listaOkien;
+    for (TOknoPodglad2* k : stare)
+        if (k->parentWidget() == strona->PanelPod) {
+            listaOkien.removeOne(k);
+            delete k;
+        }
+
+    // 6. The header; the fields not read keep their values.
+    NaglowekPulpitu n;
+    n.wyglad = Wygladczujnika;
+    n.kolory = {int32_t(ustawienia.kolortemp),    int32_t(ustawienia.KolortempbezTla), int32_t(ustawienia.KolorWilg),
+                int32_t(ustawienia.KolorWilgBezTla), int32_t(ustawienia.KolorPodpisu),  int32_t(ustawienia.KolorTlaPodpisu)};
+    n.siatka = ustawienia.JestSiatka;
+    n.przezroczyste = ustawienia.PrzezroczysteNapisy;
+    const bool zRozmiarem = PlikPulpitu::Zastosuj(o, n);
+    strona->tlo = n.tlo;
+    Wygladczujnika = n.wyglad;
+    ustawienia.kolortemp = uint32_t(n.kolory[0]);
+    ustawienia.KolortempbezTla = uint32_t(n.kolory[1]);
+    ustawienia.KolorWilg = uint32_t(n.kolory[2]);
+    ustawienia.KolorWilgBezTla = uint32_t(n.kolory[3]);
+    ustawienia.KolorPodpisu = uint32_t(n.kolory[4]);
+    ustawienia.KolorTlaPodpisu = uint32_t(n.kolory[5]);
+    ustawienia.JestSiatka = n.siatka;
+    ustawienia.PrzezroczysteNapisy = n.przezroczyste;
+
+    // 7.
+    UstawPodklad();
+
+    // 8. One tile per block, in the file's order.
+    OdczytWstepny = true;
+    {
+        ZakresWierszyPulpitu zakres(*this);
+        try {
+            zakres.czytajGrupy();
+        } catch (const BladBazy&) {
+        }
+        for (const BlokPulpitu& b : o.bloki) {
+            std::optional<WierszCzujnikaPulpitu> w;
+            try {
+                w = CzytajCzujnikPulpitu(*this, b.nr);
+            } catch (const BladBazy&) {
+            }
+            TOknoPodglad2* k = nullptr;
+            if (!w || ZnajdzOknoCzujnika(b.nr, k)) continue;
+            DodajOknoCzujnika(b.nr, w->typ, w->nazwa, b.left, b.top, true);
+            if (!ZnajdzOknoCzujnika(b.nr, k)) continue;
+            if (w->aktywny == 0) k->setAktywny(false);
+            k->setWybrany(b.wybrany);
+        }
+    }
+    OdczytWstepny = false;
+
+    // 9 - 11.
+    if (!strona->tlo.isEmpty() && zRozmiarem) strona->PanelPod->resize(n.szerokosc, n.wysokosc);
+    static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
+    if (QAction* a = akcja(QString::fromUtf8(pozycje[Wygladczujnika - 3])); a && !a->isChecked()) a->trigger();
+    PanelPodResize();
+}
+
+void TFMain::ACTZapiszExecute() { ZapiszPanel(QString()); }
+
+void TFMain::ACTOtworzPanelExecute() {
+    WczytajPanel(QString());
+    ustawWidoczne({QString::fromUtf8("Powiększenie"), QStringLiteral("Pomniejszenie"), QStringLiteral("Dopasuj do okna"),
+                   QString::fromUtf8("Rozciągnij do okna")},
+                  StronaMaTlo());
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The texts a live tile shows for its values: channel 1 by its unit code and sensor type, the unit
+// label of channel 1, channel 2 as a whole percentage, and the signal and battery percentages.
+// Fixed-point numbers use the locale's decimal separator.
+
+#include <QString>
+
+namespace WartosciKafelka {
+// The value text of channel 1 (sentinels and stale readings are the tile's business, "Brak").
+QString TekstKanalu1(double x, int jednostka, int typCzujnika);
+// The unit label of channel 1 for the codes that set it ("ºC", " F"); a null text for every other
+// code, whose label keeps its last text.
+QString JednostkaKanalu1(int jednostka);
+// Rounding of "%d rounded": to the nearest whole number, a half to the even neighbour.
+double ZaokraglijDoParzystej(double x);
+// Sensor types that deliver signal and battery as percentages.
+bool TypSieciowy(int typCzujnika);
+// Signal (0..7) and battery (0..31) levels of the other types as rounded percentages.
+int ProcentSygnalu(int poziom, int typCzujnika);
+int ProcentBaterii(int poziom, int typCzujnika);
+}  // namespace WartosciKafelka
