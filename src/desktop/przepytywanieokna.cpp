@@ -20,6 +20,10 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
           o.zamykanie = [&okno] { return okno.wychodzenie.load() || okno.trybwychodzenia.load(); };
           o.zapiszSygnal = [&okno] { return okno.ustawienia.ZapiszSygnal; };
           o.staraCentralkaRadiowa = [&okno] { return okno.ustawienia.WersjaCentralkiRadiowej == 0; };
+          o.aktualizujPoOdczycie = [&okno](const ArgumentyKafelka& a) {
+              okno.AktualizujPoOdczycie(a.nr, a.d, a.stany.A1, a.stany.A2, a.stany.P1, a.stany.P2, a.stany.D1,
+                                        a.stany.D2, a.czasy, a.kodBledu, false);
+          };
           return o;
       }()) {
     // The scheduler switches the window's own timers.
@@ -160,7 +164,10 @@ void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int
     }
 }
 
-void PrzepytywanieOkna::AktualizujPoOdczycie(int, const TDaneQVT&, int, int, int, int, int, int,
-                                              const TCzasyAlarmow&, int, bool) {
-    // The tiles refresh themselves once the desktop exists.
+void PrzepytywanieOkna::AktualizujPoOdczycie(int nr, const TDaneQVT& d, int alarm1, int alarm2, int prealarm1,
+                                              int prealarm2, int alarm3, int alarm4, const TCzasyAlarmow& czasy,
+                                              int ostatni_blad, bool pierwszyodczyt) {
+    // A network client's thread hands over the states stored by the polling workstation.
+    okno_.AktualizujPoOdczycie(nr, d, alarm1, alarm2, prealarm1, prealarm2, alarm3, alarm4, czasy, ostatni_blad,
+                               pierwszyodczyt);
 }
