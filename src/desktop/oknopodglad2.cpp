@@ -346,6 +346,8 @@ void TOknoPodglad2::setDrzwi2(bool b) { ustawDrzwi(b, FDrzwi2, FPokazywacDrzwi2,
 // ---- signal, battery, relays, status ----
 
 void TOknoPodglad2::setZasieg(int v) {
+    // The sentinels of types without signal never count, with a look or before it.
+    if (v == -200000 || v == -100000) return;
     if (FMaly < 3 || FMaly > 5) {
         FZasieg = v;
         FZasiegProgress.minimum = 0;
@@ -354,7 +356,6 @@ void TOknoPodglad2::setZasieg(int v) {
         update();
         return;
     }
-    if (v == -200000 || v == -100000) return;
     FZasieg = v;
     const int p = ProcentSygnalu(v, Ftypczujnika);
     FZasiegProgressImg.podpowiedz = QString::fromUtf8("Poziom sygnału ") + QString::number(p) + QLatin1Char('%');
@@ -374,13 +375,13 @@ void TOknoPodglad2::setZasieg(int v) {
 }
 
 void TOknoPodglad2::setBateria(int v) {
+    if (v == -200000 || v == -100000) return;
     if (FMaly < 3 || FMaly > 5) {
         FBateria = v;
         FBateriaAlarm = ProcentBaterii(v, Ftypczujnika) < 20;
         PowiadomOAlarmie();
         return;
     }
-    if (v == -200000 || v == -100000) return;
     const int p = ProcentBaterii(v, Ftypczujnika);
     FBateriaProgressImg.podpowiedz = QString::number(p) + QLatin1Char('%');
     if (p > 0) {
