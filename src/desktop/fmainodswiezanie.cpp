@@ -67,7 +67,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
             wylaczony = w->wylaczenieStart.isValid() && w->wylaczenieKoniec.isValid() &&
                         w->wylaczenieStart <= d.czas_odczytu && d.czas_odczytu <= w->wylaczenieKoniec;
             try {
-                if (!wylaczony && DMbazy) wylaczony = DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr, teraz);
+                if (!wylaczony) wylaczony = PlanowaneWylaczenieCzujnika(*this, nr, teraz);
                 if (w->podlDoCentrali == 1) c = CzytajCentralkePulpitu(*this, w->nrCentralki);
             } catch (const BladBazy&) {
             }

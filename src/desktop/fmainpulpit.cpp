@@ -258,8 +258,11 @@ void TFMain::UlozOkna() {
             else
                 gdzie = QPoint(p->x() + p->width(), p->y());
         }
-        if (q->pos() != gdzie) q->move(gdzie);
-        q->raise();
+        // Tiles in the flow never overlap: only a tile that moves needs bringing to the front.
+        if (q->pos() != gdzie) {
+            q->move(gdzie);
+            q->raise();
+        }
         p = q;
     }
     UstawRozmiarPodkladu();

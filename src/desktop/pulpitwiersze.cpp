@@ -109,3 +109,14 @@ int GrupaAutomatycznaCzujnika(TFMain& okno, int nr) {
     q.zamknij();
     return grupa;
 }
+
+bool PlanowaneWylaczenieCzujnika(TFMain& okno, int nr, const QDateTime& teraz) {
+    PamiecWierszyPulpitu* p = okno.pamiecWierszy;
+    if (p) {
+        const auto it = p->wylaczenia.find(nr);
+        if (it != p->wylaczenia.end()) return it->second;
+    }
+    const bool wynik = DMbazy && DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr, teraz);
+    if (p) p->wylaczenia[nr] = wynik;
+    return wynik;
+}

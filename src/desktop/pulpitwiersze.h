@@ -35,6 +35,8 @@ struct WierszCentralkiPulpitu {
 struct PamiecWierszyPulpitu {
     std::map<int, std::optional<WierszCzujnikaPulpitu>> czujniki;
     std::map<int, std::optional<WierszCentralkiPulpitu>> centralki;
+    // Planned switch-offs of each sensor at the moment of the placing.
+    std::map<int, bool> wylaczenia;
     // Automatic group of each sensor, when read for the whole desktop at once.
     std::optional<std::map<int, int>> grupy;
 };
@@ -57,5 +59,7 @@ private:
 // The sensor's row; nothing when it has none. Throws BladBazy.
 std::optional<WierszCzujnikaPulpitu> CzytajCzujnikPulpitu(TFMain& okno, int nr);
 std::optional<WierszCentralkiPulpitu> CzytajCentralkePulpitu(TFMain& okno, int nr);
+// The sensor is switched off now by a planned switch-off. Throws BladBazy.
+bool PlanowaneWylaczenieCzujnika(TFMain& okno, int nr, const QDateTime& teraz);
 // The number of the automatic group the sensor belongs to, 0 when none. Throws BladBazy.
 int GrupaAutomatycznaCzujnika(TFMain& okno, int nr);
