@@ -540,13 +540,14 @@ void TOknoPodglad2::paintEvent(QPaintEvent* e) {
             g.drawRect(l.obszar.adjusted(0, 0, -1, -1));
         g.setRenderHint(QPainter::Antialiasing, false);
     };
-    obraz(FTlo);
+    // The progress bar lies behind every other part, the background picture too.
     if (FZasiegProgress.widoczny && FMaly >= 3) {
         const PasekKafelka& p = FZasiegProgress;
         const int zakres = std::max(1, p.maksimum - p.minimum);
         const int w = std::clamp(p.pozycja - p.minimum, 0, zakres) * p.obszar.width() / zakres;
         g.fillRect(QRect(p.obszar.topLeft(), QSize(w, p.obszar.height())), p.kolor);
     }
+    obraz(FTlo);
     obraz(FTloDol);
     obraz(FwilgotnoscImg);
     napis(FLabelnazwa);
