@@ -141,6 +141,8 @@ public:
                               bool pierwszyodczyt);
     void WypelnijOknoZBazy(int nr);
     void UstawKolorRadia(int indeks);
+    // Ctrl+R: the error and status registers of the first active radio controller, shown in a box.
+    void acterrorstatuscentralkiradioExecute();
 
     // ---- desktop files (fmainplikpulpitu.cpp) ----
     void WczytajPanel(const QString& plik);

@@ -7,11 +7,14 @@
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "komunikaty.h"
 #include "oknopodglad2.h"
+#include "ponowidentyfikacja.h"
 #include "polaczeniebazy.h"
 #include "pulpitwiersze.h"
 #include "rekordy.h"
 #include "uslugipulpitu.h"
+#include "wspolne.h"
 #include "zegar.h"
 
 #include <QLocale>
@@ -275,4 +278,29 @@ void TFMain::WypelnijOknoZBazy(int nr) {
 
 void TFMain::UstawKolorRadia(int indeks) {
     if (indeks >= 0 && indeks < listaOkien.size()) listaOkien[indeks]->setKolorRadio(0);
+}
+
+void TFMain::acterrorstatuscentralkiradioExecute() {
+    if (!DMbazy) return;
+    int adres = 0;
+    TParamTrans trans;
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qCentralkiRadiowe"));
+        q.otworz();
+        while (!q.eof() && q.pole(QStringLiteral("AKTYWNY")).toInt() == 0) q.nastepny();
+        // Without an active radio controller there is nothing to ask.
+        if (!q.eof()) {
+            adres = q.pole(QStringLiteral("ADRESRS485")).toInt();
+            trans.port = q.pole(QStringLiteral("NR_PORTU")).toInt();
+            trans.predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+        }
+        q.zamknij();
+    } catch (const BladBazy&) {
+        return;
+    }
+    if (adres != 1) return;
+    QByteArray odpowiedz;
+    if (RejestryErrorStatusPonow(odpowiedz, 1, trans) != 0 || odpowiedz.size() < 7) return;
+    // Without the five header bytes and the two check bytes.
+    PokazInfo(BajtyNaHex(odpowiedz.mid(5, odpowiedz.size() - 7)).toUpper());
 }

@@ -56,6 +56,11 @@ void TFMain::zbudujPulpit() {
     connect(akcja(u("Dopasuj do okna")), &QAction::triggered, this, &TFMain::DopasujDoOkna);
     connect(akcja(u("Rozciągnij do okna")), &QAction::triggered, this, &TFMain::Rozciagnij);
 
+    QAction* rejestry = dodajAkcje(QStringLiteral("acterrorstatuscentralkiradio"));
+    rejestry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(rejestry, &QAction::triggered, this, &TFMain::acterrorstatuscentralkiradioExecute);
+    addAction(rejestry);
+
     QMenu* plik = menu(QStringLiteral("Plik"));
     QAction* zamknij = akcja(QStringLiteral("Zamknij"));
     QAction* zapisz = dodajAkcje(QStringLiteral("Zapisz"));

@@ -320,3 +320,49 @@ TEST_F(OdCzujnikaDoKafla, PulpitUzytkownikaOstrzezenieAlarmIKoniec) {
     EXPECT_EQ(WierszeZapytania(b.przegladanie(), "select PULPIT from UZYTKOWNICY where NR_UZYTKOWNIKA = 1"),
               QStringList{Kodowanie::zCp1250(plikPulpitu)});
 }
+
+TEST_F(OdCzujnikaDoKafla, StanyZapisaneWBaziePrzezKlientaSieciowego) {
+    // A network client polls nothing: its thread hands the states another workstation stored.
+    zapisz(plik("Kerrowin.ini"),
+           "[Parametry]\r\nTrybPracy=2\r\nNazwaSerwera=localhost:" + plik("DATAnew.gdb").toLocal8Bit() + "\r\n");
+    Zegar::ustaw(o(12, 0));
+    czujnik(1, QStringLiteral("Zdalna"), 1,
+            QStringLiteral("OSTATNIA_T = -21.5, DATA_OST_ODCZ = '2026-03-02 11:59:40', ALARM1 = 2, BLEDNY_ZAPIS = 0, "
+                           "CZAS_ZMIANY_ALARMU = '2026-03-02 11:40:00', CZAS_TRWANIA_ALARMU = 5"));
+    int odswiezeniaListy = 0;
+    UslugiPulpitu::OdswiezListeCzujnikow = [&] { ++odswiezeniaListy; };
+    TFMain& w = okno();
+    przepytywanie = std::make_unique<PrzepytywanieOkna>(w, *DMbazy, *dmbazy2);
+    doTrzeciegoEtapu(w);
+    ASSERT_EQ(w.TrybPracy, 2);
+    w.DodajOknoCzujnika(1, 1, QStringLiteral("Zdalna"), 0, 0, false);
+    TOknoPodglad2* k = kafel(w, 1);
+    EXPECT_FALSE(k->Alarm1());  // the fill carries no alarm states
+    w.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return k->Alarm1(); }));
+    EXPECT_TRUE(k->Ramka1());
+    EXPECT_EQ(k->FLabelTemp.tekst, "-21,5");
+    EXPECT_EQ(panel[std::make_tuple(0, 1, 2)], "Przekroczenie temperatury -21,5");
+    EXPECT_GE(odswiezeniaListy, 1);
+}
+
+TEST_F(OdCzujnikaDoKafla, RejestryCentralkiRadiowejPodCtrlR) {
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) {
+        u.bledy = QByteArray::fromHex("0102030405060708090a0b0c0d0e0f101112131415161718ff");
+    });
+    sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, AKTYWNY) "
+        "values (1, 'Stara', 1, 0, 6, 1, 0)");
+    sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, AKTYWNY) "
+        "values (2, 'Radio', 1, 0, 6, 2, 1)");
+    TFMain& w = okno();
+    doTrzeciegoEtapu(w);
+    informacje_.clear();
+    // The first active radio controller answers at address 2: nothing is asked.
+    w.akcja("acterrorstatuscentralkiradio")->trigger();
+    EXPECT_TRUE(informacje_.isEmpty());
+    EXPECT_EQ(w.akcja("acterrorstatuscentralkiradio")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    sql("update CENTRALKI set ADRESRS485 = 1 where NR_CENTRALKI = 2");
+    w.akcja("acterrorstatuscentralkiradio")->trigger();
+    EXPECT_EQ(informacje_, QStringList{"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 FF "});
+}
