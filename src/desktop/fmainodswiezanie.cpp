@@ -49,10 +49,10 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
     }
     const QDateTime teraz = Zegar::teraz();
     const auto B = [&](const QDateTime& t) { return podstawaWyswietlania(t, teraz); };
-    // 2. The list is copied: a tile freed meanwhile is not touched (nothing here lets messages through).
-    const QList<TOknoPodglad2*> okna = listaOkien;
-    for (int indeks = 0; indeks < okna.size(); ++indeks) {
-        TOknoPodglad2* k = okna[indeks];
+    // 2. Nothing here lets window messages through; the list is indexed afresh each time, so an entry
+    // that a panel hook removed is never reached.
+    for (int indeks = 0; indeks < listaOkien.size(); ++indeks) {
+        TOknoPodglad2* k = listaOkien[indeks];
         if (k->nr_czujnika != nr) continue;
         // 3.
         std::optional<WierszCzujnikaPulpitu> w;

@@ -5,6 +5,7 @@
 #include "fmain.h"
 
 #include "folderprogramu.h"
+#include "framepod.h"
 #include "komunikacja.h"
 #include "plikini.h"
 #include "uslugiokna.h"
@@ -44,6 +45,8 @@ void TFMain::WczytajWyglad() {
     ustawWidoczne({QStringLiteral("Konfiguracja GSM"), QStringLiteral("Konfiguracja kont zdalnego dostępu")}, false);
 
     CzytajWyglad(ustawienia);
+    // The setting is the background of desktop page 1.
+    if (TFramepod* strona = AktywnaStrona()) strona->tlo = ustawienia.Tlo;
     static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
     QAction* pozycja = akcja(QString::fromUtf8(pozycje[ustawienia.Wygladczujnika - 3]));
     if (!pozycja->isChecked()) pozycja->trigger();
@@ -54,6 +57,7 @@ void TFMain::WczytajWyglad() {
 void TFMain::ZapiszUstawienia() {
     ustawienia.TrybPracy = TrybPracy;
     ustawienia.Wygladczujnika = Wygladczujnika;
+    if (TFramepod* strona = AktywnaStrona()) ustawienia.Tlo = strona->tlo;
     ustawienia.ZapiszSygnal = akcja(QStringLiteral("Zapisywać poziomy sygnału"))->isChecked();
     ZapiszUstawieniaDoPliku(ustawienia);
 }
