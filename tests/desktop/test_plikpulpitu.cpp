@@ -74,6 +74,28 @@ TEST_F(PlikPulpitu_, DwaKafleBajtPoBajcieIZPowrotem) {
     EXPECT_EQ(tresc(plik("tmp1.qvp")), oczekiwane);
 }
 
+TEST_F(PlikPulpitu_, PolskieLiteryWPlikuIWWierszuUzytkownika) {
+    czujnik(1, QStringLiteral("A"));
+    obrazek("Tło zimowe.png", {640, 480});
+    TFMain& o = uruchom();
+    o.DodajOknoCzujnika(1, 1, QStringLiteral("A"), 0, 0, false);
+    o.AktywnaStrona()->tlo = plik("Tło zimowe.png");
+    o.UstawPodklad();
+    const QString nazwa = plik("default.qvp");
+    o.ZapiszPanel(nazwa);
+    // The file in Windows-1250 ("ł" is one byte), the user's row as text the database holds.
+    const QByteArray b = tresc(nazwa);
+    EXPECT_TRUE(b.startsWith(QFile::encodeName(folder_.path()) + "/T\xb3o zimowe.png\r\n")) << b.left(80).toStdString();
+    EXPECT_TRUE(pulpitUzytkownika().startsWith(plik("Tło zimowe.png") + QStringLiteral("\r\n")));
+    EXPECT_EQ(Kodowanie::zCp1250(b), pulpitUzytkownika());
+    // And back.
+    o.CzyscPamiec();
+    o.AktywnaStrona()->tlo.clear();
+    o.WczytajPanel(nazwa);
+    EXPECT_EQ(o.AktywnaStrona()->tlo, plik("Tło zimowe.png"));
+    EXPECT_EQ(o.AktywnaStrona()->PanelPod->size(), QSize(640, 480));
+}
+
 TEST_F(PlikPulpitu_, NaglowekBlokiZleLiczbyIPowtorzenia) {
     czujnik(1, QStringLiteral("A"));
     czujnik(2, QStringLiteral("B"));
