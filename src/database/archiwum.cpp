@@ -46,32 +46,34 @@ QString tekstBledu(const std::exception& e) {
 Tdmarchiwum::Tdmarchiwum(PolaczenieBazy& baza) : baza_(baza) {}
 
 int Tdmarchiwum::WezNowyNrArchiwum() {
-    ZapytanieBazy q(baza_.przegladanie(), QStringLiteral("select max(id_archiwum) as maks from archiwum"));
+    TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+    ZapytanieBazy q(odczyt, QStringLiteral("select max(id_archiwum) as maks from archiwum"));
     q.otworz();
     const int n = q.eof() || q.pole(0).isNull() ? 0 : q.pole(0).toInt();
     q.zamknij();
-    baza_.przegladanie().commit();
+    odczyt.commit();
     return n + 1;
 }
 
 bool Tdmarchiwum::JestJuzArchiwum(const QDateTime& d_od, const QDateTime& d_do) {
-    ZapytanieBazy q(baza_.przegladanie(),
-                    QStringLiteral("select count(*) from archiwum where data_od = :od and data_do = :do"));
+    TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+    ZapytanieBazy q(odczyt, QStringLiteral("select count(*) from archiwum where data_od = :od and data_do = :do"));
     q.ustawParametr(QStringLiteral("od"), d_od);
     q.ustawParametr(QStringLiteral("do"), d_do);
     q.otworz();
     const bool jest = q.pole(0).toInt() > 0;
     q.zamknij();
-    baza_.przegladanie().commit();
+    odczyt.commit();
     return jest;
 }
 
 QDateTime Tdmarchiwum::KoniecOstatniegoArchiwum() {
-    ZapytanieBazy q(baza_.przegladanie(), QStringLiteral("select * from archiwum order by data_do desc"));
+    TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+    ZapytanieBazy q(odczyt, QStringLiteral("select * from archiwum order by data_do desc"));
     q.otworz();
     QDateTime wynik = q.eof() ? QDateTime() : q.pole(QStringLiteral("DATA_DO")).toDateTime();
     q.zamknij();
-    baza_.przegladanie().commit();
+    odczyt.commit();
     return wynik.isValid() ? wynik : CzasDni::zDni(0);
 }
 

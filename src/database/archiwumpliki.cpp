@@ -157,7 +157,7 @@ WynikEksportu EksportujArchiwum(PolaczenieBazy& baza, int nr, const QString& baz
         if (postep) postep(etap, poz, maks);
     };
     std::array<std::unique_ptr<QFile>, 5> pliki;
-    TransakcjaBazy& tr = baza.przegladanie();
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
     try {
         for (int i = 0; i < 5; ++i) {
             pliki[i] = std::make_unique<QFile>(plikZestawu(bazowa, i));

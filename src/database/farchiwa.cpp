@@ -122,7 +122,8 @@ void TFArchiwa::OtworzListe() {
     const int wybrane = WybraneArchiwum();
     DBGrid1->setRowCount(0);
     try {
-        ZapytanieBazy q(baza_.przegladanie(), QStringLiteral("select * from archiwum order by data_od"));
+        TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+        ZapytanieBazy q(odczyt, QStringLiteral("select * from archiwum order by data_od"));
         for (q.otworz(); !q.eof(); q.nastepny()) {
             const int r = DBGrid1->rowCount();
             DBGrid1->insertRow(r);
@@ -139,7 +140,7 @@ void TFArchiwa::OtworzListe() {
             if (nr == wybrane) DBGrid1->selectRow(r);
         }
         q.zamknij();
-        baza_.przegladanie().commit();
+        odczyt.commit();
     } catch (const BladBazy& b) {
         PokazInfo(b.komunikat());
     }
@@ -221,12 +222,12 @@ void TFArchiwa::RejestracjeClick() {
     if (!PokazWyborZakresu(od, do_, QStringLiteral("Rejestracje"))) return;
     QStringList czujniki;
     try {
-        ZapytanieBazy q(baza_.przegladanie(),
-                        QStringLiteral("select nr_czujnika from czujniki_arch where id_archiwum = :n"));
+        TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+        ZapytanieBazy q(odczyt, QStringLiteral("select nr_czujnika from czujniki_arch where id_archiwum = :n"));
         q.ustawParametr(QStringLiteral("n"), nr);
         for (q.otworz(); !q.eof(); q.nastepny()) czujniki << q.pole(0).toString();
         q.zamknij();
-        baza_.przegladanie().commit();
+        odczyt.commit();
     } catch (const BladBazy& b) {
         PokazInfo(b.komunikat());
         return;

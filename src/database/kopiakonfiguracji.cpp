@@ -248,7 +248,10 @@ QDateTime TKopiaKonfiguracji::CzasZTekstu(const QString& tekst) {
 
 QVector<TKopiaKonfiguracji::Kolumna> TKopiaKonfiguracji::kolumny(const QString& tabela) {
     QVector<Kolumna> wynik;
-    ZapytanieBazy q(baza_.przegladanie(),
+    // Reads run on transactions of their own: the connection's shared browse transaction may carry
+    // the open cursors of other windows.
+    TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+    ZapytanieBazy q(odczyt,
                     QStringLiteral("select trim(rf.rdb$field_name) as kolumna, f.rdb$field_type as typ, "
                                    "coalesce(f.rdb$field_scale, 0) as skala, coalesce(f.rdb$field_sub_type, 0) as podtyp "
                                    "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
@@ -269,7 +272,7 @@ QVector<TKopiaKonfiguracji::Kolumna> TKopiaKonfiguracji::kolumny(const QString& 
         wynik.push_back({q.pole(QStringLiteral("kolumna")).toString(), t});
     }
     q.zamknij();
-    baza_.przegladanie().commit();
+    odczyt.commit();
     return wynik;
 }
 
@@ -310,16 +313,17 @@ void TKopiaKonfiguracji::ZapiszKonfiguracje() {
     QString tekst;
     QStringList linieOpcji;
     int tabele = 0;
+    TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
     for (const Tabela& t : ListaTabel()) {
         const QVector<Kolumna> k = kolumny(t.nazwa);
         if (k.isEmpty()) throw std::runtime_error(("no table " + t.nazwa).toStdString());
         int ilosc = 0;
         {
-            ZapytanieBazy licz(baza_.przegladanie(), QStringLiteral("select count(*) as ile from ") + cudzyslow(t.nazwa));
+            ZapytanieBazy licz(odczyt, QStringLiteral("select count(*) as ile from ") + cudzyslow(t.nazwa));
             licz.otworz();
             ilosc = licz.pole(0).toInt();
         }
-        ZapytanieBazy q(baza_.przegladanie(), QStringLiteral("select * from ") + cudzyslow(t.nazwa));
+        ZapytanieBazy q(odczyt, QStringLiteral("select * from ") + cudzyslow(t.nazwa));
         int r = 0;
         for (q.otworz(); !q.eof(); q.nastepny()) {
             ++r;
@@ -329,7 +333,6 @@ void TKopiaKonfiguracji::ZapiszKonfiguracje() {
             if (postep) postep(t.nazwa, r, std::max(r, ilosc));
         }
         q.zamknij();
-        baza_.przegladanie().commit();
         ++tabele;
         linieOpcji << QStringLiteral("NAZWA%1=%2").arg(tabele).arg(t.nazwa)
                    << QStringLiteral("ilosc%1=%2").arg(tabele).arg(r)
