@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <cstring>
 
 namespace {
 QDateTime chwila(int dzien, int godz = 0, int min = 0, int sek = 0, int ms = 0) {
@@ -363,6 +364,27 @@ TEST_F(EksportArchiwum, RowsTheLayoutCannotHoldAreSkippedAndCounted) {
     EXPECT_EQ(ile("alarmy_arch", &druga_), 2);
     EXPECT_EQ(rows("select temp, wilgotnosc from odczyty_arch where czas_odczytu = '2026-03-08 00:00'", &druga_),
               QStringList({"-100000/12.3"}));
+}
+
+TEST_F(EksportArchiwum, PeriodTimesFromTheFileAreComparedAtTheStoredResolution) {
+    wypelnij();
+    ASSERT_TRUE(tworz(false));
+    ASSERT_TRUE(PlikiArchiwum::EksportujArchiwum(baza_, 1, bazowa_).ok);
+    // Another writer's doubles may be a fraction of a millisecond off the stored moments.
+    QFile f(bazowa_ + ".qva");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray okres = f.readAll();
+    for (int poz : {0, 8}) {
+        double d;
+        std::memcpy(&d, okres.constData() + poz, 8);
+        d += (poz == 0 ? 0.4 : -0.3) / 86400000.0;
+        std::memcpy(okres.data() + poz, &d, 8);
+    }
+    f.seek(0);
+    f.write(okres);
+    f.close();
+    EXPECT_EQ(PlikiArchiwum::ImportujArchiwum(baza_, bazowa_), PlikiArchiwum::WynikImportu::JuzJest);
+    EXPECT_EQ(ile("archiwum"), 1);
 }
 
 TEST_F(EksportArchiwum, FailedExportLeavesNoIncompleteSet) {
