@@ -14,6 +14,7 @@
 #include "dmbazy2.h"
 #include "fmain.h"
 #include "komunikacja.h"
+#include "konserwacjaokna.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
 
     // Polling: the scheduler on the main window's timers, readings into the intake.
     PrzepytywanieOkna przepytywanie(*fmain, *DMbazy, *dmbazy2);
+    // Maintenance: the hourly backup and archive check, the archive and backup menu commands.
+    KonserwacjaOkna konserwacja(*fmain, *DMbazy, przepytywanie);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();

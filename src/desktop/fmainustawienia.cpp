@@ -9,6 +9,7 @@
 #include "komunikacja.h"
 #include "plikini.h"
 #include "uslugiokna.h"
+#include "ustawieniaftp.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 
@@ -20,11 +21,8 @@ void TFMain::WczytajUstawienia() {
     FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
     // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini".
     CzytajUstawienia(ustawienia);
-    if (ustawienia.AktywnyFTP &&
-        (QFileInfo::exists(FolderProgramu::plik(QStringLiteral("analizatorSundrel.exe"))) ||
-         QFileInfo::exists(FolderProgramu::plik(QStringLiteral("analizatorsundrel")))))
-        UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
-                       QStringLiteral("analizatorSundrel.exe\""));
+    // The remote-access settings window starts it too, once per run.
+    if (ustawienia.AktywnyFTP) AnalizatorZdalny::Uruchom();
     akcja(QStringLiteral("Wykres - procesy"))->setVisible(ustawienia.SaProcesy);
     akcja(QStringLiteral("Wykaz rejestracji - procesy"))->setVisible(ustawienia.SaProcesy);
     if (Ustawienia().Watchdog && Fkomunikacja) Fkomunikacja->UtworzWatekWatchdoga();

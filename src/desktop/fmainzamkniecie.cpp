@@ -13,6 +13,7 @@
 #include "komunikacja.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
+#include "konserwacja.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "uslugiokna.h"
@@ -176,9 +177,8 @@ void TFMain::FormClose() {
                 naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("backParam"), Wspolne::NrUzytkownika);
                 naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek);
                 ZapiszZnacznikRestartu(Wspolne::NrUzytkownika);
-                UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
-                               QStringLiteral("Mendwell.exe\" O \"") + QCoreApplication::applicationFilePath() +
-                               QLatin1Char('"'));
+                ProgramyPomocnicze::Uruchom(QStringLiteral("Mendwell.exe"),
+                                            {QStringLiteral("O"), QCoreApplication::applicationFilePath()});
             }
             LogSystem(LiniaLogu(QStringLiteral("End Sundrel"), QStringLiteral(":   ")));
         } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include "stanokna.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class TFMain;
@@ -43,6 +44,14 @@ public:
     void ZakonczBezczynnyOdczyt() override;
     bool CzyJestOptymalizacja() override;
     void ZamknijKomunikatStartowy() override;
+    // The hourly maintenance and a network client's wait for an optimisation, installed by the
+    // maintenance of the main window; until then nothing runs.
+    bool ObslugaKopiiIArchiwum() override { return obslugaKopiiIArchiwum ? obslugaKopiiIArchiwum() : false; }
+    void PokazOczekiwanieNaSerwer() override {
+        if (oczekiwanieNaSerwer) oczekiwanieNaSerwer();
+    }
+    std::function<bool()> obslugaKopiiIArchiwum;
+    std::function<void()> oczekiwanieNaSerwer;
 
     // OdbiorOdczytow
     void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override;

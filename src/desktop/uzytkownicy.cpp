@@ -9,6 +9,7 @@
 #include "fmain.h"
 #include "oknopodglad2.h"
 #include "folderprogramu.h"
+#include "konserwacja.h"
 #include "logowanie.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
@@ -227,8 +228,5 @@ void TFMain::Optymalizacjabazydanych1Click() {
 }
 
 void TFMain::Ustawieniaautomatycznegoarchiwum1Click() {
-    const QString plik = FolderProgramu::plik(QStringLiteral("Hoardkit.exe"));
-    const QString maly = FolderProgramu::plik(QStringLiteral("hoardkit"));
-    if (!QFileInfo::exists(plik) && !QFileInfo::exists(maly)) return;
-    UruchomProgram(wProgramie(QStringLiteral("Hoardkit.exe")) + QStringLiteral(" /K"));
+    ProgramyPomocnicze::Uruchom(QStringLiteral("Hoardkit.exe"), {QStringLiteral("/K")});
 }

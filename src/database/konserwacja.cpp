@@ -1,0 +1,182 @@
+#include "konserwacja.h"
+
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "plikini.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <cmath>
+
+namespace {
+const QString naprawa = QStringLiteral("naprawa.ini");
+const QString opcjeNaprawy = QStringLiteral("Opcje");
+
+void loguj(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
+
+namespace ProgramyPomocnicze {
+QString Sciezka(const QString& nazwa) {
+    QString n = nazwa;
+    if (n.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) n.chop(4);
+    for (const QString& kandydat : {n.toLower(), n}) {
+        const QString p = FolderProgramu::plik(kandydat);
+        const QFileInfo f(p);
+        if (f.isFile() && f.isExecutable()) return f.absoluteFilePath();
+    }
+    return {};
+}
+
+bool Uruchom(const QString& nazwa, const QStringList& argumenty) {
+    const QString p = Sciezka(nazwa);
+    if (p.isEmpty()) {
+        loguj(QStringLiteral("Brak programu ") + nazwa);
+        return false;
+    }
+    if (QProcess::startDetached(p, argumenty, FolderProgramu::sciezka())) return true;
+    loguj(QStringLiteral("Nie uruchomiono programu ") + nazwa);
+    return false;
+}
+}  // namespace ProgramyPomocnicze
+
+int Konserwacja::NumerDnia(const QDateTime& chwila) { return static_cast<int>(std::floor(CzasDni::naDni(chwila))); }
+
+bool Konserwacja::dzialaOd45Minut() const {
+    return !startOkna.isValid() || startOkna.msecsTo(Zegar::teraz()) >= 45LL * 60 * 1000;
+}
+
+bool Konserwacja::uruchom(const QString& nazwa, const QStringList& argumenty) {
+    if (!ProgramyPomocnicze::Uruchom(nazwa, argumenty)) return false;
+    uruchomione << (QStringList{nazwa} + argumenty).join(QLatin1Char(' '));
+    return true;
+}
+
+bool Konserwacja::ObslugaKopiiIArchiwum() {
+    PlikIni ini(naprawa);
+    const int ostatniaKopia = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastCopy"), 0);
+    const int ostatniaOptymalizacja = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastRestore"), 0);
+    const int ostatnieCzyszczenie = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastZip"), 0);
+    if (PierwszyStartPoinstalacji != 0) return false;
+    const QDateTime teraz = Zegar::teraz();
+    const int dzis = NumerDnia(teraz);
+
+    if (dzis > ostatnieCzyszczenie + 30) {
+        ini.zapiszInt(opcjeNaprawy, QStringLiteral("LastZip"), dzis);
+        try {
+            CzyscKatalogDanych();
+        } catch (const std::exception&) {
+            ini.zapiszInt(opcjeNaprawy, QStringLiteral("LastZip"), 0);
+        }
+    }
+
+    if (UruchomAutomatyczneArchiwum() || SkipAutomaticRepair) return false;
+
+    const int godzina = teraz.time().hour();
+    if (ostatniaOptymalizacja < dzis && godzina <= 4) {
+        // Closing is only worth it when the repair program is there to optimise and restart.
+        if (ProgramyPomocnicze::Sciezka(QStringLiteral("Mendwell.exe")).isEmpty()) {
+            loguj(QStringLiteral("Brak programu Mendwell: optymalizacja bazy pominięta"));
+            return false;
+        }
+        if (zamknijDlaOptymalizacji) zamknijDlaOptymalizacji();
+        return true;
+    }
+    if (ostatniaKopia < dzis && dzialaOd45Minut())
+        uruchom(QStringLiteral("Mendwell.exe"), {QStringLiteral("A")});
+    if (ostatniaKopia >= dzis && ostatniaOptymalizacja + 7 < dzis && pokazPytanieOptymalizacji)
+        pokazPytanieOptymalizacji(1, true);
+    return false;
+}
+
+bool Konserwacja::UruchomAutomatyczneArchiwum() {
+    if (!dzialaOd45Minut()) return false;
+    PlikIni ini(QStringLiteral("hoardkit.ini"));
+    const QString o = QStringLiteral("opcje");
+    if (ini.czytajInt(o, QStringLiteral("AutomaticArchiveActive"), 0) == 0) return false;
+    const QDate ostatnie = CzasDni::zDni(ini.czytajInt(o, QStringLiteral("LastArchive"), 0)).date();
+    const QDate termin = QDate(ostatnie.year(), ostatnie.month(), 1).addMonths(ini.czytajInt(o, QStringLiteral("monthArchive"), 1));
+    const QDateTime teraz = Zegar::teraz();
+    if (teraz.date() < termin || teraz.date().day() < ini.czytajInt(o, QStringLiteral("ArchiveDay"), 15)) return false;
+    if (ProgramyPomocnicze::Sciezka(QStringLiteral("Hoardkit.exe")).isEmpty()) return false;
+    return uruchom(QStringLiteral("Hoardkit.exe"));
+}
+
+void Konserwacja::CzyscKatalogDanych() {
+    QDir dane(FolderProgramu::plik(QStringLiteral("data")));
+    if (!dane.exists()) return;
+    const QDateTime granica = Zegar::teraz().addDays(-30);
+    static const QStringList oszczedzane = {QStringLiteral("txt"), QStringLiteral("qva"), QStringLiteral("qvc"),
+                                            QStringLiteral("qvw"), QStringLiteral("qvo"), QStringLiteral("qvb")};
+    for (const QFileInfo& f : dane.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (oszczedzane.contains(f.suffix().toLower())) continue;
+        if (f.lastModified() < granica) QFile::remove(f.absoluteFilePath());
+    }
+}
+
+OczekiwanieOptymalizacji::OczekiwanieOptymalizacji(TDMbazy& dm) : dm_(dm) {}
+
+void OczekiwanieOptymalizacji::Start() {
+    nazwaBazy_ = Wspolne::NazwaBazy;
+    poczatek_ = Zegar::teraz();
+    wychodzenie = false;
+    dm_.ZamknijBaze();
+    ustawStatus(2);
+}
+
+int OczekiwanieOptymalizacji::stanRejestru() {
+    try {
+        if (!dm_.IBDatabaseprocesy.otwarte() || dm_.IBDatabaseprocesy.utracone()) {
+            if (dm_.IBDatabaseprocesy.otwarte()) dm_.IBDatabaseprocesy.zamknij();
+            if (dm_.UstawBazeProces(nazwaBazy_) != 0) return -1;
+        }
+        ZapytanieBazy q(dm_.IBTransactionProcesybrowse(),
+                        QStringLiteral("select zamykanie from procesy where ipprocesu = :ip"));
+        q.ustawParametr(QStringLiteral("ip"), Wspolne::AdresIP);
+        q.otworz();
+        const int z = q.eof() || q.pole(0).isNull() ? 0 : q.pole(0).toInt();
+        q.zamknij();
+        dm_.IBTransactionProcesybrowse().commit();
+        return z != 0 ? 1 : 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void OczekiwanieOptymalizacji::ustawStatus(int wartosc) {
+    try {
+        if (!dm_.IBDatabaseprocesy.otwarte() && dm_.UstawBazeProces(nazwaBazy_) != 0) return;
+        ZapytanieBazy q(dm_.IBTransactionprocesyedit(),
+                        QStringLiteral("update procesy set zamykanie = :z where ipprocesu = :ip"));
+        q.ustawParametr(QStringLiteral("z"), wartosc);
+        q.ustawParametr(QStringLiteral("ip"), Wspolne::AdresIP);
+        WykonajZapis(q);
+    } catch (const std::exception&) {
+    }
+}
+
+bool OczekiwanieOptymalizacji::Sprawdz() {
+    if (wychodzenie) return true;
+    if (poczatek_.msecsTo(Zegar::teraz()) >= MaksCzekanieMs) {
+        KoniecCzekania();
+        return true;
+    }
+    // Still asked, or the registry cannot be reached (the server is busy with it): keep waiting.
+    if (stanRejestru() != 0) return false;
+    wychodzenie = true;
+    dm_.UstawBaze(nazwaBazy_);
+    return true;
+}
+
+void OczekiwanieOptymalizacji::KoniecCzekania() {
+    dm_.UstawBaze(nazwaBazy_);
+    wychodzenie = true;
+    ustawStatus(0);
+}

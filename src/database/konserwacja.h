@@ -1,0 +1,81 @@
+#pragma once
+// The program's side of the database maintenance: the hourly check of a direct-mode workstation that
+// starts the monthly archive ("Hoardkit"), the daily backup ("Mendwell A") and, at night, closes the
+// program for the optimisation by the repair program; and the wait of a network client while the
+// server is optimised (the process registry asks it to disconnect).
+//
+// Sibling programs are started with an argument list (never a command line to be split), from the
+// program folder, found there without regard to case and without ".exe". Every time comes from the
+// settable clock.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TDMbazy;
+
+namespace ProgramyPomocnicze {
+// The executable of a sibling program in the program folder ("Mendwell.exe" finds "mendwell"), or an
+// empty text when there is none.
+QString Sciezka(const QString& nazwa);
+// Starts it detached in the program folder; false when missing or not started (logged).
+bool Uruchom(const QString& nazwa, const QStringList& argumenty = {});
+}  // namespace ProgramyPomocnicze
+
+class Konserwacja {
+public:
+    // The time the main window was created: the backup and the archive wait 45 minutes after it.
+    QDateTime startOkna;
+    // "PierwszyStartPoinstalacji" (not 0: nothing runs) and "SkipAutomaticRepair".
+    int PierwszyStartPoinstalacji = 1;
+    bool SkipAutomaticRepair = false;
+    // The main window's close for an optimisation (the repair program is started by the close).
+    std::function<void()> zamknijDlaOptymalizacji;
+    // The prompt that the database has not been optimised (kind 1), shown when `pokaz`.
+    std::function<void(int rodzaj, bool pokaz)> pokazPytanieOptymalizacji;
+
+    // Once an hour on a direct-mode workstation; true when the program is closing for an optimisation.
+    bool ObslugaKopiiIArchiwum();
+    // Starts the archiving program when the monthly archive is due; true when started.
+    bool UruchomAutomatyczneArchiwum();
+    // Removes files of the folder "data" older than 30 days, sparing the text files (the page files
+    // and the configuration backup) and archive export sets.
+    void CzyscKatalogDanych();
+
+    // The programs this object started, as "name arg arg" (what the log shows a technician).
+    QStringList uruchomione;
+
+    // Whole day numbers counted from 30 December 1899.
+    static int NumerDnia(const QDateTime& chwila);
+
+private:
+    bool dzialaOd45Minut() const;
+    bool uruchom(const QString& nazwa, const QStringList& argumenty = {});
+};
+
+// The wait of a network client while the server optimises the database. Start (200 ms after the wait
+// window shows) closes the main connection and answers 2 in the registry; Sprawdz (every 2 seconds)
+// ends the wait when the request is gone, reconnecting; an unreachable registry counts as "keep
+// waiting". After 10 minutes the client gives up: it reconnects and resets its own row to 0.
+class OczekiwanieOptymalizacji {
+public:
+    explicit OczekiwanieOptymalizacji(TDMbazy& dm);
+
+    static constexpr qint64 MaksCzekanieMs = 10 * 60 * 1000;
+
+    void Start();
+    // True when the wait has ended (the window may close).
+    bool Sprawdz();
+    void KoniecCzekania();
+    bool wychodzenie = false;
+
+private:
+    // 1 a close is still asked, 0 it is not, -1 the registry cannot be read.
+    int stanRejestru();
+    void ustawStatus(int wartosc);
+
+    TDMbazy& dm_;
+    QString nazwaBazy_;
+    QDateTime poczatek_;
+};

@@ -1,0 +1,77 @@
+#include "konserwacjaokna.h"
+
+#include "dmbazy.h"
+#include "farchiwa.h"
+#include "flagiodczytu.h"
+#include "fmain.h"
+#include "konserwacja.h"
+#include "oknakonserwacji.h"
+#include "przepytywanieokna.h"
+#include "uslugiokna.h"
+#include "ustawieniaftp.h"
+#include "zegar.h"
+
+#include <QAction>
+#include <QMenu>
+
+KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& przepytywanie)
+    : okno_(okno), dm_(dm), przepytywanie_(przepytywanie), info_(std::make_unique<TFormInfo>()),
+      konserwacja_(std::make_unique<Konserwacja>()) {
+    info_->optymalizuj = [this] { okno_.Optymalizacjabazydanych1Click(); };
+    konserwacja_->startOkna = okno_.CzasStartProgram.isValid() ? okno_.CzasStartProgram : Zegar::teraz();
+    konserwacja_->zamknijDlaOptymalizacji = [this] { okno_.Optymalizacjabazydanych1Click(); };
+    konserwacja_->pokazPytanieOptymalizacji = [this](int rodzaj, bool pokaz) { PokazPytanieOptymalizacji(rodzaj, pokaz); };
+
+    przepytywanie_.obslugaKopiiIArchiwum = [this] { return ObslugaKopiiIArchiwum(); };
+    przepytywanie_.oczekiwanieNaSerwer = [this] { PokazOczekiwanieNaSerwer(dm_, &okno_); };
+    UslugiOkna::PokazTransmisjeKonfiguracji = [this](bool zapis) {
+        if (zapis)
+            ZapiszKonfiguracje();
+        else
+            PrzywrocKonfiguracje();
+    };
+
+    if (QAction* a = okno_.akcja(QStringLiteral("Archiwum"))) connect(a, &QAction::triggered, this, &KonserwacjaOkna::Archiwum);
+    if (QAction* a = okno_.akcja(QString::fromUtf8("Konfiguracja kont zdalnego dostępu")))
+        connect(a, &QAction::triggered, &okno_, [this] { PokazUstawieniaFtp(&okno_); });
+    if (QMenu* serwis = okno_.menu(QStringLiteral("Opcje serwisowe"))) {
+        QAction* zapisz = serwis->addAction(QString::fromUtf8("Zapisz aktualną konfigurację"));
+        connect(zapisz, &QAction::triggered, this, &KonserwacjaOkna::ZapiszKonfiguracje);
+        QAction* przywroc = serwis->addAction(QString::fromUtf8("Przywróć zapisaną konfigurację"));
+        connect(przywroc, &QAction::triggered, this, &KonserwacjaOkna::PrzywrocKonfiguracje);
+    }
+}
+
+KonserwacjaOkna::~KonserwacjaOkna() {
+    przepytywanie_.obslugaKopiiIArchiwum = nullptr;
+    przepytywanie_.oczekiwanieNaSerwer = nullptr;
+    UslugiOkna::PokazTransmisjeKonfiguracji = [](bool) {};
+}
+
+bool KonserwacjaOkna::ObslugaKopiiIArchiwum() {
+    konserwacja_->PierwszyStartPoinstalacji = okno_.ustawienia.PierwszyStartPoinstalacji;
+    konserwacja_->SkipAutomaticRepair = okno_.ustawienia.SkipAutomaticRepair;
+    return konserwacja_->ObslugaKopiiIArchiwum();
+}
+
+void KonserwacjaOkna::PokazPytanieOptymalizacji(int rodzaj, bool pokaz) {
+    const QPoint lewyGorny = okno_.mapToGlobal(QPoint(0, 0));
+    info_->Przygotuj(rodzaj, false, okno_.Panel1 ? okno_.Panel1->height() : 0, okno_.width());
+    info_->move(info_->pos() + lewyGorny);
+    if (pokaz) info_->show();
+}
+
+void KonserwacjaOkna::Archiwum() {
+    AutomatycznyOdczytRejestracji = false;
+    PokazArchiwa(dm_.IBDatabase1, &okno_);
+    AutomatycznyOdczytRejestracji = true;
+}
+
+void KonserwacjaOkna::ZapiszKonfiguracje() { PokazTransmisjeKonfiguracji(dm_.IBDatabase1, true); }
+
+void KonserwacjaOkna::PrzywrocKonfiguracje() {
+    PokazTransmisjeKonfiguracji(
+        dm_.IBDatabase1, false, [this] { przepytywanie_.WylaczPrzepytywanie(); },
+        [this] { przepytywanie_.WlaczPrzepytywanie(); });
+    okno_.WczytajPanel(QStringLiteral("a"));
+}

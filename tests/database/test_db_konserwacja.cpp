@@ -1,0 +1,272 @@
+// The maintenance with a driven clock and stub sibling programs (small scripts that record their
+// folder and arguments): the hourly check's cases, the monthly archive's due date, the cleaning of the
+// data folder, and a network client's wait for an optimisation on a real process registry.
+#include "bazatestowa.h"
+#include "dmbazy.h"
+#include "konserwacja.h"
+#include "plikini.h"
+#include "schemat.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+const QDateTime dzis(QDate(2026, 3, 20), QTime(0, 0));
+
+class KonserwacjaTest : public BazaTestowa {
+protected:
+    void TearDown() override {
+        Zegar::systemowy();
+        BazaTestowa::TearDown();
+    }
+
+    // A stub program: appends "folder|[arg][arg]" to "<name>.log" beside itself.
+    void stub(const QString& nazwa) {
+        QFile f(sciezka(nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/bin/sh\n{ printf '%s|' \"$(pwd)\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } >> \"$0.log\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The lines a stub recorded, once there are n of them (generous bound for a loaded machine).
+    QStringList zapisy(const QString& nazwa, int n) {
+        QStringList linie;
+        QDeadlineTimer termin(30000);
+        do {
+            QFile f(sciezka(nazwa + ".log"));
+            linie.clear();
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& l : f.readAll().split('\n'))
+                    if (!l.isEmpty()) linie << QString::fromUtf8(l);
+            if (linie.size() >= n) break;
+            QThread::msleep(20);
+        } while (!termin.hasExpired());
+        return linie;
+    }
+    void naprawa(int lastCopy, int lastRestore, int lastZip) {
+        PlikIni ini("naprawa.ini");
+        ini.zapiszKlucze("Opcje", {{"LastCopy", QString::number(lastCopy)},
+                                   {"LastRestore", QString::number(lastRestore)},
+                                   {"LastZip", QString::number(lastZip)}});
+    }
+    const int D = Konserwacja::NumerDnia(dzis);
+};
+
+TEST_F(KonserwacjaTest, HourlyCheckRunsTheBackupTheNightOptimisationOrThePrompt) {
+    struct Przypadek {
+        const char* opis;
+        int pierwszyStart;
+        bool pomin;
+        bool mendwell;
+        QTime godzina;
+        int kopia, optymalizacja;  // days before today
+        int minutOdStartu;
+        bool wynik;
+        bool zamkniecie;
+        const char* uruchomione;
+        bool pytanie;
+    } przypadki[] = {
+        {"first start after installation", 1, false, true, QTime(3, 30), 1, 1, 60, false, false, "", false},
+        {"night, optimised yesterday", 0, false, true, QTime(3, 30), 1, 1, 60, true, true, "", false},
+        {"night, no repair program", 0, false, false, QTime(3, 30), 1, 1, 60, false, false, "", false},
+        {"night, optimised today", 0, false, true, QTime(3, 30), 1, 0, 60, false, false, "Mendwell.exe A", false},
+        {"morning, no backup today", 0, false, true, QTime(6, 0), 1, 1, 60, false, false, "Mendwell.exe A", false},
+        {"morning, window too young", 0, false, true, QTime(6, 0), 1, 1, 44, false, false, "", false},
+        {"backup done, eight days unoptimised", 0, false, true, QTime(10, 0), 0, 8, 60, false, false, "", true},
+        {"backup done, seven days unoptimised", 0, false, true, QTime(10, 0), 0, 7, 60, false, false, "", false},
+        {"repair skipped", 0, true, true, QTime(3, 30), 1, 1, 60, false, false, "", false},
+    };
+    int zapisyMendwell = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.mendwell)
+            stub("mendwell");
+        else
+            QFile::remove(sciezka("mendwell"));
+        naprawa(D - p.kopia, D - p.optymalizacja, D);
+        const QDateTime teraz(dzis.date(), p.godzina);
+        Zegar::ustaw(teraz);
+        Konserwacja k;
+        k.startOkna = teraz.addSecs(-60 * p.minutOdStartu);
+        k.PierwszyStartPoinstalacji = p.pierwszyStart;
+        k.SkipAutomaticRepair = p.pomin;
+        int zamkniecia = 0;
+        QStringList pytania;
+        k.zamknijDlaOptymalizacji = [&] { ++zamkniecia; };
+        k.pokazPytanieOptymalizacji = [&](int rodzaj, bool pokaz) { pytania << QString("%1/%2").arg(rodzaj).arg(pokaz); };
+        EXPECT_EQ(k.ObslugaKopiiIArchiwum(), p.wynik);
+        EXPECT_EQ(zamkniecia, p.zamkniecie ? 1 : 0);
+        EXPECT_EQ(k.uruchomione.join(";"), QString(p.uruchomione));
+        EXPECT_EQ(pytania, p.pytanie ? QStringList({"1/1"}) : QStringList());
+        if (!k.uruchomione.isEmpty()) {
+            const QStringList linie = zapisy("mendwell", ++zapisyMendwell);
+            ASSERT_EQ(linie.size(), zapisyMendwell);
+            EXPECT_EQ(linie.last(), folder_.path() + "|[A]");
+        }
+    }
+    QFile log(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Brak programu Mendwell"));
+}
+
+TEST_F(KonserwacjaTest, MonthlyArchiveStartsWhenDueAfterFortyFiveMinutes) {
+    stub("mendwell");
+    stub("hoardkit");
+    struct Przypadek {
+        const char* opis;
+        int aktywne;
+        QDate ostatnie;  // null: no archive yet (0)
+        int miesiace, dzien;
+        QDate data;
+        int minutOdStartu;
+        bool start;
+    } przypadki[] = {
+        {"January archive, 14 February", 1, QDate(2026, 1, 20), 1, 15, QDate(2026, 2, 14), 60, false},
+        {"January archive, 15 February", 1, QDate(2026, 1, 20), 1, 15, QDate(2026, 2, 15), 60, true},
+        {"January archive, window too young", 1, QDate(2026, 1, 20), 1, 15, QDate(2026, 2, 15), 44, false},
+        {"January archive, March", 1, QDate(2026, 1, 20), 1, 15, QDate(2026, 3, 16), 60, true},
+        {"switched off", 0, QDate(2026, 1, 20), 1, 15, QDate(2026, 3, 16), 60, false},
+        {"no archive yet", 1, QDate(), 1, 15, QDate(2026, 3, 15), 45, true},
+        {"no archive yet, before the day", 1, QDate(), 1, 15, QDate(2026, 3, 14), 60, false},
+        {"fourteen months from November", 1, QDate(2025, 11, 3), 14, 1, QDate(2026, 12, 31), 60, false},
+        {"fourteen months from November, January", 1, QDate(2025, 11, 3), 14, 1, QDate(2027, 1, 1), 60, true},
+    };
+    int zapisyHoardkit = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        PlikIni ini("hoardkit.ini");
+        ini.zapiszKlucze("opcje", {{"AutomaticArchiveActive", QString::number(p.aktywne)},
+                                   {"LastArchive", QString::number(p.ostatnie.isNull() ? 0 : Konserwacja::NumerDnia(p.ostatnie.startOfDay()))},
+                                   {"monthArchive", QString::number(p.miesiace)},
+                                   {"ArchiveDay", QString::number(p.dzien)}});
+        const QDateTime teraz(p.data, QTime(11, 0));
+        naprawa(Konserwacja::NumerDnia(teraz) - 1, Konserwacja::NumerDnia(teraz), Konserwacja::NumerDnia(teraz));
+        Zegar::ustaw(teraz);
+        Konserwacja k;
+        k.PierwszyStartPoinstalacji = 0;
+        k.startOkna = teraz.addSecs(-60 * p.minutOdStartu);
+        EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+        // The archive, when it starts, takes this hour; otherwise the daily backup may run.
+        if (p.start) {
+            EXPECT_EQ(k.uruchomione, QStringList({"Hoardkit.exe"}));
+            ++zapisyHoardkit;
+            EXPECT_EQ(zapisy("hoardkit", zapisyHoardkit).value(zapisyHoardkit - 1), folder_.path() + "|");
+        } else {
+            EXPECT_FALSE(k.uruchomione.contains("Hoardkit.exe"));
+        }
+    }
+    // Without the archiving program nothing starts.
+    QFile::remove(sciezka("hoardkit"));
+    Konserwacja k;
+    k.PierwszyStartPoinstalacji = 0;
+    k.startOkna = Zegar::teraz().addSecs(-3600);
+    EXPECT_FALSE(k.UruchomAutomatyczneArchiwum());
+}
+
+TEST_F(KonserwacjaTest, DataFolderCleaningRecordsTodayAndSparesPageFilesAndTheBackup) {
+    QDir().mkpath(sciezka("data"));
+    const QDateTime stary(QDate(2026, 1, 2), QTime(10, 0)), nowy(QDate(2026, 3, 19), QTime(10, 0));
+    const std::pair<const char*, QDateTime> pliki[] = {
+        {"5.txt", stary},        {"flash5.txt", stary}, {"lastGoodConfiguration.txt", stary},
+        {"Marzec.qvo", stary},   {"zrzut.bin", stary},  {"swiezy.bin", nowy},
+    };
+    for (const auto& [nazwa, czas] : pliki) {
+        QFile f(sciezka(QString("data/") + nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(czas, QFileDevice::FileModificationTime));
+    }
+    naprawa(D, D, D - 31);
+    Zegar::ustaw(QDateTime(dzis.date(), QTime(12, 0)));
+    Konserwacja k;
+    k.PierwszyStartPoinstalacji = 0;
+    EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+    EXPECT_EQ(PlikIni("naprawa.ini").czytajInt("Opcje", "LastZip", -1), D);
+    EXPECT_EQ(QDir(sciezka("data")).entryList(QDir::Files, QDir::Name),
+              QStringList({"5.txt", "Marzec.qvo", "flash5.txt", "lastGoodConfiguration.txt", "swiezy.bin"}));
+}
+
+class OczekiwanieTest : public BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        kopiujSprawdzonaBaze();
+        if (HasFatalFailure()) return;
+        {
+            PolaczenieBazy r;
+            Schemat::utworzBaze(r, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+        }
+        Wspolne::AdresIP = "127.0.0.9";
+        Zegar::ustaw(QDateTime(QDate(2026, 3, 20), QTime(2, 0)));
+        dm_ = std::make_unique<TDMbazy>();
+        ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+        ASSERT_EQ(dm_->UstawBazeProces(polaczenie("DATAnew.gdb")), 0);
+        int postep = 0;
+        ASSERT_FALSE(dm_->CzyJestOptymalizacja(postep));  // registers this workstation
+        optymalizator(1);
+    }
+    void TearDown() override {
+        dm_.reset();
+        Zegar::systemowy();
+        BazaTestowa::TearDown();
+    }
+    // The outside optimiser's side of the registry.
+    void optymalizator(int zamykanie) {
+        PolaczenieBazy r;
+        r.otworz(polaczenie("datalog.gdb"));
+        ZapytanieBazy q(r.edycja(), "update procesy set zamykanie = :z where ipprocesu = :ip");
+        q.ustawParametr("z", zamykanie);
+        q.ustawParametr("ip", Wspolne::AdresIP);
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    int zamykanie() {
+        PolaczenieBazy r;
+        r.otworz(polaczenie("datalog.gdb"));
+        return wartosc(r, "select zamykanie from procesy where ipprocesu = '127.0.0.9'").toInt();
+    }
+    std::unique_ptr<TDMbazy> dm_;
+};
+
+TEST_F(OczekiwanieTest, ClientDisconnectsAnswersAndReconnectsWhenTheRequestIsGoneEvenAfterAnUnreachableRegistry) {
+    OczekiwanieOptymalizacji w(*dm_);
+    w.Start();
+    EXPECT_FALSE(dm_->IBDatabase1.otwarte());
+    EXPECT_EQ(zamykanie(), 2);
+    Zegar::przesun(2000);
+    EXPECT_FALSE(w.Sprawdz());
+
+    // The server takes the registry away for a while: keep waiting.
+    dm_->IBDatabaseprocesy.zamknij();
+    ASSERT_TRUE(QFile::rename(sciezka("datalog.gdb"), sciezka("datalog.przeniesiona")));
+    Zegar::przesun(2000);
+    EXPECT_FALSE(w.Sprawdz());
+    EXPECT_FALSE(w.wychodzenie);
+    ASSERT_TRUE(QFile::rename(sciezka("datalog.przeniesiona"), sciezka("datalog.gdb")));
+    Zegar::przesun(2000);
+    EXPECT_FALSE(w.Sprawdz());
+
+    optymalizator(0);
+    Zegar::przesun(2000);
+    EXPECT_TRUE(w.Sprawdz());
+    EXPECT_TRUE(w.wychodzenie);
+    EXPECT_TRUE(dm_->IBDatabase1.otwarte());
+}
+
+TEST_F(OczekiwanieTest, ClientGivesUpAfterTenMinutesAndResetsItsOwnRow) {
+    OczekiwanieOptymalizacji w(*dm_);
+    w.Start();
+    dm_->IBDatabaseprocesy.zamknij();
+    ASSERT_TRUE(QFile::rename(sciezka("datalog.gdb"), sciezka("datalog.przeniesiona")));
+    Zegar::przesun(OczekiwanieOptymalizacji::MaksCzekanieMs - 1000);
+    EXPECT_FALSE(w.Sprawdz());
+    ASSERT_TRUE(QFile::rename(sciezka("datalog.przeniesiona"), sciezka("datalog.gdb")));
+    Zegar::przesun(1000);
+    EXPECT_TRUE(w.Sprawdz());
+    EXPECT_TRUE(dm_->IBDatabase1.otwarte());
+    EXPECT_EQ(zamykanie(), 0);
+}
+}  // namespace

@@ -1,0 +1,159 @@
+// The maintenance windows offscreen on real embedded databases: the configuration backup window in
+// both directions (with the hold of polling around a restore and a failed backup left open), the
+// optimisation prompt, and a network client's wait window run by its own timers.
+#include "bazatestowa.h"
+#include "dmbazy.h"
+#include "etykietalink.h"
+#include "komunikaty.h"
+#include "kopiakonfiguracji.h"
+#include "oknakonserwacji.h"
+#include "schemat.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+class SrodowiskoOkien : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nazwa[] = "test_oknakonserwacji";
+        static char* argv[] = {nazwa, nullptr};
+        aplikacja_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplikacja_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplikacja_;
+};
+::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
+
+class OknaKonserwacji : public BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        kopiujSprawdzonaBaze();
+        if (HasFatalFailure()) return;
+        UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
+            komunikaty_ << tekst;
+            return 0;
+        });
+    }
+    void TearDown() override {
+        UstawHakDialogow(nullptr);
+        UstawHakOkien(nullptr);
+        Zegar::systemowy();
+        BazaTestowa::TearDown();
+    }
+    QStringList komunikaty_;
+};
+
+TEST_F(OknaKonserwacji, BackupWindowSavesAndRestoresHoldingPollingAndStaysOpenOnFailure) {
+    PolaczenieBazy baza;
+    baza.otworz(polaczenie("DATAnew.gdb"));
+    {
+        ZapytanieBazy q(baza.edycja(), "insert into czujniki (nr_czujnika, nazwa) values (4, 'Rampa')");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    QStringList etykiety;
+    int wynik = -1;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& w = dynamic_cast<TFTransmisja&>(d);
+        etykiety << w.Label2->text();
+        w.Wykonaj();
+        etykiety << w.Label1->text();
+        wynik = w.result();
+        return w.result();
+    });
+    PokazTransmisjeKonfiguracji(baza, true);
+    EXPECT_EQ(wynik, QDialog::Accepted);
+    EXPECT_EQ(etykiety.value(0), "Wysyłanie");
+    EXPECT_TRUE(etykiety.value(1).contains("  1/1")) << etykiety.value(1).toStdString();
+    ASSERT_TRUE(QFileInfo::exists(TKopiaKonfiguracji::SciezkaPliku()));
+
+    {
+        ZapytanieBazy q(baza.edycja(), "update czujniki set nazwa = 'Zmieniona'");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    QStringList kolejnosc;
+    PokazTransmisjeKonfiguracji(
+        baza, false, [&] { kolejnosc << "wstrzymaj"; }, [&] { kolejnosc << "wznow"; });
+    EXPECT_EQ(kolejnosc, QStringList({"wstrzymaj", "wznow"}));
+    EXPECT_EQ(etykiety.value(2), "Odbieranie");
+    EXPECT_EQ(wartosc(baza, "select nazwa from czujniki where nr_czujnika = 4"), "Rampa");
+    baza.przegladanie().commit();
+
+    // A failing backup shows its error and the window stays open.
+    {
+        ZapytanieBazy q(baza.edycja(), "drop table WYDRUKI");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    PokazTransmisjeKonfiguracji(baza, true);
+    EXPECT_NE(wynik, QDialog::Accepted);
+    EXPECT_EQ(komunikaty_.size(), 1);
+    baza.zamknij();
+}
+
+TEST_F(OknaKonserwacji, OptimisationPromptSitsTopRightAndItsLinksCloseOrHide) {
+    TFormInfo okno;
+    int optymalizacje = 0;
+    okno.optymalizuj = [&] { ++optymalizacje; };
+    okno.Przygotuj(1, true, 40, 1200);
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(okno.pos(), QPoint(1200 - okno.width() - 20, 45));
+    EXPECT_TRUE(okno.Memo1->toPlainText().startsWith("Twoja baza nie była dziś optymalizowana."));
+    emit okno.UrlLabel1->clicked();
+    EXPECT_EQ(optymalizacje, 1);
+    emit okno.UrlLabel2->clicked();
+    EXPECT_FALSE(okno.isVisible());
+    okno.Przygotuj(2, false, 40, 1200);
+    emit okno.UrlLabel1->clicked();
+    EXPECT_EQ(optymalizacje, 1);
+    EXPECT_FALSE(okno.isVisible());
+}
+
+TEST_F(OknaKonserwacji, WaitWindowCannotBeClosedAndEndsWhenTheServerIsDone) {
+    {
+        PolaczenieBazy r;
+        Schemat::utworzBaze(r, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+    }
+    Wspolne::AdresIP = "127.0.0.8";
+    TDMbazy dm;
+    ASSERT_EQ(dm.UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    ASSERT_EQ(dm.UstawBazeProces(polaczenie("DATAnew.gdb")), 0);
+    int postep = 0;
+    dm.CzyJestOptymalizacja(postep);
+    const auto optymalizator = [&](const char* sql) {
+        PolaczenieBazy r;
+        r.otworz(polaczenie("datalog.gdb"));
+        ZapytanieBazy q(r.edycja(), sql);
+        EXPECT_TRUE(WykonajZapis(q));
+        return wartosc(r, "select zamykanie from procesy where ipprocesu = '127.0.0.8'").toInt();
+    };
+    optymalizator("update procesy set zamykanie = 1");
+
+    TfOczekiwanieopty okno(dm);
+    okno.Timersprawdz->setInterval(100);
+    okno.show();
+    QDeadlineTimer termin(30000);
+    while (dm.IBDatabase1.otwarte() && !termin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(dm.IBDatabase1.otwarte());
+    okno.close();
+    okno.reject();
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(optymalizator("update procesy set postep = 50"), 2);
+
+    optymalizator("update procesy set zamykanie = 0");
+    while (okno.isVisible() && !termin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_TRUE(dm.IBDatabase1.otwarte());
+}
+}  // namespace
