@@ -207,7 +207,9 @@ void TFCustomForm1::ustawZnaczniki() {
 bool TFCustomForm1::qryGridFilterRecord(const WierszListy& wiersz) const {
     const QString szukany = EditSzukaj->text().trimmed().toUpper();
     if (szukany.isEmpty()) return true;
-    const int k = RxDBGrid1->currentIndex().column();
+    // While the model resets the grid has no current cell: the column last selected counts.
+    int k = RxDBGrid1->currentIndex().column();
+    if (k < 0) k = kolumnaSzukania_;
     if (k < 0) return true;
     return qryGrid->tekstKolumny(wiersz, k).toUpper().contains(szukany);
 }
@@ -221,6 +223,7 @@ void TFCustomForm1::EditSzukajChange() {
     for (const QString& p : MemoPolaDoWyszukiwania)
         if (p.trimmed().compare(nazwa, Qt::CaseInsensitive) == 0) naLiscie = true;
     if (!naLiscie) return;
+    kolumnaSzukania_ = k;
     // Switched off and on again: every row is judged anew.
     if (!filtrWlaczony_) {
         filtrWlaczony_ = true;

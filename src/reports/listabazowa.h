@@ -101,4 +101,5 @@ private:
     QHBoxLayout* dolnyPasek_;
     QVBoxLayout* ukladSzczegolow_;
     bool filtrWlaczony_ = false;
+    int kolumnaSzukania_ = -1;
 };
