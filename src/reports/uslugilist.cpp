@@ -58,6 +58,7 @@ std::function<void(int, const QString&, int)> AktualizujDaneCzujnika;
 std::function<void()> WylaczPrzepytywanie;
 std::function<void()> WlaczPrzepytywanie;
 std::function<void(const QString&)> PokazPomoc;
+std::function<int(int, int, int, int)> UsunCzujnikZCentraliRadioNew;
 
 void PrzywrocDomyslne() {
     zastepczy() = StanZastepczy();
@@ -74,6 +75,7 @@ void PrzywrocDomyslne() {
     WylaczPrzepytywanie = [] {};
     WlaczPrzepytywanie = [] {};
     PokazPomoc = [](const QString&) {};
+    UsunCzujnikZCentraliRadioNew = [](int, int, int, int) { return 1; };
 }
 
 namespace {

@@ -64,3 +64,10 @@ extern std::function<void(const QString& temat)> PokazPomoc;
 // Puts every entry and the substitute state back to their defaults (tests).
 void PrzywrocDomyslne();
 }  // namespace UslugiList
+
+namespace UslugiList {
+// Removal of a sensor from a radio controller of the newer family (slot, bus address, port, speed
+// index): the device result, 0 for success. That family's entry points are not built yet: until
+// connected, the controller counts as not answering and nothing is deleted.
+extern std::function<int(int slot, int adres, int port, int predkosc)> UsunCzujnikZCentraliRadioNew;
+}  // namespace UslugiList
