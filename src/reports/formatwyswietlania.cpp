@@ -24,8 +24,14 @@ void ustawJezyk(const QLocale& j) { ustawiony() = j; }
 QLocale jezyk() { return ustawiony() ? *ustawiony() : QLocale::system(); }
 
 QString formatDatyCzasu() {
+    // Built once per locale: every date-time cell of a list asks for it.
+    static QString nazwa, format;
     const QLocale j = jezyk();
-    return j.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + bezStrefy(j.timeFormat(QLocale::LongFormat));
+    if (j.name() != nazwa || format.isEmpty()) {
+        format = j.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + bezStrefy(j.timeFormat(QLocale::LongFormat));
+        nazwa = j.name();
+    }
+    return format;
 }
 
 QString dataCzas(const QDateTime& chwila) {

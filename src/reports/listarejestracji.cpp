@@ -70,13 +70,11 @@ TFRejestracje::TFRejestracje(QWidget* rodzic) : TFCustomForm1(rodzic) {
                            {QStringLiteral("TEMP"), QStringLiteral("Temperatura"), tekstTemp, prawo, QStringLiteral("o.temp")},
                            {QStringLiteral("WILGOTNOSC"), QStringLiteral("Wilgotność"), {}, prawo,
                             QStringLiteral("o.wilgotnosc")}});
-    qryGrid->ustawWyglad([this](const WierszListy& w, int k, int rola) -> QVariant {
+    QFont pogrubiona = font();
+    pogrubiona.setBold(true);
+    qryGrid->ustawWyglad([this, pogrubiona](const WierszListy& w, int k, int rola) -> QVariant {
         if (k != 2 && k != 3) return {};
-        if (rola == Qt::FontRole) {
-            QFont f = font();
-            f.setBold(true);
-            return f;
-        }
+        if (rola == Qt::FontRole) return pogrubiona;
         if (rola == Qt::ForegroundRole) return KolorWartosci(w, k);
         return {};
     });
@@ -130,12 +128,15 @@ void TFRejestracje::Ustaw(const QStringList& numeryTekst, int archiwum, bool arc
         TabSet1->setCurrentIndex(0);
     } else {
         TabSet1->hide();
+        // Readings drive the join (the sensor row must exist, as in an inner join): the server then
+        // walks the readings' key in the list's order and hands the first rows over at once, instead of
+        // sorting the whole period first.
         ZapytanieWyjsciowe =
             QStringLiteral(
                 "select c.jedn_wilg,c.jedn_temp,c.nazwa,c.typ_czujnika,c.alarm_t_aktywny,c.alarm_h_aktywny,"
-                "c.alarm_t_min,c.alarm_t_max,c.alarm_h_min,c.alarm_h_max,o.* from odczyty o, czujniki c  where (o.temp>-400 "
-                "or o.WILGOTNOSC>0) and o.nr_czujnika=c.nr_czujnika and o.czas_odczytu>= :dataod and o.czas_odczytu<= "
-                ":datado and ") +
+                "c.alarm_t_min,c.alarm_t_max,c.alarm_h_min,c.alarm_h_max,o.* from odczyty o left join czujniki c on "
+                "o.nr_czujnika=c.nr_czujnika where c.nr_czujnika is not null and (o.temp>-400 or o.WILGOTNOSC>0) and "
+                "o.czas_odczytu>= :dataod and o.czas_odczytu<= :datado and ") +
             PomocList::WarunekNumerow(QStringLiteral("o.nr_czujnika"), QStringLiteral("NR"), numery, *qryGrid);
         frazaorder = QStringLiteral("  order by o.nr_czujnika,o.czas_odczytu");
     }

@@ -62,36 +62,44 @@ void ModelListy::zamknij() {
 }
 
 void ModelListy::otworz() {
-    zamknij();
     if (!q_) throw BladBazy(QStringLiteral("Zapytanie bez transakcji"));
-    q_->ustawSql(sql_);
-    // The text keeps the values of the parameters it still has.
-    for (const QString& p : q_->parametry()) {
-        const auto it = parametry_.constFind(p);
-        if (it != parametry_.constEnd()) q_->ustawParametr(p, it.value());
-    }
+    // One reset for the closing, the opening and the first batch: the view lays itself out once.
     beginResetModel();
+    q_->zamknij();
+    wiersze_.clear();
+    widoczne_.clear();
+    otwarty_ = false;
+    koniec_ = true;
+    wResecie_ = true;
     try {
+        q_->ustawSql(sql_);
+        // The text keeps the values of the parameters it still has.
+        for (const QString& p : q_->parametry()) {
+            const auto it = parametry_.constFind(p);
+            if (it != parametry_.constEnd()) q_->ustawParametr(p, it.value());
+        }
         q_->otworz();
+        nazwy_.clear();
+        indeksy_.clear();
+        for (int i = 0; i < q_->liczbaPol(); ++i) {
+            const QString n = q_->nazwaPola(i).toUpper();
+            nazwy_ << n;
+            if (!indeksy_.contains(n)) indeksy_.insert(n, i);
+        }
+        for (const auto& w : wyliczone_) {
+            nazwy_ << w.first;
+            indeksy_.insert(w.first, nazwy_.size() - 1);
+        }
+        otwarty_ = true;
+        koniec_ = q_->eof();
+        czytaj(Porcja);
     } catch (...) {
+        wResecie_ = false;
         endResetModel();
         throw;
     }
-    nazwy_.clear();
-    indeksy_.clear();
-    for (int i = 0; i < q_->liczbaPol(); ++i) {
-        const QString n = q_->nazwaPola(i).toUpper();
-        nazwy_ << n;
-        if (!indeksy_.contains(n)) indeksy_.insert(n, i);
-    }
-    for (const auto& w : wyliczone_) {
-        nazwy_ << w.first;
-        indeksy_.insert(w.first, nazwy_.size() - 1);
-    }
-    otwarty_ = true;
-    koniec_ = q_->eof();
+    wResecie_ = false;
     endResetModel();
-    czytaj(Porcja);
 }
 
 int ModelListy::czytaj(int n) {
@@ -110,7 +118,9 @@ int ModelListy::czytaj(int n) {
         q_->nastepny();
     }
     koniec_ = !q_->otwarte() || q_->eof();
-    if (!nowe.isEmpty()) {
+    if (wResecie_) {
+        widoczne_ += nowe;
+    } else if (!nowe.isEmpty()) {
         beginInsertRows(QModelIndex(), widoczne_.size(), widoczne_.size() + nowe.size() - 1);
         widoczne_ += nowe;
         endInsertRows();

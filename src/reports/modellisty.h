@@ -135,4 +135,5 @@ private:
     Filtr filtr_;
     bool otwarty_ = false;
     bool koniec_ = true;
+    bool wResecie_ = false;  // rows read inside a reset need no insert signals
 };
