@@ -14,6 +14,7 @@
 #include "dmbazy2.h"
 #include "fmain.h"
 #include "komunikacja.h"
+#include "menulist.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
 
     // Polling: the scheduler on the main window's timers, readings into the intake.
     PrzepytywanieOkna przepytywanie(*fmain, *DMbazy, *dmbazy2);
+    // The lists and their menu commands.
+    PodlaczListy(*fmain, &przepytywanie);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
     UslugiOkna::UtworzModulArchiwum();
 
     const int wynik = app.exec();
+    OdlaczListy();
     komunikacja->KoniecPracy = true;
     dmbazy2 = nullptr;
     bazy2.reset();

@@ -162,7 +162,9 @@ TEST_F(Wydruki, SavedHeaderReadsBackUnchangedAndTheRowIsNumberOne) {
         dialog_ = [&](QDialog& d) {
             auto& o = dynamic_cast<TFWydruki&>(d);
             EXPECT_EQ(o.jestRekord, raz == 1);
-            if (raz == 1) EXPECT_EQ(o.RichEditNaglowek->toPlainText(), naglowek);
+            if (raz == 1) {
+                EXPECT_EQ(o.RichEditNaglowek->toPlainText(), naglowek);
+            }
             o.RichEditNaglowek->setPlainText(naglowek);
             o.RichEditStopka->setPlainText(stopka + QString::number(raz));
             o.ZapiszClick();
