@@ -15,6 +15,7 @@
 #include "fmain.h"
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
+#include "menulist.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     PrzepytywanieOkna przepytywanie(*fmain, *DMbazy, *dmbazy2);
     // Maintenance: the hourly backup and archive check, the archive and backup menu commands.
     KonserwacjaOkna konserwacja(*fmain, *DMbazy, przepytywanie);
+    // The lists and their menu commands.
+    PodlaczListy(*fmain, &przepytywanie);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     UslugiOkna::UtworzModulArchiwum();
 
     const int wynik = app.exec();
+    OdlaczListy();
     komunikacja->KoniecPracy = true;
     dmbazy2 = nullptr;
     bazy2.reset();

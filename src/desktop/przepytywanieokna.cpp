@@ -24,6 +24,12 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
               okno.AktualizujPoOdczycie(a.nr, a.d, a.stany.A1, a.stany.A2, a.stany.P1, a.stany.P2, a.stany.D1,
                                         a.stany.D2, a.czasy, a.kodBledu, false);
           };
+          o.odswiezListeAlarmow = [] {
+              if (UslugiOkna::OdswiezListeAlarmow) UslugiOkna::OdswiezListeAlarmow();
+          };
+          o.odswiezListeCzujnikow = [] {
+              if (UslugiOkna::OdswiezListeCzujnikow) UslugiOkna::OdswiezListeCzujnikow();
+          };
           return o;
       }()) {
     // The scheduler switches the window's own timers.

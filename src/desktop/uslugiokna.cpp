@@ -15,6 +15,8 @@ std::function<void()> WlaczSprawdzanieGSM;
 std::function<void()> UtworzMonitOptymalizacji;
 std::function<void()> UtworzModemGSM;
 std::function<void()> UtworzModulArchiwum;
+std::function<void()> OdswiezListeCzujnikow;
+std::function<void()> OdswiezListeAlarmow;
 
 void PrzywrocDomyslne() {
     PokazKreatorInstalacji = [](int& koniec) {
@@ -35,6 +37,8 @@ void PrzywrocDomyslne() {
     UtworzMonitOptymalizacji = [] {};
     UtworzModemGSM = [] {};
     UtworzModulArchiwum = [] {};
+    OdswiezListeCzujnikow = [] {};
+    OdswiezListeAlarmow = [] {};
 }
 
 namespace {

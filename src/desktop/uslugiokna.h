@@ -42,6 +42,11 @@ extern std::function<void()> UtworzMonitOptymalizacji;
 extern std::function<void()> UtworzModemGSM;
 extern std::function<void()> UtworzModulArchiwum;
 
+// The open sensor list and alarm list re-run their queries after the intake stored readings or an
+// alarm row. Default: nothing (no list is open).
+extern std::function<void()> OdswiezListeCzujnikow;
+extern std::function<void()> OdswiezListeAlarmow;
+
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();
 }  // namespace UslugiOkna

@@ -1,0 +1,226 @@
+// Benchmark of the readings list: one sensor with a month of 1-minute readings (43,200 rows). The
+// list's opening (its query text, prepare, open and the first 100 rows in the model; then also the
+// grid laid out and painted offscreen) is timed beside a bare fetch of the same 100 rows with the same
+// query over the Firebird client (prepare, execute, 100 fetches), on the same connection, alternating,
+// medians of the runs. The window's own construction is printed apart.
+//
+//   bench_lists [runs] [folder]
+//
+// Goal: the list's query gives its first rows in no more than twice the bare fetch's time, which holds
+// only while the list reads no more rows than it shows and the server does not sort the whole period
+// first (the readings drive the join, so the server walks their key in the list's order).
+//
+// Measured (8-core machine shared with other builds, transactions started outside the timings):
+//   list's query 2.27 ms, list shown 13.75 ms, bare fetch 1.37 ms, layer fetch alone 1.92 ms:
+//   query/bare 1.66, shown/bare 10.0 (the grid's layout and painting, about 11 ms, is not database
+//   work). With the readings joined as the sensors' rows drive it, the server sorted the whole month
+//   first: about 330 ms for the list and for the bare fetch alike.
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "folderprogramu.h"
+#include "klientbazowy.h"
+#include "korzenfirebird.h"
+#include "listarejestracji.h"
+#include "polaczeniebazy.h"
+#include "schemat.h"
+#include "sprawdzeniebazy.h"
+
+#include <ibase.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+using klientbazowy::sprawdz;
+using klientbazowy::znacznik;
+
+const QDateTime poczatek(QDate(2026, 1, 1), QTime(0, 0));
+const QDateTime koniec = poczatek.addDays(30);
+
+// The list's query for current data and one sensor, with positional parameters.
+QByteArray zapytanieListy() {
+    TFRejestracje okno;
+    okno.Ustaw({QStringLiteral("1")}, 0, false, poczatek, koniec);
+    return klientbazowy::pozycyjnie((okno.ZapytanieWyjsciowe + okno.frazaWhere + okno.frazaorder).toUtf8().constData());
+}
+
+// Prepare, execute and fetch n rows of the query with (from, to, sensor) bound; returns rows read.
+int goleWczytanie(isc_db_handle* db, isc_tr_handle* tr, const QByteArray& sql, int n) {
+    ISC_STATUS_ARRAY s;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(s, db, &stmt);
+    sprawdz(s);
+    XSQLDA* wyj = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(20)));
+    wyj->version = SQLDA_VERSION1;
+    wyj->sqln = 20;
+    isc_dsql_prepare(s, tr, &stmt, 0, sql.constData(), 3, wyj);
+    sprawdz(s);
+    std::vector<std::vector<char>> bufory(wyj->sqld);
+    std::vector<short> wsk(wyj->sqld);
+    for (int i = 0; i < wyj->sqld; ++i) {
+        XSQLVAR& v = wyj->sqlvar[i];
+        if ((v.sqltype & ~1) == SQL_VARYING) v.sqllen += 2;
+        bufory[i].resize(v.sqllen + 2);
+        v.sqldata = bufory[i].data();
+        v.sqlind = &wsk[i];
+    }
+    XSQLDA* wej = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
+    wej->version = SQLDA_VERSION1;
+    wej->sqln = 3;
+    wej->sqld = 3;
+    ISC_TIMESTAMP od = znacznik(poczatek), do_ = znacznik(koniec);
+    ISC_LONG nr = 1;
+    short ind[3] = {0, 0, 0};
+    const auto ustaw = [&](int i, short typ, short dl, void* dane) {
+        XSQLVAR& v = wej->sqlvar[i];
+        v.sqltype = typ | 1;
+        v.sqllen = dl;
+        v.sqlscale = 0;
+        v.sqldata = static_cast<char*>(dane);
+        v.sqlind = &ind[i];
+    };
+    ustaw(0, SQL_TIMESTAMP, sizeof od, &od);
+    ustaw(1, SQL_TIMESTAMP, sizeof do_, &do_);
+    ustaw(2, SQL_LONG, 4, &nr);
+    isc_dsql_execute(s, tr, &stmt, 3, wej);
+    sprawdz(s);
+    int wiersze = 0;
+    while (wiersze < n && isc_dsql_fetch(s, &stmt, 3, wyj) == 0) ++wiersze;
+    isc_dsql_free_statement(s, &stmt, DSQL_drop);
+    std::free(wej);
+    std::free(wyj);
+    return wiersze;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const int przebiegi = a.size() > 1 ? a[1].toInt() : 30;
+    QTemporaryDir tymczasowy;
+    const QString folder = a.size() > 2 && !a[2].isEmpty() ? a[2] : tymczasowy.path();
+    FolderProgramu::ustaw(folder);
+    KorzenFirebird::przygotuj();
+    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("bench-lists.gdb"));
+    QFile::remove(plik);
+    {
+        PolaczenieBazy b;
+        Schemat::utworzBaze(b, "embedded:" + plik, Schemat::skryptBazyGlownej());
+        SprawdzPoprawnoscBazy(b);
+        b.wykonajBezposrednio(
+            "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny, alarm_t_aktywny, alarm_t_min, alarm_t_max, "
+            "alarm_h_aktywny) values (1, 'Chłodnia 1', 4, 1, 1, 2, 8, 0)");
+        b.wykonajBezposrednio(
+            "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny) values (2, 'Chłodnia 2', 4, 1)");
+        // A month of 1-minute readings of sensor 1, and of sensor 2 around it.
+        ZapytanieBazy q(b.edycja(), "insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (:n, :c, :t, :w)");
+        for (int nr : {1, 2})
+            for (int m = 0; m < 30 * 1440; ++m) {
+                q.ustawParametr("n", nr);
+                q.ustawParametr("c", poczatek.addSecs(60LL * m));
+                q.ustawParametr("t", 4.0 + (m % 50) / 10.0);
+                q.ustawParametr("w", 50);
+                q.wykonaj();
+                if (m % 5000 == 4999) b.edycja().commit();
+            }
+        b.edycja().commit();
+    }
+    TDMbazy dm;
+    if (dm.UstawBaze("embedded:" + plik) != 0) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(plik));
+        return 1;
+    }
+    DMbazy = &dm;
+    Tdmbazy2 dm2(dm);
+    dmbazy2 = &dm2;
+    const QByteArray sql = zapytanieListy();
+    auto* db = static_cast<isc_db_handle*>(dm.IBDatabase1.uchwyt());
+
+    std::vector<double> lista, okna, gole, zapytania, warstwy;
+    QString sqlWarstwy;
+    {
+        TFRejestracje okno;
+        okno.Ustaw({QStringLiteral("1")}, 0, false, poczatek, koniec);
+        sqlWarstwy = okno.ZapytanieWyjsciowe + okno.frazaWhere + okno.frazaorder;
+    }
+    for (int i = 0; i < przebiegi + 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        auto* okno = new TFRejestracje;
+        okno->Ustaw({QStringLiteral("1")}, 0, false, poczatek, koniec);
+        okno->resize(800, 600);
+        okno->show();
+        QApplication::processEvents();
+        const double budowa = t.nsecsElapsed() / 1e6;
+        // Each figure starts with its transaction already started.
+        dm.IBTransactionBrowse().start();
+        t.restart();
+        okno->FormActivate();
+        const double zapytanie = t.nsecsElapsed() / 1e6;
+        okno->RxDBGrid1->viewport()->repaint();
+        QApplication::processEvents();
+        const double pokazanie = t.nsecsElapsed() / 1e6;
+        if (okno->qryGrid->rowCount() != 100) {
+            std::fprintf(stderr, "the list holds %d rows\n", okno->qryGrid->rowCount());
+            return 1;
+        }
+        delete okno;
+        dm.IBTransactionBrowse().commit();
+
+        dm.IBTransactionBrowse().start();
+        auto* tr = static_cast<isc_tr_handle*>(dm.IBTransactionBrowse().uchwyt());
+        t.restart();
+        const int n = goleWczytanie(db, tr, sql, 100);
+        const double bare = t.nsecsElapsed() / 1e6;
+        dm.IBTransactionBrowse().commit();
+        if (n != 100) {
+            std::fprintf(stderr, "the bare fetch read %d rows\n", n);
+            return 1;
+        }
+        // The same rows through the database layer alone.
+        dm.IBTransactionBrowse().start();
+        t.restart();
+        {
+            ZapytanieBazy q(dm.IBTransactionBrowse(), sqlWarstwy);
+            q.ustawParametr(QStringLiteral("dataod"), poczatek);
+            q.ustawParametr(QStringLiteral("datado"), koniec);
+            q.ustawParametr(QStringLiteral("NR0"), 1);
+            int w = 0;
+            for (q.otworz(); !q.eof() && w < 100; q.nastepny()) ++w;
+        }
+        const double warstwa = t.nsecsElapsed() / 1e6;
+        dm.IBTransactionBrowse().commit();
+        if (i < 3) continue;  // warm-up
+        warstwy.push_back(warstwa);
+        okna.push_back(budowa);
+        zapytania.push_back(zapytanie);
+        lista.push_back(pokazanie);
+        gole.push_back(bare);
+    }
+    const double l = mediana(lista), g = mediana(gole);
+    std::printf("readings list, one sensor, 43,200 readings of a month, first 100 rows (medians of %d runs)\n", przebiegi);
+    const double z = mediana(zapytania);
+    std::printf("  list's query           %8.2f ms (text, prepare, open, first 100 rows in the model)\n", z);
+    std::printf("  list shown             %8.2f ms (the same and the grid laid out and painted)\n", l);
+    std::printf("  bare fetch             %8.2f ms\n", g);
+    std::printf("  layer fetch alone      %8.2f ms (the same rows through the database layer)\n", mediana(warstwy));
+    std::printf("  query/bare             %8.2f   (goal <= 2)\n", g > 0 ? z / g : 0.0);
+    std::printf("  shown/bare             %8.2f\n", g > 0 ? l / g : 0.0);
+    std::printf("  window construction    %8.2f ms (apart)\n", mediana(okna));
+    DMbazy = nullptr;
+    dmbazy2 = nullptr;
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "pomocnicze.h"
+
+#include "formatwyswietlania.h"
+#include "kodowanie.h"
+#include "komunikaty.h"
+#include "modellisty.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QSaveFile>
+
+namespace PomocList {
+QString OkresWTytule(const QDateTime& od, const QDateTime& do_) {
+    return QStringLiteral("   ") + FormatWyswietlania::dataCzas(od) + QStringLiteral("  :   ") +
+           FormatWyswietlania::dataCzas(do_);
+}
+
+QString WybierzPlikZapisu(QWidget* rodzic, const QString& rozszerzenie, const QString& filtr) {
+    QFileDialog okno(rodzic);
+    okno.setAcceptMode(QFileDialog::AcceptSave);
+    okno.setFileMode(QFileDialog::AnyFile);
+    okno.setDefaultSuffix(rozszerzenie);
+    okno.setNameFilter(filtr);
+    okno.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Asks before overwriting (the dialog's default).
+    if (WykonajModalnie(okno) != QDialog::Accepted) return QString();
+    const QStringList pliki = okno.selectedFiles();
+    return pliki.isEmpty() ? QString() : pliki.first();
+}
+
+QVector<int> Numery(const QStringList& lista) {
+    QVector<int> n;
+    for (const QString& t : lista) n.append(t.trimmed().toInt());
+    return n;
+}
+
+QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVector<int>& numery, ModelListy& model) {
+    QString w = QStringLiteral(" ( ");
+    for (int i = 0; i < numery.size(); ++i) {
+        const QString p = prefiks + QString::number(i);
+        if (i > 0) w += QStringLiteral(" or ");
+        w += pole + QStringLiteral(" = :") + p + QLatin1Char(' ');
+        model.ustawParametr(p, numery[i]);
+    }
+    return w + QStringLiteral(" ) ");
+}
+
+bool ZapiszLinie(const QString& plik, const QStringList& linie) {
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray b;
+    for (const QString& l : linie) b += Kodowanie::naCp1250(l) + "\r\n";
+    if (f.write(b) != b.size()) return false;
+    return f.commit();
+}
+
+Klepsydra::Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Klepsydra::~Klepsydra() { QApplication::restoreOverrideCursor(); }
+}  // namespace PomocList

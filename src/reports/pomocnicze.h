@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces the list windows share: the period in a caption, the save dialog, the hourglass,
+// bound sensor-number conditions, and text files in the system code page.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+class ModelListy;
+
+namespace PomocList {
+// "   " + from + "  :   " + to, in the display format.
+QString OkresWTytule(const QDateTime& od, const QDateTime& do_);
+// The save dialog (through the shared modal entry, so tests can answer it); empty when cancelled.
+QString WybierzPlikZapisu(QWidget* rodzic, const QString& rozszerzenie, const QString& filtr);
+// Sensor numbers from the texts of a list (a text that is no number counts as 0).
+QVector<int> Numery(const QStringList& lista);
+// " ( <pole> = :<prefiks>0 or <pole> = :<prefiks>1 ... ) " with the numbers bound on the model.
+QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVector<int>& numery, ModelListy& model);
+// Writes lines in Windows-1250, each ended by CR LF; false when the file cannot be written.
+bool ZapiszLinie(const QString& plik, const QStringList& linie);
+
+// The hourglass while an object lives.
+class Klepsydra {
+public:
+    Klepsydra();
+    ~Klepsydra();
+    Klepsydra(const Klepsydra&) = delete;
+    Klepsydra& operator=(const Klepsydra&) = delete;
+};
+}  // namespace PomocList
