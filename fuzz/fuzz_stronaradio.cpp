@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int ofsetT = int8_t(data[3]) * 10;
     const int ofsetW = int8_t(data[4]) * 10;
     const QByteArray tekst(reinterpret_cast<const char*>(data + 5), static_cast<qsizetype>(size - 5));
-    TylkoStaraKompresjaRadio = flagi & 1;
+    OnlyOLdCompressionRadio = flagi & 1;
     TabelaDanych tab;
     InfoStronyRadio info;
     const int wynik = DekodujStroneRadio(tekst, flagi & 4 ? nullptr : &tab, start, info, ofsetT, ofsetW, flagi & 2);

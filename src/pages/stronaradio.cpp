@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-std::atomic<bool> TylkoStaraKompresjaRadio{false};
+std::atomic<bool> OnlyOLdCompressionRadio{false};
 
 namespace {
 
@@ -175,7 +175,7 @@ int DekodujStroneRadio(const QByteArray& tekst, TabelaDanych* tabela, int start,
     TBuforStronyRadio b;
     std::memcpy(b.bajty, tekst.constData() + start, DlugoscStronyRadio);
 
-    const bool nowy = (b.bajty[5] & 0x80) && !TylkoStaraKompresjaRadio.load();
+    const bool nowy = (b.bajty[5] & 0x80) && !OnlyOLdCompressionRadio.load();
     const int wn = nowy ? DekodujNaglowekNowy(info, tabela, b, ofsetT, ofsetW)
                         : DekodujNaglowekStary(info, tabela, b, ofsetT, ofsetW);
     if (wn != 0) {

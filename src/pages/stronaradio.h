@@ -16,7 +16,7 @@ inline constexpr int PoczatekStronyWOdpowiedzi = 7;
 inline constexpr int PoczatekStronyWPliku = 10;
 
 // "OnlyOLdCompressionRadio" of the settings: every page is read in the old format.
-extern std::atomic<bool> TylkoStaraKompresjaRadio;
+extern std::atomic<bool> OnlyOLdCompressionRadio;
 
 struct InfoStronyRadio {
     int nr_strony = 0;

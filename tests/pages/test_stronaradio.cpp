@@ -62,7 +62,7 @@ protected:
     void SetUp() override { Zegar::ustaw(teraz); }
     void TearDown() override {
         Zegar::systemowy();
-        TylkoStaraKompresjaRadio = false;
+        OnlyOLdCompressionRadio = false;
     }
     TabelaDanych tab;
 };
@@ -251,7 +251,7 @@ TEST_F(StronaRadio, FormatMarkAndTheOldCompressionSwitch) {
     // The same bytes read in the old format: byte 5 = 0x85 is humidity 133, i.e. none. The old
     // layout has no alarm column; its header fields come from other bytes, so the time is built
     // here from an old header with byte 5 = 0x85.
-    TylkoStaraKompresjaRadio = true;
+    OnlyOLdCompressionRadio = true;
     Strona st;
     st.stary(poczatek, 0x85, 200);
     ASSERT_EQ(st.dekoduj(tab), 0);
