@@ -187,7 +187,8 @@ TEST(RekordOmnibloc, ValueWithADecimalExponent) {
         double temp;
     } przypadki[] = {
         {12345, 2, true, 123.45}, {12345, 0, true, 12345}, {-250, 1, true, -25}, {-3000, 0, false, 0},
-        {-3000, 1, true, -300.0 + 0.0}, {-3001, 1, true, -300.1},
+        {-3000, 1, false, 0},  // -300.0 is not above the no-value limit
+        {-2999, 1, true, -299.9}, {-3001, 1, false, 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wartosc * 10 + p.wykladnik);
@@ -198,8 +199,7 @@ TEST(RekordOmnibloc, ValueWithADecimalExponent) {
         r.slowo(40, p.wartosc);
         r.bajt(42, p.wykladnik);
         const Wynik w = Dekoduj(r.t);
-        // -300 is not above the no-value limit: -3000 / 10 gives no row either.
-        const bool wiersz = p.wiersz && p.temp > -300;
+        const bool wiersz = p.wiersz;
         EXPECT_EQ(w.kod, wiersz ? 0 : 2);
         ASSERT_EQ(w.dane.size(), wiersz ? 1u : 0u);
         if (!wiersz) continue;
