@@ -268,3 +268,9 @@ struct TFunkcjeZQ {
 };
 #pragma pack(pop)
 static_assert(sizeof(TFunkcjeZQ) == 212, "the ZQ parameter image is 212 bytes");
+
+// Parameter image of a KRD recorder: 100 signed 16-bit words. Words 54 to 61 hold the input types of
+// channels 1 to 8.
+struct TFunkcjeKRD {
+    int16_t F[100] = {};
+};

@@ -1,0 +1,58 @@
+#include "plikistron.h"
+
+#include "folderprogramu.h"
+#include "wspolne.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+constexpr int DlugoscOdpowiedziFlash = 521;
+constexpr int DlugoscLiniiStrony = 540;
+
+QString PlikDanych(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
+}  // namespace
+
+int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info) {
+    QFile f(PlikDanych(QStringLiteral("flash%1.txt").arg(nr)));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
+    QTextStream s(&f);
+    const QString linia = s.readLine();
+    const QByteArray bajty = HexNaBajty(linia, int(linia.size() / 3) + 1);
+    if (bajty.size() != DlugoscOdpowiedziFlash) return 1;
+    InfoStronyRadio odczytane = info;
+    DekodujStroneRadio(bajty, nullptr, PoczatekStronyWOdpowiedzi, odczytane, 0, 0, true);
+    info = odczytane;
+    tekst = bajty;
+    return 0;
+}
+
+int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
+    QFile f(PlikDanych(QStringLiteral("%1.txt").arg(nr)));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
+    QTextStream s(&f);
+    bool znaleziona = false;
+    QByteArray wynik;
+    while (!s.atEnd()) {
+        const QString linia = s.readLine();
+        s.readLine();  // the separator
+        const QByteArray bajty = HexNaBajty(linia, DlugoscLiniiStrony);
+        InfoStronyRadio info;
+        info.nr_strony = -1;
+        if (DekodujStroneRadio(bajty, nullptr, PoczatekStronyWPliku, info, 0, 0, true) == 1) continue;
+        if (info.nr_strony == nr_strony) {
+            wynik = bajty;
+            znaleziona = true;
+        }
+    }
+    if (!znaleziona) return 1;
+    tekst = wynik;
+    return 0;
+}
+
+void DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa) {
+    QFile f(PlikDanych(nazwa));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QByteArray linia = BajtyNaHex(dane).toLatin1() + "\r\n";
+    f.write(linia);
+}
