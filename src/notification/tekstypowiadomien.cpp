@@ -6,7 +6,11 @@
 #include <cmath>
 
 namespace FormatPowiadomien {
-QString liczba(double v) { return QLocale().toString(v, 'f', 1); }
+QString liczba(double v) {
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);  // as "%.1f": no thousands separator
+    return l.toString(v, 'f', 1);
+}
 QString calkowita(double v) { return QString::number(static_cast<long long>(std::nearbyint(v))); }
 QString data(const QDateTime& t) { return QLocale().toString(t.date(), QLocale::ShortFormat); }
 QString czas(const QDateTime& t) {
