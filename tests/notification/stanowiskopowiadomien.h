@@ -13,6 +13,7 @@
 #include "zadanieemail.h"
 #include "zegar.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <algorithm>
 #include <memory>
@@ -23,6 +24,14 @@ protected:
 
     void SetUp() override {
         BazaTestowa::SetUp();
+        // Timers and sound need the application object; created once, offscreen under CTest.
+        if (!QCoreApplication::instance()) {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char nazwa[] = "test_powiadomien";
+            static char* argv[] = {nazwa, nullptr};
+            new QApplication(argc, argv);
+        }
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         UstawHakOkien([](RodzajOkna, const QString&, const QString&) { return OdpowiedzNie; });
         kopiujSprawdzonaBaze();
