@@ -16,6 +16,7 @@
 #include "komunikacja.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
+#include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
 
     // Polling: the scheduler on the main window's timers, readings into the intake.
     PrzepytywanieOkna przepytywanie(*fmain, *DMbazy, *dmbazy2);
+    // Alarm notification behind the intake, on the window's alarm and signaller timers.
+    auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
 
     const int wynik = app.exec();
     komunikacja->KoniecPracy = true;
+    // Its statements and the signaller's pulse thread end before the data modules.
+    powiadomienia.reset();
     dmbazy2 = nullptr;
     bazy2.reset();
     DMbazy = nullptr;

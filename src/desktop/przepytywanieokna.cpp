@@ -20,6 +20,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
           o.zamykanie = [&okno] { return okno.wychodzenie.load() || okno.trybwychodzenia.load(); };
           o.zapiszSygnal = [&okno] { return okno.ustawienia.ZapiszSygnal; };
           o.staraCentralkaRadiowa = [&okno] { return okno.ustawienia.WersjaCentralkiRadiowej == 0; };
+          o.sprawdzPowiadomienia = [](const ArgumentyPowiadomien& a) { UslugiOkna::SprawdzPowiadomieniaOAlarmach(a); };
           return o;
       }()) {
     // The scheduler switches the window's own timers.

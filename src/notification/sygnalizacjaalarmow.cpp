@@ -52,6 +52,15 @@ SygnalizacjaAlarmow::SygnalizacjaAlarmow(QObject* rodzic)
 
 SygnalizacjaAlarmow::~SygnalizacjaAlarmow() = default;
 
+void SygnalizacjaAlarmow::ustawTimery(QTimer* alarm, QTimer* wiz) {
+    if (TimerAlarm_->parent() == this) delete TimerAlarm_;
+    if (TimerAlarmWiz_->parent() == this) delete TimerAlarmWiz_;
+    TimerAlarm_ = alarm;
+    TimerAlarmWiz_ = wiz;
+    TimerAlarm_->setInterval(2000);
+    TimerAlarmWiz_->setInterval(500);
+}
+
 bool SygnalizacjaAlarmow::dzwiekAktywny() const { return TimerAlarm_->isActive(); }
 bool SygnalizacjaAlarmow::miganieAktywne() const { return TimerAlarmWiz_->isActive(); }
 

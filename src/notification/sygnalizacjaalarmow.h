@@ -78,6 +78,10 @@ public:
     // Notification text nr (emailTranslate.ini).
     std::function<QString(int)> tekst;
 
+    // Runs on the main window's own timers instead of its own (their timeouts are routed to the two
+    // steps by the window).
+    void ustawTimery(QTimer* alarm, QTimer* wiz);
+
     // A tile's alarm state switched on or off. `kafelek` identifies the tile.
     void ZmienLiczbeAlarmow(const void* kafelek, int nr_czujnika, bool alarm);
     // A tile shows (or no longer shows) an alarm, pre-alarm frame, stale reading, door or

@@ -40,6 +40,11 @@ void SygnalizatorZewnetrzny::uruchom() {
     TimerBuczek_->start();
 }
 
+void SygnalizatorZewnetrzny::ustawTimer(QTimer* t) {
+    if (TimerBuczek_->parent() == this) delete TimerBuczek_;
+    TimerBuczek_ = t;
+}
+
 bool SygnalizatorZewnetrzny::timerAktywny() const { return TimerBuczek_->isActive(); }
 
 void SygnalizatorZewnetrzny::TimerBuczekTimer() {

@@ -45,6 +45,10 @@ public:
     std::function<bool()> jestOptymalizacja;  // a network client waits for an optimisation
     FabrykaPortow fabrykaPortu;               // default: the real POSIX port
 
+    // Runs on the main window's timer instead of its own (its timeout is routed to the step by the
+    // window).
+    void ustawTimer(QTimer* t);
+
     // Start-up: the timer's interval from the settings, running while the feature is on.
     void uruchom();
     bool timerAktywny() const;
