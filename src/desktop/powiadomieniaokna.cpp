@@ -3,9 +3,11 @@
 #include "fmain.h"
 #include "przyjecieodczytu.h"
 #include "uslugiokna.h"
+#include "widokpowiadomien.h"
 #include "wspolne.h"
 
 #include <QToolButton>
+#include <QVBoxLayout>
 
 PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     : okno_(okno), silnik_(dm, dm2, kolejka_), sygnalizator_(dm, dm2) {
@@ -26,6 +28,13 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
         silnik_.wyslijMailaBladOgolny(t, w);
     };
     sygnalizacja_.tekst = [this](int nr) { return silnik_.teksty.podajTekstDoMaila(nr); };
+
+    // The panel's list inside the window's notification panel.
+    if (okno.PanelPowiadomienia && !okno.PanelPowiadomienia->layout()) {
+        auto* uklad = new QVBoxLayout(okno.PanelPowiadomienia);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->addWidget(new WidokPowiadomien(sygnalizacja_, okno.PanelPowiadomienia));
+    }
 
     sygnalizator_.ustawTimer(okno.TimerBuczek);
     sygnalizator_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };

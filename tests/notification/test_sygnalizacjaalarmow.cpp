@@ -5,6 +5,7 @@
 #include "aplikacja_testowa.h"
 #include "sygnalizacjaalarmow.h"
 #include "tymczasowyfolder.h"
+#include "widokpowiadomien.h"
 #include "zegar.h"
 
 #include <QFile>
@@ -151,5 +152,19 @@ TEST_F(SygnalizacjaTest, WpisyPaneluIMaileRejestratora) {
     EXPECT_EQ(liczby.last(), 0);
     Zegar::systemowy();
     QLocale::setDefault(QLocale::c());
+}
+}  // namespace
+
+namespace {
+TEST_F(SygnalizacjaTest, ListaPaneluPokazujeWpisy) {
+    WidokPowiadomien w(s);
+    s.DodajPowiadomienie(0, 9, "Czujnik: K9", "Drzwi ", 5);
+    s.DodajPowiadomienie(0, 9, "Czujnik: K9", "Przekroczenie temperatury 31,0", 2);
+    ASSERT_EQ(w.count(), 2);
+    EXPECT_EQ(w.item(1)->text(), "Czujnik: K9\nPrzekroczenie temperatury 31,0");
+    EXPECT_EQ(w.item(0)->sizeHint(), QSize(228, 41));
+    s.UsunPowiadomienie(0, 9, 5);
+    ASSERT_EQ(w.count(), 1);
+    EXPECT_EQ(w.item(0)->text(), "Czujnik: K9\nPrzekroczenie temperatury 31,0");
 }
 }  // namespace
