@@ -8,6 +8,7 @@
 #include "ustawieniaprotokolu.h"
 
 #include <QCoreApplication>
+#include <future>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -133,10 +134,28 @@ TEST_F(SygnalizatorTest, WylaczonyLubZerowyOdstepNieOtwieraPortu) {
     EXPECT_TRUE(s->timerAktywny());
 }
 
+// A real port whose opening waits until the test lets it go.
+class PortWstrzymany : public PortPosix {
+public:
+    explicit PortWstrzymany(std::shared_future<void> zwolnij) : zwolnij_(std::move(zwolnij)) {}
+    bool otworz(const QString& u, int b, const UstawieniaPortu& x) override {
+        zwolnij_.wait();
+        return PortPosix::otworz(u, b, x);
+    }
+
+private:
+    std::shared_future<void> zwolnij_;
+};
+
 TEST_F(SygnalizatorTest, JedenImpulsNaRaz) {
     Zegar::ustaw(T0);
+    std::promise<void> zwolnij;
+    std::shared_future<void> f = zwolnij.get_future().share();
+    s->fabrykaPortu = [f] { return std::make_unique<PortWstrzymany>(f); };
     EXPECT_TRUE(s->WyslijImpulsBuczka());
-    EXPECT_FALSE(s->WyslijImpulsBuczka());  // the first still waits before its write
+    EXPECT_TRUE(s->zajety());
+    EXPECT_FALSE(s->WyslijImpulsBuczka());  // the first one still holds the port
+    zwolnij.set_value();
     s->czekajNaImpuls();
     EXPECT_EQ(pty.odebrane(), "IMPA");
     EXPECT_FALSE(s->zajety());
