@@ -10,7 +10,7 @@ $SUDO apt-get install -y -qq \
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-ibase libqt6opengl6-dev libxkbcommon-dev \
   libqcustomplot-dev \
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev \
-  libcurl4-openssl-dev libssl-dev \
+  libcurl4-openssl-dev libssl-dev python3-aiosmtpd openssl \
   libgtest-dev googletest \
   python3-pymodbus libmodbus-dev \
   iproute2 util-linux xvfb xauth fonts-dejavu-core \

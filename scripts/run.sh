@@ -7,6 +7,9 @@ scripts/install-deps.sh
 scripts/build.sh
 export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
 mkdir -p "$PAVONA_HOME"
+# The e-mail sender beside it, as the start-up expects it.
+mkdir -p "$PAVONA_HOME/EMAIL_SENDER"
+cp build/app/sendrix/sendrix "$PAVONA_HOME/EMAIL_SENDER/"
 # The shipped empty databases, created when missing.
 build/tools/initdb/pavona-initdb "$PAVONA_HOME"
 # A program folder of its own works on the embedded engine: no database server is needed.

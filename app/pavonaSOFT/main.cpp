@@ -18,6 +18,7 @@
 #include "menulist.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
+#include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     KonserwacjaOkna konserwacja(*fmain, *DMbazy, przepytywanie);
     // The lists and their menu commands.
     PodlaczListy(*fmain, &przepytywanie);
+    // Alarm notification behind the intake, on the window's alarm and signaller timers.
+    auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 
     SladStartu(QStringLiteral("create GSM"));
     UslugiOkna::UtworzModemGSM();
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
     const int wynik = app.exec();
     OdlaczListy();
     komunikacja->KoniecPracy = true;
+    // Its statements and the signaller's pulse thread end before the data modules.
+    powiadomienia.reset();
     dmbazy2 = nullptr;
     bazy2.reset();
     DMbazy = nullptr;

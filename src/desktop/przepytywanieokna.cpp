@@ -30,6 +30,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
           o.odswiezListeCzujnikow = [] {
               if (UslugiOkna::OdswiezListeCzujnikow) UslugiOkna::OdswiezListeCzujnikow();
           };
+          o.sprawdzPowiadomienia = [](const ArgumentyPowiadomien& a) { UslugiOkna::SprawdzPowiadomieniaOAlarmach(a); };
           return o;
       }()) {
     // The scheduler switches the window's own timers.

@@ -10,6 +10,7 @@ std::function<void(TFMain&)> TimerCzas;
 std::function<void(TFMain&)> TimerAlarm;
 std::function<void(TFMain&)> TimerAlarmWiz;
 std::function<void(TFMain&)> TimerBuczek;
+std::function<void(const ArgumentyPowiadomien&)> SprawdzPowiadomieniaOAlarmach;
 std::function<void(bool wysylacGSM)> UstawWysylanieGSM;
 std::function<void()> WlaczSprawdzanieGSM;
 std::function<void()> UtworzMonitOptymalizacji;
@@ -32,6 +33,7 @@ void PrzywrocDomyslne() {
     TimerAlarm = nic;
     TimerAlarmWiz = nic;
     TimerBuczek = nic;
+    SprawdzPowiadomieniaOAlarmach = [](const ArgumentyPowiadomien&) {};
     UstawWysylanieGSM = [](bool) {};
     WlaczSprawdzanieGSM = [] {};
     UtworzMonitOptymalizacji = [] {};

@@ -8,6 +8,7 @@
 #include <functional>
 
 class TFMain;
+struct ArgumentyPowiadomien;
 
 namespace UslugiOkna {
 // Installation wizard of a networked recorder kit, run modally; `koniec` is 1 when the installation
@@ -30,6 +31,10 @@ extern std::function<void(TFMain&)> TimerCzas;
 extern std::function<void(TFMain&)> TimerAlarm;
 extern std::function<void(TFMain&)> TimerAlarmWiz;
 extern std::function<void(TFMain&)> TimerBuczek;
+
+// The notification engine, called by the reading intake with the states that outlasted their delays.
+// Default: nothing is notified.
+extern std::function<void(const ArgumentyPowiadomien&)> SprawdzPowiadomieniaOAlarmach;
 
 // The GSM modem driver: the alarm SMS switch handed over after the settings are read, and the start of
 // its check timer at the end of the third start-up stage. Default: nothing.

@@ -1,0 +1,94 @@
+#include "powiadomieniaokna.h"
+
+#include "fmain.h"
+#include "przyjecieodczytu.h"
+#include "uslugiokna.h"
+#include "widokpowiadomien.h"
+#include "wspolne.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
+    : okno_(okno), silnik_(dm, dm2, kolejka_), sygnalizator_(dm, dm2) {
+    kopiujUstawienia();
+    silnik_.zamykanie = [&okno] { return okno.trybwychodzenia.load() || okno.wychodzenie.load(); };
+
+    sygnalizacja_.ustawTimery(okno.TimerAlarm, okno.TimerAlarmWiz);
+    sygnalizacja_.ustawDzwiek(DomyslnyDzwiekITray());
+    sygnalizacja_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };
+    sygnalizacja_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
+    // The sound button is down: no sound.
+    sygnalizacja_.dzwiekWylaczony = [&okno] { return okno.SpeedButton12 && okno.SpeedButton12->isChecked(); };
+    sygnalizacja_.aplikacjaAktywna = [] { return AplikacjaAktywna.load(); };
+    sygnalizacja_.wczytywaniePulpitu = [] { return WczytywaniePulpitu.load(); };
+    sygnalizacja_.odczytWstepny = [&okno] { return okno.PierwszyOdczytPoUrucomieniu.load(); };
+    sygnalizacja_.mailOgolny = [this](const QString& t, const QString& w) {
+        kopiujUstawienia();
+        silnik_.wyslijMailaBladOgolny(t, w);
+    };
+    sygnalizacja_.tekst = [this](int nr) { return silnik_.teksty.podajTekstDoMaila(nr); };
+
+    // The panel's list inside the window's notification panel.
+    if (okno.PanelPowiadomienia && !okno.PanelPowiadomienia->layout()) {
+        auto* uklad = new QVBoxLayout(okno.PanelPowiadomienia);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        uklad->addWidget(new WidokPowiadomien(sygnalizacja_, okno.PanelPowiadomienia));
+    }
+
+    sygnalizator_.ustawTimer(okno.TimerBuczek);
+    sygnalizator_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };
+    sygnalizator_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
+
+    UslugiOkna::SprawdzPowiadomieniaOAlarmach = [this](const ArgumentyPowiadomien& a) {
+        kopiujUstawienia();
+        silnik_.SprawdzPowiadomieniaOAlarmach(a.nr, a.n.A1n, a.n.A2n, a.n.DRZn, a.n.TRn, a.czasOdczytu, a.d, a.n.P1n,
+                                              a.n.P2n, a.n.D1n, a.n.D2n);
+    };
+    UslugiOkna::TimerAlarm = [this](TFMain&) { sygnalizacja_.TimerAlarmTimer(); };
+    UslugiOkna::TimerAlarmWiz = [this](TFMain&) { sygnalizacja_.TimerAlarmWizTimer(); };
+    UslugiOkna::TimerBuczek = [this](TFMain&) {
+        kopiujUstawienia();
+        sygnalizator_.TimerBuczekTimer();
+    };
+}
+
+PowiadomieniaOkna::~PowiadomieniaOkna() {
+    const auto nic = [](TFMain&) {};
+    UslugiOkna::SprawdzPowiadomieniaOAlarmach = [](const ArgumentyPowiadomien&) {};
+    UslugiOkna::TimerAlarm = nic;
+    UslugiOkna::TimerAlarmWiz = nic;
+    UslugiOkna::TimerBuczek = nic;
+    // The window's timers outlive this object.
+    okno_.TimerBuczek->stop();
+    sygnalizator_.czekajNaImpuls();
+}
+
+void PowiadomieniaOkna::kopiujUstawienia() {
+    const UstawieniaProgramu& u = okno_.ustawienia;
+    UstawieniaPowiadomien& p = silnik_.ustawienia;
+    p.WysylacSMSBledyTrans = u.WysylacSMSBledyTrans;
+    p.WysylacMAILBledyTrans = u.WysylacMAILBledyTrans;
+    p.zapisywacHACCP = u.zapisywacHACCP;
+    p.ktorypoziomHACCP = u.ktorypoziomHACCP;
+    p.WysylacPocztaAlarmy = u.WysylacPocztaAlarmy;
+    p.WysylacGSM = u.WysylacGSM;
+    p.JestModem = u.JestModem;
+    p.wywylacalarmowa = u.wywylacalarmowa;
+    p.numeralarmowej = u.numeralarmowej;
+    p.tekstalarmowa = u.tekstalarmowa;
+    p.czasWystawieniaAlarmu = u.czasWystawieniaAlarmu;
+    p.konto.SerwerPoczty = u.SerwerPoczty;
+    p.konto.UserNadawcy = u.UserNadawcy;
+    p.konto.AdresNadawcy = u.AdresNadawcy;
+    p.konto.HasloNadawcy = u.HasloNadawcy;
+    p.konto.PortPoczty = u.PortPoczty;
+    p.konto.jestSSL = u.jestSSL;
+    UstawieniaBuczka& b = sygnalizator_.ustawienia;
+    b.BuczekWlaczony = u.BuczekWlaczony;
+    b.PortBuczek = u.PortBuczek;
+    b.PredkoscBuczek = u.PredkoscBuczek;
+    b.komunikatBuczek = u.komunikatBuczek;
+    b.CoIleSekundBuczek = u.CoIleSekundBuczek;
+    b.PoziomWstzrymanieBuczek = u.PoziomWstzrymanieBuczek;
+}

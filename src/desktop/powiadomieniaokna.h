@@ -1,0 +1,38 @@
+#pragma once
+// Alarm notification in the running program: the notification engine behind the reading intake, the
+// SMS order queue, the on-site signalling on the main window's alarm timers and the external
+// signaller on its timer. The settings are copied from the main window's before every use, so a
+// change in the settings windows applies at the next reading or tick.
+//
+// The desktop's tiles report their alarm events to signalizacja() and set its tile hook.
+
+#include "kolejkasms.h"
+#include "silnikpowiadomien.h"
+#include "sygnalizacjaalarmow.h"
+#include "sygnalizatorzewnetrzny.h"
+
+class TFMain;
+class TDMbazy;
+class Tdmbazy2;
+
+class PowiadomieniaOkna {
+public:
+    // Installs its services into the main window's entries; the data modules must exist.
+    PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2);
+    ~PowiadomieniaOkna();
+
+    SilnikPowiadomien& silnik() { return silnik_; }
+    KolejkaSMS& kolejka() { return kolejka_; }
+    SygnalizacjaAlarmow& sygnalizacja() { return sygnalizacja_; }
+    SygnalizatorZewnetrzny& sygnalizator() { return sygnalizator_; }
+
+    // The main window's settings into the engine and the signaller.
+    void kopiujUstawienia();
+
+private:
+    TFMain& okno_;
+    KolejkaSMS kolejka_;
+    SilnikPowiadomien silnik_;
+    SygnalizacjaAlarmow sygnalizacja_;
+    SygnalizatorZewnetrzny sygnalizator_;
+};

@@ -1,0 +1,151 @@
+#include "smtp.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+void inicjujCurl() {
+    static std::once_flag raz;
+    std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// RFC 2047 for a header text that is not plain ASCII.
+QByteArray naglowek(const QString& tekst) {
+    const QByteArray utf = tekst.toUtf8();
+    bool ascii = true;
+    for (char c : utf)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') ascii = false;
+    if (ascii) return utf;
+    return "=?UTF-8?B?" + utf.toBase64() + "?=";
+}
+
+// An address for a header: line breaks removed so no header can be injected.
+QByteArray adres(const QString& a) {
+    QString s = a;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    return naglowek(s.trimmed());
+}
+
+QByteArray base64Liniami(const QByteArray& dane) {
+    const QByteArray b = dane.toBase64();
+    QByteArray w;
+    for (int i = 0; i < b.size(); i += 76) w += b.mid(i, 76) + "\r\n";
+    return w;
+}
+
+QByteArray tekstCRLF(const QString& tekst) {
+    QString t = tekst;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t.toUtf8();
+}
+
+struct Zrodlo {
+    QByteArray dane;
+    qsizetype poz = 0;
+};
+
+size_t czytajDane(char* bufor, size_t rozmiar, size_t n, void* wsk) {
+    auto* z = static_cast<Zrodlo*>(wsk);
+    const size_t ile = std::min<size_t>(rozmiar * n, static_cast<size_t>(z->dane.size() - z->poz));
+    std::memcpy(bufor, z->dane.constData() + z->poz, ile);
+    z->poz += static_cast<qsizetype>(ile);
+    return ile;
+}
+}  // namespace
+
+QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w) {
+    QByteArray m;
+    m += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "From: <" + adres(konto.nadawca) + ">\r\n";
+    m += "To: <" + adres(w.adresat) + ">\r\n";
+    if (!w.odpowiedzDo.trimmed().isEmpty()) m += "Reply-To: <" + adres(w.odpowiedzDo) + ">\r\n";
+    m += "Subject: " + naglowek(QString(w.temat).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))) + "\r\n";
+    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@pavona>\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    const QByteArray tresc = base64Liniami(tekstCRLF(w.tresc));
+    if (w.zalacznik.isEmpty()) {
+        m += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+        m += tresc;
+        return m;
+    }
+    const QByteArray granica = "=_pavona_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n\r\n";
+    m += "--" + granica + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    m += tresc;
+    QFile f(w.zalacznik);
+    const QByteArray plik = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    m += "--" + granica + "\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n";
+    m += "Content-Disposition: attachment; filename=\"" + naglowek(QFileInfo(w.zalacznik).fileName()) + "\"\r\n\r\n";
+    m += base64Liniami(plik);
+    m += "--" + granica + "--\r\n";
+    return m;
+}
+
+bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
+    auto niepowodzenie = [blad](const QString& powod) {
+        if (blad) *blad = powod;
+        return false;
+    };
+    if (konto.host.trimmed().isEmpty()) return niepowodzenie(QStringLiteral("brak serwera poczty"));
+    if (konto.port < 1 || konto.port > 65535) return niepowodzenie(QStringLiteral("niepoprawny port %1").arg(konto.port));
+    if (!w.zalacznik.isEmpty() && !QFileInfo(w.zalacznik).isReadable())
+        return niepowodzenie(QStringLiteral("brak załącznika %1").arg(w.zalacznik));
+    inicjujCurl();
+    CURL* c = curl_easy_init();
+    if (!c) return niepowodzenie(QStringLiteral("libcurl niedostępny"));
+
+    Zrodlo zrodlo{ZbudujWiadomoscSMTP(konto, w)};
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(konto.tlsOdPoczatku ? QStringLiteral("smtps") : QStringLiteral("smtp"),
+                                    konto.host.trimmed().contains(QLatin1Char(':')) ? QLatin1Char('[') + konto.host.trimmed() + QLatin1Char(']')
+                                                                                    : konto.host.trimmed())
+                               .arg(konto.port)
+                               .toUtf8();
+    const QByteArray od = "<" + konto.nadawca.trimmed().toUtf8() + ">";
+    const QByteArray doKogo = "<" + w.adresat.trimmed().toUtf8() + ">";
+    const QByteArray uzytkownik = konto.uzytkownik.toUtf8();
+    const QByteArray haslo = konto.haslo.toUtf8();
+    const QByteArray ca = QFile::encodeName(konto.plikCA);
+    curl_slist* adresaci = curl_slist_append(nullptr, doKogo.constData());
+    char bufor[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, bufor);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    if (!konto.haslo.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, uzytkownik.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, haslo.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, od.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, adresaci);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, czytajDane);
+    curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, konto.limitCzasuS)));
+
+    const CURLcode wynik = curl_easy_perform(c);
+    curl_slist_free_all(adresaci);
+    curl_easy_cleanup(c);
+    if (wynik == CURLE_OK) return true;
+    QString powod = QString::fromUtf8(bufor).trimmed();
+    if (powod.isEmpty()) powod = QString::fromUtf8(curl_easy_strerror(wynik));
+    // The error buffer never holds the password, but a server may echo the login name back.
+    if (!konto.haslo.isEmpty()) powod.replace(konto.haslo, QStringLiteral("***"));
+    return niepowodzenie(powod);
+}

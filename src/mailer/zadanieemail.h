@@ -1,0 +1,48 @@
+#pragma once
+// E-mail task files: one message per file in the folder "EMAIL_SENDER" of the program folder, for the
+// e-mail sender program. A file is written under a temporary name and then linked to its final name,
+// which must not exist yet, so the sender never reads half a file and no file is overwritten. The
+// folder and the files are readable by their owner only: they carry the scrambled (reversible)
+// password of the mail account.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The mail account a task is written with (the password in clear in memory; the file scrambles it).
+struct KontoPoczty {
+    QString SerwerPoczty;
+    QString UserNadawcy;
+    QString AdresNadawcy;
+    QString HasloNadawcy;
+    QString PortPoczty = QStringLiteral("25");
+    bool jestSSL = false;
+};
+
+struct ZadanieEmail {
+    QString host, username, usermail, password;  // password in clear after reading
+    QString subject, to;
+    int port = 25;
+    bool ssl = false;
+    int repeatcount = 2;
+    QString zalacznik;
+    QString body;
+};
+
+// The folder of the task files (created when missing, owner only).
+QString FolderZadanEmail();
+
+// Writes one task file. body: the lines of the body (each ended by CR LF, then one more CR LF), or
+// nothing when absent. zalacznik: a file path for the attachment section, or empty. Returns the
+// path written, or nothing with the reason in `blad` (no file is then left behind).
+std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QString& adresat, const QString& temat,
+                                          const QStringList* body, const QString& zalacznik = QString(),
+                                          QString* blad = nullptr);
+
+// The task file's bytes (Windows-1250, CR LF); an invalid port gives nothing.
+std::optional<QByteArray> TrescZadaniaEmail(const KontoPoczty& konto, const QString& adresat, const QString& temat,
+                                            const QStringList* body, const QString& zalacznik);
+
+// Reads a task file's bytes; nothing when "[task]", "host=" or "to=" is missing or the port is bad.
+std::optional<ZadanieEmail> CzytajZadanieEmail(const QByteArray& bajty, QString* blad = nullptr);

@@ -1,0 +1,206 @@
+// The senders of the notification engine, its confirmations and the end-of-alarm notice.
+
+#include "silnikpowiadomien.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QCoreApplication>
+
+namespace {
+void logEmail(const QString& tekst, const QString& separator) {
+    try {
+        LogEmail(LiniaLogu(tekst, separator));
+    } catch (const std::exception&) {
+    }
+}
+QStringList linieTresci(const QString& tresc) { return UsunPolskieZnaki(tresc).split(QStringLiteral("\r\n")); }
+void przetworzZdarzenia() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+}  // namespace
+
+void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlarmow& k, int poziom) {
+    for (int kod : k.kody()) {
+        if (kod <= 0) continue;
+        ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(nazwa));
+        q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
+        q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        q.ustawParametr(QStringLiteral("ALARM"), kod);
+        q.ustawParametr(QStringLiteral("POWIADOMIENIE2"), poziom);
+        dm_.WykonajZapis(q);
+    }
+}
+
+void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom) {
+    dm_.DopiszDoRejestruPowiadomien(nr, 0, QString(), poziom, 2);
+    podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom);
+}
+
+void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane) {
+    if (nr_czuj == 0) return;
+    dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, udane ? 2 : 5);
+    // A dropped SMS counts as delivered: its level is not offered again.
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap);
+}
+
+void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, const QStringList& tresc,
+                                    const TKodyAlarmow& k, int poziom, int nr) {
+    if (ustawienia.JestModem) {
+        // One entry per address and codes: the bodies carry the time and would differ at every call.
+        for (const WpisMaila& w : memMaile)
+            if (w.adres == adres && w.nr_czuj == nr && w.a1 == k.alarm1 && w.a2 == k.alarm2 && w.drz == k.drzwi &&
+                w.tr == k.trans)
+                return;
+        memMaile.push_back({temat, adres, tresc.join(QStringLiteral("\r\n")), k.alarm1, k.alarm2, k.drzwi, k.trans, nr, poziom});
+        return;
+    }
+    logEmail(adres, QStringLiteral(": -> "));
+    QString blad;
+    if (ZapiszZadanieEmail(ustawienia.konto, adres, temat, &tresc, QString(), &blad)) {
+        dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
+        PotwierdzWyslanieMaila(nr, k, poziom);
+        logEmail(QString(), QStringLiteral(": OK "));
+    } else {
+        // Not handed over: no confirmation, so the level is offered again at the next call.
+        dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 1);
+        logEmail(blad, QStringLiteral(": ERROR "));
+    }
+}
+
+void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc) {
+    logEmail(adres, QStringLiteral(": -> "));
+    QString blad;
+    if (ZapiszZadanieEmail(ustawienia.konto, adres, temat, &tresc, QString(), &blad))
+        logEmail(QString(), QStringLiteral(": OK "));
+    else
+        logEmail(blad, QStringLiteral(": ERROR "));
+}
+
+void SilnikPowiadomien::WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
+    if (!ustawienia.WysylacPocztaAlarmy) return;
+    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
+    if (!lista) return;
+    const QDateTime teraz = Zegar::teraz();
+    const QString temat = UsunPolskieZnaki(teksty.tematMailaListy(p, teraz));
+    const QStringList tresc = linieTresci(teksty.trescMailaListy(k, p, teraz));
+    for (const QString& adres : *lista) {
+        przetworzZdarzenia();
+        przekazMail(adres, temat, tresc, k, 0, p.nr);
+        czekaj(pauzaMailaMs);
+    }
+}
+
+void SilnikPowiadomien::WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom,
+                                            const TDanePowiadomienia& p) {
+    if (!ustawienia.WysylacPocztaAlarmy) return;
+    const QString temat = UsunPolskieZnaki(teksty.tematMailaPoziomu(p, Zegar::teraz()));
+    przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p.nr);
+}
+
+void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
+    if (!ustawienia.WysylacGSM) return;
+    const QDateTime teraz = Zegar::teraz();
+    if (ustawienia.wywylacalarmowa) {
+        QString numer = ustawienia.numeralarmowej;
+        if (!qGrupaCentrali_)
+            qGrupaCentrali_ = std::make_unique<ZapytanieBazy>(
+                dm_.IBTransactionBrowse(),
+                QStringLiteral("select g.NR_CENTR_ALARM from GRUPY_ADRESOW g, czujniki c where c.NR_CZUJNIKA= :NR "
+                               "and g.NR_GRUPY = c.UZYWA_GRUPY_ADR"));
+        qGrupaCentrali_->zamknij();
+        qGrupaCentrali_->ustawParametr(QStringLiteral("NR"), p.nr);
+        qGrupaCentrali_->otworz();
+        if (!qGrupaCentrali_->eof()) {
+            const QString grupowy = qGrupaCentrali_->pole(0).toString().trimmed();
+            if (!grupowy.isEmpty()) numer = grupowy;
+        }
+        qGrupaCentrali_->zamknij();
+        if (!kolejka_.jestTelefon(numer)) {
+            const QString komenda =
+                TekstyPowiadomien::komendaCentraliAlarmowej(ustawienia.tekstalarmowa, ustawienia.czasWystawieniaAlarmu);
+            RozkazSMS r;
+            r.temat = r.tresc = komenda;
+            r.telefon = numer;
+            r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
+            r.nr_czuj = p.nr;
+            r.etap = 0;
+            kolejka_.dopisz(r);
+            dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
+        }
+    }
+    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt"));
+    if (!lista) return;
+    const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
+    const QString tresc = UsunPolskieZnaki(teksty.trescSMSListy(k, p, teraz));
+    for (const QString& numer : *lista) {
+        if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer)) continue;
+        dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
+        RozkazSMS r;
+        r.temat = klucz;
+        r.tresc = tresc;
+        r.telefon = numer;
+        r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
+        r.pre1 = k.pre1, r.pre2 = k.pre2;
+        r.nr_czuj = p.nr;
+        r.etap = 0;
+        kolejka_.dopisz(r);
+        przetworzZdarzenia();
+    }
+}
+
+void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom,
+                                           const TDanePowiadomienia& p) {
+    if (!ustawienia.WysylacGSM) return;
+    const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
+    if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer)) return;
+    dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, poziom, 0);
+    RozkazSMS r;
+    r.temat = klucz;
+    r.tresc = UsunPolskieZnaki(teksty.trescSMSPoziomu(k, p, Zegar::teraz()));
+    r.telefon = numer;
+    r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
+    r.pre1 = k.pre1, r.pre2 = k.pre2;
+    r.nr_czuj = p.nr;
+    r.etap = poziom;
+    kolejka_.dopisz(r);
+    przetworzZdarzenia();
+}
+
+void SilnikPowiadomien::WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d) {
+    const std::optional<StanWystapienia> w = wystapienie(nr_cz, alarm_nr);
+    if (!w || !ustawienia.WysylacPocztaAlarmy) return;
+    const TDanePowiadomienia p = czytajKontekst(nr_cz, d);
+    const QDateTime teraz = Zegar::teraz();
+    const QString temat = UsunPolskieZnaki(teksty.tematKoncaAlarmu(p, teraz));
+    QStringList tresc;
+    for (const QString& l : teksty.trescKoncaAlarmu(alarm_nr, p, w->start, teraz)) tresc << UsunPolskieZnaki(l);
+    if (w->poziom == -1) return;  // nobody was told of it
+    if (const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"))) {
+        for (const QString& adres : *lista) {
+            przetworzZdarzenia();
+            zapiszMailZLogiem(adres, temat, tresc);
+            czekaj(pauzaMailaMs);
+        }
+    }
+    const bool grupy = p.uzywaGrupyAdr >= 1;
+    for (const WierszAdresu& a : adresy(grupy, grupy ? p.uzywaGrupyAdr : nr_cz, w->poziom)) {
+        if (a.adresmail.trimmed().isEmpty()) continue;
+        zapiszMailZLogiem(a.adresmail, temat, tresc);
+        czekaj(pauzaMailaMs);
+    }
+}
+
+void SilnikPowiadomien::wyslijMailaBladOgolny(const QString& temat, const QString& wiadomosc) {
+    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
+    if (!lista) return;
+    const QString t = UsunPolskieZnaki(temat);
+    const QStringList tresc = linieTresci(wiadomosc);
+    for (const QString& adres : *lista) {
+        przetworzZdarzenia();
+        zapiszMailZLogiem(adres, t, tresc);
+        czekaj(pauzaMailaMs);
+    }
+}

@@ -1,0 +1,306 @@
+#include "silnikpowiadomien.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "folderprogramu.h"
+#include "kodowanie.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+namespace {
+void logSystem(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
+int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+double licz(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+const char* const sqlAdresowCzujnika =
+    "select * from adresy_poziomy ap,poziomy_alarmow pa where ap.poziom=pa.nr_poziomu and ap.nr_czujnika = :NR "
+    "order by poziom";
+const char* const sqlAdresowGrupy =
+    "select * from adresy_w_gr ap,poziomy_alarmow pa where ap.poziom=pa.nr_poziomu and ap.nr_grupy = :NR "
+    "order by poziom";
+const char* const sqlAdresowCzujnikaDo =
+    "select * from adresy_poziomy ap,poziomy_alarmow pa where ap.poziom=pa.nr_poziomu and ap.nr_czujnika = :NR "
+    "and pa.nr_poziomu<=:POZ order by poziom";
+const char* const sqlAdresowGrupyDo =
+    "select * from adresy_w_gr ap,poziomy_alarmow pa where ap.poziom=pa.nr_poziomu and ap.nr_grupy = :NR "
+    "and pa.nr_poziomu<=:POZ order by poziom";
+}  // namespace
+
+std::optional<QStringList> CzytajListeOdbiorcow(const QString& nazwa) {
+    QFile f(FolderProgramu::plik(nazwa));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QString t = Kodowanie::zPliku(f.readAll());
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.isEmpty()) return QStringList();
+    QStringList l = t.split(QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n'))) l.removeLast();  // a closing line break starts no line
+    return l;
+}
+
+SilnikPowiadomien::SilnikPowiadomien(TDMbazy& dm, Tdmbazy2& dm2, KolejkaSMS& kolejka)
+    : dm_(dm), dm2_(dm2), kolejka_(kolejka) {}
+
+SilnikPowiadomien::~SilnikPowiadomien() = default;
+
+void SilnikPowiadomien::czekaj(int ms) {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+TDanePowiadomienia SilnikPowiadomien::czytajKontekst(int nr, const TDaneQVT& d) {
+    TDanePowiadomienia p;
+    p.nr = nr;
+    p.d = d;
+    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDaneCzujnika"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.otworz();
+    if (q.eof()) {
+        q.zamknij();
+        throw BladBazy(QStringLiteral("Brak czujnika %1").arg(nr));
+    }
+    auto pole = [&q](const char* n) { return q.pole(QLatin1String(n)); };
+    p.nazwa = pole("NAZWA").toString();
+    p.nrWCentralce = pole("NR_W_CENTRALCE").toString();
+    p.uzywaGrupyAdr = calk(pole("UZYWA_GRUPY_ADR"));
+    const int nrCentralki = calk(pole("NR_CENTRALKI"));
+    p.alarmTMin = licz(pole("ALARM_T_MIN"));
+    p.alarmTMax = licz(pole("ALARM_T_MAX"));
+    p.alarmHMin = licz(pole("ALARM_H_MIN"));
+    p.alarmHMax = licz(pole("ALARM_H_MAX"));
+    p.prealarmTMin = licz(pole("PREALARM_T_MIN"));
+    p.prealarmTMax = licz(pole("PREALARM_T_MAX"));
+    p.prealarmHMin = licz(pole("PREALARM_H_MIN"));
+    p.prealarmHMax = licz(pole("PREALARM_H_MAX"));
+    p.deadTMin = licz(pole("DEAD_ALARM_T_MIN"));
+    p.deadTMax = licz(pole("DEAD_ALARM_T_MAX"));
+    p.deadHMin = licz(pole("DEAD_ALARM_H_MIN"));
+    p.deadHMax = licz(pole("DEAD_ALARM_H_MAX"));
+    q.zamknij();
+    ZapytanieBazy& c = dm_.zapytanie(QStringLiteral("qDaneCentralki"));
+    c.zamknij();
+    c.ustawParametr(QStringLiteral("nr"), nrCentralki);
+    c.otworz();
+    if (!c.eof()) p.lokalizacja = c.pole(QStringLiteral("NAZWA")).toString();
+    c.zamknij();
+    return p;
+}
+
+std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
+    ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qDaneWystapienia"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("NR"), nr);
+    q.ustawParametr(QStringLiteral("ALARM"), kod);
+    q.otworz();
+    std::optional<StanWystapienia> w;
+    if (!q.eof()) {
+        w = StanWystapienia{q.pole(QStringLiteral("DATA_WYSTAPIENIA")).toDateTime(),
+                            q.pole(QStringLiteral("POWIADOMIENIE")).isNull() ? -1 : q.pole(QStringLiteral("POWIADOMIENIE")).toInt()};
+    }
+    q.zamknij();
+    return w;
+}
+
+void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
+    ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qUsunWystapienia"));
+    q.ustawParametr(QStringLiteral("NR"), nr);
+    q.ustawParametr(QStringLiteral("ALARM"), kod);
+    dm_.WykonajZapis(q);
+}
+
+std::vector<WierszAdresu> SilnikPowiadomien::adresy(bool grupy, int nr, std::optional<int> doPoziomu) {
+    std::unique_ptr<ZapytanieBazy>& q = doPoziomu ? (grupy ? qAdresyGrupyDo_ : qAdresyCzujnikaDo_)
+                                                  : (grupy ? qAdresyGrupy_ : qAdresyCzujnika_);
+    if (!q)
+        q = std::make_unique<ZapytanieBazy>(
+            dm_.IBTransactionBrowse(),
+            QLatin1String(doPoziomu ? (grupy ? sqlAdresowGrupyDo : sqlAdresowCzujnikaDo)
+                                    : (grupy ? sqlAdresowGrupy : sqlAdresowCzujnika)));
+    q->zamknij();
+    q->ustawParametr(QStringLiteral("NR"), nr);
+    if (doPoziomu) q->ustawParametr(QStringLiteral("POZ"), *doPoziomu);
+    std::vector<WierszAdresu> w;
+    for (q->otworz(); !q->eof(); q->nastepny())
+        w.push_back({calk(q->pole(QStringLiteral("POZIOM"))), calk(q->pole(QStringLiteral("OPOZNIENIE"))),
+                     q->pole(QStringLiteral("ADRESMAIL")).toString(), q->pole(QStringLiteral("NUMERGSM")).toString()});
+    q->zamknij();
+    return w;
+}
+
+std::optional<int> SilnikPowiadomien::opoznieniePoziomu(int poziom) {
+    ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qDanePoziomuAl"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("NR"), poziom);
+    q.otworz();
+    std::optional<int> w;
+    if (!q.eof()) w = calk(q.pole(QStringLiteral("OPOZNIENIE")));
+    q.zamknij();
+    return w;
+}
+
+void SilnikPowiadomien::SprawdzPowiadomieniaOAlarmach(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu,
+                                                      const QDateTime& Czas_zmiany_alarmu, const TDaneQVT& d,
+                                                      int prealarm1, int prealarm2, int alarm3, int alarm4) {
+    if (zamykanie && zamykanie()) return;
+    // Whatever fails here must not cost the intake its alarm row or the sensor's last state.
+    try {
+        wywolanie(nr, alarm1, alarm2, Drzwi, kodbledu, Czas_zmiany_alarmu, d, prealarm1, prealarm2, alarm3, alarm4);
+    } catch (const BladBazy& e) {
+        logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat()));
+    } catch (const std::exception& e) {
+        logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,
+                                  const TDaneQVT& d, int prealarm1, int prealarm2, int alarm3, int alarm4) {
+    TDanePowiadomienia p = czytajKontekst(nr, d);
+    const QDateTime teraz = Zegar::teraz();
+    const UstawieniaPowiadomien& u = ustawienia;
+
+    // The pairs in the engine's order; `kod` is the code of the active state (0 when inactive).
+    struct Stan {
+        int para;
+        int kod;       // 0: ended
+        int nizszy;    // the pair's codes
+        int wyzszy;
+    };
+    const Stan stany[8] = {
+        {Para::A1, alarm1 > 0 ? alarm1 : 0, 1, 2},
+        {Para::A2, alarm2 > 0 ? alarm2 + 2 : 0, 3, 4},
+        {Para::DRZ, Drzwi ? 5 : 0, 5, 5},
+        {Para::TR, kodbledu != 0 ? 6 : 0, 6, 6},
+        {Para::P1, prealarm1 > 0 ? prealarm1 + 8 : 0, 9, 10},
+        {Para::P2, prealarm2 > 0 ? prealarm2 + 10 : 0, 11, 12},
+        {Para::D1, alarm3 > 0 ? alarm3 + 20 : 0, 21, 22},
+        {Para::D2, alarm4 > 0 ? alarm4 + 22 : 0, 23, 24},
+    };
+    bool aktywne[8] = {};
+    bool wPierwszym[8] = {};
+    bool cokolwiek = false;
+    for (const Stan& s : stany) {
+        if (s.kod != 0) {
+            std::optional<StanWystapienia> w = wystapienie(nr, s.kod);
+            if (!w) {
+                w = StanWystapienia{s.kod == 6 ? teraz : czas, -1};
+                ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qDodajWystapienie"));
+                q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+                q.ustawParametr(QStringLiteral("ALARM"), s.kod);
+                q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), w->start);
+                q.ustawParametr(QStringLiteral("POWIADOMIENIE"), -1);
+                q.ustawParametr(QStringLiteral("POWIADOMGSM"), -1);
+                dm_.WykonajZapis(q);
+            }
+            p.pary[s.para] = *w;
+            aktywne[s.para] = true;
+            cokolwiek = true;
+            wPierwszym[s.para] = s.kod != 6 || teraz > w->start.addSecs(5 * 60);
+        } else {
+            WyslijKoniecAlarmu(nr, s.nizszy, d);
+            if (s.wyzszy != s.nizszy) WyslijKoniecAlarmu(nr, s.wyzszy, d);
+            usunWystapienie(nr, s.nizszy);
+            if (s.wyzszy != s.nizszy) usunWystapienie(nr, s.wyzszy);
+        }
+    }
+
+    // First notification: the pairs taking part that nobody has been told of yet.
+    TKodyAlarmow pierwsze;
+    if (cokolwiek) {
+        auto bierze = [&](int para) { return wPierwszym[para] && p.pary[para].poziom == -1; };
+        if (bierze(Para::A1)) pierwsze.alarm1 = alarm1;
+        if (bierze(Para::A2)) pierwsze.alarm2 = alarm2 + 2;
+        if (bierze(Para::DRZ)) pierwsze.drzwi = 5;
+        if (bierze(Para::TR)) pierwsze.trans = 6;
+        if (bierze(Para::P1)) pierwsze.pre1 = prealarm1;
+        if (bierze(Para::P2)) pierwsze.pre2 = prealarm2;
+        if (bierze(Para::D1)) pierwsze.alarm3 = alarm3;
+        if (bierze(Para::D2)) pierwsze.alarm4 = alarm4;
+        if (pierwsze.cokolwiek()) {
+            if (!(pierwsze.tylkoTransmisja() && !u.WysylacMAILBledyTrans)) WyslijMailDoListy(pierwsze, p);
+            if (!(pierwsze.tylkoTransmisja() && !u.WysylacSMSBledyTrans)) WyslijSMSAlarmu(pierwsze, p);
+        }
+    }
+
+    const bool grupy = p.uzywaGrupyAdr >= 1;
+    const std::vector<WierszAdresu> lista = adresy(grupy, grupy ? p.uzywaGrupyAdr : nr, std::nullopt);
+
+    // HACCP entries: one per alarm, rewritten at every call with the current value.
+    const int opoznienieHACCP = opoznieniePoziomu(u.ktorypoziomHACCP).value_or(0);
+    struct Ksiega {
+        int para;
+        bool aktywny;
+        QString tekst;
+    };
+    const QString t = d.temperatura <= -100 ? QStringLiteral("Brak") : FormatPowiadomien::liczba(d.temperatura);
+    const QString h = FormatPowiadomien::liczba(d.wilg);
+    const Ksiega ksiega[] = {
+        {Para::D1, alarm3 > 0, QStringLiteral("Temperatura [2] ") + t},
+        {Para::D2, alarm4 > 0, QString::fromUtf8("Wilgotność [2] ") + h},
+        {Para::A1, alarm1 > 0, QStringLiteral("Temperatura ") + t},
+        {Para::A2, alarm2 > 0, QString::fromUtf8("Wilgotność ") + h},
+        {Para::DRZ, Drzwi, QStringLiteral("Drzwi")},
+    };
+    for (const Ksiega& k : ksiega) {
+        if (!k.aktywny || !(teraz > p.pary[k.para].start.addSecs(static_cast<qint64>(opoznienieHACCP) * 60))) continue;
+        TDaneKsiegaHACCP w;
+        w.wprowadzil = Wspolne::NazwaUzytkownika;
+        w.data = teraz;
+        w.datastart = p.pary[k.para].start;
+        w.usterka = p.nazwa + QStringLiteral("  ") + k.tekst;
+        w.nr_wew = -1;
+        w.typ = nr;
+        if (u.zapisywacHACCP) dm2_.ZapiszKsiegeHACCP(w);
+    }
+
+    // Level escalation over the sensor's (or group's) list; the levels stay as read above.
+    for (const WierszAdresu& w : lista) {
+        auto due = [&](int para, bool aktywny, int wartosc) {
+            const StanWystapienia& s = p.pary[para];
+            return aktywny && s.poziom < w.poziom && teraz > s.start.addSecs(static_cast<qint64>(w.opoznienie) * 60)
+                       ? wartosc
+                       : 0;
+        };
+        TKodyAlarmow k;
+        k.alarm1 = due(Para::A1, alarm1 > 0, alarm1);
+        k.alarm2 = due(Para::A2, alarm2 > 0, alarm2 + 2);
+        k.alarm3 = due(Para::D1, alarm3 > 0, alarm3);
+        k.alarm4 = due(Para::D2, alarm4 > 0, alarm4);
+        k.pre1 = due(Para::P1, prealarm1 > 0, prealarm1);
+        k.pre2 = due(Para::P2, prealarm2 > 0, prealarm2);
+        k.drzwi = due(Para::DRZ, Drzwi, 5);
+        const bool nalezne = k.cokolwiek();
+        k.trans = pierwsze.trans;
+        if (nalezne) {
+            if (!w.adresmail.trimmed().isEmpty()) WyslijMailDoPoziomu(k, w.adresmail, w.poziom, p);
+            if (!w.numergsm.trimmed().isEmpty()) WyslijSMSDoPoziomu(k, w.numergsm, w.poziom, p);
+        }
+        czekaj(pauzaWierszaMs);
+    }
+
+    // Transmission track over the system list 0 of the same kind.
+    for (const WierszAdresu& w : adresy(grupy, 0, std::nullopt)) {
+        const StanWystapienia& s = p.pary[Para::TR];
+        TKodyAlarmow k;
+        if (kodbledu > 0 && aktywne[Para::TR] && s.poziom < w.poziom && w.poziom == 0) {
+            k.trans = 6;
+            if (teraz > s.start.addSecs(static_cast<qint64>(w.opoznienie + 2) * 60)) {
+                if (!w.adresmail.trimmed().isEmpty() && u.WysylacMAILBledyTrans)
+                    WyslijMailDoPoziomu(k, w.adresmail, w.poziom, p);
+                if (!w.numergsm.trimmed().isEmpty() && u.WysylacSMSBledyTrans)
+                    WyslijSMSDoPoziomu(k, w.numergsm, w.poziom, p);
+            }
+        }
+        czekaj(pauzaWierszaMs);
+    }
+}

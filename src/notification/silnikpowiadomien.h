@@ -1,0 +1,122 @@
+#pragma once
+// The notification engine: turns the alarm states that the reading intake reports for one sensor
+// into notifications. It keeps one open-alarm row per sensor and alarm code in WYSTAPIENIA_ALARMOW,
+// sends the first notification of a new alarm to the general lists ("EmailA.txt", "SMSn.txt", the
+// alarm panel), escalates to the addresses of every level whose delay has passed, follows a
+// transmission failure on the system list 0, writes HACCP entries, and sends the end-of-alarm
+// e-mail when a state ends. E-mails become task files for the sender program; SMS become orders of
+// the SMS queue, confirmed later by the modem driver.
+//
+// GUI thread only, on the main data module's connection. Nothing is remembered between calls but
+// the rows. An e-mail counts as handed over only once its task file is written: a failed write
+// leaves a status-1 register row and the codes at their level, so the next call offers them again.
+// An error inside a call is logged and ends that call; it never reaches the intake.
+
+#include "kodyalarmow.h"
+#include "kolejkasms.h"
+#include "tekstypowiadomien.h"
+#include "zadanieemail.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDMbazy;
+class Tdmbazy2;
+class ZapytanieBazy;
+
+// What the engine and its senders obey (keys of "ustawienia.ini" and "Kerrowin.ini").
+struct UstawieniaPowiadomien {
+    bool WysylacSMSBledyTrans = false;
+    bool WysylacMAILBledyTrans = true;
+    bool zapisywacHACCP = false;
+    int ktorypoziomHACCP = 2;
+    bool WysylacPocztaAlarmy = false;
+    bool WysylacGSM = false;
+    bool JestModem = false;
+    bool wywylacalarmowa = false;
+    QString numeralarmowej;
+    QString tekstalarmowa = QStringLiteral("OUT1");
+    int czasWystawieniaAlarmu = 60;
+    KontoPoczty konto;
+};
+
+// An alarm e-mail kept in memory instead of a task file while the modem switch is on.
+struct WpisMaila {
+    QString temat, adres, wiadomosc;
+    int a1 = 0, a2 = 0, drz = 0, tr = 0;
+    int nr_czuj = 0;
+    int etap = 0;
+};
+
+// One row of a sensor's (or group's) address list with its level's delay.
+struct WierszAdresu {
+    int poziom = 0;
+    int opoznienie = 0;  // minutes
+    QString adresmail;
+    QString numergsm;
+};
+
+class SilnikPowiadomien {
+public:
+    SilnikPowiadomien(TDMbazy& dm, Tdmbazy2& dm2, KolejkaSMS& kolejka);
+    ~SilnikPowiadomien();
+
+    UstawieniaPowiadomien ustawienia;
+    TekstyPowiadomien teksty;
+    std::vector<WpisMaila> memMaile;
+    // The main window is closing: calls return at once.
+    std::function<bool()> zamykanie;
+
+    // One call per sensor and reading, with the states that outlasted their delays.
+    void SprawdzPowiadomieniaOAlarmach(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu,
+                                       const QDateTime& Czas_zmiany_alarmu, const TDaneQVT& d, int prealarm1,
+                                       int prealarm2, int alarm3, int alarm4);
+
+    // The end-of-alarm e-mail of one code (nothing when its row is gone or was never notified).
+    void WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d);
+    // Confirmations: a register row and the carried codes raised to the level (never lowered).
+    void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom);
+    void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane);
+
+    // The senders.
+    void WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p);
+    void WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom, const TDanePowiadomienia& p);
+    void WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p);
+    void WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p);
+    // A plain notice to every line of "EmailA.txt": no register rows, no level changes.
+    void wyslijMailaBladOgolny(const QString& temat, const QString& wiadomosc);
+
+    // Pauses between recipients (ms), during which pending events run.
+    int pauzaWierszaMs = 10;
+    int pauzaMailaMs = 100;
+
+private:
+    TDanePowiadomienia czytajKontekst(int nr, const TDaneQVT& d);
+    std::optional<StanWystapienia> wystapienie(int nr, int kod);
+    void usunWystapienie(int nr, int kod);
+    // A sensor's own list (grupy false) or an address group's, all levels or up to doPoziomu.
+    std::vector<WierszAdresu> adresy(bool grupy, int nr, std::optional<int> doPoziomu);
+    std::optional<int> opoznieniePoziomu(int poziom);
+    void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom);
+    // Writes one alarm e-mail's task file with its register rows and confirmation, or keeps it in
+    // memMaile while the modem switch is on.
+    void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
+                     int poziom, int nr);
+    // A task file with log lines only (end-of-alarm and plain notices).
+    void zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc);
+    void czekaj(int ms);
+    void wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,
+                   const TDaneQVT& d, int prealarm1, int prealarm2, int alarm3, int alarm4);
+
+    TDMbazy& dm_;
+    Tdmbazy2& dm2_;
+    KolejkaSMS& kolejka_;
+    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
+};
+
+// Lines of a recipient list beside the program ("EmailA.txt", "SMSn.txt"); nothing when missing.
+std::optional<QStringList> CzytajListeOdbiorcow(const QString& nazwa);

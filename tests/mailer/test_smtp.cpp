@@ -1,0 +1,125 @@
+// SMTP through libcurl against a real server on 127.0.0.1: implicit TLS and STARTTLS, each with the
+// server's certificate verified against the test CA; a foreign CA, a certificate of another host and
+// a server that offers no TLS all refuse the message; the login is made only with a password.
+
+#include "serwersmtptestowy.h"
+#include "smtp.h"
+
+#include <QTemporaryDir>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+struct Przypadek {
+    const char* opis;
+    SerwerSMTPTestowy::Tryb tryb;
+    bool tlsOdPoczatku;
+    const char* uzytkownik;  // server requires this login when not empty
+    const char* haslo;       // the client's password
+    bool obceCa = false;
+    bool innyHost = false;
+    bool doreczone = true;
+    const char* powod = "";  // part of the error text when refused
+    const char* hasloSerwera = nullptr;  // the password the server accepts, when not the client's
+};
+
+void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.opis; }
+
+class SMTPTest : public ::testing::TestWithParam<Przypadek> {};
+
+TEST_P(SMTPTest, WysylkaWedlugTrybuIWeryfikacji) {
+    const Przypadek& p = GetParam();
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(p.tryb, p.uzytkownik, p.hasloSerwera ? p.hasloSerwera : p.haslo, p.innyHost));
+    const auto& c = CertyfikatyTestowe::wspolne();
+    KontoSMTP k;
+    k.host = "127.0.0.1";
+    k.port = s.port();
+    k.uzytkownik = "nadawca";
+    k.haslo = p.haslo;
+    k.nadawca = "alarmy@chlodnia.test";
+    k.tlsOdPoczatku = p.tlsOdPoczatku;
+    k.plikCA = p.obceCa ? c.obceCa() : c.ca();
+    k.limitCzasuS = 30;
+    WiadomoscSMTP w{"kierownik@chlodnia.test", QString::fromUtf8("ALARM! Komora 1 żółw"),
+                    "ALARM!\r\nTemperatura - przekroczenie\r\n.kropka na poczatku\r\n", QString(), QString()};
+    QString blad;
+    const bool wyslano = WyslijSMTP(k, w, &blad);
+    EXPECT_EQ(wyslano, p.doreczone) << blad.toStdString();
+    if (!p.doreczone) {
+        EXPECT_TRUE(blad.contains(p.powod, Qt::CaseInsensitive)) << blad.toStdString();
+        EXPECT_FALSE(blad.contains(p.haslo)) << blad.toStdString();
+        EXPECT_TRUE(s.wiadomosci().isEmpty());
+        return;
+    }
+    const auto m = s.czekajNa(1);
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["od"].toString(), "alarmy@chlodnia.test");
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "kierownik@chlodnia.test");
+    EXPECT_EQ(m[0]["temat"].toString(), QString::fromUtf8("ALARM! Komora 1 żółw"));
+    EXPECT_EQ(m[0]["tresc"].toString(), "ALARM!\nTemperatura - przekroczenie\n.kropka na poczatku\n");
+    EXPECT_TRUE(m[0]["tls"].toBool());
+    // A login only with a password.
+    EXPECT_EQ(m[0]["login"].toString(), QString(p.haslo).isEmpty() ? "" : "nadawca");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tryby, SMTPTest,
+    ::testing::Values(
+        Przypadek{"tls od poczatku z logowaniem", SerwerSMTPTestowy::Tryb::SMTPS, true, "nadawca", "Tajne#1"},
+        Przypadek{"starttls z logowaniem", SerwerSMTPTestowy::Tryb::STARTTLS, false, "nadawca", "Tajne#2"},
+        Przypadek{"starttls bez hasla bez logowania", SerwerSMTPTestowy::Tryb::STARTTLS, false, "", ""},
+        Przypadek{"tls od poczatku bez hasla", SerwerSMTPTestowy::Tryb::SMTPS, true, "", ""},
+        Przypadek{"obce CA przy tls od poczatku", SerwerSMTPTestowy::Tryb::SMTPS, true, "", "Tajne#3", true, false,
+                  false, "certificate"},
+        Przypadek{"obce CA przy starttls", SerwerSMTPTestowy::Tryb::STARTTLS, false, "", "Tajne#4", true, false, false,
+                  "certificate"},
+        Przypadek{"certyfikat innego hosta", SerwerSMTPTestowy::Tryb::SMTPS, true, "", "Tajne#5", false, true, false,
+                  "certificate"},
+        Przypadek{"serwer bez TLS", SerwerSMTPTestowy::Tryb::Jawny, false, "", "Tajne#6", false, false, false, "TLS"},
+        Przypadek{"zle haslo", SerwerSMTPTestowy::Tryb::SMTPS, true, "nadawca", "Zle", false, false, false, "Login",
+                  "Dobre"}),
+    [](const auto& i) {
+        std::string n = i.param.opis;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(SMTPZalacznik, ZalacznikDocieraCaly) {
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::SMTPS));
+    QTemporaryDir d;
+    QFile f(d.filePath("raport.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray dane;
+    for (int i = 0; i < 3000; ++i) dane += QByteArray::number(i) + ";-18,5\r\n";
+    f.write(dane);
+    f.close();
+    KontoSMTP k;
+    k.host = "localhost";
+    k.port = s.port();
+    k.nadawca = "alarmy@chlodnia.test";
+    k.tlsOdPoczatku = true;
+    k.plikCA = CertyfikatyTestowe::wspolne().ca();
+    QString blad;
+    ASSERT_TRUE(WyslijSMTP(k, {"a@b.test", "Raport", "W zalaczniku", f.fileName(), "c@d.test"}, &blad))
+        << blad.toStdString();
+    const auto m = s.czekajNa(1);
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["tresc"].toString(), "W zalaczniku");
+    const QJsonArray z = m[0]["zalaczniki"].toArray();
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z[0]["nazwa"].toString(), "raport.csv");
+    EXPECT_EQ(z[0]["dane"].toString().toLatin1(), dane);
+}
+
+TEST(SMTPNaglowki, AdresZPodzialemLiniiNieDodajeNaglowka) {
+    KontoSMTP k;
+    k.nadawca = "a@b.test";
+    const QByteArray m = ZbudujWiadomoscSMTP(k, {"x@y.test\r\nBcc: obcy@z.test", "T\r\nBcc: obcy@z.test", "t", {}, {}});
+    EXPECT_FALSE(m.contains("\r\nBcc:")) << m.toStdString();
+}
+}  // namespace

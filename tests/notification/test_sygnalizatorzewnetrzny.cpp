@@ -1,0 +1,179 @@
+// The external signaller on a pseudo-terminal mapped to its COM port: which steps pulse (no alarm,
+// an alarm younger than the level's delay, a fresh alarm after an old one), which do not (an old
+// alarm, a missing level, the feature off), one pulse at a time, and a database error that skips
+// one pulse while the timer goes on. The clock is driven; every pulse the device gets is recorded.
+
+#include "stanowiskopowiadomien.h"
+#include "sygnalizatorzewnetrzny.h"
+#include "ustawieniaprotokolu.h"
+
+#include <QCoreApplication>
+#include <future>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+// A pseudo-terminal whose slave side stands for the device's port; what reaches it is read on the
+// master side.
+class UrzadzeniePty {
+public:
+    UrzadzeniePty() {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        termios t{};
+        ::tcgetattr(slave_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave_, TCSANOW, &t);
+        ::fcntl(master_, F_SETFL, O_NONBLOCK);
+        sciezka_ = QString::fromLocal8Bit(::ttyname(slave_));
+    }
+    ~UrzadzeniePty() {
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+    QString sciezka() const { return sciezka_; }
+    // Everything received so far.
+    QByteArray odebrane() {
+        QByteArray w;
+        char b[256];
+        for (;;) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) break;
+            const ssize_t n = ::read(master_, b, sizeof b);
+            if (n <= 0) break;
+            w.append(b, static_cast<int>(n));
+        }
+        return w;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    QString sciezka_;
+};
+
+class SygnalizatorTest : public StanowiskoPowiadomien {
+protected:
+    void SetUp() override {
+        StanowiskoPowiadomien::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(pty.sciezka().isEmpty());
+        UstawUrzadzeniePortu(3, pty.sciezka());
+        s = std::make_unique<SygnalizatorZewnetrzny>(*dm, *dm2);
+        s->ustawienia.BuczekWlaczony = 1;
+        s->ustawienia.PortBuczek = 3;
+        s->ustawienia.komunikatBuczek = QString::fromUtf8("IMP\u0141");  // Ł: its low byte 0x41
+    }
+    void TearDown() override {
+        s.reset();
+        WyczyscMapePortow();
+        StanowiskoPowiadomien::TearDown();
+    }
+    // One step at minute m; true when the device got exactly one pulse.
+    bool krok(double minuta) {
+        Zegar::ustaw(T0.addMSecs(static_cast<qint64>(minuta * 60000)));
+        s->TimerBuczekTimer();
+        s->czekajNaImpuls();
+        const QByteArray b = pty.odebrane();
+        EXPECT_TRUE(b.isEmpty() || b == QByteArray("IMPA")) << b.toStdString();
+        return b == "IMPA";
+    }
+    void alarm(int czujnik, int kod, double minuta) {
+        sql(QString("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie) values "
+                    "(%1, %2, '%3', -1)")
+                .arg(czujnik)
+                .arg(kod)
+                .arg(T0.addSecs(static_cast<qint64>(minuta * 60)).toString("yyyy-MM-dd hh:mm:ss")));
+    }
+
+    UrzadzeniePty pty;
+    std::unique_ptr<SygnalizatorZewnetrzny> s;
+};
+
+TEST_F(SygnalizatorTest, ImpulsyDoOpoznieniaPoziomuIZnowuPoNowymAlarmie) {
+    EXPECT_TRUE(krok(0));  // no open alarm
+    alarm(1, 2, 0);
+    alarm(0, 6, 30);       // rows of sensor 0 do not count
+    EXPECT_TRUE(krok(10));
+    EXPECT_TRUE(krok(20));  // exactly at the delay (level 2: 20 minutes): not later yet
+    EXPECT_FALSE(krok(20.5));
+    EXPECT_FALSE(krok(21));
+    alarm(1, 4, 21);        // a fresh alarm: pulses again
+    EXPECT_TRUE(krok(22));
+    EXPECT_FALSE(krok(41.5));
+    sql("delete from wystapienia_alarmow");
+    EXPECT_TRUE(krok(42));
+    EXPECT_TRUE(s->timerAktywny());
+}
+
+TEST_F(SygnalizatorTest, BrakPoziomuZatrzymujeTylkoPrzyOtwartymAlarmie) {
+    sql("delete from poziomy_alarmow where nr_poziomu = 2");
+    EXPECT_TRUE(krok(0));
+    alarm(1, 1, 0);
+    EXPECT_FALSE(krok(0.5));
+    s->ustawienia.PoziomWstzrymanieBuczek = 1;  // 5 minutes
+    EXPECT_TRUE(krok(1));
+    EXPECT_FALSE(krok(6));
+}
+
+TEST_F(SygnalizatorTest, WylaczonyLubZerowyOdstepNieOtwieraPortu) {
+    struct {
+        int wlaczony, coIle;
+    } przypadki[] = {{0, 5}, {1, 0}, {1, -3}};
+    for (const auto& p : przypadki) {
+        s->ustawienia.BuczekWlaczony = p.wlaczony;
+        s->ustawienia.CoIleSekundBuczek = p.coIle;
+        s->uruchom();
+        EXPECT_FALSE(s->timerAktywny());
+        EXPECT_FALSE(krok(0));
+    }
+    s->ustawienia.BuczekWlaczony = 1;
+    s->ustawienia.CoIleSekundBuczek = 5;
+    s->uruchom();
+    EXPECT_TRUE(s->timerAktywny());
+}
+
+// A real port whose opening waits until the test lets it go.
+class PortWstrzymany : public PortPosix {
+public:
+    explicit PortWstrzymany(std::shared_future<void> zwolnij) : zwolnij_(std::move(zwolnij)) {}
+    bool otworz(const QString& u, int b, const UstawieniaPortu& x) override {
+        zwolnij_.wait();
+        return PortPosix::otworz(u, b, x);
+    }
+
+private:
+    std::shared_future<void> zwolnij_;
+};
+
+TEST_F(SygnalizatorTest, JedenImpulsNaRaz) {
+    Zegar::ustaw(T0);
+    std::promise<void> zwolnij;
+    std::shared_future<void> f = zwolnij.get_future().share();
+    s->fabrykaPortu = [f] { return std::make_unique<PortWstrzymany>(f); };
+    EXPECT_TRUE(s->WyslijImpulsBuczka());
+    EXPECT_TRUE(s->zajety());
+    EXPECT_FALSE(s->WyslijImpulsBuczka());  // the first one still holds the port
+    zwolnij.set_value();
+    s->czekajNaImpuls();
+    EXPECT_EQ(pty.odebrane(), "IMPA");
+    EXPECT_FALSE(s->zajety());
+}
+
+TEST_F(SygnalizatorTest, BladBazyPomijaImpulsIWznawia) {
+    dm->ZamknijBaze();
+    EXPECT_FALSE(krok(0));
+    EXPECT_TRUE(s->timerAktywny());  // re-armed
+    ASSERT_EQ(dm->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_TRUE(krok(1));
+}
+
+TEST_F(SygnalizatorTest, ZajetyPortPomijaImpuls) {
+    PortPosix inny;
+    ASSERT_TRUE(inny.otworz(pty.sciezka(), 9600, UstawieniaPortu{}));
+    EXPECT_FALSE(krok(0));
+    inny.zamknij();
+    EXPECT_TRUE(krok(1));
+}
+}  // namespace

@@ -1,0 +1,82 @@
+# Loopback SMTP server of the mail tests (Debian's aiosmtpd). Modes: "smtps" (TLS from the start),
+# "starttls" (STARTTLS required) and "plain" (no TLS offered). Every accepted message is decoded with
+# Python's own e-mail parser and stored as one JSON file in the output folder; the line
+# "GOTOWY <port>" on stdout says the server listens on 127.0.0.1.
+import argparse
+import asyncio
+import email
+import email.policy
+import json
+import os
+import ssl
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+p = argparse.ArgumentParser()
+p.add_argument("--tryb", required=True)
+p.add_argument("--cert")
+p.add_argument("--key")
+p.add_argument("--katalog", required=True)
+p.add_argument("--uzytkownik", default="")
+p.add_argument("--haslo", default="")
+a = p.parse_args()
+
+
+class Odbior:
+    def __init__(self):
+        self.n = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        m = email.message_from_bytes(envelope.original_content or envelope.content, policy=email.policy.default)
+        czesci = []
+        tresc = ""
+        for cz in m.walk():
+            if cz.is_multipart():
+                continue
+            if cz.get_filename():
+                czesci.append({"nazwa": cz.get_filename(), "dane": cz.get_payload(decode=True).decode("latin-1")})
+            elif cz.get_content_type() == "text/plain":
+                tresc = cz.get_content().replace("\r\n", "\n")
+        login = session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else ""
+        wpis = {"od": envelope.mail_from, "do": envelope.rcpt_tos, "login": login,
+                "temat": str(m["subject"]), "nadawca": str(m["from"]), "tresc": tresc, "zalaczniki": czesci,
+                "tls": server.transport.get_extra_info("ssl_object") is not None}
+        self.n += 1
+        tymczasowy = os.path.join(a.katalog, ".%d.tmp" % self.n)
+        with open(tymczasowy, "w", encoding="utf-8") as f:
+            json.dump(wpis, f)
+        os.rename(tymczasowy, os.path.join(a.katalog, "%03d.json" % self.n))
+        return "250 OK"
+
+
+def sprawdz(server, session, envelope, mechanism, auth_data):
+    ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == a.uzytkownik
+          and auth_data.password.decode() == a.haslo)
+    return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
+
+
+async def main():
+    ctx = None
+    if a.tryb != "plain":
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(a.cert, a.key)
+    odbior = Odbior()
+    wymagane = bool(a.uzytkownik)
+
+    def fabryka():
+        if a.tryb == "smtps":
+            return SMTP(odbior, hostname="localhost", authenticator=sprawdz, auth_required=wymagane,
+                        auth_require_tls=False)
+        if a.tryb == "starttls":
+            return SMTP(odbior, hostname="localhost", tls_context=ctx, require_starttls=True,
+                        authenticator=sprawdz, auth_required=wymagane)
+        return SMTP(odbior, hostname="localhost", authenticator=sprawdz, auth_required=wymagane,
+                    auth_require_tls=False)
+
+    loop = asyncio.get_running_loop()
+    serwer = await loop.create_server(fabryka, "127.0.0.1", 0, ssl=ctx if a.tryb == "smtps" else None)
+    print("GOTOWY", serwer.sockets[0].getsockname()[1], flush=True)
+    await serwer.serve_forever()
+
+
+asyncio.run(main())
