@@ -387,13 +387,16 @@ void TMyThread::CzytajBiezacyCzujnik() {
     case 6: {
         QByteArray odp;
         blad = OdczytajCzujnikQVTHRPonow(odp, d, uint8_t(adres), nr, wCentr, t, OfsetTemp, OfsetWilg, true);
-        // The door lamps need the sensor's flash header of the new format, which the page download
-        // caches; without it the doors are shown closed.
-        d.Drzwi = false;
-        d.Drzwi2 = false;
+        DrzwiRadiowe();
         ZapiszOstatniOdczyt();
         return;
     }
+    case 18:
+    case 21:
+    case 23:
+        OdczytZigBit();
+        ZapiszOstatniOdczyt();
+        return;
     case 24:
     case 25:
     case 26:
@@ -453,6 +456,14 @@ void TMyThread::CzytajBiezacyCzujnik() {
             break;
         case 19:
             blad = OdczytajCzujnik3KanalyPonow(d, uint8_t(adres), uint8_t(wCentr), t);
+            break;
+        case 12:
+        case 13:
+        case 14:
+            OdczytZQ();
+            break;
+        case 7:
+            OdczytKlempos();
             break;
         case 10:
             if (!UslugiRodzin().OdczytajBiezaceKRD || !UslugiRodzin().DekodujKRD) return;

@@ -144,6 +144,13 @@ private:
     // Cable controller (cable == true) or KRD recorder: the status answer cached per bus address.
     void OdczytZeStatusuSterownika(bool kablowa);
     void ZapytajOWersje(TDaneCzujnikaWatku& r, int typCentralki);
+    // ZQ inputs, Klempo sensors, ZigBit radio sensors and the radio sensors' door lamps (in
+    // odczytyrodzin.cpp); a position no frame can carry gives 3 and no exchange.
+    void OdczytZQ();
+    void OdczytKlempos();
+    void OdczytZigBit();
+    void DrzwiRadiowe();
+    void PozycjaPozaUkladem();
 
     // Fields of the sensor in hand.
     uint8_t typ = 0;

@@ -1,0 +1,387 @@
+#include "komendyklempos.h"
+
+#include "logramek.h"
+#include "wymianakomendy.h"
+
+namespace {
+constexpr uint8_t F = 0x46;
+constexpr uint8_t G = 0x47;
+constexpr uint8_t D = 0x44;
+constexpr uint8_t GSM = 0x97;
+
+void dodajSlowo(QByteArray& b, int32_t v) { b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); }
+QByteArray bajt(uint8_t v) { return QByteArray(1, char(v)); }
+QByteArray bajtyTekstu(const QString& s) {
+    QByteArray b;
+    for (const QChar c : s) b.append(char(c.unicode() & 0xFF));
+    return b;
+}
+
+[[maybe_unused]] const bool maskaZarejestrowana = [] {
+    DodajMaskeRamek(ZamaskujRamkeKlempos);
+    return true;
+}();
+
+KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
+                             bool echoFunkcji = false) {
+    QByteArray odp;
+    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
+}
+
+KodWynikuKomunikacji odczytCzujnika(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t adresczuj,
+                                    uint8_t nrwcentr, const TParamTrans& trans, uint8_t sub, bool bezKorekty) {
+    QByteArray odp;
+    const bool przezMaster = adresczuj == 0;
+    const QByteArray ramka = przezMaster ? ZbudujRamke(adres, F, sub, bajt(nrwcentr)) : ZbudujRamke(adresczuj, F, sub);
+    const KodWynikuKomunikacji w = WymianaKomendy(
+        k, ramka, przezMaster ? DlugoscOdpowiedziCzujnikKlemposPrzezMaster : DlugoscOdpowiedziCzujnikKlempos, odp, trans);
+    dane.Drzwi = false;
+    dane.Drzwi2 = false;
+    if (w == Kod::OK) DekodujCzujnikKlempos(UkladCzujnikaKlempos(odp), bezKorekty, dane);
+    return w;
+}
+
+// A GSM operation: sub-command 0x97 with the operation code and its data.
+QByteArray ramkaGSM(uint8_t adres, uint8_t operacja, const QByteArray& dane = {}) {
+    return ZbudujRamke(adres, F, GSM, bajt(operacja) + dane);
+}
+}  // namespace
+
+QByteArray UkladCzujnikaKlempos(const QByteArray& odp) {
+    if (odp.size() == DlugoscOdpowiedziCzujnikKlemposPrzezMaster) return odp.left(5) + odp.mid(6);
+    return odp;
+}
+
+bool DekodujCzujnikKlempos(const QByteArray& odp13, bool bezKorekty, TDaneQVT& dane) {
+    if (odp13.size() < 11) return false;
+    const double h = SlowoZeZnakiem(odp13, 5) / 10.0;
+    const double t = SlowoZeZnakiem(odp13, 7) / (bezKorekty ? 100.0 : 10.0);
+    dane.wilg = h == -300.0 ? Wartosci::BrakKanalu : h;
+    dane.temperatura = t == -300.0 ? Wartosci::BrakKanalu : t;
+    if (dane.wilg == 0.0) dane.wilg = Wartosci::BrakWilgotnosci;
+    const uint8_t status = Bajt(odp13, 9);
+    dane.status = status;
+    dane.tryb_pracy = Bajt(odp13, 10);
+    dane.typ_jednostki = (status & 0x10) ? 1 : 0;
+    return true;
+}
+
+bool DekodujStronaKlempos(const QByteArray& odp, TStronaKlempos& d) {
+    if (odp.size() < 9) return false;
+    d.nrprobki = Slowo(odp, 5);
+    d.nr_strony = Slowo(odp, 7);
+    return true;
+}
+
+bool DekodujCzasKlempos(const QByteArray& odp, QDateTime& czas) {
+    if (odp.size() < 11) return false;
+    const QDate d(2000 + Bajt(odp, 6), Bajt(odp, 7), Bajt(odp, 5));
+    const QTime t(Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10));
+    if (!d.isValid() || !t.isValid()) return false;
+    czas = QDateTime(d, t);
+    return true;
+}
+
+bool DekodujSetupKlempos(const QByteArray& odp, TKonfigKLEMPOS& d) {
+    if (odp.size() < 11) return false;
+    d.wersja = QString::fromLatin1(odp.mid(5, 3));
+    d.testRTC = Bajt(odp, 8);
+    d.DetekcjaFLASH = Bajt(odp, 9);
+    d.ILeKlempos = Bajt(odp, 10);
+    return true;
+}
+
+QByteArray KodujCzasKlempos(const QDateTime& czas) {
+    const QDate d = czas.date();
+    const QTime g = czas.time();
+    QByteArray b;
+    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
+    b.append(char(g.hour())).append(char(g.minute())).append(char(g.second()));
+    return b;
+}
+
+QByteArray KodujAlarmKlempos(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                             int32_t haktywne, int32_t opoznienie, uint8_t adresczuj) {
+    QByteArray b = bajt(adresczuj);
+    dodajSlowo(b, opoznienie <= 0 ? 1 : opoznienie);
+    b.append(char(taktywne & 0xFF));
+    dodajSlowo(b, tmax);
+    dodajSlowo(b, tmin);
+    b.append(char(haktywne & 0xFF));
+    dodajSlowo(b, hmax);
+    dodajSlowo(b, hmin);
+    return b;
+}
+
+void ZamaskujRamkeKlempos(QByteArray& ramka, const QByteArray& zadanie) {
+    if (ramka.size() < 5) return;
+    const int dlugosc = Slowo(ramka, 3);
+    // PIN entry request: the operation code, then the four PIN characters.
+    if (RamkaKomendy(ramka, F, GSM) && dlugosc == 12 && Bajt(ramka, 5) == OperacjaGSMKlempos::WprowadzPIN)
+        ZamaskujBajty(ramka, 6, DlugoscPINKlempos);
+    // The SMS centre follows the operation code or status byte in the 20-byte frames of its read
+    // answer and its write request.
+    if (RamkaKomendy(ramka, F, GSM) && dlugosc == 20) ZamaskujBajty(ramka, 6, DlugoscCentrumSMSKlempos);
+    // The GSM settings block: read answer and write request, 148 bytes.
+    if ((RamkaKomendy(ramka, F, 0x32) || RamkaKomendy(ramka, G, 0x33)) && dlugosc == DlugoscOdpowiedziGSMKlempos)
+        ZamaskujBajty(ramka, 5, DlugoscBlokuGSMKlempos);
+    // A read answer whose function byte was damaged: the request says what it carries.
+    if (RamkaKomendy(zadanie, F, 0x32) && ramka.size() > 3 && Bajt(ramka, 2) == 0x32 &&
+        dlugosc == DlugoscOdpowiedziGSMKlempos)
+        ZamaskujBajty(ramka, 5, DlugoscBlokuGSMKlempos);
+}
+
+KodWynikuKomunikacji OdczytajCzujnikKLEMPOS(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t adresczuj,
+                                            uint8_t nrwcentr, const TParamTrans& trans) {
+    return odczytCzujnika(k, dane, adres, adresczuj, nrwcentr, trans, 0x00, false);
+}
+
+KodWynikuKomunikacji OdczytajCzujnikKLEMPOSBezKorekty(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres,
+                                                      uint8_t adresczuj, uint8_t nrwcentr, const TParamTrans& trans) {
+    return odczytCzujnika(k, dane, adres, adresczuj, nrwcentr, trans, 0x0A, true);
+}
+
+KodWynikuKomunikacji CzytajOfsetKlempos(TFkomunikacja& k, QByteArray& dane, uint8_t adres, uint8_t adresczuj,
+                                        const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x2A, bajt(adresczuj)), 12, odp, trans);
+    if (w == Kod::OK) dane = odp.mid(6, 4);
+    return w;
+}
+
+KodWynikuKomunikacji WyslijOfsetyKlempos(TFkomunikacja& k, int16_t tof, int16_t wof, uint8_t adresczuj, uint8_t adres,
+                                         const TParamTrans& trans) {
+    QByteArray b = bajt(adresczuj);
+    dodajSlowo(b, tof);
+    dodajSlowo(b, wof);
+    return komenda(k, ZbudujRamke(adres, G, 0x2A, b), 7, trans);
+}
+
+KodWynikuKomunikacji OdczytEEpromKlempos(TFkomunikacja& k, QByteArray& c, uint8_t adres, uint8_t adresCzujnika,
+                                         uint8_t nr_strony, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x64, bajt(adresCzujnika) + bajt(nr_strony)), 17, odp, trans, true);
+    if (w == Kod::OK) c = odp.mid(7, DlugoscStronyEEpromKlempos);
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszEEpromKlempos(TFkomunikacja& k, const QByteArray& c, uint8_t adres, uint8_t adresCzujnika,
+                                         uint8_t nr_strony, const TParamTrans& trans) {
+    if (c.size() < DlugoscStronyEEpromKlempos) return Kod::KrotkaOdpowiedz;
+    return komenda(k,
+                   ZbudujRamke(adres, G, 0x65, bajt(adresCzujnika) + bajt(nr_strony) + c.left(DlugoscStronyEEpromKlempos)),
+                   7, trans, true);
+}
+
+KodWynikuKomunikacji SzukajCzujnikaKlempos(TFkomunikacja& k, QByteArray& data, uint8_t nrczujnika, uint8_t adres,
+                                           const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x79, bajt(nrczujnika)), 22, odp, trans, true);
+    if (w == Kod::OK) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji WyslijAlarmKlempos(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
+                                        int32_t taktywne, int32_t haktywne, int32_t opoznienie, uint8_t adresczuj,
+                                        uint8_t adres, const TParamTrans& trans) {
+    return komenda(
+        k, ZbudujRamke(adres, G, 0x29, KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj)),
+        7, trans);
+}
+
+KodWynikuKomunikacji AktualnaStronaIProbkaKlempos(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
+                                                  const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x03), 11, odp, trans, true);
+    if (w == Kod::OK) DekodujStronaKlempos(odp, d);
+    return w;
+}
+
+KodWynikuKomunikacji CzytajRejestracjeKlempos(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
+                                              const TParamTrans& trans) {
+    QByteArray nr;
+    dodajSlowo(nr, strona);
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, nr), DlugoscOdpowiedziStronyKlempos, odp, trans, true);
+    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji KasujRejestracjeKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, D, 0x04), 7, trans, true);
+}
+
+KodWynikuKomunikacji PotwierdzenieRejestracjeKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, D, 0x02), 7, trans, true);
+}
+
+KodWynikuKomunikacji KasujOfsetyKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, D, 0x06), 7, trans, true);
+}
+
+KodWynikuKomunikacji UstawTrybPracyKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, G, 0x9B), 7, trans, true);
+}
+
+KodWynikuKomunikacji CzytajKonfiguracjeKlempos(TFkomunikacja& k, QByteArray& data, uint8_t obszar, uint8_t adres,
+                                               const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x78, bajt(obszar)),
+                                                  DlugoscOdpowiedziKonfiguracjiKlempos, odp, trans, true);
+    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszKonfiguracjeKlempos(TFkomunikacja& k, const QByteArray& data, uint8_t obszar,
+                                               uint8_t adres, const TParamTrans& trans) {
+    if (data.size() < DlugoscObszaruKlempos) return Kod::KrotkaOdpowiedz;
+    return komenda(k, ZbudujRamke(adres, G, 0xFB, bajt(obszar) + data.left(DlugoscObszaruKlempos)), 7, trans, true);
+}
+
+KodWynikuKomunikacji CzytajSetupKlempos(TFkomunikacja& k, TKonfigKLEMPOS& d, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0xFA), 13, odp, trans);
+    if (w != Kod::OK) return w;
+    if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
+    DekodujSetupKlempos(odp, d);
+    return Kod::OK;
+}
+
+KodWynikuKomunikacji OdczytCzestotliwosciKlempos(TFkomunikacja& k, int32_t& c, uint8_t adres,
+                                                 const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x82), 9, odp, trans, true);
+    if (w == Kod::OK) {
+        c = Slowo(odp, 5);
+        if (c == 0) c = 1;
+    }
+    return w;
+}
+
+KodWynikuKomunikacji ZapisCzestotliwosciKlempos(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
+    QByteArray b;
+    dodajSlowo(b, c);
+    return komenda(k, ZbudujRamke(adres, G, 0x83, b), 7, trans, true);
+}
+
+KodWynikuKomunikacji OdczytajCzasKlempos(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
+    if (w != Kod::OK) return w;
+    return DekodujCzasKlempos(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+}
+
+KodWynikuKomunikacji ZapiszCzasKlempos(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
+                                       const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, G, 0x06, KodujCzasKlempos(czas)), 7, trans, true);
+}
+
+KodWynikuKomunikacji ZapiszPredkoscTransKLEMPO(TFkomunikacja& k, uint8_t pred, uint8_t adres, uint8_t nowyadres,
+                                               const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adres, G, 0x8D, bajt(pred) + bajt(nowyadres)), 7, trans, true);
+}
+
+KodWynikuKomunikacji KlemposSprawdzPIN(TFkomunikacja& k, int32_t& status, uint8_t adresRS, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::SprawdzPIN), 8, odp, trans);
+    if (w == Kod::OK) status = Bajt(odp, 5);
+    return w;
+}
+
+KodWynikuKomunikacji KlemposWprowadzPIN(TFkomunikacja& k, int32_t& status, const QString& PIN, uint8_t adresRS,
+                                        const TParamTrans& trans) {
+    if (PIN.size() < DlugoscPINKlempos) return Kod::KrotkaOdpowiedz;
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(
+        k, ramkaGSM(adresRS, OperacjaGSMKlempos::WprowadzPIN, bajtyTekstu(PIN.left(DlugoscPINKlempos))), 8, odp, trans);
+    if (w == Kod::OK) status = Bajt(odp, 5);
+    return w;
+}
+
+KodWynikuKomunikacji KlemposOdczytajCentrumSMS(TFkomunikacja& k, int32_t& status, QString& centrum, uint8_t adresRS,
+                                               const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::OdczytajCentrum), 20, odp, trans);
+    if (w == Kod::OK) {
+        status = Bajt(odp, 5);
+        centrum = QString::fromLatin1(odp.mid(6, DlugoscCentrumSMSKlempos));
+    }
+    return w;
+}
+
+KodWynikuKomunikacji KlemposZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,
+                                             uint8_t adresRS, const TParamTrans& trans) {
+    if (centrum.size() < DlugoscCentrumSMSKlempos) return Kod::KrotkaOdpowiedz;
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(
+        k, ramkaGSM(adresRS, OperacjaGSMKlempos::ZapiszCentrum, bajtyTekstu(centrum.left(DlugoscCentrumSMSKlempos))),
+        8, odp, trans);
+    if (w == Kod::OK) status = Bajt(odp, 5);
+    return w;
+}
+
+KodWynikuKomunikacji KlemposPoziomsygnaluGSM(TFkomunikacja& k, int32_t& status, int32_t& poziom, uint8_t adresRS,
+                                             const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::PoziomSygnalu), 9, odp, trans);
+    if (w == Kod::OK) {
+        status = Bajt(odp, 5);
+        poziom = Bajt(odp, 6);
+    }
+    return w;
+}
+
+KodWynikuKomunikacji KlemposOdczytajtekstySMS(TFkomunikacja& k, QByteArray& opisy, uint8_t adresRS,
+                                              const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adresRS, F, 0x3C), DlugoscOdpowiedziTekstowSMSKlempos, odp, trans);
+    if (w == Kod::OK) opisy = odp.mid(5);
+    return w;
+}
+
+KodWynikuKomunikacji KlemposWyslijtekstySMS(TFkomunikacja& k, const QByteArray& opisy, uint8_t adresRS,
+                                            const TParamTrans& trans) {
+    if (opisy.size() < DlugoscTekstowSMSKlempos) return Kod::KrotkaOdpowiedz;
+    return komenda(k, ZbudujRamke(adresRS, G, 0x3D, opisy.left(DlugoscTekstowSMSKlempos)), 7, trans);
+}
+
+KodWynikuKomunikacji CzytajGSMKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x32), DlugoscOdpowiedziGSMKlempos, odp, trans);
+    if (w != Kod::OK) return w;
+    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
+    ramka = odp.mid(5, DlugoscBlokuGSMKlempos);
+    return Kod::OK;
+}
+
+KodWynikuKomunikacji ZapiszGSMKlempos(TFkomunikacja& k, const QByteArray& ramka, uint8_t adres,
+                                      const TParamTrans& trans) {
+    if (ramka.size() < DlugoscBlokuGSMKlempos) return Kod::KrotkaOdpowiedz;
+    return komenda(k, ZbudujRamke(adres, G, 0x33, ramka.left(DlugoscBlokuGSMKlempos)), 7, trans);
+}
+
+KodWynikuKomunikacji CzytajAlarmyKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t strona, uint8_t adres,
+                                         const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w =
+        WymianaKomendy(k, ZbudujRamke(adres, F, 0x28, bajt(strona)), DlugoscOdpowiedziAlarmowKlempos, odp, trans);
+    if (w != Kod::OK) return w;
+    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
+    ramka = odp.mid(5, 260);
+    return Kod::OK;
+}
+
+KodWynikuKomunikacji KlemposPytajoserwis(TFkomunikacja& k, uint8_t adresRS, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adresRS, F, 0xC8), 7, trans);
+}
+
+KodWynikuKomunikacji KlemposUstawserwis(TFkomunikacja& k, uint8_t adresRS, const TParamTrans& trans) {
+    return komenda(k, ZbudujRamke(adresRS, G, 0xC8), 7, trans);
+}
