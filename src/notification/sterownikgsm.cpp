@@ -268,6 +268,7 @@ void TForm3::ustawPodzial(Podzial p) {
     if (p != podzial_) {
         bufor_.clear();
         blok_.clear();
+        pustaLinia_ = true;
     }
     podzial_ = p;
 }
@@ -302,20 +303,23 @@ void TForm3::rozdziel() {
         bufor_.remove(0, i + 2);
         linia = bezTerminatorow(linia);
         if (linia.startsWith("> ")) linia = bezTerminatorow(linia.mid(2));
-        if (linia.isEmpty() || echo(linia)) continue;
         if (podzial_ == Podzial::DoWyniku) {
-            // A message read from the SIM is handled whole, once its result line came: a text that
-            // holds "OK" cannot cut it short.
+            // A message read from the SIM is handled whole, up to the result that follows its text
+            // after an empty line: a text with a line "OK" or "ERROR" cannot cut it short.
+            const bool poPustej = pustaLinia_ || blok_.isEmpty();
+            pustaLinia_ = linia.isEmpty();
+            if (linia.isEmpty() || echo(linia)) continue;
             const QByteArray P = linia.toUpper();
-            if (niezamowiona(P)) continue;
+            if (blok_.isEmpty() && niezamowiona(P)) continue;
             blok_ += (blok_.isEmpty() ? QByteArray() : QByteArray("\r\n")) + linia;
-            if (P == "OK" || P.contains("ERROR")) {
+            if (poPustej && (P == "OK" || P.contains("ERROR"))) {
                 const QByteArray caly = blok_;
                 blok_.clear();
                 AnalizujOdpowiedzGSM(caly);
             }
             continue;
         }
+        if (linia.isEmpty() || echo(linia)) continue;
         AnalizujOdpowiedzGSM(linia);
     }
 }

@@ -122,6 +122,7 @@ private:
     Podzial podzial_ = Podzial::Linie;
     QByteArray bufor_;
     QByteArray blok_;       // lines of a +CMGR reply up to its result
+    bool pustaLinia_ = true;
     bool poCMGS_ = false;   // "+CMGS:" came; the next exact "OK" confirms
     bool pinOdlozony_ = false;
 };

@@ -256,6 +256,28 @@ TEST_F(SterownikGSM, ZawszeOdrzucanyNieZatrzymujeKolejnegoIOdpadaPoTrzechProbach
     EXPECT_EQ(sim->wyslane().size(), 1u);
 }
 
+// ---- the query poll while the queue is empty ----
+
+TEST_F(SterownikGSM, PustaKolejkaCzytaSlotJedenIKasujeOdebranaWiadomosc) {
+    QStringList pytania;
+    gsm->AnalizujPytaniePrzezSMS = [&](const QString& odp) { pytania << odp; };
+    krok();  // an empty slot: read, nothing deleted
+    EXPECT_EQ(sim->komendy(), std::vector<QByteArray>({"AT+CMGF=1", "AT+CPMS=\"SM\"", "AT+CMGR=1"}));
+    EXPECT_TRUE(pytania.isEmpty());
+
+    // A text holding "OK" on a line of its own is handed over whole, not cut at it.
+    sim->wyczyscZapis();
+    sim->wlozSms(1, {"+48600100200", QDateTime(QDate(2026, 3, 2), QTime(7, 59, 0)), "Mroznia 2\r\nOK\r\nstan?"});
+    krok();
+    EXPECT_EQ(sim->komendy(),
+              std::vector<QByteArray>({"AT+CMGF=1", "AT+CPMS=\"SM\"", "AT+CMGR=1", "AT+CMGD=1"}));
+    ASSERT_EQ(pytania.size(), 1);
+    EXPECT_TRUE(pytania[0].contains("+48600100200"));
+    EXPECT_TRUE(pytania[0].endsWith("stan?\r\nOK"));
+    EXPECT_FALSE(sim->jestSms(1));
+    EXPECT_TRUE(sim->wyslane().empty());
+}
+
 // ---- phone numbers ----
 
 TEST(NumerGSM, ZnakiRozdzielajaceUsunieteNumerNigdyNieObciety) {
