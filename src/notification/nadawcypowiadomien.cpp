@@ -46,6 +46,12 @@ void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k
     podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap);
 }
 
+void SilnikPowiadomien::OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap) {
+    if (nr_czuj == 0) return;
+    dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, 1);
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap);
+}
+
 void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, const QStringList& tresc,
                                     const TKodyAlarmow& k, int poziom, int nr) {
     if (ustawienia.JestModem) {

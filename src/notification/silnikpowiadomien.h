@@ -81,6 +81,9 @@ public:
     // Confirmations: a register row and the carried codes raised to the level (never lowered).
     void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom);
     void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane);
+    // An SMS the modem kept rejecting, or with a number that cannot be sent, was dropped: register
+    // status 1, and the level counts as done so the same order is not queued again and again.
+    void OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap);
 
     // The senders.
     void WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p);

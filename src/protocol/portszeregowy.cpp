@@ -56,6 +56,10 @@ bool PortPosix::otworz(const QString& urzadzenie, int bodow, const UstawieniaPor
         zamknij();
         return false;
     }
+    if (u_.dtrWylaczony) {
+        int bit = TIOCM_DTR;
+        ::ioctl(fd_, TIOCMBIC, &bit);  // refused by pseudo-terminals; harmless
+    }
     if (u_.rtsToggle) {
         // The kernel's RS-485 mode raises RTS while sending, where the driver has it; a plain UART
         // or a pseudo-terminal simply refuses, which is fine.
@@ -82,6 +86,8 @@ bool PortPosix::ustawTermios(int bodow) {
     if (u_.parzystosc == Parzystosc::Mark) t.c_cflag |= PARENB | PARODD | CMSPAR;
 #endif
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (u_.przeplyw == 1) t.c_cflag |= CRTSCTS;
+    if (u_.przeplyw == 2) t.c_iflag |= IXON | IXOFF;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     const speed_t s = stalaPredkosci(bodow);

@@ -17,6 +17,8 @@ struct UstawieniaPortu {
     int bityStopu = 2;           // 0 one, 1 one and a half, 2 two
     int bityDanych = 8;
     bool rtsToggle = true;       // the driver raises RTS while it transmits
+    int przeplyw = 0;            // flow control: 0 none, 1 RTS/CTS, 2 XON/XOFF
+    bool dtrWylaczony = false;   // DTR dropped after opening
 };
 
 class PortSzeregowy {

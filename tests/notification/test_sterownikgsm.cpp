@@ -1,0 +1,380 @@
+// The GSM modem driver against the modem simulator on a real pseudo-terminal, with the notification
+// engine and its register on a real database: the exact bytes of a send, the day's limit and its
+// reset at midnight, no prompt, a text that says "OK", a rejected order behind which others go on,
+// refused numbers, and the SIM check.
+
+#include "stanowiskopowiadomien.h"
+#include "sterownikgsm.h"
+#include "symulatorgsm.h"
+#include "ustawieniaprotokolu.h"
+#include "wspolne.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class SterownikGSM : public StanowiskoPowiadomien {
+protected:
+    void SetUp() override {
+        StanowiskoPowiadomien::SetUp();
+        if (HasFatalFailure()) return;
+        sim = std::make_unique<modemsim::SymulatorGSM>();
+        UstawUrzadzeniePortu(0, sim->sciezkaPortu());
+        gsm = std::make_unique<TForm3>(*dm, kolejka);
+        gsm->ustawienia.WysylacGSM = true;
+        // Steps are driven by the test; the time-outs stay long enough for a loaded machine.
+        gsm->interwaly.pompa = 3600000;
+        gsm->interwaly.zakonczProces = 20;
+        gsm->PotwierdzWyslanieSMSA = [this](const RozkazSMS& r, bool udane) {
+            potwierdzenia << QString("%1:%2").arg(r.telefon).arg(udane);
+            silnik->PotwierdzWyslanieSMSA(r.nr_czuj, kody(r), r.etap, udane);
+        };
+        gsm->OdrzucenieSMS = [this](const RozkazSMS& r) {
+            odrzucenia << r.telefon;
+            silnik->OdrzucenieSMS(r.nr_czuj, kody(r), r.etap);
+        };
+        gsm->ProblemGSM = [this] { ++problemy; };
+    }
+    void TearDown() override {
+        gsm.reset();
+        sim.reset();
+        WyczyscMapePortow();
+        Wspolne::LogGSMWlaczony = false;
+        StanowiskoPowiadomien::TearDown();
+    }
+
+    static TKodyAlarmow kody(const RozkazSMS& r) {
+        TKodyAlarmow k;
+        k.alarm1 = r.a1;
+        k.alarm2 = r.a2;
+        k.drzwi = r.drz;
+        k.trans = r.tr;
+        k.pre1 = r.pre1;
+        k.pre2 = r.pre2;
+        k.alarm3 = r.a3;
+        k.alarm4 = r.a4;
+        return k;
+    }
+
+    // Runs the GUI loop until the condition holds; the bound only guards against a hang.
+    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) {
+        QElapsedTimer t;
+        t.start();
+        while (!warunek()) {
+            if (t.elapsed() > msMax) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // One pump step and the whole dialogue it starts.
+    void krok() {
+        gsm->TimerSprawdzanieTimer();
+        ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop; }));
+        ASSERT_TRUE(czekaj([this] { return !gsm->portOtwarty(); }));
+    }
+    int rozkaz(const QString& telefon, const QString& tresc, int nrCzuj = 1, int a1 = 2) {
+        RozkazSMS r;
+        r.telefon = telefon;
+        r.tresc = tresc;
+        r.temat = tresc;
+        r.nr_czuj = nrCzuj;
+        r.a1 = a1;
+        return kolejka.dopisz(r);
+    }
+    // "count/yyyymmdd/hour" of the day's counter.
+    QString licznik() {
+        return wiersze("select ilesms_sms, extract(year from dzien_sms) * 10000 + extract(month from dzien_sms) * 100 + "
+                       "extract(day from dzien_sms), extract(hour from dzien_sms) from konfiguracja")
+            .join(";");
+    }
+
+    std::unique_ptr<modemsim::SymulatorGSM> sim;
+    std::unique_ptr<TForm3> gsm;
+    QStringList potwierdzenia;
+    QStringList odrzucenia;
+    int problemy = 0;
+};
+
+// ---- one alarm SMS, byte for byte, under the ways a modem and its line behave ----
+
+struct Linia {
+    const char* nazwa;
+    bool echo;
+    int dodac13;
+    bool dziel;
+    QByteArray przedWynikiem;
+};
+
+class SterownikGSMLinia : public SterownikGSM, public ::testing::WithParamInterface<Linia> {};
+
+TEST_P(SterownikGSMLinia, AlarmDajeDokladneKomendyJedenSMSWierszeRejestruILicznikDnia) {
+    const Linia p = GetParam();
+    sim->ustawEcho(p.echo);
+    modemsim::Usterki u;
+    u.dzielOdpowiedzi = p.dziel;
+    u.przedWynikiem = p.przedWynikiem;
+    sim->ustawUsterki(u);
+    gsm->ustawienia.Dodac13GSM = p.dodac13;
+    adres(1, 1, 0, "", "500 100-300");
+    wywolaj(0, 2);
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    const QByteArray tresc = kolejka.rozkazy().front().tresc.toLatin1();
+
+    krok();
+
+    const QByteArray kon = p.dodac13 ? "\r\n" : "\r";
+    EXPECT_EQ(sim->odebraneBajty(), "AT+CMGF=1" + kon + "AT+CMGS=\"500100300\"" + kon + tresc + "\x1A");
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "500100300");
+    EXPECT_EQ(sim->wyslane()[0].tekst, tresc);
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(potwierdzenia, QStringList({"500 100-300:1"}));
+    EXPECT_EQ(rejestr(), QStringList({"1/500 100-300/0/0", "1//0/2"}));
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    EXPECT_EQ(licznik(), "1/20260302/0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modem, SterownikGSMLinia,
+    ::testing::Values(Linia{"echo_wlaczone", true, 0, false, {}}, Linia{"bez_echa", false, 0, false, {}},
+                      Linia{"komendy_konczone_CR_LF", true, 1, false, {}},
+                      Linia{"odpowiedzi_po_jednym_bajcie", true, 0, true, {}},
+                      Linia{"niezamowione_linie_przed_wynikiem", true, 0, false, "\r\n+CMTI: \"SM\",3\r\n\r\nRING\r\n"}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+
+// ---- the day's limit ----
+
+TEST_F(SterownikGSM, LimitDniaOdrzucaTrzeciBezZapisuDoModemuALicznikZerujeSieOPolnocy) {
+    gsm->ustawienia.IleDzienGSM = 2;
+    rozkaz("600100001", "jeden");
+    rozkaz("600100002", "dwa");
+    rozkaz("600100003", "trzy");
+    krok();
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 2u);
+    const QByteArray przed = sim->odebraneBajty();
+    krok();
+    EXPECT_EQ(sim->odebraneBajty(), przed);  // nothing written for the dropped one
+    EXPECT_EQ(sim->wyslane().size(), 2u);
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(potwierdzenia, QStringList({"600100001:1", "600100002:1", "600100003:0"}));
+    EXPECT_EQ(rejestr(), QStringList({"1//0/2", "1//0/2", "1//0/5"}));
+    EXPECT_EQ(licznik(), "2/20260302/0");
+
+    // Still the same day a second before midnight: dropped; just after it: sent and counted anew.
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59)));
+    rozkaz("600100004", "cztery");
+    krok();
+    EXPECT_EQ(sim->wyslane().size(), 2u);
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 3), QTime(0, 0, 1)));
+    rozkaz("600100005", "piec");
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 3u);
+    EXPECT_EQ(sim->wyslane()[2].numer, "600100005");
+    EXPECT_EQ(licznik(), "1/20260303/0");
+}
+
+// ---- faults of the modem ----
+
+TEST_F(SterownikGSM, BrakMonituDajeESCIRozkazWracaPrzyNastepnymKroku) {
+    gsm->interwaly.monit = 500;
+    modemsim::Usterki u;
+    u.bezMonitu = 1;
+    sim->ustawUsterki(u);
+    rozkaz("600100001", "alarm");
+    krok();
+    EXPECT_TRUE(sim->odebraneBajty().endsWith("AT+CMGS=\"600100001\"\r\x1B"));
+    EXPECT_EQ(sim->anulowane(), 1);
+    EXPECT_TRUE(sim->wyslane().empty());
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    EXPECT_TRUE(potwierdzenia.isEmpty());
+    krok();
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+}
+
+TEST_F(SterownikGSM, WynikBezOKPoCMGSDajeESCIRozkazZostaje) {
+    gsm->interwaly.poCMGS = 500;
+    modemsim::Usterki u;
+    u.cmgsBezOK = 1;
+    sim->ustawUsterki(u);
+    rozkaz("600100001", "alarm");
+    krok();
+    EXPECT_TRUE(sim->odebraneBajty().endsWith("alarm\x1A\x1B"));
+    EXPECT_EQ(kolejka.rozkazy().size(), 1u);
+    EXPECT_TRUE(potwierdzenia.isEmpty());
+    EXPECT_EQ(licznik().section('/', 0, 0), "0");
+}
+
+TEST_F(SterownikGSM, TekstZawierajacyOKWysylanyRazZEchemIBez) {
+    for (bool echo : {true, false}) {
+        for (const QString& tekst : {QStringLiteral("Komora 1: OK"), QStringLiteral("OK")}) {
+            SCOPED_TRACE((echo ? "echo " : "bez echa ") + tekst.toStdString());
+            sim->wyczyscZapis();
+            potwierdzenia.clear();
+            sim->ustawEcho(echo);
+            rozkaz("600100001", tekst);
+            krok();
+            ASSERT_EQ(sim->wyslane().size(), 1u);
+            EXPECT_EQ(sim->wyslane()[0].tekst, tekst.toLatin1());
+            EXPECT_TRUE(kolejka.rozkazy().empty());
+            EXPECT_EQ(potwierdzenia, QStringList({"600100001:1"}));
+            EXPECT_FALSE(sim->odebraneBajty().contains('\x1B'));
+        }
+    }
+}
+
+TEST_F(SterownikGSM, ZawszeOdrzucanyNieZatrzymujeKolejnegoIOdpadaPoTrzechProbach) {
+    Wspolne::LogGSMWlaczony = true;
+    modemsim::Usterki u;
+    u.odrzucajNumer = "600666666";
+    sim->ustawUsterki(u);
+    rozkaz("600666666", "zly", 1, 2);
+    rozkaz("600100002", "dobry", 0, 0);
+    krok();  // rejected, behind the good one
+    ASSERT_EQ(kolejka.rozkazy().size(), 2u);
+    EXPECT_EQ(kolejka.rozkazy().front().telefon, "600100002");
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100002");
+    krok();
+    EXPECT_EQ(kolejka.rozkazy().size(), 1u);
+    krok();  // the third rejection drops it
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(odrzucenia, QStringList({"600666666"}));
+    EXPECT_EQ(potwierdzenia, QStringList({"600100002:1"}));
+    EXPECT_EQ(rejestr(), QStringList({"1//0/1"}));  // the status message has no sensor, no row
+    EXPECT_EQ(licznik().section('/', 0, 0), "1");    // rejections are not counted
+    QFile log(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("600666666"));
+    krok();  // an empty queue: the driver polls the SIM, sends no more texts
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+}
+
+// ---- the query poll while the queue is empty ----
+
+TEST_F(SterownikGSM, PustaKolejkaCzytaSlotJedenIKasujeOdebranaWiadomosc) {
+    QStringList pytania;
+    gsm->AnalizujPytaniePrzezSMS = [&](const QString& odp) { pytania << odp; };
+    krok();  // an empty slot: read, nothing deleted
+    EXPECT_EQ(sim->komendy(), std::vector<QByteArray>({"AT+CMGF=1", "AT+CPMS=\"SM\"", "AT+CMGR=1"}));
+    EXPECT_TRUE(pytania.isEmpty());
+
+    // A text holding "OK" on a line of its own is handed over whole, not cut at it.
+    sim->wyczyscZapis();
+    sim->wlozSms(1, {"+48600100200", QDateTime(QDate(2026, 3, 2), QTime(7, 59, 0)), "Mroznia 2\r\nOK\r\nstan?"});
+    krok();
+    EXPECT_EQ(sim->komendy(),
+              std::vector<QByteArray>({"AT+CMGF=1", "AT+CPMS=\"SM\"", "AT+CMGR=1", "AT+CMGD=1"}));
+    ASSERT_EQ(pytania.size(), 1);
+    EXPECT_TRUE(pytania[0].contains("+48600100200"));
+    EXPECT_TRUE(pytania[0].endsWith("stan?\r\nOK"));
+    EXPECT_FALSE(sim->jestSms(1));
+    EXPECT_TRUE(sim->wyslane().empty());
+}
+
+// ---- phone numbers ----
+
+TEST(NumerGSM, ZnakiRozdzielajaceUsunieteNumerNigdyNieObciety) {
+    EXPECT_EQ(NormalizujNumerGSM("+48 600-100 200"), QString("+48600100200"));
+    EXPECT_EQ(NormalizujNumerGSM("(22) 123.45.67"), QString("221234567"));
+    EXPECT_EQ(NormalizujNumerGSM("0048/600\t100200"), QString("0048600100200"));
+    const QString dlugi(40, QLatin1Char('9'));
+    EXPECT_EQ(NormalizujNumerGSM(dlugi), dlugi);
+}
+
+class SterownikGSMNumer : public SterownikGSM, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SterownikGSMNumer, NumerZeZnakiemSterujacymOdrzuconyINicNieTrafiaDoModemu) {
+    rozkaz(QString::fromLatin1(GetParam()), "alarm");
+    rozkaz("600100002", "nastepny", 0, 0);
+    krok();
+    EXPECT_TRUE(sim->odebraneBajty().isEmpty());
+    EXPECT_EQ(rejestr(), QStringList({"1//0/1"}));
+    EXPECT_EQ(odrzucenia.size(), 1);
+    QFile log(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray tekst = log.readAll();
+    EXPECT_TRUE(tekst.contains("odrzucony numer"));
+    EXPECT_EQ(tekst.count('\n'), 1);  // the number cannot break the log into lines
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100002");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numery, SterownikGSMNumer,
+                         ::testing::Values("600\"100", "600100\r\nAT+CMGD=1", "600\n100", "600\x1a", "600\x1b", "",
+                                           "600abc"));
+
+// ---- the SIM check and the modem settings command ----
+
+TEST_F(SterownikGSM, SIMBezREADYDajePowiadomienieOAwariiREADYNie) {
+    gsm->interwaly.problem = 50;
+    gsm->SprawdzPin();
+    ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(problemy, 0);
+    EXPECT_EQ(sim->komendy(), std::vector<QByteArray>({"AT+CPIN?"}));
+
+    sim->ustawPin("SIM PIN");
+    gsm->SprawdzPin();
+    ASSERT_TRUE(czekaj([this] { return problemy == 1; }));
+
+    modemsim::Usterki u;
+    u.cisza = true;
+    sim->ustawUsterki(u);
+    gsm->interwaly.krok = 300;
+    gsm->SprawdzPin();  // no answer at all: at once
+    ASSERT_TRUE(czekaj([this] { return problemy == 2; }));
+}
+
+TEST_F(SterownikGSM, SprawdzenieSIMCzekaNaKoniecWysylki) {
+    modemsim::Usterki u;
+    u.dzielOdpowiedzi = true;
+    sim->ustawUsterki(u);
+    rozkaz("600100001", "alarm");
+    gsm->TimerSprawdzanieTimer();
+    gsm->SprawdzPin();  // falls due in the middle of the send
+    ASSERT_TRUE(czekaj([this] { return sim->komendy().size() >= 3 && gsm->trybPracy == TTrybGSM::tgStop; }));
+    EXPECT_EQ(sim->komendy(), std::vector<QByteArray>({"AT+CMGF=1", "AT+CMGS=\"600100001\"", "AT+CPIN?"}));
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+}
+
+TEST_F(SterownikGSM, KonfiguracjaModemuZatrzymujeTimeryIZwalniaPort) {
+    gsm->uruchom();
+    EXPECT_TRUE(gsm->pompaAktywna());
+    rozkaz("600100001", "alarm");
+    gsm->TimerSprawdzanieTimer();
+    ASSERT_TRUE(gsm->portOtwarty());
+    gsm->zatrzymaj();
+    EXPECT_FALSE(gsm->pompaAktywna());
+    EXPECT_FALSE(gsm->portOtwarty());
+    // The settings window can now open the same port.
+    PortPosix p;
+    EXPECT_TRUE(p.otworz(sim->sciezkaPortu(), 9600, UstawieniaPortu{}));
+}
+
+TEST_F(SterownikGSM, PINNigdyWLoguGSM) {
+    Wspolne::LogGSMWlaczony = true;
+    modemsim::Usterki u;
+    u.cisza = true;
+    sim->ustawUsterki(u);
+    gsm->SprawdzPin();
+    // A late echo of the settings window's PIN entry is the only line the driver gets.
+    sim->wyslijNiezamowione("\r\nAT+CPIN=\"4321\"\r\n");
+    ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop; }));
+    QFile log(sciezka("RaportGSM.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray tekst = log.readAll();
+    EXPECT_TRUE(tekst.contains("AT+CPIN"));
+    EXPECT_FALSE(tekst.contains("4321"));
+}
+
+}  // namespace
