@@ -1,0 +1,141 @@
+#pragma once
+// Record downloads of the wired controllers that keep their recordings until a download takes them:
+// QVDL cable-bus controllers (8-byte records per sensor), QVSA controllers and FEROX regulators
+// (11-byte records), and the KRD recorders (one memory block per channel, nothing to acknowledge).
+// Shared by the polling thread and the manual download window; each caller brings its own database
+// connection.
+//
+// Every page is stored in a transaction of its own on that connection and committed before the next
+// page is read; the controller is told its records were taken only after every page was read and
+// committed. A failed page read or commit withholds the acknowledgement, so the records stay in the
+// device and the next download stores them again, where the keys of ODCZYTY and ALARMY refuse the
+// rows already stored (FEROX readings are replaced: deleted and inserted in the same transaction).
+
+#include "komunikacja.h"
+#include "polaczeniebazy.h"
+#include "rekordy.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Alarm switches and limits of one sensor.
+struct ProgiCzujnika {
+    int nr = 0;
+    int alarmT = 0, alarmH = 0;
+    double tMin = 0, tMax = 0, hMin = 0, hMax = 0;
+};
+
+// Alarm state of a recorded value: 0 inside the limits, while the sensor's alarms are switched off or
+// with the switch off; otherwise 2 above the lower limit (so at or above the upper one), else 1.
+// A humidity without meaning (-100000, -200000) is state 0; a temperature without meaning is not.
+int StanTemperatury(double v, int wlacznik, double lo, double hi, bool wylaczony);
+int StanWilgotnosci(double v, int wlacznik, double lo, double hi, bool wylaczony);
+
+// A page answer is used only when its length field equals its length.
+bool StronaPrzyjeta(const QByteArray& strona);
+
+// One decoded record.
+struct ProbkaRejestracji {
+    QDateTime czas;
+    // Channel values, sentinels where a value has no meaning. QVSA: chamber temperature and humidity,
+    // evaporator temperature and pressure.
+    std::array<double, 4> w{};
+    bool drzwi = false;         // QVDL: the door was open
+    int stan = 0;               // FEROX-70: the state byte
+    bool uzyty = false;         // a record to use (valid kind and date)
+};
+
+// Record j (1-based) of a page: QVDL for sensor type typ with the analog divisors; QVSA with the
+// low-pressure switch; FEROX 02/50; FEROX-70. A record outside the page gives an unused sample.
+ProbkaRejestracji RekordQVDL(const QByteArray& strona, int j, int typ, int podzielnik1, int podzielnik2,
+                             bool wilgotnosc);
+ProbkaRejestracji RekordQVSA(const QByteArray& strona, int j, bool ignoruj03bar);
+ProbkaRejestracji RekordFEROX02(const QByteArray& strona, int j);
+ProbkaRejestracji RekordFEROX70(const QByteArray& strona, int j);
+
+// One row of a KRD channel block: time and value (-300 without a value is never appended).
+struct ProbkaKRD {
+    QDateTime czas;
+    double wartosc = 0;
+};
+// Input type and divisor of KRD channel index 0..7 from the parameter image.
+int TypWejsciaKRD(const TFunkcjeKRD& f, int kanal);
+double DzielnikKRD(const TFunkcjeKRD& f, int kanal);
+// The circular block of one channel as timed samples, sorted by time.
+std::vector<ProbkaKRD> DekodujBlokKRD(const QByteArray& blok, const TFunkcjeKRD& f, int kanal);
+
+// Pauses of the downloads (ms); tests shorten them.
+struct PrzerwyRejestracji {
+    std::atomic<int> przedStrona{300};
+    std::atomic<int> poStronieQVDL{200};
+    std::atomic<int> rekordQVDL{10};
+    std::atomic<int> rekord{100};
+    std::atomic<int> krd{50};
+};
+PrzerwyRejestracji& PrzerwyPobierania();
+
+// The link of a controller.
+struct LaczeSterownika {
+    uint8_t adres = 0;
+    TParamTrans t{};
+    int nrCentralki = 0;
+};
+
+// Outcome of one download.
+struct WynikPobierania {
+    bool kompletne = false;        // every page read and committed (and acknowledged where the family does)
+    bool potwierdzone = false;     // the controller was told
+    int stronPrzeczytanych = 0;
+    int zapisanychOdczytow = 0;    // readings inserted and committed
+    QDateTime najwczesniejsza;     // earliest time of a stored sample
+};
+
+class PobieranieRejestracji {
+public:
+    // baza: the caller's own open connection. wylaczony(nr, czas): whether the sensor's alarms were
+    // switched off then. przerwano: asked between records where the family allows a stop.
+    PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
+                          std::function<bool()> przerwano);
+    ~PobieranieRejestracji();
+
+    // R = bajty div 8 records of sensor wCentr; an analog module stores its second channel under
+    // partner (0: none).
+    WynikPobierania QVDL(const LaczeSterownika& l, int wCentr, int bajty, int typ, const ProgiCzujnika& czujnik,
+                         int partner, int podzielnik1, int podzielnik2, bool wilgotnosc);
+    WynikPobierania QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& czujnik1,
+                         const ProgiCzujnika& czujnik2);
+    // Three channel sensors (nr 0 where the regulator has none).
+    WynikPobierania FEROX02(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 3>& kanaly);
+    WynikPobierania FEROX70(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 2>& kanaly);
+    // The block of channel wCentr (1..8): every row inserted, alarm rows only after the sensor's newest
+    // alarm row. kompletne: read and committed.
+    WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik);
+
+private:
+    struct Poprzednie {
+        bool wczytane = false;
+        int t = 0, h = 0, drzwi = 0;
+    };
+    void poczatekStrony();
+    bool zatwierdz();
+    Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
+    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
+    void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);
+    void dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
+    QDateTime najnowszyAlarm(int nr);
+
+    PolaczenieBazy& baza_;
+    std::function<bool(int, const QDateTime&)> wylaczony_;
+    std::function<bool()> przerwano_;
+    std::unique_ptr<TransakcjaBazy> tr_;
+    std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qUsunOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qNajnowszyAlarm_;
+    int wstawioneNaStronie_ = 0;
+    QDateTime najwczesniejszaNaStronie_;
+};
