@@ -4,6 +4,7 @@
 // and written by 15-byte command frames with an XOR check and by the data frames that follow a write.
 // Parity is not seen here: a pseudo-terminal carries none.
 
+#include "modelomnibloc.h"
 #include "symulator.h"
 
 #include <QByteArray>
@@ -48,20 +49,6 @@ private:
         int ile;
     };
     std::optional<Oczekujacy> oczekujacy_;
-};
-
-// Answers from the first model that answers.
-class ModelZlozony : public Model {
-public:
-    explicit ModelZlozony(std::vector<std::shared_ptr<Model>> modele) : modele_(std::move(modele)) {}
-    std::optional<Odpowiedz> odpowiedz(const QByteArray& zadanie) override {
-        for (auto& m : modele_)
-            if (auto o = m->odpowiedz(zadanie)) return o;
-        return std::nullopt;
-    }
-
-private:
-    std::vector<std::shared_ptr<Model>> modele_;
 };
 
 }  // namespace devsim
