@@ -380,6 +380,8 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
             Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         else
             bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -430,6 +432,8 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
             Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         else
             bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -473,6 +477,8 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
             Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         else
             bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -523,6 +529,8 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
             Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         else
             bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -530,13 +538,18 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     return w;
 }
 
-WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& c) {
+WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& c,
+                                           const TFunkcjeKRD* obraz) {
     WynikPobierania w;
     try {
-        QByteArray setup;
-        if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return w;
         TFunkcjeKRD f;
-        DekodujFunkcjeKRD(setup, f);
+        if (obraz) {
+            f = *obraz;
+        } else {
+            QByteArray setup;
+            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return w;
+            DekodujFunkcjeKRD(setup, f);
+        }
         PauzaRejestracji(PrzerwyPobierania().krd);
         QByteArray blok;
         if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK) return w;

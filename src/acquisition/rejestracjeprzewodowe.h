@@ -100,7 +100,8 @@ struct WynikPobierania {
 class PobieranieRejestracji {
 public:
     // baza: the caller's own open connection. wylaczony(nr, czas): whether the sensor's alarms were
-    // switched off then. przerwano: asked between records where the family allows a stop.
+    // switched off then. przerwano (may be empty): asked after every page and every KRD row; a stop
+    // ends the download there with nothing acknowledged.
     PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
                           std::function<bool()> przerwano);
     ~PobieranieRejestracji();
@@ -115,8 +116,10 @@ public:
     WynikPobierania FEROX02(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 3>& kanaly);
     WynikPobierania FEROX70(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 2>& kanaly);
     // The block of channel wCentr (1..8): every row inserted, alarm rows only after the sensor's newest
-    // alarm row. kompletne: read and committed.
-    WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik);
+    // alarm row. kompletne: read and committed. obraz: the recorder's parameter image when the caller
+    // read it already (else it is read first).
+    WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik,
+                        const TFunkcjeKRD* obraz = nullptr);
 
 private:
     struct Poprzednie {
