@@ -1,10 +1,12 @@
 // Feeds arbitrary answers to the decoders of the KRD recorders, the QVDL and QVSA controllers and
-// the FEROX regulators, and arbitrary arguments to the KRD request builders. The first bytes choose
+// the FEROX regulators, their record pages and the KRD channel blocks, and arbitrary arguments to the
+// KRD request builders. The first bytes choose
 // the decoder and its own arguments (channel or sensor, type, flags); the rest is the answer.
 
 #include "komendyferox.h"
 #include "komendykrd.h"
 #include "komendyqvdl.h"
+#include "rekordyrejestratorow.h"
 
 #include <QDateTime>
 #include <cstddef>
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QDateTime teraz(QDate(2024, 6, 10), QTime(8, 30));
 
     TDaneQVT d;
-    switch (wybor % 9) {
+    switch (wybor % 11) {
     case 0: DekodujOdczytKRD(kanal, d, odp, typ); break;
     case 1: {
         TFunkcjeKRD f;
@@ -66,6 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QDateTime c = QDateTime::fromSecsSinceEpoch(qint64(uint32_t(typ << 24 | kanal << 8 | data[3])) * 97);
         QDateTime z;
         DekodujCzasKRD(CyfryCzasuKRD(c), 0, z);
+        break;
+    }
+    case 9: {
+        StronaPrzyjeta(odp);
+        for (int j = 0; j <= 34; ++j) {
+            RekordQVDL(odp, j, typ, kanal, data[3], flaga);
+            RekordQVSA(odp, j, flaga);
+            RekordFEROX02(odp, j);
+            RekordFEROX70(odp, j);
+        }
+        break;
+    }
+    case 10: {
+        TFunkcjeKRD f;
+        f.F[54 + (typ & 7)] = int16_t(kanal);
+        DekodujBlokKRD(odp, f, typ & 7);
         break;
     }
     }
