@@ -65,6 +65,8 @@ TMyThread* TMyThread::Uruchom(bool wszystkie, int trybPracy, int nr, const QStri
 
 void TMyThread::poZakonczeniu() {
     wait();
+    // The KRD bus keeps its port open between exchanges, but not beyond the run.
+    if (Fkomunikacja) Fkomunikacja->ZamknijPortKRD();
     if (poKoncu_) poKoncu_();
     deleteLater();
 }
@@ -103,8 +105,6 @@ void TMyThread::run() {
     ZapiszZnacznikiRodzin();
     Czysc();
     dm.reset();
-    // The KRD bus keeps its port open between exchanges, but not beyond the run.
-    if (Fkomunikacja) Fkomunikacja->ZamknijPortKRD();
 }
 
 void TMyThread::ZapiszOstatniOdczyt() {
