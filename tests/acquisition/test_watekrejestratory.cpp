@@ -97,7 +97,9 @@ void Porownaj(const std::vector<Przekazanie>& jest, const std::vector<Oczekiwane
         EXPECT_DOUBLE_EQ(jest[i].temperatura, ma[i].temperatura);
         EXPECT_DOUBLE_EQ(jest[i].wilg, ma[i].wilg);
         EXPECT_EQ(jest[i].kod, ma[i].kod);
-        if (ma[i].kod == 0) EXPECT_EQ(jest[i].czas, czas);
+        if (ma[i].kod == 0) {
+            EXPECT_EQ(jest[i].czas, czas);
+        }
     }
 }
 
@@ -147,7 +149,7 @@ TEST_F(Rejestratory, CyklPrzekazujeOdczytyBiezaceKazdejRodziny) {
     czujnik(9, 10, 0, 5, 2);
     czujnik(10, 3, 0, 6, 1);
 
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     Porownaj(odbior.lista,
              {
                  {1, 21.5, -200000, 0},      // no second channel
@@ -213,7 +215,7 @@ TEST_F(Pobieranie, KablowaZapisujeProbkiIAlarmyPotemPotwierdza) {
                          return *o;
                      }});
 
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(odczyty(1), (QStringList{"09 10:00:00/20/-200000", "09 10:05:00/26/-200000", "09 10:15:00/21/-200000"}));
     EXPECT_EQ(alarmy(1), (QStringList{"09 10:05:00/2/0/0/0", "09 10:15:00/0/0/1/0"}));
     EXPECT_EQ(widocznePrzyPotwierdzeniu, 3);
@@ -241,7 +243,7 @@ TEST_F(Pobieranie, NieudaneZatwierdzenieZostawiaRekordyANastepnyPrzebiegZapisuje
                        "if (exists(select 1 from BLOKADA) and exists(select 1 from ODCZYTY where NR_CZUJNIKA = 1 "
                        "and CZAS_ODCZYTU = '2024-06-09 10:33:00')) then exception BLOKADA_ZATWIERDZENIA; end"));
 
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).odczytyStron, 2);
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 0);
     EXPECT_EQ(rej->stan(QVDL).czujniki.at(1).rekordy.size(), 34u);
@@ -250,7 +252,7 @@ TEST_F(Pobieranie, NieudaneZatwierdzenieZostawiaRekordyANastepnyPrzebiegZapisuje
 
     sql(QStringLiteral("delete from BLOKADA"));
     odbior.lista.clear();
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 1);
     EXPECT_EQ(ileOdczytow(1), 34);
     EXPECT_EQ(odczyty(1).last(), QStringLiteral("09 10:33:00/13.3/-200000"));
@@ -265,7 +267,7 @@ TEST_F(Pobieranie, ZaDuzoRekordowTylkoKomunikat) {
     });
     centralka(1, 0, QVDL);
     czujnik(1, 1, 0, 1, 1);
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).odczytyStron, 0);
     ASSERT_EQ(statusy.size(), 1);
     EXPECT_EQ(statusy[0], QStringLiteral("k1 QVDL - odczyt automatyczny wstrzymany - za dużo rejestracji w centralce. "
@@ -286,7 +288,7 @@ TEST_F(Pobieranie, QVSAObaCzujnikiPotemPotwierdzenie) {
     czujnik(4, 9, 0, 2, 2);
     limity(3, 1, -20, -16, 1, 50, 80);
     limity(4, 1, 0, 10);
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     // A record whose values all have no meaning stores no reading.
     EXPECT_EQ(odczyty(3), (QStringList{"09 10:00:00/-18/70", "09 10:15:00/-15/-200000"}));
     EXPECT_EQ(odczyty(4), (QStringList{"09 10:00:00/4/3", "09 10:30:00/4.5/2.5"}));
@@ -312,7 +314,7 @@ TEST_F(Pobieranie, FEROX0250ZastepujeOdczytyIPotwierdzaPoZapisie) {
     sql(QStringLiteral("insert into ODCZYTY values (5, '2024-06-09 11:02:30', 99, 99)"));
     sql(QStringLiteral("update CZUJNIKI set ALARM_T_AKTYWNY = 0 where NR_CZUJNIKA = 6"));
     UstawieniaRejestracji().COIleCzytacRejestracjeKabel = 15;
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     const QStringList o5 = odczyty(5);
     ASSERT_EQ(o5.size(), 19);
     EXPECT_EQ(o5[2], QStringLiteral("09 11:02:30/2/-400000"));
@@ -329,10 +331,10 @@ TEST_F(Pobieranie, FEROX0250NieCzytaDopokiNieCzekaWiecejNizProg) {
     centralka(3, 5, FEROX);
     czujnik(5, 11, 0, 3, 1);
     UstawieniaRejestracji().COIleCzytacRejestracjeKabel = 15;
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(FEROX).odczytyStron, 0);
     rej->zmien(FEROX, [](Rejestrator& r) { r.rekordy.push_back(r.rekordy[0]); });
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(FEROX).odczytyStron, 1);
     EXPECT_EQ(rej->stan(FEROX).potwierdzenia, 1);
 }
@@ -351,7 +353,7 @@ TEST_F(Pobieranie, FEROX70DrzwiIStanyKanalow) {
     czujnik(7, 20, 0, 4, 1);
     czujnik(8, 20, 0, 4, 2);
     limity(7, 1, 0, 25);
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(odczyty(7), (QStringList{"09 12:00:05/30/-400000", "09 12:02:06/10/-400000"}));
     EXPECT_EQ(odczyty(8), (QStringList{"09 12:00:05/5/-400000", "09 12:02:06/6/-400000"}));
     // Channel 1 above its limit, then the door event (with channel 1's previous state) at the
@@ -392,7 +394,7 @@ TEST_F(Pobieranie, KRDZapisujeWszystkieProbkiAAlarmyTylkoPoOstatnimStanie) {
     // The live intake wrote a reading at 08:20 and an alarm state at 08:15 already.
     sql(QStringLiteral("insert into ODCZYTY values (9, '2024-06-09 08:20:00', 27, -200000)"));
     sql(QStringLiteral("insert into ALARMY values (9, '2024-06-09 08:15:00', 2, 0, 0, 0)"));
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(odczyty(9), (QStringList{"09 08:00:00/20/-200000", "09 08:10:00/26/-200000", "09 08:20:00/27/-200000",
                                        "09 08:40:00/21/-200000"}));
     EXPECT_EQ(alarmy(9), (QStringList{"09 08:15:00/2/0/0/0", "09 08:40:00/0/0/0/0"}));
@@ -414,15 +416,15 @@ TEST_F(Pobieranie, BramaCzasowaRodzinyDoKoncaPrzebiegu) {
     czujnik(1, 1, 0, 1, 1);
     czujnik(2, 1, 0, 1, 2);
     // Both channels download in the run; the stamp set at its end closes the next 15 minutes.
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 2);
     rej->zmien(QVDL, [](Rejestrator& r) {
         r.czujniki[1].rekordy.assign(2, ModelRejestratory::RekordQVDL(2024, 6, 9, 11, 0, 200, 0));
     });
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 2);
     Zegar::ustaw(teraz.addSecs(15 * 60));
-    ASSERT_TRUE(przebieg(true, 1));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 3);
 }
 

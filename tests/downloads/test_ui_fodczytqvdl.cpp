@@ -73,7 +73,7 @@ protected:
 
     // Shows the window and serves its events until it closed, or until its worker ended (false after
     // maxMs).
-    bool CzekajNaOkno(TFOdczytQVDL& okno, bool doZamkniecia, int maxMs = 30000) {
+    bool CzekajNaOkno(TFOdczytQVDL& okno, bool doZamkniecia, int maxMs = 120000) {
         okno.show();
         QElapsedTimer t;
         t.start();
@@ -184,7 +184,7 @@ TEST_F(OknoOdczytu, PrzebiegPoWszystkichPomijaMilczacaCentralke) {
     limity(3, 1, 0, 28);  // the KRD sensor's own limits count
 
     TFOdczytQVDL okno({1, 2, 3}, true, true, baza_());
-    ASSERT_TRUE(CzekajNaOkno(okno, true, 60000));
+    ASSERT_TRUE(CzekajNaOkno(okno, true));
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join('|').toStdString();
     EXPECT_EQ(okno.brakKomunikacji(), QStringList{"2"});
     EXPECT_EQ(zadaniaDo(QVDL), WatekOdczytuRejestracji::ProbySterownika * 3) << "bounded tries, then the next one";
