@@ -65,6 +65,8 @@ TMyThread* TMyThread::Uruchom(bool wszystkie, int trybPracy, int nr, const QStri
 
 void TMyThread::poZakonczeniu() {
     wait();
+    // The KRD bus keeps its port open between exchanges, but not beyond the run.
+    if (Fkomunikacja) Fkomunikacja->ZamknijPortKRD();
     if (poKoncu_) poKoncu_();
     deleteLater();
 }
@@ -100,6 +102,7 @@ void TMyThread::run() {
         }
     }
     dm->ZamknijBaze();
+    ZapiszZnacznikiRodzin();
     Czysc();
     dm.reset();
 }
@@ -354,6 +357,7 @@ void TMyThread::CzytajWszystkieCzujniki() {
             if (d.strona_rej != -1) r.aktualnaStrona = d.strona_rej;
             if (Koniec()) break;
             // The due downloads of recorded memory follow here once they exist.
+            if (r.typ == 10) CzytajRejestracjeKRD();
         } else if (TrybPracy == 2) {
             zRekordu();
             PokazStanCzujnika();
@@ -469,6 +473,15 @@ void TMyThread::CzytajBiezacyCzujnik() {
             if (!UslugiRodzin().OdczytajBiezaceKRD || !UslugiRodzin().DekodujKRD) return;
             OdczytZeStatusuSterownika(false);
             break;
+        case 9:
+            OdczytQVSA();
+            break;
+        case 11:
+            OdczytFEROX();
+            break;
+        case 20:
+            OdczytFEROX70();
+            break;
         case 1:
         case 2:
         case 3:
@@ -484,10 +497,11 @@ void TMyThread::CzytajBiezacyCzujnik() {
             OdczytZeStatusuSterownika(true);
             break;
         default:
-            return;  // ZQ, Klempos, QVSA and FEROX controllers join with their commands
+            return;  // ZQ and Klempos controllers join with their commands
         }
     }
     if (Koniec()) return;  // a stop between the exchange and the hand-over discards the reading
+    DecyzjeRejestracji();
     ZapiszOstatniOdczyt();
 }
 

@@ -19,6 +19,8 @@
 #include "dmwatek.h"
 #include "harmonogram.h"
 #include "komunikacja.h"
+#include "odczytyrejestratorow.h"
+#include "rejestracjeprzewodowe.h"
 #include "rekordy.h"
 #include "stanokna.h"
 
@@ -76,15 +78,20 @@ struct TDaneCzujnikaWatku {
     int sygnal_bateria_calosc = 0;  // the whole stored SYGNAL_BATERIA value
 };
 
-// Commands of families that are connected by their own units. Unset: the family is not read.
+// Commands of families that are connected by their own units (by default the real commands, see
+// odczytyrejestratorow.h). Unset: the family is not read.
 struct UslugiRodzinOdczytu {
     // Register block of a cable controller (all its channels) and its decoder per channel; the
     // decoder's result is the sensor's result code.
-    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajRejestryQVDL;
-    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKablowa;
+    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajRejestryQVDL =
+        RejestryKablowej;
+    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKablowa =
+        DekodujKanalKablowej;
     // Status answer of a KRD recorder on its own bus and its decoder per channel.
-    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajBiezaceKRD;
-    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKRD;
+    std::function<KodWynikuKomunikacji(QByteArray& odp, uint8_t adres, TParamTrans t)> OdczytajBiezaceKRD =
+        BiezaceKRD;
+    std::function<KodWynikuKomunikacji(int wCentr, TDaneQVT& d, const QByteArray& odp, int typ)> DekodujKRD =
+        DekodujKanalKRD;
 };
 UslugiRodzinOdczytu& UslugiRodzin();
 
@@ -151,6 +158,24 @@ private:
     void OdczytZigBit();
     void DrzwiRadiowe();
     void PozycjaPozaUkladem();
+    // QVSA controller channels (9), FEROX 02/50 channels (11) and the FEROX-70 (20): their own unit.
+    void OdczytQVSA();
+    void OdczytFEROX();
+    void OdczytFEROX70();
+    // Record downloads of the cable, QVSA, FEROX and KRD controllers (their own unit).
+    bool PobieranieRejestracjiDozwolone() const;
+    void DecyzjeRejestracji();
+    void DecyzjaKablowa(int bajty);
+    void DecyzjaQVSA(int bajty);
+    void SprawdzRejestracjeFEROX();
+    void SprawdzRejestracjeFEROX70();
+    void CzytajRejestracjeKRD();
+    void KomunikatStatusu(const QString& tekst);
+    void PoPobraniu(const WynikPobierania& w);
+    ProgiCzujnika ProgiWatku() const;
+    void ZapiszZnacznikiRodzin();
+    int regAdresQVSA_ = 0;
+    bool BylopytanieKabla = false, bylopytanieQVSA = false, bylopytanieKRD = false, bylopytanieFEROX = false;
 
     // Fields of the sensor in hand.
     uint8_t typ = 0;

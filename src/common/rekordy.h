@@ -269,8 +269,11 @@ struct TFunkcjeZQ {
 #pragma pack(pop)
 static_assert(sizeof(TFunkcjeZQ) == 212, "the ZQ parameter image is 212 bytes");
 
-// Parameter image of a KRD recorder: 100 signed 16-bit words. Words 54 to 61 hold the input types of
-// channels 1 to 8.
+// Parameter image of a KRD recorder: 100 words; on the device words 0 to 29 take two bytes each (low
+// byte first) and words 30 to 99 one byte each.
+#pragma pack(push, 1)
 struct TFunkcjeKRD {
     int16_t F[100] = {};
 };
+#pragma pack(pop)
+static_assert(sizeof(TFunkcjeKRD) == 200, "the KRD parameter image is 200 bytes");

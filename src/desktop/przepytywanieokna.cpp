@@ -5,6 +5,7 @@
 #include "fmain.h"
 #include "komunikatniemodalny.h"
 #include "uslugiokna.h"
+#include "ustawieniaprotokolu.h"
 #include "watekodczytu.h"
 #include "wspolne.h"
 
@@ -60,6 +61,7 @@ PrzepytywanieOkna::~PrzepytywanieOkna() {
     UslugiOkna::Zegarglowny = nullptr;
     UslugiOkna::TimerKoniecWatku = nullptr;
     UslugiOkna::TimerAwaria = nullptr;
+    UstawieniaRejestracji().tekstStatusu = nullptr;
 }
 
 void PrzepytywanieOkna::doHarmonogramu() {
@@ -70,6 +72,18 @@ void PrzepytywanieOkna::doHarmonogramu() {
     stan_.trybwychodzenia = okno_.trybwychodzenia.load();
     stan_.wychodzenie = okno_.wychodzenie.load();
     stan_.StaraCentralkaRadiowa = okno_.ustawienia.WersjaCentralkiRadiowej == 0;
+    // Settings of the record downloads of the wired controllers.
+    auto& r = UstawieniaRejestracji();
+    const UstawieniaProgramu& u = okno_.ustawienia;
+    r.AutomatycznyOdczytKabla = u.AutomatycznyOdczytKabla;
+    r.MAXREJESTRACJI = u.MAXREJESTRACJI;
+    r.QVSAAutoREeset = u.QVSAAutoREeset;
+    r.QVSAResetCount = u.QVSAResetCount;
+    r.COIleCzytacRejestracjeKabel = u.COIleCzytacRejestracjeKabel;
+    r.COIleCzytacRejestracjeQVSA = u.COIleCzytacRejestracjeQVSA;
+    r.COIleCzytacRejestracjeKRD = u.COIleCzytacRejestracjeKRD;
+    Ustawienia().QVSA03BARIGNORE = u.QVSA03BARIGNORE;
+    if (!r.tekstStatusu) r.tekstStatusu = [this](const QString& t) { okno_.UstawPanelStatusu(2, t); };
 }
 
 void PrzepytywanieOkna::doOkna() {

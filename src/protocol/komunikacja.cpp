@@ -95,10 +95,13 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSzeregowo(const QByteArray& ramka, QBy
 
     const QString urzadzenie = UrzadzeniePortu(p.port);
     const int bodow = PredkoscZIndeksu(p.predkosc);
+    std::unique_lock krd = zwolnijPortKRD(urzadzenie);
     if (!port->otworz(urzadzenie, bodow, u)) {
+        krd.unlock();
         CzekajMs(100);
         return Kod::BladPortu;
     }
+    krd.unlock();
 
     int wynik = Kod::OK;
     try {

@@ -123,6 +123,16 @@ public:
     KodWynikuKomunikacji KoniecWyszukiwaniePavona(uint8_t adres, const TParamTrans& trans);
     KodWynikuKomunikacji TrybSzukaniaPAVONA(int32_t tryb, uint8_t adres, const TParamTrans& trans);
 
+    // Own bus of the KRD recorders: one command frame (15 bytes, its first two bytes with mark
+    // parity) or one data frame (no parity), answered by the frame's check byte and, for a read, the
+    // data and their check. The bus keeps its port open between exchanges; an exchange of another
+    // kind that needs the same device closes it first.
+    KodWynikuKomunikacji WyslijRamkeKRD(const QByteArray& ramka, QByteArray& odpowiedz, int oczekiwanaDlugosc,
+                                        int& odebrano, const TParamTrans& param, bool ramkaDanych);
+    // Closes the KRD bus's port: after the polling thread, at close, in network-client mode.
+    void ZamknijPortKRD();
+    bool PortKRDOtwarty() const;
+
     // Tests replace the port factory to put failure injection behind the real port.
     void UstawFabrykePortow(FabrykaPortow fabryka);
     // Whole-frame writes with RTS toggled by the driver (the normal case here), or the byte-by-byte
@@ -148,7 +158,16 @@ private:
     KodWynikuKomunikacji komendaPavona(const QByteArray& ramka, int dlugoscOdpowiedzi, const TParamTrans& trans,
                                        QByteArray& odpowiedz);
 
+    // Takes the KRD port's lock and closes that port when it holds the device another exchange is
+    // about to open; the caller keeps the lock until its own port is open.
+    std::unique_lock<std::mutex> zwolnijPortKRD(const QString& urzadzenie);
+
     std::atomic<bool> platformaNT_{true};
+    mutable std::mutex portKRDBlokada_;
+    std::unique_ptr<PortSzeregowy> portKRD_;
+    QString urzadzenieKRD_;
+    int bodowKRD_ = 0;
+    UstawieniaPortu ustawieniaKRD_;
     std::mutex fabrykaBlokada_;
     FabrykaPortow fabryka_;
     std::mutex logBlokada_;

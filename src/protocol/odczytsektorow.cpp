@@ -73,7 +73,10 @@ KodWynikuKomunikacji TFkomunikacja::CzytajSektory(QByteArray& dane, uint32_t pie
     UstawieniaPortu u = ComPort1.kopia();
     u.bityStopu = 2;
     u.parzystosc = Parzystosc::Brak;
-    if (!port->otworz(UrzadzeniePortu(p.port), PredkoscZIndeksu(p.predkosc), u)) {
+    std::unique_lock krd = zwolnijPortKRD(UrzadzeniePortu(p.port));
+    const bool otwarty = port->otworz(UrzadzeniePortu(p.port), PredkoscZIndeksu(p.predkosc), u);
+    krd.unlock();
+    if (!otwarty) {
         CzekajMs(100);
         return Kod::BladPortu;
     }

@@ -83,7 +83,7 @@ bool PortPosix::ustawTermios(int bodow) {
     t.c_cflag |= u_.bityDanych == 7 ? CS7 : CS8;
     if (u_.bityStopu != 0) t.c_cflag |= CSTOPB;
 #ifdef CMSPAR
-    if (u_.parzystosc == Parzystosc::Mark) t.c_cflag |= PARENB | PARODD | CMSPAR;
+    t.c_cflag &= ~CMSPAR;
 #endif
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (u_.przeplyw == 1) t.c_cflag |= CRTSCTS;
@@ -97,6 +97,9 @@ bool PortPosix::ustawTermios(int bodow) {
     }
     if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
     if (s == 0) UstawPredkoscNiestandardowa(fd_, bodow);
+    // Mark parity is set on top of a line without parity: a line that a previous user left at mark
+    // parity refuses being set to it again in one step (a pseudo-terminal does so).
+    if (u_.parzystosc == Parzystosc::Mark) ustawParzystosc(Parzystosc::Mark);
     return true;
 }
 
@@ -157,7 +160,10 @@ void PortPosix::ustawParzystosc(Parzystosc p) {
     t.c_cflag &= ~(PARENB | PARODD);
 #ifdef CMSPAR
     t.c_cflag &= ~CMSPAR;
-    if (p == Parzystosc::Mark) t.c_cflag |= PARENB | PARODD | CMSPAR;
+    if (p == Parzystosc::Mark) {
+        ::tcsetattr(fd_, TCSADRAIN, &t);
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+    }
 #endif
     ::tcsetattr(fd_, TCSADRAIN, &t);
 }

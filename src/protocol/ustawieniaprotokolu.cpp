@@ -34,6 +34,7 @@ void WczytajUstawieniaProtokolu(const PlikIni& ini) {
     u.UDPTimeoutRejestracje = ini.czytajInt(p, QStringLiteral("UDPTimeoutRejestracje"), 20);
     u.AdresRozgloszeniowy =
         ini.czytajTekst(p, QStringLiteral("AdresRozgloszeniowy"), QStringLiteral("255.255.255.255"));
+    u.QVSA03BARIGNORE = ini.czytajPrzelacznik(p, QStringLiteral("QVSA03BARIGNORE"), false);
 
     QMutexLocker l(&blokadaPortow);
     mapaPortow.clear();

@@ -21,6 +21,8 @@ struct UstawieniaProtokolu {
     std::atomic<int> UDPTimeout{1};              // seconds
     std::atomic<int> UDPTimeoutRejestracje{20};  // units of 10 ms
     QString AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
+    // A QVSA evaporator pressure of raw 4 (0.4 bar) or less counts as no value.
+    std::atomic<bool> QVSA03BARIGNORE{false};
 };
 
 // The one set of protocol settings of the program.

@@ -1,0 +1,418 @@
+#include "rejestracjeprzewodowe.h"
+
+#include "czekajms.h"
+#include "komendykrd.h"
+#include "plikidanych.h"
+#include "ponowferox.h"
+#include "ponowkrd.h"
+#include "ponowqvdl.h"
+#include "ustawieniaprotokolu.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double BrakWartosci = -100000;
+constexpr double BrakKanalu = -200000;
+
+void PauzaRejestracji(const std::atomic<int>& ms) {
+    if (ms > 0) CzekajMs(ms);
+}
+
+int StronRejestracji(int rekordow, int naStronie) { return (rekordow + naStronie - 1) / naStronie; }
+
+}  // namespace
+
+PrzerwyRejestracji& PrzerwyPobierania() {
+    static PrzerwyRejestracji p;
+    return p;
+}
+
+PobieranieRejestracji::PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
+                                             std::function<bool()> przerwano)
+    : baza_(baza), wylaczony_(std::move(wylaczony)), przerwano_(std::move(przerwano)) {
+    tr_ = std::make_unique<TransakcjaBazy>(baza_, TransakcjaBazy::Rodzaj::Edycja);
+    qDodajOdczyt_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) "
+                             "values (:NR_CZUJNIKA, :CZAS_ODCZYTU, :TEMP, :WILGOTNOSC)"));
+    qUsunOdczyt_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("delete from ODCZYTY where NR_CZUJNIKA = :NR_CZUJNIKA and CZAS_ODCZYTU = :CZAS_ODCZYTU"));
+    qZapiszAlarm_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("insert into ALARMY (NR_CZUJNIKA, CZAS_ALARMU, TEMP, WILGOTNOSC, TRANSMISJA, DRZWI) "
+                             "values (:NR_CZUJNIKA, :CZAS_ALARMU, :TEMP, :WILGOTNOSC, 0, :DRZWI)"));
+    qPoprzedniAlarm_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("select first 1 TEMP, WILGOTNOSC, DRZWI from ALARMY where NR_CZUJNIKA = :NR_CZUJNIKA "
+                             "and CZAS_ALARMU < :CZAS order by CZAS_ALARMU desc"));
+    qNajnowszyAlarm_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("select max(CZAS_ALARMU) as CZAS from ALARMY where NR_CZUJNIKA = :NR_CZUJNIKA"));
+}
+
+PobieranieRejestracji::~PobieranieRejestracji() {
+    try {
+        if (tr_->aktywna()) tr_->rollback();
+    } catch (const BladBazy&) {
+    }
+}
+
+void PobieranieRejestracji::poczatekStrony() {
+    if (!tr_->aktywna()) tr_->start();
+    wstawioneNaStronie_ = 0;
+    najwczesniejszaNaStronie_ = QDateTime();
+}
+
+bool PobieranieRejestracji::zatwierdz() {
+    try {
+        if (tr_->aktywna()) tr_->commit();
+        return true;
+    } catch (const BladBazy&) {
+        try {
+            if (tr_->aktywna()) tr_->rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
+}
+
+PobieranieRejestracji::Poprzednie PobieranieRejestracji::poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi) {
+    Poprzednie p;
+    p.wczytane = true;
+    try {
+        qPoprzedniAlarm_->zamknij();
+        qPoprzedniAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qPoprzedniAlarm_->ustawParametr(QStringLiteral("CZAS"), czas);
+        qPoprzedniAlarm_->otworz();
+        if (!qPoprzedniAlarm_->eof()) {
+            p.t = qPoprzedniAlarm_->pole(QStringLiteral("TEMP")).toInt();
+            p.h = qPoprzedniAlarm_->pole(QStringLiteral("WILGOTNOSC")).toInt();
+            if (drzwi) p.drzwi = qPoprzedniAlarm_->pole(QStringLiteral("DRZWI")).toInt();
+        }
+        qPoprzedniAlarm_->zamknij();
+    } catch (const BladBazy&) {
+    }
+    return p;
+}
+
+QDateTime PobieranieRejestracji::najnowszyAlarm(int nr) {
+    QDateTime c;
+    try {
+        qNajnowszyAlarm_->zamknij();
+        qNajnowszyAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qNajnowszyAlarm_->otworz();
+        if (!qNajnowszyAlarm_->eof()) {
+            const QVariant v = qNajnowszyAlarm_->pole(QStringLiteral("CZAS"));
+            if (!v.isNull()) c = v.toDateTime();
+        }
+        qNajnowszyAlarm_->zamknij();
+    } catch (const BladBazy&) {
+    }
+    return c;
+}
+
+bool PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania&) {
+    try {
+        qDodajOdczyt_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qDodajOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
+        qDodajOdczyt_->ustawParametr(QStringLiteral("TEMP"), t);
+        qDodajOdczyt_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
+        qDodajOdczyt_->wykonaj();
+    } catch (const BladBazy&) {
+        return false;  // typically a reading already stored at that time
+    }
+    ++wstawioneNaStronie_;
+    if (!najwczesniejszaNaStronie_.isValid() || czas < najwczesniejszaNaStronie_) najwczesniejszaNaStronie_ = czas;
+    return true;
+}
+
+void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w) {
+    try {
+        qUsunOdczyt_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qUsunOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
+        qUsunOdczyt_->wykonaj();
+    } catch (const BladBazy&) {
+    }
+    dodajOdczyt(nr, czas, t, Wartosci::BrakWilgotnosci, w);
+}
+
+void PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+    try {
+        qZapiszAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qZapiszAlarm_->ustawParametr(QStringLiteral("CZAS_ALARMU"), czas);
+        qZapiszAlarm_->ustawParametr(QStringLiteral("TEMP"), t);
+        qZapiszAlarm_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
+        qZapiszAlarm_->ustawParametr(QStringLiteral("DRZWI"), drzwi);
+        qZapiszAlarm_->wykonaj();
+    } catch (const BladBazy&) {
+    }
+}
+
+namespace {
+// Adds a committed page's readings to the outcome.
+void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) {
+    w.zapisanychOdczytow += wstawione;
+    if (najwczesniejsza.isValid() && (!w.najwczesniejsza.isValid() || najwczesniejsza < w.najwczesniejsza))
+        w.najwczesniejsza = najwczesniejsza;
+}
+}  // namespace
+
+WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr, int bajty, int typ,
+                                            const ProgiCzujnika& c, int partner, int podzielnik1, int podzielnik2,
+                                            bool wilgotnosc) {
+    WynikPobierania w;
+    const int R = bajty / 8;
+    const int stron = StronRejestracji(R, 33);
+    bool bezBledu = true;
+    int przejrzane = 0;
+    Poprzednie poprz;
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return w;
+        ++w.stronPrzeczytanych;
+        PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
+        DopiszDoPlikuDanych(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki));
+        poczatekStrony();
+        if (StronaPrzyjeta(strona)) {
+            for (int j = 1; j <= 33 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekordQVDL);
+                const ProbkaRejestracji r = RekordQVDL(strona, j, typ, podzielnik1, podzielnik2, wilgotnosc);
+                if (!r.uzyty) continue;
+                if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, true);
+                const double t = r.w[0], h = r.w[1];
+                if (typ == 8) {
+                    if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu, w);
+                    if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu, w);
+                } else if (h > 0 || t > BrakWartosci) {
+                    dodajOdczyt(c.nr, r.czas, t, h, w);
+                }
+                const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                const int a1 = StanTemperatury(t, c.alarmT, c.tMin, c.tMax, wyl);
+                const int a2 = StanWilgotnosci(h, c.alarmH, c.hMin, c.hMax, wyl);
+                const int drzwi = r.drzwi ? 1 : 0;
+                if (a1 != poprz.t || a2 != poprz.h || drzwi != poprz.drzwi) {
+                    if (typ == 8) {
+                        dodajAlarm(c.nr, r.czas, a1, 0, drzwi);
+                        if (partner > 0) dodajAlarm(partner, r.czas, a2, 0, drzwi);
+                    } else {
+                        dodajAlarm(c.nr, r.czas, a1, a2, drzwi);
+                    }
+                }
+                poprz.t = a1;
+                poprz.h = a2;
+                poprz.drzwi = drzwi;
+            }
+        }
+        if (zatwierdz())
+            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+        else
+            bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
+    }
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t) == Kod::OK;
+    return w;
+}
+
+WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& c1,
+                                            const ProgiCzujnika& c2) {
+    WynikPobierania w;
+    const int R = bajty / 11;
+    const int stron = StronRejestracji(R, 24);
+    bool bezBledu = true;
+    int przejrzane = 0;
+    Poprzednie p1, p2;
+    const bool ignoruj = Ustawienia().QVSA03BARIGNORE;
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        ++w.stronPrzeczytanych;
+        DopiszDoPlikuDanych(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki));
+        poczatekStrony();
+        if (StronaPrzyjeta(strona)) {
+            for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                const ProbkaRejestracji r = RekordQVSA(strona, j, ignoruj);
+                if (!r.uzyty) continue;
+                struct {
+                    const ProgiCzujnika& c;
+                    Poprzednie& poprz;
+                    double t, h;
+                } czujniki[2] = {{c1, p1, r.w[0], r.w[1]}, {c2, p2, r.w[2], r.w[3]}};
+                for (auto& k : czujniki) {
+                    if (k.c.nr <= 0) continue;
+                    if (!k.poprz.wczytane) k.poprz = poprzedniAlarm(k.c.nr, r.czas, false);
+                    if (!(k.t == BrakKanalu && k.h == BrakKanalu)) dodajOdczyt(k.c.nr, r.czas, k.t, k.h, w);
+                    const bool wyl = wylaczony_ && wylaczony_(k.c.nr, r.czas);
+                    const int a1 = StanTemperatury(k.t, k.c.alarmT, k.c.tMin, k.c.tMax, wyl);
+                    const int a2 = StanWilgotnosci(k.h, k.c.alarmH, k.c.hMin, k.c.hMax, wyl);
+                    if (a1 != k.poprz.t || a2 != k.poprz.h) dodajAlarm(k.c.nr, r.czas, a1, a2, 0);
+                    k.poprz.t = a1;
+                    k.poprz.h = a2;
+                }
+            }
+        }
+        if (zatwierdz())
+            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+        else
+            bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
+    }
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = PotwierdzenieRejestryQVSAPonow(l.adres, l.t) == Kod::OK;
+    return w;
+}
+
+WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int bajty,
+                                               const std::array<ProgiCzujnika, 3>& kanaly) {
+    WynikPobierania w;
+    const int R = bajty / 11;
+    const int stron = StronRejestracji(R, 24);
+    bool bezBledu = true;
+    std::array<Poprzednie, 3> poprz{};
+    for (int p = 0; p < stron; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        ++w.stronPrzeczytanych;
+        DopiszDoPlikuDanych(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki));
+        poczatekStrony();
+        if (StronaPrzyjeta(strona)) {
+            // Every record of every page, the last page's included.
+            for (int j = 1; j <= 24; ++j) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                const ProbkaRejestracji r = RekordFEROX02(strona, j);
+                if (!r.uzyty) continue;
+                for (size_t k = 0; k < 3; ++k) {
+                    const ProgiCzujnika& c = kanaly[k];
+                    if (c.nr <= 0) continue;
+                    if (!poprz[k].wczytane) poprz[k] = poprzedniAlarm(c.nr, r.czas, false);
+                    if (r.w[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.w[k], w);
+                    const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                    const int a = StanTemperatury(r.w[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                    poprz[k].t = a;
+                }
+            }
+        }
+        if (zatwierdz())
+            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+        else
+            bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
+    }
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    return w;
+}
+
+WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int bajty,
+                                               const std::array<ProgiCzujnika, 2>& kanaly) {
+    WynikPobierania w;
+    const int R = bajty / 11;
+    const int stron = StronRejestracji(R, 24);
+    bool bezBledu = true;
+    int przejrzane = 0;
+    std::array<Poprzednie, 2> poprz{};
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        ++w.stronPrzeczytanych;
+        DopiszDoPlikuDanych(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki));
+        poczatekStrony();
+        if (StronaPrzyjeta(strona)) {
+            for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                const ProbkaRejestracji r = RekordFEROX70(strona, j);
+                if (!r.uzyty) continue;
+                for (size_t k = 0; k < 2; ++k)
+                    if (kanaly[k].nr > 0 && !poprz[k].wczytane) poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
+                if (r.stan > 63) {
+                    // A door event: its rows carry channel 1's state of the record before (the
+                    // stored one for the first record).
+                    for (size_t k = 0; k < 2; ++k)
+                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, poprz[0].t, 0, r.stan & 0x03);
+                }
+                for (size_t k = 0; k < 2; ++k) {
+                    const ProgiCzujnika& c = kanaly[k];
+                    if (c.nr <= 0) continue;
+                    if (r.w[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.w[k], w);
+                    const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                    const int a = StanTemperatury(r.w[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                    poprz[k].t = a;
+                }
+            }
+        }
+        if (zatwierdz())
+            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+        else
+            bezBledu = false;
+        // A stop ends the download after the page, with nothing acknowledged.
+        if (przerwano_ && przerwano_()) return w;
+    }
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    return w;
+}
+
+WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& c,
+                                           const TFunkcjeKRD* obraz) {
+    WynikPobierania w;
+    try {
+        TFunkcjeKRD f;
+        if (obraz) {
+            f = *obraz;
+        } else {
+            QByteArray setup;
+            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return w;
+            DekodujFunkcjeKRD(setup, f);
+        }
+        PauzaRejestracji(PrzerwyPobierania().krd);
+        QByteArray blok;
+        if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK) return w;
+        ++w.stronPrzeczytanych;
+        DopiszDoPlikuDanych(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki));
+        const std::vector<ProbkaKRD> wiersze = DekodujBlokKRD(blok, f, wCentr - 1);
+
+        poczatekStrony();
+        const QDateTime ostatniAlarm = najnowszyAlarm(c.nr);
+        Poprzednie poprz;
+        for (const ProbkaKRD& r : wiersze) {
+            const double v = r.wartosc == -300 ? BrakKanalu : r.wartosc;
+            if (v != BrakKanalu) dodajOdczyt(c.nr, r.czas, v, BrakKanalu, w);
+            if (!ostatniAlarm.isValid() || r.czas > ostatniAlarm) {
+                if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, false);
+                const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                const int a = StanTemperatury(v, c.alarmT, c.tMin, c.tMax, wyl);
+                if (a != poprz.t || poprz.h != 0) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                poprz.t = a;
+                poprz.h = 0;
+            }
+            if (przerwano_ && przerwano_()) {
+                try {
+                    tr_->rollback();
+                } catch (const BladBazy&) {
+                }
+                return w;
+            }
+        }
+        if (!zatwierdz()) return w;
+        Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+        w.kompletne = true;
+    } catch (...) {
+        // Any failure inside leaves the block to the next download.
+        try {
+            if (tr_->aktywna()) tr_->rollback();
+        } catch (const BladBazy&) {
+        }
+    }
+    return w;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Record downloads of the wired controllers that keep their recordings until a download takes them:
+// QVDL cable-bus controllers (8-byte records per sensor), QVSA controllers and FEROX regulators
+// (11-byte records), and the KRD recorders (one memory block per channel, nothing to acknowledge).
+// Shared by the polling thread and the manual download window; each caller brings its own database
+// connection.
+//
+// Every page is stored in a transaction of its own on that connection and committed before the next
+// page is read; the controller is told its records were taken only after every page was read and
+// committed. A failed page read or commit withholds the acknowledgement, so the records stay in the
+// device and the next download stores them again, where the keys of ODCZYTY and ALARMY refuse the
+// rows already stored (FEROX readings are replaced: deleted and inserted in the same transaction).
+
+#include "komunikacja.h"
+#include "polaczeniebazy.h"
+#include "rekordy.h"
+#include "rekordyrejestratorow.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Alarm switches and limits of one sensor.
+struct ProgiCzujnika {
+    int nr = 0;
+    int alarmT = 0, alarmH = 0;
+    double tMin = 0, tMax = 0, hMin = 0, hMax = 0;
+};
+
+// Pauses of the downloads (ms); tests shorten them.
+struct PrzerwyRejestracji {
+    std::atomic<int> przedStrona{300};
+    std::atomic<int> poStronieQVDL{200};
+    std::atomic<int> rekordQVDL{10};
+    std::atomic<int> rekord{100};
+    std::atomic<int> krd{50};
+};
+PrzerwyRejestracji& PrzerwyPobierania();
+
+// The link of a controller.
+struct LaczeSterownika {
+    uint8_t adres = 0;
+    TParamTrans t{};
+    int nrCentralki = 0;
+};
+
+// Outcome of one download.
+struct WynikPobierania {
+    bool kompletne = false;        // every page read and committed (and acknowledged where the family does)
+    bool potwierdzone = false;     // the controller was told
+    int stronPrzeczytanych = 0;
+    int zapisanychOdczytow = 0;    // readings inserted and committed
+    QDateTime najwczesniejsza;     // earliest time of a stored sample
+};
+
+class PobieranieRejestracji {
+public:
+    // baza: the caller's own open connection. wylaczony(nr, czas): whether the sensor's alarms were
+    // switched off then. przerwano (may be empty): asked after every page and every KRD row; a stop
+    // ends the download there with nothing acknowledged.
+    PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
+                          std::function<bool()> przerwano);
+    ~PobieranieRejestracji();
+
+    // R = bajty div 8 records of sensor wCentr; an analog module stores its second channel under
+    // partner (0: none).
+    WynikPobierania QVDL(const LaczeSterownika& l, int wCentr, int bajty, int typ, const ProgiCzujnika& czujnik,
+                         int partner, int podzielnik1, int podzielnik2, bool wilgotnosc);
+    WynikPobierania QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& czujnik1,
+                         const ProgiCzujnika& czujnik2);
+    // Three channel sensors (nr 0 where the regulator has none).
+    WynikPobierania FEROX02(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 3>& kanaly);
+    WynikPobierania FEROX70(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 2>& kanaly);
+    // The block of channel wCentr (1..8): every row inserted, alarm rows only after the sensor's newest
+    // alarm row. kompletne: read and committed. obraz: the recorder's parameter image when the caller
+    // read it already (else it is read first).
+    WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik,
+                        const TFunkcjeKRD* obraz = nullptr);
+
+private:
+    struct Poprzednie {
+        bool wczytane = false;
+        int t = 0, h = 0, drzwi = 0;
+    };
+    void poczatekStrony();
+    bool zatwierdz();
+    Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
+    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
+    void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);
+    void dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
+    QDateTime najnowszyAlarm(int nr);
+
+    PolaczenieBazy& baza_;
+    std::function<bool(int, const QDateTime&)> wylaczony_;
+    std::function<bool()> przerwano_;
+    std::unique_ptr<TransakcjaBazy> tr_;
+    std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qUsunOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qNajnowszyAlarm_;
+    int wstawioneNaStronie_ = 0;
+    QDateTime najwczesniejszaNaStronie_;
+};

@@ -1,0 +1,174 @@
+#include "fodczytqvdl.h"
+
+#include "komunikaty.h"
+#include "watekodczyturejestracji.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::atomic<bool> JestOknoOdczytuRejestracji{false};
+
+namespace {
+const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+const QString RejestracjePobrane = QStringLiteral("Rejestracje zostały pobrane");
+}  // namespace
+
+TFOdczytQVDL::TFOdczytQVDL(QVector<int> centralki, bool start, bool FWszystkie, QString nazwaBazy, QWidget* rodzic)
+    : QDialog(rodzic), centralki_(std::move(centralki)), start_(start), FWszystkie_(FWszystkie),
+      nazwaBazy_(std::move(nazwaBazy)) {
+    setWindowTitle(QStringLiteral("Odczyt rejestracji"));
+    LabelCzujniki = new QLabel(QStringLiteral("Czujniki:"), this);
+    Label3 = new QLabel(this);
+    Gauge1 = new QProgressBar(this);
+    auto* rej = new QLabel(QStringLiteral("Rejestracje"), this);
+    Label4 = new QLabel(this);
+    Gauge2 = new QProgressBar(this);
+    LabelStanu = new QLabel(this);
+    ButtonStart = new QPushButton(QStringLiteral("Start"), this);
+    ButtonStop = new QPushButton(QStringLiteral("Stop"), this);
+    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    ButtonStop->setEnabled(false);
+    for (QProgressBar* g : {Gauge1, Gauge2}) g->setRange(0, 100), g->setValue(0);
+
+    auto* uklad = new QVBoxLayout(this);
+    auto* w1 = new QHBoxLayout;
+    w1->addWidget(LabelCzujniki);
+    w1->addWidget(Label3);
+    uklad->addLayout(w1);
+    uklad->addWidget(Gauge1);
+    auto* w2 = new QHBoxLayout;
+    w2->addWidget(rej);
+    w2->addWidget(Label4);
+    uklad->addLayout(w2);
+    uklad->addWidget(Gauge2);
+    uklad->addWidget(LabelStanu);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addWidget(ButtonStart);
+    przyciski->addWidget(ButtonStop);
+    przyciski->addWidget(ButtonZamknij);
+    uklad->addLayout(przyciski);
+
+    connect(ButtonStart, &QPushButton::clicked, this, &TFOdczytQVDL::StartClick);
+    connect(ButtonStop, &QPushButton::clicked, this, &TFOdczytQVDL::StopClick);
+    connect(ButtonZamknij, &QPushButton::clicked, this, &TFOdczytQVDL::ZamknijClick);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TFOdczytQVDL::StartClick);
+    if (start_) Timer1->start();
+}
+
+TFOdczytQVDL::~TFOdczytQVDL() { zatrzymajPracownika(); }
+
+void TFOdczytQVDL::zatrzymajPracownika() {
+    if (!watek_) return;
+    watek_->Zatrzymaj();
+    watek_->wait();
+    delete watek_;
+    watek_ = nullptr;
+}
+
+void TFOdczytQVDL::StartClick() {
+    Timer1->stop();
+    if (watek_) return;
+    ButtonStart->setEnabled(false);
+    ButtonStop->setEnabled(true);
+    if (centralki_.size() == 1 && centralki_[0] == -1) return;  // file mode
+    czytanie_ = true;
+    zamknij_ = false;
+    watek_ = new WatekOdczytuRejestracji(centralki_, FWszystkie_, nazwaBazy_);
+    connect(watek_, &WatekOdczytuRejestracji::postepCzujnikow, this, [this](int z, int w) {
+        Label3->setText(QStringLiteral("%1/%2").arg(z).arg(w));
+        Gauge1->setValue(w > 0 ? (z * 100 + w / 2) / w : 0);
+    });
+    connect(watek_, &WatekOdczytuRejestracji::postepRekordow, this, [this](int z, int w) {
+        Label4->setText(QStringLiteral("%1/%2").arg(z).arg(w));
+        Gauge2->setValue(w > 0 ? (z * 100 + w / 2) / w : 0);
+    });
+    connect(watek_, &WatekOdczytuRejestracji::wynikCentralki, this, &TFOdczytQVDL::poWynikuCentralki);
+    connect(watek_, &WatekOdczytuRejestracji::zakonczono, this, &TFOdczytQVDL::poZakonczeniu);
+    watek_->start();
+}
+
+void TFOdczytQVDL::StopClick() {
+    ButtonStop->setEnabled(false);
+    ButtonStart->setEnabled(true);
+    czytanie_ = false;
+    if (watek_) watek_->Zatrzymaj();
+}
+
+void TFOdczytQVDL::ZamknijClick() {
+    czytanie_ = false;
+    if (watek_) {
+        // The worker ends after its current step; the window closes when it has.
+        watek_->Zatrzymaj();
+        zamknij_ = true;
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TFOdczytQVDL::reject() { ZamknijClick(); }
+
+void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik) {
+    using W = WatekOdczytuRejestracji::Wynik;
+    switch (W(wynik)) {
+    case W::Pobrane:
+        if (!FWszystkie_ && centralki_.size() == 1) PokazInfo(RejestracjePobrane);
+        if (!FWszystkie_ && centralki_.size() == 1) zamknij_ = true;
+        break;
+    case W::BrakKomunikacji:
+    case W::BladBazy:
+        brakKomunikacji_ << QString::number(nr);
+        LabelStanu->setText(LabelStanu->text() + QStringLiteral("%1: Brak komunikacji\n").arg(nr));
+        if (!FWszystkie_) {
+            PokazInfo(BrakKomunikacjiZCentralka);
+            StopClick();
+        }
+        break;
+    case W::Przerwane:
+        break;
+    }
+}
+
+void TFOdczytQVDL::poZakonczeniu() {
+    if (watek_) {
+        watek_->wait();
+        delete watek_;
+        watek_ = nullptr;
+    }
+    const bool przerwane = !czytanie_;
+    czytanie_ = false;
+    ButtonStop->setEnabled(false);
+    ButtonStart->setEnabled(true);
+    if (zamknij_ || (FWszystkie_ && !przerwane)) done(QDialog::Accepted);
+}
+
+void PokazOdczytRejestracji(int nr_centralki, bool start, int, bool FWszystkie, const QString& nazwaBazy) {
+    JestOknoOdczytuRejestracji = true;
+    try {
+        TFOdczytQVDL okno({nr_centralki}, start, FWszystkie, nazwaBazy);
+        WykonajModalnie(okno);
+    } catch (...) {
+        JestOknoOdczytuRejestracji = false;
+        throw;
+    }
+    JestOknoOdczytuRejestracji = false;
+}
+
+void PokazOdczytRejestracjiWszystkich(const QVector<int>& centralki, const QString& nazwaBazy) {
+    JestOknoOdczytuRejestracji = true;
+    try {
+        TFOdczytQVDL okno(centralki, true, true, nazwaBazy);
+        WykonajModalnie(okno);
+    } catch (...) {
+        JestOknoOdczytuRejestracji = false;
+        throw;
+    }
+    JestOknoOdczytuRejestracji = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The worker of the recordings download window: downloads the records of one controller, or of
+// several in turn, through the retrying entry points and stores them through a database connection
+// of its own, so the window never touches the main data module's write transaction while it
+// processes its messages. Progress, messages and the end reach the window as queued signals.
+//
+// Stop is an atomic flag: the running download ends after its current page or row with nothing
+// acknowledged. In a run over several controllers a controller whose first step keeps failing is
+// tried a bounded number of times, reported with "Brak komunikacji" and passed over.
+
+#include "komunikacja.h"
+
+#include <QString>
+#include <QThread>
+#include <QVector>
+#include <atomic>
+
+class TDMwatek;
+
+class WatekOdczytuRejestracji : public QThread {
+    Q_OBJECT
+public:
+    // How often a run over several controllers tries one whose first step fails.
+    static constexpr int ProbySterownika = 2;
+
+    enum class Wynik { Pobrane, BrakKomunikacji, Przerwane, BladBazy };
+
+    WatekOdczytuRejestracji(QVector<int> centralki, bool wszystkie, QString nazwaBazy, QObject* rodzic = nullptr);
+    ~WatekOdczytuRejestracji() override;
+
+    void Zatrzymaj() { stop_ = true; }
+    bool Zatrzymany() const { return stop_; }
+
+signals:
+    // Sensors: done / in all; records: done / in all (0 in all hides nothing, shows 0).
+    void postepCzujnikow(int zrobione, int wszystkie);
+    void postepRekordow(int zrobione, int wszystkie);
+    // The outcome of one controller.
+    void wynikCentralki(int nrCentralki, int wynik);
+    void zakonczono();
+
+protected:
+    void run() override;
+
+private:
+    Wynik pobierz(TDMwatek& dm, int nrCentralki);
+    Wynik pobierzQVDL(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+    Wynik pobierzQVSA(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+    Wynik pobierzFEROX(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t, bool ferox70);
+    Wynik pobierzKRD(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+
+    QVector<int> centralki_;
+    bool wszystkie_;
+    QString nazwaBazy_;
+    std::atomic<bool> stop_{false};
+};

@@ -1,0 +1,253 @@
+#include "komendyqvdl.h"
+
+#include "ustawieniaprotokolu.h"
+#include "wymianakomendy.h"
+#include "zegar.h"
+
+#include <utility>
+
+namespace {
+constexpr uint8_t F = 0x46;
+constexpr uint8_t G = 0x47;
+constexpr uint8_t D = 0x44;
+
+QByteArray PolaCzasu(const QDateTime& czas) {
+    const QDate d = czas.date();
+    const QTime t = czas.time();
+    QByteArray b;
+    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
+    b.append(char(t.hour())).append(char(t.minute())).append(char(t.second()));
+    return b;
+}
+
+QByteArray Wycinek(const QByteArray& data, int od, int ile) {
+    QByteArray b = data.mid(od, ile);
+    b.append(QByteArray(ile - b.size(), '\0'));
+    return b;
+}
+
+uint32_t Slowo32(const QByteArray& b, int i) {
+    return uint32_t(Bajt(b, i)) << 24 | uint32_t(Bajt(b, i + 1)) << 16 | uint32_t(Bajt(b, i + 2)) << 8 |
+           uint32_t(Bajt(b, i + 3));
+}
+
+// A channel value divided by 10 as many times as the divisor says.
+double Podziel(int16_t surowa, int podzielnik) {
+    double v = surowa;
+    for (int i = 0; i < podzielnik; ++i) v /= 10.0;
+    return v;
+}
+}  // namespace
+
+uint32_t BajtyRejestracjiQVDL(const QByteArray& r, int n) {
+    if (n < 1 || n > 32 || r.size() < 30 + 4 * (n - 1)) return 0;
+    return Slowo32(r, 26 + 4 * (n - 1));
+}
+
+KodWynikuKomunikacji DekodujOdczytZCentralkiKablowej(int n, TDaneQVT& d, const QByteArray& odp, int typ) {
+    if (n < 1 || n > 32 || odp.size() < DlugoscRejestrowQVDL) {
+        d.temperatura = Wartosci::BrakKomunikacji;
+        d.wilg = Wartosci::BrakKomunikacji;
+        return Kod::KrotkaOdpowiedz;
+    }
+    d.Drzwi = !(Bajt(odp, 22 + (n - 1) / 8) & (1 << ((n - 1) % 8)));
+    const int b = 155 + 8 * (n - 1);
+    const uint8_t status = Bajt(odp, b);
+    if ((status & 0xF0) == 0 || (status & 0x0F) != 0) {
+        d.temperatura = Wartosci::BrakKomunikacji;
+        d.wilg = Wartosci::BrakKomunikacji;
+        return Kod::KrotkaOdpowiedz;
+    }
+    auto podzielnik = [&](uint8_t bajt) {
+        if (typ != 8) return 1;
+        const int p = bajt & 0x0F;
+        return p == 0 ? 1 : p;
+    };
+    d.podzielnik1 = podzielnik(Bajt(odp, b + 1));
+    d.podzielnik2 = podzielnik(Bajt(odp, b + 4));
+    const int16_t w1 = SlowoZeZnakiem(odp, b + 2);
+    const int16_t w2 = SlowoZeZnakiem(odp, b + 5);
+    auto brak = [&](int16_t w) { return typ == 8 ? w == 0x7FFF : w == -3000; };
+    d.temperatura = brak(w1) ? Wartosci::BrakKanalu : Podziel(w1, d.podzielnik1);
+    d.wilg = brak(w2) ? Wartosci::BrakKanalu : Podziel(w2, d.podzielnik2);
+    d.typ_jednostki = Bajt(odp, b + 1) >> 4;
+    d.typ_jednostki2 = Bajt(odp, b + 4) >> 4;
+    d.ZamienioneJednostki = false;
+    if (d.typ_jednostki == 2 && typ != 16) {
+        std::swap(d.temperatura, d.wilg);
+        d.ZamienioneJednostki = true;
+        d.typ_jednostki = d.typ_jednostki2;
+        d.typ_jednostki2 = 2;
+    }
+    if (typ == 17) {
+        const uint32_t v = uint32_t(Bajt(odp, b + 5)) << 24 | uint32_t(Bajt(odp, b + 6)) << 16 |
+                           uint32_t(Bajt(odp, b + 2)) << 8 | uint32_t(Bajt(odp, b + 3));
+        d.temperatura = int32_t(v);
+        d.wilg = Wartosci::BrakKanalu;
+        d.typ_jednostki = 19;
+        d.Drzwi = false;
+    }
+    if (typ == 16) {
+        d.typ_jednostki = 21;
+        d.typ_jednostki2 = 0;
+        d.Drzwi = false;
+    }
+    return Kod::OK;
+}
+
+bool DekodujQVSA(const QByteArray& odp, int typ, bool ignoruj03bar, const QDateTime& teraz, TDaneQVT& d,
+                 TDaneQVSA& s) {
+    if (odp.size() < DlugoscStanuQVSA) return false;
+    s.temp = SlowoZeZnakiem(odp, 5) / 10.0;
+    s.tempPar = SlowoZeZnakiem(odp, 7) / 10.0;
+    s.wilg = Bajt(odp, 9);
+    const uint8_t c = Bajt(odp, 10);
+    s.cisnienie = ignoruj03bar && c <= 4 ? Wartosci::BrakWilgotnosci : c / 10.0;
+    s.ZadTempKomory = SlowoZeZnakiem(odp, 11) / 10.0;
+    s.ZadTempParownika = SlowoZeZnakiem(odp, 13) / 10.0;
+    s.ZadWilgotnosc = Bajt(odp, 9);
+    const uint8_t diody = Bajt(odp, 17);
+    bool* pd[8] = {&s.Dioda_sprezarka, &s.Dioda_odtajanie, &s.Dioda_wentylator, &s.Dioda_R4,
+                   &s.Dioda_T,         &s.Dioda_Wilgoc,    &s.Dioda_Klucz,      &s.Dioda_alarm};
+    for (int i = 0; i < 8; ++i) *pd[i] = diody & (1 << i);
+    const uint8_t we = Bajt(odp, 18);
+    bool* pw[7] = {&s.WE_sprezarka, &s.WE_odtajanie, &s.WE_wentylator, &s.WE_R4,
+                   &s.WE_Alarm,     &s.drzwi,        &s.wejscieKontr2};
+    for (int i = 0; i < 7; ++i) *pw[i] = we & (1 << i);
+    const QDate data(2000 + Bajt(odp, 22), Bajt(odp, 23), Bajt(odp, 24));
+    const QTime czas(Bajt(odp, 25), Bajt(odp, 26), Bajt(odp, 27));
+    s.DataCzas = data.isValid() && czas.isValid() ? QDateTime(data, czas) : QDateTime();
+    s.Reg_adres = int32_t(Slowo32(odp, 28));
+    s.AlarmAdres = int32_t(Slowo32(odp, 32));
+    s.ControlMode = Bajt(odp, 36);
+    s.Wersja = Slowo(odp, 37);
+    s.AlarmStatus = Slowo(odp, 39);
+
+    if (typ == 1) {
+        d.temperatura = s.temp;
+        d.wilg = s.wilg;
+        d.typ_jednostki2 = 2;
+        d.Drzwi = !(we & 0x20);
+    } else {
+        d.temperatura = s.tempPar;
+        d.wilg = s.cisnienie;
+        d.typ_jednostki2 = 3;
+        d.Drzwi = false;
+    }
+    d.Diody = diody;
+    for (double* v : {&d.temperatura, &d.wilg}) {
+        if (*v == -300.0) *v = Wartosci::BrakKanalu;
+        else if (*v == 120.0) *v = Wartosci::BrakWilgotnosci;
+    }
+    d.czas_odczytu = teraz;
+    return true;
+}
+
+KodWynikuKomunikacji OdczytajRejestryQVDL(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscRejestrowQVDL, odp, trans);
+    if (w == Kod::OK) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajSetupQVDL(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x05), 136, odp, trans);
+    if (w == Kod::OK) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszSetupQVDL(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
+                                     const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x05, Wycinek(data, 5, 128)), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji ZapiszCzasCentralkiQVDL(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
+                                             const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, PolaCzasu(czas)), 7, odp, trans);
+}
+
+KodWynikuKomunikacji OdczytajRejestracjeQVDL(TFkomunikacja& k, QByteArray& data, int32_t nrczujnika, int32_t ilosc,
+                                             uint8_t adres, const TParamTrans& trans) {
+    QByteArray p;
+    p.append('\0').append(char(1)).append(char((ilosc >> 8) & 0xFF)).append(char(ilosc & 0xFF));
+    p.append(char(nrczujnika & 0xFF));
+    QByteArray odp;
+    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVDL, odp, trans);
+    if (w == Kod::OK) {
+        data = odp;
+        if (Bajt(odp, 9) != uint8_t(nrczujnika)) w = Kod::KrotkaOdpowiedz;
+    }
+    return w;
+}
+
+KodWynikuKomunikacji PotwierdzenieRejestryQVDL(TFkomunikacja& k, int32_t nrczujnika, uint8_t adres,
+                                               const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, D, 0x02, QByteArray(1, char(nrczujnika))), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji GotowoscDoSzukaniaQVDL(TFkomunikacja& k, int32_t zalczone, uint8_t adres,
+                                            const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(zalczone))), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji SzukanieCzujnikowQVDL(TFkomunikacja& k, int32_t zalczone, uint8_t adres,
+                                           const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0C, QByteArray(1, char(zalczone))), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji TrybPrzezroczystyQVDL(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x12), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji OdczytajQVSA(TFkomunikacja& k, TDaneQVT& dane, TDaneQVSA& SAdane, uint8_t adres,
+                                  const TParamTrans& trans, int32_t typ) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscStanuQVSA, odp, trans);
+    if (w == Kod::OK) DekodujQVSA(odp, typ, Ustawienia().QVSA03BARIGNORE, Zegar::teraz(), dane, SAdane);
+    return w;
+}
+
+KodWynikuKomunikacji OdczytajSetupQVSA(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x05), 135, odp, trans);
+    if (w == Kod::OK) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji ZapiszSetupQVSA(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
+                                     const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x05, Wycinek(data, 5, 121)), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji ZapiszCzasCentralkiQVSA(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
+                                             const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, PolaCzasu(czas)), 7, odp, trans);
+}
+
+KodWynikuKomunikacji OdczytajRejestracjeQVSA(TFkomunikacja& k, QByteArray& data, int32_t ilosc, uint8_t adres,
+                                             const TParamTrans& trans) {
+    QByteArray p;
+    p.append('\0').append(char(1)).append(char((ilosc >> 8) & 0xFF)).append(char(ilosc & 0xFF));
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVSA, odp, trans);
+    if (w == Kod::OK) data = odp;
+    return w;
+}
+
+KodWynikuKomunikacji PotwierdzenieRejestryQVSA(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    QByteArray odp;
+    return WymianaKomendy(k, ZbudujRamke(adres, D, 0x02), 7, odp, trans, true);
+}
+
+KodWynikuKomunikacji ResetujQVSA(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
+    return PotwierdzenieRejestryQVSA(k, adres, trans);
+}
