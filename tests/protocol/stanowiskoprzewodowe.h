@@ -58,12 +58,18 @@ protected:
     // first try with the group's read time-out left in the port; damaged answers costing every try and
     // its pause (the last result returned); a silent device costing every read time-out; a bad answer
     // followed by a good one.
+    // Where the device answers, a long read time-out costs nothing, and a loaded machine's late answer
+    // is not taken for silence.
+    static void OdpowiedzBezPospiechu() { Ustawienia().timeoutStand = 1000; }
+
     void PierwszaProbaUdana(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        OdpowiedzBezPospiechu();
         EXPECT_EQ(wywolaj(), Kod::OK);
         EXPECT_EQ(sim.odebrane().size(), 1u);
         EXPECT_EQ(kom->ComPort1.stalaOdczytu, CzasOdczytuReguly(g, Ustawienia().timeoutStand));
     }
     int UszkodzoneOdpowiedzi(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        OdpowiedzBezPospiechu();
         ZlyCRC(10);
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
@@ -82,6 +88,7 @@ protected:
         EXPECT_LT(ms, minimum + 3000);
     }
     void ZlaOdpowiedzPotemDobra(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
+        OdpowiedzBezPospiechu();
         ZlyCRC(1);
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
