@@ -33,7 +33,8 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     if (okno.PanelPowiadomienia && !okno.PanelPowiadomienia->layout()) {
         auto* uklad = new QVBoxLayout(okno.PanelPowiadomienia);
         uklad->setContentsMargins(0, 0, 0, 0);
-        uklad->addWidget(new WidokPowiadomien(sygnalizacja_, okno.PanelPowiadomienia));
+        widok_ = new WidokPowiadomien(sygnalizacja_, okno.PanelPowiadomienia);
+        uklad->addWidget(widok_);
     }
 
     sygnalizator_.ustawTimer(okno.TimerBuczek);
@@ -62,6 +63,11 @@ PowiadomieniaOkna::~PowiadomieniaOkna() {
     // The window's timers outlive this object.
     okno_.TimerBuczek->stop();
     sygnalizator_.czekajNaImpuls();
+    // The list shows this object's entries; a later one puts its own in the panel.
+    if (widok_) {
+        delete okno_.PanelPowiadomienia->layout();
+        delete widok_;
+    }
 }
 
 void PowiadomieniaOkna::kopiujUstawienia() {

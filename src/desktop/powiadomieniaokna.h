@@ -4,15 +4,20 @@
 // signaller on its timer. The settings are copied from the main window's before every use, so a
 // change in the settings windows applies at the next reading or tick.
 //
-// The desktop's tiles report their alarm events to signalizacja() and set its tile hook.
+// The desktop's tiles report their alarm events to signalizacja() through the desktop's entries, and
+// its blink steps come back to them; the entries and the panel's list go when this object goes.
 
+#include "kafelkialarmowokna.h"
 #include "kolejkasms.h"
 #include "silnikpowiadomien.h"
 #include "sygnalizacjaalarmow.h"
 #include "sygnalizatorzewnetrzny.h"
 
+#include <QPointer>
+
 class TFMain;
 class TDMbazy;
+class WidokPowiadomien;
 class Tdmbazy2;
 
 class PowiadomieniaOkna {
@@ -34,5 +39,7 @@ private:
     KolejkaSMS kolejka_;
     SilnikPowiadomien silnik_;
     SygnalizacjaAlarmow sygnalizacja_;
+    KafelkiAlarmowOkna kafelki_{okno_, sygnalizacja_};
+    QPointer<WidokPowiadomien> widok_;
     SygnalizatorZewnetrzny sygnalizator_;
 };
