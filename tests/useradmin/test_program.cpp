@@ -73,11 +73,11 @@ protected:
         pid_ = program_.processId();
     }
 
-    // Attachments of the program's process to the database, as the monitoring tables see them.
+    // Attachments to the database other than this test's one, as the monitoring tables see them: the
+    // program's, since nothing else opens the test's file (an embedded attachment carries no process id).
     int polaczeniaProgramu(PolaczenieBazy& b) {
         ZapytanieBazy q(b.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
-                                          "current_connection and mon$remote_pid = :PID");
-        q.ustawParametr("PID", static_cast<int>(pid_));
+                                          "current_connection and mon$system_flag = 0");
         q.otworz();
         const int n = q.pole(0).toInt();
         q.zamknij();
