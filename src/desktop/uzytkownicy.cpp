@@ -9,6 +9,7 @@
 #include "fmain.h"
 #include "oknopodglad2.h"
 #include "folderprogramu.h"
+#include "koddostepu.h"
 #include "konserwacja.h"
 #include "logowanie.h"
 #include "plikini.h"
@@ -120,7 +121,10 @@ int TFMain::UstalUzytkownika() {
 void TFMain::ZmianaUzytkownika(int typ) {
     // The parameter is the user number.
     const int nr = typ;
-    const int typUzytkownika = Wspolne::TrybArchiwum ? 3 : czytajUzytkownika(nr).typ;
+    int typUzytkownika = Wspolne::TrybArchiwum ? 3 : czytajUzytkownika(nr).typ;
+    // A row without a role (-1, or any unknown one) gets the fewest rights rather than keeping the
+    // commands of the user before.
+    if (typUzytkownika < 0 || typUzytkownika > 3) typUzytkownika = 0;
     TypUzytkownika = typUzytkownika;
 
     const QStringList polecenia = {
@@ -213,8 +217,8 @@ void TFMain::UkryjPoleceniaArchiwum() {
 
 void TFMain::Administratorpraw1Click() {
     // The access code and the connection string are what the user administration program expects.
-    UruchomProgram(wProgramie(QStringLiteral("wardhall.exe")) + QStringLiteral(" zolm \"") + Wspolne::NazwaBazy +
-                   QLatin1Char('"'));
+    UruchomProgram(wProgramie(QStringLiteral("wardhall.exe")) + QLatin1Char(' ') + KodDostepuAdministracji() +
+                   QStringLiteral(" \"") + Wspolne::NazwaBazy + QLatin1Char('"'));
 }
 
 void TFMain::aktualizacje1Click() {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QThread>
 
 TEST_F(OknoGlowne, BezPlikowIniDochodziDoKoncaTrzeciegoEtapuNaDomyslnych) {
     TFMain& o = okno();
@@ -322,6 +323,53 @@ TEST_F(OknoGlowne, ZmianaNaUzytkownikaZWiekszymiPrawamiIZPowrotem) {
     o.ZmianaUzytkownika(1);
     EXPECT_TRUE(o.akcja("Lista czujników")->isEnabled());
     EXPECT_TRUE(o.akcja("Administrator praw")->isVisible());
+}
+
+// A row without a role (-1) must not keep the commands of the user logged in before it.
+TEST_F(OknoGlowne, UzytkownikBezRoliMaNajmniejszePrawa) {
+    otworzBaze();
+    dodajUzytkownika(5, -1, "u5");
+    TFMain& o = okno();
+    o.ZmianaUzytkownika(1);  // "Adm", type 3
+    ASSERT_TRUE(o.akcja("Lista czujników")->isEnabled());
+    o.ZmianaUzytkownika(5);
+    EXPECT_EQ(o.TypUzytkownika, 0);
+    EXPECT_FALSE(o.akcja("Lista czujników")->isEnabled());
+    EXPECT_FALSE(o.akcja("Konfiguracja programu")->isEnabled());
+    EXPECT_FALSE(o.akcja("Opcje serwisowe")->isVisible());
+    EXPECT_FALSE(o.akcja("Wykaz poziomu sygnału")->isVisible());
+}
+
+// The user administration program gets the access code of the settings (default "zolm") and the open
+// database's connection string as one argument, blanks and all. A stand-in program in the program
+// folder records what it was given.
+TEST_F(OknoGlowne, AdministratorPrawStartujeProgramZKodemIBaza) {
+    QFile skrypt(plik("wardhall"));
+    ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
+    skrypt.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
+                 "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
+    skrypt.close();
+    skrypt.setPermissions(skrypt.permissions() | QFileDevice::ExeOwner);
+    const QString poprzednia = Wspolne::NazwaBazy;
+    Wspolne::NazwaBazy = "embedded:" + plik("dane z odstępem/DATAnew.gdb");
+    TFMain& o = okno();
+    const auto argumenty = [&]() {
+        QElapsedTimer t;
+        t.start();
+        QFile f(plik("argumenty.txt"));
+        while (!f.exists() && t.elapsed() < 30000) QThread::msleep(20);
+        if (!f.open(QIODevice::ReadOnly)) return QStringList{};
+        const QStringList wynik = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        f.close();
+        f.remove();
+        return wynik;
+    };
+    o.Administratorpraw1Click();
+    EXPECT_EQ(argumenty(), (QStringList{"zolm", Wspolne::NazwaBazy}));
+    ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Parametry", "KodAdministracji", "Kod-9"));
+    o.Administratorpraw1Click();
+    EXPECT_EQ(argumenty(), (QStringList{"Kod-9", Wspolne::NazwaBazy}));
+    Wspolne::NazwaBazy = poprzednia;
 }
 
 TEST_F(OknoGlowne, AnulowanaZmianaUzytkownikaZostawiaBiezacego) {

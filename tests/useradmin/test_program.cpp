@@ -1,0 +1,121 @@
+// The user administration program as a real process, started the way the monitoring program starts
+// it (the program folder's "wardhall.exe", the access code and the quoted connection string of the
+// open database), while this test holds the monitoring program's connection to the same embedded
+// database: both have it open at once, and a stop signal of the system ends the program in order,
+// its connection closed.
+#include "bazatestowa.h"
+#include "koddostepu.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+#ifndef PAVONA_WARDHALL
+#define PAVONA_WARDHALL ""
+#endif
+
+namespace {
+class Aplikacja : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char nazwa[] = "test_program";
+        static char* argv[] = {nazwa, nullptr};
+        app_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QCoreApplication> app_;
+};
+::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
+}  // namespace
+
+class ProgramAdministratora : public BazaTestowa {
+protected:
+    void SetUp() override {
+        if (QString(PAVONA_WARDHALL).isEmpty()) GTEST_SKIP() << "program not built";
+        BazaTestowa::SetUp();
+        QFile ini(sciezka("ustawienia.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Parametry]\r\nPrefix=embedded:\r\n");
+        ini.close();
+        kopiujSprawdzonaBaze();
+        // Installed beside the monitoring program, as the program folder holds it.
+        ASSERT_TRUE(QFile::copy(PAVONA_WARDHALL, sciezka("wardhall")));
+    }
+    void TearDown() override {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(10000);
+        }
+        BazaTestowa::TearDown();
+    }
+
+    // The command line of the monitoring program's menu command, run as its program starter runs it:
+    // the name in lower case without ".exe", in the program folder.
+    void uruchomJakProgramGlowny(const QString& baza) {
+        const QString linia = QLatin1Char('"') + sciezka("wardhall.exe") + QStringLiteral("\" ") +
+                              KodDostepuAdministracji() + QStringLiteral(" \"") + baza + QLatin1Char('"');
+        QStringList czesci = QProcess::splitCommand(linia);
+        const QFileInfo program(czesci.takeFirst());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("PAVONA_HOME");  // its own folder is the program folder
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program_.setProcessEnvironment(env);
+        program_.start(program.path() + "/" + program.completeBaseName().toLower(), czesci);
+        ASSERT_TRUE(program_.waitForStarted(10000));
+        pid_ = program_.processId();
+    }
+
+    // Attachments to the database other than this test's one, as the monitoring tables see them: the
+    // program's, since nothing else opens the test's file (an embedded attachment carries no process id).
+    int polaczeniaProgramu(PolaczenieBazy& b) {
+        ZapytanieBazy q(b.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
+                                          "current_connection and mon$system_flag = 0");
+        q.otworz();
+        const int n = q.pole(0).toInt();
+        q.zamknij();
+        b.przegladanie().commit();  // the monitoring tables are a snapshot per transaction
+        return n;
+    }
+
+    bool czekajNaPolaczenia(PolaczenieBazy& b, int ile, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (polaczeniaProgramu(b) == ile) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QProcess program_;
+    qint64 pid_ = 0;
+};
+
+TEST_F(ProgramAdministratora, ObaProgramyMajaBazeOtwartaNaraz) {
+    PolaczenieBazy glowna;  // the monitoring program's connection
+    glowna.otworz(polaczenie("DATAnew.gdb"));
+    uruchomJakProgramGlowny(polaczenie("DATAnew.gdb"));
+    ASSERT_TRUE(czekajNaPolaczenia(glowna, 1, 60000));
+    ASSERT_EQ(program_.state(), QProcess::Running);
+
+    // The monitoring side keeps writing while the program is attached.
+    ZapytanieBazy q(glowna.edycja(), "insert into uzytkownicy (nr_uzytkownika, imie, nazwisko, nazwa, haslo, typ, "
+                                     "prawa) values (7, 'Jan', 'Nowak', 'jnowak', '', 0, 0)");
+    EXPECT_TRUE(WykonajZapis(q));
+
+    ASSERT_EQ(::kill(pid_, SIGTERM), 0);
+    // A bound against a hang only.
+    ASSERT_TRUE(program_.waitForFinished(30000));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_TRUE(czekajNaPolaczenia(glowna, 0, 30000));
+    EXPECT_TRUE(glowna.sprawdzPolaczenie());
+}
