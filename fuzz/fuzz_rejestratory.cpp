@@ -5,8 +5,9 @@
 
 #include "komendyferox.h"
 #include "komendykrd.h"
+#include "blokkrd.h"
 #include "komendyqvdl.h"
-#include "rekordyrejestratorow.h"
+#include "rekordysterownikow.h"
 
 #include <QDateTime>
 #include <cstddef>
@@ -71,19 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case 9: {
-        StronaPrzyjeta(odp);
+        StronaRekordowPrzyjeta(odp);
         for (int j = 0; j <= 34; ++j) {
-            RekordQVDL(odp, j, typ, kanal, data[3], flaga);
-            RekordQVSA(odp, j, flaga);
-            RekordFEROX02(odp, j);
-            RekordFEROX70(odp, j);
+            RekordQVDL q;
+            DekodujRekordQVDL(odp, j, typ, kanal, data[3], q);
+            RekordQVSA s;
+            DekodujRekordQVSA(odp, j, flaga, s);
+            RekordFEROX f;
+            DekodujRekordFEROX(odp, j, f);
+            DekodujRekordFEROX70(odp, j, f);
         }
         break;
     }
     case 10: {
         TFunkcjeKRD f;
         f.F[54 + (typ & 7)] = int16_t(kanal);
-        DekodujBlokKRD(odp, f, typ & 7);
+        TabelaKanalow tab;
+        DekodujStroneKRD(odp, tab, f, nullptr, typ & 7);
         break;
     }
     }

@@ -2,10 +2,13 @@
 
 #include "czekajms.h"
 #include "komendykrd.h"
-#include "plikidanych.h"
+#include "blokkrd.h"
+#include "plikistron.h"
 #include "ponowferox.h"
 #include "ponowkrd.h"
 #include "ponowqvdl.h"
+#include "rekordysterownikow.h"
+#include "stanyrejestracji.h"
 #include "ustawieniaprotokolu.h"
 
 #include <algorithm>
@@ -19,7 +22,6 @@ void PauzaRejestracji(const std::atomic<int>& ms) {
     if (ms > 0) CzekajMs(ms);
 }
 
-int StronRejestracji(int rekordow, int naStronie) { return (rekordow + naStronie - 1) / naStronie; }
 
 }  // namespace
 
@@ -159,7 +161,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                                             bool wilgotnosc) {
     WynikPobierania w;
     const int R = bajty / 8;
-    const int stron = StronRejestracji(R, 33);
+    const int stron = StronRekordow(R, RekordowQVDLNaStronie);
     bool bezBledu = true;
     int przejrzane = 0;
     Poprzednie poprz;
@@ -171,13 +173,15 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
         PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
         DopiszDoPlikuDanych(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
-        if (StronaPrzyjeta(strona)) {
+        if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 33 && przejrzane < R; ++j, ++przejrzane) {
                 PauzaRejestracji(PrzerwyPobierania().rekordQVDL);
-                const ProbkaRejestracji r = RekordQVDL(strona, j, typ, podzielnik1, podzielnik2, wilgotnosc);
-                if (!r.uzyty) continue;
+                RekordQVDL r;
+                if (!DekodujRekordQVDL(strona, j, typ, podzielnik1, podzielnik2, r) || r.pominiety || !r.czas.isValid())
+                    continue;
                 if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, true);
-                const double t = r.w[0], h = r.w[1];
+                // The polling thread counts more types without humidity than the record layout does.
+                const double t = r.temp, h = wilgotnosc ? r.wilg : BrakKanalu;
                 if (typ == 8) {
                     if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu, w);
                     if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu, w);
@@ -218,7 +222,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
                                             const ProgiCzujnika& c2) {
     WynikPobierania w;
     const int R = bajty / 11;
-    const int stron = StronRejestracji(R, 24);
+    const int stron = StronRekordow(R, RekordowFEROXNaStronie);
     bool bezBledu = true;
     int przejrzane = 0;
     Poprzednie p1, p2;
@@ -230,16 +234,16 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
-        if (StronaPrzyjeta(strona)) {
+        if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
                 PauzaRejestracji(PrzerwyPobierania().rekord);
-                const ProbkaRejestracji r = RekordQVSA(strona, j, ignoruj);
-                if (!r.uzyty) continue;
+                RekordQVSA r;
+                if (!DekodujRekordQVSA(strona, j, ignoruj, r) || !r.czas.isValid()) continue;
                 struct {
                     const ProgiCzujnika& c;
                     Poprzednie& poprz;
                     double t, h;
-                } czujniki[2] = {{c1, p1, r.w[0], r.w[1]}, {c2, p2, r.w[2], r.w[3]}};
+                } czujniki[2] = {{c1, p1, r.temp1, r.wilg1}, {c2, p2, r.temp2, r.wartosc2}};
                 for (auto& k : czujniki) {
                     if (k.c.nr <= 0) continue;
                     if (!k.poprz.wczytane) k.poprz = poprzedniAlarm(k.c.nr, r.czas, false);
@@ -270,7 +274,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
                                                const std::array<ProgiCzujnika, 3>& kanaly) {
     WynikPobierania w;
     const int R = bajty / 11;
-    const int stron = StronRejestracji(R, 24);
+    const int stron = StronRekordow(R, RekordowFEROXNaStronie);
     bool bezBledu = true;
     std::array<Poprzednie, 3> poprz{};
     for (int p = 0; p < stron; ++p) {
@@ -280,19 +284,19 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
-        if (StronaPrzyjeta(strona)) {
+        if (StronaRekordowPrzyjeta(strona)) {
             // Every record of every page, the last page's included.
             for (int j = 1; j <= 24; ++j) {
                 PauzaRejestracji(PrzerwyPobierania().rekord);
-                const ProbkaRejestracji r = RekordFEROX02(strona, j);
-                if (!r.uzyty) continue;
+                RekordFEROX r;
+                if (!DekodujRekordFEROX(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
                 for (size_t k = 0; k < 3; ++k) {
                     const ProgiCzujnika& c = kanaly[k];
                     if (c.nr <= 0) continue;
                     if (!poprz[k].wczytane) poprz[k] = poprzedniAlarm(c.nr, r.czas, false);
-                    if (r.w[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.w[k], w);
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k], w);
                     const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
-                    const int a = StanTemperatury(r.w[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
                     if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
                     poprz[k].t = a;
                 }
@@ -315,7 +319,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                                                const std::array<ProgiCzujnika, 2>& kanaly) {
     WynikPobierania w;
     const int R = bajty / 11;
-    const int stron = StronRejestracji(R, 24);
+    const int stron = StronRekordow(R, RekordowFEROXNaStronie);
     bool bezBledu = true;
     int przejrzane = 0;
     std::array<Poprzednie, 2> poprz{};
@@ -326,25 +330,25 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
-        if (StronaPrzyjeta(strona)) {
+        if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
                 PauzaRejestracji(PrzerwyPobierania().rekord);
-                const ProbkaRejestracji r = RekordFEROX70(strona, j);
-                if (!r.uzyty) continue;
+                RekordFEROX r;
+                if (!DekodujRekordFEROX70(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
                 for (size_t k = 0; k < 2; ++k)
                     if (kanaly[k].nr > 0 && !poprz[k].wczytane) poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
-                if (r.stan > 63) {
+                if (r.alarmDrzwi()) {
                     // A door event: its rows carry channel 1's state of the record before (the
                     // stored one for the first record).
                     for (size_t k = 0; k < 2; ++k)
-                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, poprz[0].t, 0, r.stan & 0x03);
+                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, poprz[0].t, 0, r.drzwi());
                 }
                 for (size_t k = 0; k < 2; ++k) {
                     const ProgiCzujnika& c = kanaly[k];
                     if (c.nr <= 0) continue;
-                    if (r.w[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.w[k], w);
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k], w);
                     const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
-                    const int a = StanTemperatury(r.w[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
                     if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
                     poprz[k].t = a;
                 }
@@ -380,13 +384,14 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
         if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK) return w;
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki));
-        const std::vector<ProbkaKRD> wiersze = DekodujBlokKRD(blok, f, wCentr - 1);
+        TabelaKanalow wiersze;
+        DekodujStroneKRD(blok, wiersze, f, nullptr, wCentr - 1);
 
         poczatekStrony();
         const QDateTime ostatniAlarm = najnowszyAlarm(c.nr);
         Poprzednie poprz;
-        for (const ProbkaKRD& r : wiersze) {
-            const double v = r.wartosc == -300 ? BrakKanalu : r.wartosc;
+        for (const WierszKanalow& r : wiersze) {
+            const double v = r.kan[0].value_or(BrakKanalu);
             if (v != BrakKanalu) dodajOdczyt(c.nr, r.czas, v, BrakKanalu, w);
             if (!ostatniAlarm.isValid() || r.czas > ostatniAlarm) {
                 if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, false);

@@ -14,7 +14,6 @@
 #include "komunikacja.h"
 #include "polaczeniebazy.h"
 #include "rekordy.h"
-#include "rekordyrejestratorow.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,6 +2,7 @@
 
 #include "czasurzadzenia.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -61,7 +62,8 @@ bool DekodujRekordQVDL(const QByteArray& odp, int j, int typCzujnika, int podzie
     auto wartosc = [&](const uint8_t* w, int podzielnik) {
         const int s = Slowo(w);
         if (s == 32767 || (!analogowy && s == -3000)) return BrakQVDL;
-        return analogowy ? Podziel(s, podzielnik) : s / 10.0;
+        // A module reporting no decimal places still has its values in tenths.
+        return analogowy ? Podziel(s, std::max(1, podzielnik)) : s / 10.0;
     };
     const double w1 = wartosc(b + 4, podzielnik1);
     const double w2 = wartosc(b + 6, podzielnik2);

@@ -26,7 +26,7 @@ struct RekordQVDL {
     double wilg = 0;
 };
 // typCzujnika decides the scaling (8: the analog module, divided by 10 podzielnik1/podzielnik2
-// times), the order of the values (3, 4, 107, 108: humidity first) and the absence of humidity
+// times, a divisor of 0 read as 1), the order of the values (3, 4, 107, 108: humidity first) and the absence of humidity
 // (1, 2, 105, 106: -200000). No value: -100000.
 bool DekodujRekordQVDL(const QByteArray& odp, int j, int typCzujnika, int podzielnik1, int podzielnik2, RekordQVDL& r);
 

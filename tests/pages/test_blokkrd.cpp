@@ -146,6 +146,18 @@ TEST(BlokKRD, RowsAreSortedByTime) {
     TabelaKanalow tab;
     DekodujStroneKRD(blok, tab, Obraz(0, 0), nullptr, 0);
     EXPECT_EQ(Kanal1(tab), (std::vector<double>{8, 8.1, 10}));
+
+    // The lone-zero repair follows the block's order, before sorting: a zero written after 5.0 but
+    // dated earlier still takes 5.0.
+    DekodujStroneKRD(Data(2024, 6, 10, 9, 0, 1, true) + Probka(50) + Data(2024, 6, 10, 8, 0, 1, true) + Probka(0), tab,
+                     Obraz(0, 0), nullptr, 0);
+    ASSERT_EQ(tab.size(), 2u);
+    EXPECT_EQ(tab[0].czas, t0);
+    EXPECT_EQ(Kanal1(tab), (std::vector<double>{5, 5}));
+
+    // Samples without any date record have no time.
+    DekodujStroneKRD(Probka(1) + Probka(2) + Probka(3), tab, Obraz(0, 0), nullptr, 0);
+    EXPECT_TRUE(tab.empty());
     EXPECT_EQ(tab[0].czas, t0);
 }
 

@@ -62,8 +62,11 @@ TEST(RekordySterownikow, QVDLRecords) {
         {"108 swapped too", 108, 0, 0, 0, 450, -52, false, true, -5.2, 45},
         {"no value -300.0", 16, 0, 0, 0, -3000, 32767, false, true, -100000, -100000},
         {"kind 01: skipped", 16, 0, 0, 1, 215, 450, true, true, 21.5, 45},
-        {"analog module divisors", 8, 2, 0, 0, 12345, -3000, false, true, 123.45, -3000},
+        {"temperature sensor: no swap", 5, 0, 0, 0, 215, 455, false, true, 21.5, 45.5},
+        {"analog module divisors, 0 read as 1", 8, 2, 0, 0, 12345, -3000, false, true, 123.45, -300},
+        {"analog module keeps -3000", 8, 1, 3, 0, -3000, 1234, false, true, -300, 1.234},
         {"analog module 32767", 8, 1, 3, 0, 32767, 1234, false, true, -100000, 1.234},
+        {"analog module 32767, divisor 0", 8, 2, 0, 0, 32767, 12, false, true, -100000, 1.2},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -77,12 +80,17 @@ TEST(RekordySterownikow, QVDLRecords) {
         EXPECT_DOUBLE_EQ(r.temp, p.temp);
         EXPECT_DOUBLE_EQ(r.wilg, p.wilg);
     }
+    // Dates that do not exist.
     QByteArray o = Odpowiedz(10, 8, 33);
-    o.replace(10, 8, RekordQVDLBajty(2024, 2, 30, 8, 0, 0, 1, 1));
     RekordQVDL r;
-    ASSERT_TRUE(DekodujRekordQVDL(o, 1, 16, 0, 0, r));
-    EXPECT_FALSE(r.czas.isValid());
+    for (const QByteArray& zly : {RekordQVDLBajty(2024, 2, 30, 8, 0, 0, 1, 1), RekordQVDLBajty(2024, 6, 31, 8, 0, 0, 1, 1),
+                                  RekordQVDLBajty(2024, 6, 9, 24, 0, 0, 1, 1)}) {
+        o.replace(10, 8, zly);
+        ASSERT_TRUE(DekodujRekordQVDL(o, 1, 16, 0, 0, r));
+        EXPECT_FALSE(r.czas.isValid());
+    }
     r.temp = 7;
+    EXPECT_FALSE(DekodujRekordQVDL(o, 34, 16, 0, 0, r));
     EXPECT_FALSE(DekodujRekordQVDL(o.left(10 + 8 * 33 - 1), 33, 16, 0, 0, r));
     EXPECT_FALSE(DekodujRekordQVDL(o, 0, 16, 0, 0, r));
     EXPECT_EQ(r.temp, 7);
@@ -117,6 +125,10 @@ TEST(RekordySterownikow, QVSARecords) {
     }
     RekordQVSA r;
     EXPECT_FALSE(DekodujRekordQVSA(Odpowiedz(9, 11, 24).left(9 + 11 * 24 - 1), 24, false, r));
+    QByteArray o = Odpowiedz(9, 11, 24);
+    Wstaw(o, 9, {30, 24, 2, 8, 0});  // 30 February
+    ASSERT_TRUE(DekodujRekordQVSA(o, 1, false, r));
+    EXPECT_FALSE(r.czas.isValid());
 }
 
 TEST(RekordySterownikow, FEROXRecords) {
@@ -146,6 +158,11 @@ TEST(RekordySterownikow, FEROXRecords) {
     }
     RekordFEROX r;
     EXPECT_FALSE(DekodujRekordFEROX(Odpowiedz(9, 11, 24).left(100), 9, r));
+    // The unwritten rest of a page (0xFF) makes no date.
+    QByteArray o = Odpowiedz(9, 11, 24);
+    Wstaw(o, 9, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(DekodujRekordFEROX(o, 1, r));
+    EXPECT_FALSE(r.czas.isValid());
 }
 
 TEST(RekordySterownikow, FEROX70Records) {
