@@ -154,7 +154,18 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
     if (najwczesniejsza.isValid() && (!w.najwczesniejsza.isValid() || najwczesniejsza < w.najwczesniejsza))
         w.najwczesniejsza = najwczesniejsza;
 }
+
 }  // namespace
+
+// The end of a page: its rows committed and counted (a failed commit withholds the acknowledgement), and
+// false when a stop ends the download here, with nothing acknowledged.
+bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu) {
+    if (zatwierdz())
+        Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
+    else
+        bezBledu = false;
+    return !(przerwano_ && przerwano_());
+}
 
 WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr, int bajty, int typ,
                                             const ProgiCzujnika& c, int partner, int podzielnik1, int podzielnik2,
@@ -205,12 +216,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 poprz.drzwi = drzwi;
             }
         }
-        if (zatwierdz())
-            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        else
-            bezBledu = false;
-        // A stop ends the download after the page, with nothing acknowledged.
-        if (przerwano_ && przerwano_()) return w;
+        if (!koniecStrony(w, bezBledu)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -257,12 +263,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
                 }
             }
         }
-        if (zatwierdz())
-            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        else
-            bezBledu = false;
-        // A stop ends the download after the page, with nothing acknowledged.
-        if (przerwano_ && przerwano_()) return w;
+        if (!koniecStrony(w, bezBledu)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -302,12 +303,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (zatwierdz())
-            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        else
-            bezBledu = false;
-        // A stop ends the download after the page, with nothing acknowledged.
-        if (przerwano_ && przerwano_()) return w;
+        if (!koniecStrony(w, bezBledu)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -354,12 +350,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (zatwierdz())
-            Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        else
-            bezBledu = false;
-        // A stop ends the download after the page, with nothing acknowledged.
-        if (przerwano_ && przerwano_()) return w;
+        if (!koniecStrony(w, bezBledu)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;

@@ -89,6 +89,7 @@ private:
     };
     void poczatekStrony();
     bool zatwierdz();
+    bool koniecStrony(WynikPobierania& w, bool& bezBledu);
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
     bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
     void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);
