@@ -40,7 +40,10 @@ TMyThread::TMyThread(bool wszystkie_, int trybPracy, int nr_, const QString& naz
     : nr(nr_), wszystkie(wszystkie_), TrybPracy(trybPracy), nazwaBazy_(nazwaBazy), odbior_(odbior), most_(most),
       stan_(stan) {}
 
-TMyThread::~TMyThread() { wait(); }
+TMyThread::~TMyThread() {
+    wait();
+    std::lock_guard l(przebiegBlokada_);
+}
 
 bool TMyThread::bylyRejestracje() const {
     std::lock_guard l(wynikBlokada_);
@@ -65,6 +68,7 @@ TMyThread* TMyThread::Uruchom(bool wszystkie, int trybPracy, int nr, const QStri
 
 void TMyThread::poZakonczeniu() {
     wait();
+    { std::lock_guard l(przebiegBlokada_); }
     // The KRD bus keeps its port open between exchanges, but not beyond the run.
     if (Fkomunikacja) Fkomunikacja->ZamknijPortKRD();
     if (poKoncu_) poKoncu_();
@@ -74,6 +78,7 @@ void TMyThread::poZakonczeniu() {
 bool TMyThread::Koniec() const { return Terminated() || (Fkomunikacja && Fkomunikacja->KoniecPracy); }
 
 void TMyThread::run() {
+    std::lock_guard przebieg(przebiegBlokada_);
     dm = std::make_unique<TDMwatek>();
     try {
         dm->Otworz(nazwaBazy_);

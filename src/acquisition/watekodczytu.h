@@ -222,6 +222,10 @@ private:
     int Ftyp_centralki = 0;
 
     mutable std::mutex wynikBlokada_;
+    // Held by run() from start to end. QThread::wait() joins through Qt's own primitives, which the
+    // race checker cannot see; taking this lock after wait() makes the end of the run visible to
+    // whoever then tears the object down.
+    std::mutex przebiegBlokada_;
     bool FbylyRejestracje = false;
     QDateTime FDataStartRejestracji;
 
