@@ -128,6 +128,9 @@ TEST_F(Watek, AControllerStatusBlockIsFetchedOncePerCycleAndAFailedOneIsNotAsked
     });
     centralka(1, 0, 5);
     centralka(2, 0, 8);  // silent controller
+    // The counts below hold only if no answer is taken for silence: on a loaded machine an answer can
+    // come later than the stand's short time-out, and its retry would count twice.
+    Ustawienia().timeoutStand = 1000;
     // What one status exchange with a silent device costs: every try of its entry point.
     QByteArray odp;
     CzytajDaneRNQ020Ponow(odp, 8, 0, 29, TParamTrans{0, 6, 0, 0});

@@ -202,7 +202,10 @@ TEST_F(Pobieranie, KablowaZapisujeProbkiIAlarmyPotemPotwierdza) {
     centralka(1, 0, QVDL);
     czujnik(1, 1, 0, 1, 1);
     limity(1, 1, 0, 25);
-    // When the controller is told, the rows must already be visible to another connection.
+    // When the controller is told, the rows must already be visible to another connection. That look
+    // costs the answer a query on a loaded machine: the answer time-out leaves room for it, so that a
+    // late answer is not taken for silence and the acknowledgement sent again.
+    Ustawienia().timeoutStand = 4000;
     PolaczenieBazy inna;
     inna.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
     int widocznePrzyPotwierdzeniu = -1;
