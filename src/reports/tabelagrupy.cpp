@@ -22,12 +22,6 @@ qint64 doMinuty(qint64 ms) {
 const QString sqlCzujnikiGrupy = QStringLiteral(
     "select c.* from CZUJNIKIWGRUPIE g , czujniki c where g.NR_GRUPY= :NR_GRUPY and g.nr_czujnika=c.nr_czujnika "
     "order by c.nazwa");
-const QString sqlIleRejK1 = QStringLiteral(
-    "select  count(*) as ilosc from odczyty o where o.TEMP>-100000 and o.CZAS_ODCZYTU>=:OD and o.CZAS_ODCZYTU<= :DO "
-    "and o.NR_CZUJNIKA = :NR_CZUJNIKA ");
-const QString sqlIleRejK2 = QStringLiteral(
-    "select count(*) as ilosc from odczyty o where o.WILGOTNOSC>0 and o.WILGOTNOSC<>200 and o.CZAS_ODCZYTU>=:OD and "
-    "o.CZAS_ODCZYTU<= :DO and o.NR_CZUJNIKA = :NR_CZUJNIKA ");
 const QString sqlRejestracjeK1 = QStringLiteral(
     "select  o.CZAS_ODCZYTU,o.TEMP from odczyty o where o.TEMP>-100000 and o.CZAS_ODCZYTU>=:OD and "
     "o.CZAS_ODCZYTU<= :DO and o.NR_CZUJNIKA = :NR_CZUJNIKA order by CZAS_ODCZYTU");
@@ -194,28 +188,24 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
     int ileCzuj = 0;
     const QVector<CzujnikRaportu> lista = czujniki(t, sklad, ileCzuj);
 
-    ZapytanieBazy ile1(t, sqlIleRejK1), ile2(t, sqlIleRejK2), rej1(t, sqlRejestracjeK1), rej2(t, sqlRejestracjeK2);
-    for (ZapytanieBazy* q : {&ile1, &ile2, &rej1, &rej2}) {
+    ZapytanieBazy rej1(t, sqlRejestracjeK1), rej2(t, sqlRejestracjeK2);
+    for (ZapytanieBazy* q : {&rej1, &rej2}) {
         q->ustawParametr(QStringLiteral("OD"), dataod);
         q->ustawParametr(QStringLiteral("DO"), datado);
     }
 
+    // The bar shows how far into the period the channel's readings are: no count of the readings first,
+    // which would read every row twice.
+    constexpr int SkalaPostepu = 1000;
+    const qint64 dlugosc = std::max<qint64>(1, naMs(datado) - od_);
     QElapsedTimer zegarPostepu;
     zegarPostepu.start();
     int m = 0;
     for (const CzujnikRaportu& cz : lista) {
         if (iloscKanalow >= MaksKanalow) break;
         ++m;
-        int maks = 0;
-        for (ZapytanieBazy* q : {&ile1, &ile2}) {
-            q->ustawParametr(QStringLiteral("NR_CZUJNIKA"), cz.nr);
-            q->otworz();
-            maks += q->pole(0).toInt();
-            q->zamknij();
-        }
         const QString napis = QString::number(m) + QLatin1Char('/') + QString::number(ileCzuj);
-        int pozycja = 0;
-        UstawPostep(0, maks, napis);
+        UstawPostep(0, SkalaPostepu, napis);
         if (PasekPostepu()->koniec) return false;
 
         for (int kanal = 1; kanal <= 2; ++kanal) {
@@ -258,14 +248,14 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
             }
             int odKroku = 0;
             for (; !q.eof(); q.nastepny()) {
-                dodajOdczyt(n, naMs(q.pole(0).toDateTime()), q.pole(1).toDouble(), kanal == 1);
-                ++pozycja;
+                const qint64 czas = naMs(q.pole(0).toDateTime());
+                dodajOdczyt(n, czas, q.pole(1).toDouble(), kanal == 1);
                 // A progress step every few thousand readings or when time has passed, not at every
                 // reading: the window stays responsive and the fill keeps its pace.
                 if (++odKroku >= odczytowNaKrok || zegarPostepu.hasExpired(200)) {
                     odKroku = 0;
                     zegarPostepu.restart();
-                    UstawPostep(pozycja, maks, napis);
+                    UstawPostep(int((czas - od_) * SkalaPostepu / dlugosc), SkalaPostepu, napis);
                     if (PasekPostepu()->koniec) {
                         q.zamknij();
                         return false;
