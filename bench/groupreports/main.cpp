@@ -8,7 +8,12 @@
 //   bench_groupreports [runs] [folder]
 //
 // Goal: each fill takes no more than twice the bare fetch's time, which holds only while every reading
-// finds its row without a search from the first row.
+// finds its row without a search from the first row, and no date-time object is built per reading.
+//
+// Measured (machine shared with seven other builds, one run): type 0 fill 3.85 s, bare 2.90 s, 1.33;
+// type 1 fill 3.64 s, bare 2.75 s, 1.33. With each reading's time read as a date-time through the
+// database layer the fills took 2.8 to 4.8 times the bare fetch, and with the readings counted per
+// sensor first (two more selects over the same rows) about 3.7 times.
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "folderprogramu.h"

@@ -22,11 +22,16 @@ qint64 doMinuty(qint64 ms) {
 const QString sqlCzujnikiGrupy = QStringLiteral(
     "select c.* from CZUJNIKIWGRUPIE g , czujniki c where g.NR_GRUPY= :NR_GRUPY and g.nr_czujnika=c.nr_czujnika "
     "order by c.nazwa");
+// Each reading brings its time as whole milliseconds after the period's start, counted by the server:
+// a date-time built per reading (a local time with its zone look-ups) would cost the fill more than
+// the fetch itself.
 const QString sqlRejestracjeK1 = QStringLiteral(
-    "select  o.CZAS_ODCZYTU,o.TEMP from odczyty o where o.TEMP>-100000 and o.CZAS_ODCZYTU>=:OD and "
+    "select  o.TEMP, datediff(millisecond from cast(:OD as timestamp) to o.CZAS_ODCZYTU) as MS "
+    "from odczyty o where o.TEMP>-100000 and o.CZAS_ODCZYTU>=:OD and "
     "o.CZAS_ODCZYTU<= :DO and o.NR_CZUJNIKA = :NR_CZUJNIKA order by CZAS_ODCZYTU");
 const QString sqlRejestracjeK2 = QStringLiteral(
-    "select o.CZAS_ODCZYTU,o.WILGOTNOSC from odczyty o where o.WILGOTNOSC>0 and o.WILGOTNOSC<>200 and "
+    "select o.WILGOTNOSC, datediff(millisecond from cast(:OD as timestamp) to o.CZAS_ODCZYTU) as MS "
+    "from odczyty o where o.WILGOTNOSC>0 and o.WILGOTNOSC<>200 and "
     "o.CZAS_ODCZYTU>=:OD and o.CZAS_ODCZYTU<= :DO and o.NR_CZUJNIKA = :NR_CZUJNIKA order by CZAS_ODCZYTU");
 
 // A sensor row as the channel set-up needs it.
@@ -248,8 +253,8 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
             }
             int odKroku = 0;
             for (; !q.eof(); q.nastepny()) {
-                const qint64 czas = naMs(q.pole(0).toDateTime());
-                dodajOdczyt(n, czas, q.pole(1).toDouble(), kanal == 1);
+                const qint64 czas = od_ + std::llround(q.pole(1).toDouble());
+                dodajOdczyt(n, czas, q.pole(0).toDouble(), kanal == 1);
                 // A progress step every few thousand readings or when time has passed, not at every
                 // reading: the window stays responsive and the fill keeps its pace.
                 if (++odKroku >= odczytowNaKrok || zegarPostepu.hasExpired(200)) {
