@@ -51,6 +51,11 @@ public:
         if (oczekiwanieNaSerwer) oczekiwanieNaSerwer();
     }
     std::function<bool()> obslugaKopiiIArchiwum;
+    // The daily CSV reports of the sensor groups, installed by the reports; until then none are made.
+    void SprawdzAutomatyczneRaportyCSV() override {
+        if (sprawdzAutomatyczneRaportyCSV) sprawdzAutomatyczneRaportyCSV();
+    }
+    std::function<void()> sprawdzAutomatyczneRaportyCSV;
     std::function<void()> oczekiwanieNaSerwer;
 
     // OdbiorOdczytow

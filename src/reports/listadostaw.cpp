@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfListaDostaw::TfListaDostaw(QWidget* rodzic) : QDialog(rodzic) {

@@ -9,6 +9,7 @@
 #include "naglowkiwydruku.h"
 #include "przepytywanieokna.h"
 #include "uslugilist.h"
+#include "wydrukipulpitu.h"
 #include "uslugiokna.h"
 #include "zakresdat.h"
 #include "zegar.h"
@@ -51,6 +52,7 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
     UslugiOkna::OdswiezListeAlarmow = [] {
         if (ListaAlarmowWidoczna && FListaAlarmow) TFCustomForm1::Chron([] { FListaAlarmow->OdswiezSQL(); });
     };
+    PodlaczRaportyGrup(okno, przepytywanie);
     if (przepytywanie) {
         UslugiList::WylaczPrzepytywanie = [przepytywanie] { przepytywanie->WylaczPrzepytywanie(); };
         UslugiList::WlaczPrzepytywanie = [przepytywanie] { przepytywanie->WlaczPrzepytywanie(); };
@@ -58,6 +60,7 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
 }
 
 void OdlaczListy() {
+    OdlaczRaportyGrup(nullptr);
     UslugiOkna::OdswiezListeCzujnikow = [] {};
     UslugiOkna::OdswiezListeAlarmow = [] {};
     UslugiList::WylaczPrzepytywanie = [] {};

@@ -59,6 +59,10 @@ std::function<void()> WylaczPrzepytywanie;
 std::function<void()> WlaczPrzepytywanie;
 std::function<void(const QString&)> PokazPomoc;
 std::function<int(int, int, int, int)> UsunCzujnikZCentraliRadioNew;
+std::function<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny;
+std::function<void(int)> PokazPlanowanieWylaczen;
+
+bool SaProcesy() { return FMain ? FMain->ustawienia.SaProcesy : zastepczy().SaProcesy; }
 
 void PrzywrocDomyslne() {
     zastepczy() = StanZastepczy();
@@ -76,6 +80,8 @@ void PrzywrocDomyslne() {
     WlaczPrzepytywanie = [] {};
     PokazPomoc = [](const QString&) {};
     UsunCzujnikZCentraliRadioNew = [](int, int, int, int) { return 1; };
+    PokazWykresWspolny = [](const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&) {};
+    PokazPlanowanieWylaczen = [](int) {};
 }
 
 namespace {

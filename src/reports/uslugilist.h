@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 class PlikIni;
@@ -19,6 +20,7 @@ struct StanZastepczy {
     int TrybPracy = 1;
     QDateTime ostatniaDataOD, ostatniaDataDO;
     bool ObslugaNAzwProjektow = false;
+    bool SaProcesy = false;
 };
 // The values used while no main window exists.
 StanZastepczy& zastepczy();
@@ -70,4 +72,14 @@ namespace UslugiList {
 // index): the device result, 0 for success. That family's entry points are not built yet: until
 // connected, the controller counts as not answering and nothing is deleted.
 extern std::function<int(int slot, int adres, int port, int predkosc)> UsunCzujnikZCentraliRadioNew;
+}  // namespace UslugiList
+
+namespace UslugiList {
+// Group reports: the switch of recorded runs (a run chosen instead of a period), the common chart of
+// sensors (numbers and names, period) and a sensor group's weekly alarm-disable planner. Until
+// connected: no runs, nothing shown.
+bool SaProcesy();
+extern std::function<void(const QVector<int>& nr, const QStringList& nazwy, const QDateTime& od, const QDateTime& do_)>
+    PokazWykresWspolny;
+extern std::function<void(int grupa)> PokazPlanowanieWylaczen;
 }  // namespace UslugiList

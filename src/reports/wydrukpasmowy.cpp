@@ -52,20 +52,26 @@ double WydrukPasmowy::wysokoscPasma(const PasmoWydruku& pasmo) const {
 QVector<StronaWydruku> WydrukPasmowy::uloz() const {
     QVector<StronaWydruku> strony;
     const double gora = marginesy.top();
-    const double dol = rozmiarStrony.height() - marginesy.bottom();
     const double lewa = marginesy.left();
     const double szer = rozmiarStrony.width() - marginesy.left() - marginesy.right();
+    const bool maStopke = !stopkaStrony.pola.isEmpty() || !stopkaStrony.linie.isEmpty();
+    const double hStopki = maStopke ? wysokoscPasma(stopkaStrony) : 0;
+    const double dol = rozmiarStrony.height() - marginesy.bottom() - hStopki;
     double y = gora;
 
-    const auto umiesc = [&](const PasmoWydruku& pasmo, double h) {
-        StronaWydruku& s = strony.last();
+    const auto umiescW = [&](StronaWydruku& s, const PasmoWydruku& pasmo, double h, double gdzie) {
         if (pasmo.ramka)
-            s.elementy.append({ElementStrony::Rodzaj::Ramka, QRectF(lewa, y, szer, h), QString(), Qt::AlignLeft, false});
+            s.elementy.append({ElementStrony::Rodzaj::Ramka, QRectF(lewa, gdzie, szer, h), QString(), Qt::AlignLeft, false});
+        for (double l : pasmo.linie)
+            s.elementy.append({ElementStrony::Rodzaj::Linia, QRectF(lewa, gdzie + l, szer, 0), QString(), Qt::AlignLeft, false});
         for (const auto& p : pasmo.pola) {
-            QRectF r = p.prostokat.translated(lewa, y);
+            QRectF r = p.prostokat.translated(lewa, gdzie);
             if (p.rosnie) r.setHeight(h - p.prostokat.top());
             s.elementy.append({ElementStrony::Rodzaj::Tekst, r, p.tekst, p.wyrownanie, p.pogrubione});
         }
+    };
+    const auto umiesc = [&](const PasmoWydruku& pasmo, double h) {
+        umiescW(strony.last(), pasmo, h, y);
         y += h;
     };
     const auto nowaStrona = [&] {
@@ -75,8 +81,14 @@ QVector<StronaWydruku> WydrukPasmowy::uloz() const {
 
     nowaStrona();
     if (!tytul.pola.isEmpty() || tytul.wysokosc > 0) umiesc(tytul, wysokoscPasma(tytul));
+    const auto pasmoCale = [&](const PasmoWydruku& pasmo) {
+        const double h = wysokoscPasma(pasmo);
+        if (y + h > dol + 1e-9 && y > gora + 1e-9) nowaStrona();
+        umiesc(pasmo, h);
+    };
+    for (const auto& p : poTytule) pasmoCale(p);
     const double hNaglowka = wysokoscPasma(naglowekKolumn);
-    const bool maNaglowek = !naglowekKolumn.pola.isEmpty();
+    const bool maNaglowek = !naglowekKolumn.pola.isEmpty() || !naglowekKolumn.linie.isEmpty();
     if (maNaglowek) umiesc(naglowekKolumn, hNaglowka);
     const int n = liczbaWierszy ? liczbaWierszy() : 0;
     for (int i = 0; i < n; ++i) {
@@ -88,6 +100,9 @@ QVector<StronaWydruku> WydrukPasmowy::uloz() const {
         }
         umiesc(w, h);
     }
+    for (const auto& p : poDanych) pasmoCale(p);
+    if (maStopke)
+        for (auto& s : strony) umiescW(s, stopkaStrony, hStopki, rozmiarStrony.height() - marginesy.bottom() - hStopki);
     return strony;
 }
 
@@ -112,6 +127,9 @@ void WydrukPasmowy::rysujStrony(QPainter& p, const QVector<StronaWydruku>& stron
             if (e.rodzaj == ElementStrony::Rodzaj::Ramka) {
                 p.setPen(QPen(Qt::black, 0));
                 p.drawRect(r);
+            } else if (e.rodzaj == ElementStrony::Rodzaj::Linia) {
+                p.setPen(QPen(Qt::black, 0));
+                p.drawLine(r.topLeft(), r.topRight());
             } else {
                 QFont f = czcionka;
                 f.setBold(e.pogrubione);

@@ -31,11 +31,12 @@ struct PasmoWydruku {
     double wysokosc = 0;  // mm; the least height when a text grows
     QVector<PoleWydruku> pola;
     bool ramka = false;  // a frame around the whole band
+    QVector<double> linie;  // horizontal lines across the band, mm from its top
 };
 
 // One drawn element of a page, in mm from the page's top left corner.
 struct ElementStrony {
-    enum class Rodzaj { Tekst, Ramka };
+    enum class Rodzaj { Tekst, Ramka, Linia };
     Rodzaj rodzaj = Rodzaj::Tekst;
     QRectF prostokat;
     QString tekst;
@@ -60,6 +61,9 @@ public:
 
     PasmoWydruku tytul;          // once, at the top of the first page
     PasmoWydruku naglowekKolumn;  // at the top of every page, under the title on the first
+    QVector<PasmoWydruku> poTytule;  // once, between the title and the first column header
+    QVector<PasmoWydruku> poDanych;  // once, after the last row (a band that does not fit opens a page)
+    PasmoWydruku stopkaStrony;       // at the bottom of every page
     // The data bands: their count and the band of each row.
     std::function<int()> liczbaWierszy;
     std::function<PasmoWydruku(int)> wiersz;

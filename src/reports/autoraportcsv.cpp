@@ -1,0 +1,159 @@
+#include "autoraportcsv.h"
+
+#include "dmbazy.h"
+#include "fmain.h"
+#include "folderprogramu.h"
+#include "komunikaty.h"
+#include "plikini.h"
+#include "uslugilist.h"
+#include "wspolne.h"
+#include "wydrukgrupy.h"
+#include "zadanieemail.h"
+#include "zegar.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace UslugiRaportow {
+std::function<bool(const QString&, const QString&, const QString&, const QStringList&)> MySendMessageAtt =
+    [](const QString& adres, const QString& temat, const QString& zalacznik, const QStringList& tresc) {
+        KontoPoczty konto;
+        if (FMain) {
+            const UstawieniaProgramu& u = FMain->ustawienia;
+            konto.SerwerPoczty = u.SerwerPoczty;
+            konto.UserNadawcy = u.UserNadawcy;
+            konto.AdresNadawcy = u.AdresNadawcy;
+            konto.HasloNadawcy = u.HasloNadawcy;
+            konto.PortPoczty = u.PortPoczty;
+            konto.jestSSL = u.jestSSL;
+        }
+        QString blad;
+        const bool zapisane = ZapiszZadanieEmail(konto, adres, temat, &tresc, zalacznik, &blad).has_value();
+        try {
+            LogEmail(LiniaLogu(adres + (zapisane ? QStringLiteral(" OK") : QStringLiteral(" ERROR ") + blad), QStringLiteral(": -> ")));
+        } catch (const std::exception&) {
+        }
+        return zapisane;
+    };
+}  // namespace UslugiRaportow
+
+TfUstawAutoCSV::TfUstawAutoCSV(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Ustawienia automatycznego raportu CSV"));
+    auto* uklad = new QVBoxLayout(this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Tworzyć automatycznie raport CSV"), this);
+    uklad->addWidget(CheckBox1);
+    auto* pola = new QFormLayout;
+    SpinOd = new QSpinBox(this);
+    SpinOd->setRange(0, 23);
+    SpinIle = new QSpinBox(this);
+    SpinIle->setRange(-1000000, 1000000);
+    EditMail = new QLineEdit(this);
+    EditMail->setMaxLength(50);
+    pola->addRow(QStringLiteral("O której godzinia rozpocząć raport"), SpinOd);
+    pola->addRow(QStringLiteral("Ile godzin wstecz ma zawierać raport:"), SpinIle);
+    pola->addRow(QStringLiteral("Adres mail na który raport zostanie wysłany"), EditMail);
+    uklad->addLayout(pola);
+    auto* dol = new QHBoxLayout;
+    dol->addStretch();
+    btnZapisz = new QPushButton(QStringLiteral("Zapisanie zmian"), this);
+    btnZapisz->setToolTip(QStringLiteral("Zapisanie zmian"));
+    btnZapisz->setStatusTip(QStringLiteral("Zapis zmian i wyjście z okna edycji"));
+    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    btnZamknij->setToolTip(QStringLiteral("Zamknij"));
+    btnZamknij->setStatusTip(QStringLiteral("Zamknięcie okna bez zapisania zmian"));
+    dol->addWidget(btnZapisz);
+    dol->addWidget(btnZamknij);
+    uklad->addLayout(dol);
+    connect(btnZapisz, &QPushButton::clicked, this, &TfUstawAutoCSV::ZapiszClick);
+    connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfUstawAutoCSV::ustaw() {
+    ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GRUPY_CZUJNIKOW  where NR_GRUPY= :NR"));
+    q.ustawParametr(QStringLiteral("NR"), FNR_GRUPY);
+    q.otworz();
+    if (q.eof()) return;
+    CheckBox1->setChecked(q.pole(QStringLiteral("ROBIC_RAP")).toInt() == 1);
+    SpinOd->setValue(q.pole(QStringLiteral("OD_KTOREJ")).toInt());
+    SpinIle->setValue(q.pole(QStringLiteral("ILE_GODZIN")).toInt());
+    EditMail->setText(q.pole(QStringLiteral("EMAIL")).toString());
+    q.zamknij();
+}
+
+void TfUstawAutoCSV::ZapiszClick() {
+    ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                    QStringLiteral("update GRUPY_CZUJNIKOW set ROBIC_RAP= :ROBIC_RAP, OD_KTOREJ = :OD_KTOREJ, "
+                                   "ILE_GODZIN= :ILE_GODZIN, EMAIL = :EMAIL  where NR_GRUPY = :NR_GRUPY"));
+    q.ustawParametr(QStringLiteral("ROBIC_RAP"), CheckBox1->isChecked() ? 1 : 0);
+    q.ustawParametr(QStringLiteral("OD_KTOREJ"), SpinOd->value());
+    q.ustawParametr(QStringLiteral("ILE_GODZIN"), SpinIle->value());
+    q.ustawParametr(QStringLiteral("EMAIL"), EditMail->text());
+    q.ustawParametr(QStringLiteral("NR_GRUPY"), FNR_GRUPY);
+    DMbazy->WykonajZapis(q);
+    accept();
+}
+
+void PokazUstawieniaAutoCSV(int nrGrupy) {
+    TfUstawAutoCSV okno;
+    okno.FNR_GRUPY = nrGrupy;
+    okno.ustaw();
+    WykonajModalnie(okno);
+}
+
+QString PlikRaportuCSV(int nr_grupy, const QDate& dzien) {
+    return FolderProgramu::plik(QStringLiteral("eksport%1_%2.csv").arg(nr_grupy).arg(dzien.toString(QStringLiteral("yyyyMMdd"))));
+}
+
+void SprawdzAutomatyczneRaportyCSV() {
+    if (UslugiList::TrybPracy() != 1) return;
+    struct Grupa {
+        int nr, godzina, ile;
+        QString mail, nazwa;
+    };
+    QVector<Grupa> grupy;
+    {
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GRUPY_CZUJNIKOW  where ROBIC_RAP=1"));
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            if (q.pole(QStringLiteral("ROBIC_RAP")).toInt() != 1) continue;
+            const QString mail = q.pole(QStringLiteral("EMAIL")).toString();
+            if (mail.trimmed().isEmpty()) continue;
+            grupy.append({q.pole(QStringLiteral("NR_GRUPY")).toInt(), q.pole(QStringLiteral("OD_KTOREJ")).toInt(),
+                          q.pole(QStringLiteral("ILE_GODZIN")).toInt(), mail, q.pole(QStringLiteral("NAZWAGR")).toString()});
+        }
+    }
+    for (const Grupa& g : grupy) SprawdzCzyRobiCraportCSV(g.nr, g.godzina, g.ile, g.mail, g.nazwa);
+}
+
+void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QString& mail, const QString& nazwagr) {
+    PlikIni naprawa(FolderProgramu::plik(QStringLiteral("naprawa.ini")));
+    const QString klucz = QStringLiteral("LastCSV") + QString::number(nr_grupy);
+    const int ostatni = naprawa.czytajInt(QStringLiteral("Opcje"), klucz, 0);
+    const QDateTime teraz = Zegar::teraz();
+    const int dzis = int(std::floor(CzasDni::naDni(QDateTime(teraz.date(), QTime(0, 0)))));
+    if (ostatni >= dzis || teraz.time().hour() < godzina) return;
+
+    // Earlier attachments of the group have been sent by now; each report gets a file of its own, so
+    // two groups due in one check never share one.
+    const QDir folder(FolderProgramu::sciezka());
+    for (const QString& stary :
+         folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files))
+        QFile::remove(folder.absoluteFilePath(stary));
+    const QDateTime doCzasu(teraz.date(), QTime(godzina, 0));
+    const QDateTime odCzasu = doCzasu.addSecs(-qint64(ilegodzin) * 3600);
+    const QString plik = PlikRaportuCSV(nr_grupy, teraz.date());
+    if (EksportujGrupeDoPliku(SkladRaportu::Grupa(nr_grupy), WszystkieProbki, 15, plik, nazwagr, QString(), odCzasu,
+                              doCzasu) != 1)
+        return;
+    const QStringList tresc{QStringLiteral("Raport CSV. Grupa: ") + nazwagr};
+    if (!UslugiRaportow::MySendMessageAtt(mail, QStringLiteral("Auto CSV. Grupa: ") + nazwagr, plik, tresc)) return;
+    // The day is done once its task exists; a failed one is tried again at the next check.
+    naprawa.zapiszInt(QStringLiteral("Opcje"), klucz, dzis);
+}

@@ -1,0 +1,132 @@
+#include "wydrukipulpitu.h"
+
+#include "autoraportcsv.h"
+#include "fmain.h"
+#include "framepod.h"
+#include "grupyczujnikow.h"
+#include "listabazowa.h"
+#include "oknopodglad2.h"
+#include "przepytywanieokna.h"
+#include "uslugilist.h"
+#include "wydrukgrupy.h"
+#include "wyborwydruku.h"
+#include "zegar.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+enum class Zadanie { Wydruk, Xml };
+
+// Asks the period, type, step and description, keeps the period on the main window and runs the job
+// on the sensors. Nothing is asked when there are none.
+void zadanieCzujnikow(Zadanie zadanie, const QVector<int>& czujniki, QDateTime od, QDateTime do_) {
+    if (czujniki.isEmpty()) return;
+    int tryb = ProbkiCo, krok = 15;
+    QString opis;
+    if (!PokazWyborWydruku(od, do_, tryb, krok, opis, false)) return;
+    UslugiList::ustawOstatniZakres(od, do_);
+    const SkladRaportu sklad = SkladRaportu::Czujniki(czujniki);
+    if (zadanie == Zadanie::Wydruk)
+        DrukujRaport(sklad, tryb, krok, QStringLiteral(" "), opis, od, do_);
+    else
+        EksportujXMLWybranych(sklad, tryb, krok, QStringLiteral(" "), opis, od, do_);
+}
+
+QVector<TOknoPodglad2*> kafleAktywnejStrony(const TFMain& okno) {
+    QVector<TOknoPodglad2*> k;
+    const TFramepod* strona = okno.AktywnaStrona();
+    if (!strona) return k;
+    for (TOknoPodglad2* kafel : okno.listaOkien)
+        if (kafel && strona->isAncestorOf(kafel)) k << kafel;
+    return k;
+}
+}  // namespace
+
+QVector<int> CzujnikiAktywnejStrony(const TFMain& okno) {
+    QVector<int> nr;
+    for (TOknoPodglad2* k : kafleAktywnejStrony(okno)) nr << k->nr_czujnika;
+    return nr;
+}
+
+QVector<int> WybraneCzujniki(const TFMain& okno) {
+    QVector<int> nr;
+    for (TOknoPodglad2* k : okno.listaOkien)
+        if (k && k->Wybrany()) nr << k->nr_czujnika;
+    return nr;
+}
+
+void DrukujRaportZPulpitu(const QVector<int>& czujniki) {
+    QDateTime od = UslugiList::ostatniaDataOD(), do_ = UslugiList::ostatniaDataDO();
+    if (!od.isValid()) {
+        do_ = Zegar::teraz();
+        od = do_.addDays(-1);
+    }
+    zadanieCzujnikow(Zadanie::Wydruk, czujniki, od, do_);
+}
+
+void DrukujTabeleZWybranych(const QVector<int>& czujniki) {
+    const QDateTime teraz = Zegar::teraz();
+    zadanieCzujnikow(Zadanie::Wydruk, czujniki, teraz.addDays(-1), teraz);
+}
+
+void EksportuXMLzWybranych(const QVector<int>& czujniki) {
+    const QDateTime teraz = Zegar::teraz();
+    zadanieCzujnikow(Zadanie::Xml, czujniki, teraz.addDays(-1), teraz);
+}
+
+void DrukujRaportCzujnika(int nr, const QDateTime& d1, const QDateTime& d2) { zadanieCzujnikow(Zadanie::Wydruk, {nr}, d1, d2); }
+
+void WykresWspolnyZPulpitu(TFMain& okno) {
+    QVector<int> nr;
+    QStringList nazwy;
+    for (TOknoPodglad2* k : kafleAktywnejStrony(okno)) {
+        if (nr.size() >= 36) break;
+        nr << k->nr_czujnika;
+        nazwy << k->NazwaCzujnika();
+    }
+    if (nr.isEmpty()) return;
+    QDateTime od = Zegar::teraz().addDays(-1), do_;
+    if (!PokazWyborZakresu(od, do_, QStringLiteral("Wybór zakresu"))) return;
+    UslugiList::PokazWykresWspolny(nr, nazwy, od, do_);
+}
+
+void PodlaczRaportyGrup(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
+    const auto polacz = [&okno](QAction* a, const std::function<void()>& akcja) {
+        QObject::connect(a, &QAction::triggered, &okno, [akcja] { TFCustomForm1::Chron(akcja); });
+    };
+    if (QAction* a = okno.akcja(QStringLiteral("Grupy czujników"))) polacz(a, [] { PokazGrupyCzujnikow(true); });
+    // The desktop page's commands and the table printout and XML export of the selected tiles.
+    TFMain* o = &okno;
+    const std::pair<const char*, std::function<void()>> polecenia[] = {
+        {"Drukuj raport z pulpitu", [o] { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(*o)); }},
+        {"Wykres wspólny z pulpitu", [o] { WykresWspolnyZPulpitu(*o); }},
+        {"Wydruk tabeli", [o] { DrukujTabeleZWybranych(WybraneCzujniki(*o)); }},
+        {"Eksport XML", [o] { EksportuXMLzWybranych(WybraneCzujniki(*o)); }},
+    };
+    for (const auto& [napis, akcja] : polecenia) {
+        const QString nazwa = QString::fromUtf8(napis);
+        QAction* a = okno.akcja(nazwa);
+        if (!a) {
+            a = new QAction(nazwa, &okno);
+            a->setObjectName(nazwa);
+            if (okno.PopupMenuGlowne) okno.PopupMenuGlowne->addAction(a);
+        }
+        polacz(a, akcja);
+    }
+    UslugiList::DrukujRaportCzujnika = [](int nr, const QDateTime& d1, const QDateTime& d2) { DrukujRaportCzujnika(nr, d1, d2); };
+    // The deliveries list asks the period and type of a printout of its own.
+    UslugiList::PokazWyborWydruku = [](const QDateTime& od, const QDateTime& do_, bool zawsze) {
+        QDateTime a = od, b = do_;
+        int tryb = 0, krok = 15;
+        QString opis;
+        PokazWyborWydruku(a, b, tryb, krok, opis, zawsze);
+    };
+    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = [] { SprawdzAutomatyczneRaportyCSV(); };
+}
+
+void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
+    UslugiList::DrukujRaportCzujnika = [](int, const QDateTime&, const QDateTime&) {};
+    UslugiList::PokazWyborWydruku = [](const QDateTime&, const QDateTime&, bool) {};
+    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
+}
