@@ -2,7 +2,7 @@
 // keeps the intake from handing the alarm to the notification engine and no e-mail is written, while
 // the same alarm right after the interval is told. The rows an interval is stored as (wrapping ones
 // split so the switch-off check matches them), the replacement of a plan in one transaction, the
-// reload in a later week, and the planned switch-off dialog of one sensor.
+// reload in a later week, and the planned switch-off dialog of one sensor with its tile command.
 
 #include "stanowiskookien.h"
 
@@ -273,5 +273,40 @@ TEST_F(OknoWylaczenia, CancelKeepsTheDescriptionAndCutsTheTimes) {
     EXPECT_EQ(opis, "bez zmian");
     EXPECT_EQ(od, QDateTime(QDate(2026, 3, 2), QTime(10, 15)));
     EXPECT_EQ(do_, QDateTime(QDate(2026, 3, 2), QTime(12, 0)));
+}
+TEST_F(OknoWylaczenia, TileCommandProposesTheStoredWindowOrTheNextHourAndStoresTheConfirmedOne) {
+    const auto wylaczenie = [&] {
+        return wiersze("select wylaczenie_start, wylaczenie_koniec, opis_wylaczenie from czujniki where nr_czujnika = 1",
+                       "dd hh:mm");
+    };
+    QString proponowane;
+    dialog_ = [&](QDialog& d) {
+        auto& o = dynamic_cast<Tfplanowanewylaczenie&>(d);
+        proponowane = o.Od().toString("dd hh:mm") + "-" + o.Do().toString("dd hh:mm") + "/" + o.MemoOpis->toPlainText();
+        o.MemoOpis->setPlainText("Rozmrażanie");
+        o.Button3->click();
+        return o.result();
+    };
+    // Nothing stored: the next hour from now.
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(10, 0, 30)));
+    PlanowaneWylaczenieCzujnika(1, "Komora", true);
+    EXPECT_EQ(proponowane, "02 10:00-02 11:00/");
+    EXPECT_EQ(wylaczenie(), QStringList{"02 10:00/02 11:00/Rozmrażanie"});
+    EXPECT_EQ(wiersze("select usterka from ksiega_haccp"),
+              QStringList{"Planowane wyłączenie alarmów: Komora : 2.03.2026 10:00:00 -> 2.03.2026 11:00:00"});
+    // A stored window not over yet is proposed as stored.
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(10, 30)));
+    PlanowaneWylaczenieCzujnika(1, "Komora", false);
+    EXPECT_EQ(proponowane, "02 10:00-02 11:00/Rozmrażanie");
+    // Once it is over, the next hour again and no description.
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 3), QTime(7, 15)));
+    PlanowaneWylaczenieCzujnika(1, "Komora", false);
+    EXPECT_EQ(proponowane, "03 07:15-03 08:15/");
+    EXPECT_EQ(wylaczenie(), QStringList{"03 07:15/03 08:15/Rozmrażanie"});
+    EXPECT_EQ(wiersze("select count(*) from ksiega_haccp"), QStringList{"1"});
+    // Cancelled: the sensor keeps its window.
+    dialog_ = [](QDialog&) { return int(QDialog::Rejected); };
+    PlanowaneWylaczenieCzujnika(1, "Komora", true);
+    EXPECT_EQ(wylaczenie(), QStringList{"03 07:15/03 08:15/Rozmrażanie"});
 }
 }  // namespace

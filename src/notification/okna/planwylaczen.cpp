@@ -1,6 +1,8 @@
 #include "planwylaczen.h"
 
 #include "dmbazy.h"
+#include "dmbazy2.h"
+#include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "listabazowa.h"
 #include "wspolne.h"
@@ -350,4 +352,51 @@ bool PokazPlanowaneWylaczenie(QDateTime& start, QDateTime& koniec, const QString
     koniec = okno.Do();
     opis = okno.MemoOpis->toPlainText();
     return true;
+}
+
+void PlanowaneWylaczenieCzujnika(int nr, const QString& nazwa, bool zapisywacHACCP) {
+    const QDateTime teraz = Zegar::teraz();
+    QDateTime start = teraz, koniec = teraz.addSecs(60 * 60);
+    QString opis;
+    {
+        // An empty column or day 0 stands for "not set".
+        const auto ustawiona = [](const QVariant& v) {
+            return !v.isNull() && v.toDateTime().isValid() && v.toDateTime().date() > QDate(1899, 12, 30);
+        };
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr"), nr);
+        q.otworz();
+        if (!q.eof()) {
+            const QVariant s = q.pole(QStringLiteral("WYLACZENIE_START"));
+            const QVariant k = q.pole(QStringLiteral("WYLACZENIE_KONIEC"));
+            if (ustawiona(s)) start = s.toDateTime();
+            if (ustawiona(k)) koniec = k.toDateTime();
+            opis = q.pole(QStringLiteral("OPIS_WYLACZENIE")).toString();
+        }
+        q.zamknij();
+    }
+    if (teraz >= koniec) {
+        start = teraz;
+        koniec = teraz.addSecs(60 * 60);
+        opis.clear();
+    }
+    if (!PokazPlanowaneWylaczenie(start, koniec, nazwa, opis)) return;
+    ZapytanieBazy& z = dmbazy2->zapytanie(QStringLiteral("qUstawplanowanewylaczenie"));
+    z.ustawParametr(QStringLiteral("WYLACZENIE_START"), start);
+    z.ustawParametr(QStringLiteral("WYLACZENIE_KONIEC"), koniec);
+    z.ustawParametr(QStringLiteral("OPIS_WYLACZENIE"), opis);
+    z.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+    DMbazy->WykonajZapis(z);
+    if (!zapisywacHACCP) return;
+    TDaneKsiegaHACCP k;
+    k.nr_wew = -1;
+    k.data = teraz;
+    k.datastart = start;
+    k.opis = opis;
+    k.usterka = QStringLiteral("Planowane wyłączenie alarmów: ") + nazwa + QStringLiteral(" : ") +
+                FormatWyswietlania::dataCzas(start) + QStringLiteral(" -> ") + FormatWyswietlania::dataCzas(koniec);
+    k.typ = nr;
+    k.wprowadzil = Wspolne::NazwaUzytkownika;
+    dmbazy2->ZapiszKsiegeHACCP(k);
 }

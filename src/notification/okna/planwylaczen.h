@@ -99,3 +99,8 @@ QDateTime DoMinuty(const QDateTime& t);
 // True when the user confirmed; start, end and description then hold the new values. On cancel the
 // description is unchanged and start and end are only cut to whole minutes.
 bool PokazPlanowaneWylaczenie(QDateTime& start, QDateTime& koniec, const QString& nazwa, QString& opis);
+
+// The tile command "Planowane wyłączenie alarmów": proposes the sensor's stored switch-off, or the
+// next hour when none is stored or it is over; a confirmed window is stored on the sensor and, when
+// the HACCP book is kept, entered there.
+void PlanowaneWylaczenieCzujnika(int nr, const QString& nazwa, bool zapisywacHACCP);
