@@ -16,6 +16,7 @@
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
 #include "menulist.h"
+#include "oknapowiadomien.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     KonserwacjaOkna konserwacja(*fmain, *DMbazy, przepytywanie);
     // The lists and their menu commands.
     PodlaczListy(*fmain, &przepytywanie);
+    // Addresses, groups, levels and alarm areas from the menu and the lists.
+    PodlaczOknaPowiadomien(*fmain);
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     UslugiOkna::UtworzModulArchiwum();
 
     const int wynik = app.exec();
+    OdlaczOknaPowiadomien();
     OdlaczListy();
     komunikacja->KoniecPracy = true;
     // Its statements and the signaller's pulse thread end before the data modules.
