@@ -29,9 +29,11 @@ void PodlaczOknaPowiadomien(TFMain& okno) {
     UslugiList::PokazObszaryAlarmowe = [](const QStringList& nr, int archiwum, bool arch, const QDateTime& od,
                                           const QDateTime& do_) { PokazObszaryAlarmowe(nr, archiwum, arch, od, do_); };
     UslugiList::EdytujGrupe = [](int nr, const QString& tabela) { return OknaPowiadomien::EdytujGrupe(nr, tabela); };
+    UslugiList::PokazPlanowanieWylaczen = [](int grupa) { PokazPlanowanieWylaczen(grupa); };
 }
 
 void OdlaczOknaPowiadomien() {
     UslugiList::PokazObszaryAlarmowe = [](const QStringList&, int, bool, const QDateTime&, const QDateTime&) {};
     UslugiList::EdytujGrupe = [](int, const QString&) { return false; };
+    UslugiList::PokazPlanowanieWylaczen = [](int) {};
 }
