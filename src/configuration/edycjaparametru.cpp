@@ -79,7 +79,14 @@ void TFEdycjaParametru::Przygotuj(int indeks, int wartosc, const QString& tekst,
 
 void TFEdycjaParametru::Odczytaj(int& wartosc, QString& tekst) {
     switch (regula_.rodzaj) {
-    case RodzajEdytora::Calkowita: wartosc = std::clamp(IntEdit1->Value(), regula_.min, regula_.max); break;
+    case RodzajEdytora::Calkowita: {
+        // Read wide, so that a number past the int range is clamped rather than read as no number.
+        bool ok = false;
+        const qlonglong v = IntEdit1->text().trimmed().toLongLong(&ok);
+        wartosc = ok ? int(std::clamp<qlonglong>(v, regula_.min, regula_.max))
+                     : std::clamp(IntEdit1->Value(), regula_.min, regula_.max);
+        break;
+    }
     case RodzajEdytora::Dziesiate:
         wartosc = int(std::clamp<long long>(DziesiateZLiczby(FloatEdit1->Value()), regula_.min, regula_.max));
         break;

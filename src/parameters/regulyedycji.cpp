@@ -159,6 +159,9 @@ QStringList TekstyListy(int rodzaj, int indeks, int ile) {
 
 long long DziesiateZLiczby(double liczba) {
     if (!std::isfinite(liczba)) return 0;
+    // Far beyond any field: only the sign matters to the clamp that follows.
+    constexpr long long Daleko = 10'000'000'000'000'000LL;
+    if (std::fabs(liczba) >= 1e15) return liczba > 0 ? Daleko : -Daleko;
     // The shortest text that reads back as the same double: the decimal the user typed.
     QString t = QString::number(liczba, 'f', QLocale::FloatingPointShortest);
     const bool minus = t.startsWith(QLatin1Char('-'));

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         Przypadek{"krd_one_byte", RU::KRD, 30, 7, E::Calkowita, "7", "300", -2, 255},
         Przypadek{"krd_one_byte_negative", RU::KRD, 99, 7, E::Calkowita, "7", "-1", -2, 0},
         Przypadek{"krd_word", RU::KRD, 0, 7, E::Calkowita, "7", "40000", -2, 32767},
+        Przypadek{"whole_past_int_range", RU::KRD, 0, 7, E::Calkowita, "7", "99999999999", -2, 32767},
+        Przypadek{"tenths_past_any_range", RU::XJU, 6, 0, E::Dziesiate, "0", "99999999999999999999", -2, 32767},
         Przypadek{"ferox_hours_minutes", RU::FEROX2, 67, 0, E::Calkowita, "0", "20000", -2, 15359},
         Przypadek{"ferox50_whole_byte", RU::FEROX50, 0, 0, E::Calkowita, "0", "1000", -2, 255},
         // Lists: the value's entry chosen; a choice returns its position.

@@ -69,7 +69,8 @@ TEST(RegulyEdycji, TenthsFromTheDecimalHalfToEven) {
         long long dziesiate;
     };
     for (const D& d : {D{12.25, 122}, D{12.35, 124}, D{0.15, 2}, D{0.25, 2}, D{1.05, 10}, D{1.0500001, 11},
-                       D{-3.45, -34}, D{-3.55, -36}, D{99.0, 990}, D{-0.04, 0}, D{3276.7, 32767}, D{1e6, 10000000}}) {
+                       D{-3.45, -34}, D{-3.55, -36}, D{99.0, 990}, D{-0.04, 0}, D{3276.7, 32767}, D{1e6, 10000000},
+                       D{1e20, 10'000'000'000'000'000LL}, D{-1e300, -10'000'000'000'000'000LL}}) {
         EXPECT_EQ(DziesiateZLiczby(d.liczba), d.dziesiate) << d.liczba;
     }
 }
