@@ -1,0 +1,169 @@
+#pragma once
+// "Setup": the parameter grids of the XJU, KRD, ZQ and FEROX controllers. Each shows a copy of an
+// image as numbered rows (" F00", name, value text), edits one row at a time in the parameter editor,
+// sends the whole image to the device, and saves or loads it as an image file. The caller reads the
+// image from the device beforehand; the image goes back to the caller only after a successful send.
+
+#include "komunikacja.h"
+#include "obrazyparametrow.h"
+#include "rekordy.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+class TFSetupParametrow : public QDialog {
+    Q_OBJECT
+public:
+    QTableWidget* StringGrid1;
+    QPushButton* ButtonOtworz;
+    QPushButton* ButtonZapisz;
+    QPushButton* ButtonWyslij;
+    QPushButton* ButtonZamknij;
+
+    int adres = 0;
+    TParamTrans trans{};
+    bool wynik = false;
+
+    void WypelnijSiatke();
+    // Row i through the parameter editor (the grid's double click).
+    void EdytujWiersz(int i);
+    void WyslijClick();
+    void ZapiszClick();
+    void OtworzClick();
+    void ZamknijClick();
+
+protected:
+    TFSetupParametrow(QWidget* rodzic, int szerokoscOpisu);
+    // The grid and its buttons on the given page (the window itself unless a page is given).
+    void zbudujStrone(QWidget* strona);
+
+    virtual int wiersze() const = 0;
+    virtual int rodzajEdytora() const = 0;
+    virtual QString nazwa(int i) const = 0;
+    virtual QString opis(int i) const = 0;
+    virtual int16_t& wartosc(int i) = 0;
+    // Row i's value through the editor; the default edits the value as stored.
+    virtual void edytujWartosc(int i);
+    // The image's device text; false with a message for the user when it cannot be sent.
+    virtual bool koduj(QByteArray& tekst, QString& blad) const = 0;
+    virtual KodWynikuKomunikacji wyslij(const QByteArray& tekst) = 0;
+    virtual QString zapiszPlik(const QString& sciezka) const = 0;
+    virtual QString wczytajPlik(const QString& sciezka) = 0;
+    virtual QString filtr() const = 0;
+    virtual QString rozszerzenie() const = 0;
+    // Shown while the image is sent (the ZQ window's wait notice).
+    virtual void przedWyslaniem() {}
+    virtual void poWyslaniu() {}
+
+private:
+    int szerokoscOpisu_;
+};
+
+class TFSetupXju : public TFSetupParametrow {
+    Q_OBJECT
+public:
+    explicit TFSetupXju(QWidget* rodzic = nullptr);
+    TFunkcjeQVSA dane;
+
+protected:
+    int wiersze() const override { return 60; }
+    int rodzajEdytora() const override;
+    QString nazwa(int i) const override;
+    QString opis(int i) const override;
+    int16_t& wartosc(int i) override { return dane.F[i]; }
+    bool koduj(QByteArray& tekst, QString& blad) const override;
+    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    QString zapiszPlik(const QString& sciezka) const override;
+    QString wczytajPlik(const QString& sciezka) override;
+    QString filtr() const override;
+    QString rozszerzenie() const override;
+};
+
+class TFsetupKRD : public TFSetupParametrow {
+    Q_OBJECT
+public:
+    explicit TFsetupKRD(QWidget* rodzic = nullptr);
+    TFunkcjeKRD dane;
+
+protected:
+    int wiersze() const override { return 100; }
+    int rodzajEdytora() const override;
+    QString nazwa(int i) const override;
+    QString opis(int i) const override;
+    int16_t& wartosc(int i) override { return dane.F[i]; }
+    bool koduj(QByteArray& tekst, QString& blad) const override;
+    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    QString zapiszPlik(const QString& sciezka) const override;
+    QString wczytajPlik(const QString& sciezka) override;
+    QString filtr() const override;
+    QString rozszerzenie() const override;
+};
+
+class TFSetupFEROX : public TFSetupParametrow {
+    Q_OBJECT
+public:
+    explicit TFSetupFEROX(QWidget* rodzic = nullptr);
+    TFunkcjeFEROX dane;
+    int typ = 2;
+
+protected:
+    int wiersze() const override;
+    int rodzajEdytora() const override;
+    QString nazwa(int i) const override;
+    QString opis(int i) const override;
+    int16_t& wartosc(int i) override { return dane.F[i]; }
+    bool koduj(QByteArray& tekst, QString& blad) const override;
+    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    QString zapiszPlik(const QString& sciezka) const override;
+    QString wczytajPlik(const QString& sciezka) override;
+    QString filtr() const override;
+    QString rozszerzenie() const override;
+    void edytujWartosc(int i) override;
+};
+
+class TFsetupZQ : public TFSetupParametrow {
+    Q_OBJECT
+public:
+    explicit TFsetupZQ(QWidget* rodzic = nullptr);
+    TFunkcjeZQ dane;
+    TOpisyZQ opisy;
+    int nr_seryjny = 0;
+
+    QTabWidget* PageControl1;
+    // Page "Stale napisowe": n[0]..n[4] the header fields, n[5]..n[16] the names T1..T4, D1..D4, O1..O4.
+    QLineEdit* Teksty[17];
+    QPushButton* ButtonWyslijTeksty;
+    QPushButton* ButtonZamknijTeksty;
+
+    // The fields from the texts.
+    void WypelnijTeksty();
+    void WyslijTekstyClick();
+
+protected:
+    int wiersze() const override { return 45; }
+    int rodzajEdytora() const override;
+    QString nazwa(int i) const override;
+    QString opis(int i) const override;
+    int16_t& wartosc(int i) override { return dane.F[i]; }
+    bool koduj(QByteArray& tekst, QString& blad) const override;
+    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    QString zapiszPlik(const QString& sciezka) const override;
+    QString wczytajPlik(const QString& sciezka) override;
+    QString filtr() const override;
+    QString rozszerzenie() const override;
+    void przedWyslaniem() override;
+    void poWyslaniu() override;
+    void edytujWartosc(int i) override;
+};
+
+// The show routines: copy the arguments in, fill the grid, show the window modally, copy the image
+// back when it was sent, and return whether it was. The window runs through the shared modal entry
+// (WykonajModalnie), so tests drive it through the dialog hook.
+bool PokazSetupXju(TFunkcjeQVSA& obraz, int adres, TParamTrans trans);
+bool PokazSetupKRD(TFunkcjeKRD& obraz, int adres, TParamTrans trans);
+bool PokazSetupZQ(TFunkcjeZQ& obraz, TOpisyZQ opisy, int adres, TParamTrans trans, int nr_seryjny);
+bool PokazSetupFerox(TFunkcjeFEROX& obraz, int adres, TParamTrans trans, int typ);
