@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,13 +32,17 @@ void osCzasu(QCPAxis* os) {
 }
 }  // namespace
 
+// Seconds from 1970-01-01 00:00 of the wall clock, counted without any time zone.
 double WykresGlowny::klucz(const QDateTime& czas) {
-    return double(QDateTime(czas.date(), czas.time(), Qt::UTC).toMSecsSinceEpoch()) / 1000.0;
+    constexpr qint64 Dzien1970 = 2440588;
+    return double(czas.date().toJulianDay() - Dzien1970) * 86400.0 + czas.time().msecsSinceStartOfDay() / 1000.0;
 }
 
 QDateTime WykresGlowny::czasKlucza(double k) {
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(qint64(k * 1000.0), Qt::UTC);
-    return QDateTime(utc.date(), utc.time());
+    constexpr qint64 Dzien1970 = 2440588;
+    const qint64 ms = qint64(std::llround(k * 1000.0));
+    const qint64 dni = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
+    return QDateTime(QDate::fromJulianDay(dni + Dzien1970), QTime::fromMSecsSinceStartOfDay(int(ms - dni * 86400000)));
 }
 
 WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okno_(okno) {
