@@ -217,7 +217,7 @@ void TFMain::zbudujPolecenia() {
     ramka->addWidget(wykres);
     obrazek("imgWydruk", "Drukuj wykres", "Drukuj", 8, [this] { imgWydrukClick(); });
     ImgWykresonoff->installEventFilter(this);
-    connect(wykres->LabelWykresCzujnik, &QLabel::linkActivated, this, [this] { ACTListaCentralekExecute(); });
+    wykres->LabelWykresCzujnik->installEventFilter(this);
     UslugiPulpitu::KlikniecieWCzujnik = [](TFMain& o, TOknoPodglad2& k) { chron([&] { o.KlikniecieWCzujnik(&k); }); };
     UslugiPulpitu::PoUmieszczeniuCzujnikow = [](TFMain& o) {
         chron([&] {
@@ -659,6 +659,11 @@ void TFMain::PokazListesygnalow(int nr) {
 bool TFMain::eventFilter(QObject* o, QEvent* e) {
     if (o == ImgWykresonoff && e->type() == QEvent::MouseButtonRelease) {
         chron([this] { ImgWykresonoffClick(); });
+        return true;
+    }
+    // The chart's title opens the controller list.
+    if (wykres && o == wykres->LabelWykresCzujnik && e->type() == QEvent::MouseButtonRelease) {
+        chron([this] { ACTListaCentralekExecute(); });
         return true;
     }
     return QMainWindow::eventFilter(o, e);

@@ -457,6 +457,14 @@ TEST_F(Polecenia, KonfiguracjaGSMKopiujeTylkoPoOKITimerWracaZawsze) {
     EXPECT_EQ(wznowienia, 2);
 }
 
+TEST_F(Polecenia, TytulWykresuOtwieraListeRejestratorow) {
+    TFMain& o = stanowisko();
+    jakoUzytkownik(o, 0, 2);
+    QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("LabelWykresCzujnik")), Qt::LeftButton);
+    EXPECT_EQ(wywolania, QStringList{"ListaCentralek P A"});
+    EXPECT_EQ(wstrzymania, 0);
+}
+
 TEST_F(Polecenia, PrzyciskRozmiaruChodziDuzeSrednieMaleSrednieDuze) {
     TFMain& o = stanowisko();
     jakoUzytkownik(o, 1, 1);
