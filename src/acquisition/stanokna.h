@@ -31,6 +31,10 @@ public:
     virtual void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int alarm1, int alarm2, int prealarm1, int prealarm2,
                                       int alarm3, int alarm4, const TCzasyAlarmow& czasy, int ostatni_blad,
                                       bool zOdczytu) = 0;
+    // A networked recorder's internet status and notification type, read after a good read of one of
+    // its sensors; and the download progress of a sensor's pages. Nothing by default.
+    virtual void ZmienStatusLANCentrali(int /*nr_centrali*/, int /*status*/, int /*typ_alarmu*/) {}
+    virtual void OdswiezPostepRejestracji(int /*nr*/, int /*Aktualna*/, int /*Ostatnia*/) {}
 };
 
 // Waits of the polling cycle in milliseconds: before each sensor in direct mode (200) and before

@@ -4,6 +4,7 @@
 #include "mostdookna.h"
 #include "ponow3kanaly.h"
 #include "ponowomnibloc.h"
+#include "ponowpavona.h"
 #include "ponowqvt.h"
 #include "ponowrnq020.h"
 #include "ponowztw.h"
@@ -559,6 +560,21 @@ void TMyThread::OdczytOmnibloc() {
     }
     if (blad == Kod::OK && OdczytajNumerRejOmniblocPonow(d.strona_rej, uint8_t(adres), t) != Kod::OK)
         d.strona_rej = -1;
+    // A recorder whose firmware knows its network status reports it after a good read.
+    if (blad == Kod::OK) {
+        uint32_t soft = 0;
+        for (const TDaneCzujnikaWatku& r : ListaAk)
+            if (r.numer == nr) {
+                soft = r.soft;
+                break;
+            }
+        int32_t status = 0, typSMS = 0;
+        if (soft > 46 && OdczytajStatusLANPavonaPonow(status, typSMS, uint8_t(adres), t) == Kod::OK) {
+            const int centrala = NR_CENTRALKI;
+            most_.WywolajSynchronicznie(
+                [this, centrala, status, typSMS] { odbior_.ZmienStatusLANCentrali(centrala, status, typSMS); });
+        }
+    }
     d.typ_jednostki = uint8_t(Myjednostka1);
     if (typ >= 28) {
         if (typ != 31) d.Drzwi = false;

@@ -106,6 +106,7 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     zbudujOkno();
     zbudujMenu();
     zbudujPulpit();
+    zbudujPolecenia();
 
     // 1. The help menu exists only beside the updater.
     menu(QStringLiteral("Pomoc"))->menuAction()->setVisible(jestProgram(QStringLiteral("uptolvery.exe")));

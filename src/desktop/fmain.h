@@ -169,6 +169,84 @@ public:
     // True when no polling thread object is running any more.
     bool WatekZakonczony() const;
 
+    // ---- menu commands (fmainmenu.cpp) ----
+    void ACListaczujnikowExecute();
+    void ImageButton9Click();
+    void actDodajCzujniWizExecute();
+    void ACTListaCentralekExecute();
+    void actKreatorExecute();
+    void ACTUstawieniaWydrukuExecute();
+    void Poziomyalarmw1Click();
+    void Grupypoziomwalarmowych1Click();
+    void Grupygodzinrejestracji1Click();
+    void Przegld1Click();
+    void PowiadamianieoalarmachprzezEmail1Click();
+    void KonfiguracjaGSM1Click();
+    void Label72Click();
+    void ACTKonfigurujCzujnikExecute();
+    void KonfigurujCzujnik(int typ, int nr);
+    void actrecznieczujExecute();
+    void ACTWykazRejestracjiExecute();
+    void ActWykazAlarmowExecute();
+    void ACTWykresExecute();
+    void Postprejestracji1Click();
+    void ActWykazobszarowalarmowychExecute();
+    void ActionPlanowaneExecute();
+    void ACTUsunczujnikExecute();
+    void Pokaszczegy1Click();
+    void Raportzuyciewody1Click();
+    void Wykazrejestracjiprocesy1Click();
+    void Wykresprocesy1Click();
+    void Dostawy1Click();
+    void imgRozmiarClick();
+    void Button3Click();
+    void ButtonxmlClick();
+    // Services that other windows call.
+    void AktualizujDaneCzujnika(int nr_czujnika, const QString& nazwa, int typ);
+    void PokazWykres(int n);
+    void PokazPosteprejestracji(int nr_czujnika);
+    void PolaczenieCzujnikaZCentralka(int nr);
+    void PokazListesygnalow(int nr);
+    // Stops polling for a device window and lets the running exchange end, letting window messages
+    // through meanwhile (the thread may be handing a reading over).
+    void WylaczPrzepytywanie();
+    void WlaczPrzepytywanie();
+    // The sensor numbers handed to the list windows (one a line).
+    QStringList Memowybrane;
+
+    // ---- program settings (fmainkonfiguracja.cpp) ----
+    void ACTKonfiguracjaprogExecute();
+
+    // ---- automatic tile groups (fmaingrupy.cpp) ----
+    void btnGrupujClick();
+    void btnRozgrupujClick();
+    void DodajGrupe();
+    void Rozgrupuj();
+    bool CzyMoznaRobicGrupe() const;
+    void UstawOpcjeGrupowania();
+    void ZaznaczGrupe(int g);
+    QWidget* btnGrupuj = nullptr;
+    QWidget* btnRozgrupuj = nullptr;
+
+    // ---- main chart (fmainwykres.cpp) ----
+    void KlikniecieWCzujnik(TOknoPodglad2* kafel);
+    void WczytajWykresCzujnika();
+    void DodajDaneDoWykresu(const QDateTime& oddatty);
+    void ImgWykresonoffClick();
+    void imgWydrukClick();
+    // Asks where to write the chart's printout and writes it as PDF.
+    void PokazWydrukWykresu();
+    class WykresGlowny* wykres = nullptr;
+
+    // ---- intake services (fmainuslugi.cpp) ----
+    void ZapiszDoBazyInfo(int nr, const QString& data_prod, const QString& nr_urz, const QString& nr_ser,
+                          const QString& wer);
+    void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu);
+    void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia);
+    void Kasujalarm1Click();
+    // Recorders reported without internet access, with the time of the first report.
+    QMap<int, QDateTime> memStatusyLAN;
+
     // Commands by the names the program's rules use ("Konfiguruj czujnik", "Lista centralek", ...),
     // whether action or menu item; null for an unknown name.
     QAction* akcja(const QString& nazwa) const;
@@ -254,6 +332,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Clicks on the chart switch picture.
+    bool eventFilter(QObject* o, QEvent* e) override;
     // Opens the main database on the connection string; 0 opened, 1 server unreachable, 2 other error.
     virtual int OtworzBaze(const QString& nazwa);
 
@@ -262,6 +342,10 @@ private:
     void zbudujMenu();
     // The desktop's commands and tile menu items (fmainpulpit.cpp).
     void zbudujPulpit();
+    // The commands of the menus, buttons and keys (fmainmenu.cpp).
+    void zbudujPolecenia();
+    // The tile a tile-menu command works on, null when the menu was not opened on a tile.
+    TOknoPodglad2* kafelPolecenia() const;
     QAction* dodajAkcje(const QString& nazwa, const QString& napis = QString());
     void ustawWlaczone(const QStringList& nazwy, bool wlaczone);
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);

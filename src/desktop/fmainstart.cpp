@@ -15,6 +15,7 @@
 #include "polaczeniebazy.h"
 #include "sprawdzeniebazy.h"
 #include "uslugiokna.h"
+#include "uslugipulpitu.h"
 #include "wspolne.h"
 
 #include <QApplication>
@@ -201,6 +202,7 @@ void TFMain::TimerstartTimer() {
 
     // 11. The chart is shown only over tiles; the chart part reloads it then.
     if (!listaOkien.isEmpty()) {
+        UslugiPulpitu::PoUmieszczeniuCzujnikow(*this);
         FrameWykres->show();
     } else {
         ImgWykresonoff->setProperty("tag", 0);

@@ -4,9 +4,11 @@
 #include "dmbazy2.h"
 #include "fmain.h"
 #include "komunikatniemodalny.h"
+#include "oknainnychczesci.h"
 #include "uslugiokna.h"
 #include "ustawieniaprotokolu.h"
 #include "watekodczytu.h"
+#include "wykresglowny.h"
 #include "wspolne.h"
 
 #include <QTimer>
@@ -55,6 +57,9 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
         harmonogram_.TimerAwariaTimer();
         doOkna();
     };
+    // Device windows of the main window hold polling through the scheduler's count.
+    OknaInnychCzesci::WylaczPrzepytywanie = [this](TFMain&) { WylaczPrzepytywanie(); };
+    OknaInnychCzesci::WlaczPrzepytywanie = [this](TFMain&) { WlaczPrzepytywanie(); };
 }
 
 PrzepytywanieOkna::~PrzepytywanieOkna() {
@@ -62,6 +67,7 @@ PrzepytywanieOkna::~PrzepytywanieOkna() {
     UslugiOkna::TimerKoniecWatku = nullptr;
     UslugiOkna::TimerAwaria = nullptr;
     UstawieniaRejestracji().tekstStatusu = nullptr;
+    OknaInnychCzesci::PrzywrocPrzepytywanie();
 }
 
 void PrzepytywanieOkna::doHarmonogramu() {
@@ -191,4 +197,20 @@ void PrzepytywanieOkna::AktualizujPoOdczycie(int nr, const TDaneQVT& d, int alar
     // A network client's thread hands over the states stored by the polling workstation.
     okno_.AktualizujPoOdczycie(nr, d, alarm1, alarm2, prealarm1, prealarm2, alarm3, alarm4, czasy, ostatni_blad,
                                pierwszyodczyt);
+}
+
+void PrzepytywanieOkna::ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu) {
+    okno_.ZmienStatusLANCentrali(nr_centrali, status, typ_alarmu);
+}
+
+void PrzepytywanieOkna::OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) {
+    okno_.OdswiezPostepRejestracji(nr, Aktualna, Ostatnia);
+}
+
+void PrzepytywanieOkna::DodajDaneDoWykresu(const QDateTime& od) { okno_.DodajDaneDoWykresu(od); }
+
+void PrzepytywanieOkna::WczytajWykresCzujnika() { okno_.WczytajWykresCzujnika(); }
+
+QDateTime PrzepytywanieOkna::MinimumOsiWykresuCalego() {
+    return okno_.wykres ? okno_.wykres->MinimumPrzegladu() : QDateTime();
 }

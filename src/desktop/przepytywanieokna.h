@@ -44,6 +44,9 @@ public:
     void ZakonczBezczynnyOdczyt() override;
     bool CzyJestOptymalizacja() override;
     void ZamknijKomunikatStartowy() override;
+    void DodajDaneDoWykresu(const QDateTime& od) override;
+    void WczytajWykresCzujnika() override;
+    QDateTime MinimumOsiWykresuCalego() override;
     // The hourly maintenance and a network client's wait for an optimisation, installed by the
     // maintenance of the main window; until then nothing runs.
     bool ObslugaKopiiIArchiwum() override { return obslugaKopiiIArchiwum ? obslugaKopiiIArchiwum() : false; }
@@ -63,6 +66,8 @@ public:
     void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int alarm1, int alarm2, int prealarm1, int prealarm2,
                               int alarm3, int alarm4, const TCzasyAlarmow& czasy, int ostatni_blad,
                               bool zOdczytu) override;
+    void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu) override;
+    void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) override;
 
 private:
     // The window's settings and flags into the scheduler, before each of its handlers.

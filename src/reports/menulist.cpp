@@ -6,44 +6,47 @@
 #include "listaalarmow.h"
 #include "listabazowa.h"
 #include "listaczujnikow.h"
+#include "listadostaw.h"
+#include "listarejestracji.h"
 #include "naglowkiwydruku.h"
+#include "oknainnychczesci.h"
 #include "przepytywanieokna.h"
 #include "uslugilist.h"
 #include "wydrukipulpitu.h"
 #include "uslugiokna.h"
-#include "zakresdat.h"
-#include "zegar.h"
-
-#include <QAction>
-
-namespace {
-void polacz(TFMain& okno, const QString& nazwa, const std::function<void()>& akcja) {
-    if (QAction* a = okno.akcja(nazwa))
-        QObject::connect(a, &QAction::triggered, &okno, [akcja] { TFCustomForm1::Chron(akcja); });
-}
-
-// The period of a list opened from the menu, proposed from the last one; false when cancelled.
-bool okres(const QString& tytul, QDateTime& od, QDateTime& do_) {
-    od = UslugiList::ostatniaDataOD();
-    if (!od.isValid()) od = Zegar::teraz().addDays(-1);
-    if (!PokazWyborZakresu(od, do_, tytul)) return false;
-    UslugiList::ustawOstatniZakres(od, do_);
-    return true;
-}
-}  // namespace
+#include "uslugipulpitu.h"
 
 void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
-    polacz(okno, QStringLiteral("Lista czujników"), [] {
-        QString nazwa;
-        int typ = 0;
-        PokazListeCzujnikow(nazwa, typ, false, 0);
-    });
-    polacz(okno, QStringLiteral("Grupy godzin rejestracji"), [] { PokazGrupyGodzin(true); });
-    polacz(okno, QStringLiteral("Ustawienia wydruku"), [] { PokazUstawieniaWydruku(); });
-    polacz(okno, QStringLiteral("Przegląd logu zdarzeń"), [] {
-        QDateTime od, do_;
-        if (okres(QStringLiteral("Podgląd zdarzeń"), od, do_)) PokazPodgladZdarzen(od, do_);
-    });
+    // The main window's commands run the steps around these windows themselves.
+    UslugiPulpitu::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
+        return PokazListeCzujnikow(nazwa, typ, tylkoAktywne, centralka);
+    };
+    OknaInnychCzesci::PokazGrupyGodzin = [](bool tylkoPrzegladanie) { return PokazGrupyGodzin(tylkoPrzegladanie); };
+    OknaInnychCzesci::PokazUstawieniaWydruku = [] { PokazUstawieniaWydruku(); };
+    OknaInnychCzesci::PokazPodgladZdarzen = [](const QDateTime& od, const QDateTime& do_) { PokazPodgladZdarzen(od, do_); };
+    OknaInnychCzesci::PokazRejestracje = [](const QStringList& n, int a, bool arch, const QDateTime& od,
+                                            const QDateTime& do_) { PokazRejestracje(n, a, arch, od, do_); };
+    OknaInnychCzesci::PokazListeAlarmow = [](const QStringList& n, int a, bool arch, const QDateTime& od,
+                                             const QDateTime& do_) { PokazListeAlarmow(n, a, arch, od, do_); };
+    OknaInnychCzesci::PokazListeDostaw = [](int c, int nr, const QDateTime& od, const QDateTime& do_) {
+        PokazListeDostaw(c, nr, od, do_);
+    };
+    OknaInnychCzesci::PokazWyborZakresuRaportu = [](QDateTime& od, QDateTime& do_, int& rodzaj) {
+        return PokazWyborZakresuRaportu(od, do_, rodzaj);
+    };
+    OknaInnychCzesci::TekstNaglowkaWydruku = [] {
+        QString naglowek, stopka;
+        CzytajNaglowekWydruku(naglowek, stopka);
+        return naglowek;
+    };
+    // The sensor list's commands of the main window.
+    TFMain* o = &okno;
+    UslugiList::PokazPosteprejestracji = [o](int nr) { o->PokazPosteprejestracji(nr); };
+    UslugiList::PolaczenieCzujnikaZCentralka = [o](int nr) { o->PolaczenieCzujnikaZCentralka(nr); };
+    UslugiList::PokazListesygnalow = [o](int nr) { o->PokazListesygnalow(nr); };
+    UslugiList::AktualizujDaneCzujnika = [o](int nr, const QString& nazwa, int typ) {
+        o->AktualizujDaneCzujnika(nr, nazwa, typ);
+    };
     // Only a list that is shown and still exists is asked.
     UslugiOkna::OdswiezListeCzujnikow = [] {
         if (ListaCzujnikowWidoczna && FListaCzujnikow)
@@ -61,6 +64,12 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
 
 void OdlaczListy() {
     OdlaczRaportyGrup(nullptr);
+    UslugiPulpitu::PokazListeCzujnikow = [](QString&, int&, bool, int) { return -1; };
+    for (auto* f : {&UslugiList::PokazPosteprejestracji, &UslugiList::PolaczenieCzujnikaZCentralka,
+                    &UslugiList::PokazListesygnalow})
+        *f = [](int) {};
+    UslugiList::AktualizujDaneCzujnika = [](int, const QString&, int) {};
+    OknaInnychCzesci::PrzywrocDomyslne();
     UslugiOkna::OdswiezListeCzujnikow = [] {};
     UslugiOkna::OdswiezListeAlarmow = [] {};
     UslugiList::WylaczPrzepytywanie = [] {};

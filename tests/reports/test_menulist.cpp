@@ -41,7 +41,7 @@ TEST_F(MenuList, MenuCommandsOpenTheirLists) {
     }
     // The event log asks its period first; cancelled, it opens nothing.
     EXPECT_EQ(otwarte, (QStringList{"TFListaCzujnikow:Lista czujników", "TfgrupyCzest:Grupy godzin rejestracji",
-                                    "TFWydruki:Ustawienia wydruku", "TFWybor:Podgląd zdarzeń"}));
+                                    "TFWydruki:Ustawienia wydruku", "TFWybor:Log zdarzeń"}));
 }
 
 TEST_F(MenuList, TheIntakeRequeriesOnlyAShownList) {

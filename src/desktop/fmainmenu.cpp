@@ -1,0 +1,670 @@
+// The main window's commands: the main menu, the tile and desktop menus, the left button panel, the
+// top panel's buttons and the keys. Each command opens one window of another part through its entry
+// (oknainnychczesci.h) with the steps around it that keep the bus and the downloads out of the way:
+// polling stopped for a window that talks to devices, automatic downloads held for a window that
+// reads what they write, and the period the user last picked proposed again. The steps are undone
+// also when the window ends with an error, which is then shown in a box.
+
+#include "fmain.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "flagiodczytu.h"
+#include "komunikaty.h"
+#include "oknainnychczesci.h"
+#include "oknopodglad2.h"
+#include "polaczeniebazy.h"
+#include "uslugiakwizycji.h"
+#include "uslugiokna.h"
+#include "uslugipulpitu.h"
+#include "wspolne.h"
+#include "zakresdat.h"
+#include "wykresglowny.h"
+#include "zegar.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+QString u(const char* t) { return QString::fromUtf8(t); }
+
+// Runs a command; an error it ends with is shown, as the program shows any unhandled error.
+void chron(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const BladBazy& e) {
+        PokazInfo(e.komunikat());
+    } catch (const std::exception& e) {
+        PokazInfo(QString::fromUtf8(e.what()));
+    }
+}
+
+// Automatic downloads held for the body, released also after an error. A hold inside another one
+// (a process chart asks for its run inside the chart command) leaves the release to the outer one.
+int glebokoscWstrzymania = 0;
+void bezRejestracji(const std::function<void()>& f) {
+    AutomatycznyOdczytRejestracji = false;
+    ++glebokoscWstrzymania;
+    struct Po {
+        ~Po() {
+            if (--glebokoscWstrzymania == 0) AutomatycznyOdczytRejestracji = true;
+        }
+    } po;
+    f();
+}
+
+struct DaneCzujnika {
+    bool jest = false;
+    int typ = 0;
+    int nrCentralki = 0;
+    int nrWCentralce = 0;
+    QDateTime wylStart, wylKoniec;
+    QString opisWyl;
+};
+
+// The sensor's row through the main data module's named statement.
+DaneCzujnika czytajCzujnik(int nr) {
+    DaneCzujnika d;
+    if (!DMbazy) return d;
+    ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.otworz();
+    if (!q.eof()) {
+        d.jest = true;
+        d.typ = q.pole(QStringLiteral("TYP_CZUJNIKA")).toInt();
+        d.nrCentralki = q.pole(QStringLiteral("NR_CENTRALKI")).toInt();
+        d.nrWCentralce = q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt();
+        d.wylStart = q.pole(QStringLiteral("WYLACZENIE_START")).toDateTime();
+        d.wylKoniec = q.pole(QStringLiteral("WYLACZENIE_KONIEC")).toDateTime();
+        d.opisWyl = q.pole(QStringLiteral("OPIS_WYLACZENIE")).toString();
+    }
+    q.zamknij();
+    return d;
+}
+
+bool jestTypem(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
+}  // namespace
+
+TOknoPodglad2* TFMain::kafelPolecenia() const {
+    return kafelMenu && listaOkien.contains(kafelMenu) ? kafelMenu : nullptr;
+}
+
+void TFMain::zbudujPolecenia() {
+    const auto polacz = [this](QAction* a, void (TFMain::*h)()) {
+        if (a) connect(a, &QAction::triggered, this, [this, h] { chron([this, h] { (this->*h)(); }); });
+    };
+    const auto nowa = [this](const char* nazwa) {
+        QAction* a = akcja(u(nazwa));
+        return a ? a : dodajAkcje(u(nazwa));
+    };
+
+    // Main menu.
+    polacz(akcja(u("Lista czujników")), &TFMain::ACListaczujnikowExecute);
+    polacz(akcja(u("Grupy czujników")), &TFMain::ImageButton9Click);
+    polacz(akcja(u("Dodaj czujniki")), &TFMain::actDodajCzujniWizExecute);
+    polacz(akcja(u("Lista centralek")), &TFMain::ACTListaCentralekExecute);
+    polacz(akcja(u("Dodaj rejestrator")), &TFMain::actKreatorExecute);
+    polacz(akcja(u("Konfiguracja programu")), &TFMain::ACTKonfiguracjaprogExecute);
+    polacz(akcja(u("Ustawienia wydruku")), &TFMain::ACTUstawieniaWydrukuExecute);
+    polacz(akcja(u("Poziomy alarmów")), &TFMain::Poziomyalarmw1Click);
+    polacz(akcja(u("Grupy poziomów alarmowych")), &TFMain::Grupypoziomwalarmowych1Click);
+    polacz(akcja(u("Grupy godzin rejestracji")), &TFMain::Grupygodzinrejestracji1Click);
+    polacz(akcja(u("Przegląd logu zdarzeń")), &TFMain::Przegld1Click);
+    polacz(akcja(u("Powiadamianie o alarmach przez E-mail")), &TFMain::PowiadamianieoalarmachprzezEmail1Click);
+    polacz(akcja(u("Konfiguracja GSM")), &TFMain::KonfiguracjaGSM1Click);
+
+    // Tile menu, in its order.
+    for (const char* n : {"Wykaz rejestracji", "Wykaz alarmów", "Wykres", "Wykaz obszarów alarmowych", "Pokaż szczegóły",
+                          "Kasuj alarm", "Raport zużycie wody", "Dostawy"})
+        nowa(n);
+    polacz(akcja(u("Konfiguruj czujnik")), &TFMain::ACTKonfigurujCzujnikExecute);
+    polacz(akcja(u("Wykaz rejestracji")), &TFMain::ACTWykazRejestracjiExecute);
+    polacz(akcja(u("Wykaz alarmów")), &TFMain::ActWykazAlarmowExecute);
+    polacz(akcja(u("Wykres")), &TFMain::ACTWykresExecute);
+    polacz(akcja(u("Postęp rejestracji")), &TFMain::Postprejestracji1Click);
+    polacz(akcja(u("Wykaz obszarów alarmowych")), &TFMain::ActWykazobszarowalarmowychExecute);
+    polacz(akcja(u("Planowane wyłączenie alarmów")), &TFMain::ActionPlanowaneExecute);
+    polacz(akcja(u("Usuń czujnik")), &TFMain::ACTUsunczujnikExecute);
+    polacz(akcja(u("Pokaż szczegóły")), &TFMain::Pokaszczegy1Click);
+    polacz(akcja(u("Kasuj alarm")), &TFMain::Kasujalarm1Click);
+    polacz(akcja(u("Raport zużycie wody")), &TFMain::Raportzuyciewody1Click);
+    polacz(akcja(u("Wykaz rejestracji - procesy")), &TFMain::Wykazrejestracjiprocesy1Click);
+    polacz(akcja(u("Wykres - procesy")), &TFMain::Wykresprocesy1Click);
+    polacz(akcja(u("Dostawy")), &TFMain::Dostawy1Click);
+    // The menu's removal entry follows the rules of the removal command.
+    QAction* usun = akcja(u("Usuń czujnik"));
+    QAction* usunZPulpitu = akcja(u("Usuń czujnik z pulpitu"));
+    connect(usun, &QAction::changed, this, [usun, usunZPulpitu] { usunZPulpitu->setEnabled(usun->isEnabled()); });
+    PopupMenuCzujnik->clear();
+    for (const char* n : {"Zmień nazwę", "Konfiguruj czujnik", "Wykaz rejestracji", "Wykaz alarmów", "Wykres",
+                          "Postęp rejestracji", "Wykaz obszarów alarmowych", "Planowane wyłączenie alarmów",
+                          "Usuń czujnik z pulpitu", "Pokaż szczegóły", "Kasuj alarm", "Raport zużycie wody",
+                          "Wykaz rejestracji - procesy", "Wykres - procesy", "Dostawy"})
+        PopupMenuCzujnik->addAction(akcja(u(n)));
+
+    // Desktop menu.
+    QAction* raport = dodajAkcje(u("Drukuj raport z pulpitu"));
+    connect(raport, &QAction::triggered, this, [this] { chron([this] { OknaInnychCzesci::DrukujRaportZPulpitu(*this); }); });
+    PopupMenuGlowne->addAction(raport);
+    QAction* wspolny = dodajAkcje(u("Wykres wspólny z pulpitu"));
+    connect(wspolny, &QAction::triggered, this, [this] { chron([this] { OknaInnychCzesci::WykresWspolnyZPulpitu(*this); }); });
+    PopupMenuGlowne->addAction(wspolny);
+
+    // Keys. Ctrl+N creates a sensor: it is offered where "Konfiguruj czujnik" is.
+    akcja(u("Otwórz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    akcja(QStringLiteral("Zapisz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* nowyCzujnik = dodajAkcje(QStringLiteral("actrecznieczuj"));
+    nowyCzujnik->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addAction(nowyCzujnik);
+    polacz(nowyCzujnik, &TFMain::actrecznieczujExecute);
+    QAction* konfiguruj = akcja(u("Konfiguruj czujnik"));
+    connect(konfiguruj, &QAction::changed, this, [konfiguruj, nowyCzujnik] {
+        nowyCzujnik->setEnabled(konfiguruj->isEnabled() && !Wspolne::TrybArchiwum);
+    });
+    nowyCzujnik->setEnabled(konfiguruj->isEnabled());
+
+    // Left button panel: the buttons call the handlers directly, whatever the user type.
+    const auto przycisk = [this](const char* napis, const std::function<void()>& h) {
+        if (auto* b = PanelPrzyciski->findChild<QToolButton*>(u(napis)))
+            connect(b, &QToolButton::clicked, this, [h] { chron(h); });
+    };
+    przycisk("LISTA CZUJNIKÓW", [this] { ACListaczujnikowExecute(); });
+    przycisk("GRUPY CZUJNIKÓW", [this] { ImageButton9Click(); });
+    przycisk("DODAJ CZUJNIK", [this] {
+        if (TrybPracy == 1) actDodajCzujniWizExecute();
+    });
+    przycisk("LISTA REJESTRATORÓW", [this] { ACTListaCentralekExecute(); });
+    przycisk("DODAJ REJESTRATOR", [this] {
+        if (TrybPracy == 1) actKreatorExecute();
+    });
+    przycisk("POWIADOMIENIA SMS", [this] {
+        if (TrybPracy == 1) Label72Click();
+    });
+
+    // Top panel buttons, after the sound switch.
+    auto* gora = static_cast<QHBoxLayout*>(Panel1->layout());
+    int gdzie = gora->indexOf(SpeedButton12) + 1;
+    const auto obrazek = [&](const char* nazwa, const char* podpowiedz, const char* napis, int tag,
+                             const std::function<void()>& h) {
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setToolTip(u(podpowiedz));
+        b->setText(u(napis));
+        b->setProperty("tag", tag);
+        gora->insertWidget(gdzie++, b);
+        connect(b, &QToolButton::clicked, this, [h] { chron(h); });
+        return b;
+    };
+    obrazek("imgRozmiar", "Zmień rozmiar czujników", "Rozmiar", 7, [this] { imgRozmiarClick(); });
+    btnGrupuj = obrazek("btnGrupuj", "Grupuj", "Grupuj", 9, [this] { btnGrupujClick(); });
+    btnRozgrupuj = obrazek("btnRozgrupuj", "Rozgrupuj", "Rozgrupuj", 10, [this] { btnRozgrupujClick(); });
+    btnGrupuj->hide();
+    btnRozgrupuj->hide();
+    obrazek("Button3", "Wydruk tabeli", "Wydruk", 11, [this] { Button3Click(); });
+    obrazek("Buttonxml", "Eksport XML", "XML", 13, [this] { ButtonxmlClick(); });
+
+    // The main chart in its frame, its switch and its printout.
+    wykres = new WykresGlowny(*this, FrameWykres);
+    auto* ramka = new QVBoxLayout(FrameWykres);
+    ramka->setContentsMargins(0, 0, 0, 0);
+    ramka->addWidget(wykres);
+    obrazek("imgWydruk", "Drukuj wykres", "Drukuj", 8, [this] { imgWydrukClick(); });
+    ImgWykresonoff->installEventFilter(this);
+    wykres->LabelWykresCzujnik->installEventFilter(this);
+    UslugiPulpitu::KlikniecieWCzujnik = [](TFMain& o, TOknoPodglad2& k) { chron([&] { o.KlikniecieWCzujnik(&k); }); };
+    UslugiPulpitu::PoUmieszczeniuCzujnikow = [](TFMain& o) {
+        chron([&] {
+            if (o.listaOkien.isEmpty()) return;
+            if (std::none_of(o.listaOkien.begin(), o.listaOkien.end(), [](TOknoPodglad2* k) { return k->FWybrany; }))
+                o.listaOkien.first()->setWybrany(true);
+            o.WczytajWykresCzujnika();
+            if (o.wykres) o.wykres->UstawSerieDlaHinta(0);
+            o.UstawOpcjeGrupowania();
+        });
+    };
+
+    // A device's identity read by the device operations goes into its sensor row.
+    UstawZapisDoBazyInfo([](int32_t nr, const QString& data, const QString& wersja, const QString& seryjny,
+                            const QString& numer) {
+        if (FMain) FMain->ZapiszDoBazyInfo(nr, data, numer, seryjny, wersja);
+    });
+}
+
+// ---- common steps ----
+
+void TFMain::WylaczPrzepytywanie() {
+    OknaInnychCzesci::WylaczPrzepytywanie(*this);
+    if (WatekZakonczony()) return;
+    // The exchange at hand ends by itself; its hand-overs need this thread's messages.
+    QEventLoop petla;
+    QTimer sprawdz;
+    connect(&sprawdz, &QTimer::timeout, &petla, [this, &petla] {
+        if (WatekZakonczony() || wylaczono()) petla.quit();
+    });
+    sprawdz.start(20);
+    petla.exec();
+}
+
+void TFMain::WlaczPrzepytywanie() { OknaInnychCzesci::WlaczPrzepytywanie(*this); }
+
+namespace {
+// Polling held for the body, resumed also after an error.
+void bezPrzepytywania(TFMain& o, const std::function<void()>& f) {
+    o.WylaczPrzepytywanie();
+    struct Po {
+        TFMain& o;
+        ~Po() { o.WlaczPrzepytywanie(); }
+    } po{o};
+    f();
+}
+
+// The period of a sensor command, proposed from the last one picked; false when cancelled.
+bool okres(TFMain& o, const QString& tytul, QDateTime& od, QDateTime& do_) {
+    od = o.ostatniaDataOD.isValid() ? o.ostatniaDataOD : Zegar::teraz().addDays(-1);
+    if (!PokazWyborZakresu(od, do_, tytul)) return false;
+    o.ostatniaDataOD = od;
+    o.ostatniaDataDO = do_;
+    return true;
+}
+}  // namespace
+
+// ---- main menu and buttons ----
+
+void TFMain::ACListaczujnikowExecute() {
+    bezPrzepytywania(*this, [] {
+        QString nazwa;
+        int typ = 0;
+        UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, 0);
+    });
+}
+
+void TFMain::ImageButton9Click() {
+    bezRejestracji([] { OknaInnychCzesci::PokazGrupyCzujnikow(true); });
+}
+
+void TFMain::actDodajCzujniWizExecute() {
+    WylaczPrzepytywanie();
+    struct Po {
+        TFMain& o;
+        ~Po() {
+            o.PokazWszystko();
+            o.WlaczPrzepytywanie();
+        }
+    } po{*this};
+    UkryjWszystko();
+    if (DMbazy) DMbazy->memNoweCzujniki.clear();
+    if (OknaInnychCzesci::PokazKreatorCzujnikow()) {
+        ustawienia.PierwszyStartPoinstalacji = 0;
+        UmiescNAPulpicieWszystkieCzujniki();
+    }
+    UstawAktywnosc();
+}
+
+void TFMain::ACTListaCentralekExecute() {
+    bezRejestracji([this] { bezPrzepytywania(*this, [] { OknaInnychCzesci::PokazListeCentralek(); }); });
+}
+
+void TFMain::actKreatorExecute() {
+    int koniec = 0;
+    {
+        WylaczPrzepytywanie();
+        struct Po {
+            TFMain& o;
+            ~Po() {
+                o.PokazWszystko();
+                o.WlaczPrzepytywanie();
+            }
+        } po{*this};
+        UkryjWszystko();
+        if (DMbazy) DMbazy->memNoweCzujniki.clear();
+        ustawienia.SaLuzneCzujniki = UslugiOkna::PokazKreatorInstalacji(koniec);
+    }
+    if (koniec > 0) {
+        ustawienia.PierwszyStartPoinstalacji = 0;
+        UmiescNAPulpicieWszystkieCzujniki();
+    }
+    UstawAktywnosc();
+}
+
+void TFMain::ACTUstawieniaWydrukuExecute() {
+    bezRejestracji([] { OknaInnychCzesci::PokazUstawieniaWydruku(); });
+}
+
+void TFMain::Poziomyalarmw1Click() { OknaInnychCzesci::PokazListePoziomow(); }
+
+void TFMain::Grupypoziomwalarmowych1Click() { OknaInnychCzesci::PokazGrupyAdresow(true); }
+
+void TFMain::Grupygodzinrejestracji1Click() { OknaInnychCzesci::PokazGrupyGodzin(true); }
+
+void TFMain::Przegld1Click() {
+    QDateTime od = Zegar::teraz().addDays(-7);
+    QDateTime do_;
+    if (PokazWyborZakresu(od, do_, QStringLiteral("Log zdarzeń"))) OknaInnychCzesci::PokazPodgladZdarzen(od, do_);
+}
+
+void TFMain::PowiadamianieoalarmachprzezEmail1Click() { OknaInnychCzesci::PokazOpcjePowiadamiania(); }
+
+void TFMain::KonfiguracjaGSM1Click() {
+    OknaInnychCzesci::ZatrzymajSprawdzanieGSM();
+    struct Po {
+        ~Po() { UslugiOkna::WlaczSprawdzanieGSM(); }
+    } po;
+    UstawieniaProgramu& u = ustawienia;
+    UstawieniaGSMOkna d;
+    d.wysylac = u.WysylacGSM;
+    d.Pin = u.PINGSM;
+    d.numercentrumWiadomosci = u.CentrumGSM;
+    d.port = u.PortGSM;
+    d.baudrate = u.BaudRateGSM;
+    d.iledzien = u.IleDzienGSM;
+    d.Dodac13GSM = u.Dodac13GSM;
+    d.sterowanie = u.MFlowControl;
+    d.wywylacalarmowa = u.wywylacalarmowa;
+    d.numeralarmowej = u.numeralarmowej;
+    d.tekstalarmowa = u.tekstalarmowa;
+    d.czasWystawieniaAlarmu = u.czasWystawieniaAlarmu;
+    d.PingujDzialanie = u.GSMPingujDzialanie;
+    d.PingujOdKtorej = u.GSMPingujOdKtorej;
+    d.PingujCoIle = u.GSMPingujCoIle;
+    if (!OknaInnychCzesci::PokazKonfiguracjeGSM(d)) return;
+    u.WysylacGSM = d.wysylac;
+    u.PINGSM = d.Pin;
+    u.CentrumGSM = d.numercentrumWiadomosci;
+    u.PortGSM = d.port;
+    u.BaudRateGSM = d.baudrate;
+    u.IleDzienGSM = d.iledzien;
+    u.Dodac13GSM = d.Dodac13GSM;
+    u.MFlowControl = d.sterowanie;
+    u.wywylacalarmowa = d.wywylacalarmowa;
+    u.numeralarmowej = d.numeralarmowej;
+    u.tekstalarmowa = d.tekstalarmowa;
+    u.czasWystawieniaAlarmu = d.czasWystawieniaAlarmu;
+    u.GSMPingujDzialanie = d.PingujDzialanie;
+    u.GSMPingujOdKtorej = d.PingujOdKtorej;
+    u.GSMPingujCoIle = d.PingujCoIle;
+    UslugiOkna::UstawWysylanieGSM(u.WysylacGSM);
+}
+
+void TFMain::Label72Click() {
+    bezRejestracji([this] { bezPrzepytywania(*this, [] { OknaInnychCzesci::PokazOpcjeGSMCentrali(); }); });
+}
+
+void TFMain::imgRozmiarClick() {
+    FrameWykres->setProperty("tag", 0);
+    QAction* srednie = akcja(u("Średnie czujniki"));
+    const auto wybierz = [](QAction* a) {
+        if (!a->isChecked()) a->trigger();
+    };
+    switch (Wygladczujnika) {
+    case 3:
+        srednie->setProperty("tag", 0);
+        wybierz(srednie);
+        break;
+    case 4:
+        wybierz(srednie->property("tag").toInt() == 1 ? akcja(u("Duże czujniki")) : akcja(u("Małe tła")));
+        break;
+    case 5:
+        srednie->setProperty("tag", 1);
+        wybierz(srednie);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFMain::Button3Click() { OknaInnychCzesci::WydrukTabeli(*this); }
+
+void TFMain::ButtonxmlClick() { OknaInnychCzesci::EksportXML(*this); }
+
+// ---- tile menu ----
+
+void TFMain::ACTKonfigurujCzujnikExecute() {
+    if (TOknoPodglad2* k = kafelPolecenia()) KonfigurujCzujnik(k->TyCzujnika(), k->nr_czujnika);
+}
+
+void TFMain::KonfigurujCzujnik(int typ, int nr) {
+    bezPrzepytywania(*this, [this, typ, nr] { OknaInnychCzesci::PokazKonfiguracjeCzujnika(typ, nr, TrybPracy); });
+}
+
+void TFMain::actrecznieczujExecute() { KonfigurujCzujnik(1, -1); }
+
+void TFMain::ACTWykazRejestracjiExecute() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!okres(*this, QStringLiteral("Rejestracje"), od, do_)) return;
+        Memowybrane = {QString::number(nr)};
+        SprawdzAktywnoscCzujnika(nr);
+        OknaInnychCzesci::PokazRejestracje(Memowybrane, 0, false, od, do_);
+    });
+}
+
+void TFMain::ActWykazAlarmowExecute() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!okres(*this, QStringLiteral("Alarmy"), od, do_)) return;
+        Memowybrane = {QString::number(nr)};
+        SprawdzAktywnoscCzujnika(nr);
+        OknaInnychCzesci::PokazListeAlarmow(Memowybrane, 0, false, od, do_);
+    });
+}
+
+void TFMain::ACTWykresExecute() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k || k->nr_czujnika <= 0) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        SprawdzAktywnoscCzujnika(nr);
+        PokazWykres(nr);
+    });
+}
+
+void TFMain::PokazWykres(int n) {
+    bezRejestracji([this, n] {
+        QDateTime od, do_;
+        if (!okres(*this, QStringLiteral("Wykres"), od, do_)) return;
+        OknaInnychCzesci::PokazOknoWykresu(n, 1, 0, false, od, do_);
+    });
+}
+
+void TFMain::Postprejestracji1Click() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    SprawdzAktywnoscCzujnika(nr);
+    PokazPosteprejestracji(nr);
+}
+
+void TFMain::PokazPosteprejestracji(int nr_czujnika) {
+    const DaneCzujnika d = czytajCzujnik(nr_czujnika);
+    if (!d.jest || !jestTypem(d.typ, {5, 6, 7, 12, 13, 14, 18, 19, 21, 23, 28, 30, 31})) return;
+    const int w = jestTypem(d.typ, {7, 12, 13, 14, 19}) ? d.nrCentralki : d.nrWCentralce;
+    OknaInnychCzesci::PokazOknoPostepu(nr_czujnika, w, d.typ);
+}
+
+void TFMain::ActWykazobszarowalarmowychExecute() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!okres(*this, QStringLiteral("Rejestracje"), od, do_)) return;
+        Memowybrane = {QString::number(nr)};
+        SprawdzAktywnoscCzujnika(nr);
+        if (dmbazy2) dmbazy2->StworzObszary(nr, od, do_);
+        OknaInnychCzesci::PokazObszaryAlarmowe(Memowybrane, 0, false, od, do_);
+    });
+}
+
+void TFMain::ActionPlanowaneExecute() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    const QString nazwa = k->NazwaCzujnika();
+    const QDateTime teraz = Zegar::teraz();
+    QDateTime start = teraz, koniec = teraz.addSecs(3600);
+    QString opis;
+    const DaneCzujnika d = czytajCzujnik(nr);
+    if (d.wylStart.isValid() && CzasDni::naDni(d.wylStart) != 0) start = d.wylStart;
+    if (d.wylKoniec.isValid() && CzasDni::naDni(d.wylKoniec) != 0) koniec = d.wylKoniec;
+    opis = d.opisWyl;
+    if (teraz >= koniec) {
+        start = teraz;
+        koniec = teraz.addSecs(3600);
+        opis.clear();
+    }
+    if (!OknaInnychCzesci::PokazPlanowaneWylaczenie(start, koniec, nazwa, opis)) return;
+    bool zapisano = false;
+    if (dmbazy2 && DMbazy) {
+        ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qUstawplanowanewylaczenie"));
+        q.ustawParametr(QStringLiteral("WYLACZENIE_START"), start);
+        q.ustawParametr(QStringLiteral("WYLACZENIE_KONIEC"), koniec);
+        q.ustawParametr(QStringLiteral("OPIS_WYLACZENIE"), opis);
+        q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        zapisano = DMbazy->WykonajZapis(q);
+    }
+    // A switch-off that was not stored must not stand in the HACCP book as if it were.
+    if (!zapisano) {
+        PokazInfo(u("Nie udało się zapisać planowanego wyłączenia alarmów w bazie danych."));
+        return;
+    }
+    TDaneKsiegaHACCP h;
+    h.nr_wew = -1;
+    h.data = Zegar::teraz();
+    h.datastart = start;
+    h.opis = opis;
+    const QString format = QLocale::system().dateTimeFormat(QLocale::ShortFormat);
+    h.usterka = u("Planowane wyłączenie alarmów: ") + nazwa + QStringLiteral(" : ") + start.toString(format) +
+                QStringLiteral(" -> ") + koniec.toString(format);
+    h.typ = nr;
+    h.wprowadzil = Wspolne::NazwaUzytkownika;
+    if (ustawienia.zapisywacHACCP && dmbazy2) dmbazy2->ZapiszKsiegeHACCP(h);
+}
+
+void TFMain::ACTUsunczujnikExecute() {
+    if (TOknoPodglad2* k = kafelPolecenia()) UsunOknoCzujnika(k);
+}
+
+void TFMain::Pokaszczegy1Click() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k || !dmbazy2) return;
+    ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneCentralkiZCzuj"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("NR"), k->nr_czujnika);
+    q.otworz();
+    if (q.eof()) {
+        q.zamknij();
+        return;
+    }
+    const int centralka = q.pole(QStringLiteral("NR_CENTRALKI")).toInt();
+    const int predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+    const int adres = q.pole(QStringLiteral("ADRESRS485")).toInt();
+    const int port = q.pole(QStringLiteral("NR_PORTU")).toInt();
+    q.zamknij();
+    OknaInnychCzesci::PokazUstawieniaRNQ(adres, predkosc, port, true, centralka);
+}
+
+void TFMain::Raportzuyciewody1Click() {
+    QDateTime od = Zegar::teraz().addDays(-7), do_ = Zegar::teraz();
+    int rodzaj = 0;
+    // The period and kind are asked; no report of water usage exists to make from them.
+    OknaInnychCzesci::PokazWyborZakresuRaportu(od, do_, rodzaj);
+}
+
+namespace {
+bool wybierzProces(int nr, QDateTime& od, QDateTime& do_) {
+    bool wybrano = false;
+    bezRejestracji([&] { wybrano = OknaInnychCzesci::WybierzProces({nr}, od, do_); });
+    return wybrano;
+}
+}  // namespace
+
+void TFMain::Wykazrejestracjiprocesy1Click() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!OknaInnychCzesci::WybierzProces({nr}, od, do_)) return;
+        Memowybrane = {QString::number(nr)};
+        SprawdzAktywnoscCzujnika(nr);
+        OknaInnychCzesci::PokazRejestracje(Memowybrane, 0, false, od, do_);
+    });
+}
+
+void TFMain::Wykresprocesy1Click() {
+    TOknoPodglad2* k = kafelPolecenia();
+    const int nr = k ? k->nr_czujnika : 0;
+    if (nr <= 0) return;
+    bezRejestracji([this, nr] {
+        SprawdzAktywnoscCzujnika(nr);
+        QDateTime od, do_;
+        if (wybierzProces(nr, od, do_)) OknaInnychCzesci::PokazOknoWykresu(nr, 1, 0, false, od, do_);
+    });
+}
+
+void TFMain::Dostawy1Click() {
+    TOknoPodglad2* k = kafelPolecenia();
+    if (!k) return;
+    const int nr = k->nr_czujnika;
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!okres(*this, QStringLiteral("Dostawy"), od, do_)) return;
+        const int centralka = czytajCzujnik(nr).nrCentralki;
+        SprawdzAktywnoscCzujnika(nr);
+        OknaInnychCzesci::PokazListeDostaw(centralka, nr, od, do_);
+    });
+}
+
+// ---- services for other windows ----
+
+void TFMain::AktualizujDaneCzujnika(int nr_czujnika, const QString& nazwa, int) {
+    for (TOknoPodglad2* k : listaOkien)
+        if (k->nr_czujnika == nr_czujnika) {
+            k->setNazwaCzujnika(nazwa);
+            if (!ustawienia.MoznaDublowacCzujniki) break;
+        }
+}
+
+void TFMain::PolaczenieCzujnikaZCentralka(int nr) {
+    if (nr <= 0 || !DMbazy) return;
+    const DaneCzujnika d = czytajCzujnik(nr);
+    QString o0, o1, o2, o3;
+    if (!DMbazy->OdczytajBazyDaneCentr(d.nrCentralki, o0, o1, o2, o3)) return;
+    const int w = d.nrWCentralce;
+    bezRejestracji([&] { OknaInnychCzesci::PokazPolaczenieCzujnika(o1, o2, o3, w); });
+}
+
+void TFMain::PokazListesygnalow(int nr) {
+    bezRejestracji([this, nr] {
+        QDateTime od, do_;
+        if (!okres(*this, u("Poziom sygnału"), od, do_)) return;
+        SprawdzAktywnoscCzujnika(nr);
+        OknaInnychCzesci::PokazPoziomySygnalu(nr, od, do_);
+    });
+}
+
+bool TFMain::eventFilter(QObject* o, QEvent* e) {
+    if (o == ImgWykresonoff && e->type() == QEvent::MouseButtonRelease) {
+        chron([this] { ImgWykresonoffClick(); });
+        return true;
+    }
+    // The chart's title opens the controller list.
+    if (wykres && o == wykres->LabelWykresCzujnik && e->type() == QEvent::MouseButtonRelease) {
+        chron([this] { ACTListaCentralekExecute(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(o, e);
+}
