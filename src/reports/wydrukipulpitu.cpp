@@ -1,5 +1,7 @@
 #include "wydrukipulpitu.h"
 
+#include "oknainnychczesci.h"
+
 #include "autoraportcsv.h"
 #include "fmain.h"
 #include "framepod.h"
@@ -91,29 +93,16 @@ void WykresWspolnyZPulpitu(TFMain& okno) {
     UslugiList::PokazWykresWspolny(nr, nazwy, od, do_);
 }
 
-void PodlaczRaportyGrup(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
-    const auto polacz = [&okno](QAction* a, const std::function<void()>& akcja) {
-        QObject::connect(a, &QAction::triggered, &okno, [akcja] { TFCustomForm1::Chron(akcja); });
+void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
+    // The main window's commands run their own steps around these windows.
+    OknaInnychCzesci::PokazGrupyCzujnikow = [](bool tylkoPrzegladanie) { return PokazGrupyCzujnikow(tylkoPrzegladanie); };
+    OknaInnychCzesci::DrukujRaportZPulpitu = [](TFMain& o) { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(o)); };
+    OknaInnychCzesci::WykresWspolnyZPulpitu = [](TFMain& o) { WykresWspolnyZPulpitu(o); };
+    OknaInnychCzesci::WydrukTabeli = [](TFMain& o) { DrukujTabeleZWybranych(WybraneCzujniki(o)); };
+    OknaInnychCzesci::EksportXML = [](TFMain& o) { EksportuXMLzWybranych(WybraneCzujniki(o)); };
+    OknaInnychCzesci::WybierzProces = [](const QList<int>& czujniki, QDateTime& od, QDateTime& do_) {
+        return WybierzProces(QVector<int>(czujniki.begin(), czujniki.end()), od, do_);
     };
-    if (QAction* a = okno.akcja(QStringLiteral("Grupy czujników"))) polacz(a, [] { PokazGrupyCzujnikow(true); });
-    // The desktop page's commands and the table printout and XML export of the selected tiles.
-    TFMain* o = &okno;
-    const std::pair<const char*, std::function<void()>> polecenia[] = {
-        {"Drukuj raport z pulpitu", [o] { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(*o)); }},
-        {"Wykres wspólny z pulpitu", [o] { WykresWspolnyZPulpitu(*o); }},
-        {"Wydruk tabeli", [o] { DrukujTabeleZWybranych(WybraneCzujniki(*o)); }},
-        {"Eksport XML", [o] { EksportuXMLzWybranych(WybraneCzujniki(*o)); }},
-    };
-    for (const auto& [napis, akcja] : polecenia) {
-        const QString nazwa = QString::fromUtf8(napis);
-        QAction* a = okno.akcja(nazwa);
-        if (!a) {
-            a = new QAction(nazwa, &okno);
-            a->setObjectName(nazwa);
-            if (okno.PopupMenuGlowne) okno.PopupMenuGlowne->addAction(a);
-        }
-        polacz(a, akcja);
-    }
     UslugiList::DrukujRaportCzujnika = [](int nr, const QDateTime& d1, const QDateTime& d2) { DrukujRaportCzujnika(nr, d1, d2); };
     // The deliveries list asks the period and type of a printout of its own.
     UslugiList::PokazWyborWydruku = [](const QDateTime& od, const QDateTime& do_, bool zawsze) {
