@@ -2,11 +2,14 @@
 // the settings read at start-up reach the driver and the end of the third stage starts its pump, so a
 // queued order goes out and is confirmed to the notification engine; the scheduler's hourly check
 // reaches the SIM and a SIM that is not ready puts the failure into the status bar; the clock tick
-// shows the time; the entries go back to their defaults with the objects.
+// shows the time; the entries go back to their defaults with the objects; the modem and e-mail
+// settings commands stop and restart the driver and store what the windows return.
 
 #include "oknoglownetestowe.h"
 
 #include "modemgsmokna.h"
+#include "oknokonfiguracjigsm.h"
+#include "oknoopcjipoczty.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "statusokna.h"
@@ -14,7 +17,12 @@
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 class ModemWOknie : public OknoGlowne {
@@ -123,4 +131,64 @@ TEST_F(ModemWOknie, ZegarOknaPokazujeCzasIWlaczaSieZnowu) {
     o.TimerCzas->start();
     UslugiOkna::TimerCzas(o);  // the default does nothing
     EXPECT_TRUE(o.TimerCzas->isActive());
+}
+
+TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
+    TFMain& o = okno();
+    uruchom(o);
+    otworzBaze();
+    o.WczytajUstawienia();
+    modem->sterownik().uruchom();
+    bool zatrzymany = false;
+    int otwarcia = 0;
+    UstawHakDialogow([&](QDialog& d) {
+        auto* k = qobject_cast<TFkonfigSMS*>(&d);
+        if (!k) return static_cast<int>(QDialog::Rejected);
+        ++otwarcia;
+        // The window can use the driver's port: the driver is stopped and its port closed.
+        zatrzymany = !modem->sterownik().pompaAktywna() && !modem->sterownik().portOtwarty();
+        EXPECT_EQ(k->SpinIleDzien->value(), 5);
+        EXPECT_EQ(k->ComboPort->currentIndex(), 1);
+        k->SpinIleDzien->setValue(2);
+        k->CheckWysylac->setChecked(otwarcia == 1 ? false : true);
+        (otwarcia == 1 ? k->ButtonZapisz : k->ButtonAnuluj)->click();
+        return d.result();
+    });
+    o.akcja("Konfiguracja GSM")->trigger();
+    EXPECT_TRUE(zatrzymany);
+    EXPECT_EQ(o.ustawienia.IleDzienGSM, 2);
+    EXPECT_FALSE(o.ustawienia.WysylacGSM);
+    EXPECT_EQ(modem->sterownik().ustawienia.IleDzienGSM, 2);
+    EXPECT_FALSE(modem->sterownik().ustawienia.WysylacGSM);
+    EXPECT_TRUE(modem->sterownik().pompaAktywna());
+    EXPECT_TRUE(QFile::exists(plik("SMSn.txt")));
+
+    // "Anuluj": nothing changes, the pump runs again all the same.
+    o.ustawienia.IleDzienGSM = 5;
+    o.akcja("Konfiguracja GSM")->trigger();
+    EXPECT_EQ(otwarcia, 2);
+    EXPECT_EQ(o.ustawienia.IleDzienGSM, 5);
+    EXPECT_FALSE(o.ustawienia.WysylacGSM);
+    EXPECT_TRUE(modem->sterownik().pompaAktywna());
+}
+
+TEST_F(ModemWOknie, PowiadamianieEmailZapisujeUstawieniaOknaGlownego) {
+    TFMain& o = okno();
+    uruchom(o);
+    otworzBaze();
+    o.ustawienia.SerwerPoczty = "stary.chlodnia.test";
+    UstawHakDialogow([&](QDialog& d) {
+        auto* k = qobject_cast<TFOpcje*>(&d);
+        if (!k) return static_cast<int>(QDialog::Rejected);
+        EXPECT_EQ(k->EditSerwer->text(), "stary.chlodnia.test");
+        k->EditSerwer->setText("nowy.chlodnia.test");
+        k->CheckWysylac->setChecked(true);
+        k->ButtonZapisz->click();
+        return d.result();
+    });
+    o.akcja("Powiadamianie o alarmach przez E-mail")->trigger();
+    EXPECT_EQ(o.ustawienia.SerwerPoczty, "nowy.chlodnia.test");
+    EXPECT_TRUE(o.ustawienia.WysylacPocztaAlarmy);
+    // The notification engine uses them at once.
+    EXPECT_EQ(powiadomienia->silnik().ustawienia.konto.SerwerPoczty, "nowy.chlodnia.test");
 }
