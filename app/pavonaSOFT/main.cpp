@@ -16,11 +16,13 @@
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
 #include "menulist.h"
+#include "modemgsmokna.h"
 #include "oknapowiadomien.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
+#include "statusokna.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
 
@@ -80,7 +82,10 @@ int main(int argc, char** argv) {
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 
     SladStartu(QStringLiteral("create GSM"));
+    auto modem = std::make_unique<ModemGSMOkna>(*fmain, *DMbazy, *powiadomienia, &przepytywanie);
     UslugiOkna::UtworzModemGSM();
+    // The clock and the status messages on the window's clock timer.
+    StatusOkna status(*fmain, *DMbazy, *powiadomienia);
 
     SladStartu(QStringLiteral("create PASEK POSTEPU"));
     PasekPostepu();
@@ -92,7 +97,8 @@ int main(int argc, char** argv) {
     OdlaczOknaPowiadomien();
     OdlaczListy();
     komunikacja->KoniecPracy = true;
-    // Its statements and the signaller's pulse thread end before the data modules.
+    // Its statements, the modem's notice and the signaller's pulse thread end before the data modules.
+    modem.reset();
     powiadomienia.reset();
     dmbazy2 = nullptr;
     bazy2.reset();

@@ -6,6 +6,7 @@
 #include "widokpowiadomien.h"
 #include "wspolne.h"
 
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -60,6 +60,11 @@ public:
     }
     std::function<void()> sprawdzAutomatyczneRaportyCSV;
     std::function<void()> oczekiwanieNaSerwer;
+    // The hourly SIM check of the GSM modem driver, installed with the driver.
+    void SprawdzPin() override {
+        if (sprawdzPin) sprawdzPin();
+    }
+    std::function<void()> sprawdzPin;
 
     // OdbiorOdczytow
     void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override;

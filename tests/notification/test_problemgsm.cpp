@@ -1,9 +1,16 @@
 // The modem-failure notice sent in process by SMTP to the system address list over STARTTLS with a
-// login, verified against the CA named in the settings; the switches that keep it from being sent.
+// login, verified against the CA named in the settings; the switches that keep it from being sent;
+// and the whole road from a SIM that is not ready on the simulated modem to the server, on a worker
+// thread that leaves the GUI thread free.
 
 #include "problemgsm.h"
 #include "serwersmtptestowy.h"
 #include "stanowiskopowiadomien.h"
+#include "sterownikgsm.h"
+#include "symulatorgsm.h"
+#include "ustawieniaprotokolu.h"
+
+#include <QElapsedTimer>
 
 namespace {
 class ProblemGSMTest : public StanowiskoPowiadomien {
@@ -53,5 +60,49 @@ TEST_F(ProblemGSMTest, PrzelacznikiWstrzymuja) {
     silnik->ustawienia.WysylacPocztaAlarmy = false;
     EXPECT_EQ(WyslijMailProblemuGSM(*dm, silnik->ustawienia, silnik->teksty), 0);
     EXPECT_TRUE(serwer.wiadomosci().isEmpty());
+}
+TEST_F(ProblemGSMTest, SIMBezREADYWysylaPowiadomienieZWatkuRoboczego) {
+    modemsim::SymulatorGSM sim;
+    sim.ustawPin("SIM PIN");
+    UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+    TForm3 gsm(*dm, kolejka);
+    gsm.interwaly.pompa = 3600000;
+    gsm.interwaly.problem = 10;
+    WysylkaProblemuGSM wysylka;
+    bool rozpoczeta = false, trwaPoPowrocie = false;
+    gsm.ProblemGSM = [&] {
+        rozpoczeta = wysylka.wyslij(*dm, silnik->ustawienia, silnik->teksty);
+        // The pause after every address keeps the worker busy: the call came back before the end.
+        trwaPoPowrocie = wysylka.trwa();
+    };
+    gsm.SprawdzPin();
+    QElapsedTimer t;
+    t.start();
+    while (!rozpoczeta && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(rozpoczeta);
+    EXPECT_TRUE(trwaPoPowrocie);
+    EXPECT_EQ(sim.komendy(), std::vector<QByteArray>({"AT+CPIN?"}));
+    // A second failure while the first notice is on its way sends nothing more.
+    EXPECT_FALSE(wysylka.wyslij(*dm, silnik->ustawienia, silnik->teksty));
+    const auto m = serwer.czekajNa(2);
+    wysylka.czekaj();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "sys1@x.test");
+    EXPECT_EQ(m[1]["tresc"].toString(), "Brak komunikacji z modulem GSM   : ");
+    EXPECT_EQ(wysylka.przyjete(), 2);
+    EXPECT_FALSE(wysylka.trwa());
+    WyczyscMapePortow();
+}
+
+TEST_F(ProblemGSMTest, SerwerNiedostepnyNieBlokujeIKonczySieBledemWLogu) {
+    silnik->ustawienia.konto.PortPoczty = "1";  // nothing listens there
+    WysylkaProblemuGSM wysylka;
+    wysylka.pauzaMs = 0;
+    ASSERT_TRUE(wysylka.wyslij(*dm, silnik->ustawienia, silnik->teksty));
+    wysylka.czekaj();
+    EXPECT_EQ(wysylka.przyjete(), 0);
+    QFile log(sciezka("RaportEMAIL.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count(": ERROR "), 2);
 }
 }  // namespace

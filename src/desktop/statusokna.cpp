@@ -1,0 +1,52 @@
+#include "statusokna.h"
+
+#include "fmain.h"
+#include "powiadomieniaokna.h"
+#include "uslugiokna.h"
+#include "wspolne.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomienia)
+    : okno_(okno), status_(dm, powiadomienia.kolejka()) {
+    zegar_ = new QLabel(QStringLiteral("00:00"), okno.statusBar());
+    zegar_->setObjectName(QStringLiteral("LabelCzas"));
+    okno.statusBar()->addPermanentWidget(zegar_);
+    UslugiOkna::TimerCzas = [this](TFMain&) { TimerCzasTimer(); };
+}
+
+StatusOkna::~StatusOkna() {
+    UslugiOkna::TimerCzas = [](TFMain&) {};
+    delete zegar_;
+}
+
+void StatusOkna::kopiujUstawienia() {
+    const UstawieniaProgramu& u = okno_.ustawienia;
+    UstawieniaStatusu& s = status_.ustawienia;
+    s.WysylacPocztaAlarmy = u.WysylacPocztaAlarmy;
+    s.PingujDzialanie = u.PingujDzialanie;
+    s.PingujOdKtorej = u.PingujOdKtorej;
+    s.PingujCoIle = u.PingujCoIle;
+    s.WysylacGSM = u.WysylacGSM;
+    s.GSMPingujDzialanie = u.GSMPingujDzialanie;
+    s.GSMPingujOdKtorej = u.GSMPingujOdKtorej;
+    s.GSMPingujCoIle = u.GSMPingujCoIle;
+    s.JestModem = u.JestModem;
+    s.konto.SerwerPoczty = u.SerwerPoczty;
+    s.konto.UserNadawcy = u.UserNadawcy;
+    s.konto.AdresNadawcy = u.AdresNadawcy;
+    s.konto.HasloNadawcy = u.HasloNadawcy;
+    s.konto.PortPoczty = u.PortPoczty;
+    s.konto.jestSSL = u.jestSSL;
+}
+
+void StatusOkna::TimerCzasTimer() {
+    if (okno_.trybwychodzenia || okno_.wychodzenie) return;
+    okno_.TimerCzas->stop();
+    if (Wspolne::TrybArchiwum) return;
+    kopiujUstawienia();
+    zegar_->setText(status_.TimerCzasTimer(okno_.TrybPracy));
+    okno_.TimerCzas->start();
+}

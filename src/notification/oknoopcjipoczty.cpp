@@ -1,0 +1,191 @@
+#include "oknoopcjipoczty.h"
+
+#include "folderprogramu.h"
+#include "kodowanie.h"
+#include "komunikaty.h"
+#include "silnikpowiadomien.h"
+#include "zadanieemail.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QStringList linieListy(const QPlainTextEdit* e) {
+    QStringList l = e->toPlainText().split(QLatin1Char('\n'));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
+}
+
+bool zapiszListe(const QString& nazwa, const QStringList& linie) {
+    QSaveFile f(FolderProgramu::plik(nazwa));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray b;
+    for (const QString& l : linie) b += Kodowanie::naCp1250(l + QStringLiteral("\r\n"));
+    return f.write(b) == b.size() && f.commit();
+}
+}  // namespace
+
+bool CzytajRejestrPoczty(QString&, QString&, QString&) { return false; }
+
+void PokazPomocPowiadomien(const QString& temat) {
+    const QString plik = FolderProgramu::plik(QStringLiteral("sundrel.chm"));
+    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik).toString() + QStringLiteral("::/") + temat);
+}
+
+TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) {
+    setWindowTitle(QStringLiteral("Powiadamianie "));
+    EditSerwer = new QLineEdit(this);
+    EditPort = new QLineEdit(this);
+    EditAdres = new QLineEdit(this);
+    EditHaslo = new QLineEdit(this);
+    EditHaslo->setEchoMode(QLineEdit::Password);
+    EditUzytkownik = new QLineEdit(this);
+    CheckSSL = new QCheckBox(QStringLiteral("SSL"), this);
+    CheckWysylac = new QCheckBox(QString::fromUtf8("Wysyłać powiadomienia o alarmach pocztą elektroniczną"), this);
+    CheckStatus = new QCheckBox(QString::fromUtf8("Wysyłaj powiadomienie o stanie systemu"), this);
+    PanelStatusu = new QWidget(this);
+    SpinOdGodziny = new QSpinBox(PanelStatusu);
+    SpinOdGodziny->setRange(0, 23);
+    SpinCoIle = new QSpinBox(PanelStatusu);
+    SpinCoIle->setRange(1, 24);
+    auto* ukladStatusu = new QHBoxLayout(PanelStatusu);
+    ukladStatusu->addWidget(new QLabel(QStringLiteral("od godziny:"), PanelStatusu));
+    ukladStatusu->addWidget(SpinOdGodziny);
+    ukladStatusu->addWidget(new QLabel(QStringLiteral("co "), PanelStatusu));
+    ukladStatusu->addWidget(SpinCoIle);
+    ukladStatusu->addWidget(new QLabel(QStringLiteral("godz."), PanelStatusu));
+    MemoAdresy = new QPlainTextEdit(this);
+    ButtonZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
+    ButtonAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    ButtonTestuj = new QPushButton(QStringLiteral("Testuj"), this);
+    ButtonDomyslne = new QPushButton(QString::fromUtf8("Pobierz domyślne z OE"), this);
+
+    auto* konto = new QWidget(this);
+    auto* formularz = new QFormLayout(konto);
+    formularz->addRow(QString::fromUtf8("Serwer poczty wychodzącej (SMTP):"), EditSerwer);
+    formularz->addRow(QStringLiteral("Port:"), EditPort);
+    formularz->addRow(QString::fromUtf8("Adres E-mail nadawcy:"), EditAdres);
+    formularz->addRow(QString::fromUtf8("Użytkownik:"), EditUzytkownik);
+    formularz->addRow(QString::fromUtf8("Hasło:"), EditHaslo);
+    formularz->addRow(CheckSSL);
+    formularz->addRow(CheckWysylac);
+    formularz->addRow(CheckStatus);
+    formularz->addRow(PanelStatusu);
+    auto* zakladki = new QTabWidget(this);
+    zakladki->addTab(konto, QStringLiteral("Ustawienia"));
+    zakladki->addTab(MemoAdresy, QStringLiteral("Adresy E-Mail"));
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addWidget(ButtonDomyslne);
+    przyciski->addWidget(ButtonTestuj);
+    przyciski->addStretch();
+    przyciski->addWidget(ButtonZapisz);
+    przyciski->addWidget(ButtonAnuluj);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(zakladki);
+    uklad->addLayout(przyciski);
+
+    // The usual port of each way of connecting; a port typed before is replaced.
+    connect(CheckSSL, &QCheckBox::clicked, this,
+            [this](bool z) { EditPort->setText(z ? QStringLiteral("465") : QStringLiteral("25")); });
+    connect(CheckStatus, &QCheckBox::toggled, PanelStatusu, &QWidget::setVisible);
+    connect(ButtonZapisz, &QPushButton::clicked, this, &TFOpcje::ZapiszClick);
+    connect(ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonTestuj, &QPushButton::clicked, this, [this] { TestujClick(); });
+    connect(ButtonDomyslne, &QPushButton::clicked, this, [this] {
+        QString nazwa, serwer, port;
+        if (!CzytajRejestrPoczty(nazwa, serwer, port)) return;
+        EditSerwer->setText(serwer);
+        EditAdres->setText(nazwa);
+        EditUzytkownik->setText(nazwa);
+        EditPort->setText(port);
+    });
+    FormShow();
+}
+
+void TFOpcje::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) PokazPomocPowiadomien(QStringLiteral("alarmyemail.html"));
+    else QDialog::keyPressEvent(e);
+}
+
+void TFOpcje::FormShow() {
+    EditSerwer->setText(u_.SerwerPoczty);
+    EditPort->setText(u_.PortPoczty);
+    EditAdres->setText(u_.AdresNadawcy);
+    EditHaslo->setText(u_.HasloNadawcy);
+    EditUzytkownik->setText(u_.UserNadawcy);
+    CheckSSL->setChecked(u_.jestSSL);
+    CheckWysylac->setChecked(u_.WysylacPocztaAlarmy);
+    CheckStatus->setChecked(u_.PingujDzialanie);
+    PanelStatusu->setVisible(u_.PingujDzialanie);
+    SpinOdGodziny->setValue(u_.PingujOdKtorej);
+    SpinCoIle->setValue(u_.PingujCoIle);
+    if (const auto lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt")))
+        MemoAdresy->setPlainText(lista->join(QLatin1Char('\n')));
+}
+
+void TFOpcje::ZapiszClick() {
+    u_.SerwerPoczty = EditSerwer->text();
+    u_.PortPoczty = EditPort->text();
+    u_.AdresNadawcy = EditAdres->text();
+    u_.HasloNadawcy = EditHaslo->text();
+    u_.UserNadawcy = EditUzytkownik->text();
+    u_.jestSSL = CheckSSL->isChecked();
+    u_.WysylacPocztaAlarmy = CheckWysylac->isChecked();
+    u_.PingujDzialanie = CheckStatus->isChecked();
+    u_.PingujOdKtorej = SpinOdGodziny->value();
+    u_.PingujCoIle = SpinCoIle->value();
+    // A list that cannot be written closes the window all the same: the settings are stored.
+    zapiszListe(QStringLiteral("EmailA.txt"), linieListy(MemoAdresy));
+    accept();
+}
+
+QString TFOpcje::TestujClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    KontoPoczty k;
+    k.SerwerPoczty = EditSerwer->text();
+    k.UserNadawcy = EditUzytkownik->text();
+    k.AdresNadawcy = EditAdres->text();
+    k.HasloNadawcy = EditHaslo->text();
+    k.PortPoczty = EditPort->text();
+    k.jestSSL = CheckSSL->isChecked();
+    const QStringList tresc{QStringLiteral("Test")};
+    QString sciezka, blad;
+    if (const auto bajty = TrescZadaniaEmail(k, k.AdresNadawcy, QStringLiteral("Subject"), &tresc, QString())) {
+        const QTime t = Zegar::teraz().time();
+        const QString plik = FolderZadanEmail() + QStringLiteral("/%1_%2_%3.emt").arg(t.hour()).arg(t.minute()).arg(t.second());
+        QSaveFile f(plik);
+        // The file carries the scrambled password: its owner alone reads it.
+        if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+            f.write(*bajty) == bajty->size() && f.commit())
+            sciezka = plik;
+        else
+            blad = f.errorString();
+    } else {
+        blad = QStringLiteral("niepoprawny port poczty");
+    }
+    QApplication::restoreOverrideCursor();
+    if (!sciezka.isEmpty()) PokazInfo(QString::fromUtf8("Wysłanie wiadomości zakończone powodzeniem"));
+    else PokazInfo(QString::fromUtf8("UWAGA! Błąd wysłania wiadomości ") + blad);
+    return sciezka;
+}
+
+bool PokazOpcjePowiadamiania(UstawieniaPoczty& u, QWidget* rodzic) {
+    TFOpcje okno(u, rodzic);
+    return WykonajModalnie(okno) == QDialog::Accepted;
+}

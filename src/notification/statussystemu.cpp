@@ -1,0 +1,148 @@
+#include "statussystemu.h"
+
+#include "dmbazy.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "silnikpowiadomien.h"
+#include "tekstypowiadomien.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+void logStatusu(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
+void logMailaStatusu(const QString& tekst, const QString& separator) {
+    try {
+        LogEmail(FormatPowiadomien::dataCzas(Zegar::teraz()) + separator + tekst);
+    } catch (const std::exception&) {
+    }
+}
+
+QString godzinaMinuta(const QDateTime& t) {
+    return QStringLiteral("%1:%2").arg(t.time().hour(), 2, 10, QLatin1Char('0')).arg(t.time().minute(), 2, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+bool StatusNalezny(const QDateTime& teraz, int odKtorej, int coIle, int ostatniDzien, int ostatniaGodzina) {
+    const int godzina = teraz.time().hour();
+    if (godzina < odKtorej) return false;
+    return teraz.date().day() != ostatniDzien || godzina - ostatniaGodzina >= coIle;
+}
+
+StatusSystemu::StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka) : dm_(dm), kolejka_(kolejka) {}
+
+QString StatusSystemu::TekstStatusu(const QDateTime& teraz) {
+    return UsunPolskieZnaki(QStringLiteral("PAVONA-SOFT status: ") + FormatPowiadomien::dataCzas(teraz));
+}
+
+void StatusSystemu::czekaj() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (pauzaMs > 0) QThread::msleep(static_cast<unsigned long>(pauzaMs));
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+std::optional<QDateTime> StatusSystemu::czytajCzasSerwera() {
+    TransakcjaBazy& t = dm_.IBTransactionBrowse();
+    // The value as stored now; a list window still reading keeps its snapshot.
+    if (!t.maOtwarteZapytania()) t.commit();
+    ZapytanieBazy q(t, QStringLiteral("select * from konfiguracja"));
+    q.otworz();
+    if (q.eof()) return QDateTime();
+    return q.pole(QStringLiteral("CZAS_SERWERA")).toDateTime();
+}
+
+QString StatusSystemu::TimerCzasTimer(int trybPracy) {
+    const QDateTime teraz = Zegar::teraz();
+    if (trybPracy == 1) {
+        try {
+            const std::optional<QDateTime> serwer = czytajCzasSerwera();
+            if (serwer && (!serwer->isValid() || qAbs(serwer->msecsTo(teraz)) > 60000)) {
+                ZapytanieBazy u(dm_.IBTransactionEdit(), QStringLiteral("update konfiguracja set czas_serwera= :czas"));
+                u.ustawParametr(QStringLiteral("czas"), teraz);
+                dm_.WykonajZapis(u);
+            }
+        } catch (const std::exception& e) {
+            logStatusu(QStringLiteral("Czas serwera: ") + QString::fromUtf8(e.what()));
+        }
+        WysylajMaileStatus();
+        WysylajGSMStatus();
+        return godzinaMinuta(teraz);
+    }
+    try {
+        const std::optional<QDateTime> serwer = czytajCzasSerwera();
+        if (serwer && *serwer != ostatnioOdczytanyCzas_) {
+            ostatnioOdczytanyCzas_ = *serwer;
+            chwilaZmiany_ = teraz;
+            pokazanyCzas_ = *serwer;
+        } else if (chwilaZmiany_.isValid() && chwilaZmiany_.msecsTo(teraz) < 60000 && pokazanyCzas_.isValid()) {
+            pokazanyCzas_ = pokazanyCzas_.addSecs(1);
+        }
+    } catch (const std::exception& e) {
+        logStatusu(QStringLiteral("Czas serwera: ") + QString::fromUtf8(e.what()));
+    }
+    return pokazanyCzas_.isValid() ? godzinaMinuta(pokazanyCzas_) : QStringLiteral("00:00");
+}
+
+void StatusSystemu::WysylajMaileStatus() {
+    const UstawieniaStatusu& u = ustawienia;
+    if (!u.WysylacPocztaAlarmy || !u.PingujDzialanie) return;
+    const QDateTime teraz = Zegar::teraz();
+    PlikIni ini(plikUstawien);
+    const QString P = QStringLiteral("Parametry");
+    if (!StatusNalezny(teraz, u.PingujOdKtorej, u.PingujCoIle, ini.czytajInt(P, QStringLiteral("LastPingDay"), 0),
+                       ini.czytajInt(P, QStringLiteral("LastPingHour"), 0)))
+        return;
+    // Written before sending: a failing send must not repeat every second.
+    ini.zapiszInt(P, QStringLiteral("LastPingDay"), teraz.date().day());
+    ini.zapiszInt(P, QStringLiteral("LastPingHour"), teraz.time().hour());
+    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
+    if (!lista) return;
+    const QString temat = QStringLiteral("PAVONA-SOFT");
+    const QStringList tresc{TekstStatusu(teraz)};
+    for (const QString& adres : *lista) {
+        if (ustawienia.JestModem) break;
+        logMailaStatusu(adres, QStringLiteral(": -> "));
+        QString blad;
+        if (ZapiszZadanieEmail(u.konto, adres, temat, &tresc, QString(), &blad))
+            logMailaStatusu(QString(), QStringLiteral(": OK "));
+        else
+            logMailaStatusu(blad, QStringLiteral(": ERROR "));
+        czekaj();
+    }
+}
+
+void StatusSystemu::WysylajGSMStatus() {
+    const UstawieniaStatusu& u = ustawienia;
+    if (!u.WysylacGSM || !u.GSMPingujDzialanie) return;
+    const QDateTime teraz = Zegar::teraz();
+    PlikIni ini(plikUstawien);
+    const QString P = QStringLiteral("Parametry");
+    if (!StatusNalezny(teraz, u.GSMPingujOdKtorej, u.GSMPingujCoIle,
+                       ini.czytajInt(P, QStringLiteral("LastPingDayGSM"), 0),
+                       ini.czytajInt(P, QStringLiteral("LastPingHourGSM"), 0)))
+        return;
+    ini.zapiszInt(P, QStringLiteral("LastPingDayGSM"), teraz.date().day());
+    ini.zapiszInt(P, QStringLiteral("LastPingHourGSM"), teraz.time().hour());
+    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt"));
+    if (!lista) return;
+    const QString tekst = TekstStatusu(teraz);
+    for (const QString& linia : *lista) {
+        if (linia.trimmed().isEmpty()) continue;
+        if (!kolejka_.jest(tekst, linia)) {
+            RozkazSMS r;
+            r.telefon = linia;
+            r.tresc = tekst;
+            r.temat = tekst;
+            kolejka_.dopisz(r);
+        }
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The main window's one-second clock tick and the status messages that tell people the system itself
+// works. In direct mode the tick keeps the server time in KONFIGURACJA current and, at the chosen
+// hours, writes a status e-mail task file for every line of "EmailA.txt" and queues a status SMS for
+// every number of "SMSn.txt"; a network client follows the server time instead (its clock stands
+// still a minute after the direct workstation stops). The bookkeeping of the last message (day of
+// the month and hour) lives in the settings file, so a restart within the hour repeats nothing.
+//
+// GUI thread only, on the main data module's connection. A database error ends the tick's database
+// part with a log line; the caller re-arms the tick all the same, so the clock never stops for good.
+
+#include "kolejkasms.h"
+#include "zadanieemail.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class PlikIni;
+class TDMbazy;
+
+struct UstawieniaStatusu {
+    bool WysylacPocztaAlarmy = false;
+    bool PingujDzialanie = false;
+    int PingujOdKtorej = 1;
+    int PingujCoIle = 1;
+    bool WysylacGSM = false;
+    bool GSMPingujDzialanie = false;
+    int GSMPingujOdKtorej = 1;
+    int GSMPingujCoIle = 1;
+    bool JestModem = false;
+    KontoPoczty konto;
+};
+
+// Due test of a status message: from the first hour on, on another day of the month or when at least
+// `coIle` hours passed since the last hour.
+bool StatusNalezny(const QDateTime& teraz, int odKtorej, int coIle, int ostatniDzien, int ostatniaGodzina);
+
+class StatusSystemu {
+public:
+    StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka);
+
+    UstawieniaStatusu ustawienia;
+    // The file holding the bookkeeping keys in section "Parametry" ("Kerrowin.ini").
+    QString plikUstawien = QStringLiteral("Kerrowin.ini");
+    // Pause between recipients (ms), during which pending events run.
+    int pauzaMs = 100;
+
+    // One tick: trybPracy 1 direct, 2 network client. Returns the time to show ("hh:mm").
+    QString TimerCzasTimer(int trybPracy);
+    void WysylajMaileStatus();
+    void WysylajGSMStatus();
+
+    // "PAVONA-SOFT status: " and the date and time, Polish letters replaced.
+    static QString TekstStatusu(const QDateTime& teraz);
+
+private:
+    std::optional<QDateTime> czytajCzasSerwera();
+    void czekaj();
+
+    TDMbazy& dm_;
+    KolejkaSMS& kolejka_;
+    // Network client: the server time last read, the local moment it changed, the time last shown.
+    QDateTime ostatnioOdczytanyCzas_;
+    QDateTime chwilaZmiany_;
+    QDateTime pokazanyCzas_;
+};
