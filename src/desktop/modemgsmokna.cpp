@@ -1,5 +1,7 @@
 #include "modemgsmokna.h"
 
+#include "oknainnychczesci.h"
+
 #include "fmain.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
@@ -9,7 +11,6 @@
 #include "oknoopcjipoczty.h"
 #include "zapytaniasms.h"
 
-#include <QAction>
 #include <QToolButton>
 
 namespace {
@@ -59,18 +60,21 @@ ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiado
             gsm_->SprawdzPin();
         };
 
-    if (QAction* a = okno.akcja(QStringLiteral("Konfiguracja GSM")))
-        QObject::connect(a, &QAction::triggered, &kontekst_, [this] { KonfiguracjaGSM(); });
-    if (QAction* a = okno.akcja(QStringLiteral("Powiadamianie o alarmach przez E-mail")))
-        QObject::connect(a, &QAction::triggered, &kontekst_, [this] { PowiadamianieEmail(); });
-    if (auto* b = okno.findChild<QToolButton*>(QStringLiteral("POWIADOMIENIA SMS")))
-        QObject::connect(b, &QToolButton::clicked, &kontekst_, [this] { PokazUstawieniaGSM(); });
+    // The main window's commands stop the driver, show these windows and start the driver again.
+    OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [this] { gsm_->zatrzymaj(); };
+    OknaInnychCzesci::PokazKonfiguracjeGSM = [this](UstawieniaGSMOkna& d) { return KonfiguracjaGSM(d); };
+    OknaInnychCzesci::PokazOpcjePowiadamiania = [this] { PowiadamianieEmail(); };
+    OknaInnychCzesci::PokazOpcjeGSMCentrali = [this] { PokazUstawieniaGSM(); };
 }
 
 ModemGSMOkna::~ModemGSMOkna() {
     UslugiOkna::UstawWysylanieGSM = [](bool) {};
     UslugiOkna::WlaczSprawdzanieGSM = [] {};
     if (przepytywanie_) przepytywanie_->sprawdzPin = nullptr;
+    OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [] {};
+    OknaInnychCzesci::PokazKonfiguracjeGSM = [](UstawieniaGSMOkna&) { return false; };
+    OknaInnychCzesci::PokazOpcjePowiadamiania = [] {};
+    OknaInnychCzesci::PokazOpcjeGSMCentrali = [] {};
     gsm_->zatrzymaj();
     problem_.czekaj();
 }
@@ -94,45 +98,41 @@ void ModemGSMOkna::ProblemGSM() {
     problem_.wyslij(dm_, powiadomienia_.silnik().ustawienia, powiadomienia_.silnik().teksty);
 }
 
-void ModemGSMOkna::KonfiguracjaGSM() {
-    gsm_->zatrzymaj();
-    UstawieniaProgramu& u = okno_.ustawienia;
+bool ModemGSMOkna::KonfiguracjaGSM(UstawieniaGSMOkna& g) {
     TDaneGSM d;
-    d.wywylacalarmowa = u.wywylacalarmowa;
-    d.numeralarmowej = u.numeralarmowej;
-    d.tekstalarmowa = u.tekstalarmowa;
-    d.czasWystawieniaAlarmu = u.czasWystawieniaAlarmu;
-    d.wysylac = u.WysylacGSM;
-    d.Pin = u.PINGSM;
-    d.numercentrumWiadomosci = u.CentrumGSM;
-    d.port = u.PortGSM;
-    d.baudrate = u.BaudRateGSM;
-    d.iledzien = u.IleDzienGSM;
-    d.sterowanie = u.MFlowControl;
-    d.Dodac13GSM = u.Dodac13GSM;
-    d.PingujDzialanie = u.GSMPingujDzialanie;
-    d.PingujOdKtorej = u.GSMPingujOdKtorej;
-    d.PingujCoIle = u.GSMPingujCoIle;
-    if (PokazKonfiguracjeGSM(d, &okno_)) {
-        u.wywylacalarmowa = d.wywylacalarmowa;
-        u.numeralarmowej = d.numeralarmowej;
-        u.tekstalarmowa = d.tekstalarmowa;
-        u.czasWystawieniaAlarmu = d.czasWystawieniaAlarmu;
-        u.WysylacGSM = d.wysylac;
-        u.PINGSM = d.Pin;
-        u.CentrumGSM = d.numercentrumWiadomosci;
-        u.PortGSM = d.port;
-        u.BaudRateGSM = d.baudrate;
-        u.IleDzienGSM = d.iledzien;
-        u.MFlowControl = d.sterowanie;
-        u.Dodac13GSM = d.Dodac13GSM;
-        u.GSMPingujDzialanie = d.PingujDzialanie;
-        u.GSMPingujOdKtorej = d.PingujOdKtorej;
-        u.GSMPingujCoIle = d.PingujCoIle;
-        okno_.ZapisacUstawienia = true;
-    }
-    kopiujUstawienia();
-    gsm_->uruchom();
+    d.wywylacalarmowa = g.wywylacalarmowa;
+    d.numeralarmowej = g.numeralarmowej;
+    d.tekstalarmowa = g.tekstalarmowa;
+    d.czasWystawieniaAlarmu = g.czasWystawieniaAlarmu;
+    d.wysylac = g.wysylac;
+    d.Pin = g.Pin;
+    d.numercentrumWiadomosci = g.numercentrumWiadomosci;
+    d.port = g.port;
+    d.baudrate = g.baudrate;
+    d.iledzien = g.iledzien;
+    d.sterowanie = g.sterowanie;
+    d.Dodac13GSM = g.Dodac13GSM;
+    d.PingujDzialanie = g.PingujDzialanie;
+    d.PingujOdKtorej = g.PingujOdKtorej;
+    d.PingujCoIle = g.PingujCoIle;
+    if (!PokazKonfiguracjeGSM(d, &okno_)) return false;
+    g.wywylacalarmowa = d.wywylacalarmowa;
+    g.numeralarmowej = d.numeralarmowej;
+    g.tekstalarmowa = d.tekstalarmowa;
+    g.czasWystawieniaAlarmu = d.czasWystawieniaAlarmu;
+    g.wysylac = d.wysylac;
+    g.Pin = d.Pin;
+    g.numercentrumWiadomosci = d.numercentrumWiadomosci;
+    g.port = d.port;
+    g.baudrate = d.baudrate;
+    g.iledzien = d.iledzien;
+    g.sterowanie = d.sterowanie;
+    g.Dodac13GSM = d.Dodac13GSM;
+    g.PingujDzialanie = d.PingujDzialanie;
+    g.PingujOdKtorej = d.PingujOdKtorej;
+    g.PingujCoIle = d.PingujCoIle;
+    okno_.ZapisacUstawienia = true;
+    return true;
 }
 
 void ModemGSMOkna::PowiadamianieEmail() {
@@ -168,8 +168,7 @@ void ModemGSMOkna::PowiadamianieEmail() {
 }
 
 void ModemGSMOkna::PokazUstawieniaGSM() {
+    // The main window's command holds polling around it.
     if (okno_.TrybPracy != 1) return;
-    if (przepytywanie_) przepytywanie_->WylaczPrzepytywanie();
     PokazOpcjeGSMCentrali(dm_, [this] { return okno_.iloscwatkow.load(); }, &okno_);
-    if (przepytywanie_) przepytywanie_->WlaczPrzepytywanie();
 }

@@ -22,6 +22,8 @@ class TDMbazy;
 class PowiadomieniaOkna;
 class PrzepytywanieOkna;
 
+struct UstawieniaGSMOkna;
+
 class ModemGSMOkna {
 public:
     // Installs its services into the window's entries; the data modules and the notification engine
@@ -41,7 +43,8 @@ public:
     static QString TekstProblemu();
 
     // The menu commands.
-    void KonfiguracjaGSM();
+    // The modem settings window over the main window's values; true when they were changed.
+    bool KonfiguracjaGSM(UstawieniaGSMOkna& d);
     void PowiadamianieEmail();
     void PokazUstawieniaGSM();
 
