@@ -11,7 +11,6 @@
 #include "oknoopcjipoczty.h"
 #include "zapytaniasms.h"
 
-#include <QToolButton>
 
 namespace {
 TKodyAlarmow kodyRozkazuSMS(const RozkazSMS& r) {
