@@ -23,6 +23,7 @@
 #include "rejestracjeprzewodowe.h"
 #include "rekordy.h"
 #include "stanokna.h"
+#include "zapisystron.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -171,6 +172,18 @@ private:
     void SprawdzRejestracjeFEROX70();
     void CzytajRejestracjeKRD();
     void KomunikatStatusu(const QString& tekst);
+    // Recorded-page downloads (stronywatku.cpp): counters move only after the page is stored.
+    void PobierzStrony(TDaneCzujnikaWatku& r);
+    void CzytajStronyFlash(TDaneCzujnikaWatku& r);
+    void CzytajStronyVJ(TDaneCzujnikaWatku& r);
+    void CzytajStronyCentralki(TDaneCzujnikaWatku& r);
+    void ZapiszNumerStronyCentralki();
+    void ZapiszNumerStrony(int klucz);
+    void ZmienDateKoncaFlash(int klucz);
+    ZapisyStron& Zapisy();
+    std::unique_ptr<ZapisyStron> zapisy_;
+    int nr_strony_do_zapisu = 0;
+    int aktualna_strona_zapis = 0;
     void PoPobraniu(const WynikPobierania& w);
     ProgiCzujnika ProgiWatku() const;
     void ZapiszZnacznikiRodzin();
