@@ -80,6 +80,8 @@ void TMyThread::PobierzStrony(TDaneCzujnikaWatku& r) {
         CzytajStronyFlash(r);
     } else if ((ty == 18 || ty == 21 || ty == 23) && automat && blad == 0) {
         CzytajStronyVJ(r);
+    } else if (ty >= 24 && ty <= 31 && automat && blad == 0) {
+        PobierzSieciowe(r);
     } else if (Rodzina(ty)) {
         CzytajStronyCentralki(r);
     }

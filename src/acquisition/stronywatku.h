@@ -3,6 +3,7 @@
 // the thread.
 
 #include <atomic>
+#include <functional>
 
 struct UstawieniaStronWatku {
     std::atomic<int> CoIleCzytacStrony{15};      // minutes between visits of a paged controller
@@ -10,6 +11,11 @@ struct UstawieniaStronWatku {
     std::atomic<bool> SaProcesy{false};          // ZigBit process tables are downloaded
     std::atomic<bool> StaraCentralkaRadiowa{false};  // old radio controllers: gaps instead of pages
     std::atomic<int> przerwaWymianyMs{100};      // pause around each exchange of a paged controller
+    // Set by the main window before polling starts, called on its thread while the polling thread
+    // waits: a networked recorder's download progress (sensor, current record, next record) and
+    // its network status (controller, status, notification type).
+    std::function<void(int, int, int)> postepRejestracji;
+    std::function<void(int, int, int)> statusLan;
 };
 UstawieniaStronWatku& UstawieniaStron();
 

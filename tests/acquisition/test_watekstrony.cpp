@@ -8,6 +8,7 @@
 #include "flagiodczytu.h"
 #include "kluczstron.h"
 #include "modelklempos.h"
+#include "modelomnibloc.h"
 #include "modelradio.h"
 #include "modelzq.h"
 #include "stronywatku.h"
@@ -225,6 +226,42 @@ TEST_F(WatekStrony, RadioSensorsAtTheSamePositionOfTwoControllersWalkTheirOwnPag
     // beyond the current one.
     ASSERT_TRUE(cykl());
     EXPECT_EQ(liczniki(), (QStringList{"5/5", "9/9"}));
+}
+
+// A wired sample record of a networked recorder: time, look-up byte, serial number, humidity and
+// temperature words (tenths, low byte first).
+QByteArray RekordSieciowy(const QDateTime& c, int numerSeryjny, int temp) {
+    QByteArray r(64, '\0');
+    const int b[] = {1, c.time().second(), c.time().minute(), c.time().hour(), c.date().day(), c.date().month(),
+                     c.date().year() - 2000};
+    for (int i = 0; i < 7; ++i) r[i] = char(uint8_t(b[i]));
+    r[13] = 0;
+    r[14] = char(numerSeryjny & 0xFF);
+    r[15] = char(numerSeryjny >> 8);
+    r[16] = char(uint8_t(-3000 & 0xFF));
+    r[17] = char(uint8_t((-3000 >> 8) & 0xFF));
+    r[18] = char(temp & 0xFF);
+    r[19] = char((temp >> 8) & 0xFF);
+    return r;
+}
+
+TEST_F(WatekStrony, NetworkedRecorderRecordsStoredOneByOneUpToTheRecordersNumber) {
+    omni->zmien([](devsim::StanOmnibloc& s) {
+        s.numerRejestracji = 13;
+        s.przewodowe[0] = devsim::CzujnikPrzewodowyOmnibloc{};
+        s.przewodowe[0].temperatura = 40;
+        for (int r = 10; r <= 12; ++r) s.rekordy[uint32_t(r)] = RekordSieciowy(rano.addSecs(60 * r), 0x1234, 10 * r);
+    });
+    sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{omni}));
+    centralka(1, 12, AdresOmnibloc, 1, 40);
+    czujnik(1, 24, 0, 1, 1);
+    sql(QStringLiteral("update CZUJNIKI set NUMER_SERYJNY = '4660', NR_STRONY = 10, AKTUALNA_STRONA = 10"));
+    ASSERT_TRUE(cykl());
+    EXPECT_EQ(odczyty(1), (QStringList{"06:10/10", "06:11/11", "06:12/12"}));
+    EXPECT_EQ(liczniki(), (QStringList{"13/13"}));
+    EXPECT_EQ(wiersze(QStringLiteral("select NR_STRONY from STRONY where NR_CZUJNIKA = %1 order by 1")
+                          .arg(KluczStronCzujnika(1, 1))),
+              (QStringList{"10", "11", "12"}));
 }
 
 TEST_F(WatekStrony, SilentControllerLeavesTheCounters) {
