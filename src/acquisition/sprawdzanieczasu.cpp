@@ -195,7 +195,7 @@ void SprawdzanieCzasu::zakoncz() {
             h_.JestSprawdzanieCzasu = false;
             if (pokazRoznice_) pokazRoznice_(w.nr, w.c.typ, w.c.adres, w.c.t, w.czasCentralki);
             // The due time stays: the next pass checks again.
-            h_.UruchomCykl();
+            dalej();
             return;
         }
     }
@@ -203,7 +203,14 @@ void SprawdzanieCzasu::zakoncz() {
     h_.JestSprawdzanieCzasu = false;
     koniecPrzebiegu(zly);
     // The pass that started the check goes on with its polling cycle.
-    h_.UruchomCykl();
+    dalej();
+}
+
+void SprawdzanieCzasu::dalej() {
+    if (poSprawdzeniu)
+        poSprawdzeniu();
+    else
+        h_.UruchomCykl();
 }
 
 void SprawdzanieCzasu::koniecPrzebiegu(bool bylZly) {

@@ -48,6 +48,9 @@ public:
     QString UDPInterface;
     // Controllers whose window was opened since the last run without a wrong clock.
     QStringList memosprawdzoneCentralki;
+    // Run on the GUI thread when a direct-mode run has ended: the rest of the scheduler's pass
+    // (by default the scheduler's UruchomCykl).
+    std::function<void()> poSprawdzeniu;
 
 private:
     struct Centralka {
@@ -68,6 +71,7 @@ private:
     void pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp);
     void zakoncz();
     void koniecPrzebiegu(bool bylZly);
+    void dalej();
 
     Harmonogram& h_;
     PolaczenieBazy& baza_;

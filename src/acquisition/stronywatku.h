@@ -9,7 +9,6 @@ struct UstawieniaStronWatku {
     std::atomic<int> CoIleCzytacStrony{15};      // minutes between visits of a paged controller
     std::atomic<int> CoIleCzytacFlashRadio{15};  // minutes between visits of a radio sensor's flash
     std::atomic<bool> SaProcesy{false};          // ZigBit process tables are downloaded
-    std::atomic<bool> StaraCentralkaRadiowa{false};  // old radio controllers: gaps instead of pages
     std::atomic<int> przerwaWymianyMs{100};      // pause around each exchange of a paged controller
     // Set by the main window before polling starts, called on its thread while the polling thread
     // waits: a networked recorder's download progress (sensor, current record, next record) and
