@@ -46,13 +46,15 @@ public:
         przygotuj(strona_, "insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                            "values (?, ?, ?, ?, ?)");
     }
-    void strona(int nr, int klucz, int numer, const TabelaDanych& wiersze) {
+    // The rows of sensor baza + the sample's address.
+    void strona(int baza, int klucz, int numer, const TabelaDanych& wiersze) {
         ISC_STATUS_ARRAY s;
         isc_tr_handle tr = 0;
         isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
         sprawdz(s);
         for (const WierszDanych& w : wiersze) {
             ISC_TIMESTAMP c = znacznik(w.czas);
+            int nr = baza + w.adresrs.value_or(0);
             double t = w.temp, h = w.wilg == 0 ? -200000 : w.wilg;
             Parametry p(4);
             p.ustaw(0, SQL_LONG, &nr, 4);
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
         int czujnikow;
         qint64 msStore = 0, msGoly = 0;
     } przypadki[] = {{"zigbit", 1}, {"klempos", 4}};
-    int bareNr = 100;
+    int bareNr = 1000;
     for (auto& p : przypadki) {
         for (int n = 0; n < strony; ++n) {
             const TabelaDanych t = Strona(n, probek, p.czujnikow);
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
             goly.strona(bareNr, KluczStronCzujnika(9, bareNr), n, t);
             p.msGoly += z.elapsed();
         }
-        ++bareNr;
+        bareNr += 100;
         const double wierszy = double(strony) * probek;
         const double rStore = wierszy * 1000.0 / double(std::max<qint64>(1, p.msStore));
         const double rGoly = wierszy * 1000.0 / double(std::max<qint64>(1, p.msGoly));
