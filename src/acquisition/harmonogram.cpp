@@ -46,7 +46,7 @@ bool Harmonogram::pozniej(const QDateTime& teraz, const QDateTime& termin) {
 void Harmonogram::ZegarglownyTimer() {
     if (stan_.wychodzenie) return;
     Zegarglowny.Interval = 1000;
-    if (JestWyszukiwanie || JestWatek || stan_.trybwychodzenia) return;
+    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia) return;
     Zegarglowny.ustaw(false);
     if (TrybArchiwum) return;
 
@@ -75,10 +75,16 @@ void Harmonogram::ZegarglownyTimer() {
     } catch (...) {
     }
 
-    if (JestWyszukiwanie || JestWatek || stan_.trybwychodzenia) {
+    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia) {
         Zegarglowny.ustaw(true);
         return;
     }
+    UruchomCykl();
+}
+
+void Harmonogram::UruchomCykl() {
+    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia || stan_.wychodzenie) return;
+    Zegarglowny.ustaw(false);
     JestWatek = true;
     ++iloscwatkow;
     uslugi_.WyczyscStatusWatku();

@@ -92,6 +92,9 @@ public:
     void TimerKoniecWatkuTimer();
     void TimerPierwszyOdczytTimer();
     void TimerAwariaTimer();
+    // The end of a scheduler pass: starts the cycle unless the bus is held, a thread or the clock
+    // check runs, or the program closes. The clock check calls it when its devices are free again.
+    void UruchomCykl();
     // Stop and resume of polling around a device window.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
@@ -113,6 +116,7 @@ public:
     int iloscwatkow = 0;
     WatekPrzepytywania* mojwatek = nullptr;
     bool JestWyszukiwanie = false;
+    bool JestSprawdzanieCzasu = false;  // the controller clock check still talks to the devices
     int iloscWstrzyman = 0;  // device windows that hold polling stopped
     QDateTime OstatniKoniecWatku;
     QDateTime NastepneDodaniePunktowWykres;

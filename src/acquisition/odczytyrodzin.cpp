@@ -3,6 +3,7 @@
 
 #include "watekodczytu.h"
 
+#include "kluczstron.h"
 #include "plikflash.h"
 #include "ponowklempos.h"
 #include "ponowzigbit.h"
@@ -45,7 +46,7 @@ void TMyThread::DrzwiRadiowe() {
     // The doors are shown only when the sensor's cached flash header is of the newer format.
     QByteArray strona;
     NaglowekStronyFlash naglowek;
-    if (CzytajPlikFlash(wCentr, strona, naglowek) != 0 || naglowek.format == 0) {
+    if (CzytajPlikFlash(KluczStronCzujnika(NR_CENTRALKI, wCentr), strona, naglowek) != 0 || naglowek.format == 0) {
         d.Drzwi = false;
         d.Drzwi2 = false;
     }

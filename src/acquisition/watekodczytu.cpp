@@ -1,5 +1,7 @@
 #include "watekodczytu.h"
 
+#include "kluczstron.h"
+
 #include "czekajms.h"
 #include "mostdookna.h"
 #include "ponow3kanaly.h"
@@ -107,6 +109,7 @@ void TMyThread::run() {
         } catch (const BladBazy&) {
         }
     }
+    zapisy_.reset();
     dm->ZamknijBaze();
     ZapiszZnacznikiRodzin();
     Czysc();
@@ -257,7 +260,9 @@ void TMyThread::WczytajListeAktywnych() {
         c.zamknij();
         auto& f = dm->qJestStronaFlash;
         f.zamknij();
-        f.ustawParametr(QStringLiteral("nr_czujnika"), r.nr_w_centr);
+        f.ustawParametr(QStringLiteral("nr_czujnika"), TypStronCzujnika(r.typ)
+                                                           ? KluczStronCzujnika(r.nrCentralki, r.nr_w_centr)
+                                                           : r.nr_w_centr);
         f.ustawParametr(QStringLiteral("nr_strony"), -1);
         f.otworz();
         if (!f.eof()) r.koniecStronyFlash = T(f, "CZAS_DO");
@@ -362,7 +367,8 @@ void TMyThread::CzytajWszystkieCzujniki() {
             }
             if (d.strona_rej != -1) r.aktualnaStrona = d.strona_rej;
             if (Koniec()) break;
-            // The due downloads of recorded memory follow here once they exist.
+            PobierzStrony(r);
+            if (Koniec()) break;
             if (r.typ == 10) CzytajRejestracjeKRD();
         } else if (TrybPracy == 2) {
             zRekordu();

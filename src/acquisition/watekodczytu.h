@@ -23,6 +23,7 @@
 #include "rejestracjeprzewodowe.h"
 #include "rekordy.h"
 #include "stanokna.h"
+#include "zapisystron.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -171,6 +172,26 @@ private:
     void SprawdzRejestracjeFEROX70();
     void CzytajRejestracjeKRD();
     void KomunikatStatusu(const QString& tekst);
+    // Recorded-page downloads (stronywatku.cpp): counters move only after the page is stored.
+    void PobierzStrony(TDaneCzujnikaWatku& r);
+    void CzytajStronyFlash(TDaneCzujnikaWatku& r);
+    void CzytajStronyVJ(TDaneCzujnikaWatku& r);
+    void CzytajStronyCentralki(TDaneCzujnikaWatku& r);
+    void ZapiszNumerStronyCentralki();
+    void ZapiszNumerStrony(int klucz);
+    void ZmienDateKoncaFlash(int klucz);
+    ZapisyStron& Zapisy();
+    // Networked recorders (stronysieciowe.cpp): records and sectors; false when a device read or
+    // a store failed, which ends the sensor's loop for the cycle.
+    void PobierzSieciowe(TDaneCzujnikaWatku& r);
+    bool CzytajStronySieciowe(int ostatnia, int aktualna);
+    bool CzytajStroneSieciowa(int ostatnia, int aktualna);
+    bool CzytajStronySieciowePakiet(int ostatnia, int aktualna);
+    // Decodes and stores one 64-byte record; false when its store failed.
+    bool ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QString& etykieta);
+    std::unique_ptr<ZapisyStron> zapisy_;
+    int nr_strony_do_zapisu = 0;
+    int aktualna_strona_zapis = 0;
     void PoPobraniu(const WynikPobierania& w);
     ProgiCzujnika ProgiWatku() const;
     void ZapiszZnacznikiRodzin();

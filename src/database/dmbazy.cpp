@@ -2,6 +2,7 @@
 
 #include "blokstartowy.h"
 #include "folderprogramu.h"
+#include "kluczstron.h"
 #include "kodowanie.h"
 #include "opisylinii.h"
 #include "komunikaty.h"
@@ -346,8 +347,10 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
         const int typ = calkowita(q.pole(QStringLiteral("TYP_CZUJNIKA")));
         const int centralka = calkowita(q.pole(QStringLiteral("NR_CENTRALKI")));
         q.zamknij();
-        // Pages of a Klempos sensor are kept under its controller, the others under the slot.
-        if (wCentr > 0) zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", typ == 7 ? centralka : wCentr}});
+        // Pages of a Klempos sensor are kept under its controller; a sensor with pages of its own
+        // under its controller and position. Pages of the other controllers stay with them.
+        const int klucz = typ == 7 ? centralka : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
+        if (wCentr > 0 && klucz > 0) zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}});
     } catch (const BladBazy&) {
     }
 }

@@ -349,6 +349,19 @@ QStringList PoleceniaKroku(int wersja) {
     case 31:
         // The keys and indexes of the base tables, where the database was not made from the shipped script.
         return PoleceniaKluczy();
+    case 32:
+        // Pages of radio and ZigBit sensors were kept under the sensor's position alone, which two
+        // controllers share; they move under controller and position (kluczstron.h). A row whose
+        // number is also a paged controller's stays with the controller; of several sensors at one
+        // position the first (lowest number) keeps the rows.
+        return {QStringLiteral(
+            "update STRONY s set s.NR_CZUJNIKA = (select c.NR_CENTRALKI * 1000000 + c.NR_W_CENTRALCE from CZUJNIKI c "
+            "where c.NR_CZUJNIKA = (select min(r.NR_CZUJNIKA) from CZUJNIKI r where r.PODLDOCENTRLI = 1 and "
+            "r.TYP_CZUJNIKA in (5, 6, 18, 21, 23) and r.NR_W_CENTRALCE = s.NR_CZUJNIKA)) "
+            "where s.NR_CZUJNIKA >= 0 and s.NR_CZUJNIKA < 1000000 and exists (select 1 from CZUJNIKI r where "
+            "r.PODLDOCENTRLI = 1 and r.TYP_CZUJNIKA in (5, 6, 18, 21, 23) and r.NR_W_CENTRALCE = s.NR_CZUJNIKA) "
+            "and not exists (select 1 from CZUJNIKI k where k.PODLDOCENTRLI = 1 and "
+            "k.TYP_CZUJNIKA in (7, 12, 13, 14, 19, 22) and k.NR_CENTRALKI = s.NR_CZUJNIKA)")};
     default:
         return {};
     }

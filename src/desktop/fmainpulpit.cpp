@@ -6,6 +6,7 @@
 
 #include "fmain.h"
 
+#include "kluczstron.h"
 #include "dmbazy.h"
 #include "folderprogramu.h"
 #include "framepod.h"
@@ -90,8 +91,10 @@ void TFMain::KasujPlikiFlash() {
         q.otworz();
         slad("end Open czujniki radiowe");
         for (; !q.eof(); q.nastepny())
-            QFile::remove(FolderProgramu::plik(QStringLiteral("data/flash%1.txt")
-                                                   .arg(q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt())));
+            QFile::remove(FolderProgramu::plik(
+                QStringLiteral("data/flash%1.txt")
+                    .arg(KluczStronCzujnika(q.pole(QStringLiteral("NR_CENTRALKI")).toInt(),
+                                            q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt()))));
         q.zamknij();
     } catch (const BladBazy&) {
         // Deleting the cache never stops the start-up.

@@ -5,6 +5,8 @@
 #include "fmain.h"
 #include "komunikatniemodalny.h"
 #include "oknainnychczesci.h"
+#include "plikini.h"
+#include "stronywatku.h"
 #include "uslugiokna.h"
 #include "ustawieniaprotokolu.h"
 #include "watekodczytu.h"
@@ -42,6 +44,15 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     harmonogram_.TimerAwaria.timer = okno.TimerAwaria;
     harmonogram_.TimerAwaria.Enabled = okno.TimerAwaria->isActive();
 
+    sprawdzanieCzasu_ = std::make_unique<SprawdzanieCzasu>(
+        harmonogram_, dm.IBDatabase1, [this](int nr, int typ, int adres, TParamTrans t, const QDateTime& czas) {
+            if (pokazRozniceCzasu) pokazRozniceCzasu(nr, typ, adres, t, czas);
+        });
+    sprawdzanieCzasu_->poSprawdzeniu = [this] {
+        doHarmonogramu();
+        harmonogram_.UruchomCykl();
+        doOkna();
+    };
     UslugiOkna::Zegarglowny = [this](TFMain&) {
         doHarmonogramu();
         harmonogram_.ZegarglownyTimer();
@@ -89,7 +100,18 @@ void PrzepytywanieOkna::doHarmonogramu() {
     r.COIleCzytacRejestracjeQVSA = u.COIleCzytacRejestracjeQVSA;
     r.COIleCzytacRejestracjeKRD = u.COIleCzytacRejestracjeKRD;
     Ustawienia().QVSA03BARIGNORE = u.QVSA03BARIGNORE;
+    // Settings of the recorded-page downloads.
+    UstawieniaStron().SaProcesy = u.SaProcesy;
+    UstawieniaStron().CoIleCzytacStrony = CoIleCzytacStrony.load();
+    UstawieniaStron().CoIleCzytacFlashRadio = CoIleCzytacFlashRadio.load();
     if (!r.tekstStatusu) r.tekstStatusu = [this](const QString& t) { okno_.UstawPanelStatusu(2, t); };
+}
+
+void PrzepytywanieOkna::SprawdzCzasWCentralkach() {
+    sprawdzanieCzasu_->dopuszczalnaRoznicaCzasu = okno_.ustawienia.dopuszczalnaRoznicaCzasu;
+    sprawdzanieCzasu_->UDPInterface = PlikIni(QStringLiteral("ustawienia.ini"))
+                                          .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("UDPInterface"), {});
+    sprawdzanieCzasu_->SprawdzCzasWCentralkach();
 }
 
 void PrzepytywanieOkna::doOkna() {

@@ -9,6 +9,7 @@
 #include "harmonogram.h"
 #include "mostdookna.h"
 #include "przyjecieodczytu.h"
+#include "sprawdzanieczasu.h"
 #include "stanokna.h"
 
 #include <QObject>
@@ -65,6 +66,11 @@ public:
         if (sprawdzPin) sprawdzPin();
     }
     std::function<void()> sprawdzPin;
+    // The controller clock check; its clock-difference window is connected by the device windows
+    // (until then a wrong clock is only flagged).
+    void SprawdzCzasWCentralkach() override;
+    std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRozniceCzasu;
+    SprawdzanieCzasu& sprawdzanieCzasu() { return *sprawdzanieCzasu_; }
 
     // OdbiorOdczytow
     void ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) override;
@@ -91,4 +97,5 @@ private:
     MostDoOkna most_;
     PrzyjecieOdczytu przyjecie_;
     bool procesyDoOdnowienia_ = false;
+    std::unique_ptr<SprawdzanieCzasu> sprawdzanieCzasu_;
 };

@@ -37,6 +37,9 @@ int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
         const QString linia = s.readLine();
         s.readLine();  // the separator
         const QByteArray bajty = HexNaBajty(linia, DlugoscLiniiStrony);
+        // Only whole data page answers count: a line cut short (caught while it was written) or of
+        // another layout is passed over.
+        if (bajty.size() != DlugoscLiniiStrony) continue;
         InfoStronyRadio info;
         info.nr_strony = -1;
         if (DekodujStroneRadio(bajty, nullptr, PoczatekStronyWPliku, info, 0, 0, true) == 1) continue;

@@ -5,6 +5,8 @@
 
 #include "stanowiskoprzepytywania.h"
 
+#include "kluczstron.h"
+
 #include "modelklempos.h"
 #include "modelzigbit.h"
 #include "modelzq.h"
@@ -121,8 +123,8 @@ TEST_F(WatekRodziny, CyklOddajeOdczytyKazdejRodziny) {
     czujnik(7, 5, 0, 4, 3);   // flash header of the newer format: the door is shown
     czujnik(8, 6, 0, 4, 4);   // older format: never
     czujnik(9, 5, 0, 4, 6);   // no cached header: never
-    plikFlash(3, true);
-    plikFlash(4, false);
+    plikFlash(KluczStronCzujnika(4, 3), true);  // named by controller and position
+    plikFlash(KluczStronCzujnika(4, 4), false);
 
     ASSERT_TRUE(przebieg(true, 1));
     porownaj({

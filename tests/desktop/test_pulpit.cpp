@@ -223,11 +223,12 @@ TEST_F(StanowiskoPulpitu, CzujnikRadiowyNaPulpicieIKasowanieZrzutowFlash) {
     czujnik(2, QStringLiteral("R12"), 6, QStringLiteral("PODLDOCENTRLI = 1, NR_CENTRALKI = 1, NR_W_CENTRALCE = 12"));
     czujnik(3, QStringLiteral("Z7"), 1, QStringLiteral("PODLDOCENTRLI = 1, NR_CENTRALKI = 2, NR_W_CENTRALCE = 7"));
     QDir().mkpath(plik("data"));
-    for (int n : {5, 12, 7}) zapisz(plik(QStringLiteral("data/flash%1.txt").arg(n)), "00 \r\n");
+    // Dumps are named by controller and position; the cable sensor's name is not a radio dump.
+    for (int n : {1000005, 1000012, 2000007}) zapisz(plik(QStringLiteral("data/flash%1.txt").arg(n)), "00 \r\n");
     TFMain& o = uruchom();  // the third stage deletes the radio sensors' dumps
-    EXPECT_FALSE(QFile::exists(plik("data/flash5.txt")));
-    EXPECT_FALSE(QFile::exists(plik("data/flash12.txt")));
-    EXPECT_TRUE(QFile::exists(plik("data/flash7.txt")));
+    EXPECT_FALSE(QFile::exists(plik("data/flash1000005.txt")));
+    EXPECT_FALSE(QFile::exists(plik("data/flash1000012.txt")));
+    EXPECT_TRUE(QFile::exists(plik("data/flash2000007.txt")));
 
     o.DodajOknoCzujnika(2, 6, QStringLiteral("R12"), 0, 0, false);
     EXPECT_TRUE(o.JestCzujnikRadiowyNAPulp(12));

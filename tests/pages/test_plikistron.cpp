@@ -90,6 +90,9 @@ TEST_F(PlikiStron, DataPageIsFoundByItsNumberTheLastOneWinning) {
     f.write("zz 00\r\n\r\n");
     f.close();
     dopisz(12, 4);
+    // A page line cut short by one byte (read while it was written) is not a page.
+    DopiszDoPlikuDanych(Strona(PoczatekStronyWPliku, 539, 13, 5), "5.txt");
+    DopiszDoPlikuDanych(QByteArray("\x00", 1), "5.txt");
 
     const struct {
         int nr;

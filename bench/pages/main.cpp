@@ -1,0 +1,203 @@
+// Page store benchmark: the rate (samples a second) at which the page stores write downloaded pages
+// on a real embedded database, beside a bare loop over the Firebird client that inserts the same
+// reading rows and the page's STRONY row with one commit per page, through statements prepared
+// once. Both take turns page by page, each on a sensor of its own, so both meet the same growing
+// database. The stores' pause per sample is set to 0. Cases:
+//   zigbit   - a ZigBit sensor's pages, alarm limits on, every sample inside them;
+//   klempos  - a ZQ controller's pages, four sensors interleaved, device alarm states;
+// The goal: each store at no less than half the bare loop's rate.
+//
+//   bench_pages [pages] [samples per page] [folder]
+
+#include "kluczstron.h"
+#include "klientbazowy.h"
+#include "dmwatek.h"
+#include "folderprogramu.h"
+#include "polaczeniebazy.h"
+#include "schemat.h"
+#include "sprawdzeniebazy.h"
+#include "zapisystron.h"
+#include "zegar.h"
+
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+using klientbazowy::pozycyjnie;
+using klientbazowy::sprawdz;
+using klientbazowy::znacznik;
+
+const QDateTime poczatek(QDate(2026, 3, 2), QTime(0, 0));
+
+// The bare loop: inserts prepared once, bound by position, one transaction per page.
+class GolyKlient {
+public:
+    explicit GolyKlient(PolaczenieBazy& baza) : db_(static_cast<isc_db_handle*>(baza.uchwyt())) {
+        przygotuj(odczyt_, "insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values (?, ?, ?, ?)");
+        przygotuj(usun_, "delete from STRONY where NR_CZUJNIKA = ? and NR_STRONY = ?");
+        przygotuj(strona_, "insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
+                           "values (?, ?, ?, ?, ?)");
+    }
+    // The rows of sensor baza + the sample's address.
+    void strona(int baza, int klucz, int numer, const TabelaDanych& wiersze) {
+        ISC_STATUS_ARRAY s;
+        isc_tr_handle tr = 0;
+        isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
+        sprawdz(s);
+        for (const WierszDanych& w : wiersze) {
+            ISC_TIMESTAMP c = znacznik(w.czas);
+            int nr = baza + w.adresrs.value_or(0);
+            double t = w.temp, h = w.wilg == 0 ? -200000 : w.wilg;
+            Parametry p(4);
+            p.ustaw(0, SQL_LONG, &nr, 4);
+            p.ustaw(1, SQL_TIMESTAMP, &c, 8);
+            p.ustaw(2, SQL_DOUBLE, &t, 8);
+            p.ustaw(3, SQL_DOUBLE, &h, 8);
+            isc_dsql_execute(s, &tr, &odczyt_, 1, p.d);
+            sprawdz(s);
+        }
+        ISC_TIMESTAMP od = znacznik(wiersze.front().czas), do_ = znacznik(wiersze.back().czas),
+                      teraz = znacznik(QDateTime::currentDateTime());
+        {
+            Parametry p(2);
+            p.ustaw(0, SQL_LONG, &klucz, 4);
+            p.ustaw(1, SQL_LONG, &numer, 4);
+            isc_dsql_execute(s, &tr, &usun_, 1, p.d);
+            sprawdz(s);
+        }
+        Parametry p(5);
+        p.ustaw(0, SQL_LONG, &klucz, 4);
+        p.ustaw(1, SQL_LONG, &numer, 4);
+        p.ustaw(2, SQL_TIMESTAMP, &od, 8);
+        p.ustaw(3, SQL_TIMESTAMP, &do_, 8);
+        p.ustaw(4, SQL_TIMESTAMP, &teraz, 8);
+        isc_dsql_execute(s, &tr, &strona_, 1, p.d);
+        sprawdz(s);
+        isc_commit_transaction(s, &tr);
+        sprawdz(s);
+    }
+
+private:
+    struct Parametry {
+        explicit Parametry(int n) {
+            d = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+            d->version = SQLDA_VERSION1;
+            d->sqln = d->sqld = static_cast<ISC_SHORT>(n);
+        }
+        ~Parametry() { std::free(d); }
+        void ustaw(int i, short typ, void* dane, short dl) {
+            XSQLVAR& v = d->sqlvar[i];
+            v.sqltype = typ;
+            v.sqllen = dl;
+            v.sqldata = static_cast<ISC_SCHAR*>(dane);
+            v.sqlind = nullptr;
+        }
+        XSQLDA* d;
+    };
+    void przygotuj(isc_stmt_handle& h, const char* sql) {
+        ISC_STATUS_ARRAY s;
+        isc_tr_handle tr = 0;
+        isc_start_transaction(s, &tr, 1, db_, 0, nullptr);
+        sprawdz(s);
+        isc_dsql_allocate_statement(s, db_, &h);
+        sprawdz(s);
+        const QByteArray t = pozycyjnie(sql);
+        isc_dsql_prepare(s, &tr, &h, 0, t.constData(), 3, nullptr);
+        sprawdz(s);
+        isc_commit_transaction(s, &tr);
+        sprawdz(s);
+    }
+    isc_db_handle* db_;
+    isc_stmt_handle odczyt_ = 0, usun_ = 0, strona_ = 0;
+};
+
+TabelaDanych Strona(int numer, int probek, int czujnikow) {
+    // One sample a minute per sensor; the sensors of a controller share the minute, channel by channel.
+    TabelaDanych t;
+    for (int i = 0; i < probek; ++i) {
+        WierszDanych w;
+        w.czas = poczatek.addSecs(60LL * ((qint64(numer) * probek + i) / czujnikow));
+        w.temp = -18.5 + (i % 7) * 0.1;
+        w.wilg = 0;
+        w.adresrs = i % czujnikow + 1;
+        w.alarm = 0;
+        t.push_back(w);
+    }
+    return t;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int strony = argc > 1 ? std::atoi(argv[1]) : 20;
+    const int probek = argc > 2 ? std::atoi(argv[2]) : 2000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
+    FolderProgramu::ustaw(folder);
+    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("bench_pages.gdb"));
+    QFile::remove(plik);
+    const QString nazwa = QStringLiteral("embedded:") + plik;
+    PolaczenieBazy baza;
+    Schemat::utworzBaze(baza, nazwa, Schemat::skryptBazyGlownej());
+    SprawdzPoprawnoscBazy(baza);
+    // Forced writes off: the program's own work shows rather than the disk's.
+    baza.zamknij();
+    klientbazowy::ustawWNaglowku(plik, QByteArray(1, char(isc_dpb_force_write)) + QByteArray(1, 1) + QByteArray(1, 0));
+    baza.otworz(nazwa);
+    baza.wykonajBezposrednio("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
+                             "PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX) "
+                             "values (1, 1, 1, 18, 1, 1, 1, -30, 0)");
+    for (int k = 1; k <= 4; ++k)
+        baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, "
+                                                "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY) values (%1, 2, %2, 12, 1, 1)")
+                                     .arg(10 + k)
+                                     .arg(k));
+
+    PrzerwaProbkiStron() = 0;
+    TDMwatek dm;
+    dm.Otworz(nazwa);
+    ZapisyStron zs(dm);
+    GolyKlient goly(baza);
+
+    struct Przypadek {
+        const char* nazwa;
+        int czujnikow;
+        qint64 msStore = 0, msGoly = 0;
+    } przypadki[] = {{"zigbit", 1}, {"klempos", 4}};
+    int bareNr = 1000;
+    for (auto& p : przypadki) {
+        for (int n = 0; n < strony; ++n) {
+            const TabelaDanych t = Strona(n, probek, p.czujnikow);
+            QElapsedTimer z;
+            zs.memDane = t;
+            z.start();
+            const bool ok = p.czujnikow == 1 ? zs.ZapiszDoBazyOdczytyRejestracjiZigBit(1, n, 0, 1)
+                                             : zs.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(2, n, 0);
+            p.msStore += z.elapsed();
+            if (!ok) {
+                std::fprintf(stderr, "store failed\n");
+                return 1;
+            }
+            z.restart();
+            goly.strona(bareNr, KluczStronCzujnika(9, bareNr), n, t);
+            p.msGoly += z.elapsed();
+        }
+        bareNr += 100;
+        const double wierszy = double(strony) * probek;
+        const double rStore = wierszy * 1000.0 / double(std::max<qint64>(1, p.msStore));
+        const double rGoly = wierszy * 1000.0 / double(std::max<qint64>(1, p.msGoly));
+        std::printf("%-8s %d pages x %d samples: page store %.0f rows/s, bare loop %.0f rows/s, ratio %.2f (goal >= 0.50)\n",
+                    p.nazwa, strony, probek, rStore, rGoly, rStore / rGoly);
+    }
+    dm.ZamknijBaze();
+    baza.zamknij();
+    return 0;
+}

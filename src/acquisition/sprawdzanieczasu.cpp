@@ -1,0 +1,232 @@
+#include "sprawdzanieczasu.h"
+
+#include "komendyqvdl.h"
+#include "ramkaurzadzenia.h"
+#include "polaczeniebazy.h"
+#include "ponowferox.h"
+#include "ponowklempos.h"
+#include "ponowkrd.h"
+#include "ponowomnibloc.h"
+#include "ponowqvdl.h"
+#include "ponowradio.h"
+#include "ponowztw.h"
+#include "ponowzq.h"
+#include "rekordy.h"
+#include "zegar.h"
+
+#include <QMetaObject>
+#include <cstdlib>
+
+namespace {
+int IntKolumny(ZapytanieBazy& q, const char* n) { return q.pole(QLatin1String(n)).toInt(); }
+}  // namespace
+
+OperacjeCzasu OperacjeCzasuCentralki(int typ) {
+    OperacjeCzasu o;
+    switch (typ) {
+    case 0:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) {
+            QByteArray rejestry;
+            const KodWynikuKomunikacji k = OdczytajRejestryQVDLPonow(rejestry, a, t);
+            if (k != 0) return k;
+            // A register block without a valid date counts as a failed read.
+            return DekodujDateUrzadzenia(c, rejestry) ? KodWynikuKomunikacji(0) : KodWynikuKomunikacji(1);
+        };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasCentralkiQVDLPonow(c, a, t); };
+        break;
+    case 1:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasCentralkiRadiowejPonow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) {
+            // The clock of a radio controller is set only after its flash is unlocked.
+            const KodWynikuKomunikacji k = OdblokujFlashRadioPonow(a, t);
+            if (k != 0) return k;
+            QDateTime cz = c;
+            return ZapiszCzasCentralkiRadiowejPonow(cz, a, t);
+        };
+        break;
+    case 2:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasKlemposPonow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasKlemposPonow(c, a, t); };
+        break;
+    case 3:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) {
+            TDaneQVT d;
+            TDaneQVSA sa;
+            const KodWynikuKomunikacji k = OdczytajQVSAPonow(d, sa, a, t, 1);
+            if (k == 0) c = sa.DataCzas;
+            return k;
+        };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasCentralkiQVSAPonow(c, a, t); };
+        break;
+    case 4:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasKRDPonow(c, a, t, true); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasKRDPonow(c, a, t, true); };
+        break;
+    case 5:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasFEROX02Ponow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasFEROX02Ponow(c, a, t); };
+        break;
+    case 8:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasCentralkiRadiowejPonow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) {
+            QDateTime cz = c;
+            return ZapiszCzasCentralkiRadiowejPonow(cz, a, t);
+        };
+        break;
+    case 11:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasZQTVPonow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) { return ZapiszCzasZQTVPonow(c, a, t); };
+        break;
+    case 12:
+    case 14:
+        o.odczytaj = [](QDateTime& c, uint8_t a, TParamTrans t) { return OdczytajCzasCentralkiRadiowejPonow(c, a, t); };
+        o.ustaw = [](const QDateTime& c, uint8_t a, TParamTrans t) {
+            QDateTime cz = c;
+            return ZapiszCzasCentralkiOmniblocPonow(cz, a, t);
+        };
+        break;
+    default:
+        break;
+    }
+    return o;
+}
+
+SprawdzanieCzasu::SprawdzanieCzasu(Harmonogram& harmonogram, PolaczenieBazy& baza,
+                                   std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRoznice,
+                                   QObject* rodzic)
+    : QObject(rodzic), h_(harmonogram), baza_(baza), pokazRoznice_(std::move(pokazRoznice)) {}
+
+SprawdzanieCzasu::~SprawdzanieCzasu() {
+    if (watek_.joinable()) watek_.join();
+}
+
+std::vector<SprawdzanieCzasu::Centralka> SprawdzanieCzasu::aktywne() {
+    std::vector<Centralka> lista;
+    ZapytanieBazy q(baza_.przegladanie(),
+                    QStringLiteral("select * from CENTRALKI where AKTYWNY = 1 order by NR_CENTRALKI"));
+    for (q.otworz(); !q.eof(); q.nastepny()) {
+        Centralka c;
+        c.nr = IntKolumny(q, "NR_CENTRALKI");
+        c.typ = IntKolumny(q, "TYP_CENTRALKI");
+        c.adres = IntKolumny(q, "ADRESRS485");
+        c.t.port = IntKolumny(q, "NR_PORTU");
+        c.t.predkosc = IntKolumny(q, "PREDKOSC_TRANS");
+        c.nrSeryjny = uint32_t(IntKolumny(q, "NR_SERYJNY"));
+        c.wersja = uint32_t(IntKolumny(q, "WERSJA_SOFT"));
+        c.flaga = IntKolumny(q, "ROZNICA_CZASU");
+        lista.push_back(c);
+    }
+    q.zamknij();
+    return lista;
+}
+
+void SprawdzanieCzasu::SprawdzCzasWCentralkach() {
+    if (trwa_) return;
+    std::vector<Centralka> lista;
+    try {
+        lista = aktywne();
+    } catch (const BladBazy&) {
+        return;  // the due time stays: the next pass tries again
+    }
+    if (h_.TrybPracy == 2) {
+        // A network client only reads what the direct-mode workstation stored.
+        bool zly = false;
+        for (const Centralka& c : lista) zly = zly || c.flaga == 1;
+        koniecPrzebiegu(zly);
+        return;
+    }
+    if (h_.TrybPracy != 1) {
+        koniecPrzebiegu(false);
+        return;
+    }
+    if (watek_.joinable()) watek_.join();
+    trwa_ = true;
+    h_.JestSprawdzanieCzasu = true;
+    wyniki_.clear();
+    watek_ = std::thread(&SprawdzanieCzasu::pracuj, this, std::move(lista), memosprawdzoneCentralki,
+                         dopuszczalnaRoznicaCzasu.load(), UDPInterface.isEmpty());
+}
+
+void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp) {
+    for (const Centralka& c : lista) {
+        if (Fkomunikacja && Fkomunikacja->KoniecPracy) break;
+        Wynik w;
+        w.nr = c.nr;
+        w.c = c;
+        const uint8_t a = uint8_t(c.adres);
+        if (c.typ == 12 || c.typ == 14) {
+            if (c.t.port == -100 && bezUdp) continue;
+            uint32_t wersja = 0, nrSeryjny = c.nrSeryjny;
+            if (OdczytajSoftOmniblocPonow(wersja, nrSeryjny, a, c.t, c.typ) == 0 && wersja != c.wersja) w.wersja = wersja;
+        }
+        const OperacjeCzasu o = OperacjeCzasuCentralki(c.typ);
+        QDateTime czas;
+        if (o.odczytaj && o.odczytaj(czas, a, c.t) == 0 && czas.isValid()) {
+            w.czasCentralki = czas;
+            const QDateTime teraz = Zegar::teraz();
+            const qint64 roznicaMs = std::llabs(teraz.msecsTo(czas));
+            bool zly = false;
+            if (roznicaMs > qint64(roznica) * 60000) zly = !o.ustaw || o.ustaw(Zegar::teraz(), a, c.t) != 0;
+            w.zly = zly;
+            if (zly && !memo.contains(QString::number(c.nr))) w.okno = true;
+        }
+        wyniki_.push_back(w);
+        if (w.okno) break;
+    }
+    QMetaObject::invokeMethod(this, [this] { zakoncz(); }, Qt::QueuedConnection);
+}
+
+void SprawdzanieCzasu::zakoncz() {
+    if (watek_.joinable()) watek_.join();
+    bool zly = false;
+    for (const Wynik& w : wyniki_) {
+        if (w.wersja) {
+            ZapytanieBazy q(baza_.edycja(), QStringLiteral("update CENTRALKI set WERSJA_SOFT = :W where NR_CENTRALKI = :N"));
+            q.ustawParametr(QStringLiteral("W"), qint64(*w.wersja));
+            q.ustawParametr(QStringLiteral("N"), w.nr);
+            WykonajZapis(q);
+        }
+        if (!w.zly) continue;
+        RoznicaCzasuWCentralce(w.nr, *w.zly, true);
+        zly = zly || *w.zly;
+        if (w.okno) {
+            memosprawdzoneCentralki << QString::number(w.nr);
+            trwa_ = false;
+            h_.JestSprawdzanieCzasu = false;
+            if (pokazRoznice_) pokazRoznice_(w.nr, w.c.typ, w.c.adres, w.c.t, w.czasCentralki);
+            // The due time stays: the next pass checks again.
+            dalej();
+            return;
+        }
+    }
+    trwa_ = false;
+    h_.JestSprawdzanieCzasu = false;
+    koniecPrzebiegu(zly);
+    // The pass that started the check goes on with its polling cycle.
+    dalej();
+}
+
+void SprawdzanieCzasu::dalej() {
+    if (poSprawdzeniu)
+        poSprawdzeniu();
+    else
+        h_.UruchomCykl();
+}
+
+void SprawdzanieCzasu::koniecPrzebiegu(bool bylZly) {
+    if (bylZly) return;
+    h_.NastepneSprawdzenieCzasuWCentralkach = Zegar::teraz().addSecs(3600);
+    memosprawdzoneCentralki.clear();
+}
+
+void SprawdzanieCzasu::RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz) {
+    if (!zapisz) return;
+    try {
+        ZapytanieBazy q(baza_.edycja(),
+                        QStringLiteral("update CENTRALKI set ROZNICA_CZASU = :R where NR_CENTRALKI = :N"));
+        q.ustawParametr(QStringLiteral("R"), jest ? 1 : 0);
+        q.ustawParametr(QStringLiteral("N"), nr_centralki);
+        WykonajZapis(q);
+    } catch (const BladBazy&) {
+    }
+}

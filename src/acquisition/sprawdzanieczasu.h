@@ -1,0 +1,82 @@
+#pragma once
+// The check of the controllers' clocks, the scheduler's duty before it starts a polling cycle. In
+// direct mode the device exchanges (firmware of Omnibloc and PAVONA PLUS, clock read, clock set)
+// run on a worker thread, and the scheduler starts no polling cycle until the run has ended; the
+// outcome (ROZNICA_CZASU, WERSJA_SOFT, the clock-difference window, the next due time) is applied
+// on the GUI thread through the main connection. A network client only reads the stored flags.
+
+#include "harmonogram.h"
+#include "komunikacja.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class PolaczenieBazy;
+
+// The clock operations of one controller type; a type without them is not checked.
+struct OperacjeCzasu {
+    std::function<KodWynikuKomunikacji(QDateTime& czas, uint8_t adres, TParamTrans t)> odczytaj;
+    std::function<KodWynikuKomunikacji(const QDateTime& czas, uint8_t adres, TParamTrans t)> ustaw;
+};
+// By TYP_CENTRALKI; the real entry points by default.
+OperacjeCzasu OperacjeCzasuCentralki(int typ);
+
+class SprawdzanieCzasu : public QObject {
+    Q_OBJECT
+public:
+    // baza: the main data module's connection (GUI thread). pokazRoznice: the clock-difference
+    // window (controller, type, address, transmission parameters, the controller's time read).
+    SprawdzanieCzasu(Harmonogram& harmonogram, PolaczenieBazy& baza,
+                     std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRoznice,
+                     QObject* rodzic = nullptr);
+    ~SprawdzanieCzasu() override;
+
+    // The scheduler's duty (SprawdzCzasWCentralkach). Does nothing while a run is under way.
+    void SprawdzCzasWCentralkach();
+    bool trwa() const { return trwa_; }
+    // Writes ROZNICA_CZASU of the controller (1 for jest) when zapisz; also used by the window.
+    void RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz);
+
+    // "dopuszczalnaRoznicaCzasu" (minutes) and "UDPInterface" of the settings.
+    std::atomic<int> dopuszczalnaRoznicaCzasu{5};
+    QString UDPInterface;
+    // Controllers whose window was opened since the last run without a wrong clock.
+    QStringList memosprawdzoneCentralki;
+    // Run on the GUI thread when a direct-mode run has ended: the rest of the scheduler's pass
+    // (by default the scheduler's UruchomCykl).
+    std::function<void()> poSprawdzeniu;
+
+private:
+    struct Centralka {
+        int nr = 0, typ = 0, adres = 0;
+        TParamTrans t{};
+        uint32_t nrSeryjny = 0, wersja = 0;
+        int flaga = 0;
+    };
+    struct Wynik {
+        int nr = 0;
+        std::optional<bool> zly;            // empty: nothing to write (clock not read)
+        std::optional<uint32_t> wersja;     // a firmware version that differs from the stored one
+        bool okno = false;                  // the run ends with this controller's window
+        Centralka c;
+        QDateTime czasCentralki;
+    };
+    std::vector<Centralka> aktywne();
+    void pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp);
+    void zakoncz();
+    void koniecPrzebiegu(bool bylZly);
+    void dalej();
+
+    Harmonogram& h_;
+    PolaczenieBazy& baza_;
+    std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRoznice_;
+    std::atomic<bool> trwa_{false};
+    std::thread watek_;
+    std::vector<Wynik> wyniki_;  // written by the worker, read after it ended
+};

@@ -1,0 +1,316 @@
+// Recorded-page downloads of the polling thread: the flash pages of radio and ZigBit sensors and the
+// pages of the ZQ, Klempos, ZQTV and data-logger controllers. Each download reads what is due, has
+// it decoded into the page stores' tables and stored; the sensor's page counter moves only when the
+// page is in the database, so a failed store reads the same page again at the next cycle.
+
+#include "stronywatku.h"
+
+#include "czekajms.h"
+#include "flagiodczytu.h"
+#include "kluczstron.h"
+#include "ponow3kanaly.h"
+#include "ponowklempos.h"
+#include "ponowradio.h"
+#include "ponowzigbit.h"
+#include "ponowzq.h"
+#include "stronaradio.h"
+#include "stronavj.h"
+#include "stronyrejestratorow.h"
+#include "watekodczytu.h"
+#include "zegar.h"
+#include "zrzutystron.h"
+
+#include <climits>
+#include <cstdlib>
+
+UstawieniaStronWatku& UstawieniaStron() {
+    static UstawieniaStronWatku u;
+    return u;
+}
+
+namespace {
+constexpr int NastepnaPoNajwyzszej = INT_MAX;
+
+void PauzaStron() {
+    const int ms = UstawieniaStron().przerwaWymianyMs.load();
+    if (ms > 0) CzekajMs(ms);
+}
+
+// Less than minuty minutes since the moment (a moment in the future does not count).
+bool Niedawno(const QDateTime& chwila, const QDateTime& teraz, int minuty) {
+    return chwila.isValid() && chwila < teraz && chwila.msecsTo(teraz) < qint64(minuty) * 60000;
+}
+
+// The paged controller families.
+struct RodzinaStron {
+    const char* plik;            // prefix of the page file
+    const char* plikBiezacej;    // prefix of the current page file (data logger), else nullptr
+    int gora;                    // a page above it wraps
+    int poGorze;                 // the page after the wrap
+    bool plikPrzedDekodowaniem;  // completed pages are dumped before decoding (faulty ones too)
+    bool znacznikJeden;          // the current page is stored with mark 1
+    bool minuta;                 // skip interval of one minute instead of the setting
+};
+
+const RodzinaStron* Rodzina(int typ) {
+    static const RodzinaStron zq{"ZQ_", nullptr, 4094, 0, false, false, false};
+    static const RodzinaStron klempos{"KLEMPOS_", nullptr, 4094, 1, false, false, false};
+    static const RodzinaStron zqtv{"ZQTV_", nullptr, 4094, 1, true, true, false};
+    static const RodzinaStron dw{"DW_", "DWAkt_", 127, 0, false, false, true};
+    if (typ >= 12 && typ <= 14) return &zq;
+    if (typ == 7) return &klempos;
+    if (typ == 22) return &zqtv;
+    if (typ == 19) return &dw;
+    return nullptr;
+}
+}  // namespace
+
+int NastepnaStrona(int strona, int gora, int poGorze) { return strona > gora ? poGorze : strona + 1; }
+
+ZapisyStron& TMyThread::Zapisy() {
+    if (!zapisy_) zapisy_ = std::make_unique<ZapisyStron>(*dm, [this] { return Koniec(); });
+    return *zapisy_;
+}
+
+void TMyThread::PobierzStrony(TDaneCzujnikaWatku& r) {
+    if (stan_.PierwszyOdczytPoUrucomieniu || !dm || !dm->IBDatabase1.otwarte()) return;
+    const bool automat = AutomatycznyOdczytRejestracji.load();
+    const int ty = r.typ;
+    if ((ty == 5 || ty == 6) && automat && !stan_.StaraCentralkaRadiowa) {
+        CzytajStronyFlash(r);
+    } else if ((ty == 18 || ty == 21 || ty == 23) && automat && blad == 0) {
+        CzytajStronyVJ(r);
+    } else if (ty >= 24 && ty <= 31 && automat && blad == 0) {
+        PobierzSieciowe(r);
+    } else if (Rodzina(ty)) {
+        CzytajStronyCentralki(r);
+    }
+}
+
+void TMyThread::ZmienDateKoncaFlash(int klucz) {
+    const TabelaDanych& m = Zapisy().memDane;
+    if (m.empty()) return;
+    auto& q = dm->qZapisztmp2;
+    q.ustawSql(QStringLiteral("update strony set DATA_KONCA_FLASH = :DATA_KONCA_FLASH where nr_czujnika = :nr "
+                              "and nr_strony = -1"));
+    q.ustawParametr(QStringLiteral("DATA_KONCA_FLASH"), m.back().czas);
+    q.ustawParametr(QStringLiteral("nr"), klucz);
+    TDMwatek::WykonajZapis(q);
+}
+
+void TMyThread::ZapiszNumerStrony(int klucz) {
+    if (nr_strony_do_zapisu == NastepnaPoNajwyzszej) {
+        // The page after the highest one stored; with only the header row, the current page.
+        auto& q = dm->IBQuery1;
+        q.zamknij();
+        q.ustawSql(QStringLiteral("select max(nr_strony) as nr_strony from strony where nr_czujnika = :nr"));
+        q.ustawParametr(QStringLiteral("nr"), klucz);
+        q.otworz();
+        const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
+        q.zamknij();
+        nr_strony_do_zapisu = najwyzsza + 1;
+        if (nr_strony_do_zapisu == 0) nr_strony_do_zapisu = aktualna_strona_zapis;
+    }
+    if (aktualna_strona_zapis < nr_strony_do_zapisu) nr_strony_do_zapisu = aktualna_strona_zapis;
+    auto& q = dm->qZapisztmp2;
+    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
+                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr"));
+    q.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony_do_zapisu);
+    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna_strona_zapis);
+    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    TDMwatek::WykonajZapis(q);
+}
+
+void TMyThread::ZapiszNumerStronyCentralki() {
+    auto& q = dm->qZapisztmp2;
+    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
+                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_centralki = :nr and PODLDOCENTRLI=1"));
+    const QDateTime teraz = Zegar::teraz();
+    q.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony_do_zapisu);
+    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna_strona_zapis);
+    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), teraz);
+    q.ustawParametr(QStringLiteral("nr"), NR_CENTRALKI);
+    if (!TDMwatek::WykonajZapis(q)) return;
+    // The controller's other sensors later in this cycle see the moved counter.
+    for (TDaneCzujnikaWatku& c : ListaAk)
+        if (c.nrCentralki == NR_CENTRALKI && c.nr_w_centr > 0) {
+            c.ostatniastrona = nr_strony_do_zapisu;
+            c.dataostatniegoodczytustrony = teraz;
+        }
+}
+
+void TMyThread::CzytajStronyCentralki(TDaneCzujnikaWatku& r) {
+    const RodzinaStron& f = *Rodzina(r.typ);
+    const int ostatnia = r.ostatniastrona;
+    const QDateTime teraz = Zegar::teraz();
+    const int odstep = f.minuta ? 1 : UstawieniaStron().CoIleCzytacStrony.load();
+    if (ostatnia == r.aktualnaStrona && Niedawno(r.dataostatniegoodczytustrony, teraz, odstep)) return;
+
+    const uint8_t a = uint8_t(adres);
+    const int ty = r.typ;
+    const auto biezaca = [&](TStronaKlempos& s) {
+        if (ty >= 12 && ty <= 14) return AktualnaStronaIProbkaZQPonow(s, a, nr_seryjny_centralki, t);
+        if (ty == 7) return AktualnaStronaIProbkaKlemposPonow(s, a, t);
+        if (ty == 22) return AktualnaStronaIProbkaZQTVPonow(s, a, t);
+        return AktualnaStronaIProbka3KanalyPonow(s, a, t);
+    };
+    const auto czytaj = [&](QByteArray& odp, int strona) {
+        if (ty >= 12 && ty <= 14) return CzytajRejestracjeZQPonow(odp, strona, a, nr_seryjny_centralki, t);
+        if (ty == 7) return CzytajRejestracjeKlemposPonow(odp, strona, a, t);
+        if (ty == 22) return CzytajRejestracjeZQTVPonow(odp, strona, a, t);
+        return CzytajRejestracje3KAnalyPonow(odp, strona, a, t);
+    };
+    ZapisyStron& z = Zapisy();
+    const auto dekoduj = [&](const QByteArray& odp) {
+        int interwal = 0;
+        if (ty >= 12 && ty <= 14) return DekodujStroneZQ(odp, z.memDane, interwal);
+        if (ty == 7) return DekodujStroneKlempo(odp, z.memDane, interwal);
+        if (ty == 22) return DekodujStroneZQTV(odp, z.memDane, interwal);
+        return DekodujStroneDW(odp, z.memDane, interwal);
+    };
+    const auto zapisz = [&](int strona, int znacznik) {
+        return ty == 19 ? z.ZapiszDoBazyOdczytyRejestracji3Kanaly(NR_CENTRALKI, strona, znacznik)
+                        : z.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(NR_CENTRALKI, strona, znacznik);
+    };
+    const QString plik = QString::fromLatin1(f.plik) + QString::number(NR_CENTRALKI) + QStringLiteral(".txt");
+
+    TStronaKlempos s;
+    if (biezaca(s) != 0) return;
+    PauzaStron();
+    aktualna_strona_zapis = s.nr_strony;
+    QByteArray odp;
+    if (czytaj(odp, s.nr_strony) != 0) return;
+    PauzaStron();
+    if (f.plikBiezacej)
+        DopiszZrzut(QString::fromLatin1(f.plikBiezacej) + QString::number(NR_CENTRALKI) + QStringLiteral(".txt"), odp);
+    if (dekoduj(odp) == 0) zapisz(s.nr_strony, f.znacznikJeden ? 1 : s.nrprobki + 1);
+    if (Koniec()) return;
+
+    nr_strony_do_zapisu = ostatnia;
+    if (s.nr_strony != ostatnia) {
+        // A completed page waits: at most one per cycle, and the counter moves only once it is stored.
+        PauzaStron();
+        bool przeczytana = false;
+        for (int proba = 0; proba < 3 && !przeczytana; ++proba) {
+            PauzaStron();
+            przeczytana = czytaj(odp, ostatnia) == 0;
+            if (Koniec()) return;
+        }
+        if (!przeczytana) return;
+        PauzaStron();
+        if (f.plikPrzedDekodowaniem) DopiszZrzut(plik, odp);
+        bool zapisana;
+        if (dekoduj(odp) != 0) {
+            zapisana = z.ZapiszStroneWadliwa(ostatnia, NR_CENTRALKI);
+        } else {
+            if (!f.plikPrzedDekodowaniem) DopiszZrzut(plik, odp);
+            zapisana = zapisz(ostatnia, 0);
+        }
+        if (!zapisana) return;
+        nr_strony_do_zapisu = NastepnaStrona(ostatnia, f.gora, f.poGorze);
+    }
+    ZapiszNumerStronyCentralki();
+}
+
+void TMyThread::CzytajStronyFlash(TDaneCzujnikaWatku& r) {
+    const int ostatnia = r.ostatniastrona;
+    const int aktualna = r.aktualnaStrona;
+    const QDateTime teraz = Zegar::teraz();
+    if (ostatnia == aktualna && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
+        Niedawno(r.dataostatniegoodczytustrony, teraz, UstawieniaStron().CoIleCzytacFlashRadio.load()))
+        return;
+    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    ZapisyStron& z = Zapisy();
+    QByteArray odp;
+    if (OdczytajFlashCentralkiRadiowejPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
+    InfoStronyRadio info;
+    if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWOdpowiedzi, info, OfsetTemp, OfsetWilg, false) != 0) return;
+    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
+    // The page the sensor still writes is stored as the re-import stores it; the first store of a
+    // sensor sets its counters to walk back from the page below it.
+    bool pierwsza = false;
+    if (!z.ZapiszStroneRadio(nr, klucz, info.nr_strony, false, pierwsza)) return;
+    ZmienDateKoncaFlash(klucz);
+    if (pierwsza || Koniec()) return;
+
+    nr_strony_do_zapisu = ostatnia;
+    aktualna_strona_zapis = info.nr_strony;
+    const int P = std::abs(ostatnia);
+    if (info.nr_strony == P) return;
+    const int nastepna = P > 65534 ? 0 : ostatnia + 1;
+    const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiRadiowejPonow(odp, wCentr, P, uint8_t(adres), t);
+    if (Koniec()) return;
+    if (k == 0) {
+        DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
+        InfoStronyRadio strona;
+        strona.nr_strony = -1;
+        if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWPliku, strona, OfsetTemp, OfsetWilg, false) != 0) {
+            // A page that does not decode is registered as faulty when it is the one asked for; the
+            // counter moves past it either way.
+            if (strona.nr_strony == P && !z.ZapiszStroneWadliwa(P, klucz)) return;
+        } else if (!z.ZapiszStroneRadio(nr, klucz, P, true, pierwsza)) {
+            return;
+        }
+        nr_strony_do_zapisu = ostatnia < 0 && nastepna == 0 ? NastepnaPoNajwyzszej : nastepna;
+        ZapiszNumerStrony(klucz);
+    } else if (k == 9) {
+        nr_strony_do_zapisu = ostatnia < 0 ? NastepnaPoNajwyzszej : nastepna;
+        ZapiszNumerStrony(klucz);
+    }
+}
+
+void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
+    const int ostatnia = r.ostatniastrona;
+    const int aktualna = r.aktualnaStrona;
+    const QDateTime teraz = Zegar::teraz();
+    if (aktualna + 1 == ostatnia && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
+        Niedawno(r.dataostatniegoodczytustrony, teraz, 1))
+        return;
+    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    ZapisyStron& z = Zapisy();
+    QByteArray odp;
+    if (OdczytajFlashCentralkiZigBitPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
+    int interwal = 0;
+    const int wynik = DekodujStroneVJ(odp, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
+    const bool biezacaZapisana =
+        z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, 0, 1, nr) && z.ZapiszDoBazyAlarmyZigBit(nr);
+    if (wynik != 0 || !biezacaZapisana) return;
+    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
+    ZmienDateKoncaFlash(klucz);
+    if (Koniec()) return;
+
+    nr_strony_do_zapisu = ostatnia;
+    aktualna_strona_zapis = aktualna;
+    const int P = std::abs(ostatnia);
+    if (aktualna + 1 != P && aktualna != 0) {
+        int nastepna = P > 510 ? 0 : ostatnia + 1;
+        const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiZigBitPonow(odp, wCentr, P, uint8_t(adres), t);
+        if (Koniec()) return;
+        if (k == 0) {
+            DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
+            DekodujStroneVJ(odp, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
+            if (!z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, P, 0, nr) || !z.ZapiszDoBazyAlarmyZigBit(nr))
+                return;
+            // An erased page beyond the current one: the sensor's memory starts over.
+            if (aktualna + 1 < P && odp.size() > 26 && uint8_t(odp[26]) == 0xFF) nastepna = 0;
+            auto& q = dm->qZapisztmp2;
+            q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
+                                      "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr"));
+            q.ustawParametr(QStringLiteral("NR_STRONY"), nastepna);
+            q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
+            q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
+            q.ustawParametr(QStringLiteral("nr"), nr);
+            TDMwatek::WykonajZapis(q);
+        } else if (k == 9) {
+            nr_strony_do_zapisu = ostatnia < 0 ? NastepnaPoNajwyzszej : nastepna;
+            ZapiszNumerStrony(klucz);
+        }
+    }
+    if (UstawieniaStron().SaProcesy && !Koniec()) {
+        if (OdczytajProcsyradioPonow(odp, wCentr, uint8_t(adres), t) == 0) {
+            ZastapZrzut(QStringLiteral("proc%1.txt").arg(klucz), odp);
+            z.AnalizujProcesy(nr, odp.mid(7));
+        }
+    }
+}

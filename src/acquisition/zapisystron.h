@@ -1,0 +1,109 @@
+#pragma once
+// Page stores: one decoded memory page (samples in memDane, door events in tAlarmDrzwi) written as
+// reading rows, alarm rows on each change of a sensor's alarm states, and the page's row in STRONY.
+// Used by the polling thread and the radio page re-import thread, each on its own reading store.
+//
+// A page is written in one transaction of the store's own and committed once: readings, alarm rows
+// and the page's STRONY row (also the row -1 of a current page) go in together, so the bookkeeping
+// never runs ahead of the samples. Each store answers whether the page is in the database; callers
+// move page counters and acknowledge only then. A reading or alarm row that the key refuses (already
+// stored) is passed over and counts as stored.
+//
+// The planned switch-off check runs only for a sample that would raise an alarm (a switch-off only
+// ever clears states), so a quiet page costs no look-ups per sample; it logs a switch-off
+// through the reading store's edit transaction, which
+// is never the one a page is written in, so that log commit cannot commit or roll back half a page.
+// The previous alarm states of a sensor start from its latest alarm row before the page and are
+// kept per sensor, so interleaved sensors do not hide each other's changes.
+
+#include "dmwatek.h"
+#include "tabelestron.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+
+// Pause after each sample of a page (ms): the stores leave the devices' line and the database
+// some room while a long page is written. The benchmark sets it to 0.
+std::atomic<int>& PrzerwaProbkiStron();
+
+class ZapisyStron {
+public:
+    // dm: the worker's own reading store, open. przerwano (may be empty) is asked before each row
+    // of the radio page store; a stop leaves the page uncommitted.
+    explicit ZapisyStron(TDMwatek& dm, std::function<bool()> przerwano = nullptr);
+    ~ZapisyStron();
+    ZapisyStron(const ZapisyStron&) = delete;
+    ZapisyStron& operator=(const ZapisyStron&) = delete;
+
+    TabelaDanych memDane;
+    TabelaDrzwi tAlarmDrzwi;
+
+    // Pages of the ZQ, ZQTV and Klempos controllers (all sensors of the controller on one page).
+    // aktualna_probka > 0: the page the controller still fills (row -1); 0: completed page nr_strony.
+    bool ZapiszDoBazyOdczytyRejestracjiKLEMPOS(int nr_centralki, int nr_strony, int aktualna_probka);
+    // The three-channel data logger: channels by position, limits always evaluated.
+    bool ZapiszDoBazyOdczytyRejestracji3Kanaly(int nr_centralki, int nr_strony, int aktualna_probka);
+    // A ZigBit sensor's page; its pages are keyed by its controller and position.
+    bool ZapiszDoBazyOdczytyRejestracjiZigBit(int nr_centralki, int nr_strony, int aktualna_probka, int nr_czujnika);
+    // The door events of tAlarmDrzwi, oldest first; an event already stored counts as stored.
+    bool ZapiszDoBazyAlarmyZigBit(int nr_czujnika);
+    // The 16 records of a ZigBit sensor's process table (the answer's bytes from offset 7 on).
+    void AnalizujProcesy(int nrwb, const QByteArray& d);
+    // One networked-recorder record of one sensor (wcentr: adresrs of its first row). False when
+    // the commit failed; a record whose sensor is not found stores nothing and counts as stored.
+    bool ZapiszDoBazyOdczytyRejestracjiOmnibloc(int nr_centralki, int nr_strony, int aktualna_probka, int wcentr);
+    // A batch of records of many sensors, sorted by sensor and time, one look-up per sensor.
+    bool ZapiszDoBazyOdczytyRejestracjiOmniblocPavona(int nr_centralki, int nr_strony, int aktualna_probka);
+    // A radio sensor's page: the flash page (danych false: row -1 of klucz) or data page nr_strony.
+    // pierwsza is set when the sensor had no row -1 yet (its counters are then set here). False
+    // when the page was not committed (also after a stop request).
+    bool ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danych, bool& pierwsza);
+
+    // Registers page strona_wadliwa of owner klucz as faulty (times 0).
+    bool ZapiszStroneWadliwa(int strona_wadliwa, int klucz);
+    // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest
+    // earlier alarm row, as the page's open transaction sees it, is missing or not all clear.
+    bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
+
+private:
+    struct Progi {
+        int nr = 0;
+        int adres = 0;
+        int alarmT = 0, alarmH = 0;
+        double tMin = 0, tMax = 0, hMin = 0, hMax = 0;
+        int coIle = 0;
+        int grupa = 0;
+        int jednTemp = 0;
+        int poprzT = 0, poprzH = 0;
+        bool poprzWczytane = false;
+    };
+    bool ZapiszStroneCentralki(int nr_centralki, int nr_strony, int aktualna_probka, bool trzyKanaly);
+    bool ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pakiet, int wcentr);
+    void poczatek();
+    bool zatwierdz();
+    void wycofaj();
+    void Pauza() const;
+    void poprzedniAlarm(Progi& p, const QDateTime& czas);
+    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h);
+    bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
+    // Row -1 of klucz: found, its times.
+    bool wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_);
+    void zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od, const QDateTime& do_);
+    void zastapStrone(int klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
+    int stanT(const Progi& p, double t, bool wylaczony) const;
+    int stanH(const Progi& p, double h, bool wylaczony) const;
+    Progi progiZWiersza(ZapytanieBazy& q) const;
+    QDateTime ostatniOdczytPrzed(int nr, const QDateTime& czas);
+    bool wgGodzin(int nr, const QDateTime& czas, int grupa);
+
+    TDMwatek& dm_;
+    std::function<bool()> przerwano_;
+    std::unique_ptr<TransakcjaBazy> tr_;
+    std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qUsunStrone_, qDodajStrone_,
+        qStronaBiezaca_, qEdytujStrone_, qCzujniki_, qOstatniOdczyt_, qPozycjeCzes_, qProbkaWCzasie_, qDrzwi_,
+        qProces_, qNajnowszyProces_, qZapisProcesu_, qKoniecProcesu_, qLicznik_, qStronyKlucza_;
+};

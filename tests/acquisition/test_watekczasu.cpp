@@ -1,0 +1,140 @@
+// The controller clock check with simulated radio controllers and a driven clock: a clock 6 minutes
+// off is set and its flag cleared, one 4:59 off is left alone, a clock that cannot be set keeps its
+// flag and opens the clock-difference window once; the scheduler starts no polling cycle while the
+// check talks to the devices; a network client only reads the flags.
+
+#include "stanowiskoprzepytywania.h"
+
+#include "harmonogram.h"
+#include "modelradio.h"
+#include "sprawdzanieczasu.h"
+#include "wierszebazy.h"
+
+namespace {
+
+class UslugiBezWatku : public UslugiHarmonogramu {
+public:
+    WatekPrzepytywania* UtworzWatek(bool, int, int) override {
+        ++watkow;
+        return nullptr;
+    }
+    int watkow = 0;
+};
+
+struct Okno {
+    int nr, typ, adres;
+};
+
+class CzasCentralek : public StanowiskoPrzepytywania {
+protected:
+    void SetUp() override {
+        StanowiskoPrzepytywania::SetUp();
+        radio = std::make_shared<devsim::ModelRadio>();
+        sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{radio}));
+        baza.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
+        h = std::make_unique<Harmonogram>(uslugi, stan);
+        spr = std::make_unique<SprawdzanieCzasu>(*h, baza, [this](int nr, int typ, int adres, TParamTrans,
+                                                                   const QDateTime&) { okna.push_back({nr, typ, adres}); });
+    }
+    void TearDown() override {
+        spr.reset();
+        h.reset();
+        StanowiskoPrzepytywania::TearDown();
+    }
+    // A radio controller whose clock stands at the given time of the bench's day.
+    void radiowa(int nr, int adres, QTime czas, bool odblokowanie = true) {
+        devsim::StanRadio s;
+        s.zegar = {24, 6, 10, uint8_t(czas.hour()), uint8_t(czas.minute()), uint8_t(czas.second())};
+        if (!odblokowanie) s.kodOdblokowania = 0x1234;  // the unlock the program sends is refused
+        radio->dodaj(adres, s);
+        centralka(nr, 1, adres);
+        sql(QStringLiteral("update CENTRALKI set ROZNICA_CZASU = 1 where NR_CENTRALKI = %1").arg(nr));
+    }
+    bool przebiegSprawdzenia() {
+        h->JestWatek = false;  // the previous cycle has ended
+        h->NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+        h->ZegarglownyTimer();
+        QElapsedTimer t;
+        t.start();
+        while (spr->trwa() && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !spr->trwa();
+    }
+    QStringList flagi() {
+        TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+        const QStringList w = WierszeZapytania(tr, QStringLiteral("select NR_CENTRALKI, ROZNICA_CZASU from CENTRALKI "
+                                                                  "order by NR_CENTRALKI"));
+        tr.commit();
+        return w;
+    }
+
+    class Uslugi : public UslugiBezWatku {
+    public:
+        SprawdzanieCzasu** spr = nullptr;
+        void SprawdzCzasWCentralkach() override { (*spr)->SprawdzCzasWCentralkach(); }
+    };
+    std::shared_ptr<devsim::ModelRadio> radio;
+    Uslugi uslugi;
+    std::unique_ptr<Harmonogram> h;
+    std::unique_ptr<SprawdzanieCzasu> spr;
+    SprawdzanieCzasu* sprWsk = nullptr;
+    std::vector<Okno> okna;
+};
+
+TEST_F(CzasCentralek, ClockOffBeyondTheAllowedDifferenceIsSetAndAFailedSetOpensTheWindowOnce) {
+    radiowa(1, 2, QTime(8, 24, 0));                // 6 minutes behind: set
+    radiowa(2, 3, QTime(8, 34, 59));               // 4:59 ahead: left alone
+    radiowa(3, 4, QTime(8, 20, 0), false);         // cannot be set
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+
+    h->NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+    h->ZegarglownyTimer();  // the check starts; no cycle while it runs
+    EXPECT_TRUE(h->JestSprawdzanieCzasu);
+    EXPECT_EQ(uslugi.watkow, 0);
+    h->ZegarglownyTimer();
+    EXPECT_EQ(uslugi.watkow, 0);
+    QElapsedTimer t;
+    t.start();
+    while (spr->trwa() && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(spr->trwa());
+    EXPECT_FALSE(h->JestSprawdzanieCzasu);
+    EXPECT_EQ(uslugi.watkow, 1) << "the cycle follows the check";
+
+    EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0", "3/1"}));
+    const auto z = radio->stan(2).zapisanyZegar;
+    EXPECT_FALSE(z.isEmpty()) << "the clock 6 minutes off was set";
+    EXPECT_TRUE(radio->stan(3).zapisanyZegar.isEmpty());
+    EXPECT_TRUE(radio->stan(4).zapisanyZegar.isEmpty());
+    ASSERT_EQ(okna.size(), 1u);
+    EXPECT_EQ(okna[0].nr, 3);
+    EXPECT_EQ(okna[0].adres, 4);
+    EXPECT_FALSE(h->NastepneSprawdzenieCzasuWCentralkach.isValid()) << "due again at the next pass";
+
+    // The next pass checks again but opens no second window; a cycle then starts.
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(okna.size(), 1u);
+    EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0", "3/1"}));
+    EXPECT_EQ(uslugi.watkow, 2);
+}
+
+TEST_F(CzasCentralek, AllClocksRightMovesTheNextCheckAnHourOn) {
+    radiowa(1, 2, QTime(8, 30, 0));
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(flagi(), (QStringList{"1/0"}));
+    EXPECT_EQ(h->NastepneSprawdzenieCzasuWCentralkach, teraz.addSecs(3600));
+}
+
+TEST_F(CzasCentralek, NetworkClientReadsTheStoredFlagsWithoutTalkingToDevices) {
+    radiowa(1, 2, QTime(8, 0, 0));
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    h->TrybPracy = 2;
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(zadaniaDo(2), 0);
+    EXPECT_FALSE(h->NastepneSprawdzenieCzasuWCentralkach.isValid()) << "a stored flag keeps the check due";
+    EXPECT_TRUE(okna.empty());
+}
+
+}  // namespace
