@@ -16,6 +16,7 @@
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
 #include "menulist.h"
+#include "uslugiwykresow.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     KonserwacjaOkna konserwacja(*fmain, *DMbazy, przepytywanie);
     // The lists and their menu commands.
     PodlaczListy(*fmain, &przepytywanie);
+    UslugiWykresow::PodlaczWykresy();
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 

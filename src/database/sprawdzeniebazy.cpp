@@ -349,6 +349,14 @@ QStringList PoleceniaKroku(int wersja) {
     case 31:
         // The keys and indexes of the base tables, where the database was not made from the shipped script.
         return PoleceniaKluczy();
+    case 32:
+        // The chart reads a sensor's archived readings and alarms by time, walks back to the reading
+        // before a moment, and reads the notifications of a sensor's period on every load.
+        return {QStringLiteral("create index ODCZYTY_ARCH_CZAS on ODCZYTY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ODCZYTU)"),
+                QStringLiteral("create descending index ODCZYTY_ARCH_CZAS_DESC on ODCZYTY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ODCZYTU)"),
+                QStringLiteral("create index ALARMY_ARCH_CZAS on ALARMY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ALARMU)"),
+                QStringLiteral("create descending index ALARMY_ARCH_CZAS_DESC on ALARMY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ALARMU)"),
+                QStringLiteral("create index REJESTR_POW_CZUJ_DATA on REJESTR_POW (NR_CZUJNIKA, DATA)")};
     default:
         return {};
     }
