@@ -1,5 +1,7 @@
 #include "obliczeniawykresu.h"
 
+#include "formatwyswietlania.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +25,8 @@ QDateTime czasSciany(qint64 ms) {
     if (reszta < 0) reszta += MsDoby, --dzien;
     return QDateTime(QDate::fromJulianDay(dzien + DzienEpoki), QTime::fromMSecsSinceStartOfDay(static_cast<int>(reszta)));
 }
+
+QString Liczba1(double v) { return FormatWyswietlania::jezyk().toString(v, 'f', 1); }
 
 qint64 msOsi(double x) { return std::llround(x * 1000.0); }
 

@@ -4,12 +4,19 @@
 // settings record. Times are integer milliseconds of the wall clock, so no comparison runs on doubles.
 
 #include <QByteArray>
+#include <QColor>
+#include <QString>
 #include <QDateTime>
 #include <QVector>
 #include <cstdint>
 #include <optional>
 
 namespace Wykresy {
+
+// A colour kept as a Windows colour number (red in the low byte), for painting.
+inline QColor KolorWindows(unsigned kod) { return QColor(kod & 0xFF, (kod >> 8) & 0xFF, (kod >> 16) & 0xFF); }
+// A value with one decimal and the locale's separator (the charts' statistics).
+QString Liczba1(double v);
 
 // Milliseconds of a stored (wall-clock) time counted as if the clock never changed for daylight
 // saving: the time axis then shows every stored hour once.

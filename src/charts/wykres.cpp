@@ -36,14 +36,12 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Rows fetched between two looks at the window's events and the progress window's Cancel.
 constexpr int WierszeMiedzyZdarzeniami = 8192;
 
-QColor kolorWindows(unsigned kod) { return QColor(kod & 0xFF, (kod >> 8) & 0xFF, (kod >> 16) & 0xFF); }
 
 int szerokoscEkranu() {
     QScreen* e = QGuiApplication::primaryScreen();
     return e ? e->geometry().width() : 1920;
 }
 
-QString f1(double v) { return FormatWyswietlania::jezyk().toString(v, 'f', 1); }
 }  // namespace
 
 TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
@@ -169,7 +167,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
         bool prawa;
         bool schodki;
     } opisy[6] = {{"Temperatura", Qt::red, false, false},          {"Wilgotnosc", Qt::blue, true, false},
-                  {"Alarmy", kolorWindows(16711808), false, true}, {"Alarmy2", kolorWindows(16711808), false, true},
+                  {"Alarmy", KolorWindows(16711808), false, true}, {"Alarmy2", KolorWindows(16711808), false, true},
                   {"Wylaczenia", Qt::green, false, true},          {"AlarmyZgl", Qt::red, false, true}};
     for (int i = 0; i < 6; ++i) {
         QCPGraph* g = DBChart1->addGraph(DBChart1->xAxis, opisy[i].prawa ? DBChart1->yAxis2 : DBChart1->yAxis);
@@ -645,8 +643,8 @@ void TFWykres::ustawTekstStatystyki(qint64 F, qint64 L) {
         }
     } else {
         if (statTemp.maks > -10000) {
-            t = QStringLiteral("Min temp: ") + f1(statTemp.min) + QStringLiteral("     Max temp: ") + f1(statTemp.maks) + QStringLiteral("     ");
-            if (statTemp.ile > 0) t += QStringLiteral("Średnia temp: ") + f1(statTemp.suma / statTemp.ile) + QStringLiteral(" ");
+            t = QStringLiteral("Min temp: ") + Liczba1(statTemp.min) + QStringLiteral("     Max temp: ") + Liczba1(statTemp.maks) + QStringLiteral("     ");
+            if (statTemp.ile > 0) t += QStringLiteral("Średnia temp: ") + Liczba1(statTemp.suma / statTemp.ile) + QStringLiteral(" ");
         }
         if (statWilg.maks > -10000) {
             auto d = [](double v) { return QString::number(static_cast<qint64>(std::nearbyint(v))); };
