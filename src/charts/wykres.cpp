@@ -5,6 +5,7 @@
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "naglowkiwydruku.h"
+#include "odczytyklienta.h"
 #include "oknopostepu.h"
 #include "plikini.h"
 #include "uslugilist.h"
@@ -200,6 +201,8 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
     DBChart1->yAxis2->setNumberFormat(QStringLiteral("g"));
     DBChart1->yAxis2->setNumberPrecision(4);
     DBChart1->setSelectionRectMode(QCP::srmCustom);
+    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
+    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
     dodatki_ = new WarstwaDodatkow(*this);
 
     TimerZmianaPol.setSingleShot(true);
@@ -325,33 +328,30 @@ void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
 }
 
 bool TFWykres::pobierzWiersze(QVector<Wiersz>& wiersze) {
-    ZapytanieBazy q(*IBTransactionlocal,
-                    FArch ? QStringLiteral("select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = :arch and "
-                                           "nr_czujnika = :nr and czas_odczytu between :od and :do "
-                                           "order by id_archiwum, nr_czujnika, czas_odczytu")
-                          : QStringLiteral("select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = :nr and "
-                                           "czas_odczytu between :od and :do order by nr_czujnika, czas_odczytu"));
-    ustawParametryOkresu(q);
+    const QByteArray sql = FArch ? QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
+                                                     "nr_czujnika = ? and czas_odczytu between ? and ? "
+                                                     "order by id_archiwum, nr_czujnika, czas_odczytu")
+                                 : QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and "
+                                                     "czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu");
+    QVariantList parametry;
+    if (FArch) parametry << FNrArch;
+    parametry << nr_czujnika << CzasStart << CzasKoniec;
     int doZdarzen = WierszeMiedzyZdarzeniami;
-    for (q.otworz(); !q.eof(); q.nastepny()) {
+    return CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
         Wiersz w;
-        w.ms = msSciany(q.pole(0).toDateTime());
-        const QVariant t = q.pole(1);
-        const QVariant h = q.pole(2);
-        const double tv = t.isNull() ? NaN : t.toDouble();
-        w.wTemp = t.isNull() || tv > -400;
-        w.temp = w.wTemp ? tv : NaN;
-        const double hv = h.isNull() ? 0 : h.toDouble();
-        w.wilg = (hv > 0 && hv != 200) ? hv : NaN;
-        if (!h.isNull() && hv > 0 && hv == 200) w.wilg200 = true;
+        w.ms = r.ms;
+        w.wTemp = r.null1 || r.v1 > -400;
+        w.temp = (w.wTemp && !r.null1) ? r.v1 : NaN;
+        w.wilg = (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN;
+        w.wilg200 = !r.null2 && r.v2 == 200;
         wiersze.append(w);
         if (--doZdarzen == 0) {
             doZdarzen = WierszeMiedzyZdarzeniami;
             UstawPostep(static_cast<int>(wiersze.size()), 0, QString());
             if (PasekPostepu()->koniec) return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TFWykres::WczytajDane() {

@@ -5,6 +5,7 @@
 #include "komunikaty.h"
 #include "naglowkiwydruku.h"
 #include "obliczeniawykresu.h"
+#include "odczytyklienta.h"
 #include "oknopostepu.h"
 
 #include <QCheckBox>
@@ -53,6 +54,8 @@ Tfwykreswspolny::Tfwykreswspolny(QWidget* rodzic) : QDialog(rodzic) {
     DBChart1->yAxis2->setLabel(QStringLiteral("%"));
     DBChart1->setInteraction(QCP::iRangeZoom, false);
     DBChart1->setSelectionRectMode(QCP::srmZoom);
+    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
+    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
     uklad->addWidget(DBChart1, 1);
 
     auto* dol = new QWidget(this);
@@ -110,8 +113,6 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
     TransakcjaBazy& t = DMbazy->IBTransactionBrowse();
     ZapytanieBazy qtmp(t, QStringLiteral("select typ_czujnika from czujniki where nr_czujnika = :nr"));
     // One sensor's readings in time order, along its key.
-    ZapytanieBazy qDane(t, QStringLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = :nr and temp > -400 "
-                                          "and czas_odczytu between :od and :do order by nr_czujnika, czas_odczytu"));
     for (int i = 0; i < iloscdanych; ++i) {
         UstawPostep(i, iloscdanych, QString::number(iloscdanych));
         QCPGraph* g = serie[i];
@@ -126,26 +127,24 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
         qtmp.otworz();
         const int typ = qtmp.eof() ? 0 : qtmp.pole(0).toInt();
         qtmp.zamknij();
-        qDane.zamknij();
-        qDane.ustawParametr(QStringLiteral("nr"), czujniki[i]);
-        qDane.ustawParametr(QStringLiteral("od"), data1);
-        qDane.ustawParametr(QStringLiteral("do"), data2);
         QVector<double> x, y;
         QVector<Punkt> probki;
         int ile = 0;
         double suma = 0, maks = -10000, min = 10000;
-        for (qDane.otworz(); !qDane.eof(); qDane.nastepny()) {
-            const qint64 ms = msSciany(qDane.pole(0).toDateTime());
-            const double v = qDane.pole(1).toDouble();
-            ++ile;
-            suma += v;
-            maks = std::max(maks, v);
-            min = std::min(min, v);
-            if (typ == 31) probki.append({ms, v});
-            x.append(xOsi(ms));
-            y.append(v);
-        }
-        qDane.zamknij();
+        // One sensor's readings in time order, along its key.
+        CzytajWiersze(t, QByteArrayLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = ? and temp > -400 "
+                                           "and czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu"),
+                      {czujniki[i], data1, data2}, [&](const WierszOdczytu& r) {
+                          const double v = r.v1;
+                          ++ile;
+                          suma += v;
+                          maks = std::max(maks, v);
+                          min = std::min(min, v);
+                          if (typ == 31) probki.append({r.ms, v});
+                          x.append(xOsi(r.ms));
+                          y.append(v);
+                          return true;
+                      });
         g->setData(x, y, true);
         if (!x.isEmpty()) {
             maksWszystkich = std::max(maksWszystkich, maks);
