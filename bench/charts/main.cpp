@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
         QCustomPlot goly;
         goly.resize(okno.DBChart1->size());
         QCPGraph* gr = goly.addGraph();
+        // The same points drawn with the same pen.
+        gr->setPen(okno.seria(0)->pen());
+        goly.setPlottingHints(okno.DBChart1->plottingHints());
         gr->setData(okno.seria(0)->data());
         goly.xAxis->setRange(okno.DBChart1->xAxis->range());
         goly.yAxis->setRange(okno.DBChart1->yAxis->range());
