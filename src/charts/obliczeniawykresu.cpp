@@ -139,4 +139,45 @@ std::optional<qint64> Najblizszy(qint64 kursor, std::optional<qint64> przed, std
     return (kursor - *przed) <= (*po - kursor) ? przed : po;
 }
 
+int PolozeniePanelu(const QVector<QPointF>& punkty, double x0, double y0, double w, double h, double szerokosc) {
+    struct Kandydat {
+        double x1, x2, y1, y2;
+        int ile = 0;
+        bool wZakresie = false, powyzej = false;
+    };
+    Kandydat k[4] = {{x0, x0 + w, y0 + 10, y0 + 10 + h},
+                     {x0, x0 + w, y0 - h - 10, y0 - 10},
+                     {x0 - w, x0, y0 - h - 10, y0 - 10},
+                     {x0 - w, x0, y0 + 10, y0 + 10 + h}};
+    for (const QPointF& p : punkty) {
+        for (Kandydat& c : k) {
+            const bool wPoziomie = p.x() >= c.x1 && p.x() <= c.x2;
+            if (!wPoziomie && !c.wZakresie) continue;
+            if (wPoziomie) {
+                c.wZakresie = true;
+                if (p.y() >= c.y1 && p.y() <= c.y2) {
+                    ++c.ile;
+                    continue;
+                }
+            } else {
+                c.wZakresie = false;
+                if (p.y() >= c.y1 && p.y() <= c.y2) continue;
+            }
+            // The curve passing from one side of the box to the other counts once per crossing.
+            if (p.y() < c.y1) {
+                if (!c.powyzej) ++c.ile, c.powyzej = true;
+            } else if (c.powyzej) {
+                ++c.ile;
+                c.powyzej = false;
+            }
+        }
+    }
+    if (x0 + w > szerokosc) k[0].ile = k[1].ile = 10000;
+    if (x0 - w < 0) k[2].ile = k[3].ile = 10000;
+    int najlepszy = 0;
+    for (int i = 1; i < 4; ++i)
+        if (k[i].ile < k[najlepszy].ile) najlepszy = i;
+    return najlepszy + 1;
+}
+
 }  // namespace Wykresy

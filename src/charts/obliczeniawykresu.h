@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <QDateTime>
+#include <QPointF>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -89,5 +90,11 @@ bool CzytajUstawienia(const QByteArray& rekord, UstawieniaWidoku& u);
 // Of the reading before and the reading after a moment, the nearer one, the earlier on a tie; a
 // missing side is not taken.
 std::optional<qint64> Najblizszy(qint64 kursor, std::optional<qint64> przed, std::optional<qint64> po);
+
+// Where the pinned read-out's panel (w x h px) covers the curve least, around the pinned sample at
+// pixel (x0, y0): 1 right-below, 2 right-above, 3 left-above, 4 left-below. `punkty` are the pixel
+// positions of the curve's points near the sample; a candidate counts the points inside its box and
+// the crossings of the curve through its column; one that leaves the chart (0..szerokosc) loses.
+int PolozeniePanelu(const QVector<QPointF>& punkty, double x0, double y0, double w, double h, double szerokosc);
 
 }  // namespace Wykresy

@@ -122,6 +122,7 @@ public:
     // The mouse stopped over the chart (what the 300 ms timer runs).
     void TimerZmianaPolTimer();
     void UstawSpinacz();
+    void UlozPanelSpinacza();
     void Odepnij();
     void Przybliz(double x1, double x2, double yl1, double yl2, double yr1, double yr2);
     void CofnijPrzyblizenie();

@@ -258,7 +258,33 @@ void TFWykres::UstawSpinacz() {
     int lewo = x;
     if (lewo + panelmemo->width() > DBChart1->width()) lewo -= panelmemo->width();
     panelmemo->move(lewo, y);
+    UlozPanelSpinacza();
     panelmemo->show();
+}
+
+void TFWykres::UlozPanelSpinacza() {
+    const bool temp = CheckBox4->isChecked();
+    QCPGraph* p = temp ? seria(0) : seria(1);
+    QCPAxis* os = temp ? DBChart1->yAxis : DBChart1->yAxis2;
+    const double xs = xOsi(msSciany(spinaczData));
+    auto dane = p->data();
+    auto it = dane->findBegin(xs, false);
+    if (it == dane->constEnd() || msOsi(it->key) != msSciany(spinaczData)) return;
+    const int i0 = static_cast<int>(it - dane->constBegin());
+    const int W = panelmemo->width(), H = panelmemo->height();
+    const double x0 = DBChart1->xAxis->coordToPixel(xs);
+    const double y0 = os->coordToPixel(temp ? spinaczTemp : spinaczWilg);
+    QVector<QPointF> punkty;
+    for (int i = std::max(0, i0 - W); i <= std::min(dane->size() - 1, i0 + W); ++i) {
+        const auto d = dane->at(i);
+        if (!std::isnan(d->value)) punkty.append({DBChart1->xAxis->coordToPixel(d->key), os->coordToPixel(d->value)});
+    }
+    switch (PolozeniePanelu(punkty, x0, y0, W, H, DBChart1->width())) {
+    case 1: panelmemo->move(int(x0), int(y0 + 10)); break;
+    case 2: panelmemo->move(int(x0), int(y0 - H - 10)); break;
+    case 3: panelmemo->move(int(x0 - W), int(y0 - H - 10)); break;
+    default: panelmemo->move(int(x0 - W), int(y0 + 10)); break;
+    }
 }
 
 void TFWykres::Przybliz(double x1, double x2, double yl1, double yl2, double yr1, double yr2) {

@@ -157,3 +157,25 @@ TEST(OsCzasu, WallClockHoursAreEvenlySpacedAcrossDaylightSavingChanges) {
         EXPECT_EQ(czasSciany(msOsi(xOsi(msSciany(QDateTime(d, QTime(4, 0)))))), QDateTime(d, QTime(4, 0)));
     }
 }
+
+TEST(PanelSpinacza, ThePlaceCoveringTheCurveLeastWinsAndOneLeavingTheChartLoses) {
+    const double w = 110, h = 30;
+    // A flat curve through the sample lies above the boxes below it (counted once) and below the boxes
+    // above it (not counted): right-above wins.
+    QVector<QPointF> plaska;
+    for (int x = 0; x <= 1000; x += 10) plaska << QPointF(x, 300);
+    EXPECT_EQ(PolozeniePanelu(plaska, 500, 300, w, h, 1000), 2);
+    // A curve falling on screen to the right (y grows) runs through the right-below box.
+    QVector<QPointF> opadajaca;
+    for (int x = 300; x <= 700; x += 5) opadajaca << QPointF(x, 300 + (x - 500) * 0.4);
+    EXPECT_EQ(PolozeniePanelu(opadajaca, 500, 300, w, h, 1000), 2);
+    // At the right edge the right-hand places are out of the chart.
+    EXPECT_EQ(PolozeniePanelu(plaska, 950, 300, w, h, 1000), 3);
+    // At the left edge the left-hand places are out; the right-below one is covered by the curve.
+    QVector<QPointF> odKrawedzi;
+    for (int x = 0; x <= 400; x += 5) odKrawedzi << QPointF(x, 300 + (x - 50) * 0.4);
+    EXPECT_EQ(PolozeniePanelu(odKrawedzi, 50, 300, w, h, 1000), 2);
+    QVector<QPointF> rosnaca;
+    for (int x = 0; x <= 400; x += 5) rosnaca << QPointF(x, 300 - (x - 50) * 0.4);
+    EXPECT_EQ(PolozeniePanelu(rosnaca, 50, 300, w, h, 1000), 1);
+}
