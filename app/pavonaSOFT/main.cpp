@@ -18,6 +18,7 @@
 #include "menulist.h"
 #include "modemgsmokna.h"
 #include "oknapowiadomien.h"
+#include "uslugiwykresow.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     PodlaczListy(*fmain, &przepytywanie);
     // Addresses, groups, levels and alarm areas from the menu and the lists.
     PodlaczOknaPowiadomien(*fmain);
+    UslugiWykresow::PodlaczWykresy();
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 

@@ -362,6 +362,23 @@ QStringList PoleceniaKroku(int wersja) {
             "r.PODLDOCENTRLI = 1 and r.TYP_CZUJNIKA in (5, 6, 18, 21, 23) and r.NR_W_CENTRALCE = s.NR_CZUJNIKA) "
             "and not exists (select 1 from CZUJNIKI k where k.PODLDOCENTRLI = 1 and "
             "k.TYP_CZUJNIKA in (7, 12, 13, 14, 19, 22) and k.NR_CENTRALKI = s.NR_CZUJNIKA)")};
+    case 33: {
+        // The chart reads a sensor's archived readings and alarms by time, walks back to the reading
+        // before a moment, and reads the notifications of a sensor's period on every load. Each index is
+        // made only when missing, so the step can run again.
+        const char* indeksy[][2] = {
+            {"ODCZYTY_ARCH_CZAS", "create index ODCZYTY_ARCH_CZAS on ODCZYTY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ODCZYTU)"},
+            {"ODCZYTY_ARCH_CZAS_DESC", "create descending index ODCZYTY_ARCH_CZAS_DESC on ODCZYTY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ODCZYTU)"},
+            {"ALARMY_ARCH_CZAS", "create index ALARMY_ARCH_CZAS on ALARMY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ALARMU)"},
+            {"ALARMY_ARCH_CZAS_DESC", "create descending index ALARMY_ARCH_CZAS_DESC on ALARMY_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, CZAS_ALARMU)"},
+            {"REJESTR_POW_CZUJ_DATA", "create index REJESTR_POW_CZUJ_DATA on REJESTR_POW (NR_CZUJNIKA, DATA)"}};
+        QStringList w;
+        for (const auto& [nazwa, polecenie] : indeksy)
+            w << QStringLiteral("execute block as begin if (not exists (select 1 from rdb$indices where rdb$index_name = '%1')) "
+                                "then execute statement '%2'; end")
+                     .arg(QLatin1String(nazwa), QLatin1String(polecenie));
+        return w;
+    }
     default:
         return {};
     }

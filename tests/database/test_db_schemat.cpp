@@ -141,9 +141,14 @@ TEST_F(Schemat29, ShippedDatabaseAfterTheCheckHasEveryTableOfVersion29) {
     for (const QString& n : nazwy) nadmiar.removeAll(n);
     EXPECT_TRUE(nadmiar.isEmpty()) << nadmiar.join(",").toStdString();
 
-    EXPECT_EQ(indeksyBazy(baza), (QStringList{"ALARMY_CZAS_DESC(NR_CZUJNIKA,CZAS_ALARMU) DESC",
+    EXPECT_EQ(indeksyBazy(baza), (QStringList{"ALARMY_ARCH_CZAS(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ALARMU)",
+                                              "ALARMY_ARCH_CZAS_DESC(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ALARMU) DESC",
+                                              "ALARMY_CZAS_DESC(NR_CZUJNIKA,CZAS_ALARMU) DESC",
                                               "DOSTAWY_IDX1(DATA_START,NR_TRASY)",
-                                              "ODCZYTY_CZAS_DESC(NR_CZUJNIKA,CZAS_ODCZYTU) DESC"}));
+                                              "ODCZYTY_ARCH_CZAS(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ODCZYTU)",
+                                              "ODCZYTY_ARCH_CZAS_DESC(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ODCZYTU) DESC",
+                                              "ODCZYTY_CZAS_DESC(NR_CZUJNIKA,CZAS_ODCZYTU) DESC",
+                                              "REJESTR_POW_CZUJ_DATA(NR_CZUJNIKA,DATA)"}));
     EXPECT_EQ(wartosc(baza, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(), QString::number(WersjaSchematu));
     EXPECT_EQ(wartosc(baza, "select count(*) from my_strings").toInt(), 1);
     // The default character set of the database.

@@ -1,0 +1,17 @@
+#pragma once
+// The chart windows' connection to the rest of the program: PodlaczWykresy hands the lists and the
+// main window the chart entries (sensor chart, signal levels), and the windows of other parts that a
+// chart opens are replaceable entries here. Until such a part is connected its entry does nothing.
+
+#include <QDateTime>
+#include <functional>
+
+namespace UslugiWykresow {
+// Description editor of an alarm area: sensor, archive number, archived, area start.
+extern std::function<void(int nr, int archiwum, bool arch, const QDateTime& start)> PokazOpisObszaru;
+
+// Installs the chart windows in the lists' entries.
+void PodlaczWykresy();
+// Puts those entries and the ones above back to their defaults (the program's end, tests).
+void OdlaczWykresy();
+}  // namespace UslugiWykresow

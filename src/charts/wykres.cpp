@@ -1,0 +1,676 @@
+#include "wykres.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "formatwyswietlania.h"
+#include "komunikaty.h"
+#include "naglowkiwydruku.h"
+#include "odczytyklienta.h"
+#include "oknopostepu.h"
+#include "plikini.h"
+#include "uslugilist.h"
+#include "warstwadodatkow.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+#include <qcustomplot.h>
+
+using namespace Wykresy;
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Rows fetched between two looks at the window's events and the progress window's Cancel.
+constexpr int WierszeMiedzyZdarzeniami = 8192;
+
+
+int szerokoscEkranu() {
+    QScreen* e = QGuiApplication::primaryScreen();
+    return e ? e->geometry().width() : 1920;
+}
+
+}  // namespace
+
+TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Wykres"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+
+    DBChart1 = new QCustomPlot(this);
+    DBChart1->setBackground(Qt::white);
+    DBChart1->plotLayout()->insertRow(0);
+    DBChart1->plotLayout()->addElement(0, 0, new QCPTextElement(DBChart1, QString(), QFont(QStringLiteral("Arial"), 10, QFont::Bold)));
+    uklad->addWidget(DBChart1, 1);
+
+    auto* pasek = new QWidget(this);
+    pasek->setFixedHeight(24);
+    auto* ukladPaska = new QHBoxLayout(pasek);
+    ukladPaska->setContentsMargins(4, 0, 4, 0);
+    LabelMaxsrednie = new QLabel(pasek);
+    LabelMaxsrednie->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    ukladPaska->addWidget(LabelMaxsrednie, 1);
+    auto nowyPrzycisk = [&](const QString& podpowiedz, Qt::ArrowType strzalka) {
+        auto* b = new QToolButton(pasek);
+        b->setToolTip(podpowiedz);
+        b->setArrowType(strzalka);
+        b->setFixedSize(24, 22);
+        ukladPaska->addWidget(b);
+        return b;
+    };
+    SpeedButton2 = nowyPrzycisk(QStringLiteral("Wstecz"), Qt::LeftArrow);
+    SpeedButton1 = nowyPrzycisk(QStringLiteral("Dalej"), Qt::RightArrow);
+    SpeedButton4 = nowyPrzycisk(QStringLiteral("Góra"), Qt::UpArrow);
+    SpeedButton3 = nowyPrzycisk(QStringLiteral("Dół"), Qt::DownArrow);
+    ukladPaska->addSpacing(28);
+    uklad->addWidget(pasek);
+
+    auto* dol = new QWidget(this);
+    dol->setAutoFillBackground(true);
+    QPalette p = dol->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    dol->setPalette(p);
+    dol->setFixedHeight(80);
+    auto* ukladDolu = new QHBoxLayout(dol);
+    auto boks = [&](QWidget* rodzicBoksu, QLayout* doUkladu, const QString& napis, QLabel*& etykieta) {
+        auto* w = new QWidget(rodzicBoksu);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* b = new QCheckBox(w);
+        etykieta = new QLabel(napis, w);
+        l->addWidget(b);
+        l->addWidget(etykieta);
+        l->addStretch();
+        doUkladu->addWidget(w);
+        return b;
+    };
+    auto* kolumna1 = new QVBoxLayout;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    CheckBox1 = boks(dol, kolumna1, QStringLiteral("Pokazywać punkty pomiarowe"), Label14);
+    CheckBox7 = boks(dol, kolumna1, QStringLiteral("Pokazywać alarmy"), Label17);
+    CheckBox3 = boks(dol, kolumna1, QStringLiteral("Pokazywać linie alarmowe"), Label15);
+    ukladDolu->addLayout(kolumna1);
+    auto* GroupBox1 = new QGroupBox(QStringLiteral(" Typ wykresu "), dol);
+    auto* ukladGrupy = new QVBoxLayout(GroupBox1);
+    CheckBox4 = boks(GroupBox1, ukladGrupy, QStringLiteral("Temperatura"), Label11);
+    CheckBox5 = boks(GroupBox1, ukladGrupy, QStringLiteral("Wilgotność"), Label12);
+    CheckBox4->setChecked(true);
+    ukladDolu->addWidget(GroupBox1);
+    auto* kolumna3 = new QVBoxLayout;
+    auto* wiersz = new QHBoxLayout;
+    wiersz->addWidget(new QLabel(QStringLiteral("Grubość linii:"), dol));
+    intedit1 = new QSpinBox(dol);
+    intedit1->setRange(1, 6);
+    intedit1->setValue(2);
+    wiersz->addWidget(intedit1);
+    wiersz->addStretch();
+    kolumna3->addLayout(wiersz);
+    ukladDolu->addLayout(kolumna3);
+    auto* odczyt = new QGridLayout;
+    odczyt->addWidget(new QLabel(QStringLiteral("Czas:"), dol), 0, 0);
+    Label6 = new QLabel(dol);
+    odczyt->addWidget(Label6, 0, 1);
+    Label8 = new QLabel(QStringLiteral("Temperatura:"), dol);
+    odczyt->addWidget(Label8, 1, 0);
+    Label5 = new QLabel(dol);
+    odczyt->addWidget(Label5, 1, 1);
+    Label9 = new QLabel(QStringLiteral("Wilgotność:"), dol);
+    odczyt->addWidget(Label9, 2, 0);
+    Label10 = new QLabel(dol);
+    odczyt->addWidget(Label10, 2, 1);
+    ukladDolu->addLayout(odczyt);
+    ukladDolu->addStretch();
+    auto* Button1 = new QPushButton(QStringLiteral("Zamknij"), dol);
+    ukladDolu->addWidget(Button1);
+    uklad->addWidget(dol);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The pinned read-out, over the chart.
+    panelmemo = new QFrame(DBChart1);
+    panelmemo->setFrameShape(QFrame::Box);
+    panelmemo->resize(110, 30);
+    Memo1 = new QPlainTextEdit(panelmemo);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette pm = Memo1->palette();
+    pm.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    Memo1->setPalette(pm);
+    auto* ukladMemo = new QVBoxLayout(panelmemo);
+    ukladMemo->setContentsMargins(0, 0, 0, 0);
+    ukladMemo->addWidget(Memo1);
+    panelmemo->hide();
+
+    menuObszaru = new QMenu(this);
+    menuObszaru->addAction(QStringLiteral("Opis przedziału alarmowego"), this, [this] { OpiszPrzedzial(); });
+
+    // Six series, in the order the rest of the window counts them.
+    const struct {
+        const char* tytul;
+        QColor kolor;
+        bool prawa;
+        bool schodki;
+    } opisy[6] = {{"Temperatura", Qt::red, false, false},          {"Wilgotnosc", Qt::blue, true, false},
+                  {"Alarmy", KolorWindows(16711808), false, true}, {"Alarmy2", KolorWindows(16711808), false, true},
+                  {"Wylaczenia", Qt::green, false, true},          {"AlarmyZgl", Qt::red, false, true}};
+    for (int i = 0; i < 6; ++i) {
+        QCPGraph* g = DBChart1->addGraph(DBChart1->xAxis, opisy[i].prawa ? DBChart1->yAxis2 : DBChart1->yAxis);
+        g->setName(QString::fromLatin1(opisy[i].tytul));
+        g->setPen(QPen(opisy[i].kolor, 2));
+        if (opisy[i].schodki) g->setLineStyle(QCPGraph::lsStepLeft);
+        g->setVisible(false);
+        serie_[i] = g;
+    }
+    DBChart1->legend->setVisible(false);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    ticker->setDateTimeSpec(Qt::UTC);  // the axis counts wall-clock time, see msSciany
+    DBChart1->xAxis->setTicker(ticker);
+    QFont pogrubiona = DBChart1->yAxis->labelFont();
+    pogrubiona.setBold(true);
+    DBChart1->yAxis->setNumberFormat(QStringLiteral("f"));
+    DBChart1->yAxis->setNumberPrecision(1);
+    DBChart1->yAxis->setTickLabelColor(QColor(128, 0, 0));
+    DBChart1->yAxis->setTickLabelFont(pogrubiona);
+    DBChart1->yAxis->setLabelColor(QColor(128, 0, 128));
+    DBChart1->yAxis->setLabelFont(pogrubiona);
+    DBChart1->yAxis2->setVisible(true);
+    DBChart1->yAxis2->setTickLabelColor(Qt::blue);
+    DBChart1->yAxis2->setTickLabelFont(pogrubiona);
+    DBChart1->yAxis2->setLabelColor(Qt::blue);
+    DBChart1->yAxis2->setLabelFont(pogrubiona);
+    DBChart1->yAxis2->setLabel(QStringLiteral("%"));
+    DBChart1->yAxis2->grid()->setVisible(false);
+    DBChart1->yAxis2->setNumberFormat(QStringLiteral("g"));
+    DBChart1->yAxis2->setNumberPrecision(4);
+    DBChart1->setSelectionRectMode(QCP::srmCustom);
+    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
+    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
+    dodatki_ = new WarstwaDodatkow(*this);
+
+    TimerZmianaPol.setSingleShot(true);
+    TimerZmianaPol.setInterval(300);
+    polaczInterakcje();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TFWykres::~TFWykres() {
+    if (IBTransactionlocal) {
+        try {
+            IBTransactionlocal->rollback();
+        } catch (const BladBazy&) {
+        }
+    }
+}
+
+QString TFWykres::tabela(const char* zywa, const char* archiwum) const {
+    return QString::fromLatin1(FArch ? archiwum : zywa);
+}
+
+void TFWykres::ustawOs(bool lewa, double min, double max) {
+    QCPAxis* os = lewa ? DBChart1->yAxis : DBChart1->yAxis2;
+    os->setRange(min, max);
+}
+
+bool TFWykres::Przygotuj(int nr, int nrArch, const QDateTime& od, const QDateTime& do_, bool arch) {
+    nr_czujnika = nr;
+    FNrArch = nrArch;
+    FArch = arch;
+    IBTransactionlocal = std::make_unique<TransakcjaBazy>(DMbazy->IBDatabase1, TransakcjaBazy::Rodzaj::Przegladanie);
+    PlikIni& ini = UslugiList::PlikUstawien();
+    if (auto* tytul = qobject_cast<QCPTextElement*>(DBChart1->plotLayout()->element(0, 0))) {
+        QFont f = tytul->font();
+        f.setFamily(ini.czytajInt(QStringLiteral("Parametry"), QStringLiteral("FontTimes"), 0) == 1 ? QStringLiteral("Times New Roman")
+                                                                                                        : QStringLiteral("Arial"));
+        f.setPixelSize(13);
+        tytul->setFont(f);
+    }
+
+    ZapytanieBazy q(*IBTransactionlocal,
+                    arch ? QStringLiteral("select * from czujniki_arch where id_archiwum = :arch and nr_czujnika = :nr")
+                         : QStringLiteral("select * from czujniki where nr_czujnika = :nr"));
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    if (arch) q.ustawParametr(QStringLiteral("arch"), nrArch);
+    q.otworz();
+    auto liczba = [&q](const char* pole) { return q.maPole(QString::fromLatin1(pole)) && !q.eof() ? q.pole(QString::fromLatin1(pole)).toDouble() : 0.0; };
+    auto calk = [&q](const char* pole) { return q.maPole(QString::fromLatin1(pole)) && !q.eof() ? q.pole(QString::fromLatin1(pole)).toInt() : 0; };
+    opoznienieAlarmu = arch ? 1 : calk("CZAS_TRWANIA_ALARMU");
+    jedn1 = calk("JEDN_TEMP");
+    jedn2 = calk("JEDN_WILG");
+    typ_czujnika = calk("TYP_CZUJNIKA");
+    nrCentralki = calk("NR_CENTRALKI");
+    if (typ_czujnika == 29) jedn2 = 2;
+    ALARM_T_MAX = liczba("ALARM_T_MAX");
+    ALARM_T_MIN = liczba("ALARM_T_MIN");
+    ALARM_H_MAX = liczba("ALARM_H_MAX");
+    ALARM_H_MIN = liczba("ALARM_H_MIN");
+    alarmTAktywny = calk("ALARM_T_AKTYWNY") == 1;
+    alarmHAktywny = calk("ALARM_H_AKTYWNY") == 1;
+    nazwaCzujnika = !q.eof() ? q.pole(QStringLiteral("NAZWA")).toString() : QString();
+    q.zamknij();
+
+    if (typ_czujnika == 29) {
+        // Deliveries of the vehicle's recorder that reach into the period; one without an end lasts on.
+        ZapytanieBazy d(*IBTransactionlocal, QStringLiteral("select DATA_START, DATA_KONIEC from DOSTAWY where NR_REJ = :rej "
+                                                            "and DATA_START <= :do order by DATA_START"));
+        d.ustawParametr(QStringLiteral("rej"), nrCentralki);
+        d.ustawParametr(QStringLiteral("do"), do_);
+        QVector<Przedzial> dostawy;
+        for (d.otworz(); !d.eof(); d.nastepny()) {
+            const QDateTime s = d.pole(0).toDateTime();
+            const QDateTime k = d.pole(1).toDateTime();
+            if (CzasPusty(s)) continue;
+            if (!CzasPusty(k) && k < od) continue;
+            dostawy.append({s, k});
+        }
+        memDostawy = PrzedzialyPozaDostawami(dostawy, od, do_);
+    }
+
+    DBChart1->yAxis->setLabel(QStringLiteral("[") + SufiksJednostki(jedn1) + QStringLiteral("]"));
+    DBChart1->yAxis2->setLabel(QStringLiteral("[") + SufiksJednostki(jedn2) + QStringLiteral("]"));
+    if (typ_czujnika == 21) {
+        Label11->setText(QStringLiteral("Chwilowy"));
+        Label12->setText(QStringLiteral("Całkowity"));
+        Label8->setText(QStringLiteral("Chwilowy"));
+        Label9->setText(QStringLiteral("Całkowity"));
+    } else if (typ_czujnika == 22) {
+        DBChart1->yAxis->setLabel(QStringLiteral("%"));
+        Label11->setText(QStringLiteral("%"));
+        Label12->setText(QStringLiteral(" "));
+        Label8->setText(QStringLiteral("%"));
+        Label9->setText(QStringLiteral(" "));
+    } else if (typ_czujnika == 31) {
+        Label11->setText(QStringLiteral("Drzwi"));
+        Label12->setText(QStringLiteral(" "));
+        Label8->setText(QStringLiteral("Drzwi"));
+        Label9->setText(QStringLiteral(" "));
+        CheckBox7->hide();
+        Label17->hide();
+    }
+
+    QStringList linie;
+    if (ini.czytajInt(QStringLiteral("Parametry"), QStringLiteral("TypRaportow"), 0) != 1) {
+        QString naglowek, stopka;
+        CzytajNaglowekWydruku(naglowek, stopka);
+        if (!naglowek.isEmpty()) linie = naglowek.split(QLatin1Char('\n'));
+    }
+    linie << nazwaCzujnika;
+    if (auto* tytul = qobject_cast<QCPTextElement*>(DBChart1->plotLayout()->element(0, 0))) tytul->setText(linie.join(QLatin1Char('\n')));
+
+    CzasStart = C1 = od;
+    CzasKoniec = C2 = do_;
+    zakresyPrzyOtwarciu_ = true;
+    return WczytajDane();
+}
+
+void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
+    q.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+    if (FArch) q.ustawParametr(QStringLiteral("arch"), FNrArch);
+    q.ustawParametr(QStringLiteral("od"), CzasStart);
+    q.ustawParametr(QStringLiteral("do"), CzasKoniec);
+}
+
+bool TFWykres::pobierzWiersze(QVector<Wiersz>& wiersze) {
+    const QByteArray sql = FArch ? QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
+                                                     "nr_czujnika = ? and czas_odczytu between ? and ? "
+                                                     "order by id_archiwum, nr_czujnika, czas_odczytu")
+                                 : QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and "
+                                                     "czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu");
+    QVariantList parametry;
+    if (FArch) parametry << FNrArch;
+    parametry << nr_czujnika << CzasStart << CzasKoniec;
+    int doZdarzen = WierszeMiedzyZdarzeniami;
+    return CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
+        Wiersz w;
+        w.ms = r.ms;
+        w.wTemp = r.null1 || r.v1 > -400;
+        w.temp = (w.wTemp && !r.null1) ? r.v1 : NaN;
+        w.wilg = (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN;
+        w.wilg200 = !r.null2 && r.v2 == 200;
+        wiersze.append(w);
+        if (--doZdarzen == 0) {
+            doZdarzen = WierszeMiedzyZdarzeniami;
+            UstawPostep(static_cast<int>(wiersze.size()), 0, QString());
+            if (PasekPostepu()->koniec) return false;
+        }
+        return true;
+    });
+}
+
+bool TFWykres::WczytajDane() {
+    struct Koniec {
+        TFWykres& o;
+        ~Koniec() {
+            PasekPostepu()->hide();
+            QApplication::restoreOverrideCursor();
+            o.DBChart1->setVisible(true);
+            o.JestDodawaniePKT = false;
+            o.przyciskiAktywne(true);
+            if (o.zamknijPoWczytaniu_) QMetaObject::invokeMethod(&o, [&o = o] { o.QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
+        }
+    };
+    LabelMaxsrednie->clear();
+    JestDodawaniePKT = true;
+    przyciskiAktywne(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Koniec koniec{*this};
+    DBChart1->setVisible(false);
+    PasekPostepu()->koniec = false;
+
+    QVector<Wiersz> wiersze;
+    if (!pobierzWiersze(wiersze)) return false;
+    QVector<Punkt> temp, wilg;
+    temp.reserve(wiersze.size());
+    double mint = 10000, maxt = -10000, minw = 10000, maxw = -10000;
+    bool saT = false, saW = false;
+    statTemp = Statystyka{};
+    statWilg = Statystyka{};
+    for (const Wiersz& w : wiersze) {
+        if (w.wTemp) {
+            temp.append({w.ms, w.temp});
+            if (!std::isnan(w.temp)) {
+                ++statTemp.ile;
+                statTemp.suma += w.temp;
+                statTemp.maks = std::max(statTemp.maks, w.temp);
+                statTemp.min = std::min(statTemp.min, w.temp);
+                mint = saT ? std::min(mint, w.temp) : w.temp;
+                maxt = saT ? std::max(maxt, w.temp) : w.temp;
+                saT = true;
+            }
+        }
+        if (!std::isnan(w.wilg)) {
+            wilg.append({w.ms, w.wilg});
+            ++statWilg.ile;
+            statWilg.suma += w.wilg;
+            statWilg.maks = std::max(statWilg.maks, w.wilg);
+            statWilg.min = std::min(statWilg.min, w.wilg);
+        }
+        if (!std::isnan(w.wilg) || w.wilg200) {
+            const double h = w.wilg200 ? 200.0 : w.wilg;
+            minw = saW ? std::min(minw, h) : h;
+            maxw = saW ? std::max(maxw, h) : h;
+            saW = true;
+        }
+    }
+    if (temp.isEmpty()) {
+        zakresyPrzyOtwarciu_ = false;
+        return false;
+    }
+    if (zakresyPrzyOtwarciu_) {
+        // Value ranges: the readings widened by the limits (humidity limits only when that alarm is on).
+        zakresyPrzyOtwarciu_ = false;
+        if (!saT) mint = maxt = 0;
+        if (!saW) minw = maxw = 0;
+        if (minw < 0) minw = 50;
+        mint = std::min(mint, ALARM_T_MIN);
+        maxt = std::max(maxt, ALARM_T_MAX);
+        if (alarmHAktywny) {
+            minw = std::min(minw, ALARM_H_MIN);
+            maxw = std::max(maxw, ALARM_H_MAX);
+        }
+        tmin = mint - 1;
+        tmax = maxt + 1;
+        hmin = minw - 1;
+        hmax = maxw + 1;
+        if (tmin > tmax) tmin = tmax - 1;
+        if (hmin > hmax) hmin = hmax - 1;
+        tmax += 0.2 * (tmax - tmin);
+        hmax += 0.2 * (hmax - hmin);
+        if (hmin < 0) hmin = 0;
+        if (typ_czujnika == 31) {
+            tmax = 1.5;
+            tmin = -0.5;
+            seria(0)->setLineStyle(QCPGraph::lsStepLeft);
+        }
+        ustawOs(true, tmin, tmax);
+        ustawOs(false, hmin, hmax);
+        ustawCzasOsi();
+    }
+    for (QCPGraph* g : serie_) g->data()->clear();
+    wilgotnoscDostepna_ = !wilg.isEmpty();
+    CheckBox5->setEnabled(wilgotnoscDostepna_);
+    Label12->setEnabled(wilgotnoscDostepna_);
+    if (!wilgotnoscDostepna_ && CheckBox5->isChecked()) {
+        CheckBox5->setChecked(false);
+        CheckBox4->setChecked(true);
+    }
+
+    const int w = szerokoscEkranu();
+    auto wstaw = [](QCPGraph* g, const QVector<Punkt>& punkty) {
+        QVector<double> x, y;
+        x.reserve(punkty.size());
+        y.reserve(punkty.size());
+        for (const Punkt& p : punkty) {
+            x.append(xOsi(p.ms));
+            y.append(p.v);
+        }
+        g->setData(x, y, true);
+    };
+    wstaw(seria(0), Przerzedz(temp, Wspolczynnik(temp.size(), w)));
+    wstaw(seria(1), Przerzedz(wilg, Wspolczynnik(wilg.size(), w)));
+    czasOtwarciaMs = typ_czujnika == 31 ? CzasOtwarcia(temp) : 0;
+
+    const qint64 F = temp.first().ms;
+    const qint64 L = temp.last().ms;
+    pierwszy_ = F;
+    ostatni_ = L;
+    pasma = Poziomy(DBChart1->yAxis->range().lower, DBChart1->yAxis->range().upper);
+    wczytajPowiadomienia(czasSciany(F), czasSciany(L));
+    wczytajPasma(F, L);
+    ustawTekstStatystyki(F, L);
+    UstawSpinacz();
+    DBChart1->replot();
+    return true;
+}
+
+void TFWykres::ustawCzasOsi() { DBChart1->xAxis->setRange(xOsi(msSciany(CzasStart)), xOsi(msSciany(CzasKoniec))); }
+
+void TFWykres::wczytajPowiadomienia(const QDateTime& F, const QDateTime& L) {
+    memwyslane.clear();
+    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select data, poziom, status from REJESTR_POW where nr_czujnika = :NR "
+                                                        "and (status = 2 or status = 5) and data between :D1 and :D2"));
+    q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
+    q.ustawParametr(QStringLiteral("D1"), F);
+    q.ustawParametr(QStringLiteral("D2"), L);
+    for (q.otworz(); !q.eof(); q.nastepny()) memwyslane.append({q.pole(0).toDateTime(), q.pole(1).toInt(), q.pole(2).toInt()});
+}
+
+bool TFWykres::AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const QDateTime& czas) {
+    // The column comes from this window only; anything else is refused rather than put into the text.
+    const QString kolumna = pole.toUpper();
+    if (kolumna != QLatin1String("TEMP") && kolumna != QLatin1String("WILGOTNOSC")) return false;
+    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select first 1 CZAS_ALARMU from ALARMY where nr_czujnika = :nr and %1 = 0 "
+                                                        "and CZAS_ALARMU > :CZAS order by nr_czujnika, CZAS_ALARMU")
+                                             .arg(kolumna));
+    q.ustawParametr(QStringLiteral("nr"), nr_czuj);
+    q.ustawParametr(QStringLiteral("CZAS"), czas.addSecs(2));
+    q.otworz();
+    const qint64 koniecAlarmu = msSciany(czas) + qint64(opoz) * 60000;
+    if (!q.eof() && !CzasPusty(q.pole(0).toDateTime())) return koniecAlarmu < msSciany(q.pole(0).toDateTime());
+    return koniecAlarmu < msSciany(Zegar::teraz());
+}
+
+bool TFWykres::WylaczenieAlarmow(const QDateTime& czas) {
+    if (!FArch) return DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr_czujnika, czas);
+    // The same check without the log entry the live check writes: an archive is only read.
+    try {
+        ZapytanieBazy w(*IBTransactionlocal, QStringLiteral("select WYLACZENIE_START, WYLACZENIE_KONIEC from czujniki where nr_czujnika = :nr"));
+        w.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+        w.otworz();
+        if (!w.eof()) {
+            const QDateTime s = w.pole(0).toDateTime(), k = w.pole(1).toDateTime();
+            if (s.isValid() && k.isValid() && s <= czas && czas <= k) return true;
+        }
+        ZapytanieBazy log(*IBTransactionlocal, QStringLiteral("select first 1 NR_CZUJNIKA from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :nr "
+                                                              "and DATAS <= :c1 and DATAE >= :c2"));
+        log.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+        log.ustawParametr(QStringLiteral("c1"), czas);
+        log.ustawParametr(QStringLiteral("c2"), czas);
+        log.otworz();
+        if (!log.eof()) return true;
+        const int d = czas.date().dayOfWeek() - 1;
+        ZapytanieBazy plan(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+                                                               "where cg.nr_czujnika = :nr and w.aktywny = 1 and w.id_grupy = cg.nr_grupy "
+                                                               "and :d1 >= w.dziens and :d2 <= w.dziene"));
+        plan.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+        plan.ustawParametr(QStringLiteral("d1"), d);
+        plan.ustawParametr(QStringLiteral("d2"), d);
+        for (plan.otworz(); !plan.eof(); plan.nastepny()) {
+            bool obejmuje = true;
+            if (d == plan.pole(0).toInt() && czas.time() < plan.pole(2).toDateTime().time()) obejmuje = false;
+            if (d == plan.pole(1).toInt() && czas.time() > plan.pole(3).toDateTime().time()) obejmuje = false;
+            if (obejmuje) return true;
+        }
+    } catch (const BladBazy&) {
+    }
+    return false;
+}
+
+void TFWykres::wczytajPasma(qint64 F, qint64 L) {
+    const QDateTime tF = czasSciany(F), tL = czasSciany(L);
+    // Switch-off band: off level, normal level.
+    const double wyl = pasma.wartosc02, norm = pasma.wartosc12;
+    QCPGraph* s4 = seria(4);
+    s4->addData(xOsi(F), WylaczenieAlarmow(tF) ? wyl : norm);
+    {
+        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+                                                            "where cg.nr_czujnika = :CZUJ and w.aktywny = 1 and w.id_grupy = cg.nr_grupy"));
+        q.ustawParametr(QStringLiteral("CZUJ"), nr_czujnika);
+        const QDate poniedzialek = CzasStart.date().addDays(1 - CzasStart.date().dayOfWeek());
+        const qint64 W = msSciany(QDateTime(poniedzialek, QTime(0, 0)));
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            qint64 a = W + q.pole(0).toLongLong() * 86400000 + q.pole(2).toDateTime().time().msecsSinceStartOfDay();
+            qint64 b = W + q.pole(1).toLongLong() * 86400000 + q.pole(3).toDateTime().time().msecsSinceStartOfDay();
+            while (L > a) {
+                if (L < b) b = L;
+                if (a > F) s4->addData(xOsi(a), wyl);
+                if (b > F) s4->addData(xOsi(b), norm);
+                a += 7 * 86400000LL;
+                b += 7 * 86400000LL;
+            }
+        }
+    }
+    {
+        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR and "
+                                                            "((DATAS >= :DATAS and DATAS <= :DATAE) or (DATAE >= :DATAS1 and DATAE <= :DATAE1))"));
+        q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
+        q.ustawParametr(QStringLiteral("DATAS"), tF);
+        q.ustawParametr(QStringLiteral("DATAS1"), tF);
+        q.ustawParametr(QStringLiteral("DATAE"), tL);
+        q.ustawParametr(QStringLiteral("DATAE1"), tL);
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            const qint64 s = msSciany(q.pole(0).toDateTime());
+            if (s > F) s4->addData(xOsi(s), wyl);
+            if (!q.pole(1).isNull()) {
+                const qint64 e = msSciany(q.pole(1).toDateTime());
+                if (L > e) s4->addData(xOsi(e), norm);
+            }
+        }
+    }
+    s4->addData(xOsi(L), WylaczenieAlarmow(tL) ? wyl : norm);
+
+    // Alarm band: alarm level, no-alarm level; the state before the period, then each change.
+    QCPGraph* s5 = seria(5);
+    const double al = pasma.wartoAl, brak = pasma.brakAlarmu;
+    const QString tab = tabela("alarmy", "alarmy_arch");
+    const QString arch = FArch ? QStringLiteral("id_archiwum = :arch and ") : QString();
+    const QString porzadek = FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_alarmu desc") : QStringLiteral("nr_czujnika desc, czas_alarmu desc");
+    ZapytanieBazy przed(*IBTransactionlocal, QStringLiteral("select first 1 czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr "
+                                                            "and czas_alarmu < :od order by %3")
+                                                 .arg(tab, arch, porzadek));
+    przed.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+    if (FArch) przed.ustawParametr(QStringLiteral("arch"), FNrArch);
+    przed.ustawParametr(QStringLiteral("od"), tF);
+    przed.otworz();
+    double poziom = brak;
+    if (!przed.eof()) {
+        const int t = przed.pole(1).toInt(), h = przed.pole(2).toInt();
+        const QDateTime c = przed.pole(0).toDateTime();
+        if ((t != 0 && AlarmTrwalDlugo(QStringLiteral("TEMP"), opoznienieAlarmu, nr_czujnika, c)) ||
+            (h != 0 && AlarmTrwalDlugo(QStringLiteral("WILGOTNOSC"), opoznienieAlarmu, nr_czujnika, c)))
+            poziom = al;
+    }
+    przed.zamknij();
+    s5->addData(xOsi(F), poziom);
+    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr and transmisja <= 0 "
+                                                        "and czas_alarmu between :od and :do order by %3")
+                                             .arg(tab, arch, FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_alarmu") : QStringLiteral("nr_czujnika, czas_alarmu")));
+    q.ustawParametr(QStringLiteral("nr"), nr_czujnika);
+    if (FArch) q.ustawParametr(QStringLiteral("arch"), FNrArch);
+    q.ustawParametr(QStringLiteral("od"), tF);
+    q.ustawParametr(QStringLiteral("do"), tL);
+    QVector<std::tuple<QDateTime, int, int>> zmiany;
+    for (q.otworz(); !q.eof(); q.nastepny()) zmiany.append({q.pole(0).toDateTime(), q.pole(1).toInt(), q.pole(2).toInt()});
+    q.zamknij();
+    for (const auto& [c, t, h] : zmiany) {
+        qint64 chwila = msSciany(c);
+        if (t == 0 && h == 0) {
+            poziom = brak;
+        } else {
+            const bool a = (t > 0 && AlarmTrwalDlugo(QStringLiteral("TEMP"), opoznienieAlarmu, nr_czujnika, c)) ||
+                           (h > 0 && AlarmTrwalDlugo(QStringLiteral("WILGOTNOSC"), opoznienieAlarmu, nr_czujnika, c));
+            poziom = a ? al : brak;
+            if (a) chwila += qint64(opoznienieAlarmu) * 60000;
+        }
+        if (L > chwila) s5->addData(xOsi(chwila), poziom);
+    }
+    s5->addData(xOsi(L), poziom);
+}
+
+void TFWykres::ustawTekstStatystyki(qint64 F, qint64 L) {
+    QString t;
+    if (typ_czujnika == 31) {
+        if (L != F) {
+            const int P = ProcentZaokraglony(double(czasOtwarciaMs) / double(L - F));
+            t = QStringLiteral("Otwarcie drzwi: %1 %     Zamknięcie drzwi: %2 %").arg(P).arg(100 - P);
+        }
+    } else {
+        if (statTemp.maks > -10000) {
+            t = QStringLiteral("Min temp: ") + Liczba1(statTemp.min) + QStringLiteral("     Max temp: ") + Liczba1(statTemp.maks) + QStringLiteral("     ");
+            if (statTemp.ile > 0) t += QStringLiteral("Średnia temp: ") + Liczba1(statTemp.suma / statTemp.ile) + QStringLiteral(" ");
+        }
+        if (statWilg.maks > -10000) {
+            auto d = [](double v) { return QString::number(static_cast<qint64>(std::nearbyint(v))); };
+            t += QStringLiteral("Min wilg: ") + d(statWilg.min) + QStringLiteral("     Max wilg: ") + d(statWilg.maks) + QStringLiteral("     ");
+            if (statWilg.ile > 0) t += QStringLiteral("Średnia wilg: ") + d(statWilg.suma / statWilg.ile) + QStringLiteral(" ");
+        }
+    }
+    LabelMaxsrednie->setText(t);
+}
+
+bool PokazOknoWykresu(int nr_czujnika, int, int nrArch, const QDateTime& od, const QDateTime& do_, bool arch) {
+    TFWykres okno;
+    bool wynik = false;
+    try {
+        if (okno.Przygotuj(nr_czujnika, nrArch, od, do_, arch)) {
+            okno.seria(0)->setVisible(true);
+            okno.UstawSzerokosc(2);
+            okno.UstawParametryZPliku();
+            WykonajModalnie(okno);
+            okno.ZapiszParametryDoPliku();
+            wynik = true;
+        } else {
+            PokazInfo(QStringLiteral("Brak danych"));
+        }
+    } catch (const BladBazy& e) {
+        PokazInfo(e.komunikat());
+    }
+    return wynik;
+}

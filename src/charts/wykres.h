@@ -1,0 +1,182 @@
+#pragma once
+// TFWykres: the chart of one sensor over a period. Temperature (left axis) and humidity (right axis)
+// as time lines, near the top the alarm and planned switch-off bands, and painted over the chart the
+// alarm limits, the notifications sent, the band captions and the time outside deliveries. Reads the
+// live tables or one archive kept in the database, in a read-only transaction of its own.
+//
+// Both lines come from one fetch of the period's rows: a humidity value belongs to the reading it was
+// stored with, an empty value leaves a gap. The counts and extremes come from the same rows. The
+// loaded period is thinned to about two points per screen pixel column.
+
+#include "obliczeniawykresu.h"
+#include "polaczeniebazy.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QCustomPlot;
+class QCPGraph;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QToolButton;
+class QPlainTextEdit;
+class QFrame;
+class WarstwaDodatkow;
+
+class TFWykres : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFWykres(QWidget* rodzic = nullptr);
+    ~TFWykres() override;
+
+    // ---- window fields ----
+    int nr_czujnika = 0;
+    int FNrArch = 0;
+    bool FArch = false;
+    QDateTime CzasStart, CzasKoniec, C1, C2;
+    int typ_czujnika = 0;
+    int jedn1 = 0, jedn2 = 0;
+    int opoznienieAlarmu = 0;
+    int nrCentralki = 0;
+    QString nazwaCzujnika;
+    Wykresy::PoziomyPasm pasma{};
+    QDateTime WybranaProbka;
+    double wybranaTemp = 0, wybranaWilg = 0;
+    bool jestSpinacz = false;
+    QDateTime spinaczData;
+    double spinaczTemp = 0, spinaczWilg = 0;
+    bool jestWObsludze = false;
+    bool JestDodawaniePKT = false;
+    // The sensor's limits and the value ranges worked out at opening.
+    double ALARM_T_MAX = 0, ALARM_T_MIN = 0, ALARM_H_MAX = 0, ALARM_H_MIN = 0;
+    bool alarmTAktywny = false, alarmHAktywny = false;
+    double tmin = 0, tmax = 0, hmin = 0, hmax = 0;
+
+    struct Wyslane {
+        QDateTime data;
+        int poziom;
+        int status;
+    };
+    QVector<Wyslane> memwyslane;
+    QVector<Wykresy::Przedzial> memDostawy;
+
+    // Statistics of the last load (also shown in LabelMaxsrednie).
+    struct Statystyka {
+        int ile = 0;
+        double suma = 0, maks = -10000, min = 10000;
+    };
+    Statystyka statTemp, statWilg;
+    qint64 czasOtwarciaMs = 0;
+
+    // ---- controls ----
+    QCustomPlot* DBChart1;
+    QLabel* LabelMaxsrednie;
+    QCheckBox* CheckBox1;  // point markers
+    QCheckBox* CheckBox7;  // bands and notifications
+    QLabel* Label17;
+    QCheckBox* CheckBox3;  // alarm lines
+    QCheckBox* CheckBox4;  // temperature
+    QCheckBox* CheckBox5;  // humidity
+    QLabel* Label11;
+    QLabel* Label12;
+    QSpinBox* intedit1;  // line width
+    QLabel* Label6;      // read-out time
+    QLabel* Label8;
+    QLabel* Label5;  // temperature read-out
+    QLabel* Label9;
+    QLabel* Label10;  // humidity read-out
+    QToolButton* SpeedButton2;  // "Wstecz"
+    QToolButton* SpeedButton1;  // "Dalej"
+    QToolButton* SpeedButton4;  // "Góra"
+    QToolButton* SpeedButton3;  // "Dół"
+    QFrame* panelmemo;
+    QPlainTextEdit* Memo1;
+    QMenu* menuObszaru;
+    QTimer TimerZmianaPol;
+
+    // Series 0..5: temperature, humidity, door band, second-input band, switch-off band, alarm band.
+    QCPGraph* seria(int i) const { return serie_[i]; }
+
+    // ---- opening and loading ----
+    // Everything the show routine does before showing; false with "Brak danych" already shown.
+    bool Przygotuj(int nr, int nrArch, const QDateTime& od, const QDateTime& do_, bool arch);
+    // (Re)loads CzasStart..CzasKoniec; false when the period holds no reading or the load was cancelled.
+    bool WczytajDane();
+    bool AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const QDateTime& czas);
+    // Whether the sensor's alarms were switched off at a moment (read only in archive mode).
+    bool WylaczenieAlarmow(const QDateTime& czas);
+
+    // ---- interaction ----
+    void UstawWidocznoscSerii();
+    void UstawSzerokosc(int w);
+    // Read-out for a pixel column of the chart.
+    void Wyliczlinie(double xPiksel);
+    void Przypnij(double xPiksel);
+    // The mouse stopped over the chart (what the 300 ms timer runs).
+    void TimerZmianaPolTimer();
+    void UstawSpinacz();
+    void UlozPanelSpinacza();
+    void Odepnij();
+    void Przybliz(double x1, double x2, double yl1, double yl2, double yr1, double yr2);
+    void CofnijPrzyblizenie();
+    // Paging by a third of the period: +1 forward, -1 back.
+    void Przewin(int kierunek);
+    // Vertical shift by a quarter of each axis: +1 up, -1 down.
+    void Przesun(int kierunek);
+    void OpiszPrzedzial();
+    QString PlikUstawien() const;
+    void ZapiszParametryDoPliku();
+    void UstawParametryZPliku();
+
+    // The read-out's statement: the first valid reading at or before (wstecz) or after :czas.
+    QString SqlOdczytu(bool wilgotnosc, bool wstecz) const;
+    QString tekstCzasu() const;
+    TransakcjaBazy& transakcja() { return *IBTransactionlocal; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    friend class WarstwaDodatkow;
+    struct Wiersz {
+        qint64 ms;
+        double temp;  // NaN: empty or not a valid first-channel value
+        double wilg;  // NaN: not a valid second-channel value
+        bool wTemp;   // a first-channel row (valid or empty)
+        bool wilg200 = false;  // a stored 200: not drawn, but it widens the humidity axis
+    };
+    QString tabela(const char* zywa, const char* archiwum) const;
+    void ustawParametryOkresu(ZapytanieBazy& q);
+    // Fetches the rows of CzasStart..CzasKoniec; false when cancelled.
+    bool pobierzWiersze(QVector<Wiersz>& wiersze);
+    void wczytajPasma(qint64 F, qint64 L);
+    void wczytajPowiadomienia(const QDateTime& F, const QDateTime& L);
+    void ustawTekstStatystyki(qint64 F, qint64 L);
+    std::optional<qint64> szukaj(bool wilgotnosc, qint64 kursor, double& wartosc);
+    void ustawOs(bool lewa, double min, double max);
+    void ustawCzasOsi();
+    void przyciskiAktywne(bool wlaczone);
+    void polaczInterakcje();
+
+    std::unique_ptr<TransakcjaBazy> IBTransactionlocal;
+    QCPGraph* serie_[6] = {};
+    WarstwaDodatkow* dodatki_ = nullptr;
+    bool zamknijPoWczytaniu_ = false;
+    bool zakresyPrzyOtwarciu_ = false;
+    qint64 pierwszy_ = 0, ostatni_ = 0;
+    bool wilgotnoscDostepna_ = false;
+    QPoint pozycjaMyszy_;
+};
+
+// Opens the chart of a sensor for od..do (both inclusive), from archive nrArch when arch is set. The
+// second argument is ignored. True when the window was shown; false when the period held no reading
+// (the user has seen "Brak danych").
+bool PokazOknoWykresu(int nr_czujnika, int ignorowany, int nrArch, const QDateTime& od, const QDateTime& do_, bool arch);

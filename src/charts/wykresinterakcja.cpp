@@ -1,0 +1,418 @@
+// What the user does in the open sensor chart: series and line choices, the read-out under the mouse,
+// pinning, zoom, paging, vertical shift, the alarm area of a sample and the view settings file.
+
+#include "wykres.h"
+
+#include "dmbazy.h"
+#include "dmbazy2.h"
+#include "folderprogramu.h"
+#include "formatwyswietlania.h"
+#include "uslugilist.h"
+#include "uslugiwykresow.h"
+#include "wspolne.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
+#include <qcustomplot.h>
+
+using namespace Wykresy;
+
+namespace {
+// Clicking a box's label toggles the box when it is enabled.
+class KlikEtykiety : public QObject {
+public:
+    KlikEtykiety(QLabel* etykieta, QCheckBox* boks) : QObject(etykieta), boks_(boks) { etykieta->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && boks_->isEnabled()) boks_->click();
+        return false;
+    }
+
+private:
+    QCheckBox* boks_;
+};
+
+// Pushes ends of (zoom) ranges into the order min <= max.
+QCPRange zakres(double a, double b) { return QCPRange(std::min(a, b), std::max(a, b)); }
+}  // namespace
+
+void TFWykres::polaczInterakcje() {
+    const auto etykiety = findChildren<QLabel*>();
+    for (QLabel* l : etykiety) {
+        QWidget* w = l->parentWidget();
+        if (!w) continue;
+        if (auto* b = w->findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly)) new KlikEtykiety(l, b);
+    }
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool z) {
+        for (int i = 0; i < 2; ++i) seria(i)->setScatterStyle(z ? QCPScatterStyle(QCPScatterStyle::ssSquare, 2) : QCPScatterStyle());
+        DBChart1->replot();
+    });
+    connect(CheckBox7, &QCheckBox::toggled, this, [this](bool z) {
+        seria(4)->setVisible(z);
+        seria(5)->setVisible(z);
+        DBChart1->replot();
+    });
+    connect(CheckBox3, &QCheckBox::toggled, this, [this] { DBChart1->replot(); });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this] {
+        if (!CheckBox4->isChecked() && !CheckBox5->isChecked()) CheckBox4->setChecked(true);
+        UstawWidocznoscSerii();
+    });
+    connect(CheckBox5, &QCheckBox::clicked, this, [this] {
+        if (!CheckBox4->isChecked() && !CheckBox5->isChecked()) CheckBox5->setChecked(true);
+        UstawWidocznoscSerii();
+    });
+    connect(intedit1, &QSpinBox::valueChanged, this, [this](int w) { UstawSzerokosc(w); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Przewin(1); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Przewin(-1); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { Przesun(1); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Przesun(-1); });
+    connect(&TimerZmianaPol, &QTimer::timeout, this, [this] { TimerZmianaPolTimer(); });
+    connect(DBChart1, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+        TimerZmianaPol.stop();
+        pozycjaMyszy_ = e->pos();
+        if (e->buttons() == Qt::NoButton && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && !jestWObsludze)
+            TimerZmianaPol.start();
+    });
+    connect(DBChart1, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::RightButton) {
+            Przypnij(e->pos().x());
+            if (DBChart1->contextMenuPolicy() == Qt::CustomContextMenu) menuObszaru->popup(e->globalPosition().toPoint());
+        }
+    });
+    connect(DBChart1, &QCustomPlot::mouseDoubleClick, this, [this] { Odepnij(); });
+    // A rectangle drawn to the right zooms into it; one drawn to the left undoes the zoom.
+    connect(DBChart1->selectionRect(), &QCPSelectionRect::accepted, this, [this](const QRect& r, QMouseEvent*) {
+        if (std::abs(r.width()) < 4 && std::abs(r.height()) < 4) return;
+        if (r.width() < 0) {
+            CofnijPrzyblizenie();
+            return;
+        }
+        Przybliz(DBChart1->xAxis->pixelToCoord(r.left()), DBChart1->xAxis->pixelToCoord(r.right()), DBChart1->yAxis->pixelToCoord(r.top()),
+                 DBChart1->yAxis->pixelToCoord(r.bottom()), DBChart1->yAxis2->pixelToCoord(r.top()), DBChart1->yAxis2->pixelToCoord(r.bottom()));
+    });
+}
+
+void TFWykres::UstawWidocznoscSerii() {
+    seria(0)->setVisible(false);
+    seria(1)->setVisible(false);
+    if (CheckBox4->isChecked()) {
+        seria(0)->setVisible(true);
+        ustawOs(true, tmin, tmax);
+        DBChart1->yAxis2->grid()->setVisible(false);
+    } else {
+        DBChart1->yAxis2->grid()->setVisible(true);
+    }
+    if (CheckBox5->isChecked()) {
+        seria(1)->setVisible(true);
+        ustawOs(false, hmin, hmax);
+    }
+    DBChart1->replot();
+}
+
+void TFWykres::UstawSzerokosc(int w) {
+    if (w < 1 || w > 6) return;
+    if (intedit1->value() != w) intedit1->setValue(w);
+    for (QCPGraph* g : serie_) {
+        QPen p = g->pen();
+        p.setWidth(w);
+        g->setPen(p);
+    }
+    DBChart1->replot();
+}
+
+void TFWykres::TimerZmianaPolTimer() {
+    TimerZmianaPol.stop();
+    if (jestWObsludze) return;
+    jestWObsludze = true;
+    Wyliczlinie(pozycjaMyszy_.x());
+    jestWObsludze = false;
+}
+
+QString TFWykres::SqlOdczytu(bool wilgotnosc, bool wstecz) const {
+    // The reading before walks the descending index, the one after the ascending one: one row read,
+    // nothing sorted however long the period is.
+    const QString tab = tabela("odczyty", "odczyty_arch");
+    const QString arch = FArch ? QStringLiteral("id_archiwum = :arch and ") : QString();
+    const QString warunek = wilgotnosc ? QStringLiteral("wilgotnosc > 0 and wilgotnosc <> 200") : QStringLiteral("((temp > -400) or (temp is null))");
+    const QString pole = wilgotnosc ? QStringLiteral("wilgotnosc") : QStringLiteral("temp");
+    const QString porzadek = wstecz ? (FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_odczytu desc") : QStringLiteral("nr_czujnika desc, czas_odczytu desc"))
+                                    : (FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_odczytu") : QStringLiteral("nr_czujnika, czas_odczytu"));
+    // A reading exactly at the cursor counts as the one before.
+    return QStringLiteral("select first 1 czas_odczytu, %1 from %2 where %3nr_czujnika = :nr and %4 and (czas_odczytu between :od and :do) "
+                          "and czas_odczytu %5 :czas order by %6")
+        .arg(pole, tab, arch, warunek, wstecz ? QStringLiteral("<=") : QStringLiteral(">"), porzadek);
+}
+
+std::optional<qint64> TFWykres::szukaj(bool wilgotnosc, qint64 kursor, double& wartosc) {
+    const QDateTime czas = czasSciany(kursor);
+    auto jeden = [&](bool wstecz, double& v) -> std::optional<qint64> {
+        ZapytanieBazy q(*IBTransactionlocal, SqlOdczytu(wilgotnosc, wstecz));
+        ustawParametryOkresu(q);
+        q.ustawParametr(QStringLiteral("czas"), czas);
+        q.otworz();
+        if (q.eof()) return std::nullopt;
+        v = q.pole(1).isNull() ? std::nan("") : q.pole(1).toDouble();
+        return msSciany(q.pole(0).toDateTime());
+    };
+    double vPrzed = 0, vPo = 0;
+    const auto przed = jeden(true, vPrzed);
+    const auto po = jeden(false, vPo);
+    const auto wynik = Najblizszy(kursor, przed, po);
+    if (wynik) wartosc = (przed && *wynik == *przed) ? vPrzed : vPo;
+    return wynik;
+}
+
+QString TFWykres::tekstCzasu() const { return Label6->text(); }
+
+void TFWykres::Wyliczlinie(double xPiksel) {
+    try {
+        const qint64 kursor = msOsi(DBChart1->xAxis->pixelToCoord(xPiksel));
+        auto tekst = [](double v) { return std::isnan(v) ? QString() : QString::asprintf("%.1f", v); };
+        if (CheckBox4->isChecked()) {
+            double v = 0;
+            if (const auto t = szukaj(false, kursor, v)) {
+                const QDateTime c = czasSciany(*t);
+                if (c != WybranaProbka) {
+                    WybranaProbka = c;
+                    DBChart1->replot();
+                }
+                wybranaTemp = v;
+                Label5->setText(tekst(v));
+            }
+        } else {
+            Label5->clear();
+        }
+        if (CheckBox5->isChecked()) {
+            if (CheckBox4->isChecked()) {
+                // The humidity stored with the selected reading, matched on whole milliseconds.
+                const double x = xOsi(msSciany(WybranaProbka));
+                auto it = seria(1)->data()->findBegin(x, false);
+                if (it != seria(1)->data()->constEnd() && msOsi(it->key) == msSciany(WybranaProbka)) {
+                    wybranaWilg = it->value;
+                    Label10->setText(tekst(it->value));
+                } else {
+                    Label10->clear();
+                }
+            } else {
+                double v = 0;
+                if (const auto t = szukaj(true, kursor, v)) {
+                    WybranaProbka = czasSciany(*t);
+                    wybranaWilg = v;
+                    Label10->setText(tekst(v));
+                    DBChart1->replot();
+                }
+            }
+        } else {
+            Label10->clear();
+        }
+        Label6->setText(WybranaProbka.isValid() ? FormatWyswietlania::dataCzas(WybranaProbka) : QString());
+        const bool poza = (alarmTAktywny && (wybranaTemp >= ALARM_T_MAX || wybranaTemp <= ALARM_T_MIN)) ||
+                          (alarmHAktywny && (wybranaWilg >= ALARM_H_MAX || wybranaWilg <= ALARM_H_MIN));
+        DBChart1->setContextMenuPolicy(poza ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    } catch (const BladBazy&) {
+    }
+}
+
+void TFWykres::Przypnij(double xPiksel) {
+    jestSpinacz = true;
+    Wyliczlinie(xPiksel);
+    spinaczData = WybranaProbka;
+    spinaczTemp = wybranaTemp;
+    spinaczWilg = wybranaWilg;
+    UstawSpinacz();
+}
+
+void TFWykres::Odepnij() {
+    jestSpinacz = false;
+    panelmemo->hide();
+    DBChart1->replot();
+}
+
+void TFWykres::UstawSpinacz() {
+    if (!jestSpinacz) return;
+    if (!spinaczData.isValid() || spinaczData < CzasStart || spinaczData >= CzasKoniec) {
+        panelmemo->hide();
+        return;
+    }
+    Memo1->clear();
+    panelmemo->hide();
+    DBChart1->replot();
+    const bool temp = CheckBox4->isChecked();
+    const bool wilg = CheckBox5->isChecked();
+    const int x = static_cast<int>(DBChart1->xAxis->coordToPixel(xOsi(msSciany(spinaczData))));
+    const int y = static_cast<int>(temp ? DBChart1->yAxis->coordToPixel(spinaczTemp) : DBChart1->yAxis2->coordToPixel(spinaczWilg)) + 5;
+    if (y < 0 || y > DBChart1->axisRect()->rect().bottom()) return;
+    QStringList linie{QStringLiteral(" ") + FormatWyswietlania::dataCzas(spinaczData)};
+    if (temp) linie << QStringLiteral(" ") + QString::asprintf("%.1f", spinaczTemp) + SufiksJednostki(jedn1);
+    if (wilg) linie << QStringLiteral(" ") + QString::asprintf("%.1f", spinaczWilg) + SufiksJednostki(jedn2);
+    Memo1->setPlainText(linie.join(QLatin1Char('\n')));
+    panelmemo->resize(panelmemo->width(), temp && wilg ? 43 : 30);
+    int lewo = x;
+    if (lewo + panelmemo->width() > DBChart1->width()) lewo -= panelmemo->width();
+    panelmemo->move(lewo, y);
+    UlozPanelSpinacza();
+    panelmemo->show();
+}
+
+void TFWykres::UlozPanelSpinacza() {
+    const bool temp = CheckBox4->isChecked();
+    QCPGraph* p = temp ? seria(0) : seria(1);
+    QCPAxis* os = temp ? DBChart1->yAxis : DBChart1->yAxis2;
+    const double xs = xOsi(msSciany(spinaczData));
+    auto dane = p->data();
+    auto it = dane->findBegin(xs, false);
+    if (it == dane->constEnd() || msOsi(it->key) != msSciany(spinaczData)) return;
+    const int i0 = static_cast<int>(it - dane->constBegin());
+    const int W = panelmemo->width(), H = panelmemo->height();
+    const double x0 = DBChart1->xAxis->coordToPixel(xs);
+    const double y0 = os->coordToPixel(temp ? spinaczTemp : spinaczWilg);
+    QVector<QPointF> punkty;
+    for (int i = std::max(0, i0 - W); i <= std::min(dane->size() - 1, i0 + W); ++i) {
+        const auto d = dane->at(i);
+        if (!std::isnan(d->value)) punkty.append({DBChart1->xAxis->coordToPixel(d->key), os->coordToPixel(d->value)});
+    }
+    switch (PolozeniePanelu(punkty, x0, y0, W, H, DBChart1->width())) {
+    case 1: panelmemo->move(int(x0), int(y0 + 10)); break;
+    case 2: panelmemo->move(int(x0), int(y0 - H - 10)); break;
+    case 3: panelmemo->move(int(x0 - W), int(y0 - H - 10)); break;
+    default: panelmemo->move(int(x0 - W), int(y0 + 10)); break;
+    }
+}
+
+void TFWykres::Przybliz(double x1, double x2, double yl1, double yl2, double yr1, double yr2) {
+    if (JestDodawaniePKT) return;
+    const QCPRange czas = zakres(x1, x2);
+    DBChart1->yAxis->setRange(zakres(yl1, yl2));
+    DBChart1->yAxis2->setRange(zakres(yr1, yr2));
+    CzasStart = czasSciany(msOsi(czas.lower));
+    CzasKoniec = czasSciany(msOsi(czas.upper));
+    WczytajDane();
+    ustawCzasOsi();
+    DBChart1->replot();
+}
+
+void TFWykres::CofnijPrzyblizenie() {
+    if (JestDodawaniePKT) return;
+    CzasStart = C1;
+    CzasKoniec = C2;
+    ustawOs(true, tmin, tmax);
+    ustawOs(false, hmin, hmax);
+    WczytajDane();
+    ustawCzasOsi();
+    DBChart1->replot();
+}
+
+void TFWykres::przyciskiAktywne(bool wlaczone) {
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->setEnabled(wlaczone);
+}
+
+void TFWykres::Przewin(int kierunek) {
+    if (JestDodawaniePKT) return;
+    przyciskiAktywne(false);
+    const QDateTime s = CzasStart, k = CzasKoniec;
+    const qint64 d = msSciany(CzasKoniec) - msSciany(CzasStart);
+    const qint64 start = msSciany(CzasStart) + kierunek * (d / 3);
+    CzasStart = czasSciany(start);
+    CzasKoniec = czasSciany(start + d);
+    bool ok = false;
+    try {
+        ok = WczytajDane();
+    } catch (const BladBazy&) {
+    }
+    if (!ok) {
+        CzasStart = s;
+        CzasKoniec = k;
+    }
+    ustawCzasOsi();
+    przyciskiAktywne(true);
+    UstawSpinacz();
+    DBChart1->replot();
+}
+
+void TFWykres::Przesun(int kierunek) {
+    if (JestDodawaniePKT) return;
+    for (QCPAxis* os : {DBChart1->yAxis, DBChart1->yAxis2}) {
+        const double m = os->range().lower, M = os->range().upper;
+        const double m2 = m + kierunek * (M - m) / 4;
+        os->setRange(m2, M + (m2 - m));
+    }
+    UstawSpinacz();
+    DBChart1->replot();
+}
+
+void TFWykres::OpiszPrzedzial() {
+    if (!WybranaProbka.isValid()) return;
+    QDateTime start;
+    if (!FArch) {
+        start = dmbazy2->StworzPrzedzial(nr_czujnika, WybranaProbka).start;
+    } else {
+        ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qPrzedzialyWsteczArch"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr_czujnika"), nr_czujnika);
+        q.ustawParametr(QStringLiteral("Czas_start"), WybranaProbka);
+        q.ustawParametr(QStringLiteral("id_archiwum"), FNrArch);
+        q.otworz();
+        if (!q.eof()) start = q.pole(QStringLiteral("czas_start")).toDateTime();
+        q.zamknij();
+    }
+    if (!CzasPusty(start)) UslugiWykresow::PokazOpisObszaru(nr_czujnika, FNrArch, FArch, start);
+}
+
+QString TFWykres::PlikUstawien() const { return FolderProgramu::plik(QStringLiteral("wyk%1.wyk").arg(nr_czujnika)); }
+
+void TFWykres::ZapiszParametryDoPliku() {
+    if (Wspolne::TrybArchiwum || UslugiList::TrybArchiwum()) return;
+    UstawieniaWidoku u;
+    u.punkty = CheckBox1->isChecked();
+    u.linieAlarmowe = CheckBox3->isChecked();
+    u.temperatura = CheckBox4->isChecked();
+    u.wilgotnosc = CheckBox5->isChecked();
+    u.alarmy = !CheckBox7->isHidden() && CheckBox7->isChecked();
+    u.grubosc = intedit1->value();
+    QSaveFile f(PlikUstawien());
+    if (!f.open(QIODevice::WriteOnly) || f.write(ZapiszUstawienia(u)) != 12 || !f.commit())
+        LogSystem(QStringLiteral("Nie zapisano ustawień wykresu: ") + PlikUstawien());
+}
+
+void TFWykres::UstawParametryZPliku() {
+    QFile f(PlikUstawien());
+    if (!f.open(QIODevice::ReadOnly)) return;
+    UstawieniaWidoku u;
+    if (!CzytajUstawienia(f.read(12), u)) return;
+    CheckBox1->setChecked(u.punkty);
+    CheckBox3->setChecked(u.linieAlarmowe);
+    if (CheckBox5->isEnabled()) CheckBox5->setChecked(u.wilgotnosc);
+    CheckBox4->setChecked(u.temperatura);
+    if (!CheckBox4->isChecked() && !CheckBox5->isChecked()) CheckBox4->setChecked(true);
+    CheckBox7->setChecked(u.alarmy);
+    seria(4)->setVisible(u.alarmy);
+    seria(5)->setVisible(u.alarmy);
+    UstawSzerokosc(u.grubosc);
+    UstawWidocznoscSerii();
+}
+
+void TFWykres::done(int r) {
+    // Never ended inside a load: the load finishes and closes the window then.
+    if (JestDodawaniePKT) {
+        zamknijPoWczytaniu_ = true;
+        return;
+    }
+    QDialog::done(r);
+}
+
+void TFWykres::closeEvent(QCloseEvent* e) {
+    if (JestDodawaniePKT) {
+        zamknijPoWczytaniu_ = true;
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,191 @@
+#include "wykreswspolny.h"
+
+#include "dmbazy.h"
+#include "formatwyswietlania.h"
+#include "komunikaty.h"
+#include "naglowkiwydruku.h"
+#include "obliczeniawykresu.h"
+#include "odczytyklienta.h"
+#include "oknopostepu.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <qcustomplot.h>
+
+using namespace Wykresy;
+
+namespace {
+// Colours of the 36 lines as Windows colour numbers (blue in the high byte).
+constexpr unsigned KoloryWindows[Tfwykreswspolny::MaksCzujnikow] = {
+    0x0000FF, 0x008000, 0x00FFFF, 0xFF0000, 16384,    0x808080, 0xFF00FF, 0x808000, 0x800000, 0x000080, 0x00FF00, 0x008080,
+    0x800080, 0xFFFF00, 0x000000, 8421440,  0xFF00FF, 0x008000, 4210816,  12615935, 33023,    7134126,  7468243,  8087330,
+    1190253,  9182614,  6049078,  8552960,  22704,    16735838, 16724889, 11097087, 1572863,  12517376, 1138687,  1776411};
+
+}  // namespace
+
+Tfwykreswspolny::Tfwykreswspolny(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Wykres"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    auto* uklad = new QVBoxLayout(this);
+    DBChart1 = new QCustomPlot(this);
+    DBChart1->setBackground(Qt::white);
+    DBChart1->plotLayout()->insertRow(0);
+    QFont tytul(QStringLiteral("Arial"));
+    tytul.setPixelSize(13);
+    tytul.setBold(true);
+    DBChart1->plotLayout()->addElement(0, 0, new QCPTextElement(DBChart1, QString(), tytul));
+    DBChart1->legend->setVisible(true);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    ticker->setDateTimeSpec(Qt::UTC);  // wall-clock time, see msSciany
+    DBChart1->xAxis->setTicker(ticker);
+    QFont pogrubiona = DBChart1->yAxis->labelFont();
+    pogrubiona.setBold(true);
+    DBChart1->yAxis->setNumberFormat(QStringLiteral("f"));
+    DBChart1->yAxis->setNumberPrecision(1);
+    DBChart1->yAxis->setTickLabelColor(QColor(128, 0, 0));
+    DBChart1->yAxis->setTickLabelFont(pogrubiona);
+    DBChart1->yAxis->setLabelColor(QColor(128, 0, 128));
+    DBChart1->yAxis->setLabelFont(pogrubiona);
+    DBChart1->yAxis2->setVisible(true);
+    DBChart1->yAxis2->setLabel(QStringLiteral("%"));
+    DBChart1->setInteraction(QCP::iRangeZoom, false);
+    DBChart1->setSelectionRectMode(QCP::srmZoom);
+    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
+    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
+    uklad->addWidget(DBChart1, 1);
+
+    auto* dol = new QWidget(this);
+    dol->setFixedHeight(136);
+    dol->setAutoFillBackground(true);
+    QPalette p = dol->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    dol->setPalette(p);
+    const int kolumny[6] = {8, 208, 400, 600, 800, 992};
+    for (int i = 0; i < MaksCzujnikow; ++i) {
+        serie[i] = DBChart1->addGraph();
+        serie[i]->setPen(QPen(KolorWindows(KoloryWindows[i]), 2));
+        serie[i]->setAdaptiveSampling(true);
+        serie[i]->setVisible(false);
+        serie[i]->removeFromLegend();
+        boksy[i] = new QCheckBox(dol);
+        boksy[i]->setGeometry(kolumny[i / 6], 4 + 16 * (i % 6), 185, 16);
+        boksy[i]->setProperty("tag", i);
+        boksy[i]->hide();
+        connect(boksy[i], &QCheckBox::clicked, this, [this, i] { CheckBox1Click(boksy[i]); });
+    }
+    auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), dol);
+    zamknij->setGeometry(1200, 100, 90, 25);
+    btnPodglad = new QPushButton(QStringLiteral("Podgląd wydruku"), dol);
+    btnPodglad->hide();
+    connect(zamknij, &QPushButton::clicked, this, &QDialog::reject);
+    uklad->addWidget(dol);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Tfwykreswspolny::CheckBox1Click(QCheckBox* boks) {
+    const int i = boks->property("tag").toInt();
+    if (i < 0 || i >= MaksCzujnikow) return;
+    serie[i]->setVisible(boks->isChecked());
+    if (boks->isChecked())
+        serie[i]->addToLegend();
+    else
+        serie[i]->removeFromLegend();
+    DBChart1->replot();
+}
+
+void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringList& nazwy) {
+    struct Koniec {
+        ~Koniec() { PasekPostepu()->hide(); }
+    } koniec;
+    for (int i = 0; i < MaksCzujnikow; ++i) {
+        serie[i]->setVisible(false);
+        serie[i]->removeFromLegend();
+        boksy[i]->hide();
+        boksy[i]->setProperty("tag", i);
+    }
+    double maksWszystkich = -1000, minWszystkich = 1000;
+    DBChart1->xAxis->setRange(xOsi(msSciany(data1)), xOsi(msSciany(data2)));
+    iloscdanych = std::min({iloscdanych, MaksCzujnikow, int(czujniki.size()), int(nazwy.size())});
+    TransakcjaBazy& t = DMbazy->IBTransactionBrowse();
+    ZapytanieBazy qtmp(t, QStringLiteral("select typ_czujnika from czujniki where nr_czujnika = :nr"));
+    // One sensor's readings in time order, along its key.
+    for (int i = 0; i < iloscdanych; ++i) {
+        UstawPostep(i, iloscdanych, QString::number(iloscdanych));
+        QCPGraph* g = serie[i];
+        g->setVisible(true);
+        g->setName(nazwy[i]);
+        g->addToLegend();
+        boksy[i]->setText(nazwy[i]);
+        boksy[i]->setChecked(true);
+        boksy[i]->show();
+        qtmp.zamknij();
+        qtmp.ustawParametr(QStringLiteral("nr"), czujniki[i]);
+        qtmp.otworz();
+        const int typ = qtmp.eof() ? 0 : qtmp.pole(0).toInt();
+        qtmp.zamknij();
+        QVector<double> x, y;
+        QVector<Punkt> probki;
+        int ile = 0;
+        double suma = 0, maks = -10000, min = 10000;
+        // One sensor's readings in time order, along its key.
+        CzytajWiersze(t, QByteArrayLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = ? and temp > -400 "
+                                           "and czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu"),
+                      {czujniki[i], data1, data2}, [&](const WierszOdczytu& r) {
+                          const double v = r.v1;
+                          ++ile;
+                          suma += v;
+                          maks = std::max(maks, v);
+                          min = std::min(min, v);
+                          if (typ == 31) probki.append({r.ms, v});
+                          x.append(xOsi(r.ms));
+                          y.append(v);
+                          return true;
+                      });
+        g->setData(x, y, true);
+        if (!x.isEmpty()) {
+            maksWszystkich = std::max(maksWszystkich, maks);
+            minWszystkich = std::min(minWszystkich, min);
+        }
+        QString tytul = nazwy[i];
+        if (typ == 31) {
+            if (probki.size() > 1 && probki.first().ms != probki.last().ms)
+                tytul += QStringLiteral(" ON: ") +
+                         QString::number(ProcentZaokraglony(double(CzasOtwarcia(probki)) / double(probki.last().ms - probki.first().ms))) +
+                         QStringLiteral(" %");
+        } else if (maks > -10000) {
+            tytul += QStringLiteral(" Max: ") + Liczba1(maks) + QStringLiteral(" Min: ") + Liczba1(min) + QStringLiteral("  ");
+            if (ile > 0) tytul += QStringLiteral("Avg: ") + Liczba1(suma / ile) + QStringLiteral(" ");
+        }
+        g->setName(tytul);
+    }
+    if (minWszystkich > maksWszystkich) minWszystkich = maksWszystkich - 1;
+    DBChart1->yAxis->setRange(minWszystkich - 2, maksWszystkich + 2);
+    DBChart1->replot();
+}
+
+void PokazWykresWspolny(const QVector<int>& czujniki, int iloscdanych, const QDateTime& data1, const QDateTime& data2,
+                        const QStringList& nazwy) {
+    std::unique_ptr<Tfwykreswspolny> okno;
+    try {
+        okno = std::make_unique<Tfwykreswspolny>();
+    } catch (const std::exception&) {
+        PokazInfo(QStringLiteral("Brak zdefiniowanej drukarki lub drukarka niedostępna"));
+        return;
+    }
+    okno->iloscdanych = iloscdanych;
+    okno->data1 = data1;
+    okno->data2 = data2;
+    QString naglowek, stopka;
+    CzytajNaglowekWydruku(naglowek, stopka);
+    if (auto* tytul = qobject_cast<QCPTextElement*>(okno->DBChart1->plotLayout()->element(0, 0))) tytul->setText(naglowek);
+    try {
+        okno->przygotujDane(czujniki, nazwy);
+    } catch (const BladBazy& e) {
+        PokazInfo(e.komunikat());
+    }
+    WykonajModalnie(*okno);
+}

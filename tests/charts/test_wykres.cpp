@@ -1,0 +1,335 @@
+// The sensor chart over a seeded embedded database: series, bands, statistics, "Brak danych", the
+// view settings file, the read-out, paging and the archive mode.
+
+#include "stanowiskolist.h"
+#include "obliczeniawykresu.h"
+#include "uslugiwykresow.h"
+#include "wykres.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <cmath>
+#include <qcustomplot.h>
+
+using namespace Wykresy;
+
+namespace {
+QStringList punktySerii(const QCPGraph* g) {
+    QStringList w;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+        w << czasSciany(msOsi(it->key)).toString(QStringLiteral("hh:mm")) + "=" + (std::isnan(it->value) ? QString("-") : QString::number(it->value));
+    return w;
+}
+
+class Wykres : public StanowiskoList {
+protected:
+    void SetUp() override {
+        StanowiskoList::SetUp();
+        Czujnik c;
+        c.tMin = 2;
+        c.tMax = 8;
+        dodajCzujnik(c);
+        sql("update czujniki set czas_trwania_alarmu = 30 where nr_czujnika = 1");
+    }
+    // Opens the chart; `w` runs on the laid-out window instead of the modal loop.
+    bool otworz(std::function<void(TFWykres&)> w, const QDateTime& od, const QDateTime& do_, bool arch = false, int nrArch = 0) {
+        dialog_ = [w](QDialog& d) {
+            auto* o = qobject_cast<TFWykres*>(&d);
+            if (o && w) {
+                o->resize(1000, 700);
+                o->show();
+                o->DBChart1->replot();
+                w(*o);
+            }
+            return int(QDialog::Rejected);
+        };
+        return PokazOknoWykresu(1, 0, nrArch, od, do_, arch);
+    }
+    // Rows generated in the database: one per minute of a period, temp cycling 0..9 + 0.5.
+    void minutowe(int nr, const QDateTime& od, int ile) {
+        sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) "
+                           "select :nr, dateadd(n minute to cast(:od as timestamp)), mod(n, 10) + 0.5, 50 from "
+                           "(select a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d as n from "
+                           "(select 0 d from rdb$database union all select 1 from rdb$database union all select 2 from rdb$database union all "
+                           "select 3 from rdb$database union all select 4 from rdb$database union all select 5 from rdb$database union all "
+                           "select 6 from rdb$database union all select 7 from rdb$database union all select 8 from rdb$database union all "
+                           "select 9 from rdb$database) a, "
+                           "(select 0 d from rdb$database union all select 1 from rdb$database union all select 2 from rdb$database union all "
+                           "select 3 from rdb$database union all select 4 from rdb$database union all select 5 from rdb$database union all "
+                           "select 6 from rdb$database union all select 7 from rdb$database union all select 8 from rdb$database union all "
+                           "select 9 from rdb$database) b, "
+                           "(select 0 d from rdb$database union all select 1 from rdb$database union all select 2 from rdb$database union all "
+                           "select 3 from rdb$database union all select 4 from rdb$database union all select 5 from rdb$database union all "
+                           "select 6 from rdb$database union all select 7 from rdb$database union all select 8 from rdb$database union all "
+                           "select 9 from rdb$database) c, "
+                           "(select 0 d from rdb$database union all select 1 from rdb$database union all select 2 from rdb$database union all "
+                           "select 3 from rdb$database union all select 4 from rdb$database union all select 5 from rdb$database union all "
+                           "select 6 from rdb$database union all select 7 from rdb$database union all select 8 from rdb$database union all "
+                           "select 9 from rdb$database) e, "
+                           "(select 0 d from rdb$database union all select 1 from rdb$database union all select 2 from rdb$database union all "
+                           "select 3 from rdb$database union all select 4 from rdb$database union all select 5 from rdb$database union all "
+                           "select 6 from rdb$database union all select 7 from rdb$database union all select 8 from rdb$database union all "
+                           "select 9 from rdb$database) f) where n < :ile"),
+            {{"nr", nr}, {"od", od}, {"ile", ile}});
+    }
+    QDateTime D(const char* hhmm) const { return QDateTime(QDate(2026, 3, 10), QTime::fromString(QString::fromLatin1(hhmm), "hh:mm")); }
+};
+}  // namespace
+
+TEST_F(Wykres, DayShowsBothChannelsPairedByTimeWithGapsAndTheStatistics) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    dodajOdczyt(1, D("10:10"), 6.0, QVariant());    // no humidity
+    dodajOdczyt(1, D("10:20"), QVariant(), 52);      // empty temperature: a gap
+    dodajOdczyt(1, D("10:30"), -100000.0, 70);       // sentinel temperature, valid humidity
+    dodajOdczyt(1, D("10:40"), 5.0, 200);            // 200: no humidity
+    dodajOdczyt(1, D("10:50"), 3.0, 54);
+    QStringList temp, wilg, stat;
+    bool wilgDostepna = false;
+    double lmin = 0, lmax = 0;
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            temp = punktySerii(o.seria(0));
+            wilg = punktySerii(o.seria(1));
+            stat << o.LabelMaxsrednie->text();
+            wilgDostepna = o.CheckBox5->isEnabled();
+            lmin = o.DBChart1->yAxis->range().lower;
+            lmax = o.DBChart1->yAxis->range().upper;
+        },
+        D("00:00"), D("23:59")));
+    EXPECT_EQ(temp, (QStringList{"10:00=4", "10:10=6", "10:20=-", "10:40=5", "10:50=3"}));
+    EXPECT_EQ(wilg, (QStringList{"10:00=50", "10:20=52", "10:30=70", "10:50=54"}));
+    EXPECT_TRUE(wilgDostepna);
+    EXPECT_EQ(stat, QStringList{"Min temp: 3,0     Max temp: 6,0     Średnia temp: 4,5 Min wilg: 50     Max wilg: 70     Średnia wilg: 56 "});
+    // Limits 2..8 widen the readings' range: 1..9, then a fifth more on top.
+    EXPECT_DOUBLE_EQ(lmin, 1.0);
+    EXPECT_DOUBLE_EQ(lmax, 9.0 + 0.2 * 8.0);
+}
+
+TEST_F(Wykres, EmptyPeriodSaysBrakDanychAndShowsNothing) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    dodajOdczyt(1, D("11:00"), -200000.0, 50);  // only a sentinel in the asked period
+    bool pokazane = false;
+    EXPECT_FALSE(otworz([&](TFWykres&) { pokazane = true; }, D("10:30"), D("12:00")));
+    EXPECT_FALSE(pokazane);
+    EXPECT_EQ(komunikaty_, QStringList{"Brak danych"});
+}
+
+TEST_F(Wykres, MonthIsThinnedToTwoPointsPerScreenColumn) {
+    const int ile = 31 * 1440;
+    minutowe(1, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), ile);
+    const int w = QGuiApplication::primaryScreen()->geometry().width();
+    const int r = Wspolczynnik(ile, w);
+    ASSERT_GT(r, 1);
+    int punkty = -1, punktyWilg = -1;
+    double maks = 0;
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            punkty = o.seria(0)->dataCount();
+            punktyWilg = o.seria(1)->dataCount();
+            for (auto it = o.seria(0)->data()->constBegin(); it != o.seria(0)->data()->constEnd(); ++it) maks = std::max(maks, it->value);
+        },
+        QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59))));
+    EXPECT_EQ(punkty, 2 * ((ile + r - 1) / r));
+    EXPECT_LE(punkty, 2 * w);
+    EXPECT_EQ(punktyWilg, punkty);
+    EXPECT_DOUBLE_EQ(maks, 9.5);
+}
+
+TEST_F(Wykres, AlarmBandNotificationsAndSwitchOffs) {
+    for (int m = 0; m <= 300; m += 10) dodajOdczyt(1, D("10:00").addSecs(m * 60), 5.0, QVariant());
+    // A short alarm (ended before its 30 minutes) and a long one.
+    const char* alarmy[][3] = {{"10:30", "1", "0"}, {"10:40", "0", "0"}, {"12:00", "2", "0"}, {"13:40", "0", "0"}};
+    for (auto& a : alarmy)
+        sql("insert into alarmy (nr_czujnika, czas_alarmu, temp, wilgotnosc, drzwi, transmisja) values (1, :c, :t, :w, 0, 0)",
+            {{"c", D(a[0])}, {"t", QString(a[1]).toInt()}, {"w", QString(a[2]).toInt()}});
+    sql("insert into rejestr_pow (nr_wew, nr_czujnika, data, typ_wpisu, poziom, status) values (1, 1, :d, 1, 2, 5)", {{"d", D("12:40")}});
+    sql("insert into rejestr_pow (nr_wew, nr_czujnika, data, typ_wpisu, poziom, status) values (2, 1, :d, 1, 1, 2)", {{"d", D("13:00")}});
+    sql("insert into rejestr_pow (nr_wew, nr_czujnika, data, typ_wpisu, poziom, status) values (3, 1, :d, 1, 1, 1)", {{"d", D("13:10")}});
+    sql("insert into rejestr_pow (nr_wew, nr_czujnika, data, typ_wpisu, poziom, status) values (4, 2, :d, 1, 1, 5)", {{"d", D("13:10")}});
+    sql("insert into wylaczenia_plan_log (nr_czujnika, datas, datae) values (1, :s, :e)", {{"s", D("11:00")}, {"e", D("11:30")}});
+    QStringList pasmo, wylaczenia;
+    QVector<TFWykres::Wyslane> wyslane;
+    Wykresy::PoziomyPasm p{};
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            pasmo = punktySerii(o.seria(5));
+            wylaczenia = punktySerii(o.seria(4));
+            wyslane = o.memwyslane;
+            p = o.pasma;
+        },
+        D("10:00"), D("15:00")));
+    const QString al = QString::number(p.wartoAl), brak = QString::number(p.brakAlarmu);
+    EXPECT_EQ(pasmo, (QStringList{"10:00=" + brak, "10:30=" + brak, "10:40=" + brak, "12:30=" + al, "13:40=" + brak, "15:00=" + brak}));
+    const QString wyl = QString::number(p.wartosc02), norm = QString::number(p.wartosc12);
+    EXPECT_EQ(wylaczenia, (QStringList{"10:00=" + norm, "11:00=" + wyl, "11:30=" + norm, "15:00=" + norm}));
+    ASSERT_EQ(wyslane.size(), 2);
+    EXPECT_EQ(wyslane[0].status + wyslane[1].status, 7);
+}
+
+TEST_F(Wykres, DeliveriesOfAVehicleRecorderLeaveTheTimeOutsideThem) {
+    sql("update czujniki set typ_czujnika = 29, nr_centralki = 7 where nr_czujnika = 1");
+    for (int m = 0; m <= 600; m += 30) dodajOdczyt(1, D("08:00").addSecs(m * 60), 5.0, QVariant());
+    sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (1, 7, :s, :e)", {{"s", D("07:00")}, {"e", D("09:00")}});
+    sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (2, 7, :s, :e)", {{"s", D("11:00")}, {"e", D("12:00")}});
+    sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (3, 7, :s, null)", {{"s", D("15:00")}});
+    sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (4, 8, :s, :e)", {{"s", D("09:30")}, {"e", D("10:00")}});
+    QVector<Przedzial> poza;
+    ASSERT_TRUE(otworz([&](TFWykres& o) { poza = o.memDostawy; }, D("08:00"), D("18:00")));
+    EXPECT_EQ(poza, (QVector<Przedzial>{{D("09:00"), D("11:00")}, {D("12:00"), D("15:00")}}));
+}
+
+TEST_F(Wykres, ClosingWritesTheViewFileAndOpeningReadsItBack) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    dodajOdczyt(1, D("10:10"), 5.0, 51);
+    ASSERT_TRUE(otworz(
+        [](TFWykres& o) {
+            EXPECT_TRUE(o.CheckBox4->isChecked());
+            EXPECT_FALSE(o.CheckBox7->isChecked());
+            EXPECT_EQ(o.intedit1->value(), 2);
+            o.CheckBox3->click();
+            o.CheckBox7->click();
+            o.intedit1->setValue(3);
+        },
+        D("00:00"), D("23:00")));
+    QFile f(sciezka("wyk1.wyk"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(' '), QByteArray("00 00 01 01 00 00 00 00 03 04 00 00"));
+    f.close();
+    ASSERT_TRUE(otworz(
+        [](TFWykres& o) {
+            EXPECT_TRUE(o.CheckBox3->isChecked());
+            EXPECT_TRUE(o.CheckBox7->isChecked());
+            EXPECT_TRUE(o.seria(5)->visible());
+            EXPECT_EQ(o.intedit1->value(), 3);
+            EXPECT_EQ(o.seria(0)->pen().width(), 3);
+            // Humidity asked by the file, present in the period.
+        },
+        D("00:00"), D("23:00")));
+}
+
+TEST_F(Wykres, ViewFileEdgeCases) {
+    dodajOdczyt(1, D("10:00"), 4.0, QVariant());
+    // Humidity asked but the period has none: the box stays unticked; a short file is ignored.
+    {
+        QFile f(sciezka("wyk1.wyk"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("000000010100000005000000"));
+    }
+    ASSERT_TRUE(otworz(
+        [](TFWykres& o) {
+            EXPECT_FALSE(o.CheckBox5->isEnabled());
+            EXPECT_FALSE(o.CheckBox5->isChecked());
+            EXPECT_EQ(o.intedit1->value(), 5);
+        },
+        D("00:00"), D("23:00")));
+    {
+        QFile f(sciezka("wyk1.wyk"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("0101"));
+    }
+    ASSERT_TRUE(otworz([](TFWykres& o) { EXPECT_EQ(o.intedit1->value(), 2); o.CheckBox7->setChecked(true); }, D("00:00"), D("23:00")));
+    // A door sensor has no alarms box: the flag is never written.
+    sql("update czujniki set typ_czujnika = 31 where nr_czujnika = 1");
+    ASSERT_TRUE(otworz([](TFWykres& o) { o.CheckBox7->setChecked(true); }, D("00:00"), D("23:00")));
+    QFile f(sciezka("wyk1.wyk"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray r = f.readAll();
+    ASSERT_EQ(r.size(), 12);
+    EXPECT_EQ(r[9], 0);
+}
+
+TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoThirds) {
+    for (int m = 0; m <= 60; m += 10) dodajOdczyt(1, D("10:00").addSecs(m * 60), 1.0 + m / 10, QVariant());
+    ASSERT_TRUE(otworz(
+        [](TFWykres& o) {
+            auto px = [&o](const QDateTime& t) { return o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(t))); };
+            o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25))));
+            EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 20)));
+            EXPECT_EQ(o.Label5->text(), "3.0");
+            o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25, 1))));
+            EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+            o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(11, 50))));
+            EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+
+            const QDateTime s = o.CzasStart, k = o.CzasKoniec;
+            o.Przewin(1);
+            const qint64 d = msSciany(k) - msSciany(s);
+            EXPECT_EQ(msSciany(o.CzasStart), msSciany(s) + d / 3);
+            EXPECT_EQ(msSciany(o.CzasKoniec), msSciany(s) + d / 3 + d);
+            EXPECT_DOUBLE_EQ(o.DBChart1->xAxis->range().lower, xOsi(msSciany(o.CzasStart)));
+            // Paging into a period without readings leaves the period as it was.
+            const QDateTime s2 = o.CzasStart;
+            for (int i = 0; i < 3; ++i) o.Przewin(1);
+            EXPECT_LE(o.CzasStart, s2.addSecs(3600));
+            o.Przewin(-1);
+            // Up then down restores both axes.
+            const QCPRange l = o.DBChart1->yAxis->range(), p = o.DBChart1->yAxis2->range();
+            o.Przesun(1);
+            EXPECT_NE(o.DBChart1->yAxis->range().lower, l.lower);
+            o.Przesun(-1);
+            EXPECT_NEAR(o.DBChart1->yAxis->range().lower, l.lower, 1e-9);
+            EXPECT_NEAR(o.DBChart1->yAxis->range().upper, l.upper, 1e-9);
+            EXPECT_NEAR(o.DBChart1->yAxis2->range().upper, p.upper, 1e-9);
+        },
+        D("10:00"), D("11:00")));
+}
+
+TEST_F(Wykres, ReadOutWalksIndexesWithoutSortingOnLiveAndArchivedData) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    sql("insert into czujniki_arch (id_archiwum, nr_czujnika, nazwa, typ_czujnika) values (3, 1, 'A', 4)");
+    sql("insert into odczyty_arch (id_archiwum, nr_czujnika, czas_odczytu, temp, wilgotnosc) values (3, 1, :c, 7, 60)", {{"c", D("10:00")}});
+    for (bool arch : {false, true}) {
+        ASSERT_TRUE(otworz(
+            [arch](TFWykres& o) {
+                for (bool wilg : {false, true})
+                    for (bool wstecz : {false, true}) {
+                        ZapytanieBazy q(o.transakcja(), o.SqlOdczytu(wilg, wstecz));
+                        q.przygotuj();
+                        const QString plan = q.plan();
+                        SCOPED_TRACE(plan.toStdString());
+                        EXPECT_FALSE(plan.contains("SORT")) << arch << wilg << wstecz;
+                        EXPECT_TRUE(plan.contains("ORDER")) << arch << wilg << wstecz;
+                    }
+            },
+            D("00:00"), D("23:00"), arch, 3));
+    }
+}
+
+TEST_F(Wykres, ArchiveModeReadsTheArchiveAndWritesNothing) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    dodajOdczyt(1, D("11:00"), 4.0, 50);
+    sql("insert into czujniki_arch (id_archiwum, nr_czujnika, nazwa, typ_czujnika) values (3, 1, 'A', 4)");
+    for (const char* c : {"10:00", "10:30"})
+        sql("insert into odczyty_arch (id_archiwum, nr_czujnika, czas_odczytu, temp, wilgotnosc) values (3, 1, :c, 7, 60)", {{"c", D(c)}});
+    sql("insert into odczyty_arch (id_archiwum, nr_czujnika, czas_odczytu, temp, wilgotnosc) values (4, 1, :c, 9, 60)", {{"c", D("10:40")}});
+    // The sensor's switch-off window covers the period: the live check would log it.
+    sql("update czujniki set wylaczenie_start = :s, wylaczenie_koniec = :e where nr_czujnika = 1", {{"s", D("09:00")}, {"e", D("12:00")}});
+    Wspolne::TrybArchiwum = true;
+    QStringList temp;
+    ASSERT_TRUE(otworz([&](TFWykres& o) { temp = punktySerii(o.seria(0)); }, D("09:00"), D("12:00"), true, 3));
+    EXPECT_EQ(temp, (QStringList{"10:00=7", "10:30=7"}));
+    EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"0"});
+    EXPECT_FALSE(QFile::exists(sciezka("wyk1.wyk")));
+    // Live mode logs the switch-off window (the shared check) and writes the view file.
+    Wspolne::TrybArchiwum = false;
+    ASSERT_TRUE(otworz(nullptr, D("09:00"), D("12:00")));
+    EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"1"});
+    EXPECT_TRUE(QFile::exists(sciezka("wyk1.wyk")));
+}
+
+TEST_F(Wykres, ConnectedEntryOpensTheChartFromTheLists) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    int otwarte = 0;
+    dialog_ = [&](QDialog& d) {
+        if (qobject_cast<TFWykres*>(&d)) ++otwarte;
+        return int(QDialog::Rejected);
+    };
+    UslugiWykresow::PodlaczWykresy();
+    UslugiList::PokazOknoWykresu(1, 1, 0, D("00:00"), D("23:00"), false);
+    UslugiWykresow::OdlaczWykresy();
+    UslugiList::PokazOknoWykresu(1, 1, 0, D("00:00"), D("23:00"), false);
+    EXPECT_EQ(otwarte, 1);
+}
