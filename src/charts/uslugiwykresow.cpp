@@ -1,8 +1,10 @@
 #include "uslugiwykresow.h"
 
+#include "oknainnychczesci.h"
 #include "uslugilist.h"
 #include "wykres.h"
 #include "wykressyg.h"
+#include "wykreswspolny.h"
 #include "zakresdat.h"
 #include "zegar.h"
 
@@ -22,11 +24,22 @@ void PodlaczWykresy() {
         UslugiList::ustawOstatniZakres(od, do_);
         PokazPoziomySygnalu(nr, od, do_);
     };
+    UslugiList::PokazWykresWspolny = [](const QVector<int>& nr, const QStringList& nazwy, const QDateTime& od,
+                                        const QDateTime& do_) { PokazWykresWspolny(nr, int(nr.size()), od, do_, nazwy); };
+    // The main window's chart commands.
+    OknaInnychCzesci::PokazOknoWykresu = [](int nr, int drugi, int archiwum, bool arch, const QDateTime& od,
+                                            const QDateTime& do_) { PokazOknoWykresu(nr, drugi, archiwum, od, do_, arch); };
+    OknaInnychCzesci::PokazPoziomySygnalu = [](int nr, const QDateTime& od, const QDateTime& do_) {
+        PokazPoziomySygnalu(nr, od, do_);
+    };
 }
 
 void OdlaczWykresy() {
     UslugiList::PokazOknoWykresu = [](int, int, int, const QDateTime&, const QDateTime&, bool) {};
     UslugiList::PokazListesygnalow = [](int) {};
+    UslugiList::PokazWykresWspolny = [](const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&) {};
+    OknaInnychCzesci::PokazOknoWykresu = [](int, int, int, bool, const QDateTime&, const QDateTime&) {};
+    OknaInnychCzesci::PokazPoziomySygnalu = [](int, const QDateTime&, const QDateTime&) {};
     PokazOpisObszaru = [](int, int, bool, const QDateTime&) {};
 }
 }  // namespace UslugiWykresow
