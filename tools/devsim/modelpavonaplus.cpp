@@ -124,15 +124,16 @@ std::optional<Odpowiedz> ModelPavonaPlus::wlasna(uint8_t adres, uint8_t f, uint8
         }
         case '2': {
             const auto it = s.czujniki.find(nr);
-            if (it == s.czujniki.end()) return Cisza();
+            if (it == s.czujniki.end() || it->second.nazwa.isEmpty()) return Cisza();
             return DlugoscN(adres, 'F', sub, it->second.nazwa.left(17), 24);
         }
         case 'a':
         case 'b':
         case 'c': {
             const auto it = s.czujniki.find(nr);
-            if (it == s.czujniki.end()) return Cisza();
-            return DlugoscN(adres, 'F', sub, it->second.limity[sub], 28);
+            // Limits never written are not answered (a sensor the recorder knows nothing about).
+            if (it == s.czujniki.end() || !it->second.limity.count(sub)) return Cisza();
+            return DlugoscN(adres, 'F', sub, it->second.limity.at(sub), 28);
         }
         case 0xFA: {
             uint8_t st = 0;
