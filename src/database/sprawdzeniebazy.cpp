@@ -349,6 +349,9 @@ QStringList PoleceniaKroku(int wersja) {
     case 31:
         // The keys and indexes of the base tables, where the database was not made from the shipped script.
         return PoleceniaKluczy();
+    case 32:
+        // The GSM image holds ten phone numbers; the last one had no column and was lost on a save.
+        return dodaj("GSM_CENTRALEK", {"PHONE_9 VARCHAR(16)"});
     default:
         return {};
     }

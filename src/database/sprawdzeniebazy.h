@@ -17,7 +17,7 @@
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 31;
+inline constexpr int WersjaSchematu = 32;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

@@ -416,6 +416,22 @@ TEST_F(Kreator, ZamkniecieZZewnatrzPoZapisieUsuwaWierszeGdyTak) {
     EXPECT_EQ(wiersze("select nazwa from czujniki"), QStringList{"inny"});
 }
 
+TEST_F(Kreator, OknoNieZamykaSieGdyCzekaNaWatek) {
+    // The identification answers late, so the close request arrives while the wizard waits for it.
+    sim1.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = 400; });
+    int proby = 0;
+    bool zamkniete = true;
+    QTimer::singleShot(100, w.get(), [&] {
+        ++proby;
+        zamkniete = w->close();
+    });
+    znajdzPrzezUSB();
+    EXPECT_EQ(proby, 1);
+    EXPECT_FALSE(zamkniete);
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(w->nr_seryjny_centralki, NumerNowego);
+}
+
 TEST_F(Kreator, KoniecInstalacjiRestartujeRejestratorIZwracaKoniec) {
     znajdzPrzezUSB();
     zapiszNazwe("R1");
