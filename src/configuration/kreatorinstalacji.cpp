@@ -206,6 +206,13 @@ EtykietaKreatora* TFWizardNew::dodajLink(const QString& strona, const QString& t
     return l;
 }
 
+void TFWizardNew::zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja) {
+    EtykietaKreatora* l = linki_.value(strona).value(ktory);
+    if (!l) return;
+    disconnect(l, &EtykietaKreatora::klik, this, nullptr);
+    if (akcja) connect(l, &EtykietaKreatora::klik, this, [akcja = std::move(akcja)] { akcja(); });
+}
+
 void TFWizardNew::budujStrony() {
     const QString dalej = QStringLiteral("Dalej >");
     const QString wstecz = QStringLiteral("< Wstecz");
@@ -993,7 +1000,7 @@ void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
     memoCzujniki->clear();
     Memo1.clear();
     jestobsluga = false;
-    if (FBylOdzyskCzujnikow) {
+    if (FBylOdzyskCzujnikow || trybCzujnikow) {
         UruchomSzukanieCzujnikow();
         return;
     }
@@ -1033,7 +1040,7 @@ void TFWizardNew::UruchomSzukanieCzujnikow() {
     koniecTrybuSzukania = false;
     Memo1.clear();
     jestobsluga = false;
-    TimerSzukanie->setInterval(100);
+    TimerSzukanie->setInterval(trybCzujnikow ? 2000 : 100);
     TimerSzukanie->start();
 }
 
@@ -1052,9 +1059,41 @@ void TFWizardNew::SkanujPamiecRadiowa() {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     QByteArray tabela;
     if (OdczytajPamiecRadioOmniblocPonow(tabela, a, t) != 0 || tabela.size() < 133) return;
+    QVariant akt, nrstr;
+    if (trybCzujnikow) {
+        try {
+            Wybor s(QStringLiteral("select max(AKTUALNA_STRONA) as akt, max(NR_STRONY) as nrstr from czujniki where "
+                                   "NR_CENTRALKI=:C"),
+                    {{"C", nrWbazie}});
+            if (!s.q.eof()) {
+                akt = s.q.pole(0);
+                nrstr = s.q.pole(1);
+            }
+        } catch (const BladBazy&) {
+        }
+    }
     for (int k = 0; k < 64; ++k) {
         const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
         if (n == 0xFFFF || n == 0) continue;
+        if (trybCzujnikow) {
+            // Sensors that already have a row are neither listed nor read.
+            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+            QByteArray ramka;
+            TDaneQVT d;
+            if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+            Fwynik = true;
+            if (!Memo1.contains(QString::number(n))) {
+                Memo1 << QString::number(n);
+                memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
+                if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+            // A new sensor starts from the controller's highest page counters.
+            for (int nr : zapiszWierszeNowegoCzujnika(n, d))
+                zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C "
+                                     "and NR_CZUJNIKA = :N"),
+                      {{"A", akt}, {"S", nrstr}, {"C", nrWbazie}, {"N", nr}});
+            continue;
+        }
         if (Memo1.contains(QString::number(n))) continue;
         QByteArray ramka;
         TDaneQVT d;
@@ -1071,7 +1110,8 @@ void TFWizardNew::SkanujPamiecRadiowa() {
     }
 }
 
-void TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
+QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
+    QList<int> wiersze;
     TDaneCzujnika z;
     z.port = t.port;
     z.trans = t.predkosc;
@@ -1097,7 +1137,10 @@ void TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
         z.AlarmTmin = 2.0;
         z.AlarmTmax = 8.0;
         z.czas_trwania_alarmu = 5;
-        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) parametry(nr, QStringLiteral("1"), d.wilgotnosc1);
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) {
+            parametry(nr, QStringLiteral("1"), d.wilgotnosc1);
+            wiersze << nr;
+        }
         TDaneCzujnika s = z;
         s.nazwa = z.nazwa + QStringLiteral(" sonda");
         s.aktywny = 0;
@@ -1105,13 +1148,17 @@ void TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
         s.AlarmTmin = 3.0;
         s.AlarmTmax = 7.0;
         s.czas_trwania_alarmu = 1;
-        if (const int nr = DMbazy->zapiszCzujnik(s); nr > 0) parametry(nr, QStringLiteral("2"), d.wilgotnosc2);
+        if (const int nr = DMbazy->zapiszCzujnik(s); nr > 0) {
+            parametry(nr, QStringLiteral("2"), d.wilgotnosc2);
+            wiersze << nr;
+        }
     } else {
         z.typ_czujnika = d.status == 9 ? 31 : 28;
         z.nazwa = QStringLiteral("Czujnik ") + QString::number(n);
         z.czas_trwania_alarmu = 1;
-        DMbazy->zapiszCzujnik(z);
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) wiersze << nr;
     }
+    return wiersze;
 }
 
 void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
@@ -1129,13 +1176,18 @@ void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
 void TFWizardNew::WczytajCzujnikiCentralki() {
     FWszystkieBezSondy = false;
     memczujniki.clear();
+    if (trybCzujnikow && Memo1.isEmpty()) {
+        otworzStrone(QStringLiteral("KONIEC"));
+        return;
+    }
     try {
-        Wybor s(QStringLiteral("select NR_CZUJNIKA, NUMER_URZADZENIA from czujniki where NR_CENTRALKI = :C and "
-                               "TYP_CZUJNIKA<>29 order by NR_CZUJNIKA"),
+        Wybor s(QStringLiteral("select NR_CZUJNIKA, NUMER_URZADZENIA, NR_W_CENTRALCE from czujniki where NR_CENTRALKI = :C "
+                               "and TYP_CZUJNIKA<>29 order by NR_CZUJNIKA"),
                 {{"C", nrWbazie}});
         for (; !s.q.eof(); s.q.nastepny()) {
             const QString u = s.q.pole(1).toString().trimmed();
             if (u == QLatin1String("2")) continue;
+            if (trybCzujnikow && !Memo1.contains(QString::number(calk(s.q.pole(2))))) continue;
             memczujniki.push_back({calk(s.q.pole(0)), u == QLatin1String("1") ? 1 : 0});
         }
     } catch (const BladBazy&) {
@@ -1146,7 +1198,7 @@ void TFWizardNew::WczytajCzujnikiCentralki() {
         pozycjaQVTHR = 1;
         PokazParametryCzujnika(memczujniki.front().id);
     } else {
-        otworzStrone(QStringLiteral("WYBORABONAMENTU"));
+        stronaKoncowaCzujnikow();
     }
 }
 
@@ -1287,7 +1339,9 @@ void TFWizardNew::pytanieOSonde() {
         slot = s.q.eof() ? 0 : calk(s.q.pole(0));
     } catch (const BladBazy&) {
     }
-    Labelnazwaczujnika2->setText(QStringLiteral("Konfiguracja sondy czujnika o adresie ") + QString::number(slot));
+    Labelnazwaczujnika2->setText((trybCzujnikow ? QStringLiteral("Czujnik adres: ")
+                                                : QStringLiteral("Konfiguracja sondy czujnika o adresie ")) +
+                                 QString::number(slot));
     otworzStrone(QStringLiteral("WYBORDRUGICZUJNIK"));
 }
 
@@ -1297,7 +1351,9 @@ void TFWizardNew::nastepnyCzujnik() {
     if (pozycjaWLiscie < int(memczujniki.size())) PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
 }
 
-void TFWizardNew::stronaKoncowaCzujnikow() { otworzStrone(QStringLiteral("WYBORABONAMENTU")); }
+void TFWizardNew::stronaKoncowaCzujnikow() {
+    otworzStrone(trybCzujnikow ? QStringLiteral("KONIEC") : QStringLiteral("WYBORABONAMENTU"));
+}
 
 void TFWizardNew::dalejCzujnik() {
     ZapiszParametryCzujnika();
@@ -1538,7 +1594,7 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (wyjscie) {
+    if (wyjscie || trybCzujnikow) {
         e->accept();
         return;
     }
@@ -1559,7 +1615,7 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
 }
 
 void TFWizardNew::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F10 && strona() == QLatin1String("DODAJCZUJNIKI")) {
+    if (e->key() == Qt::Key_F10 && !trybCzujnikow && strona() == QLatin1String("DODAJCZUJNIKI")) {
         EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
         d->tag = 1;
         d->ustawAktywna(true);

@@ -164,6 +164,9 @@ public:
     QSpinBox* AdresyCloud[12];
     QTimer *TimerSzukajcentrali, *TimerSprawdzSkanowaniePavona, *TimerSzukanie, *timerSprawdzaniePIN,
         *TimerSprawdzDHCP;
+    // The new-sensor wizard: only sensors without a row are listed, and they alone are set up.
+    bool trybCzujnikow = false;
+    bool Fwynik = false;  // new sensor rows were stored in this run
     int wyborPolaczenia = 0;  // 0 USB, 1 LAN, 2 WIFI
     int wyborSMS = 0;         // 0 SIM card, 1 network SMS service, 2 none
 
@@ -171,9 +174,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+protected:
+    // Replaces what a page's link does (the links of a page in the order they were added).
+    void zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja);
     QWidget* dodajStrone(const QString& nazwa, const QStringList& teksty);
     EtykietaKreatora* dodajLink(const QString& strona, const QString& tekst, std::function<void()> akcja);
+    QList<int> zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
+
+private:
     void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
     void uruchomWatek(int tryb);
     void watekGotowy(WatekWizard* w);
@@ -188,7 +196,6 @@ private:
     void pytanieOSonde();
     void nastepnyCzujnik();
     void stronaKoncowaCzujnikow();
-    void zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
     void tickSzukanie();
     void tickPANID();
     void tickPIN();
