@@ -351,7 +351,11 @@ QStringList PoleceniaKroku(int wersja) {
         return PoleceniaKluczy();
     case 32:
         // The GSM image holds ten phone numbers; the last one had no column and was lost on a save.
-        return dodaj("GSM_CENTRALEK", {"PHONE_9 VARCHAR(16)"});
+        // Added only when missing, so the step may run again on a database that already has it.
+        return {QStringLiteral("execute block as begin "
+                               "if (not exists(select 1 from rdb$relation_fields where rdb$relation_name = 'GSM_CENTRALEK' "
+                               "and rdb$field_name = 'PHONE_9')) then "
+                               "execute statement 'alter table GSM_CENTRALEK add PHONE_9 VARCHAR(16)'; end")};
     default:
         return {};
     }
