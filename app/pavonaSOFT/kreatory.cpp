@@ -4,15 +4,10 @@
 #include "kreatorczujnikow.h"
 #include "kreatorinstalacji.h"
 #include "przepytywanieokna.h"
-#include "uslugiokna.h"
 
 #include <QAction>
 
 void PodlaczKreatory(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
-    UslugiOkna::PokazKreatorInstalacji = [](int& koniec) {
-        PokazKreatorInstalacji(koniec);
-        return 0;
-    };
     // Device windows hold the bus: polling stops before and resumes after; the desktop is hidden meanwhile.
     if (QAction* a = okno.akcja(QStringLiteral("Dodaj rejestrator")))
         QObject::connect(a, &QAction::triggered, &okno, [&okno, &przepytywanie] {

@@ -1,6 +1,6 @@
 #pragma once
-// Connects the installation and new-sensor wizards to the main window: the start-up's wizard on a
-// database without controllers and the menu commands that add a recorder or sensors.
+// Connects the installation and new-sensor wizards to the main window's menu commands that add a
+// recorder or sensors.
 
 class TFMain;
 class PrzepytywanieOkna;
