@@ -15,6 +15,9 @@
 #include "fmain.h"
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
+#ifdef PAVONA_KREATORY
+#include "kreatory.h"
+#endif
 #include "menulist.h"
 #include "modemgsmokna.h"
 #include "oknapowiadomien.h"
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     // Addresses, groups, levels and alarm areas from the menu and the lists.
     PodlaczOknaPowiadomien(*fmain);
     UslugiWykresow::PodlaczWykresy();
+#ifdef PAVONA_KREATORY
+    // The installation wizard (start-up on a database without controllers, menu) and the new-sensor wizard.
+    PodlaczKreatory(*fmain, przepytywanie);
+#endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
 

@@ -379,6 +379,13 @@ QStringList PoleceniaKroku(int wersja) {
                      .arg(QLatin1String(nazwa), QLatin1String(polecenie));
         return w;
     }
+    case 34:
+        // The GSM image holds ten phone numbers; the last one had no column and was lost on a save.
+        // Added only when missing, so the step may run again on a database that already has it.
+        return {QStringLiteral("execute block as begin "
+                               "if (not exists(select 1 from rdb$relation_fields where rdb$relation_name = 'GSM_CENTRALEK' "
+                               "and rdb$field_name = 'PHONE_9')) then "
+                               "execute statement 'alter table GSM_CENTRALEK add PHONE_9 VARCHAR(16)'; end")};
     default:
         return {};
     }

@@ -17,7 +17,7 @@
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 33;
+inline constexpr int WersjaSchematu = 34;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

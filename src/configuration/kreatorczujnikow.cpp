@@ -1,0 +1,105 @@
+#include "kreatorczujnikow.h"
+
+#include "dmbazy.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "ponowomnibloc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <memory>
+
+TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) {
+    trybCzujnikow = true;
+    setFont(QFont(QStringLiteral("Tahoma")));
+    QWidget* start = dodajStrone(QStringLiteral("START"),
+                                 {QStringLiteral("Wybierz z listy rejestrator do którego chcesz dodać czujniki"),
+                                  QStringLiteral("PAVONA ZNP-20-VITRA+"), QStringLiteral("Nazwa rejestratora:")});
+    RxDBLookupCombo6 = new QComboBox(start);
+    start->layout()->addWidget(RxDBLookupCombo6);
+    dodajLink(QStringLiteral("START"), QStringLiteral("Zamknij"), [this] { close(); });
+    dodajLink(QStringLiteral("START"), QStringLiteral("Dalej >"), [this] {
+        if (RxDBLookupCombo6->count() == 0) {
+            PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
+            return;
+        }
+        if (!czytajWybranaCentralke()) return;
+        QByteArray tabela;
+        if (OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t) != 0) {
+            PokazInfo(QStringLiteral("Brak komunikacji"));
+            return;
+        }
+        WybranoCentrale();
+    });
+    dodajStrone(QStringLiteral("KONIEC"),
+                {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
+    dodajLink(QStringLiteral("KONIEC"), QStringLiteral("Koniec instalacji >"), [this] { close(); });
+
+    // The sensor pages lead back to this wizard's own pages; the limit captions are plain text here.
+    zmienAkcje(QStringLiteral("WLACZCZUJNIKI"), 1, [this] { otworzStrone(QStringLiteral("START")); });
+    zmienAkcje(QStringLiteral("DODAJCZUJNIKI"), 0, [this] {
+        KoniecWyszukiwaniaCzujnikow();
+        otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
+    });
+    zmienAkcje(QStringLiteral("USTAWPARAMCZUJNIKI"), 0, nullptr);
+    zmienAkcje(QStringLiteral("USTAWPARAMCZUJNIKI"), 1, nullptr);
+    otworzStrone(QStringLiteral("START"));
+}
+
+bool TfWizardCzujnikiNEW::czytajWybranaCentralke() {
+    const int nr = RxDBLookupCombo6->currentData().toInt();
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from centralki where nr_centralki= :nr"));
+        q.ustawParametr(QStringLiteral("nr"), nr);
+        q.otworz();
+        if (q.eof()) return false;
+        t.port = q.pole("NR_PORTU").toInt();
+        t.predkosc = q.pole("PREDKOSC_TRANS").toInt();
+        adresRS = q.pole("ADRESRS485").toInt();
+        nrWbazie = nr;
+        return true;
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+void TfWizardCzujnikiNEW::UstawWyborCentralkiPavona() {
+    RxDBLookupCombo6->clear();
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                        QStringLiteral("select NR_CENTRALKI, NAZWA from centralki where TYP_CENTRALKI=14 order by NR_CENTRALKI"));
+        for (q.otworz(); !q.eof(); q.nastepny()) RxDBLookupCombo6->addItem(q.pole(1).toString(), q.pole(0).toInt());
+    } catch (const BladBazy&) {
+    }
+    if (RxDBLookupCombo6->count() == 0) return;
+    RxDBLookupCombo6->setCurrentIndex(0);
+    // With a single recorder there is nothing to choose.
+    if (RxDBLookupCombo6->count() == 1) WybranoCentrale();
+}
+
+void TfWizardCzujnikiNEW::WybranoCentrale() {
+    if (czytajWybranaCentralke()) otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
+}
+
+void TfWizardCzujnikiNEW::closeEvent(QCloseEvent* e) {
+    koniecTrybuSzukania = true;
+    koniecSzukaniaSieci = true;
+    TimerSzukanie->stop();
+    TimerSprawdzSkanowaniePavona->stop();
+    TFWizardNew::closeEvent(e);
+    if (e->isAccepted() && UstawAktywnosc) UstawAktywnosc();
+}
+
+bool PokazKreatorCzujnikow(std::function<void()> ustawAktywnosc) {
+    auto okno = std::make_unique<TfWizardCzujnikiNEW>();
+    okno->Fwynik = false;
+    okno->UstawAktywnosc = std::move(ustawAktywnosc);
+    okno->UstawWyborCentralkiPavona();
+    WykonajModalnie(*okno);
+    return okno->Fwynik;
+}

@@ -1,0 +1,1637 @@
+#include "kreatorinstalacji.h"
+
+#include "dmbazy.h"
+#include "komunikaty.h"
+#include "obrazgsm.h"
+#include "polaczeniebazy.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "portykom.h"
+#include "watekwizard.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+const QColor TFWizardNew::KolorBledu(0xBE, 0x43, 0x2D);
+const QColor TFWizardNew::KolorSukcesu(0x41, 0xA6, 0x2A);
+const QColor TFWizardNew::KolorAktywny(0x23, 0x76, 0xAE);
+const QColor TFWizardNew::KolorNieaktywny(0xB0, 0xB8, 0xCB);
+const QColor TFWizardNew::KolorZaznaczenia(0xBE, 0xE5, 0xFF);
+const QColor TFWizardNew::KolorTla(0xED, 0xF2, 0xF5);
+
+namespace {
+const QString BrakKomunikacjiCentralki = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+constexpr uint8_t AdresSerwisowy = 246;
+
+// Hourglass for one device exchange, restored on every way out.
+struct Klepsydra {
+    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
+};
+
+void kolor(QWidget* w, const QColor& k) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, k);
+    w->setPalette(p);
+}
+
+// A device value with one decimal: times 10, halves to even.
+int16_t Dziesiate(double v) { return static_cast<int16_t>(std::nearbyint(v * 10.0)); }
+
+int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+double liczba(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// One select on the browse transaction; the caller reads its rows.
+struct Wybor {
+    ZapytanieBazy q;
+    Wybor(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> par = {})
+        : q(DMbazy->IBTransactionBrowse(), sql) {
+        for (const auto& [n, w] : par) q.ustawParametr(QLatin1String(n), w);
+        q.otworz();
+    }
+};
+
+bool zapis(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> par) {
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
+        for (const auto& [n, w] : par) q.ustawParametr(QLatin1String(n), w);
+        return DMbazy->WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+// The other row of a refrigerator sensor pair (NUMER_URZADZENIA "1" or "2") of a slot, or none.
+struct WierszPary {
+    bool jest = false;
+    int nr = 0, coile = 0;
+    double tmin = 0, tmax = 0, hmin = 0, hmax = 0, ptmin = 0, ptmax = 0, phmin = 0, phmax = 0;
+    int at = 0, ah = 0, czas = 0, pat = 0, pah = 0, pczas = 0;
+};
+WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
+    WierszPary w;
+    try {
+        Wybor s(QStringLiteral("select * from czujniki where PODLDOCENTRLI=1 and NR_CENTRALKI=:C and "
+                               "NR_W_CENTRALCE=:S and NUMER_URZADZENIA = :NR"),
+                {{"C", nrCentralki}, {"S", slot}, {"NR", numer}});
+        if (s.q.eof()) return w;
+        w.jest = true;
+        w.nr = calk(s.q.pole("NR_CZUJNIKA"));
+        w.coile = calk(s.q.pole("COILEREJESTRACJA"));
+        w.tmin = liczba(s.q.pole("ALARM_T_MIN"));
+        w.tmax = liczba(s.q.pole("ALARM_T_MAX"));
+        w.hmin = liczba(s.q.pole("ALARM_H_MIN"));
+        w.hmax = liczba(s.q.pole("ALARM_H_MAX"));
+        w.at = calk(s.q.pole("ALARM_T_AKTYWNY"));
+        w.ah = calk(s.q.pole("ALARM_H_AKTYWNY"));
+        w.czas = calk(s.q.pole("CZAS_TRWANIA_ALARMU"));
+        w.ptmin = liczba(s.q.pole("PREALARM_T_MIN"));
+        w.ptmax = liczba(s.q.pole("PREALARM_T_MAX"));
+        w.phmin = liczba(s.q.pole("PREALARM_H_MIN"));
+        w.phmax = liczba(s.q.pole("PREALARM_H_MAX"));
+        w.pat = calk(s.q.pole("PREALARM_T_AKTYWNY"));
+        w.pah = calk(s.q.pole("PREALARM_H_AKTYWNY"));
+        w.pczas = calk(s.q.pole("CZAS_TRWANIA_PREALARMU"));
+    } catch (const BladBazy&) {
+    }
+    return w;
+}
+}  // namespace
+
+// ---- clickable label -------------------------------------------------------------------------------
+
+EtykietaKreatora::EtykietaKreatora(const QString& tekst, QWidget* rodzic) : QLabel(tekst, rodzic) {
+    setCursor(Qt::PointingHandCursor);
+    ustawAktywna(true);
+}
+
+void EtykietaKreatora::ustawAktywna(bool aktywna) {
+    kolor(this, aktywna ? TFWizardNew::KolorAktywny : TFWizardNew::KolorNieaktywny);
+}
+
+void EtykietaKreatora::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    emit klik();
+}
+void EtykietaKreatora::enterEvent(QEnterEvent* e) {
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QLabel::enterEvent(e);
+}
+void EtykietaKreatora::leaveEvent(QEvent* e) {
+    QFont f = font();
+    f.setUnderline(false);
+    setFont(f);
+    QLabel::leaveEvent(e);
+}
+
+// ---- window and pages ------------------------------------------------------------------------------
+
+TFWizardNew::TFWizardNew(QWidget* rodzic) : QDialog(rodzic, Qt::FramelessWindowHint) {
+    resize(886, 615);
+    QFont f(QStringLiteral("Segoe UI"));
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, KolorTla);
+    setPalette(p);
+    auto* uklad = new QVBoxLayout(this);
+    Notebook1 = new QStackedWidget(this);
+    uklad->addWidget(Notebook1);
+
+    auto timer = [this](int ms) {
+        auto* tm = new QTimer(this);
+        tm->setInterval(ms);
+        tm->setSingleShot(false);
+        return tm;
+    };
+    TimerSzukajcentrali = timer(1000);
+    TimerSprawdzSkanowaniePavona = timer(1000);
+    TimerSzukanie = timer(2000);
+    timerSprawdzaniePIN = timer(1000);
+    TimerSprawdzDHCP = timer(1000);
+    connect(TimerSzukajcentrali, &QTimer::timeout, this, [this] {
+        TimerSzukajcentrali->stop();
+        SzukajRejestratora(TimerSzukajcentrali->property("tag").toInt() == 1);
+    });
+    connect(TimerSprawdzSkanowaniePavona, &QTimer::timeout, this, [this] { tickPANID(); });
+    connect(TimerSzukanie, &QTimer::timeout, this, [this] { tickSzukanie(); });
+    connect(timerSprawdzaniePIN, &QTimer::timeout, this, [this] { tickPIN(); });
+    connect(TimerSprawdzDHCP, &QTimer::timeout, this, [this] { tickDHCP(); });
+
+    budujStrony();
+    otworzStrone(QStringLiteral("START_PLUS"));
+}
+
+TFWizardNew::~TFWizardNew() = default;
+
+QWidget* TFWizardNew::dodajStrone(const QString& nazwa, const QStringList& teksty) {
+    auto* s = new QWidget;
+    s->setObjectName(nazwa);
+    auto* u = new QVBoxLayout(s);
+    for (const QString& t : teksty) {
+        auto* l = new QLabel(t, s);
+        l->setWordWrap(true);
+        u->addWidget(l);
+    }
+    Notebook1->addWidget(s);
+    strony_.insert(nazwa, s);
+    return s;
+}
+
+EtykietaKreatora* TFWizardNew::dodajLink(const QString& strona, const QString& tekst, std::function<void()> akcja) {
+    QWidget* s = strony_.value(strona);
+    auto* l = new EtykietaKreatora(tekst, s);
+    s->layout()->addWidget(l);
+    connect(l, &EtykietaKreatora::klik, this, [akcja = std::move(akcja)] { akcja(); });
+    linki_[strona].append(l);
+    return l;
+}
+
+void TFWizardNew::zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja) {
+    EtykietaKreatora* l = linki_.value(strona).value(ktory);
+    if (!l) return;
+    disconnect(l, &EtykietaKreatora::klik, this, nullptr);
+    if (akcja) connect(l, &EtykietaKreatora::klik, this, [akcja = std::move(akcja)] { akcja(); });
+}
+
+void TFWizardNew::budujStrony() {
+    const QString dalej = QStringLiteral("Dalej >");
+    const QString wstecz = QStringLiteral("< Wstecz");
+    const QString zasilanie = QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator");
+    auto status = [this](const QString& strona, bool pasek) {
+        QWidget* s = strony_.value(strona);
+        s->layout()->addWidget(new QLabel(QStringLiteral("Status:"), s));
+        auto* l = new QLabel(s);
+        s->layout()->addWidget(l);
+        statusy_.insert(strona, l);
+        if (pasek) {
+            auto* p = new QProgressBar(s);
+            p->setRange(0, 0);
+            s->layout()->addWidget(p);
+            paski_.insert(strona, p);
+        }
+    };
+
+    dodajStrone(QStringLiteral("START_PLUS"), {QStringLiteral("Witamy w konfiguratorze PAVONA-SOFT"),
+                                               QStringLiteral("Przeprowadzimy Cię przez proces instalacji i konfiguracji"),
+                                               QStringLiteral("zestawu PAVONA VITRA+")});
+    dodajLink(QStringLiteral("START_PLUS"), wstecz, [this] {
+        wyjscie = true;
+        koniec = 0;
+        close();
+    });
+    dodajLink(QStringLiteral("START_PLUS"), dalej, [this] {
+        if (wersjaSystemu == 5) {
+            wyborPolaczenia = 0;
+            dalejPolaczenie();
+        } else {
+            otworzStrone(QStringLiteral("PLUS_PODLACZENIA"));
+        }
+    });
+
+    dodajStrone(QStringLiteral("PLUS_PODLACZENIA"),
+                {QStringLiteral("Wybierz sposób podłączenia rejestratora"), QStringLiteral("PAVONA-ZNP-20-VITRA+")});
+    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Kabel USB"), [this] { wyborPolaczenia = 0; });
+    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Kabel LAN"), [this] { wyborPolaczenia = 1; });
+    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Sieć WIFI"), [this] { wyborPolaczenia = 2; })->hide();
+    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), wstecz, [this] { otworzStrone(QStringLiteral("START_PLUS")); });
+    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), dalej, [this] { dalejPolaczenie(); });
+
+    const struct {
+        const char* nazwa;
+        const char* tekst;
+    } polaczenia[] = {{"USB", "Przewodem USB połącz rejestrator z komputerem PC"},
+                      {"LAN", "Przewodem LAN połącz rejestrator do sieci ethernet"},
+                      {"WIFI", "Skonfigurować połączenie WIFI z siecią lokalną"}};
+    for (const auto& p : polaczenia) {
+        const QString n = QLatin1String(p.nazwa);
+        dodajStrone(n, {zasilanie, QString::fromUtf8(p.tekst)});
+        status(n, true);
+        dodajLink(n, wstecz, [this] { krokWstecz(); });
+        dodajLink(n, dalej, [this, n] { dalejZPolaczenia(n); });
+    }
+
+    dodajStrone(QStringLiteral("WYBORCENTRALILAN"),
+                {QStringLiteral("Znaleziono więcej rejestratorów"),
+                 QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany")});
+    JvDBGrid1 = new QListWidget(strony_.value(QStringLiteral("WYBORCENTRALILAN")));
+    strony_.value(QStringLiteral("WYBORCENTRALILAN"))->layout()->addWidget(JvDBGrid1);
+    dodajLink(QStringLiteral("WYBORCENTRALILAN"), wstecz, [this] { porzuc(); });
+    dodajLink(QStringLiteral("WYBORCENTRALILAN"), dalej, [this] {
+        const int i = JvDBGrid1->currentRow();
+        if (i < 0 || i >= int(memNoweCentrale.size())) return;
+        WybierzRejestrator(memNoweCentrale[size_t(i)].nr_seryjny);
+    });
+
+    dodajStrone(QStringLiteral("NAZWACENTRALKI"),
+                {QStringLiteral("Wprowadź nazwę rejestratora"), QStringLiteral("PAVONA ZNP-20-VITRA+"),
+                 QStringLiteral("Wprowadź unikalną nazwę rejestratora by przejść dalej."),
+                 QStringLiteral("Nazwa rejestratora:")});
+    EditNazwa = new QLineEdit(strony_.value(QStringLiteral("NAZWACENTRALKI")));
+    strony_.value(QStringLiteral("NAZWACENTRALKI"))->layout()->addWidget(EditNazwa);
+    dodajLink(QStringLiteral("NAZWACENTRALKI"), wstecz, [this] { krokWstecz(); });
+    dodajLink(QStringLiteral("NAZWACENTRALKI"), dalej, [this] { ZapiszCentralke(); });
+
+    dodajStrone(QStringLiteral("CZYODZYSKACDANE"), {QStringLiteral("UWAGA! Do centrali są już zalogowane czujniki."),
+                                                    QStringLiteral("Jest możliwość zachowania danych centrali.")});
+    MemoJakieSaWcentrali = new QPlainTextEdit(strony_.value(QStringLiteral("CZYODZYSKACDANE")));
+    MemoJakieSaWcentrali->setReadOnly(true);
+    strony_.value(QStringLiteral("CZYODZYSKACDANE"))->layout()->addWidget(MemoJakieSaWcentrali);
+    LabelCzekaj = new QLabel(QStringLiteral("Proszę czekać trwa pobieranie danych...."),
+                             strony_.value(QStringLiteral("CZYODZYSKACDANE")));
+    LabelCzekaj->hide();
+    strony_.value(QStringLiteral("CZYODZYSKACDANE"))->layout()->addWidget(LabelCzekaj);
+    dodajLink(QStringLiteral("CZYODZYSKACDANE"), QStringLiteral("Chcę zachować aktualne dane z centrali"),
+              [this] { PrzepiszDaneZCentrali(); });
+    dodajLink(QStringLiteral("CZYODZYSKACDANE"),
+              QStringLiteral("Chcę zainstalować centralę od nowa (wszystkie dane zostaną wykasowane )"),
+              [this] { NowyStart(); });
+
+    dodajStrone(QStringLiteral("WLACZCZUJNIKI"),
+                {QStringLiteral("Włącz czujniki systemu PAVONA VITRA+"),
+                 QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
+                                "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna.")});
+    CheckBoxCzujnikiVJ = new QCheckBox(QStringLiteral("Dodaj czujniki VJ"), strony_.value(QStringLiteral("WLACZCZUJNIKI")));
+    strony_.value(QStringLiteral("WLACZCZUJNIKI"))->layout()->addWidget(CheckBoxCzujnikiVJ);
+    dodajLink(QStringLiteral("WLACZCZUJNIKI"), QStringLiteral("Dodaj czujniki VJT(H)"),
+              [this] { CheckBoxCzujnikiVJ->toggle(); });
+    dodajLink(QStringLiteral("WLACZCZUJNIKI"), wstecz, [this] {
+        otworzStrone(QStringLiteral("NAZWACENTRALKI"));
+        EditNazwa->setFocus();
+        EditNazwa->selectAll();
+    });
+    dodajLink(QStringLiteral("WLACZCZUJNIKI"), dalej, [this] {
+        RozpocznijWyszukiwanieCzujnikow();
+        eth_config_t e{};
+        if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0)
+            Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(e.pan_id_radio));
+        otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
+    });
+
+    dodajStrone(QStringLiteral("DODAJCZUJNIKI"),
+                {QStringLiteral("Dodaj czujniki do rejestratora PAVONA"),
+                 QStringLiteral("Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na "
+                                "wyświetlaczu czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla "
+                                "każdego czujnika. Dodane czujniki pojawią się na liście wyszukanych czujników. "),
+                 QStringLiteral("Lista wyszukanych czujników")});
+    memoCzujniki = new QPlainTextEdit(strony_.value(QStringLiteral("DODAJCZUJNIKI")));
+    memoCzujniki->setReadOnly(true);
+    memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strony_.value(QStringLiteral("DODAJCZUJNIKI"))->layout()->addWidget(memoCzujniki);
+    Labelpanid = new QLabel(strony_.value(QStringLiteral("DODAJCZUJNIKI")));
+    strony_.value(QStringLiteral("DODAJCZUJNIKI"))->layout()->addWidget(Labelpanid);
+    dodajLink(QStringLiteral("DODAJCZUJNIKI"), wstecz, [this] {
+        KoniecWyszukiwaniaCzujnikow();
+        otworzStrone(QStringLiteral("NAZWACENTRALKI"));
+        EditNazwa->setFocus();
+        EditNazwa->selectAll();
+    });
+    dodajLink(QStringLiteral("DODAJCZUJNIKI"), dalej, [this] {
+        if (element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"))->tag != 1) return;
+        KoniecWyszukiwaniaCzujnikow();
+        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
+        WczytajCzujnikiCentralki();
+    });
+
+    // Settings of one sensor.
+    QWidget* sp = dodajStrone(QStringLiteral("USTAWPARAMCZUJNIKI"),
+                              {QStringLiteral("Skonfiguruj czujnik nadając mu nazwę i ustawiając progi alarmowe")});
+    LabelPozycja = new QLabel(sp);
+    sp->layout()->addWidget(LabelPozycja);
+    auto edycja = [sp](QWidget* w, const QString& podpis) {
+        sp->layout()->addWidget(new QLabel(podpis, sp));
+        sp->layout()->addWidget(w);
+    };
+    auto liczbowa = [sp](double d) {
+        auto* e = new QDoubleSpinBox(sp);
+        e->setRange(-1000, 1000);
+        e->setDecimals(2);
+        e->setValue(d);
+        return e;
+    };
+    auto calkowita = [sp](int d, int od, int do_) {
+        auto* e = new QSpinBox(sp);
+        e->setRange(od, do_);
+        e->setValue(d);
+        return e;
+    };
+    EditnazwaCzujnika = new QLineEdit(sp);
+    edycja(EditnazwaCzujnika, QStringLiteral("Nazwa czujnika:"));
+    IntEdit1 = calkowita(1, 1, 1000);
+    edycja(IntEdit1, QStringLiteral("Częstotliwość rejestracji (min):"));
+    CheckBox25 = new QCheckBox(sp);
+    CheckBox25->setChecked(true);
+    edycja(CheckBox25, QStringLiteral("Alarm "));
+    FloatEdit2 = liczbowa(8.0);
+    edycja(FloatEdit2, QStringLiteral("Próg górny:"));
+    FloatEdit1 = liczbowa(2.0);
+    edycja(FloatEdit1, QStringLiteral("Próg dolny:"));
+    IntEdit4 = calkowita(5, 0, 600);
+    edycja(IntEdit4, QStringLiteral("Opóźnienie:"));
+    CheckBox1 = new QCheckBox(sp);
+    CheckBox1->setChecked(true);
+    edycja(CheckBox1, QStringLiteral("Prealarm "));
+    FloatEdit3 = liczbowa(7.0);
+    edycja(FloatEdit3, QStringLiteral("Próg górny:"));
+    FloatEdit4 = liczbowa(3.0);
+    edycja(FloatEdit4, QStringLiteral("Próg dolny:"));
+    IntEdit2 = calkowita(1, 0, 600);
+    edycja(IntEdit2, QStringLiteral("Opóźnienie:"));
+    PanelWilgotnosc = new QWidget(sp);
+    auto* uw = new QVBoxLayout(PanelWilgotnosc);
+    uw->addWidget(new QLabel(QStringLiteral("Alarmy wilgotności"), PanelWilgotnosc));
+    CheckBox2 = new QCheckBox(QStringLiteral("Alarm "), PanelWilgotnosc);
+    CheckBox2->setChecked(true);
+    FloatEdit5 = liczbowa(8.0);
+    FloatEdit6 = liczbowa(2.0);
+    CheckBox3 = new QCheckBox(QStringLiteral("Prealarm "), PanelWilgotnosc);
+    CheckBox3->setChecked(true);
+    FloatEdit7 = liczbowa(7.0);
+    FloatEdit8 = liczbowa(3.0);
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(FloatEdit5),
+                       static_cast<QWidget*>(FloatEdit6), static_cast<QWidget*>(CheckBox3),
+                       static_cast<QWidget*>(FloatEdit7), static_cast<QWidget*>(FloatEdit8)}) {
+        w->setParent(PanelWilgotnosc);
+        uw->addWidget(w);
+    }
+    sp->layout()->addWidget(PanelWilgotnosc);
+    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("Alarm "), [this] { CheckBox25->toggle(); });
+    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("Prealarm "), [this] { CheckBox1->toggle(); });
+    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), wstecz, [this] { poprzedniCzujnik(); });
+    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), dalej, [this] { dalejCzujnik(); });
+
+    dodajStrone(QStringLiteral("WYBORDRUGICZUJNIK"), {QStringLiteral("Konfiguracja sondy czujnika"),
+                                                      QStringLiteral("Czujnik ma możliwość podłączenia dodatkowej zewnętrznej sondy")});
+    Labelnazwaczujnika2 = new QLabel(strony_.value(QStringLiteral("WYBORDRUGICZUJNIK")));
+    strony_.value(QStringLiteral("WYBORDRUGICZUJNIK"))->layout()->addWidget(Labelnazwaczujnika2);
+    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Tak mam sondę zewnętrzną i chcę ją skonfigurować"), [this] {
+        const int slot = [this] {
+            try {
+                Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+                return s.q.eof() ? 0 : calk(s.q.pole(0));
+            } catch (const BladBazy&) {
+                return 0;
+            }
+        }();
+        const WierszPary sonda = wierszPary(nrWbazie, slot, QStringLiteral("2"));
+        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
+        if (sonda.jest) PokazParametryCzujnika(sonda.nr);
+    });
+    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Nie mam sondy dla tego czujnika"), [this] {
+        if (pozycjaQVTHR >= iloscCzujnikow) {
+            stronaKoncowaCzujnikow();
+            return;
+        }
+        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
+        nastepnyCzujnik();
+    });
+    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Wszystkie czujniki są bez sondy"), [this] {
+        FWszystkieBezSondy = true;
+        element(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Nie mam sondy dla tego czujnika"))->kliknij();
+    });
+
+    dodajStrone(QStringLiteral("WYBORABONAMENTU"), {QStringLiteral("Wybierz sposób wysyłania powiadomień alarmowych")});
+    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Karta SIM"), [this] { wyborSMS = 0; });
+    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Pavona SMS Alarm"), [this] { wyborSMS = 1; });
+    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Brak powiadomień SMS"), [this] { wyborSMS = 2; });
+    dodajLink(QStringLiteral("WYBORABONAMENTU"), dalej, [this] {
+        FBylUstawionyLAN = 0;
+        if (wyborSMS == 0) {
+            FTrybSMS = 0;
+            otworzStrone(QStringLiteral("WLOZKARTESIM"));
+            RozpocznijSkanowanieSIM();
+        } else if (wyborSMS == 1) {
+            FTrybSMS = 1;
+            SprawdzSiec(false);
+        } else {
+            otworzStrone(QStringLiteral("PYTANIEOXLOUD"));
+        }
+    });
+
+    dodajStrone(QStringLiteral("WLOZKARTESIM"),
+                {QStringLiteral("Skonfiguruj wewnętrzny modem GSM do powiadomień SMS"),
+                 QStringLiteral("Przed umieszczeniem karty SIM w gnieździe upewnij się, że karta jest zarejestrowana i "
+                                "nie posiada kodu PIN. Kartę SIM należy wsunąć w szczelinę blaszkami do dołu ")});
+    status(QStringLiteral("WLOZKARTESIM"), false);
+    dodajLink(QStringLiteral("WLOZKARTESIM"), wstecz, [this] {
+        otworzStrone(QStringLiteral("WYBORABONAMENTU"));
+        ZakonczSkanowanieSIM();
+    });
+    dodajLink(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Pomiń ten krok >"), [this] { linkWlozKarte(); });
+
+    dodajStrone(QStringLiteral("WPROWADZPIN"),
+                {QStringLiteral("Wygląda na to , że karta SIM posiada blokadę kodem PIN"),
+                 QStringLiteral("Karta SIM posiada blokadę kodem PIN. Wprowadź kod PIN by przejść dalej."),
+                 QStringLiteral("Kod PIN:")});
+    EDITPIN = new QLineEdit(QStringLiteral("5739"), strony_.value(QStringLiteral("WPROWADZPIN")));
+    EDITPIN->setMaxLength(4);
+    strony_.value(QStringLiteral("WPROWADZPIN"))->layout()->addWidget(EDITPIN);
+    dodajLink(QStringLiteral("WPROWADZPIN"), wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
+    dodajLink(QStringLiteral("WPROWADZPIN"), dalej, [this] {
+        int32_t st = 0;
+        KodWynikuKomunikacji w;
+        {
+            Klepsydra k;
+            w = OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t);
+        }
+        if (w != 0) return;
+        FPin = EDITPIN->text();
+        PokazNumeryTelefonow();
+    });
+
+    QWidget* nt = dodajStrone(QStringLiteral("NUMERYTELEFONOW"),
+                              {QStringLiteral("Wprowadź numery telefonów , na które mają być wysyłane  powiadomienia."),
+                               QStringLiteral("Numery należy poprzedać numerem kierunkowym kraju (np. +48) ")});
+    for (int i = 0; i < 10; ++i) {
+        nt->layout()->addWidget(new QLabel(i < 9 ? QStringLiteral("Numer telefonu   %1:").arg(i + 1)
+                                                 : QStringLiteral("Numer telefonu 10:"), nt));
+        EditNr[i] = new QLineEdit(nt);
+        nt->layout()->addWidget(EditNr[i]);
+    }
+    dodajLink(QStringLiteral("NUMERYTELEFONOW"), wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
+    dodajLink(QStringLiteral("NUMERYTELEFONOW"), dalej, [this] {
+        if (!ZapiszUstawieniaGSM()) return;
+        otworzStrone(FBylUstawionyLAN <= 0 ? QStringLiteral("PYTANIEOXLOUD") : QStringLiteral("EKRANKONCOWY"));
+    });
+
+    for (const bool cloud : {false, true}) {
+        const QString spr = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
+        dodajStrone(spr, {QStringLiteral("Sprawdzanie statusu połączenia internetowego"),
+                          QStringLiteral("Może to potrwać około minuty")});
+        status(spr, true);
+        dodajLink(spr, QStringLiteral("Ustaw parametry sieciowe ręcznie >"), [this, cloud] { linkSprawdzDHCP(cloud); });
+
+        const QString ust = cloud ? QStringLiteral("USTAWSIECLOUD") : QStringLiteral("ABONAMENTSMS");
+        QWidget* s = dodajStrone(
+            ust, {QStringLiteral("Wysyłanie powiadomień alarmowych w abonamencie PAVONA SMS"),
+                  QStringLiteral("wymaga dostępu rejestratora do internetu. Podłącz rejestrator do sieci LAN."),
+                  QStringLiteral("Skonfiguruj parametry sieciowe rejestratora")});
+        QRadioButton*& automat = cloud ? RadioButton1 : rbDHCP1;
+        QRadioButton*& reczny = cloud ? RadioButton2 : rbDHCP2;
+        automat = new QRadioButton(s);
+        reczny = new QRadioButton(s);
+        automat->setAutoExclusive(false);
+        reczny->setAutoExclusive(false);
+        s->layout()->addWidget(automat);
+        s->layout()->addWidget(reczny);
+        dodajLink(ust, QStringLiteral("Uzyskaj adres IP automatycznie"), [this, cloud] {
+            QRadioButton* a = cloud ? RadioButton1 : rbDHCP1;
+            QRadioButton* r = cloud ? RadioButton2 : rbDHCP2;
+            a->setChecked(!a->isChecked());
+            r->setChecked(!a->isChecked());
+            ustawWidocznoscAdresow(cloud);
+        });
+        dodajLink(ust, QStringLiteral("Użyj następującego adresu IP"), [this, cloud] {
+            QRadioButton* a = cloud ? RadioButton1 : rbDHCP1;
+            QRadioButton* r = cloud ? RadioButton2 : rbDHCP2;
+            r->setChecked(!r->isChecked());
+            a->setChecked(!r->isChecked());
+            ustawWidocznoscAdresow(cloud);
+        });
+        connect(automat, &QRadioButton::clicked, this, [this, cloud] {
+            (cloud ? RadioButton2 : rbDHCP2)->setChecked(!(cloud ? RadioButton1 : rbDHCP1)->isChecked());
+            ustawWidocznoscAdresow(cloud);
+        });
+        connect(reczny, &QRadioButton::clicked, this, [this, cloud] {
+            (cloud ? RadioButton1 : rbDHCP1)->setChecked(!(cloud ? RadioButton2 : rbDHCP2)->isChecked());
+            ustawWidocznoscAdresow(cloud);
+        });
+        const QStringList wiersze = {QStringLiteral("Adres IP:"), QStringLiteral("Maska podsieci:"),
+                                     QStringLiteral("Brama domyślna:")};
+        for (int i = 0; i < 12; ++i) {
+            if (i % 4 == 0) s->layout()->addWidget(new QLabel(wiersze[i / 4], s));
+            auto* e = new QSpinBox(s);
+            e->setRange(0, 255);
+            e->setFrame(false);
+            s->layout()->addWidget(e);
+            (cloud ? AdresyCloud : AdresyLAN)[i] = e;
+        }
+        s->layout()->addWidget(
+            new QLabel(QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"), s));
+        if (!cloud)
+            dodajLink(ust, wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
+        dodajLink(ust, dalej, [this, cloud] {
+            ZapiszUstawieniaSieciowe(cloud);
+            FBylUstawionyLAN = 1;
+            if (cloud) {
+                otworzStrone(QStringLiteral("EKRANKONCOWY"));
+                Klepsydra k;
+                UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+            } else {
+                PokazNumeryTelefonow();
+            }
+        });
+    }
+
+    dodajStrone(QStringLiteral("PYTANIEOXLOUD"),
+                {QStringLiteral("ORVEX-CLOUD"), QStringLiteral("Rejestrator ma możliwość podłączenia do ORVEX-CLOUD"),
+                 QStringLiteral("W tym celu wymagany jest dostęp do internetu. "),
+                 QStringLiteral("Czy chcesz teraz skonfigurować dostęp do internetu?")});
+    dodajLink(QStringLiteral("PYTANIEOXLOUD"), QStringLiteral("Nie"), [this] { otworzStrone(QStringLiteral("EKRANKONCOWY")); });
+    dodajLink(QStringLiteral("PYTANIEOXLOUD"), QStringLiteral("Tak"), [this] { SprawdzSiec(true); });
+
+    dodajStrone(QStringLiteral("EKRANKONCOWY"),
+                {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
+    dodajLink(QStringLiteral("EKRANKONCOWY"), QStringLiteral("Koniec instalacji >"), [this] { KoniecInstalacji(); });
+}
+
+QString TFWizardNew::strona() const {
+    QWidget* w = Notebook1->currentWidget();
+    return w ? w->objectName() : QString();
+}
+
+void TFWizardNew::otworzStrone(const QString& nazwa) {
+    if (QWidget* s = strony_.value(nazwa)) Notebook1->setCurrentWidget(s);
+}
+
+EtykietaKreatora* TFWizardNew::element(const QString& strona, const QString& tekst) const {
+    for (EtykietaKreatora* l : linki_.value(strona))
+        if (l->text() == tekst) return l;
+    return nullptr;
+}
+
+QString TFWizardNew::statusStrony(const QString& strona) const {
+    QLabel* l = statusy_.value(strona);
+    return l ? l->text() : QString();
+}
+
+void TFWizardNew::ustawStatus(const QString& strona, const QString& tekst, const QColor& k) {
+    if (QLabel* l = statusy_.value(strona)) {
+        l->setText(tekst);
+        kolor(l, k);
+    }
+}
+
+// ---- worker ----------------------------------------------------------------------------------------
+
+void TFWizardNew::uruchomWatek(int tryb) {
+    auto* w = new WatekWizard(tryb, t, AdresSerwisowy);
+    FjestWatek = true;
+    FwynikWatka = 0;
+    // Bound before the start, so the result cannot pass unseen.
+    connect(w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
+    connect(w, &QThread::finished, w, &QObject::deleteLater);
+    w->start();
+    while (FjestWatek) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+void TFWizardNew::watekGotowy(WatekWizard* w) {
+    if (w->Ftryb == 1) FwynikWatka = w->FWynik;
+    else Memo7 = w->memowyniki;
+    FjestWatek = false;
+}
+
+// ---- recorder search and registration --------------------------------------------------------------
+
+void TFWizardNew::PodajPorty() {
+    ComboBoxCom = PodajPortyCOM();
+    ComboBoxComIndex = ComboBoxCom.isEmpty() ? -1 : 0;
+}
+
+int TFWizardNew::PodajnrComa() const {
+    if (ComboBoxComIndex < 0 || ComboBoxComIndex >= ComboBoxCom.size()) return -1;
+    bool ok = false;
+    const int n = ComboBoxCom[ComboBoxComIndex].mid(3).toInt(&ok);
+    return ok ? n - 1 : -1;
+}
+
+void TFWizardNew::dalejPolaczenie() {
+    nrWbazie = -1;
+    wyjdzzWyszukiwania = false;
+    for (QProgressBar* p : paski_) p->show();
+    const QString n = wyborPolaczenia == 0 ? QStringLiteral("USB") : wyborPolaczenia == 1 ? QStringLiteral("LAN")
+                                                                                          : QStringLiteral("WIFI");
+    otworzStrone(n);
+    ustawStatus(n, QStringLiteral("brak połączenia!"), KolorBledu);
+    EtykietaKreatora* d = element(n, QStringLiteral("Dalej >"));
+    d->tag = 0;
+    d->ustawAktywna(false);
+    SzukajRejestratora(wyborPolaczenia == 0);
+}
+
+void TFWizardNew::dalejZPolaczenia(const QString& n) {
+    EtykietaKreatora* d = element(n, QStringLiteral("Dalej >"));
+    if (d->tag == 1) {
+        otworzStrone(QStringLiteral("NAZWACENTRALKI"));
+        EditNazwa->setFocus();
+        EditNazwa->selectAll();
+    } else if (d->tag == 2) {
+        FbyloWiecejCentral = true;
+        otworzStrone(QStringLiteral("WYBORCENTRALILAN"));
+        JvDBGrid1->setFocus();
+    }
+}
+
+void TFWizardNew::ustawZegar() {
+    QDateTime teraz = Zegar::teraz();
+    Klepsydra k;
+    ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
+}
+
+void TFWizardNew::SzukajRejestratora(bool usb) {
+    FbyloWiecejCentral = false;
+    FBylOdzyskCzujnikow = false;
+    Klepsydra k;
+    QCoreApplication::processEvents();
+    if (wyjdzzWyszukiwania) return;
+    PodajPorty();
+    nrportu = -1;
+    adresRS = 1;
+    t.predkosc = 12;
+    memNoweCentrale.clear();
+    JvDBGrid1->clear();
+    if (usb) {
+        for (int i = 0; i < ComboBoxCom.size(); ++i) {
+            if (wyjdzzWyszukiwania) return;
+            ComboBoxComIndex = i;
+            t.port = PodajnrComa();
+            uruchomWatek(1);
+            if (FwynikWatka != 0) {
+                bool zarejestrowana = true;
+                try {
+                    Wybor s(QStringLiteral("select NR_CENTRALKI from centralki where NR_SERYJNY=:N"),
+                            {{"N", int32_t(FwynikWatka)}});
+                    zarejestrowana = !s.q.eof();
+                } catch (const BladBazy&) {
+                }
+                if (!zarejestrowana) {
+                    nr_seryjny_centralki = FwynikWatka;
+                    nrportu = t.port;
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();
+        }
+    } else {
+        Memo7.clear();
+        t.port = PortSieciowy;
+        uruchomWatek(2);
+        for (const QString& linia : Memo7) {
+            if (wyjdzzWyszukiwania) return;
+            bool ok = false;
+            const qint64 numer = linia.trimmed().toLongLong(&ok);
+            if (!ok) continue;
+            bool zarejestrowana = true;
+            try {
+                // The serial number is stored as the signed 32-bit speed of a network controller.
+                Wybor s(QStringLiteral("select NR_CENTRALKI from centralki where NR_PORTU=-100 and PREDKOSC_TRANS=:N"),
+                        {{"N", int32_t(uint32_t(numer))}});
+                zarejestrowana = !s.q.eof() && calk(s.q.pole(0)) != 0;
+            } catch (const BladBazy&) {
+            }
+            if (!zarejestrowana) {
+                memNoweCentrale.push_back({uint32_t(numer), QStringLiteral("Rejestrator ") + QString::number(numer)});
+                JvDBGrid1->addItem(memNoweCentrale.back().nazwa);
+                nrportu = PortSieciowy;
+            }
+        }
+    }
+    if (nrportu == -1) {
+        TimerSzukajcentrali->setProperty("tag", usb ? 1 : 0);
+        if (!wyjdzzWyszukiwania) TimerSzukajcentrali->start();
+        return;
+    }
+    const QStringList szukane = usb ? QStringList{QStringLiteral("USB")}
+                                    : QStringList{QStringLiteral("LAN"), QStringLiteral("WIFI")};
+    for (const QString& n : szukane) {
+        ustawStatus(n, QStringLiteral("połączono z urządzeniem"), KolorSukcesu);
+        element(n, QStringLiteral("Dalej >"))->ustawAktywna(true);
+    }
+    for (QProgressBar* p : paski_) p->hide();
+    QCoreApplication::processEvents();
+    if (wyjdzzWyszukiwania) return;
+    t.port = nrportu;
+    for (const QString& n : szukane) element(n, QStringLiteral("Dalej >"))->tag = 1;
+    if (!usb) {
+        if (memNoweCentrale.size() > 1) {
+            for (const QString& n : szukane) element(n, QStringLiteral("Dalej >"))->tag = 2;
+            JvDBGrid1->setCurrentRow(0);
+            return;
+        }
+        nr_seryjny_centralki = memNoweCentrale.front().nr_seryjny;
+        adresRS = int32_t(nr_seryjny_centralki);
+        t.predkosc = int32_t(nr_seryjny_centralki);
+    }
+    EditNazwa->setText(QStringLiteral("Rejestrator ") + QString::number(nr_seryjny_centralki));
+    ustawZegar();
+}
+
+void TFWizardNew::WybierzRejestrator(uint32_t nr_seryjny) {
+    nr_seryjny_centralki = nr_seryjny;
+    adresRS = int32_t(nr_seryjny);
+    t.predkosc = int32_t(nr_seryjny);
+    EditNazwa->setText(QStringLiteral("Rejestrator ") + QString::number(nr_seryjny));
+    ustawZegar();
+    otworzStrone(QStringLiteral("NAZWACENTRALKI"));
+    EditNazwa->setFocus();
+    EditNazwa->selectAll();
+}
+
+void TFWizardNew::krokWstecz() {
+    wyjdzzWyszukiwania = true;
+    TimerSzukajcentrali->stop();
+    if (FbyloWiecejCentral) {
+        otworzStrone(QStringLiteral("WYBORCENTRALILAN"));
+        JvDBGrid1->setFocus();
+        return;
+    }
+    porzuc();
+}
+
+void TFWizardNew::porzuc() {
+    wyjdzzWyszukiwania = true;
+    TimerSzukajcentrali->stop();
+    otworzStrone(wersjaSystemu == 5 ? QStringLiteral("START_PLUS") : QStringLiteral("PLUS_PODLACZENIA"));
+    usunZapisanaCentralke();
+}
+
+void TFWizardNew::usunZapisanaCentralke() {
+    if (nrWbazie <= 0) return;
+    zapis(QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    nrWbazie = 0;
+}
+
+void TFWizardNew::ZapiszCentralke() {
+    nazwaCentr = EditNazwa->text();
+    TDaneCentralka c;
+    // A failed earlier store is not a row to update: a new one is stored.
+    c.nr_centralki = nrWbazie > 0 ? nrWbazie : -1;
+    c.nazwa = nazwaCentr;
+    c.typ_centralki = 14;
+    c.port = nrportu;
+    const bool siec = t.port == PortSieciowy;
+    c.trans = siec ? adresRS : 12;
+    c.adresRS = siec ? adresRS : 1;
+    c.aktywny = 1;
+    c.nr_seryjny = int32_t(nr_seryjny_centralki);
+    nrWbazie = DMbazy->zapiszCentralke(c);
+    if (nrWbazie <= 0) {
+        // Without a stored row the wizard goes no further: no sensor row may be made or removed.
+        PokazInfo(QStringLiteral("Nie udało się zapisać rejestratora w bazie danych."));
+        return;
+    }
+    SprawdzenieCzyCentralaNowa();
+}
+
+void TFWizardNew::SprawdzenieCzyCentralaNowa() {
+    QByteArray tabela;
+    KodWynikuKomunikacji w;
+    {
+        Klepsydra k;
+        w = OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t);
+    }
+    if (w != 0 || tabela.size() < 133) {
+        // Never taken for an empty recorder: clearing it would lose its sensors.
+        PokazInfo(QStringLiteral("Brak komunikacji"));
+        return;
+    }
+    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    MemoJakieSaWcentrali->clear();
+    MemoJakieSaWcentrali->show();
+    MemoJakieSaWcentrali->appendPlainText(QStringLiteral("Zainstalowane czujniki:"));
+    memCzujnikiPamiec.clear();
+    for (int k = 0; k < 64; ++k) {
+        const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
+        if (n == 0xFFFF || n == 0) continue;
+        memCzujnikiPamiec.push_back({n, 0});
+        MemoJakieSaWcentrali->appendPlainText(QStringLiteral("Czujnik: ") + QString::number(n));
+    }
+    if (!memCzujnikiPamiec.empty()) {
+        LabelCzekaj->hide();
+        otworzStrone(QStringLiteral("CZYODZYSKACDANE"));
+    } else {
+        NowyStart();
+    }
+}
+
+void TFWizardNew::NowyStart() {
+    {
+        Klepsydra k;
+        kasujCentralkeOmniblocPonow(AdresSerwisowy, t);
+        QDateTime teraz = Zegar::teraz();
+        ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
+        WyslijNazweCentraliPavonaPonow(nazwaCentr, static_cast<uint8_t>(adresRS), t);
+    }
+    otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
+}
+
+void TFWizardNew::PrzepiszDaneZCentrali() {
+    MemoJakieSaWcentrali->hide();
+    FBylOdzyskCzujnikow = true;
+    Klepsydra k;
+    LabelCzekaj->show();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
+                                 int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
+        const QString p = QLatin1String(pref);
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
+        q.ustawParametr(p + "_T_AKTYWNY", at);
+        q.ustawParametr(p + "_H_AKTYWNY", ah);
+        q.ustawParametr(p + "_T_MIN", tmin / 10.0);
+        q.ustawParametr(p + "_T_MAX", tmax / 10.0);
+        q.ustawParametr(p + "_H_MIN", hmin);
+        q.ustawParametr(p + "_H_MAX", hmax);
+        q.ustawParametr(QStringLiteral("czas_trwania_") + (p == "PREALARM" ? "prealarmu" : "deadalarmu"), czas);
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        DMbazy->WykonajZapis(q);
+    };
+    const QString sqlPre = QStringLiteral(
+        "update czujniki set PREALARM_T_AKTYWNY  =:PREALARM_T_AKTYWNY , PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, "
+        "PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX= :PREALARM_T_MAX, PREALARM_H_MIN= :PREALARM_H_MIN,  "
+        "PREALARM_H_MAX= :PREALARM_H_MAX, czas_trwania_prealarmu= :czas_trwania_prealarmu  where nr_czujnika = :NR ");
+    const QString sqlDead = QStringLiteral(
+        "update czujniki set DEAD_ALARM_T_AKTYWNY  =:DEAD_ALARM_T_AKTYWNY , DEAD_ALARM_H_AKTYWNY= "
+        ":DEAD_ALARM_H_AKTYWNY, DEAD_ALARM_T_MIN = :DEAD_ALARM_T_MIN, DEAD_ALARM_T_MAX= :DEAD_ALARM_T_MAX, "
+        "DEAD_ALARM_H_MIN= :DEAD_ALARM_H_MIN,  DEAD_ALARM_H_MAX= :DEAD_ALARM_H_MAX, czas_trwania_deadalarmu= "
+        ":czas_trwania_deadalarmu  where nr_czujnika  = :NR ");
+
+    for (const CzujnikNaLiscie& c : memCzujnikiPamiec) {
+        QCoreApplication::processEvents();
+        const int n = c.id;
+        QByteArray ramka;
+        TDaneQVT d;
+        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+        int16_t tmax = 80, tmin = 20, hmax = 0, hmin = 0, ta = 1, ha = 0, tmax2 = 70, tmin2 = 30, hmax2 = 0, hmin2 = 0,
+                ta2 = 0, ha2 = 0;
+        int32_t op = 5, op2 = 1;
+        QString nazwa = QStringLiteral("Lodówka ") + QString::number(n);
+        int32_t interwal = 15;
+        CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a, t);
+        CzytajNazwePavonaPonow(nazwa, a, n, t);
+        CzytajCzestotliwoscPAVONAPonow(interwal, n, a, t);
+
+        TDaneCzujnika z;
+        z.nazwa = nazwa;
+        z.port = t.port;
+        z.trans = t.predkosc;
+        z.coilerej = interwal;
+        z.adresRS = d.status;
+        z.DoCentrli = 1;
+        z.Nr_centr = nrWbazie;
+        z.aktywny = 1;
+        z.AlarmTA = ta;
+        z.AlarmHA = ha;
+        z.AlarmTmin = tmin / 10.0;
+        z.AlarmTmax = tmax / 10.0;
+        z.AlarmHmin = hmin;
+        z.AlarmHmax = hmax;
+        z.jedn1 = d.status == 4 ? 27 : 0;
+        z.jedn2 = d.status == 4 ? 23 : 2;
+        z.NR_W_CENTRALCE = n;
+        z.alarmDrzwiAkt = 0;
+        int nrSonda = 0;
+        int nrCzujnika = 0;
+        if (d.status == 7) {
+            z.typ_czujnika = 30;
+            z.czas_trwania_alarmu = op;
+            nrCzujnika = DMbazy->zapiszCzujnik(z);
+            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                  {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
+            TDaneCzujnika s = z;
+            s.nazwa = nazwa + QStringLiteral(" sonda");
+            s.aktywny = 0;
+            s.AlarmTA = ta2;
+            s.AlarmHA = ha2;
+            s.AlarmTmin = tmin2 / 10.0;
+            s.AlarmTmax = tmax2 / 10.0;
+            s.AlarmHmin = hmin2;
+            s.AlarmHmax = hmax2;
+            s.czas_trwania_alarmu = op2;
+            nrSonda = DMbazy->zapiszCzujnik(s);
+            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                  {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
+        } else {
+            z.typ_czujnika = d.status == 9 ? 31 : 28;
+            z.czas_trwania_alarmu = 1;
+            nrCzujnika = DMbazy->zapiszCzujnik(z);
+        }
+        try {
+            if (CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
+                                          n, a, t) == 0) {
+                if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
+                if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
+            }
+            if (CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
+                                           n, a, t) == 0) {
+                if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
+                if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
+            }
+        } catch (const BladBazy&) {
+        }
+    }
+    int32_t numer = 0;
+    if (OdczytajNumerRejOmniblocPonow(numer, a, t) == 0 && numer > 20000)
+        zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
+              {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
+    LabelCzekaj->hide();
+    RozpocznijWyszukiwanieCzujnikow();
+    otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
+}
+
+// ---- wireless sensor search ------------------------------------------------------------------------
+
+void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
+    EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+    d->tag = 0;
+    d->ustawAktywna(false);
+    koniecTrybuSzukania = false;
+    memoCzujniki->clear();
+    Memo1.clear();
+    jestobsluga = false;
+    if (FBylOdzyskCzujnikow || trybCzujnikow) {
+        UruchomSzukanieCzujnikow();
+        return;
+    }
+    Klepsydra k;
+    if (TrybSzukaniaPANIDPonow(static_cast<uint8_t>(adresRS), t) != 0) {
+        UruchomSzukanieCzujnikow();
+        return;
+    }
+    koniecSzukaniaSieci = false;
+    TimerSprawdzSkanowaniePavona->start();
+}
+
+void TFWizardNew::tickPANID() {
+    TimerSprawdzSkanowaniePavona->stop();
+    // Left the page meanwhile: the sensor search is not started on another page.
+    if (koniecSzukaniaSieci || koniecTrybuSzukania) return;
+    int32_t stan = 0;
+    if (SprawdzStanSzukaniaPANIDPonow(stan, static_cast<uint8_t>(adresRS), t) == 0 && stan == 2) {
+        koniecSzukaniaSieci = true;
+        if (!koniecTrybuSzukania) UruchomSzukanieCzujnikow();
+        return;
+    }
+    if (!koniecSzukaniaSieci && !koniecTrybuSzukania) TimerSprawdzSkanowaniePavona->start();
+}
+
+void TFWizardNew::UruchomSzukanieCzujnikow() {
+    {
+        Klepsydra k;
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        if (CheckBoxCzujnikiVJ->isChecked()) {
+            TrybSzukaniaPAVONAPonow(1, a, t);
+        } else {
+            TrybSzukaniaPAVONAPonow(0, a, t);
+            UstawWyszukiwaniePavonaPonow(a, t);
+        }
+    }
+    koniecTrybuSzukania = false;
+    Memo1.clear();
+    jestobsluga = false;
+    TimerSzukanie->setInterval(trybCzujnikow ? 2000 : 100);
+    TimerSzukanie->start();
+}
+
+void TFWizardNew::tickSzukanie() {
+    if (koniecTrybuSzukania || jestobsluga) return;
+    jestobsluga = true;
+    TimerSzukanie->stop();
+    TimerSzukanie->setInterval(2000);
+    if (!CheckBoxCzujnikiVJ->isChecked()) UstawWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
+    SkanujPamiecRadiowa();
+    if (!koniecTrybuSzukania) TimerSzukanie->start();
+    jestobsluga = false;
+}
+
+void TFWizardNew::SkanujPamiecRadiowa() {
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    QByteArray tabela;
+    if (OdczytajPamiecRadioOmniblocPonow(tabela, a, t) != 0 || tabela.size() < 133) return;
+    QVariant akt, nrstr;
+    if (trybCzujnikow) {
+        try {
+            Wybor s(QStringLiteral("select max(AKTUALNA_STRONA) as akt, max(NR_STRONY) as nrstr from czujniki where "
+                                   "NR_CENTRALKI=:C"),
+                    {{"C", nrWbazie}});
+            if (!s.q.eof()) {
+                akt = s.q.pole(0);
+                nrstr = s.q.pole(1);
+            }
+        } catch (const BladBazy&) {
+        }
+    }
+    for (int k = 0; k < 64; ++k) {
+        const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
+        if (n == 0xFFFF || n == 0) continue;
+        if (trybCzujnikow) {
+            // Sensors that already have a row are neither listed nor read.
+            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+            QByteArray ramka;
+            TDaneQVT d;
+            if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+            Fwynik = true;
+            if (!Memo1.contains(QString::number(n))) {
+                Memo1 << QString::number(n);
+                memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
+                if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+            // A new sensor starts from the controller's highest page counters.
+            for (int nr : zapiszWierszeNowegoCzujnika(n, d))
+                zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C "
+                                     "and NR_CZUJNIKA = :N"),
+                      {{"A", akt}, {"S", nrstr}, {"C", nrWbazie}, {"N", nr}});
+            continue;
+        }
+        if (Memo1.contains(QString::number(n))) continue;
+        QByteArray ramka;
+        TDaneQVT d;
+        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+        Memo1 << QString::number(n);
+        memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
+        if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (nrWbazie > 0 && DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) == -1) zapiszWierszeNowegoCzujnika(n, d);
+    }
+    if (!memoCzujniki->toPlainText().isEmpty()) {
+        EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+        d->tag = 1;
+        d->ustawAktywna(true);
+    }
+}
+
+QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
+    QList<int> wiersze;
+    TDaneCzujnika z;
+    z.port = t.port;
+    z.trans = t.predkosc;
+    z.coilerej = 15;
+    z.adresRS = d.status;
+    z.DoCentrli = 1;
+    z.Nr_centr = nrWbazie;
+    z.aktywny = 1;
+    z.NR_W_CENTRALCE = n;
+    z.jedn1 = d.status == 4 ? 27 : 0;
+    z.jedn2 = d.status == 4 ? 23 : 2;
+    const auto parametry = [n](int nr, const QString& u, bool wilg) {
+        zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                             "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+              {{"U", u}, {"S", QString::number(n)}, {"nr", nr}});
+        zapis(QStringLiteral("update czujniki set JEST_WILGOTNOSC= :WILG where NR_CZUJNIKA= :nr"),
+              {{"WILG", wilg ? 1 : 0}, {"nr", nr}});
+    };
+    if (d.status == 7) {
+        z.typ_czujnika = 30;
+        z.nazwa = QStringLiteral("Lodówka ") + QString::number(n);
+        z.AlarmTA = 1;
+        z.AlarmTmin = 2.0;
+        z.AlarmTmax = 8.0;
+        z.czas_trwania_alarmu = 5;
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) {
+            parametry(nr, QStringLiteral("1"), d.wilgotnosc1);
+            wiersze << nr;
+        }
+        TDaneCzujnika s = z;
+        s.nazwa = z.nazwa + QStringLiteral(" sonda");
+        s.aktywny = 0;
+        s.AlarmTA = 0;
+        s.AlarmTmin = 3.0;
+        s.AlarmTmax = 7.0;
+        s.czas_trwania_alarmu = 1;
+        if (const int nr = DMbazy->zapiszCzujnik(s); nr > 0) {
+            parametry(nr, QStringLiteral("2"), d.wilgotnosc2);
+            wiersze << nr;
+        }
+    } else {
+        z.typ_czujnika = d.status == 9 ? 31 : 28;
+        z.nazwa = QStringLiteral("Czujnik ") + QString::number(n);
+        z.czas_trwania_alarmu = 1;
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) wiersze << nr;
+    }
+    return wiersze;
+}
+
+void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
+    koniecTrybuSzukania = true;
+    koniecSzukaniaSieci = true;
+    TimerSzukanie->stop();
+    TimerSprawdzSkanowaniePavona->stop();
+    Klepsydra k;
+    KoniecWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
+    TrybSzukaniaPAVONAPonow(0, static_cast<uint8_t>(adresRS), t);
+}
+
+// ---- sensor settings -------------------------------------------------------------------------------
+
+void TFWizardNew::WczytajCzujnikiCentralki() {
+    FWszystkieBezSondy = false;
+    memczujniki.clear();
+    if (trybCzujnikow && Memo1.isEmpty()) {
+        otworzStrone(QStringLiteral("KONIEC"));
+        return;
+    }
+    try {
+        Wybor s(QStringLiteral("select NR_CZUJNIKA, NUMER_URZADZENIA, NR_W_CENTRALCE from czujniki where NR_CENTRALKI = :C "
+                               "and TYP_CZUJNIKA<>29 order by NR_CZUJNIKA"),
+                {{"C", nrWbazie}});
+        for (; !s.q.eof(); s.q.nastepny()) {
+            const QString u = s.q.pole(1).toString().trimmed();
+            if (u == QLatin1String("2")) continue;
+            if (trybCzujnikow && !Memo1.contains(QString::number(calk(s.q.pole(2))))) continue;
+            memczujniki.push_back({calk(s.q.pole(0)), u == QLatin1String("1") ? 1 : 0});
+        }
+    } catch (const BladBazy&) {
+    }
+    iloscCzujnikow = int(memczujniki.size());
+    pozycjaWLiscie = 0;
+    if (iloscCzujnikow > 0) {
+        pozycjaQVTHR = 1;
+        PokazParametryCzujnika(memczujniki.front().id);
+    } else {
+        stronaKoncowaCzujnikow();
+    }
+}
+
+void TFWizardNew::PokazParametryCzujnika(int nr) {
+    nrWbazieczujnik = nr;
+    try {
+        Wybor s(QStringLiteral("select * from czujniki where NR_CZUJNIKA = :N"), {{"N", nr}});
+        if (s.q.eof()) return;
+        // Links of the page: "Alarm ", "Prealarm ", previous, next.
+        EtykietaKreatora* nast = linki_[QStringLiteral("USTAWPARAMCZUJNIKI")].at(3);
+        nast->setText(pozycjaQVTHR == iloscCzujnikow
+                          ? QStringLiteral("Dalej >")
+                          : QStringLiteral("Następny czujnik  %1/%2").arg(pozycjaQVTHR + 1).arg(iloscCzujnikow));
+        EtykietaKreatora* pop = linki_[QStringLiteral("USTAWPARAMCZUJNIKI")].at(2);
+        if (pozycjaQVTHR == 1) {
+            pop->setText(QStringLiteral("< Wstecz"));
+            pop->hide();
+        } else {
+            pop->setText(QStringLiteral("< Poprzedni czujnik %1/%2").arg(pozycjaQVTHR - 1).arg(iloscCzujnikow));
+            pop->show();
+        }
+        const int slot = calk(s.q.pole("NR_W_CENTRALCE"));
+        LabelPozycja->setText(QStringLiteral(" (Adres: %1) %2/%3").arg(slot).arg(pozycjaQVTHR).arg(iloscCzujnikow));
+        PanelWilgotnosc->setVisible(calk(s.q.pole("JEST_WILGOTNOSC")) == 1);
+        EditnazwaCzujnika->setText(s.q.pole("NAZWA").toString());
+        IntEdit1->setValue(calk(s.q.pole("COILEREJESTRACJA")));
+        CheckBox25->setChecked(calk(s.q.pole("ALARM_T_AKTYWNY")) == 1);
+        FloatEdit2->setValue(liczba(s.q.pole("ALARM_T_MAX")));
+        FloatEdit1->setValue(liczba(s.q.pole("ALARM_T_MIN")));
+        IntEdit4->setValue(calk(s.q.pole("CZAS_TRWANIA_ALARMU")));
+        CheckBox1->setChecked(calk(s.q.pole("PREALARM_T_AKTYWNY")) == 1);
+        FloatEdit3->setValue(liczba(s.q.pole("PREALARM_T_MAX")));
+        FloatEdit4->setValue(liczba(s.q.pole("PREALARM_T_MIN")));
+        IntEdit2->setValue(calk(s.q.pole("CZAS_TRWANIA_PREALARMU")));
+        CheckBox2->setChecked(calk(s.q.pole("ALARM_H_AKTYWNY")) == 1);
+        FloatEdit5->setValue(liczba(s.q.pole("ALARM_H_MAX")));
+        FloatEdit6->setValue(liczba(s.q.pole("ALARM_H_MIN")));
+        CheckBox3->setChecked(calk(s.q.pole("PREALARM_H_AKTYWNY")) == 1);
+        FloatEdit7->setValue(liczba(s.q.pole("PREALARM_H_MAX")));
+        FloatEdit8->setValue(liczba(s.q.pole("PREALARM_H_MIN")));
+        IntEdit1->setEnabled(true);
+        FDrugi = false;
+        if (s.q.pole("NUMER_URZADZENIA").toString().trimmed() == QLatin1String("2")) {
+            FDrugi = true;
+            IntEdit1->setValue(wierszPary(nrWbazie, slot, QStringLiteral("1")).coile);
+            IntEdit1->setEnabled(false);
+        }
+    } catch (const BladBazy&) {
+    }
+    EditnazwaCzujnika->setFocus();
+    EditnazwaCzujnika->selectAll();
+}
+
+int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    const int c = FDrugi ? 2 : 1;
+    const WierszPary inny = wierszPary(nrWbazie, slot, QString::number(3 - c));
+    int16_t k[2][4] = {};
+    int32_t ta[2] = {}, ha[2] = {}, op[2] = {};
+    const int ic = c - 1, io = 2 - c;
+    k[ic][0] = Dziesiate(pre ? FloatEdit3->value() : FloatEdit2->value());
+    k[ic][1] = Dziesiate(pre ? FloatEdit4->value() : FloatEdit1->value());
+    ta[ic] = (pre ? CheckBox1 : CheckBox25)->isChecked() ? 1 : 0;
+    op[ic] = (pre ? IntEdit2 : IntEdit4)->value();
+    if (inny.jest) {
+        k[io][0] = Dziesiate(pre ? inny.ptmax : inny.tmax);
+        k[io][1] = Dziesiate(pre ? inny.ptmin : inny.tmin);
+        k[io][2] = static_cast<int16_t>(std::nearbyint(pre ? inny.phmax : inny.hmax));
+        k[io][3] = static_cast<int16_t>(std::nearbyint(pre ? inny.phmin : inny.hmin));
+        ta[io] = pre ? inny.pat : inny.at;
+        ha[io] = pre ? inny.pah : inny.ah;
+        op[io] = pre ? inny.pczas : inny.czas;
+    }
+    const auto wyslij = pre ? WyslijPreAlarmPavonaPonow : WyslijAlarmPavonaPonow;
+    return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
+                  ha[1], op[1], slot, static_cast<uint8_t>(adresRS), t);
+}
+
+void TFWizardNew::ZapiszParametryCzujnika() {
+    const int nr = nrWbazieczujnik;
+    zapis(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
+          {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
+    zapis(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
+                         "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
+                         ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
+                         "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
+          {{"PREALARM_T_MIN", FloatEdit4->value()},
+           {"PREALARM_T_MAX", FloatEdit3->value()},
+           {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
+           {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
+           {"ALARM_T_MIN", FloatEdit1->value()},
+           {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
+           {"ALARM_T_MAX", FloatEdit2->value()},
+           {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
+           {"nr", nr}});
+    if (!PanelWilgotnosc->isHidden())
+        zapis(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
+                             "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
+                             ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
+              {{"PREALARM_H_MIN", FloatEdit8->value()},
+               {"PREALARM_H_MAX", FloatEdit7->value()},
+               {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
+               {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
+               {"ALARM_H_MIN", FloatEdit6->value()},
+               {"ALARM_H_MAX", FloatEdit5->value()},
+               {"nr", nr}});
+    Klepsydra k;
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nr}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    QByteArray interwal(8, '\0');
+    interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
+    if (ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, t) == 0)
+        zapis(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
+              {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
+    if (!FDrugi) WyslijNazweCzujnikaRadioOmniblocPonow(EditnazwaCzujnika->text(), slot, a, t);
+    if (WyslijAlarmyCzujnika(false) == 0) {
+        WyslijAlarmyCzujnika(true);
+    } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
+                                             CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
+        PokazInfo(BrakKomunikacjiCentralki);
+    }
+}
+
+void TFWizardNew::pytanieOSonde() {
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    Labelnazwaczujnika2->setText((trybCzujnikow ? QStringLiteral("Czujnik adres: ")
+                                                : QStringLiteral("Konfiguracja sondy czujnika o adresie ")) +
+                                 QString::number(slot));
+    otworzStrone(QStringLiteral("WYBORDRUGICZUJNIK"));
+}
+
+void TFWizardNew::nastepnyCzujnik() {
+    ++pozycjaQVTHR;
+    ++pozycjaWLiscie;
+    if (pozycjaWLiscie < int(memczujniki.size())) PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+}
+
+void TFWizardNew::stronaKoncowaCzujnikow() {
+    otworzStrone(trybCzujnikow ? QStringLiteral("KONIEC") : QStringLiteral("WYBORABONAMENTU"));
+}
+
+void TFWizardNew::dalejCzujnik() {
+    ZapiszParametryCzujnika();
+    const bool sonda = pozycjaWLiscie < int(memczujniki.size()) && memczujniki[size_t(pozycjaWLiscie)].jestSonda == 1;
+    if (pozycjaQVTHR >= iloscCzujnikow) {
+        if (FWszystkieBezSondy || FDrugi || !sonda) stronaKoncowaCzujnikow();
+        else pytanieOSonde();
+        return;
+    }
+    if (!FWszystkieBezSondy && !FDrugi && sonda) pytanieOSonde();
+    else nastepnyCzujnik();
+}
+
+void TFWizardNew::poprzedniCzujnik() {
+    ZapiszParametryCzujnika();
+    if (FDrugi) {
+        PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+        return;
+    }
+    if (pozycjaWLiscie == 0) return;
+    --pozycjaQVTHR;
+    --pozycjaWLiscie;
+    PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+}
+
+// ---- notification, SIM and network -----------------------------------------------------------------
+
+void TFWizardNew::RozpocznijSkanowanieSIM() {
+    ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("brak karty SIM"), KolorBledu);
+    linki_[QStringLiteral("WLOZKARTESIM")].last()->setText(QStringLiteral("Pomiń ten krok >"));
+    FNastepnaStrona.clear();
+    koniecTrybuPIN = false;
+    timerSprawdzaniePIN->start();
+}
+
+void TFWizardNew::ZakonczSkanowanieSIM() {
+    koniecTrybuPIN = true;
+    timerSprawdzaniePIN->stop();
+}
+
+void TFWizardNew::tickPIN() {
+    if (koniecTrybuPIN) return;
+    timerSprawdzaniePIN->stop();
+    int32_t stan = 0;
+    const int w = OmniblocSprawdzPINPonow(stan, static_cast<uint8_t>(adresRS), t);
+    QString nastepna;
+    if (w == 0 && (stan == 1 || stan == 4 || stan == 5 || stan == 6)) nastepna = QStringLiteral("NUMERYTELEFONOW");
+    else if (w == 0 && (stan == 2 || stan == 3)) nastepna = QStringLiteral("WPROWADZPIN");
+    if (!nastepna.isEmpty()) {
+        ZakonczSkanowanieSIM();
+        FNastepnaStrona = nastepna;
+        ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KolorSukcesu);
+        linki_[QStringLiteral("WLOZKARTESIM")].last()->setText(QStringLiteral("Dalej >"));
+        return;
+    }
+    if (!koniecTrybuPIN) timerSprawdzaniePIN->start();
+}
+
+void TFWizardNew::linkWlozKarte() {
+    ZakonczSkanowanieSIM();
+    if (!FNastepnaStrona.isEmpty()) {
+        otworzStrone(FNastepnaStrona);
+        if (FNastepnaStrona == QLatin1String("WPROWADZPIN")) {
+            EDITPIN->setFocus();
+            EDITPIN->selectAll();
+            return;
+        }
+    }
+    PokazNumeryTelefonow();
+}
+
+void TFWizardNew::PokazNumeryTelefonow() {
+    QByteArray ramka;
+    KodWynikuKomunikacji w;
+    {
+        Klepsydra k;
+        w = OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t);
+    }
+    if (w == 0) {
+        Ustawienia = ObrazGSM::ZRamki(ramka);
+        FjestObrazGSM = true;
+        for (int i = 0; i < 10; ++i) {
+            QString s;
+            for (int j = 0; j < ObrazGSM::DlugoscTelefonu; ++j) {
+                const uint8_t b = uint8_t(Ustawienia[ObrazGSM::Telefony + 12 * i + j]);
+                if (b != 0 && b != 0x9B) s += QChar(b);
+            }
+            EditNr[i]->setText(s.trimmed());
+        }
+    }
+    otworzStrone(QStringLiteral("NUMERYTELEFONOW"));
+    EditNr[0]->setFocus();
+    EditNr[0]->selectAll();
+}
+
+bool TFWizardNew::ZapiszUstawieniaGSM() {
+    FNumeryTelefonow.clear();
+    for (int i = 0; i < 10; ++i) {
+        // A number is never cut: a cut number would send alarms to a stranger.
+        if (!ObrazGSM::NumerMiesciSie(EditNr[i]->text())) {
+            PokazInfo(QStringLiteral("Numer telefonu %1 jest za długi (najwyżej 12 znaków razem z kierunkowym).").arg(i + 1));
+            EditNr[i]->setFocus();
+            return false;
+        }
+        FNumeryTelefonow << ObrazGSM::NumerDoZapisu(EditNr[i]->text());
+    }
+    Klepsydra k;
+    QByteArray ramka;
+    if (OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t) == 0) {
+        Ustawienia = ObrazGSM::ZRamki(ramka);
+        FjestObrazGSM = true;
+    }
+    // Only an image that came from the recorder is written back: a made-up one would erase its settings.
+    if (!FjestObrazGSM) return true;
+    for (int i = 0; i < FPin.size() && i < ObrazGSM::DlugoscPin; ++i)
+        Ustawienia[ObrazGSM::Pin + i] = static_cast<char>(FPin[i].unicode() & 0xFF);
+    Ustawienia[ObrazGSM::OnGsm] = FTrybSMS == 0 ? 1 : 0;
+    Ustawienia[ObrazGSM::SmsNaFtp] = FTrybSMS != 0 ? 1 : 0;
+    for (int i = 0; i < 10; ++i)
+        ObrazGSM::UstawTekst(Ustawienia, ObrazGSM::Telefony + 12 * i, ObrazGSM::DlugoscTelefonu,
+                             ObrazGSM::NumerDoZapisu(FNumeryTelefonow[i]));
+    WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(Ustawienia), static_cast<uint8_t>(adresRS), t);
+    return true;
+}
+
+void TFWizardNew::SprawdzSiec(bool cloud) {
+    const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
+    stronaSprawdzania_ = n;
+    EtykietaKreatora* l = linki_[n].last();
+    l->setText(QStringLiteral("Ustaw parametry sieciowe ręcznie >"));
+    l->tag = 0;
+    ustawStatus(n, QStringLiteral("UWAGA! Brak połączenia z internetem!"), KolorBledu);
+    paski_.value(n)->show();
+    otworzStrone(n);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    {
+        Klepsydra k;
+        eth_config_t e{};
+        if (OdczytajETHPavonaPonow(e, a, t) == 0) {
+            FUstawieniaLAN = e;
+            FjestObrazLAN = true;
+            FUstawieniaLAN.ip_from_dhcp = 1;
+            ZapiszETHPavonaPonow(FUstawieniaLAN, a, t);
+            UruchomPonowniePAVONAPonow(a, t);
+        }
+    }
+    TimerSprawdzDHCP->start();
+}
+
+void TFWizardNew::tickDHCP() {
+    TimerSprawdzDHCP->stop();
+    int32_t status = 0, typ = 0;
+    if (OdczytajStatusLANPavonaPonow(status, typ, static_cast<uint8_t>(adresRS), t) != 0 || status != 1) {
+        TimerSprawdzDHCP->start();
+        return;
+    }
+    if (strona() == stronaSprawdzania_) {
+        EtykietaKreatora* l = linki_[stronaSprawdzania_].last();
+        l->setText(QStringLiteral("Dalej >"));
+        l->tag = 1;
+        ustawStatus(stronaSprawdzania_, QStringLiteral("Połączenie rejestratora z internetem poprawne"), KolorSukcesu);
+        paski_.value(stronaSprawdzania_)->hide();
+    }
+    FBylUstawionyLAN = 2;
+}
+
+void TFWizardNew::linkSprawdzDHCP(bool cloud) {
+    const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
+    paski_.value(n)->hide();
+    if (linki_[n].last()->tag == 1) {
+        if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));
+        else PokazNumeryTelefonow();
+        return;
+    }
+    TimerSprawdzDHCP->stop();
+    if (!cloud) FTrybSMS = 1;
+    otworzStrone(cloud ? QStringLiteral("USTAWSIECLOUD") : QStringLiteral("ABONAMENTSMS"));
+    Klepsydra k;
+    eth_config_t e{};
+    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0) {
+        FUstawieniaLAN = e;
+        FjestObrazLAN = true;
+    }
+    wypelnijAdresy(cloud);
+}
+
+void TFWizardNew::wypelnijAdresy(bool cloud) {
+    QSpinBox** e = cloud ? AdresyCloud : AdresyLAN;
+    for (int i = 0; i < 4; ++i) {
+        e[i]->setValue(FUstawieniaLAN.ip[i]);
+        e[4 + i]->setValue(FUstawieniaLAN.subnet[i]);
+        e[8 + i]->setValue(FUstawieniaLAN.gateway[i]);
+    }
+    (cloud ? RadioButton1 : rbDHCP1)->setChecked(FUstawieniaLAN.ip_from_dhcp == 1);
+    (cloud ? RadioButton2 : rbDHCP2)->setChecked(FUstawieniaLAN.ip_from_dhcp == 0);
+    ustawWidocznoscAdresow(cloud);
+}
+
+void TFWizardNew::ustawWidocznoscAdresow(bool cloud) {
+    const bool automat = (cloud ? RadioButton1 : rbDHCP1)->isChecked();
+    QSpinBox** e = cloud ? AdresyCloud : AdresyLAN;
+    for (int i = 0; i < 12; ++i) e[i]->setEnabled(!automat);
+    if (!automat) {
+        e[0]->setFocus();
+        e[0]->selectAll();
+    }
+}
+
+void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
+    // Only an image that came from the recorder is written back: zeros would erase its credentials.
+    if (!FjestObrazLAN) return;
+    QSpinBox** e = cloud ? AdresyCloud : AdresyLAN;
+    FUstawieniaLAN.ip_from_dhcp = (cloud ? RadioButton1 : rbDHCP1)->isChecked() ? 1 : 0;
+    for (int i = 0; i < 4; ++i) {
+        FUstawieniaLAN.ip[i] = static_cast<uint8_t>(e[i]->value());
+        FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
+        FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
+    }
+    Klepsydra k;
+    ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t);
+}
+
+// ---- end and close ---------------------------------------------------------------------------------
+
+void TFWizardNew::KoniecInstalacji() {
+    if (nrWbazie > 0) {
+        Klepsydra k;
+        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+    }
+    wyjscie = true;
+    koniec = 1;
+    close();
+}
+
+void TFWizardNew::closeEvent(QCloseEvent* e) {
+    // A worker's result is still to come: the window waits for it.
+    if (FjestWatek) {
+        e->ignore();
+        return;
+    }
+    if (wyjscie || trybCzujnikow) {
+        e->accept();
+        return;
+    }
+    if (ZadajPytanie(QStringLiteral("Instalacja nie została zakończona. ") + QStringLiteral("\r\n") +
+                     QStringLiteral("Zakończyć instalację?")) != OdpowiedzTak) {
+        e->ignore();
+        return;
+    }
+    wyjdzzWyszukiwania = true;
+    koniecTrybuSzukania = true;
+    koniecTrybuPIN = true;
+    for (QTimer* tm : {TimerSzukajcentrali, TimerSprawdzSkanowaniePavona, TimerSzukanie, timerSprawdzaniePIN,
+                       TimerSprawdzDHCP})
+        tm->stop();
+    usunZapisanaCentralke();
+    wyjscie = true;
+    e->accept();
+}
+
+void TFWizardNew::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && !trybCzujnikow && strona() == QLatin1String("DODAJCZUJNIKI")) {
+        EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+        d->tag = 1;
+        d->ustawAktywna(true);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;  // only the labels lead out
+    QDialog::keyPressEvent(e);
+}
+
+bool PokazKreatorInstalacji(int& koniec) {
+    auto okno = std::make_unique<TFWizardNew>();
+    koniec = 0;
+    okno->koniec = 0;
+    okno->wyjscie = false;
+    okno->PodajPorty();
+    WykonajModalnie(*okno);
+    koniec = okno->koniec;
+    return false;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The installation wizard of a networked recorder kit: finds the recorder on a COM port or the
+// network, stores it as a controller row, keeps or clears what the recorder holds, enrols and sets up
+// its wireless sensors, and prepares the alarm notification (SIM, network SMS service, none) and the
+// recorder's network. Pages are addressed by name; every clickable element is a label.
+//
+// Device images are written back only after they were read in this run: a recorder's GSM or network
+// image is never replaced by a copy that did not come from it.
+
+#include "ramkaurzadzenia.h"
+#include "rekordy.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMap>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTimer;
+class WatekWizard;
+
+// A label that acts on a click; `tag` carries the state the pages give it.
+class EtykietaKreatora : public QLabel {
+    Q_OBJECT
+public:
+    explicit EtykietaKreatora(const QString& tekst, QWidget* rodzic = nullptr);
+    int tag = 0;
+    void kliknij() { emit klik(); }
+    // Draws the label active or inactive.
+    void ustawAktywna(bool aktywna);
+
+signals:
+    void klik();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+};
+
+class TFWizardNew : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFWizardNew(QWidget* rodzic = nullptr);
+    ~TFWizardNew() override;
+
+    // Colours of the pages.
+    static const QColor KolorBledu, KolorSukcesu, KolorAktywny, KolorNieaktywny, KolorZaznaczenia, KolorTla;
+
+    // Navigation by page name.
+    QString strona() const;
+    void otworzStrone(const QString& nazwa);
+    // A clickable element of a page by its text (the first with that text), or none.
+    EtykietaKreatora* element(const QString& strona, const QString& tekst) const;
+    QString statusStrony(const QString& strona) const;
+
+    // Operating system major version, as the welcome page asks it (tests set it).
+    int wersjaSystemu = 10;
+
+    // Steps (named as the program's other parts refer to them).
+    void PodajPorty();
+    int PodajnrComa() const;
+    void SzukajRejestratora(bool usb);
+    void WybierzRejestrator(uint32_t nr_seryjny);
+    void ZapiszCentralke();  // "Dalej >" of the name page
+    void SprawdzenieCzyCentralaNowa();
+    void NowyStart();
+    void PrzepiszDaneZCentrali();
+    void RozpocznijWyszukiwanieCzujnikow();
+    void UruchomSzukanieCzujnikow();
+    void SkanujPamiecRadiowa();
+    void KoniecWyszukiwaniaCzujnikow();
+    void WczytajCzujnikiCentralki();
+    void PokazParametryCzujnika(int nr);
+    void ZapiszParametryCzujnika();
+    int WyslijAlarmyCzujnika(bool prealarm);
+    void RozpocznijSkanowanieSIM();
+    void ZakonczSkanowanieSIM();
+    void PokazNumeryTelefonow();
+    bool ZapiszUstawieniaGSM();
+    void SprawdzSiec(bool cloud);
+    void ZapiszUstawieniaSieciowe(bool cloud);
+    void KoniecInstalacji();
+
+    // State (see the wizard's description).
+    int nrWbazie = -1;
+    int nrportu = -1;
+    TParamTrans t{-1, 12, 0, 0};
+    int adresRS = 1;
+    uint32_t nr_seryjny_centralki = 0;
+    QString nazwaCentr;
+    uint32_t FwynikWatka = 0;
+    bool FjestWatek = false;
+    bool wyjdzzWyszukiwania = false;
+    bool FbyloWiecejCentral = false;
+    bool FBylOdzyskCzujnikow = false;
+    bool jestobsluga = false;
+    bool koniecTrybuSzukania = true;
+    bool koniecSzukaniaSieci = true;
+    int pozycjaQVTHR = 0, iloscCzujnikow = 0, nrWbazieczujnik = 0;
+    bool FDrugi = false, FWszystkieBezSondy = false;
+    int FTrybSMS = 0;
+    QString FNastepnaStrona;
+    QString FPin;
+    QStringList FNumeryTelefonow;
+    QByteArray Ustawienia;          // gsm_t as last read from the recorder
+    bool FjestObrazGSM = false;     // Ustawienia came from the recorder
+    eth_config_t FUstawieniaLAN{};
+    bool FjestObrazLAN = false;     // FUstawieniaLAN came from the recorder
+    int FBylUstawionyLAN = 0;
+    bool koniecTrybuPIN = true;
+    int koniec = 0;
+    bool wyjscie = false;
+
+    struct NowaCentrala {
+        uint32_t nr_seryjny;
+        QString nazwa;
+    };
+    std::vector<NowaCentrala> memNoweCentrale;
+    struct CzujnikNaLiscie {
+        int id;
+        int jestSonda;
+    };
+    std::vector<CzujnikNaLiscie> memCzujnikiPamiec;
+    std::vector<CzujnikNaLiscie> memczujniki;
+    int pozycjaWLiscie = 0;
+    QStringList Memo1;  // sensor numbers found in this search
+    QStringList Memo7;  // serial numbers the network search returned
+
+    // Controls the steps read and fill.
+    QStackedWidget* Notebook1;
+    QStringList ComboBoxCom;
+    int ComboBoxComIndex = -1;
+    QLineEdit* EditNazwa;
+    QListWidget* JvDBGrid1;
+    QPlainTextEdit* MemoJakieSaWcentrali;
+    QLabel* LabelCzekaj;
+    QCheckBox* CheckBoxCzujnikiVJ;
+    QPlainTextEdit* memoCzujniki;
+    QLabel* Labelpanid;
+    QLineEdit* EditnazwaCzujnika;
+    QSpinBox* IntEdit1;
+    QCheckBox *CheckBox25, *CheckBox1, *CheckBox2, *CheckBox3;
+    QDoubleSpinBox *FloatEdit1, *FloatEdit2, *FloatEdit3, *FloatEdit4, *FloatEdit5, *FloatEdit6, *FloatEdit7,
+        *FloatEdit8;
+    QSpinBox *IntEdit4, *IntEdit2;
+    QWidget* PanelWilgotnosc;
+    QLabel* LabelPozycja;
+    QLabel* Labelnazwaczujnika2;
+    QLineEdit* EDITPIN;
+    QLineEdit* EditNr[10];
+    QRadioButton *rbDHCP1, *rbDHCP2, *RadioButton1, *RadioButton2;
+    QSpinBox* AdresyLAN[12];
+    QSpinBox* AdresyCloud[12];
+    QTimer *TimerSzukajcentrali, *TimerSprawdzSkanowaniePavona, *TimerSzukanie, *timerSprawdzaniePIN,
+        *TimerSprawdzDHCP;
+    // The new-sensor wizard: only sensors without a row are listed, and they alone are set up.
+    bool trybCzujnikow = false;
+    bool Fwynik = false;  // new sensor rows were stored in this run
+    int wyborPolaczenia = 0;  // 0 USB, 1 LAN, 2 WIFI
+    int wyborSMS = 0;         // 0 SIM card, 1 network SMS service, 2 none
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+protected:
+    // Replaces what a page's link does (the links of a page in the order they were added).
+    void zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja);
+    QWidget* dodajStrone(const QString& nazwa, const QStringList& teksty);
+    EtykietaKreatora* dodajLink(const QString& strona, const QString& tekst, std::function<void()> akcja);
+    QList<int> zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
+
+private:
+    void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
+    void uruchomWatek(int tryb);
+    void watekGotowy(WatekWizard* w);
+    void krokWstecz();
+    void porzuc();
+    void usunZapisanaCentralke();
+    void dalejPolaczenie();
+    void dalejZPolaczenia(const QString& strona);
+    void ustawZegar();
+    void dalejCzujnik();
+    void poprzedniCzujnik();
+    void pytanieOSonde();
+    void nastepnyCzujnik();
+    void stronaKoncowaCzujnikow();
+    void tickSzukanie();
+    void tickPANID();
+    void tickPIN();
+    void tickDHCP();
+    void linkWlozKarte();
+    void linkSprawdzDHCP(bool cloud);
+    void wypelnijAdresy(bool cloud);
+    void ustawWidocznoscAdresow(bool cloud);
+    void budujStrony();
+
+    QMap<QString, QWidget*> strony_;
+    QMap<QString, QList<EtykietaKreatora*>> linki_;
+    QMap<QString, QLabel*> statusy_;
+    QMap<QString, QProgressBar*> paski_;
+    QString stronaSprawdzania_;
+};
+
+// Creates the wizard, shows it modally and frees it; `koniec` is 1 when the installation was completed.
+// The result is false in every case.
+bool PokazKreatorInstalacji(int& koniec);

@@ -1,0 +1,133 @@
+// The GSM settings window of the networked recorders: the image read from a device and written back
+// with its CRC, the stored row with all ten numbers, the outbox file of a remote recorder, and the
+// refusals (a number too long, a failed device write) that leave everything as it was.
+
+#include "stanowiskokreatora.h"
+
+#include "crc16modbus.h"
+#include "gsmcentralki2.h"
+#include "obrazgsm.h"
+#include "symulator.h"
+#include "wspolne.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using devsim::ModelPavonaPlus;
+using devsim::StanOmnibloc;
+using devsim::StanPavonaPlus;
+
+namespace {
+
+class OknoGSM : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        StanowiskoKreatora::SetUp();
+        if (HasFatalFailure()) return;
+        model = std::make_shared<ModelPavonaPlus>(1, 4242);
+        sim.ustawModel(model);
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        okno = std::make_unique<TFGsmCentralki2>();
+        okno->Fid = 7;
+    }
+    void TearDown() override {
+        okno.reset();
+        StanowiskoKreatora::TearDown();
+    }
+    void bezposrednio(const QByteArray& obraz) {
+        okno->FBEzposrednio = true;
+        okno->Ft = TParamTrans{0, 12, 0, 0};
+        okno->Fadres = 1;
+        okno->FRamka = devsim::Ramka(1, 'J', 0x0C, obraz);
+        okno->przygotujDaneBezposrednio();
+    }
+
+    devsim::Symulator sim;
+    std::shared_ptr<ModelPavonaPlus> model;
+    std::unique_ptr<TFGsmCentralki2> okno;
+};
+
+TEST_F(OknoGSM, ObrazZUrzadzeniaWracaZCRCAWierszTrzymaNumeryJakWpisane) {
+    QByteArray obraz(512, '\0');
+    obraz.replace(0, 4, QByteArray(4, '\xFF'));
+    ObrazGSM::UstawTekst(obraz, ObrazGSM::Centrum, 12, "+48600000000");
+    obraz[ObrazGSM::OnGsm] = 1;
+    obraz[ObrazGSM::TrybRaportow] = 1;
+    bezposrednio(obraz);
+    EXPECT_EQ(okno->EditPin->text(), "");
+    EXPECT_EQ(okno->EditCentrum->text(), "+48600000000");
+    EXPECT_TRUE(okno->TrybOkresowy->isChecked());
+    EXPECT_TRUE(okno->EditSmsPeriod->isEnabled());
+    EXPECT_FALSE(okno->EditStartHour->isEnabled());
+
+    QStringList linie = {"600700800", "+4420123456"};
+    for (int i = 3; i <= 10; ++i) linie << QStringLiteral("+4850000000%1").arg(i % 10);
+    linie << "+48999999999";  // the eleventh line is ignored
+    okno->ListaTelefonow->setPlainText(linie.join('\n'));
+    okno->CheckRaporty->setChecked(false);
+    okno->EditPin->setText("1234");
+    ASSERT_TRUE(okno->ZapiszZmianyUstawien());
+
+    const QByteArray zapisany = model->omnibloc().stan().gsm;
+    EXPECT_EQ(CRC16Modbus(zapisany, 512), 0);
+    EXPECT_EQ(zapisany.mid(20, 24), QByteArray("+48600700800+4420123456") + QByteArray(1, '\0'));
+    EXPECT_EQ(zapisany.mid(20 + 9 * 12, 12), QByteArray("+48500000000"));
+    EXPECT_EQ(int(zapisany[ObrazGSM::TrybRaportow]), 2);
+    EXPECT_EQ(ObrazGSM::Tekst(zapisany, 0, 4), "1234");
+    EXPECT_EQ(wiersze("select pin, tryb_raportow, phone_0, phone_1, phone_8, phone_9, on_gsm from gsm_centralek"),
+              QStringList{"1234/2/600700800/+4420123456/+48500000009/+48500000000/1"});
+
+    // Loaded back from the row: all ten numbers, report box cleared.
+    TFGsmCentralki2 drugie;
+    drugie.Fid = 7;
+    drugie.przygotujDane();
+    EXPECT_EQ(drugie.ListaTelefonow->toPlainText().split('\n').size(), 10);
+    EXPECT_FALSE(drugie.CheckRaporty->isChecked());
+    EXPECT_TRUE(drugie.TrybDzienny->isChecked());
+}
+
+TEST_F(OknoGSM, NieudanyZapisDoUrzadzeniaZostawiaPoprzedniWiersz) {
+    sql("insert into gsm_centralek (nr_centralki, pin, phone_0) values (7, '1111', '+48111111111')");
+    bezposrednio(QByteArray(512, '\0'));
+    sim.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    okno->ListaTelefonow->setPlainText("+48222222222");
+    EXPECT_FALSE(okno->ZapiszZmianyUstawien());
+    EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(wiersze("select pin, phone_0 from gsm_centralek"), QStringList{"1111/+48111111111"});
+}
+
+TEST_F(OknoGSM, ZaDlugiNumerNieJestObcinanyANiZapisywany) {
+    sql("insert into gsm_centralek (nr_centralki, phone_0) values (7, '+48111111111')");
+    bezposrednio(QByteArray(512, '\0'));
+    okno->ListaTelefonow->setPlainText("+48222222222\n6007008009");
+    EXPECT_FALSE(okno->ZapiszZmianyUstawien());
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Numer telefonu 2 jest za długi"));
+    EXPECT_TRUE(sim.odebrane().empty());
+    EXPECT_EQ(wiersze("select phone_0, phone_1 from gsm_centralek"), QStringList{"+48111111111/"});
+}
+
+TEST_F(OknoGSM, ZdalnyRejestratorDostajePlikZCRC32) {
+    okno->FNrSer = 1234;
+    okno->przygotujDane();  // no row: defaults
+    EXPECT_EQ(okno->Teksty[0]->text(), "Raport");
+    EXPECT_EQ(okno->Teksty[9]->text(), "Alarm2");
+    okno->ListaTelefonow->setPlainText("600700800");
+    ASSERT_TRUE(okno->ZapiszZmianyUstawien());
+    QFile f(sciezka("SENDBUF/00001234_GSM.roz"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray plik = f.readAll();
+    ASSERT_EQ(plik.size(), 4 + 512 + 4);
+    EXPECT_EQ(plik.left(4), QByteArray::fromHex("000004D2"));
+    EXPECT_EQ(plik.mid(4 + 20, 12), QByteArray("+48600700800"));
+    EXPECT_EQ(plik.mid(4 + 510, 2), QByteArray(2, '\0'));
+    const uint32_t crc = CRC32(0, plik, 516);
+    EXPECT_EQ(plik.mid(516), QByteArray::fromHex(QByteArray::number(crc, 16).rightJustified(8, '0')));
+    EXPECT_EQ(wiersze("select phone_0, eeraport_text from gsm_centralek"), QStringList{"600700800/Raport"});
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// The installation wizard against simulated PAVONA PLUS recorders on pseudo-terminals: the search over
+// COM ports, the stored controller row, the fresh start and the kept data of a recorder, the sensor
+// search and settings, the SIM, phone and network steps, and the close rules.
+
+#include "stanowiskokreatora.h"
+
+#include "kreatorinstalacji.h"
+#include "komendypavona.h"
+#include "obrazgsm.h"
+#include "crc16modbus.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "symulator.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using devsim::CzujnikPavonaPlus;
+using devsim::ModelPavonaPlus;
+using devsim::StanOmnibloc;
+using devsim::StanPavonaPlus;
+
+namespace {
+
+constexpr uint32_t NumerNowego = 222;
+constexpr uint32_t NumerZarejestrowanego = 111;
+
+// Limits as they travel: delay, flags, tmax, tmin, hmax, hmin of both channels.
+QByteArray Limity(int op, int ta, int ha, int ta2, int ha2, int16_t tmax, int16_t tmin, int hmax, int hmin,
+                  int16_t tmax2, int16_t tmin2, int op2) {
+    TLimityPavona l;
+    l.opoznienie = op;
+    l.taktywne = int16_t(ta);
+    l.haktywne = int16_t(ha);
+    l.taktywne2 = int16_t(ta2);
+    l.haktywne2 = int16_t(ha2);
+    l.tmax = tmax;
+    l.tmin = tmin;
+    l.hmax = int16_t(hmax);
+    l.hmin = int16_t(hmin);
+    l.tmax2 = tmax2;
+    l.tmin2 = tmin2;
+    l.opoznienie2 = op2;
+    return KodujLimityPavona(l);
+}
+
+class Kreator : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        StanowiskoKreatora::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        nowy = std::make_shared<ModelPavonaPlus>(1, NumerNowego);
+        sim1.ustawModel(nowy);
+        porty({"COM1=" + sim1.sciezkaPortu()});
+        UstawUrzadzeniePortu(0, sim1.sciezkaPortu());
+        w = std::make_unique<TFWizardNew>();
+    }
+    void TearDown() override {
+        w.reset();
+        StanowiskoKreatora::TearDown();
+    }
+
+    // The wizard up to the name page over USB.
+    void znajdzPrzezUSB() {
+        w->element("START_PLUS", "Dalej >")->kliknij();
+        ASSERT_EQ(w->strona(), "PLUS_PODLACZENIA");
+        w->element("PLUS_PODLACZENIA", "Dalej >")->kliknij();
+        ASSERT_EQ(w->strona(), "USB");
+        ASSERT_EQ(w->element("USB", "Dalej >")->tag, 1);
+        w->element("USB", "Dalej >")->kliknij();
+        ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
+    }
+    void zapiszNazwe(const QString& nazwa) {
+        w->EditNazwa->setText(nazwa);
+        w->element("NAZWACENTRALKI", "Dalej >")->kliknij();
+    }
+    // Requests of one sub-command received by a simulator.
+    static int ile(const devsim::Symulator& s, char f, int sub) {
+        int n = 0;
+        for (const QByteArray& z : s.odebrane())
+            if (z.size() > 2 && z[1] == f && uint8_t(z[2]) == sub) ++n;
+        return n;
+    }
+
+    devsim::Symulator sim1;
+    std::shared_ptr<ModelPavonaPlus> nowy;
+    std::unique_ptr<TFWizardNew> w;
+};
+
+// ---- the simulated recorder ------------------------------------------------------------------------
+
+TEST_F(Kreator, SymulatorTabelaAdresowWypelniaSiePodczasSzukaniaIZnikaPoKasowaniu) {
+    const TParamTrans t{0, 12, 0, 0};
+    CzujnikPavonaPlus c;
+    c.rodzaj = 7;
+    c.wlaczony = true;
+    nowy->zmien([&](StanPavonaPlus& s) { s.czujniki[700] = c; });
+    QByteArray tabela;
+    ASSERT_EQ(OdczytajPamiecRadioOmniblocPonow(tabela, 1, t), Kod::OK);
+    EXPECT_EQ(tabela.mid(5, 2), QByteArray::fromHex("FFFF")) << "switched on, but the recorder is not searching";
+    ASSERT_EQ(UstawWyszukiwaniePavonaPonow(1, t), Kod::OK);
+    ASSERT_EQ(OdczytajPamiecRadioOmniblocPonow(tabela, 1, t), Kod::OK);
+    EXPECT_EQ(tabela.mid(5, 4), QByteArray::fromHex("02BCFFFF"));
+    // Limits stored per slot and read back.
+    ASSERT_EQ(WyslijAlarmPavonaPonow(82, 20, 0, 0, 1, 0, 5, 70, 30, 0, 0, 0, 0, 1, 700, 1, t), Kod::OK);
+    int16_t tmax = 0, tmin = 0, hmax = 0, hmin = 0, ta = 0, ha = 0, tmax2 = 0, tmin2 = 0, hmax2 = 0, hmin2 = 0, ta2 = 0,
+            ha2 = 0;
+    int32_t op = 0, op2 = 0;
+    ASSERT_EQ(CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, 700,
+                                     1, t),
+              Kod::OK);
+    EXPECT_EQ((std::vector<int>{tmax, tmin, ta, op, tmax2, tmin2, op2}), (std::vector<int>{82, 20, 1, 5, 70, 30, 1}));
+    // The clear goes to the service address and empties the table.
+    ASSERT_EQ(KoniecWyszukiwaniePavonaPonow(1, t), Kod::OK);
+    ASSERT_EQ(kasujCentralkeOmniblocPonow(246, t), Kod::OK);
+    ASSERT_EQ(OdczytajPamiecRadioOmniblocPonow(tabela, 1, t), Kod::OK);
+    EXPECT_EQ(tabela.mid(5, 2), QByteArray::fromHex("FFFF"));
+    // A GSM image whose CRC does not match is refused.
+    QByteArray obraz(512, '\x11');
+    EXPECT_NE(WyslijGSMOmniblocPonow(obraz, 1, t), Kod::OK);
+    EXPECT_GE(nowy->stan().odrzuconeGSM, 1);
+    EXPECT_EQ(WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(obraz), 1, t), Kod::OK);
+    EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
+}
+
+// ---- recorder search and registration --------------------------------------------------------------
+
+TEST_F(Kreator, DwaPortyPierwszyZarejestrowanyBierzeDrugi) {
+    devsim::Symulator sim2;
+    auto zarejestrowany = std::make_shared<ModelPavonaPlus>(1, NumerZarejestrowanego);
+    // COM1 holds the registered recorder, COM2 the new one.
+    sim1.ustawModel(zarejestrowany);
+    sim2.ustawModel(nowy);
+    porty({"COM1=" + sim1.sciezkaPortu(), "COM2=" + sim2.sciezkaPortu()});
+    UstawUrzadzeniePortu(0, sim1.sciezkaPortu());
+    UstawUrzadzeniePortu(1, sim2.sciezkaPortu());
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny, "
+        "nr_seryjny) values (1, 'Stary', 14, 0, 12, 1, 1, :s)",
+        {{"s", int(NumerZarejestrowanego)}});
+
+    znajdzPrzezUSB();
+    EXPECT_EQ(w->nrportu, 1);
+    EXPECT_EQ(w->t.port, 1);
+    EXPECT_EQ(w->nr_seryjny_centralki, NumerNowego);
+    EXPECT_EQ(w->EditNazwa->text(), "Rejestrator 222");
+    EXPECT_EQ(w->statusStrony("USB"), "połączono z urządzeniem");
+    // The clock of the new recorder was set to now; the registered one was only identified.
+    EXPECT_EQ(ile(sim2, 'G', 0x04), 1);
+    EXPECT_EQ(ile(sim1, 'G', 0x04), 0);
+    EXPECT_EQ(nowy->omnibloc().stan().zegar, (std::array<uint8_t, 6>{24, 6, 10, 8, 30, 0}));
+}
+
+TEST_F(Kreator, NowyRejestratorZapisanyIWyczyszczonyOdNowa) {
+    znajdzPrzezUSB();
+    zapiszNazwe("Chłodnia");
+    EXPECT_EQ(w->strona(), "WLACZCZUJNIKI");
+    EXPECT_GT(w->nrWbazie, 0);
+    EXPECT_EQ(wiersze("select nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny, nr_seryjny "
+                      "from centralki"),
+              QStringList{"Chłodnia/14/0/12/1/1/222"});
+    EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 1);
+    EXPECT_EQ(nowy->stan().nazwa.left(8), QByteArray("Chlodnia"));
+    // Back and on again: the same row is updated.
+    w->element("WLACZCZUJNIKI", "< Wstecz")->kliknij();
+    zapiszNazwe("Mroźnia");
+    EXPECT_EQ(wiersze("select nr_centralki, nazwa from centralki"),
+              QStringList{QString::number(w->nrWbazie) + "/Mroźnia"});
+}
+
+TEST_F(Kreator, NieczytelnaTabelaAdresowNieCzysciRejestratora) {
+    CzujnikPavonaPlus c;
+    c.rodzaj = 0;
+    nowy->zaloguj(300, c);
+    nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuTabeli = true; });
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    EXPECT_EQ(w->strona(), "NAZWACENTRALKI");
+    EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 0);
+    EXPECT_EQ(nowy->stan().sloty[0], 300);
+}
+
+TEST_F(Kreator, ZachowanieDanychOdtwarzaCzujnikiZUstawienRejestratora) {
+    CzujnikPavonaPlus lodowka;
+    lodowka.rodzaj = 7;
+    lodowka.nazwa = QByteArray("Apteka") + QByteArray(24, '\0');
+    lodowka.interwal = 10;
+    lodowka.limity['c'] = Limity(4, 1, 0, 1, 0, 85, 15, 0, 0, 60, 20, 3);
+    lodowka.limity['a'] = Limity(2, 1, 0, 0, 0, 75, 25, 0, 0, 55, 25, 1);
+    lodowka.limity['b'] = Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    nowy->zaloguj(0x0102, lodowka);
+    CzujnikPavonaPlus drzwi;
+    drzwi.rodzaj = 9;
+    drzwi.nazwa = "Drzwi";
+    drzwi.limity['c'] = Limity(9, 1, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0);
+    drzwi.limity['a'] = Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    drzwi.limity['b'] = Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    nowy->zaloguj(0x0103, drzwi);
+    CzujnikPavonaPlus milczacy;
+    milczacy.cichy = true;
+    nowy->zaloguj(0x0104, milczacy);
+    nowy->omnibloc().zmien([](StanOmnibloc& s) { s.numerRejestracji = 20500; });
+
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "CZYODZYSKACDANE");
+    EXPECT_EQ(w->MemoJakieSaWcentrali->toPlainText(),
+              "Zainstalowane czujniki:\nCzujnik: 258\nCzujnik: 259\nCzujnik: 260");
+    w->element("CZYODZYSKACDANE", "Chcę zachować aktualne dane z centrali")->kliknij();
+    EXPECT_EQ(w->strona(), "DODAJCZUJNIKI");
+    EXPECT_TRUE(w->FBylOdzyskCzujnikow);
+    EXPECT_EQ(wiersze("select nazwa, typ_czujnika, aktywny, adresrs485, nr_w_centralce, coilerejestracja, "
+                      "alarm_t_aktywny, alarm_t_min, alarm_t_max, czas_trwania_alarmu, jedn_temp, jedn_wilg, "
+                      "coalesce(numer_urzadzenia, ''), coalesce(numer_seryjny, ''), prealarm_t_aktywny, prealarm_t_min, "
+                      "prealarm_t_max, czas_trwania_prealarmu, aktualna_strona, nr_strony from czujniki order by nr_czujnika"),
+              (QStringList{"Apteka/30/1/7/258/10/1/1.5/8.5/4/0/2/1/258/1/2.5/7.5/2/20500/500",
+                           "Apteka sonda/30/0/7/258/10/1/2/6/3/0/2/2/258/0/2.5/5.5/1/20500/500",
+                           "Drzwi/31/1/9/259/15/1/0/1/1/0/2///0/0/0/1/20500/500"}));
+    // Neither the name nor the memory of the recorder was touched on this path.
+    EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 0);
+    EXPECT_TRUE(nowy->stan().nazwa.isEmpty());
+    w->element("DODAJCZUJNIKI", "< Wstecz")->kliknij();
+}
+
+// ---- sensor search and settings --------------------------------------------------------------------
+
+TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoRejestratora) {
+    nowy->zmien([](StanPavonaPlus& s) {
+        CzujnikPavonaPlus c;
+        c.rodzaj = 7;
+        c.wlaczony = true;
+        c.wilgotnosc1 = true;
+        s.czujniki[500] = c;
+        CzujnikPavonaPlus p;
+        p.rodzaj = 0;
+        p.wlaczony = true;
+        s.czujniki[501] = p;
+    });
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
+    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
+    // The radio network search ends after its polls, then the sensor search lists both sensors.
+    ASSERT_TRUE(czekaj([&] { return w->memoCzujniki->blockCount() >= 2 && !w->memoCzujniki->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(czekaj([&] { return w->element("DODAJCZUJNIKI", "Dalej >")->tag == 1; }));
+    // A later pass lists nothing more and stores nothing again.
+    const int odczytyTabeli = ile(sim1, 'F', 0x31);
+    ASSERT_TRUE(czekaj([&] { return ile(sim1, 'F', 0x31) >= odczytyTabeli + 1; }));
+    EXPECT_EQ(w->memoCzujniki->toPlainText(), "1. Czujnik 500\n2. Czujnik 501");
+    EXPECT_EQ(wiersze("select nazwa, typ_czujnika, aktywny, coalesce(numer_urzadzenia,''), jest_wilgotnosc "
+                      "from czujniki order by nr_czujnika"),
+              (QStringList{"Lodówka 500/30/1/1/1", "Lodówka 500 sonda/30/0/2/0", "Czujnik 501/28/1//"}));
+
+    w->element("DODAJCZUJNIKI", "Dalej >")->kliknij();
+    EXPECT_FALSE(nowy->stan().szukanieCzujnikow);
+    ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    EXPECT_TRUE(w->PanelWilgotnosc->isVisibleTo(w.get()));
+    w->EditnazwaCzujnika->setText("Szczepionki");
+    w->IntEdit1->setValue(5);
+    w->FloatEdit2->setValue(8.25);
+    w->FloatEdit1->setValue(1.75);
+    w->FloatEdit3->setValue(8.75);
+    w->element("USTAWPARAMCZUJNIKI", "Następny czujnik  2/2")->kliknij();
+    // A sensor with a probe socket asks about its probe.
+    ASSERT_EQ(w->strona(), "WYBORDRUGICZUJNIK");
+    w->element("WYBORDRUGICZUJNIK", "Tak mam sondę zewnętrzną i chcę ją skonfigurować")->kliknij();
+    ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    EXPECT_TRUE(w->FDrugi);
+    EXPECT_FALSE(w->IntEdit1->isEnabled());
+    EXPECT_EQ(w->IntEdit1->value(), 5);
+    w->FloatEdit2->setValue(6.0);
+    w->FloatEdit1->setValue(2.0);
+    w->element("USTAWPARAMCZUJNIKI", "Następny czujnik  2/2")->kliknij();
+    // The probe's channel went out with the sensor's channel beside it.
+    const StanPavonaPlus s = nowy->stan();
+    EXPECT_EQ(s.czujniki.at(500).nazwa.left(11), QByteArray("Szczepionki"));
+    EXPECT_EQ(s.czujniki.at(500).interwal, 5);
+    EXPECT_EQ(s.czujniki.at(500).limity.at('c'), Limity(5, 1, 0, 0, 0, 82, 18, 0, 0, 60, 20, 1));
+    EXPECT_EQ(s.czujniki.at(500).limity.at('a').mid(5, 2), QByteArray::fromHex("0058")) << "8.75 goes as 88";
+    ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    EXPECT_EQ(w->LabelPozycja->text(), " (Adres: 501) 2/2");
+    w->element("USTAWPARAMCZUJNIKI", "Dalej >")->kliknij();
+    EXPECT_EQ(w->strona(), "WYBORABONAMENTU");
+    // A single sensor sends channel 2 all zeros (its delay of channel 1 as set: 1 for a new row).
+    EXPECT_EQ(nowy->stan().czujniki.at(501).limity.at('c'), Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(wiersze("select nazwa, coilerejestracja, alarm_t_min, alarm_t_max, aktywny from czujniki order by nr_czujnika"),
+              (QStringList{"Szczepionki/5/1.75/8.25/1", "Lodówka 500 sonda/5/2/6/1", "Czujnik 501/15/0/0/1"}));
+}
+
+// ---- SIM, phone numbers and network ----------------------------------------------------------------
+
+class KreatorPowiadomien : public Kreator {
+protected:
+    void SetUp() override {
+        Kreator::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        w->t.port = 0;
+        w->adresRS = 1;
+        w->nrWbazie = 1;
+        obraz = QByteArray(512, '\0');
+        ObrazGSM::UstawTekst(obraz, ObrazGSM::Centrum, 12, "+48600000000");
+        ObrazGSM::UstawTekst(obraz, ObrazGSM::Telefony + 12, 12, "+48501501501");
+        nowy->omnibloc().zmien([&](StanOmnibloc& s) { s.gsm = ObrazGSM::ZCRC(obraz); });
+    }
+    QByteArray obraz;
+};
+
+TEST_F(KreatorPowiadomien, KartaSIMZPINemNumeryZPrefiksemIObrazZWlasnymCRC) {
+    nowy->omnibloc().zmien([](StanOmnibloc& s) { s.stanSIM = 3; });
+    w->otworzStrone("WYBORABONAMENTU");
+    w->element("WYBORABONAMENTU", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "WLOZKARTESIM");
+    ASSERT_TRUE(czekaj([&] { return w->FNastepnaStrona == "WPROWADZPIN"; }));
+    EXPECT_EQ(w->statusStrony("WLOZKARTESIM"), "Karta SIM OK");
+    w->element("WLOZKARTESIM", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "WPROWADZPIN");
+    w->EDITPIN->setText("1234");
+    w->element("WPROWADZPIN", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
+    EXPECT_EQ(w->EditNr[1]->text(), "+48501501501");
+    w->EditNr[0]->setText(" 600700800 ");
+    w->EditNr[1]->setText("+4420123456");
+    w->EditNr[2]->setText("");
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_EQ(w->strona(), "PYTANIEOXLOUD");
+    const QByteArray zapisany = nowy->omnibloc().stan().gsm;
+    EXPECT_EQ(ObrazGSM::Tekst(zapisany, ObrazGSM::Pin, 4), "1234");
+    EXPECT_EQ(zapisany.mid(20, 36), QByteArray("+48600700800+4420123456") + QByteArray(13, '\0'));
+    EXPECT_EQ(int(zapisany[ObrazGSM::OnGsm]), 1);
+    EXPECT_EQ(int(zapisany[ObrazGSM::SmsNaFtp]), 0);
+    // Every other byte as the recorder held it; the block ends with its CRC.
+    EXPECT_EQ(ObrazGSM::Tekst(zapisany, ObrazGSM::Centrum, 12), "+48600000000");
+    EXPECT_EQ(CRC16Modbus(zapisany, 512), 0);
+}
+
+TEST_F(KreatorPowiadomien, ZaDlugiNumerJestOdrzuconyANieObciety) {
+    w->PokazNumeryTelefonow();
+    w->EditNr[3]->setText("6007008009");  // 13 characters with "+48"
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_EQ(w->strona(), "NUMERYTELEFONOW");
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Numer telefonu 4 jest za długi"));
+    EXPECT_EQ(ile(sim1, 'J', 0x0D), 0);
+    EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
+}
+
+TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
+    nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuGSM = true; });
+    w->PokazNumeryTelefonow();
+    ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
+    w->EditNr[0]->setText("+48111222333");
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_EQ(ile(sim1, 'J', 0x0D), 0);
+    EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
+}
+
+TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
+    nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuETH = true; });
+    w->otworzStrone("PYTANIEOXLOUD");
+    w->element("PYTANIEOXLOUD", "Tak")->kliknij();
+    ASSERT_EQ(w->strona(), "SPRAWDZDHCPCLOUD");
+    w->element("SPRAWDZDHCPCLOUD", "Ustaw parametry sieciowe ręcznie >")->kliknij();
+    ASSERT_EQ(w->strona(), "USTAWSIECLOUD");
+    w->element("USTAWSIECLOUD", "Dalej >")->kliknij();
+    EXPECT_EQ(w->strona(), "EKRANKONCOWY");
+    EXPECT_EQ(ile(sim1, 'J', 0x03), 0);
+    EXPECT_EQ(nowy->omnibloc().stan().eth, QByteArray(220, '\0'));
+}
+
+TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
+    QByteArray eth(220, '\0');
+    eth[0] = char(192);
+    eth[1] = char(168);
+    nowy->omnibloc().zmien([&](StanOmnibloc& s) { s.eth = eth; });
+    nowy->zmien([](StanPavonaPlus& s) {
+        s.ciszaPoRestarcie = 2;
+        s.statusLANPoRestarcie = 1;
+    });
+    w->otworzStrone("WYBORABONAMENTU");
+    w->element("WYBORABONAMENTU", "Pavona SMS Alarm")->kliknij();
+    w->element("WYBORABONAMENTU", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
+    EXPECT_EQ(nowy->stan().ileRestartow, 1);
+    EXPECT_EQ(uint8_t(nowy->omnibloc().stan().eth[offsetof(eth_config_t, ip_from_dhcp)]), 1);
+    EXPECT_EQ(nowy->omnibloc().stan().eth.left(2), eth.left(2));
+    ASSERT_TRUE(czekaj([&] { return w->FBylUstawionyLAN == 2; }));
+    EXPECT_EQ(w->statusStrony("SPRAWDZDHCP"), "Połączenie rejestratora z internetem poprawne");
+    w->element("SPRAWDZDHCP", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_EQ(w->strona(), "EKRANKONCOWY");
+    const QByteArray g = nowy->omnibloc().stan().gsm;
+    EXPECT_EQ(int(g[ObrazGSM::OnGsm]), 0);
+    EXPECT_EQ(int(g[ObrazGSM::SmsNaFtp]), 1);
+}
+
+// ---- close rules -----------------------------------------------------------------------------------
+
+TEST_F(Kreator, ZamkniecieZZewnatrzPoZapisieUsuwaWierszeGdyTak) {
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    sql("insert into czujniki (nr_czujnika, nazwa, nr_centralki, nr_sortowanie) values (50, 'c', :c, 50)",
+        {{"c", w->nrWbazie}});
+    sql("insert into czujniki (nr_czujnika, nazwa, nr_centralki, nr_sortowanie) values (51, 'inny', 999, 51)");
+    odpowiedz_ = OdpowiedzNie;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
+    odpowiedz_ = OdpowiedzTak;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(komunikaty_.last(), "Instalacja nie została zakończona. \r\nZakończyć instalację?");
+    EXPECT_EQ(w->koniec, 0);
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"0"});
+    EXPECT_EQ(wiersze("select nazwa from czujniki"), QStringList{"inny"});
+}
+
+TEST_F(Kreator, OknoNieZamykaSieGdyCzekaNaWatek) {
+    // The identification answers late, so the close request arrives while the wizard waits for it.
+    sim1.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = 400; });
+    int proby = 0;
+    bool zamkniete = true;
+    QTimer::singleShot(100, w.get(), [&] {
+        ++proby;
+        zamkniete = w->close();
+    });
+    znajdzPrzezUSB();
+    EXPECT_EQ(proby, 1);
+    EXPECT_FALSE(zamkniete);
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(w->nr_seryjny_centralki, NumerNowego);
+}
+
+TEST_F(Kreator, KoniecInstalacjiRestartujeRejestratorIZwracaKoniec) {
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    w->otworzStrone("EKRANKONCOWY");
+    w->element("EKRANKONCOWY", "Koniec instalacji >")->kliknij();
+    EXPECT_EQ(w->koniec, 1);
+    EXPECT_EQ(nowy->stan().ileRestartow, 1);
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
+}
+
+}  // namespace
