@@ -324,7 +324,7 @@ void TFMain::actKreatorExecute() {
         } po{*this};
         UkryjWszystko();
         if (DMbazy) DMbazy->memNoweCzujniki.clear();
-        ustawienia.SaLuzneCzujniki = UslugiOkna::PokazKreatorInstalacji(koniec);
+        ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec);
     }
     if (koniec > 0) {
         ustawienia.PierwszyStartPoinstalacji = 0;

@@ -1,5 +1,7 @@
 #include "oknainnychczesci.h"
 
+#include "uslugiokna.h"
+
 #include "fmain.h"
 #include "flagiodczytu.h"
 #include "komunikaty.h"
@@ -27,6 +29,7 @@ std::function<void(int, int, int, bool, const QDateTime&, const QDateTime&)> Pok
 std::function<void(int, const QDateTime&, const QDateTime&)> PokazPoziomySygnalu;
 std::function<void()> PokazListeCentralek;
 std::function<bool()> PokazKreatorCzujnikow;
+std::function<int(int&)> PokazKreatorInstalacji;
 std::function<void(int, int, int)> PokazKonfiguracjeCzujnika;
 std::function<void(int, int, int, bool, int)> PokazUstawieniaRNQ;
 std::function<void(const QString&, const QString&, const QString&, int)> PokazPolaczenieCzujnika;
@@ -92,6 +95,7 @@ void PrzywrocDomyslne() {
     PokazOknoWykresu = [](int, int, int, bool, const QDateTime&, const QDateTime&) { niedostepne(); };
     PokazPoziomySygnalu = [](int, const QDateTime&, const QDateTime&) { niedostepne(); };
     PokazListeCentralek = [] { niedostepne(); };
+    PokazKreatorInstalacji = [](int& koniec) { return UslugiOkna::PokazKreatorInstalacji(koniec); };
     PokazKreatorCzujnikow = [] {
         niedostepne();
         return false;

@@ -68,6 +68,9 @@ extern std::function<void(int nr, const QDateTime& od, const QDateTime& do_)> Po
 // ---- device configuration ----
 extern std::function<void()> PokazListeCentralek;
 extern std::function<bool()> PokazKreatorCzujnikow;
+// The installation wizard from the menu; its result is what "SaLuzneCzujniki" becomes, `koniec` 1
+// when the installation was completed.
+extern std::function<int(int& koniec)> PokazKreatorInstalacji;
 extern std::function<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
 extern std::function<void(int adres, int predkosc, int port, bool bezOdczytu, int nrCentralki)> PokazUstawieniaRNQ;
 extern std::function<void(const QString& obszar1, const QString& obszar2, const QString& obszar3, int nrWCentralce)>
