@@ -33,6 +33,7 @@
 #include <vector>
 
 namespace {
+using klientbazowy::mediana;
 using klientbazowy::sprawdz;
 using klientbazowy::znacznik;
 
@@ -45,57 +46,6 @@ const char* const ZapytanieGole =
     "select CZAS_ODCZYTU, TEMP, WILGOTNOSC from ODCZYTY where CZAS_ODCZYTU between ? and ? and NR_CZUJNIKA = ? "
     "order by CZAS_ODCZYTU";
 
-// Prepare, execute and fetch every row of one sensor's readings in [od, do_]; returns rows read.
-int goleWczytanie(isc_db_handle* db, isc_tr_handle* tr, int nr, const QDateTime& od, const QDateTime& do_) {
-    ISC_STATUS_ARRAY s;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(s, db, &stmt);
-    sprawdz(s);
-    XSQLDA* wyj = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
-    wyj->version = SQLDA_VERSION1;
-    wyj->sqln = 3;
-    isc_dsql_prepare(s, tr, &stmt, 0, ZapytanieGole, 3, wyj);
-    sprawdz(s);
-    std::vector<std::vector<char>> bufory(wyj->sqld);
-    std::vector<short> wsk(wyj->sqld);
-    for (int i = 0; i < wyj->sqld; ++i) {
-        XSQLVAR& v = wyj->sqlvar[i];
-        bufory[i].resize(v.sqllen + 2);
-        v.sqldata = bufory[i].data();
-        v.sqlind = &wsk[i];
-    }
-    XSQLDA* wej = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
-    wej->version = SQLDA_VERSION1;
-    wej->sqln = 3;
-    wej->sqld = 3;
-    ISC_TIMESTAMP a = znacznik(od), b = znacznik(do_);
-    ISC_LONG n = nr;
-    short ind[3] = {0, 0, 0};
-    const auto ustaw = [&](int i, short typ, short dl, void* dane) {
-        XSQLVAR& v = wej->sqlvar[i];
-        v.sqltype = typ | 1;
-        v.sqllen = dl;
-        v.sqlscale = 0;
-        v.sqldata = static_cast<char*>(dane);
-        v.sqlind = &ind[i];
-    };
-    ustaw(0, SQL_TIMESTAMP, sizeof a, &a);
-    ustaw(1, SQL_TIMESTAMP, sizeof b, &b);
-    ustaw(2, SQL_LONG, 4, &n);
-    isc_dsql_execute(s, tr, &stmt, 3, wej);
-    sprawdz(s);
-    int wiersze = 0;
-    while (isc_dsql_fetch(s, &stmt, 3, wyj) == 0) ++wiersze;
-    isc_dsql_free_statement(s, &stmt, DSQL_drop);
-    std::free(wej);
-    std::free(wyj);
-    return wiersze;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +124,7 @@ int main(int argc, char** argv) {
         auto* tr = static_cast<isc_tr_handle*>(dm.IBTransactionBrowse().uchwyt());
         t.restart();
         int n = 0;
-        for (int nr = 1; nr <= Czujnikow; ++nr) n += goleWczytanie(db, tr, nr, poczatek, koniec);
+        for (int nr = 1; nr <= Czujnikow; ++nr) n += klientbazowy::wczytajGolo(db, tr, ZapytanieGole, {poczatek, koniec, nr});
         const double bare = t.nsecsElapsed() / 1e6;
         dm.IBTransactionBrowse().commit();
         if (n != Czujnikow * Dni * 1440) {
@@ -214,7 +164,7 @@ int main(int argc, char** argv) {
         t.restart();
         int n = 0;
         // The bare client fetches just the new minute.
-        for (int nr = 1; nr <= Czujnikow; ++nr) n += goleWczytanie(db, tr, nr, poprzedni.addMSecs(1), teraz);
+        for (int nr = 1; nr <= Czujnikow; ++nr) n += klientbazowy::wczytajGolo(db, tr, ZapytanieGole, {poprzedni.addMSecs(1), teraz, nr});
         const double bare = t.nsecsElapsed() / 1e6;
         dm.IBTransactionBrowse().commit();
         t.restart();

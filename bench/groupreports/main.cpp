@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace {
+using klientbazowy::mediana;
 using klientbazowy::sprawdz;
 using klientbazowy::znacznik;
 
@@ -51,57 +52,6 @@ const char* const sqlWilg =
     "select o.CZAS_ODCZYTU,o.WILGOTNOSC from odczyty o where o.WILGOTNOSC>0 and o.WILGOTNOSC<>200 and "
     "o.CZAS_ODCZYTU>=? and o.CZAS_ODCZYTU<= ? and o.NR_CZUJNIKA = ? order by CZAS_ODCZYTU";
 
-// Prepare, execute and fetch every row of the select with (from, to, sensor) bound; returns the rows.
-long goleWczytanie(isc_db_handle* db, isc_tr_handle* tr, const char* sql, int czujnik) {
-    ISC_STATUS_ARRAY s;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(s, db, &stmt);
-    sprawdz(s);
-    XSQLDA* wyj = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(2)));
-    wyj->version = SQLDA_VERSION1;
-    wyj->sqln = 2;
-    isc_dsql_prepare(s, tr, &stmt, 0, sql, 3, wyj);
-    sprawdz(s);
-    std::vector<std::vector<char>> bufory(wyj->sqld);
-    std::vector<short> wsk(wyj->sqld);
-    for (int i = 0; i < wyj->sqld; ++i) {
-        XSQLVAR& v = wyj->sqlvar[i];
-        bufory[i].resize(v.sqllen + 2);
-        v.sqldata = bufory[i].data();
-        v.sqlind = &wsk[i];
-    }
-    XSQLDA* wej = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
-    wej->version = SQLDA_VERSION1;
-    wej->sqln = 3;
-    wej->sqld = 3;
-    ISC_TIMESTAMP od = znacznik(poczatek), do_ = znacznik(koniec);
-    ISC_LONG nr = czujnik;
-    short ind[3] = {0, 0, 0};
-    const auto ustaw = [&](int i, short typ, short dl, void* dane) {
-        XSQLVAR& v = wej->sqlvar[i];
-        v.sqltype = typ | 1;
-        v.sqllen = dl;
-        v.sqlscale = 0;
-        v.sqldata = static_cast<char*>(dane);
-        v.sqlind = &ind[i];
-    };
-    ustaw(0, SQL_TIMESTAMP, sizeof od, &od);
-    ustaw(1, SQL_TIMESTAMP, sizeof do_, &do_);
-    ustaw(2, SQL_LONG, 4, &nr);
-    isc_dsql_execute(s, tr, &stmt, 3, wej);
-    sprawdz(s);
-    long wiersze = 0;
-    while (isc_dsql_fetch(s, &stmt, 3, wyj) == 0) ++wiersze;
-    isc_dsql_free_statement(s, &stmt, DSQL_drop);
-    std::free(wej);
-    std::free(wyj);
-    return wiersze;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,7 +123,7 @@ int main(int argc, char** argv) {
             long gole = 0;
             for (int s = 1; s <= Czujniki; ++s)
                 for (const char* sql : {sqlTemp, sqlWilg})
-                    gole += goleWczytanie(db, static_cast<isc_tr_handle*>(tr.uchwyt()), sql, s);
+                    gole += klientbazowy::wczytajGolo(db, static_cast<isc_tr_handle*>(tr.uchwyt()), sql, {poczatek, koniec, s});
             const double g = t.nsecsElapsed() / 1e6;
             tr.commit();
             if (gole != odczyty) {

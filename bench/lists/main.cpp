@@ -42,6 +42,7 @@
 #include <vector>
 
 namespace {
+using klientbazowy::mediana;
 using klientbazowy::sprawdz;
 using klientbazowy::znacznik;
 
@@ -55,58 +56,6 @@ QByteArray zapytanieListy() {
     return klientbazowy::pozycyjnie((okno.ZapytanieWyjsciowe + okno.frazaWhere + okno.frazaorder).toUtf8().constData());
 }
 
-// Prepare, execute and fetch n rows of the query with (from, to, sensor) bound; returns rows read.
-int goleWczytanie(isc_db_handle* db, isc_tr_handle* tr, const QByteArray& sql, int n) {
-    ISC_STATUS_ARRAY s;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(s, db, &stmt);
-    sprawdz(s);
-    XSQLDA* wyj = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(20)));
-    wyj->version = SQLDA_VERSION1;
-    wyj->sqln = 20;
-    isc_dsql_prepare(s, tr, &stmt, 0, sql.constData(), 3, wyj);
-    sprawdz(s);
-    std::vector<std::vector<char>> bufory(wyj->sqld);
-    std::vector<short> wsk(wyj->sqld);
-    for (int i = 0; i < wyj->sqld; ++i) {
-        XSQLVAR& v = wyj->sqlvar[i];
-        if ((v.sqltype & ~1) == SQL_VARYING) v.sqllen += 2;
-        bufory[i].resize(v.sqllen + 2);
-        v.sqldata = bufory[i].data();
-        v.sqlind = &wsk[i];
-    }
-    XSQLDA* wej = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(3)));
-    wej->version = SQLDA_VERSION1;
-    wej->sqln = 3;
-    wej->sqld = 3;
-    ISC_TIMESTAMP od = znacznik(poczatek), do_ = znacznik(koniec);
-    ISC_LONG nr = 1;
-    short ind[3] = {0, 0, 0};
-    const auto ustaw = [&](int i, short typ, short dl, void* dane) {
-        XSQLVAR& v = wej->sqlvar[i];
-        v.sqltype = typ | 1;
-        v.sqllen = dl;
-        v.sqlscale = 0;
-        v.sqldata = static_cast<char*>(dane);
-        v.sqlind = &ind[i];
-    };
-    ustaw(0, SQL_TIMESTAMP, sizeof od, &od);
-    ustaw(1, SQL_TIMESTAMP, sizeof do_, &do_);
-    ustaw(2, SQL_LONG, 4, &nr);
-    isc_dsql_execute(s, tr, &stmt, 3, wej);
-    sprawdz(s);
-    int wiersze = 0;
-    while (wiersze < n && isc_dsql_fetch(s, &stmt, 3, wyj) == 0) ++wiersze;
-    isc_dsql_free_statement(s, &stmt, DSQL_drop);
-    std::free(wej);
-    std::free(wyj);
-    return wiersze;
-}
-
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +149,7 @@ int main(int argc, char** argv) {
         dm.IBTransactionBrowse().start();
         auto* tr = static_cast<isc_tr_handle*>(dm.IBTransactionBrowse().uchwyt());
         t.restart();
-        const int n = goleWczytanie(db, tr, sql, 100);
+        const int n = klientbazowy::wczytajGolo(db, tr, sql.constData(), {poczatek, koniec, 1}, 100);
         const double bare = t.nsecsElapsed() / 1e6;
         dm.IBTransactionBrowse().commit();
         if (n != 100) {
@@ -217,7 +166,7 @@ int main(int argc, char** argv) {
             dm.IBTransactionBrowse().start();
             auto* tr2 = static_cast<isc_tr_handle*>(dm.IBTransactionBrowse().uchwyt());
             t.restart();
-            goleWczytanie(db, tr2, sql, 100);
+            klientbazowy::wczytajGolo(db, tr2, sql.constData(), {poczatek, koniec, 1}, 100);
             QStandardItemModel model(int(teksty.size()), int(naglowki.size()));
             model.setHorizontalHeaderLabels(naglowki);
             for (int w = 0; w < int(teksty.size()); ++w)

@@ -11,8 +11,12 @@
 #include <QString>
 #include <ibase.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace klientbazowy {
 
@@ -59,6 +63,68 @@ inline void ustawWNaglowku(const QString& plik, const QByteArray& parametry) {
     sprawdz(s);
     isc_detach_database(s, &db);
     sprawdz(s);
+}
+
+// One bound parameter of a bare statement: a time or an integer.
+struct Parametr {
+    Parametr(const QDateTime& t) : czas(true), t(znacznik(t)) {}
+    Parametr(int n) : n(n) {}
+    bool czas = false;
+    ISC_TIMESTAMP t{};
+    ISC_LONG n = 0;
+};
+
+// Prepares, executes and fetches up to `limit` rows of a statement with its parameters bound in order;
+// returns the rows read. Every column lands in a buffer of its own, as a client program reads it.
+inline long wczytajGolo(isc_db_handle* db, isc_tr_handle* tr, const char* sql, std::initializer_list<Parametr> parametry,
+                        long limit = LONG_MAX) {
+    ISC_STATUS_ARRAY s;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(s, db, &stmt);
+    sprawdz(s);
+    constexpr short Kolumn = 32;
+    XSQLDA* wyj = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(Kolumn)));
+    wyj->version = SQLDA_VERSION1;
+    wyj->sqln = Kolumn;
+    isc_dsql_prepare(s, tr, &stmt, 0, sql, 3, wyj);
+    sprawdz(s);
+    std::vector<std::vector<char>> bufory(wyj->sqld);
+    std::vector<short> wsk(wyj->sqld);
+    for (int i = 0; i < wyj->sqld; ++i) {
+        XSQLVAR& v = wyj->sqlvar[i];
+        if ((v.sqltype & ~1) == SQL_VARYING) v.sqllen += 2;
+        bufory[i].resize(v.sqllen + 2);
+        v.sqldata = bufory[i].data();
+        v.sqlind = &wsk[i];
+    }
+    std::vector<Parametr> p(parametry);
+    const short ile = static_cast<short>(p.size());
+    XSQLDA* wej = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(std::max<short>(ile, 1))));
+    wej->version = SQLDA_VERSION1;
+    wej->sqln = ile;
+    wej->sqld = ile;
+    std::vector<short> ind(p.size(), 0);
+    for (short i = 0; i < ile; ++i) {
+        XSQLVAR& v = wej->sqlvar[i];
+        v.sqltype = static_cast<short>((p[i].czas ? SQL_TIMESTAMP : SQL_LONG) | 1);
+        v.sqllen = p[i].czas ? sizeof(ISC_TIMESTAMP) : sizeof(ISC_LONG);
+        v.sqlscale = 0;
+        v.sqldata = p[i].czas ? reinterpret_cast<char*>(&p[i].t) : reinterpret_cast<char*>(&p[i].n);
+        v.sqlind = &ind[i];
+    }
+    isc_dsql_execute(s, tr, &stmt, 3, ile ? wej : nullptr);
+    sprawdz(s);
+    long wiersze = 0;
+    while (wiersze < limit && isc_dsql_fetch(s, &stmt, 3, wyj) == 0) ++wiersze;
+    isc_dsql_free_statement(s, &stmt, DSQL_drop);
+    std::free(wej);
+    std::free(wyj);
+    return wiersze;
+}
+
+inline double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace klientbazowy
