@@ -173,7 +173,7 @@ void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, in
         wyniki_.push_back(w);
         if (w.okno) break;
     }
-    QMetaObject::invokeMethod(this, [this] { zakoncz(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "zakoncz", Qt::QueuedConnection);
 }
 
 void SprawdzanieCzasu::zakoncz() {

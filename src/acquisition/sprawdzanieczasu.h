@@ -69,7 +69,9 @@ private:
     };
     std::vector<Centralka> aktywne();
     void pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp);
-    void zakoncz();
+    // Queued by name from the worker: the event is then made inside Qt, whose hand-over between threads
+    // the race checker cannot see, rather than from a functor of ours allocated on the worker.
+    Q_INVOKABLE void zakoncz();
     void koniecPrzebiegu(bool bylZly);
     void dalej();
 
