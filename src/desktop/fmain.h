@@ -11,6 +11,7 @@
 
 #include "ustawieniaprogramu.h"
 
+#include <functional>
 #include <QAction>
 #include <QDateTime>
 #include <QList>
@@ -346,6 +347,9 @@ private:
     void zbudujPolecenia();
     // The tile a tile-menu command works on, null when the menu was not opened on a tile.
     TOknoPodglad2* kafelPolecenia() const;
+    // A list of the command's tile (readings or alarms) over a period asked under the given title.
+    void ListaKafla(const QString& tytul,
+                    const std::function<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)>& okno);
     QAction* dodajAkcje(const QString& nazwa, const QString& napis = QString());
     void ustawWlaczone(const QStringList& nazwy, bool wlaczone);
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);

@@ -435,31 +435,29 @@ void TFMain::KonfigurujCzujnik(int typ, int nr) {
 
 void TFMain::actrecznieczujExecute() { KonfigurujCzujnik(1, -1); }
 
-void TFMain::ACTWykazRejestracjiExecute() {
+namespace {
+// A list of the command's tile over a period asked first: readings or alarms.
+using OknoListy = std::function<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)>;
+}  // namespace
+
+void TFMain::ListaKafla(const QString& tytul, const OknoListy& okno) {
     TOknoPodglad2* k = kafelPolecenia();
     if (!k) return;
     const int nr = k->nr_czujnika;
-    bezRejestracji([this, nr] {
+    bezRejestracji([this, nr, tytul, okno] {
         QDateTime od, do_;
-        if (!okres(*this, QStringLiteral("Rejestracje"), od, do_)) return;
+        if (!okres(*this, tytul, od, do_)) return;
         Memowybrane = {QString::number(nr)};
         SprawdzAktywnoscCzujnika(nr);
-        OknaInnychCzesci::PokazRejestracje(Memowybrane, 0, false, od, do_);
+        okno(Memowybrane, 0, false, od, do_);
     });
 }
 
-void TFMain::ActWykazAlarmowExecute() {
-    TOknoPodglad2* k = kafelPolecenia();
-    if (!k) return;
-    const int nr = k->nr_czujnika;
-    bezRejestracji([this, nr] {
-        QDateTime od, do_;
-        if (!okres(*this, QStringLiteral("Alarmy"), od, do_)) return;
-        Memowybrane = {QString::number(nr)};
-        SprawdzAktywnoscCzujnika(nr);
-        OknaInnychCzesci::PokazListeAlarmow(Memowybrane, 0, false, od, do_);
-    });
+void TFMain::ACTWykazRejestracjiExecute() {
+    ListaKafla(QStringLiteral("Rejestracje"), OknaInnychCzesci::PokazRejestracje);
 }
+
+void TFMain::ActWykazAlarmowExecute() { ListaKafla(QStringLiteral("Alarmy"), OknaInnychCzesci::PokazListeAlarmow); }
 
 void TFMain::ACTWykresExecute() {
     TOknoPodglad2* k = kafelPolecenia();
