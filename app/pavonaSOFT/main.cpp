@@ -20,6 +20,7 @@
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
+#include "obszaryalarmowe.h"
 #include "oknapowiadomien.h"
 #include "uslugiwykresow.h"
 #include "oknopostepu.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
     // Addresses, groups, levels and alarm areas from the menu and the lists.
     PodlaczOknaPowiadomien(*fmain);
     UslugiWykresow::PodlaczWykresy();
+    // The chart's alarm-area item opens the area's description editor.
+    UslugiWykresow::PokazOpisObszaru = [](int nr, int archiwum, bool arch, const QDateTime& start) {
+        PokazOpisObszaru(nr, archiwum, arch, start);
+    };
 #ifdef PAVONA_KREATORY
     // The installation wizard (start-up on a database without controllers, menu) and the new-sensor wizard.
     PodlaczKreatory(*fmain, przepytywanie);
