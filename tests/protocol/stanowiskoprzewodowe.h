@@ -103,3 +103,36 @@ protected:
     std::unique_ptr<TFkomunikacja> kom;
     TParamTrans trans{0, 6, 0, 0};
 };
+
+// One entry point of a family, called with the transmission parameters its test gives.
+struct PunktWejsciaRodziny {
+    const char* nazwa;
+    std::function<int(TParamTrans)> wywolaj;
+};
+
+// The four retry cases of every entry point of a family, run on the family's stand (a fixture derived
+// from StanowiskoPrzewodowe) over the table `punkty`: the first try succeeds, damaged answers use every
+// try and pause, silence costs the rule's read time-out per try, and a bad answer then a good one
+// succeeds. A macro, since gtest needs a concrete fixture per suite.
+#define PAVONA_PUNKTY_WEJSCIA_RODZINY(Zestaw, Stanowisko, punkty)                                                   \
+    class Zestaw : public Stanowisko, public ::testing::WithParamInterface<PunktWejsciaRodziny> {                  \
+    protected:                                                                                                      \
+        void SetUp() override {                                                                                     \
+            Stanowisko::SetUp();                                                                                    \
+            const auto litera = GrupaPunktuWejscia(QString::fromLatin1(GetParam().nazwa));                          \
+            ASSERT_TRUE(litera.has_value()) << GetParam().nazwa;                                                    \
+            grupa = *GrupaZLitery(*litera);                                                                         \
+        }                                                                                                           \
+        GrupaPonawiania grupa{};                                                                                    \
+    };                                                                                                              \
+    TEST_P(Zestaw, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); } \
+    TEST_P(Zestaw, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {                                                      \
+        EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);            \
+    }                                                                                                               \
+    TEST_P(Zestaw, MilczenieKosztujeCzasOdczytuKazdejProby) {                                                       \
+        if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it"; \
+        MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);                             \
+    }                                                                                                               \
+    TEST_P(Zestaw, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); } \
+    INSTANTIATE_TEST_SUITE_P(Wszystkie, Zestaw, ::testing::ValuesIn(punkty),                                        \
+                             [](const ::testing::TestParamInfo<PunktWejsciaRodziny>& i) { return std::string(i.param.nazwa); })

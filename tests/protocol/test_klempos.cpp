@@ -385,10 +385,7 @@ TEST_F(StanowiskoKlempos, OdczytCzujnikaPonowZostawiaOdczytWOkreslonymStanie) {
 
 // ---- every entry point: tries, pauses and read time-out by its group ------------------------------
 
-struct PunktWejscia {
-    const char* nazwa;
-    std::function<int(TParamTrans)> wywolaj;
-};
+using PunktWejscia = PunktWejsciaRodziny;
 
 const PunktWejscia punkty[] = {
     {"OdczytajCzujnikKLEMPOSPonow", [](TParamTrans t) { TDaneQVT d; return OdczytajCzujnikKLEMPOSPonow(d, Master, 0, 4, t); }},
@@ -423,31 +420,6 @@ const PunktWejscia punkty[] = {
     {"CzytajAlarmyKlemposPonow", [](TParamTrans t) { QByteArray r; return CzytajAlarmyKlemposPonow(r, 2, Master, t); }},
 };
 
-class PunktyWejsciaKlempos : public StanowiskoKlempos, public ::testing::WithParamInterface<PunktWejscia> {
-protected:
-    void SetUp() override {
-        StanowiskoKlempos::SetUp();
-        const auto litera = GrupaPunktuWejscia(QString::fromLatin1(GetParam().nazwa));
-        ASSERT_TRUE(litera.has_value()) << GetParam().nazwa;
-        grupa = *GrupaZLitery(*litera);
-    }
-    GrupaPonawiania grupa{};
-};
-
-TEST_P(PunktyWejsciaKlempos, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-TEST_P(PunktyWejsciaKlempos, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);
-}
-
-TEST_P(PunktyWejsciaKlempos, MilczenieKosztujeCzasOdczytuKazdejProby) {
-    if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
-}
-
-TEST_P(PunktyWejsciaKlempos, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaKlempos, ::testing::ValuesIn(punkty),
-                         [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });
+PAVONA_PUNKTY_WEJSCIA_RODZINY(PunktyWejsciaKlempos, StanowiskoKlempos, punkty);
 
 }  // namespace

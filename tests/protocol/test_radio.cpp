@@ -275,10 +275,7 @@ TEST_F(StanowiskoRadio, BlokKrotszyNizPoleDlugosciNieWychodzi) {
 
 // ---- every entry point: tries, pauses and read time-out by its group ------------------------------
 
-struct PunktWejscia {
-    const char* nazwa;
-    std::function<int(TParamTrans)> wywolaj;
-};
+using PunktWejscia = PunktWejsciaRodziny;
 
 const PunktWejscia punkty[] = {
     {"OdczytStatusAllRadioPonow", [](TParamTrans t) { QByteArray c; return OdczytStatusAllRadioPonow(c, Adres, t); }},
@@ -305,31 +302,6 @@ const PunktWejscia punkty[] = {
     {"ZapiszRadioVJLicznikPonow", [](TParamTrans t) { return ZapiszRadioVJLicznikPonow("1234567", Adres, 5, t); }},
 };
 
-class PunktyWejsciaRadio : public StanowiskoRadio, public ::testing::WithParamInterface<PunktWejscia> {
-protected:
-    void SetUp() override {
-        StanowiskoRadio::SetUp();
-        const auto litera = GrupaPunktuWejscia(QString::fromLatin1(GetParam().nazwa));
-        ASSERT_TRUE(litera.has_value()) << GetParam().nazwa;
-        grupa = *GrupaZLitery(*litera);
-    }
-    GrupaPonawiania grupa{};
-};
-
-TEST_P(PunktyWejsciaRadio, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-TEST_P(PunktyWejsciaRadio, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);
-}
-
-TEST_P(PunktyWejsciaRadio, MilczenieKosztujeCzasOdczytuKazdejProby) {
-    if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
-}
-
-TEST_P(PunktyWejsciaRadio, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaRadio, ::testing::ValuesIn(punkty),
-                         [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });
+PAVONA_PUNKTY_WEJSCIA_RODZINY(PunktyWejsciaRadio, StanowiskoRadio, punkty);
 
 }  // namespace

@@ -225,10 +225,7 @@ TEST_F(StanowiskoZigBit, OdczytPonowZostawiaOdczytWOkreslonymStanie) {
 
 // ---- every entry point: tries, pauses and read time-out by its group ------------------------------
 
-struct PunktWejscia {
-    const char* nazwa;
-    std::function<int(TParamTrans)> wywolaj;
-};
+using PunktWejscia = PunktWejsciaRodziny;
 
 const PunktWejscia punkty[] = {
     {"odczytRadioZIGBEEPonow", [](TParamTrans t) { QByteArray r; TDaneQVT d; return odczytRadioZIGBEEPonow(r, d, Adres, 1, 5, t, false); }},
@@ -244,31 +241,6 @@ const PunktWejscia punkty[] = {
     {"WyslijAlarmZigPonow", [](TParamTrans t) { return WyslijAlarmZigPonow(1, 2, 3, 4, 1, 1, 5, 5, Adres, t); }},
 };
 
-class PunktyWejsciaZigBit : public StanowiskoZigBit, public ::testing::WithParamInterface<PunktWejscia> {
-protected:
-    void SetUp() override {
-        StanowiskoZigBit::SetUp();
-        const auto litera = GrupaPunktuWejscia(QString::fromLatin1(GetParam().nazwa));
-        ASSERT_TRUE(litera.has_value()) << GetParam().nazwa;
-        grupa = *GrupaZLitery(*litera);
-    }
-    GrupaPonawiania grupa{};
-};
-
-TEST_P(PunktyWejsciaZigBit, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-TEST_P(PunktyWejsciaZigBit, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);
-}
-
-TEST_P(PunktyWejsciaZigBit, MilczenieKosztujeCzasOdczytuKazdejProby) {
-    if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
-}
-
-TEST_P(PunktyWejsciaZigBit, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaZigBit, ::testing::ValuesIn(punkty),
-                         [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });
+PAVONA_PUNKTY_WEJSCIA_RODZINY(PunktyWejsciaZigBit, StanowiskoZigBit, punkty);
 
 }  // namespace

@@ -429,10 +429,7 @@ TEST_F(StanowiskoZQ, WejscieDwustanoweIPorazka) {
 
 // ---- every entry point: tries, pauses and read time-out by its group ------------------------------
 
-struct PunktWejscia {
-    const char* nazwa;
-    std::function<int(TParamTrans)> wywolaj;
-};
+using PunktWejscia = PunktWejsciaRodziny;
 
 const PunktWejscia punkty[] = {
     {"OdczytajCzujnikZQPonow", [](TParamTrans t) { TDaneQVT d; return OdczytajCzujnikZQPonow(d, AdresZQ, 3, Seryjny, t); }},
@@ -460,31 +457,6 @@ const PunktWejscia punkty[] = {
     {"CzytajBiezaceZQTV16Ponow", [](TParamTrans t) { QByteArray c; return CzytajBiezaceZQTV16Ponow(c, AdresZQTV, t); }},
 };
 
-class PunktyWejsciaZQ : public StanowiskoZQ, public ::testing::WithParamInterface<PunktWejscia> {
-protected:
-    void SetUp() override {
-        StanowiskoZQ::SetUp();
-        const auto litera = GrupaPunktuWejscia(QString::fromLatin1(GetParam().nazwa));
-        ASSERT_TRUE(litera.has_value()) << GetParam().nazwa;
-        grupa = *GrupaZLitery(*litera);
-    }
-    GrupaPonawiania grupa{};
-};
-
-TEST_P(PunktyWejsciaZQ, UdajeSieZaPierwszymRazem) { PierwszaProbaUdana([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-TEST_P(PunktyWejsciaZQ, UszkodzoneOdpowiedziWszystkieProbyIPauzy) {
-    EXPECT_EQ(UszkodzoneOdpowiedzi([&] { return GetParam().wywolaj(trans); }, grupa), Kod::BladCRC);
-}
-
-TEST_P(PunktyWejsciaZQ, MilczenieKosztujeCzasOdczytuKazdejProby) {
-    if (CzasOdczytuReguly(grupa, S) > 500) GTEST_SKIP() << "a fixed long time-out; the damaged-answer case covers it";
-    MilczenieKosztujeCzasOdczytu([&] { return GetParam().wywolaj(trans); }, grupa);
-}
-
-TEST_P(PunktyWejsciaZQ, ZlaOdpowiedzPotemDobra) { ZlaOdpowiedzPotemDobra([&] { return GetParam().wywolaj(trans); }, grupa); }
-
-INSTANTIATE_TEST_SUITE_P(Wszystkie, PunktyWejsciaZQ, ::testing::ValuesIn(punkty),
-                         [](const ::testing::TestParamInfo<PunktWejscia>& i) { return std::string(i.param.nazwa); });
+PAVONA_PUNKTY_WEJSCIA_RODZINY(PunktyWejsciaZQ, StanowiskoZQ, punkty);
 
 }  // namespace
