@@ -5,11 +5,13 @@
 #include "kreatorinstalacji.h"
 #include "oknainnychczesci.h"
 #include "przepytywanieokna.h"
+#include "uslugiokna.h"
 
 void PodlaczKreatory(TFMain& okno, PrzepytywanieOkna&) {
-    // The main window's commands hold polling and hide the desktop around the wizards. The start-up
-    // hook keeps its stand-in: a modal wizard at start-up would keep a stop signal from ending the program.
+    // The main window's commands hold polling and hide the desktop around the wizards; at start-up the
+    // installation wizard runs when no controller is stored yet.
     TFMain* o = &okno;
     OknaInnychCzesci::PokazKreatorCzujnikow = [o] { return PokazKreatorCzujnikow([o] { o->UstawAktywnosc(); }); };
     OknaInnychCzesci::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
+    UslugiOkna::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
 }

@@ -1598,7 +1598,9 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (ZadajPytanie(QStringLiteral("Instalacja nie została zakończona. ") + QStringLiteral("\r\n") +
+    // The program ending on a stop signal ends the installation as the operator's "Tak" would.
+    if (!KoniecProgramu() &&
+        ZadajPytanie(QStringLiteral("Instalacja nie została zakończona. ") + QStringLiteral("\r\n") +
                      QStringLiteral("Zakończyć instalację?")) != OdpowiedzTak) {
         e->ignore();
         return;

@@ -59,13 +59,13 @@ void TFMain::ZamknijCicho() {
 void TFMain::ZamknijNaSygnal() {
     if (zamknieto_) return;
     wychodzenieciche = true;
+    UstawKoniecProgramu(true);
     // The caller of a modal window waits in its own loop and goes on with its work when the window
     // returns: the close runs only after that loop has ended, never inside it.
+    // Closing (not rejecting) lets the window finish its own work first, as an unfinished wizard removes
+    // what it had stored; a window that is waiting for a device refuses and is asked again.
     if (QWidget* modalne = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modalne))
-            dialog->reject();
-        else
-            modalne->close();
+        modalne->close();
         QTimer::singleShot(50, this, &TFMain::ZamknijNaSygnal);
         return;
     }

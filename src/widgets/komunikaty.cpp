@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 QMutex blokada;
@@ -56,6 +57,13 @@ void UstawHakDialogow(HakDialogow hak) {
     QMutexLocker l(&blokada);
     hakDialogow = std::move(hak);
 }
+
+namespace {
+std::atomic<bool> koniecProgramu{false};
+}  // namespace
+
+void UstawKoniecProgramu(bool koniec) { koniecProgramu = koniec; }
+bool KoniecProgramu() { return koniecProgramu; }
 
 int WykonajModalnie(QDialog& okno) {
     if (auto hak = biezacyHakDialogow()) return hak(okno);

@@ -29,6 +29,11 @@ using HakDialogow = std::function<int(QDialog& okno)>;
 void UstawHakDialogow(HakDialogow hak);
 int WykonajModalnie(QDialog& okno);
 
+// Set while the program ends on a stop signal of the system: modal windows that would ask before
+// closing (an unfinished wizard) close without asking, since nobody is there to answer.
+void UstawKoniecProgramu(bool koniec);
+bool KoniecProgramu();
+
 void PokazInfo(const QString& tekst);
 // Returns 6 for "Tak", 7 for "Nie" or when the box is closed otherwise. The three numbers are
 // accepted for the callers' sake and ignored.

@@ -131,3 +131,93 @@ TEST_F(OknoGSM, ZdalnyRejestratorDostajePlikZCRC32) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device buttons of the direct window: what the recorder's SIM and modem report is shown as the
+// box says, a PIN and an SMS centre typed in reach the recorder, and a silent recorder is reported.
+struct PrzyciskGSM {
+    const char* nazwa;
+    void (*stan)(StanOmnibloc&);
+    void (*wpisz)(TFGsmCentralki2&);
+    void (TFGsmCentralki2::*akcja)();
+    bool cisza;
+    const char* komunikat;  // the box shown, empty: none
+};
+
+void brak(StanOmnibloc&) {}
+void nic(TFGsmCentralki2&) {}
+
+const PrzyciskGSM PrzyciskiGSM[] = {
+    {"PinInicjalizacja", [](StanOmnibloc& s) { s.stanSIM = 0; }, nic, &TFGsmCentralki2::SprawdzPIN, false,
+     "Trwa inicjalizacja modułu"},
+    {"PinPotrzebny", [](StanOmnibloc& s) { s.stanSIM = 2; }, nic, &TFGsmCentralki2::SprawdzPIN, false,
+     "Proszę wprowadzić kod PIN i wysłać do urządzenia"},
+    {"BrakKarty", [](StanOmnibloc& s) { s.stanSIM = 7; }, nic, &TFGsmCentralki2::SprawdzPIN, false, "Brak karty SIM"},
+    {"PinWprowadzony", [](StanOmnibloc& s) { s.stanSIM = 4; }, nic, &TFGsmCentralki2::SprawdzPIN, false,
+     "Kod PIN jest już wprowadzony"},
+    {"PinCisza", brak, nic, &TFGsmCentralki2::SprawdzPIN, true, "UWAGA! Brak komunkacji z centralką"},
+    {"WprowadzPin", [](StanOmnibloc& s) { s.stanSIM = 2; }, [](TFGsmCentralki2& o) { o.EditPin->setText("4321"); },
+     &TFGsmCentralki2::WprowadzPIN, false, "Kod PIN został pomyślnie wprowadzony"},
+    {"WprowadzPinCisza", brak, [](TFGsmCentralki2& o) { o.EditPin->setText("4321"); }, &TFGsmCentralki2::WprowadzPIN,
+     true, "UWAGA! Brak komunkacji z centralką"},
+    // A SIM that still waits for its PIN is reported instead of a level.
+    {"PoziomBezPinu", [](StanOmnibloc& s) { s.stanSIM = 2; }, nic, &TFGsmCentralki2::PoziomSygnalu, false,
+     "Proszę wprowadzić kod PIN i wysłać do urządzenia"},
+    {"Poziom", [](StanOmnibloc& s) { s.stanSIM = 4; s.poziomGSM = 57; }, nic, &TFGsmCentralki2::PoziomSygnalu, false,
+     ""},
+    {"OdczytCentrum", [](StanOmnibloc& s) { s.centrumSMS = "+48601000101"; }, nic, &TFGsmCentralki2::OdczytajCentrum,
+     false, ""},
+    {"ZapisCentrum", brak, [](TFGsmCentralki2& o) { o.EditCentrum->setText("+48601000202"); },
+     &TFGsmCentralki2::ZapiszCentrum, false, "Numer centrum wiadomości został zapisany"},
+    {"ZapisCentrumCisza", brak, [](TFGsmCentralki2& o) { o.EditCentrum->setText("+48601000202"); },
+     &TFGsmCentralki2::ZapiszCentrum, true, "UWAGA! Brak komunkacji z centralką"},
+};
+
+class PrzyciskiOknaGSM : public OknoGSM, public ::testing::WithParamInterface<PrzyciskGSM> {};
+
+TEST_P(PrzyciskiOknaGSM, UrzadzenieOdpowiadaJakPokazujeOkno) {
+    const PrzyciskGSM& p = GetParam();
+    bezposrednio(QByteArray(512, '\0'));
+    model->omnibloc().zmien(p.stan);
+    p.wpisz(*okno);
+    if (p.cisza) sim.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    (okno.get()->*p.akcja)();
+    EXPECT_EQ(komunikaty_, p.komunikat[0] ? QStringList{QString::fromUtf8(p.komunikat)} : QStringList{});
+    const StanOmnibloc s = model->omnibloc().stan();
+    const std::string nazwa = p.nazwa;
+    if (nazwa == "WprowadzPin") {
+        EXPECT_EQ(s.pin, "4321");
+        EXPECT_EQ(s.stanSIM, 4);
+    }
+    if (nazwa == "Poziom") {
+        EXPECT_FALSE(okno->PoziomGSM->isHidden());
+        EXPECT_EQ(okno->PoziomGSM->value(), 57);
+    }
+    if (nazwa == "OdczytCentrum") EXPECT_EQ(okno->EditCentrum->text(), "+48601000101");
+    if (nazwa == "ZapisCentrum") EXPECT_TRUE(s.centrumSMS.startsWith("+48601000202"));
+    if (nazwa == "ZapisCentrumCisza") EXPECT_FALSE(s.centrumSMS.startsWith("+48601000202"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OknoGSM, PrzyciskiOknaGSM, ::testing::ValuesIn(PrzyciskiGSM),
+                         [](const ::testing::TestParamInfo<PrzyciskGSM>& i) { return std::string(i.param.nazwa); });
+
+// "Wyślij testowe powiadomienie" stores the settings first and then has the recorder send its test SMS;
+// when storing fails nothing is sent.
+TEST_F(OknoGSM, TestowyPowiadomienieIdzieDopieroPoZapisieUstawien) {
+    bezposrednio(QByteArray(512, '\0'));
+    okno->ListaTelefonow->setPlainText("+48600700800");
+    okno->WyslijTestowe();
+    EXPECT_EQ(model->stan().ileSMSTestowych, 1);
+    EXPECT_EQ(komunikaty_, QStringList{"Proszę poczekać na SMS"});
+    EXPECT_EQ(wiersze("select phone_0 from gsm_centralek"), QStringList{"+48600700800"});
+
+    komunikaty_.clear();
+    okno->ListaTelefonow->setPlainText("+48600700800\n6007008009");  // too long: refused
+    okno->WyslijTestowe();
+    EXPECT_EQ(model->stan().ileSMSTestowych, 1);
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Numer telefonu 2 jest za długi"));
+}
+
+}  // namespace

@@ -126,6 +126,21 @@ TEST_F(StartProgramu, SladStartuIDrugaKopiaKonczySieOdRazu) {
     EXPECT_EQ(pierwszy.state(), QProcess::Running);
 }
 
+// A fresh database has no controller: the start opens the installation wizard, and a stop signal
+// then still ends the program in order.
+TEST_F(StartProgramu, SygnalPrzyKreatorzeInstalacjiKonczyProgram) {
+    QProcess& program = uruchom({"/K"});
+    ASSERT_TRUE(czekajNaSlad("kasuj pliki flash koniec", 30000));
+    ASSERT_EQ(::kill(program.processId(), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(tmp_.filePath("PavonaMutexQW.lock")));
+    QFile raport(dom_.filePath("RaportSystem.txt"));
+    ASSERT_TRUE(raport.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raport.readAll().contains(":   End Sundrel"));
+}
+
 namespace {
 class ZatrzymanieSygnalem : public StartProgramu, public ::testing::WithParamInterface<int> {
 protected:
@@ -165,6 +180,10 @@ TEST_P(ZatrzymanieSygnalem, ZamykaWPorzadkuIZwalniaBlokade) {
         ZapytanieBazy q(b.edycja(), "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
                                     "ADRESRS485, PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
         q.wykonaj();
+        // An installed system: with no controller stored the start would open the installation wizard.
+        ZapytanieBazy c(b.edycja(), "insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) "
+                                    "values (1, 'C', 0, 0, 0)");
+        c.wykonaj();
         b.edycja().commit();
     }
 
