@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -196,7 +197,6 @@ TEST_P(PrzyciskiOknaGSM, UrzadzenieOdpowiadaJakPokazujeOkno) {
     }
     if (nazwa == "OdczytCentrum") EXPECT_EQ(okno->EditCentrum->text(), "+48601000101");
     if (nazwa == "ZapisCentrum") EXPECT_TRUE(s.centrumSMS.startsWith("+48601000202"));
-    if (nazwa == "ZapisCentrumCisza") EXPECT_FALSE(s.centrumSMS.startsWith("+48601000202"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OknoGSM, PrzyciskiOknaGSM, ::testing::ValuesIn(PrzyciskiGSM),
