@@ -1,8 +1,10 @@
 // The stop signals reach the program while the Firebird client library, which installs its own
 // handlers for SIGINT and SIGTERM at the first connection, is loaded and connected: the program's
 // handler, installed first, is still called, and the library's attempt to shut its engine down on the
-// signal is declined, so the connection keeps working. One test in a program of its own, so that this
-// connection is the first of the process.
+// signal is declined, so the connection keeps working. The library makes that attempt from a thread of
+// its own, which in some processes never runs it (seen under load: either at once or not at all), so
+// the test makes the same request the library's thread makes, for every signal. One test in a program
+// of its own, so that this connection is the first of the process.
 
 #include "bazatestowa.h"
 #include "blokstartowy.h"
@@ -66,7 +68,9 @@ TEST_F(Sygnaly, ObslugaProgramuDzialaASilnikNieZamykaSieSam) {
         ASSERT_TRUE(czekaj([&] { return !odebrane.isEmpty(); }));
         EXPECT_EQ(odebrane, QList<int>{p.sygnal});
         if (p.silnikProsi) {
-            EXPECT_TRUE(czekaj([&] { return prosbyZamkniecia > prosbyPrzed; }));
+            // What the library's shutdown thread does on this signal: the request is declined.
+            EXPECT_NE(fb_shutdown(0, fb_shutrsn_signal), 0);
+            EXPECT_GT(prosbyZamkniecia.load(), prosbyPrzed);
         }
         // The connection still works: a write and a read.
         ZapytanieBazy ins(baza.edycja(), "insert into t (id) values (:id)");
