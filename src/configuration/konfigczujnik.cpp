@@ -70,7 +70,8 @@ void ustawBialeCzuj(QWidget* w, bool biale) {
 QDoubleSpinBox* nowyProgCzuj(QWidget* rodzic) {
     auto* e = new QDoubleSpinBox(rodzic);
     e->setRange(-10000, 10000);
-    e->setDecimals(1);
+    // The limit columns keep two decimal places.
+    e->setDecimals(2);
     return e;
 }
 

@@ -210,6 +210,7 @@ private:
     TParamTrans transWlasna() const;
     uint8_t adresCentralki() const;
     void zapiszCzestotliwoscWBazie(int minuty);
+    void zapiszCzestotliwoscCzujnika(int minuty);
     bool zamienKonfiguracjeLicznika(int nr);
     bool ustawRadioKonfig(QByteArray& tekst, bool zigbit) const;
     void zapiszZdarzenie(int id, const QString& opis);

@@ -113,6 +113,15 @@ void TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
                  {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}});
 }
 
+// The interval of one channel: this row follows the device at once, so that a later step's failure
+// does not leave the row behind it.
+void TFkonfigCzujnik::zapiszCzestotliwoscCzujnika(int minuty) {
+    CoileRej = EditCzest->text();
+    if (NumerWBazie > 0)
+        wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA = :NR"),
+                         {{"COILEREJESTRACJA", minuty}, {"NR", NumerWBazie}});
+}
+
 bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     const Centralka c = centralka();
     const QString tekst = EditCzest->text();
@@ -135,7 +144,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             EditCzest->setText(CoileRej);
             return false;
         }
-        CoileRej = tekst;
+        zapiszCzestotliwoscCzujnika(minuty);
         return true;
     }
     case Klempos:
@@ -193,7 +202,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     case Omnibloc:
         if (typ == 28) return true;
         if (ZapiszFreqOmniblocPonow(minuty > 240 ? 60 : minuty, kanal() - 1, adres, t) != 0) return false;
-        CoileRej = tekst;
+        zapiszCzestotliwoscCzujnika(minuty);
         return true;
     default:
         return true;
