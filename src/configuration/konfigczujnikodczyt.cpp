@@ -242,12 +242,13 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             LabelWartosc1->setText(QStringLiteral("--"));
             break;
         }
-        const int rej = k == 1 ? 0 : 8 + k;
-        if (r.size() < 2 * rej + 2) {
+        // The answer frame: address, function, byte count, then the registers big-endian.
+        const int poz = 3 + 2 * (k == 1 ? 0 : 8 + k);
+        if (r.size() < poz + 2) {
             LabelWartosc1->setText(QStringLiteral("--"));
             break;
         }
-        const int w = (uint8_t(r[2 * rej]) << 8) | uint8_t(r[2 * rej + 1]);
+        const int w = (uint8_t(r[poz]) << 8) | uint8_t(r[poz + 1]);
         if (k == 1)
             LabelWartosc1->setText(QString::asprintf("%d ", w));
         else if (w >= 2000)
