@@ -215,4 +215,22 @@ TEST_F(KonfiguracjaCzujnika, UkladWedlugTypu) {
     EXPECT_TRUE(z.ButtonChrono->isHidden());
 }
 
+TEST_F(KonfiguracjaCzujnika, PokazWczytujeWierszZTypemZWierszaIKonczyOdczyt) {
+    czujnik(5, 3, 0, 0);
+    int typ = -1, tryb = -1;
+    TFkonfigCzujnik* widziane = nullptr;
+    UstawHakKonfiguracjiCzujnika([&](TFkonfigCzujnik& o) {
+        widziane = &o;
+        typ = o.ComboTyp->currentIndex();
+        tryb = o.TrybPr;
+        o.CheckCzytaj->setChecked(true);
+        EXPECT_TRUE(o.TimerOdczytu->isActive());
+    });
+    PokazKonfiguracjeCzujnika(12, 5, 2);
+    UstawHakKonfiguracjiCzujnika(nullptr);
+    EXPECT_NE(widziane, nullptr);
+    EXPECT_EQ(typ, 3);
+    EXPECT_EQ(tryb, 2);
+}
+
 }  // namespace
