@@ -985,7 +985,7 @@ void TFkonfigCzujnik::PokazOfsety() {
     const int typ = ComboTyp->currentIndex();
     if (typ != 5 && typ != 6) return;
     if (Wspolne::PrawaUzytkownika.load() & 1) Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), true);
-    ButtonWyslijOfsety->setVisible(bezposredni() || ButtonWyslijOfsety->isVisibleTo(this));
+    if (bezposredni()) ButtonWyslijOfsety->show();
     EditOfsetT->setReadOnly(!bezposredni());
     EditOfsetH->setReadOnly(!bezposredni());
 }
