@@ -63,6 +63,10 @@ std::optional<Odpowiedz> ModelZigBit::odpowiedzUrzadzenia(StanZigBit& s, const Q
             if (dane.size() != 1) return std::nullopt;
             s.nowyAdres = B(dane, 0);
             return odp(dane);
+        case 0x47:
+            if (dane.size() < 2) return std::nullopt;
+            s.nazwy[W(dane, 0)] = dane.mid(2);
+            return odp({});
         default: return std::nullopt;
         }
     }

@@ -32,6 +32,7 @@ struct StanZigBit {
     int ileKasowan = 0;
     std::set<int> rejestruja;
     std::map<int, QByteArray> konfiguracje, ofsety, alarmy;  // the request data after the sensor number
+    std::map<int, QByteArray> nazwy;                         // sensor names as written
     uint8_t nowyAdres = 0;
 };
 

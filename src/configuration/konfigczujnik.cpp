@@ -1,0 +1,1013 @@
+#include "konfigczujnik.h"
+
+#include "dmbazy.h"
+#include "komunikacja.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "ponowqvt.h"
+#include "typyurzadzen.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace UslugiKonfiguracjiCzujnika {
+std::function<void(int, const QString&, int)> AktualizujDaneCzujnika;
+std::function<void()> UstawAktywnosc;
+std::function<void(int)> PokazAdresyCzujnika;
+std::function<void(bool)> PokazGrupyAdresow;
+std::function<void(const QString&)> PokazPomoc;
+
+void PrzywrocDomyslne() {
+    AktualizujDaneCzujnika = [](int, const QString&, int) {};
+    UstawAktywnosc = [] {};
+    PokazAdresyCzujnika = [](int) {};
+    PokazGrupyAdresow = [](bool) {};
+    PokazPomoc = [](const QString&) {};
+}
+namespace {
+const bool domyslneCzuj = (PrzywrocDomyslne(), true);
+}
+}  // namespace UslugiKonfiguracjiCzujnika
+
+namespace {
+HakKonfiguracjiCzujnika hakOknaCzuj;
+
+const char* const jednostkiCzuj[] = {
+    "C",       "F",          "%",         "bar",        "K",          "%PH",        "%RH",        "atm",
+    "Pa",      "hPa",        "kPa",       "s",          "min",        "h",          "KG",         "kG",
+    "m3/h",    "x.x",        "x.xx",      "x",          "m3/min",     "dm3/min",    "dm3/h",      "dm3",
+    "m3",      "x100 l/min", "x10 l/min", "l/min",      "l/min",      "l/min",      "x100 m3/min", "x10 m3/min",
+    "m3/min",  "m3/min",     "m3/min",    "x100 ml/min", "x10 ml/min", "ml/min",    "ml/min",     "ml/min",
+    "ml",      "ppm",        "x.xxx"};
+const char* const predkosciCzuj[] = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+                                 "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+
+int poleI(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toInt(); }
+double poleD(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toDouble(); }
+QString poleS(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toString(); }
+
+void ustawBialeCzuj(QWidget* w, bool biale) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, biale ? Qt::white : QColor(Qt::lightGray));
+    w->setPalette(p);
+}
+
+QDoubleSpinBox* nowyProgCzuj(QWidget* rodzic) {
+    auto* e = new QDoubleSpinBox(rodzic);
+    e->setRange(-10000, 10000);
+    // The limit columns keep two decimal places.
+    e->setDecimals(2);
+    return e;
+}
+
+// Binds and runs one write in its own transaction; false on any failure.
+bool wykonajCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    if (!DMbazy) return false;
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        return WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+}  // namespace
+
+void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOknaCzuj = std::move(hak); }
+
+TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
+    zbuduj();
+    // Creation shows the address-group controls and clears the QVSA flag.
+    ButtonPoziomy->show();
+    CheckGrupaAdr->show();
+    ComboGrupaAdr->show();
+    ButtonPokazGrupy->show();
+    ZapisanoSetupQVSA = false;
+}
+
+TFkonfigCzujnik::~TFkonfigCzujnik() = default;
+
+TFkonfigCzujnik::Progi TFkonfigCzujnik::zbudujProgi(const QString& tytul) {
+    Progi p;
+    p.strona = new QWidget;
+    auto* uklad = new QVBoxLayout(p.strona);
+    auto grupa = [&](const QString& nazwa, QGroupBox*& g, QCheckBox*& box, QDoubleSpinBox*& a, QDoubleSpinBox*& b) {
+        g = new QGroupBox(nazwa, p.strona);
+        auto* f = new QFormLayout(g);
+        box = new QCheckBox(QStringLiteral("Włączony"), g);
+        a = nowyProgCzuj(g);
+        b = nowyProgCzuj(g);
+        f->addRow(box);
+        f->addRow(QStringLiteral("Próg dolny:"), a);
+        f->addRow(QStringLiteral("Próg górny"), b);
+        uklad->addWidget(g);
+        connect(box, &QCheckBox::clicked, this, [this, box, a, b] {
+            bylZmienionyAlarm = true;
+            if (bezposredni()) kolorujGrupe(box, a, b);
+        });
+        for (QDoubleSpinBox* e : {a, b})
+            connect(e, &QDoubleSpinBox::valueChanged, this, [this] { bylZmienionyAlarm = true; });
+    };
+    grupa(QStringLiteral(" Alarm temperatury "), p.grupaT, p.T, p.Tmin, p.Tmax);
+    grupa(QStringLiteral(" Alarm wilgotności  "), p.grupaH, p.H, p.Hmin, p.Hmax);
+    p.czas = new QSpinBox(p.strona);
+    p.czas->setRange(0, 600);
+    p.czas->setValue(1);
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Czas trwania [min]:"), p.czas);
+    uklad->addLayout(f);
+    connect(p.czas, &QSpinBox::valueChanged, this, [this] { bylZmienionyAlarm = true; });
+    Notebook->addTab(p.strona, tytul);
+    return p;
+}
+
+void TFkonfigCzujnik::zbuduj() {
+    setWindowTitle(QStringLiteral("Konfiguracja czujnika"));
+    auto* uklad = new QVBoxLayout(this);
+
+    // Live values.
+    auto* gora = new QHBoxLayout;
+    LabelWartosc1 = new QLabel(QStringLiteral("- -"), this);
+    LabelStatus = new QLabel(QString(), this);
+    PanelWartosc2 = new QWidget(this);
+    auto* p2 = new QHBoxLayout(PanelWartosc2);
+    LabelWartosc2 = new QLabel(QStringLiteral("- -"), PanelWartosc2);
+    p2->addWidget(LabelWartosc2);
+    auto* kol1 = new QVBoxLayout;
+    kol1->addWidget(LabelWartosc1);
+    kol1->addWidget(LabelStatus);
+    gora->addLayout(kol1);
+    gora->addWidget(PanelWartosc2);
+    uklad->addLayout(gora);
+
+    Notebook = new QTabWidget(this);
+    uklad->addWidget(Notebook);
+
+    // "Dane czujnika".
+    StronaDane = new QWidget;
+    auto* dane = new QFormLayout(StronaDane);
+    EditNazwa = new QLineEdit(StronaDane);
+    EditNazwa->setMaxLength(200);
+    dane->addRow(QStringLiteral("Nazwa:"), EditNazwa);
+    ComboTyp = new QComboBox(StronaDane);
+    ComboTyp->addItems(TypyUrzadzen::TypyCzujnikaDialogu());
+    ComboTyp->setEnabled(false);
+    dane->addRow(QStringLiteral("Typ:"), ComboTyp);
+    CheckAktywny = new QCheckBox(QStringLiteral("Czujnik aktywny"), StronaDane);
+    CheckCzytaj = new QCheckBox(QStringLiteral("Czytaj automatycznie"), StronaDane);
+    CheckWzorcowy = new QCheckBox(QStringLiteral("Czujnik wzorcowy"), StronaDane);
+    CheckPodlaczony = new QCheckBox(QStringLiteral("Podłączony do centralki"), StronaDane);
+    CheckPodlaczony->setEnabled(false);
+    for (QCheckBox* c : {CheckAktywny, CheckCzytaj, CheckWzorcowy, CheckPodlaczony}) dane->addRow(c);
+    LabelRejestracja = new QLabel(QStringLiteral("Rejestracja co"), StronaDane);
+    auto* czest = new QHBoxLayout;
+    EditCzest = new QLineEdit(StronaDane);
+    EditCzest->setInputMask(QStringLiteral("00:00"));
+    EditCzest->setText(QStringLiteral("00:30"));
+    LabelCzest = new QLabel(QStringLiteral("HH:MM"), StronaDane);
+    czest->addWidget(EditCzest);
+    czest->addWidget(LabelCzest);
+    dane->addRow(LabelRejestracja, czest);
+    CheckGrupaCzest = new QCheckBox(QStringLiteral("Z grupy godzinowej"), StronaDane);
+    ComboGrupaCzest = new QComboBox(StronaDane);
+    ComboGrupaCzest->setEnabled(false);
+    dane->addRow(CheckGrupaCzest, ComboGrupaCzest);
+    CheckGrupaAdr = new QCheckBox(QStringLiteral("Pobierz z grupy"), StronaDane);
+    ComboGrupaAdr = new QComboBox(StronaDane);
+    ButtonPokazGrupy = new QPushButton(QStringLiteral("Pokaż"), StronaDane);
+    auto* grAdr = new QHBoxLayout;
+    grAdr->addWidget(ComboGrupaAdr);
+    grAdr->addWidget(ButtonPokazGrupy);
+    dane->addRow(CheckGrupaAdr, grAdr);
+    ButtonPoziomy = new QPushButton(QStringLiteral("Poziomy alarmowania"), StronaDane);
+    dane->addRow(ButtonPoziomy);
+    GroupJednostka = new QGroupBox(QStringLiteral(" Jednostka "), StronaDane);
+    auto* gj = new QVBoxLayout(GroupJednostka);
+    ComboJednostka = new QComboBox(GroupJednostka);
+    for (const char* j : jednostkiCzuj) ComboJednostka->addItem(QString::fromUtf8(j));
+    gj->addWidget(ComboJednostka);
+    dane->addRow(GroupJednostka);
+    GroupJednostka->hide();
+
+    NotebookPolaczenie = new QTabWidget(StronaDane);
+    StronaCentralka = new QWidget;
+    auto* fc = new QFormLayout(StronaCentralka);
+    ComboCentralka = new QComboBox(StronaCentralka);
+    ComboCentralka->setEnabled(false);
+    EditAdres = new QLineEdit(StronaCentralka);
+    EditAdres->setReadOnly(true);
+    EditKanal = new QLineEdit(StronaCentralka);
+    EditKanal->setReadOnly(true);
+    SpinWCentralce = new QSpinBox(StronaCentralka);
+    SpinWCentralce->setRange(0, 100000000);
+    SpinWCentralce->hide();
+    fc->addRow(QStringLiteral("Centralka:"), ComboCentralka);
+    fc->addRow(QStringLiteral("Adres:"), EditAdres);
+    fc->addRow(QStringLiteral("Kanał pomiarowy:"), EditKanal);
+    NotebookPolaczenie->addTab(StronaCentralka, QStringLiteral("Centralka"));
+    StronaBezCentralki = new QWidget;
+    auto* fb = new QFormLayout(StronaBezCentralki);
+    ComboCOM = new QComboBox(StronaBezCentralki);
+    for (int i = 1; i <= 80; ++i) ComboCOM->addItem(QStringLiteral("COM%1").arg(i));
+    ComboPredkosc = new QComboBox(StronaBezCentralki);
+    for (const char* p : predkosciCzuj) ComboPredkosc->addItem(QString::fromLatin1(p));
+    ComboPredkosc->setCurrentIndex(6);
+    SpinAdres = new QSpinBox(StronaBezCentralki);
+    SpinAdres->setRange(0, 255);
+    fb->addRow(QStringLiteral("Port COM:"), ComboCOM);
+    fb->addRow(QStringLiteral("Prędkość transmisji:"), ComboPredkosc);
+    fb->addRow(QStringLiteral("Adres RS-485: "), SpinAdres);
+    NotebookPolaczenie->addTab(StronaBezCentralki, QStringLiteral("BezCentralki"));
+    dane->addRow(NotebookPolaczenie);
+    CheckDrzwi = new QCheckBox(QStringLiteral("Alarmować stan drzwi"), StronaDane);
+    dane->addRow(CheckDrzwi);
+    Notebook->addTab(StronaDane, QStringLiteral("Dane czujnika"));
+
+    Alarmy = zbudujProgi(QStringLiteral("Alarmy"));
+    Prealarmy = zbudujProgi(QStringLiteral("Prealarmy"));
+    DeadAlarmy = zbudujProgi(QStringLiteral("Alarm drugi próg"));
+
+    StronaOfsety = new QWidget;
+    auto* fo = new QFormLayout(StronaOfsety);
+    EditOfsetT = new QDoubleSpinBox(StronaOfsety);
+    EditOfsetT->setRange(-12, 12);
+    EditOfsetT->setDecimals(1);
+    EditOfsetH = new QDoubleSpinBox(StronaOfsety);
+    EditOfsetH->setRange(-10, 10);
+    EditOfsetH->setDecimals(1);
+    LabelOfsetH = new QLabel(QStringLiteral("Ofset wilgotności:"), StronaOfsety);
+    ButtonWyslijOfsety = new QPushButton(QStringLiteral("Wyślij ofsety"), StronaOfsety);
+    ButtonWyslijOfsety->hide();
+    ButtonStartRej = new QPushButton(QStringLiteral("Start rejestracji"), StronaOfsety);
+    ButtonStopRej = new QPushButton(QStringLiteral("Stop rejestracji"), StronaOfsety);
+    fo->addRow(QStringLiteral("Ofset temperatury:"), EditOfsetT);
+    fo->addRow(LabelOfsetH, EditOfsetH);
+    fo->addRow(ButtonWyslijOfsety);
+    fo->addRow(ButtonStartRej);
+    fo->addRow(ButtonStopRej);
+    Notebook->addTab(StronaOfsety, QStringLiteral("Ofsety"));
+    Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), false);
+
+    StronaInformacje = new QWidget;
+    auto* fi = new QFormLayout(StronaInformacje);
+    EditDataProdukcji = new QLineEdit(StronaInformacje);
+    EditDataProdukcji->setReadOnly(true);
+    EditWersja = new QLineEdit(StronaInformacje);
+    EditWersja->setReadOnly(true);
+    EditNazwaD1 = new QLineEdit(StronaInformacje);
+    EditNazwaD1->setMaxLength(100);
+    EditNazwaD2 = new QLineEdit(StronaInformacje);
+    EditNazwaD2->setMaxLength(100);
+    fi->addRow(QStringLiteral("Data produkcji:"), EditDataProdukcji);
+    fi->addRow(QStringLiteral("Wersja programu:"), EditWersja);
+    fi->addRow(QStringLiteral("Nazwa wejścia 1:"), EditNazwaD1);
+    fi->addRow(QStringLiteral("Nazwa wejścia 2:"), EditNazwaD2);
+    Notebook->addTab(StronaInformacje, QStringLiteral("Informacje dodatkowe"));
+    Notebook->setTabVisible(Notebook->indexOf(StronaInformacje), false);
+
+    auto* przyciski = new QHBoxLayout;
+    ButtonJednostka = new QPushButton(QStringLiteral("Ustaw jednostkę temp."), this);
+    ButtonChrono = new QPushButton(QStringLiteral("Wykonaj chronologizację"), this);
+    ButtonOdswiez = new QPushButton(QStringLiteral("Odśwież rejestracje"), this);
+    ButtonKasujLicznik = new QPushButton(QStringLiteral("Kasuj licznik rejestracji"), this);
+    ButtonKonfigLicznik = new QPushButton(QStringLiteral("Konfiguruj licznik"), this);
+    ButtonStanLicznika = new QPushButton(QStringLiteral("Ustaw stan licznika"), this);
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    for (QPushButton* b : {ButtonJednostka, ButtonChrono, ButtonOdswiez, ButtonKasujLicznik, ButtonKonfigLicznik,
+                           ButtonStanLicznika})
+        przyciski->addWidget(b);
+    przyciski->addStretch();
+    przyciski->addWidget(ButtonOK);
+    przyciski->addWidget(ButtonAnuluj);
+    uklad->addLayout(przyciski);
+
+    auto* pasek = new QHBoxLayout;
+    LabelTryb = new QLabel(QString(), this);
+    LabelRamki = new QLabel(QString(), this);
+    LabelRamki->hide();
+    pasek->addWidget(LabelTryb);
+    pasek->addWidget(LabelRamki);
+    pasek->addStretch();
+    uklad->addLayout(pasek);
+
+    TimerOdczytu = new QTimer(this);
+    TimerOdczytu->setInterval(2000);
+    TimerOdczytu->setSingleShot(true);
+
+    // ---- handlers ----
+    connect(ButtonOK, &QPushButton::clicked, this, &TFkonfigCzujnik::Button2Click);
+    connect(ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonJednostka, &QPushButton::clicked, this, &TFkonfigCzujnik::UstawJednostke);
+    connect(ButtonChrono, &QPushButton::clicked, this, &TFkonfigCzujnik::Chronologizacja);
+    connect(ButtonOdswiez, &QPushButton::clicked, this, &TFkonfigCzujnik::OdswiezRejestracje);
+    connect(ButtonKasujLicznik, &QPushButton::clicked, this, &TFkonfigCzujnik::KasujLicznikRejestracji);
+    connect(ButtonKonfigLicznik, &QPushButton::clicked, this, &TFkonfigCzujnik::KonfigurujLicznik);
+    connect(ButtonStanLicznika, &QPushButton::clicked, this, &TFkonfigCzujnik::UstawStanLicznika);
+    connect(ButtonWyslijOfsety, &QPushButton::clicked, this, &TFkonfigCzujnik::WyslijOfsety);
+    connect(ButtonPoziomy, &QPushButton::clicked, this,
+            [this] { UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika(NumerWBazie); });
+    connect(ButtonPokazGrupy, &QPushButton::clicked, this, [] { UslugiKonfiguracjiCzujnika::PokazGrupyAdresow(true); });
+    connect(EditCzest, &QLineEdit::editingFinished, this, &TFkonfigCzujnik::WyjscieZCzestotliwosci);
+    connect(EditCzest, &QLineEdit::textChanged, this, [this] { bylaZmienionyCzest = true; });
+    connect(SpinAdres, &QSpinBox::editingFinished, this, &TFkonfigCzujnik::WyjscieZAdresu);
+    connect(EditNazwa, &QLineEdit::textEdited, this, [this](const QString& n) {
+        if (start) return;
+        bylazmianaNazwy = true;
+        UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(NumerWBazie, n, ComboTyp->currentIndex());
+    });
+    connect(CheckAktywny, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) return;
+        CheckCzytaj->setChecked(false);
+        TimerOdczytu->stop();
+    });
+    connect(CheckCzytaj, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            TimerOdczytu->start();
+        else
+            TimerOdczytu->stop();
+    });
+    connect(TimerOdczytu, &QTimer::timeout, this, [this] {
+        OdczytajBiezaceDane();
+        if (Fkomunikacja)
+            LabelRamki->setText(QStringLiteral("W: %1 U: %2")
+                                    .arg(Fkomunikacja->IloscWszystkichRamek.load())
+                                    .arg(Fkomunikacja->iloscUtraconych.load()));
+    });
+    connect(CheckWzorcowy, &QCheckBox::toggled, this, [this] { regulaWzorcowego(); });
+    connect(CheckGrupaCzest, &QCheckBox::toggled, this, [this] { regulaGrupyCzest(); });
+    connect(CheckGrupaAdr, &QCheckBox::toggled, this, [this] { regulaGrupyAdr(); });
+    connect(CheckPodlaczony, &QCheckBox::toggled, this, [this](bool on) { UstawStronePolaczenia(on); });
+    connect(ComboCentralka, &QComboBox::currentIndexChanged, this, [this] { ZmianaCentralki(); });
+    connect(Notebook, &QTabWidget::currentChanged, this, [this](int i) {
+        if (Notebook->widget(i) == StronaOfsety && typCzujnika == 7) CzytajOfsetyKlempo();
+    });
+}
+
+// ---- controller box and parameters ----
+
+TFkonfigCzujnik::Centralka TFkonfigCzujnik::centralka() const {
+    const int i = ComboCentralka->currentIndex();
+    return i >= 0 && i < centralki.size() ? centralki[i] : Centralka{};
+}
+
+int TFkonfigCzujnik::kanal() const { return SpinWCentralce->value(); }
+
+bool TFkonfigCzujnik::podlaczony() const { return CheckPodlaczony->isChecked(); }
+
+int TFkonfigCzujnik::minutyCzestotliwosci() const {
+    const QString t = EditCzest->text();
+    const int godz = t.mid(0, 2).trimmed().toInt();
+    if (godz > 3) return godz * 60;
+    return godz * 60 + t.mid(3, 2).trimmed().toInt();
+}
+
+TParamTrans TFkonfigCzujnik::transCentralki() const {
+    TParamTrans t;
+    const Centralka c = centralka();
+    t.port = c.port;
+    t.predkosc = c.predkosc;
+    return t;
+}
+
+TParamTrans TFkonfigCzujnik::transWlasna() const {
+    TParamTrans t;
+    t.port = ComboCOM->currentIndex();
+    t.predkosc = ComboPredkosc->currentIndex();
+    return t;
+}
+
+uint8_t TFkonfigCzujnik::adresCentralki() const { return uint8_t(centralka().adres & 0xFF); }
+
+// ---- loading and showing ----
+
+void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
+    if (nr == -1) {
+        EditKanal->setReadOnly(false);
+        ustawBialeCzuj(EditKanal, true);
+    }
+    NumerWBazie = nr;
+    start = true;
+    centralki.clear();
+    ComboCentralka->clear();
+    ComboGrupaAdr->clear();
+    ComboGrupaCzest->clear();
+    ustawBialeCzuj(SpinAdres, false);
+    if (DMbazy) {
+        try {
+            ZapytanieBazy c(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from centralki"));
+            for (c.otworz(); !c.eof(); c.nastepny()) {
+                Centralka k;
+                k.nr = poleI(c, "NR_CENTRALKI");
+                k.nazwa = poleS(c, "NAZWA");
+                k.typ = poleI(c, "TYP_CENTRALKI");
+                k.port = poleI(c, "NR_PORTU");
+                k.predkosc = poleI(c, "PREDKOSC_TRANS");
+                k.adres = poleI(c, "ADRESRS485");
+                k.nrSeryjny = c.maPole(QStringLiteral("NR_SERYJNY")) ? poleI(c, "NR_SERYJNY") : 0;
+                centralki.append(k);
+                ComboCentralka->addItem(k.nazwa, k.nr);
+            }
+            ZapytanieBazy g(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from grupy_adresow"));
+            for (g.otworz(); !g.eof(); g.nastepny()) ComboGrupaAdr->addItem(poleS(g, "NAZWAGR"), poleI(g, "NR_GRUPY"));
+            ZapytanieBazy h(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GRUPY_CZESTOTLIWOSCI_NAG"));
+            for (h.otworz(); !h.eof(); h.nastepny()) ComboGrupaCzest->addItem(poleS(h, "NAZWAGR"), poleI(h, "NR_GRUPY"));
+        } catch (const BladBazy&) {
+        }
+    }
+    FdaneLicznika = TDaneKonfigLicznikRadio{};
+    if (DMbazy && nr != -1) {
+        try {
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from CZUJNIKI where nr_czujnika= :nr"));
+            q.ustawParametr(QStringLiteral("nr"), nr);
+            q.otworz();
+            if (!q.eof()) {
+                EditNazwa->setText(poleS(q, "NAZWA"));
+                adresRS485 = poleI(q, "ADRESRS485");
+                SpinAdres->setValue(adresRS485);
+                const int grAdr = poleI(q, "UZYWA_GRUPY_ADR");
+                CheckGrupaAdr->setChecked(grAdr > 0);
+                ComboGrupaAdr->setCurrentIndex(ComboGrupaAdr->findData(grAdr));
+                const int grCz = poleI(q, "UZYWA_GRUPY_CZEST");
+                CheckGrupaCzest->setChecked(grCz > 0);
+                ComboGrupaCzest->setCurrentIndex(ComboGrupaCzest->findData(grCz));
+                regulaGrupyAdr();
+                regulaGrupyCzest();
+                ComboCOM->setCurrentIndex(qBound(0, poleI(q, "NR_PORTU"), 79));
+                const int pr = poleI(q, "PREDKOSC_TRANS");
+                ComboPredkosc->setCurrentIndex(pr >= 0 && pr < 15 ? pr : 6);
+                const int minuty = poleI(q, "COILEREJESTRACJA");
+                EditCzest->setText(QString::asprintf("%2.2d:%2.2d", minuty / 60, minuty % 60));
+                CoileRej = EditCzest->text();
+                EditNazwaD1->setText(poleS(q, "NAZWA_D1"));
+                EditNazwaD2->setText(poleS(q, "NAZWA_D2"));
+                CheckAktywny->setChecked(poleI(q, "AKTYWNY") == 1);
+                CheckPodlaczony->setChecked(poleI(q, "PODLDOCENTRLI") == 1);
+                const int nrc = ComboCentralka->findData(poleI(q, "NR_CENTRALKI"));
+                ComboCentralka->setCurrentIndex(nrc >= 0 ? nrc : (ComboCentralka->count() > 0 ? 0 : -1));
+                EditOfsetT->setValue(poleI(q, "OFSETTEMP") / 10.0);
+                EditOfsetH->setValue(poleI(q, "OFSETWILG") / 10.0);
+                CheckWzorcowy->setChecked(poleI(q, "WZORCOWY") == 1);
+                auto progi = [&](Progi& p, const char* prefiks, const char* czas) {
+                    const QString x = QLatin1String(prefiks);
+                    p.T->setChecked(q.pole(x + QStringLiteral("T_AKTYWNY")).toInt() == 1);
+                    p.H->setChecked(q.pole(x + QStringLiteral("H_AKTYWNY")).toInt() == 1);
+                    p.Tmin->setValue(q.pole(x + QStringLiteral("T_MIN")).toDouble());
+                    p.Tmax->setValue(q.pole(x + QStringLiteral("T_MAX")).toDouble());
+                    p.Hmin->setValue(q.pole(x + QStringLiteral("H_MIN")).toDouble());
+                    p.Hmax->setValue(q.pole(x + QStringLiteral("H_MAX")).toDouble());
+                    p.czas->setValue(q.pole(QLatin1String(czas)).toInt());
+                };
+                progi(Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU");
+                progi(Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU");
+                progi(DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU");
+                EditDataProdukcji->setText(poleS(q, "DATA_PRODUKCJI"));
+                EditWersja->setText(poleS(q, "WERSJA_PROGRAMU"));
+                EditAdres->setText(poleS(q, "NUMER_SERYJNY"));
+                EditKanal->setText(poleS(q, "NUMER_URZADZENIA"));
+                FDrugi = EditKanal->text() == QLatin1String("2");
+                jedn1 = uint32_t(poleI(q, "JEDN_TEMP"));
+                jedn2 = uint32_t(poleI(q, "JEDN_WILG"));
+                if (int(jedn1) < ComboJednostka->count()) ComboJednostka->setCurrentIndex(int(jedn1));
+                SpinWCentralce->setValue(poleI(q, "NR_W_CENTRALCE"));
+                const int typ = poleI(q, "TYP_CZUJNIKA");
+                // A type without an entry in the list (the door variants) counts as no type.
+                typCzujnika = uint8_t(TypyUrzadzen::JestWLiscieDialogu(typ) ? typ : 0);
+                ComboTyp->setCurrentIndex(typCzujnika);
+                CheckDrzwi->setChecked(poleI(q, "ALARM_DRZWI_AKTYWNY") == 1);
+            }
+            q.zamknij();
+        } catch (const BladBazy&) {
+        }
+    }
+    FdaneLicznika.jedn1 = jedn1;
+    FdaneLicznika.jedn2 = jedn2;
+    if (DMbazy && nr != -1) {
+        try {
+            ZapytanieBazy k(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select * from KONFIG_LICZNIK where NR_CZUJNIKA= :nr"));
+            k.ustawParametr(QStringLiteral("nr"), nr);
+            k.otworz();
+            if (!k.eof()) {
+                FdaneLicznika.jednstalejLicz = poleI(k, "JEDN_STALEJ");
+                FdaneLicznika.jednwys = uint32_t(poleI(k, "JEDN_WYSW"));
+                FdaneLicznika.przel = poleD(k, "PRZEL");
+            }
+            k.zamknij();
+        } catch (const BladBazy&) {
+        }
+    }
+    TrybPr = uint8_t(tryb);
+    regulaWzorcowego();
+
+    // Showing.
+    oryginalAdres = uint32_t(adresRS485);
+    SpinAdres->setValue(adresRS485);
+    regulaTrybu();
+    kolorujProgi();
+    UstawStronePolaczenia(CheckPodlaczony->isChecked());
+    const int tc = centralka().typ;
+    if (podlaczony() && (tc == 0 || tc == 3 || tc == 4 || tc == 5 || tc == 7)) {
+        ButtonOdswiez->hide();
+        ButtonKasujLicznik->hide();
+    }
+    start = false;
+    bylZmienionyAlarm = false;
+    bylaZmienionyCzest = false;
+    bylazmianaNazwy = false;
+    Notebook->setCurrentWidget(StronaDane);
+}
+
+void TFkonfigCzujnik::regulaTrybu() {
+    const QList<QWidget*> edycje{EditNazwa,      EditCzest,      Alarmy.Tmin,     Alarmy.Tmax,     Alarmy.Hmin,
+                                 Alarmy.Hmax,    Prealarmy.Tmin, Prealarmy.Tmax,  Prealarmy.Hmin,  Prealarmy.Hmax,
+                                 DeadAlarmy.Tmin, DeadAlarmy.Tmax, DeadAlarmy.Hmin, DeadAlarmy.Hmax, Alarmy.czas,
+                                 Prealarmy.czas, DeadAlarmy.czas};
+    const QList<QWidget*> boxy{Alarmy.T, Alarmy.H, Prealarmy.T, Prealarmy.H, DeadAlarmy.T, DeadAlarmy.H};
+    if (TrybPr == 1) {
+        CheckWzorcowy->setEnabled(true);
+        CheckCzytaj->setEnabled(true);
+        ButtonOdswiez->show();
+        ButtonJednostka->show();
+        ButtonKasujLicznik->hide();
+        for (QWidget* w : edycje) {
+            w->setEnabled(true);
+            ustawBialeCzuj(w, true);
+        }
+        EditCzest->setEnabled(!CheckGrupaCzest->isChecked() && !CheckWzorcowy->isChecked());
+        for (QWidget* w : boxy) w->setEnabled(true);
+        CheckGrupaCzest->setEnabled(true);
+    } else if (TrybPr == 2) {
+        CheckWzorcowy->setEnabled(false);
+        CheckCzytaj->setEnabled(false);
+        ButtonOdswiez->hide();
+        ButtonKasujLicznik->hide();
+        ButtonJednostka->hide();
+        for (QWidget* w : edycje) {
+            w->setEnabled(false);
+            ustawBialeCzuj(w, false);
+        }
+        for (QWidget* w : boxy) w->setEnabled(false);
+        CheckGrupaCzest->setEnabled(false);
+        ComboGrupaCzest->setEnabled(false);
+    }
+}
+
+void TFkonfigCzujnik::kolorujGrupe(QCheckBox* box, QDoubleSpinBox* a, QDoubleSpinBox* b) {
+    const bool on = box->isChecked();
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, on ? Qt::darkGreen : Qt::red);
+    box->setPalette(p);
+    for (QDoubleSpinBox* e : {a, b}) {
+        e->setEnabled(on);
+        ustawBialeCzuj(e, on);
+    }
+}
+
+void TFkonfigCzujnik::kolorujProgi() {
+    if (!bezposredni()) return;
+    for (Progi* p : {&Alarmy, &Prealarmy, &DeadAlarmy}) {
+        kolorujGrupe(p->T, p->Tmin, p->Tmax);
+        kolorujGrupe(p->H, p->Hmin, p->Hmax);
+    }
+}
+
+void TFkonfigCzujnik::UstawStronePolaczenia(bool podl) {
+    const int typ = ComboTyp->currentIndex();
+    if (podl) {
+        ButtonJednostka->hide();
+        NotebookPolaczenie->setCurrentWidget(StronaCentralka);
+        ZmianaCentralki();
+        if (bezposredni()) ButtonJednostka->show();
+    } else {
+        if (bezposredni()) ButtonJednostka->show();
+        NotebookPolaczenie->setCurrentWidget(StronaBezCentralki);
+        if (typ == 5 || typ == 6 || typ == 7 || typ == 18) ComboTyp->setCurrentIndex(4);
+        EditCzest->setEnabled(!CheckGrupaCzest->isChecked());
+    }
+    if (typ == 8 || typ == 10 || typ == 11 || typ == 16 || typ == 17) {
+        ButtonJednostka->hide();
+        GroupJednostka->setVisible(!(typ == 11 && kanal() == 4));
+    }
+    if (typ == 31) {
+        ButtonJednostka->hide();
+        GroupJednostka->hide();
+        Alarmy.grupaT->hide();
+        Alarmy.grupaH->hide();
+    }
+    ZmianaTypu();
+}
+
+void TFkonfigCzujnik::regulaOfsetow() {
+    Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), (Wspolne::PrawaUzytkownika.load() & 1) != 0);
+    ButtonStartRej->hide();
+    ButtonStopRej->hide();
+    if (bezposredni()) ButtonWyslijOfsety->show();
+}
+
+void TFkonfigCzujnik::ZmianaTypu() {
+    const int typ = ComboTyp->currentIndex();
+    const int k = kanal();
+    const auto w = [&](std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), typ) != typy.end(); };
+    // 1. Reset.
+    LabelRejestracja->show();
+    EditCzest->show();
+    LabelCzest->show();
+    LabelCzest->setText(QStringLiteral("HH:MM"));
+    Alarmy.grupaT->show();
+    Alarmy.grupaH->show();
+    CheckDrzwi->show();
+    ButtonKonfigLicznik->hide();
+    ButtonStanLicznika->hide();
+    Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), false);
+    // 2.
+    if (typ == 16) ButtonKonfigLicznik->show();
+    if (typ == 17) ButtonStanLicznika->show();
+    if (typ == 11) {
+        LabelRejestracja->hide();
+        EditCzest->hide();
+        LabelCzest->hide();
+    }
+    // 3, 4.
+    GroupJednostka->setVisible(w({10, 11, 23}) && !(typ == 11 && k == 4));
+    const bool kanalStaly = w({9, 10, 11, 15});
+    SpinWCentralce->setEnabled(!kanalStaly);
+    ustawBialeCzuj(SpinWCentralce, !kanalStaly);
+    // 5.
+    if (TypyUrzadzen::TylkoWCentralce(typ) && !CheckPodlaczony->isChecked()) CheckPodlaczony->setChecked(true);
+    // 6.
+    if (w({7, 8, 10, 11, 12, 15, 30})) CheckDrzwi->hide();
+    // 7, 8, 9.
+    if (typ == 18 || typ == 28) {
+        Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), (Wspolne::PrawaUzytkownika.load() & 1) != 0);
+        if (bezposredni()) {
+            EditOfsetT->setReadOnly(false);
+            EditOfsetH->setReadOnly(false);
+            ButtonWyslijOfsety->show();
+            ButtonStartRej->hide();
+            ButtonStopRej->hide();
+        } else {
+            EditOfsetT->setReadOnly(true);
+            EditOfsetH->setReadOnly(true);
+        }
+    }
+    if (typ >= 24 && typ <= 28) regulaOfsetow();
+    EditOfsetH->show();
+    LabelOfsetH->show();
+    if (typ >= 1 && typ <= 4) {
+        regulaOfsetow();
+        if (typ <= 2) {
+            EditOfsetH->hide();
+            LabelOfsetH->hide();
+        }
+    }
+    if (typ == 7) regulaOfsetow();
+    // 10, 11.
+    if (typ == 9 && k > 1) CheckDrzwi->hide();
+    if (typ == 13 || typ == 14) Alarmy.grupaT->hide();
+    // 12.
+    if (w({3, 4, 5, 7, 9, 18, 28})) {
+        Alarmy.grupaH->show();
+        PanelWartosc2->show();
+    } else if (typ == 11) {
+        Alarmy.grupaH->hide();
+        PanelWartosc2->show();
+        if (k == 4) Alarmy.grupaT->hide();
+    } else if (w({1, 2, 6, 8, 10, 12, 13, 14, 15})) {
+        Alarmy.grupaH->hide();
+        PanelWartosc2->hide();
+    }
+    // 13.
+    ButtonChrono->setVisible(typ == 5 || typ == 6);
+    // 14.
+    if (w({8, 9, 10, 11, 16, 17, 23})) {
+        ButtonJednostka->hide();
+        GroupJednostka->setVisible(!(typ == 11 && k == 4));
+        ButtonOdswiez->hide();
+        ButtonKasujLicznik->hide();
+    } else {
+        ButtonJednostka->show();
+        GroupJednostka->hide();
+    }
+    // 15 to 20.
+    if (typ == 21) {
+        ButtonKonfigLicznik->show();
+        ButtonJednostka->hide();
+        GroupJednostka->hide();
+    }
+    if (typ == 13 || typ == 14) ButtonJednostka->hide();
+    if (typ == 15) {
+        ButtonJednostka->setVisible(k != 1);
+        GroupJednostka->setVisible(k == 1);
+    }
+    if (typ == 19) {
+        LabelCzest->setText(QStringLiteral("MM:SS"));
+        GroupJednostka->hide();
+        ButtonJednostka->hide();
+        ButtonChrono->hide();
+    }
+    if (typ == 22) ButtonJednostka->hide();
+    if (typ == 31) {
+        ButtonJednostka->hide();
+        GroupJednostka->hide();
+        Alarmy.grupaT->hide();
+        Alarmy.grupaH->hide();
+        Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), false);
+    }
+}
+
+void TFkonfigCzujnik::ZmianaCentralki() {
+    if (start || !podlaczony()) return;
+    const int tc = centralka().typ;
+    if (tc == 1 || tc == 8) {
+        ComboTyp->setCurrentIndex(tc == 1 ? 5 : 18);
+        ButtonJednostka->show();
+        ButtonOdswiez->show();
+        ButtonKasujLicznik->show();
+    } else if (tc >= 0 && tc <= 7) {
+        ComboTyp->setCurrentIndex(TypyUrzadzen::TypCzujnikaDlaCentralki(tc));
+        ButtonJednostka->setVisible(tc != 7);
+        ButtonOdswiez->hide();
+        ButtonKasujLicznik->hide();
+        EditCzest->setEnabled(!CheckGrupaCzest->isChecked());
+    }
+}
+
+void TFkonfigCzujnik::regulaWzorcowego() {
+    if (CheckWzorcowy->isChecked()) {
+        EditCzest->setText(QStringLiteral("00:01"));
+        EditCzest->setEnabled(false);
+        ustawBialeCzuj(EditCzest, false);
+        return;
+    }
+    EditCzest->setText(CoileRej.isEmpty() ? QStringLiteral("00:30") : CoileRej);
+    if (bezposredni()) {
+        ustawBialeCzuj(EditCzest, true);
+        EditCzest->setEnabled(!CheckGrupaCzest->isChecked());
+    } else {
+        EditCzest->setEnabled(false);
+        ustawBialeCzuj(EditCzest, false);
+    }
+}
+
+void TFkonfigCzujnik::regulaGrupyCzest() {
+    if (CheckGrupaCzest->isChecked()) {
+        ComboGrupaCzest->setEnabled(true);
+        EditCzest->setEnabled(false);
+        if (EditCzest->text() != QLatin1String("00:01")) {
+            EditCzest->setText(QStringLiteral("00:01"));
+            bylaZmienionyCzest = true;
+        }
+    } else {
+        ComboGrupaCzest->setEnabled(false);
+        EditCzest->setEnabled(true);
+    }
+}
+
+void TFkonfigCzujnik::regulaGrupyAdr() {
+    const bool on = CheckGrupaAdr->isChecked();
+    ButtonPoziomy->setEnabled(!on);
+    ComboGrupaAdr->setEnabled(on);
+    ButtonPokazGrupy->setEnabled(on);
+}
+
+void TFkonfigCzujnik::WyjscieZCzestotliwosci() {
+    const QString t = EditCzest->text();
+    const int godz = t.mid(0, 2).trimmed().toInt();
+    if (godz > 3) {
+        EditCzest->setText(t.mid(0, 2) + QStringLiteral(":00"));
+        PokazWiadomosc(QStringLiteral("UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."));
+    }
+}
+
+void TFkonfigCzujnik::WyjscieZAdresu() {
+    const int nowy = SpinAdres->value();
+    if (NumerWBazie == -1 || nowy == adresRS485) return;
+    if (bezposredni()) {
+        if (ZadajPytanie(QStringLiteral("Czy zmienić adres urządzenia?")) == OdpowiedzTak) {
+            if (ZapiszAdresQVTPonow(uint8_t(adresRS485), uint8_t(nowy), transWlasna()) != 0) {
+                PokazInfo(QStringLiteral("Nie udało się zmienić adresu"));
+                SpinAdres->setValue(adresRS485);
+                return;
+            }
+            // The device answers only at its new address from now on: the row follows at once, so
+            // that a cancelled window does not lose the sensor.
+            wykonajCzuj(QStringLiteral("update czujniki set ADRESRS485 = :ADRES where nr_czujnika = :NR"),
+                    {{"ADRES", nowy}, {"NR", NumerWBazie}});
+        }
+    }
+    adresRS485 = nowy;
+}
+
+// ---- storing ----
+
+bool TFkonfigCzujnik::SprawdzDane() {
+    if (ComboTyp->currentIndex() <= 0) {
+        PokazInfo(QStringLiteral("Proszę wybrać typ urządzenia"));
+        return false;
+    }
+    if (podlaczony() && (ComboCentralka->currentIndex() < 0 || centralka().nr <= 0)) {
+        PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
+        return false;
+    }
+    return true;
+}
+
+bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
+    if (!SprawdzDane() || !DMbazy) return false;
+    const int typ = ComboTyp->currentIndex();
+    TDaneCzujnika d;
+    d.nr_czujnika = NumerWBazie;
+    d.nazwa = EditNazwa->text();
+    d.typ_czujnika = typ;
+    d.port = ComboCOM->currentIndex();
+    d.trans = ComboPredkosc->currentIndex();
+    d.coilerej = minutyCzestotliwosci();
+    d.adresRS = SpinAdres->value();
+    d.DoCentrli = podlaczony() ? 1 : 0;
+    d.Nr_centr = podlaczony() ? centralka().nr : 0;
+    d.aktywny = CheckAktywny->isChecked() ? 1 : 0;
+    d.AlarmTA = Alarmy.T->isChecked() ? 1 : 0;
+    d.AlarmHA = Alarmy.H->isChecked() ? 1 : 0;
+    d.AlarmTmin = Alarmy.Tmin->value();
+    d.AlarmTmax = Alarmy.Tmax->value();
+    d.AlarmHmin = Alarmy.Hmin->value();
+    d.AlarmHmax = Alarmy.Hmax->value();
+    d.jedn1 = (typ == 8 || typ == 10 || typ == 11 || typ == 16 || typ == 23) ? ComboJednostka->currentIndex()
+                                                                              : int(jedn1);
+    d.jedn2 = int(jedn2);
+    d.NR_W_CENTRALCE = kanal();
+    d.czas_trwania_alarmu = Alarmy.czas->value();
+    d.alarmDrzwiAkt = CheckDrzwi->isChecked() ? 1 : 0;
+    const int przekazany = NumerWBazie;
+    const int nr = DMbazy->zapiszCzujnik(d);
+    bool wynik = false;
+    if (nr > 0) {
+        NumerWBazie = nr;
+        UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
+        const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
+        const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
+        wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, UZYWA_GRUPY_CZEST = :GC, "
+                               "NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
+                {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
+                 {"GA", grAdr},
+                 {"GC", grCz},
+                 {"D1", EditNazwaD1->text()},
+                 {"D2", EditNazwaD2->text()},
+                 {"NR", nr}});
+        auto progi = [&](const Progi& p, const QString& prefiks, const QString& czas) {
+            wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
+                                   "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
+                        .arg(prefiks, czas),
+                    {{"TA", p.T->isChecked() ? 1 : 0},
+                     {"HA", p.H->isChecked() ? 1 : 0},
+                     {"TMIN", p.Tmin->value()},
+                     {"TMAX", p.Tmax->value()},
+                     {"HMIN", p.Hmin->value()},
+                     {"HMAX", p.Hmax->value()},
+                     {"CZAS", p.czas->value()},
+                     {"NR", nr}});
+        };
+        progi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"));
+        progi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"));
+        wynik = true;
+    }
+    if (typ == 30) {
+        // Both channel rows of a PAVONA+ device record at the same interval.
+        wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
+                               "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
+    }
+    return wynik;
+}
+
+bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
+    if (!DMbazy) return false;
+    TransakcjaBazy& t = DMbazy->IBTransactionEdit();
+    try {
+        if (!t.aktywna()) t.start();
+        ZapytanieBazy usun(t, QStringLiteral("delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR"));
+        usun.ustawParametr(QStringLiteral("NR"), nr);
+        usun.wykonaj();
+        ZapytanieBazy dodaj(t, QStringLiteral("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) "
+                                              "values (:NR, :PRZEL, :JEDN_STALEJ, :JEDN_WYSW)"));
+        dodaj.ustawParametr(QStringLiteral("NR"), nr);
+        dodaj.ustawParametr(QStringLiteral("PRZEL"), FdaneLicznika.przel);
+        dodaj.ustawParametr(QStringLiteral("JEDN_STALEJ"), FdaneLicznika.jednstalejLicz);
+        dodaj.ustawParametr(QStringLiteral("JEDN_WYSW"), int(FdaneLicznika.jednwys));
+        dodaj.wykonaj();
+        t.commit();
+        return true;
+    } catch (const BladBazy&) {
+        try {
+            if (t.aktywna()) t.rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
+}
+
+void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
+    wykonajCzuj(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
+                           "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
+            {{"DATA_ZDARZENIA", Zegar::teraz()},
+             {"ID_ZDARZENIA", id},
+             {"OPIS", opis.left(100)},
+             {"NR_USERA", Wspolne::NrUzytkownika.load()}});
+}
+
+void TFkonfigCzujnik::Button2Click() {
+    if (bezposredni()) {
+        if (!KrokiUrzadzenia()) return;
+        PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
+    }
+    if (!ZapiszCzujnikDoBazy()) return;
+    if (ComboTyp->currentIndex() == 21) zamienKonfiguracjeLicznika(NumerWBazie);
+    if (!EditKanal->isReadOnly())
+        wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
+                {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+    if (bezposredni() && centralka().typ == TypyUrzadzen::OmniblocRemote &&
+        (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm))
+        DMbazy->WystawRemoteKonfig(centralka().nr);
+    UslugiKonfiguracjiCzujnika::UstawAktywnosc();
+    zapiszZdarzenie(9, EditNazwa->text());
+    accept();
+}
+
+// ---- window ----
+
+void TFkonfigCzujnik::done(int wynik) {
+    TimerOdczytu->stop();
+    CheckCzytaj->blockSignals(true);
+    CheckCzytaj->setChecked(false);
+    CheckCzytaj->blockSignals(false);
+    QDialog::done(wynik);
+}
+
+void TFkonfigCzujnik::keyPressEvent(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (ctrl && e->key() == Qt::Key_E) return KasujRejestracje();
+    if (ctrl && e->key() == Qt::Key_P) return WykazStron();
+    if (ctrl && e->key() == Qt::Key_H) return SzukanieDziur();
+    if (e->key() == Qt::Key_F1) return Pomoc();
+    if (e->key() == Qt::Key_F10) return TrybSerwisowy();
+    if (e->key() == Qt::Key_F12) return PokazOfsety();
+    QDialog::keyPressEvent(e);
+}
+
+void TFkonfigCzujnik::Pomoc() {
+    UslugiKonfiguracjiCzujnika::PokazPomoc(Notebook->currentWidget() == Alarmy.strona
+                                               ? QStringLiteral("sundrel.chm::/alarmy.html")
+                                               : QStringLiteral("sundrel.chm::/konfiguracjaczujnika.html"));
+}
+
+void TFkonfigCzujnik::TrybSerwisowy() {
+    LabelRamki->show();
+    ComboCentralka->setEnabled(true);
+}
+
+void TFkonfigCzujnik::PokazOfsety() {
+    const int typ = ComboTyp->currentIndex();
+    if (typ != 5 && typ != 6) return;
+    if (Wspolne::PrawaUzytkownika.load() & 1) Notebook->setTabVisible(Notebook->indexOf(StronaOfsety), true);
+    if (bezposredni()) ButtonWyslijOfsety->show();
+    EditOfsetT->setReadOnly(!bezposredni());
+    EditOfsetH->setReadOnly(!bezposredni());
+}
+
+void TFkonfigCzujnik::KasujRejestracje() {
+    if (ZadajPytanie(QStringLiteral("Czy usunąć wszystkie rejestracje czujnika?")) != OdpowiedzTak) return;
+    if (NumerWBazie > 0 && DMbazy) DMbazy->KasujDaneCzujnika(NumerWBazie);
+}
+
+void TFkonfigCzujnik::SzukanieDziur() { Zastepcze::PokazSzukanieDziur(NumerWBazie); }
+
+void TFkonfigCzujnik::Chronologizacja() {
+    Zastepcze::PokazChronologizacje(NumerWBazie, kanal(), QDateTime(), QDateTime());
+}
+
+void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
+    TFkonfigCzujnik okno;
+    okno.Wczytaj(nr, tryb);
+    if (hakOknaCzuj) {
+        hakOknaCzuj(okno);
+        okno.reject();
+        return;
+    }
+    okno.exec();
+}

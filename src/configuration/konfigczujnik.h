@@ -1,0 +1,230 @@
+#pragma once
+// "Konfiguracja czujnika": shows and edits one sensor row. In direct work mode the settings that the
+// device keeps are written to it first and the row is stored only when the device took them; a
+// failed step names itself and leaves the window open with the row as it was. In network-client
+// mode this workstation does not own the line: nothing is sent and nothing is read from a device.
+// The callers hold polling around the window, so its exchanges have the line to themselves.
+
+#include "ramkaurzadzenia.h"
+#include "rekordy.h"
+#include "zastepcze_czujnik.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+// What the window needs from the main window and the notification windows; until connected each
+// does nothing.
+namespace UslugiKonfiguracjiCzujnika {
+extern std::function<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
+extern std::function<void()> UstawAktywnosc;
+extern std::function<void(int nr)> PokazAdresyCzujnika;
+extern std::function<void(bool)> PokazGrupyAdresow;
+extern std::function<void(const QString& temat)> PokazPomoc;
+void PrzywrocDomyslne();
+}  // namespace UslugiKonfiguracjiCzujnika
+
+class TFkonfigCzujnik : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFkonfigCzujnik(QWidget* rodzic = nullptr);
+    ~TFkonfigCzujnik() override;
+
+    // One limit page: alarms, pre-alarms or second thresholds.
+    struct Progi {
+        QWidget* strona = nullptr;
+        QGroupBox* grupaT = nullptr;
+        QGroupBox* grupaH = nullptr;
+        QCheckBox* T = nullptr;  // "Włączony"
+        QCheckBox* H = nullptr;
+        QDoubleSpinBox* Tmin = nullptr;
+        QDoubleSpinBox* Tmax = nullptr;
+        QDoubleSpinBox* Hmin = nullptr;
+        QDoubleSpinBox* Hmax = nullptr;
+        QSpinBox* czas = nullptr;
+    };
+    // A controller row of the controller box.
+    struct Centralka {
+        int nr = 0;
+        QString nazwa;
+        int typ = 0;
+        int port = 0;
+        int predkosc = 0;
+        int adres = 0;
+        int nrSeryjny = 0;
+    };
+
+    // Loads row `nr` (-1: an empty window for a new sensor) in work mode `tryb`, then applies the
+    // rules of showing. The caller shows the window.
+    void Wczytaj(int nr, int tryb);
+
+    // ---- commands ----
+    void Button2Click();               // OK
+    bool ZapiszCzujnikDoBazy();        // validation and store
+    bool SprawdzDane();
+    void WyjscieZCzestotliwosci();     // leaving the interval edit
+    void WyjscieZAdresu();             // leaving the address spin edit
+    void WyslijOfsety();               // "Wyślij ofsety"
+    void UstawJednostke();             // "Ustaw jednostkę temp."
+    void KonfigurujLicznik();          // "Konfiguruj licznik"
+    void UstawStanLicznika();          // "Ustaw stan licznika"
+    void Chronologizacja();            // "Wykonaj chronologizację"
+    void OdswiezRejestracje();         // "Odśwież rejestracje"
+    void KasujLicznikRejestracji();    // "Kasuj licznik rejestracji"
+    void WykazStron();                 // Ctrl+P
+    void KasujRejestracje();           // Ctrl+E
+    void SzukanieDziur();              // Ctrl+H
+    void TrybSerwisowy();              // F10
+    void PokazOfsety();                // F12
+    void Pomoc();                      // F1
+    void OdczytajBiezaceDane();        // one live read
+    void CzytajOfsetyKlempo();         // page "Ofsety" of a Klempo sensor opened
+    void ZmianaCentralki();            // the controller box changed
+    void ZmianaTypu();                 // the per-type layout
+
+    // ---- device steps of the OK ----
+    bool KrokiUrzadzenia();
+    bool WyslijCzestotliwosc();
+    bool WyslijAlarmy();
+    int WyslijAlarmyKanalow();
+    bool WyslijPreAlarmyKanalow();
+    int WyslijDeadAlarmyKanalow();
+
+    // ---- state ----
+    uint8_t typCzujnika = 0;
+    int32_t adresRS485 = 0;
+    uint32_t oryginalAdres = 0;
+    int32_t NumerWBazie = -1;
+    uint8_t TrybPr = 1;
+    uint32_t jedn1 = 0;
+    uint32_t jedn2 = 0;
+    bool bylZmienionyAlarm = false;
+    bool bylaZmienionyCzest = false;
+    bool bylazmianaNazwy = false;
+    QString CoileRej;
+    bool ZapisanoSetupQVSA = false;
+    // The device step that failed last, as the failure message names it.
+    QString krokBledu;
+    TDaneKonfigLicznikRadio FdaneLicznika;
+    bool FDrugi = false;
+    bool start = false;
+    QVector<Centralka> centralki;
+
+    // The controller box's current row (an empty row when the list is empty).
+    Centralka centralka() const;
+    int kanal() const;
+    // Interval in minutes of the interval edit's text.
+    int minutyCzestotliwosci() const;
+    bool podlaczony() const;
+
+    // ---- controls ----
+    QTabWidget* Notebook;        // "Dane czujnika", "Alarmy", "Prealarmy", "Alarm drugi próg", "Ofsety", ...
+    QWidget* StronaDane;
+    QWidget* StronaOfsety;
+    QWidget* StronaInformacje;
+    QTabWidget* NotebookPolaczenie;  // "Centralka" / "BezCentralki"
+    QWidget* StronaCentralka;
+    QWidget* StronaBezCentralki;
+    QLineEdit* EditNazwa;
+    QComboBox* ComboTyp;
+    QCheckBox* CheckAktywny;
+    QCheckBox* CheckCzytaj;
+    QCheckBox* CheckWzorcowy;
+    QCheckBox* CheckPodlaczony;
+    QLabel* LabelRejestracja;   // "Rejestracja co"
+    QLineEdit* EditCzest;
+    QLabel* LabelCzest;         // "HH:MM" / "MM:SS"
+    QComboBox* ComboCentralka;
+    QLineEdit* EditAdres;       // "Adres:" (serial number)
+    QLineEdit* EditKanal;       // "Kanał pomiarowy:"
+    QSpinBox* SpinWCentralce;   // the channel
+    QComboBox* ComboCOM;
+    QComboBox* ComboPredkosc;
+    QSpinBox* SpinAdres;        // "Adres RS-485: "
+    QCheckBox* CheckGrupaAdr;   // "Pobierz z grupy"
+    QComboBox* ComboGrupaAdr;
+    QPushButton* ButtonPokazGrupy;
+    QPushButton* ButtonPoziomy;
+    QCheckBox* CheckGrupaCzest; // "Z grupy godzinowej"
+    QComboBox* ComboGrupaCzest;
+    QDoubleSpinBox* EditOfsetT;
+    QDoubleSpinBox* EditOfsetH;
+    QLabel* LabelOfsetH;
+    QPushButton* ButtonWyslijOfsety;
+    QPushButton* ButtonStartRej;
+    QPushButton* ButtonStopRej;
+    Progi Alarmy, Prealarmy, DeadAlarmy;
+    QCheckBox* CheckDrzwi;      // "Alarmować stan drzwi"
+    QGroupBox* GroupJednostka;  // " Jednostka "
+    QComboBox* ComboJednostka;
+    QLineEdit* EditNazwaD1;
+    QLineEdit* EditNazwaD2;
+    QLineEdit* EditDataProdukcji;
+    QLineEdit* EditWersja;
+    QPushButton* ButtonOK;
+    QPushButton* ButtonAnuluj;
+    QPushButton* ButtonJednostka;
+    QPushButton* ButtonChrono;
+    QPushButton* ButtonOdswiez;
+    QPushButton* ButtonKasujLicznik;
+    QPushButton* ButtonKonfigLicznik;
+    QPushButton* ButtonStanLicznika;
+    QLabel* LabelWartosc1;
+    QLabel* LabelWartosc2;
+    QLabel* LabelStatus;
+    QLabel* LabelTryb;          // status bar panel 1
+    QLabel* LabelRamki;         // frame counter (F10)
+    QWidget* PanelWartosc2;
+    QTimer* TimerOdczytu;
+
+protected:
+    void done(int wynik) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void zbuduj();
+    Progi zbudujProgi(const QString& tytul);
+    void regulaTrybu();
+    void kolorujProgi();
+    void kolorujGrupe(QCheckBox* box, QDoubleSpinBox* a, QDoubleSpinBox* b);
+    void UstawStronePolaczenia(bool podl);
+    void regulaWzorcowego();
+    void regulaGrupyCzest();
+    void regulaGrupyAdr();
+    void regulaOfsetow();
+    bool bezposredni() const { return TrybPr == 1; }
+    TParamTrans transCentralki() const;
+    TParamTrans transWlasna() const;
+    uint8_t adresCentralki() const;
+    void zapiszCzestotliwoscWBazie(int minuty);
+    void zapiszCzestotliwoscCzujnika(int minuty);
+    bool zamienKonfiguracjeLicznika(int nr);
+    bool ustawRadioKonfig(QByteArray& tekst, bool zigbit) const;
+    void zapiszZdarzenie(int id, const QString& opis);
+    void pokazOdczyt(const TDaneQVT& d);
+    void wykonajOdczyt();
+    // Page commands.
+    int kluczStron() const;
+    bool zapiszJesliNowy();
+};
+
+// Shows the window modally for row `nr` in work mode `tryb` (1 direct, 2 network client); `typ` is
+// not used, the type comes from the row.
+void PokazKonfiguracjeCzujnika(uint8_t typ, int32_t nr, uint8_t tryb);
+
+// Test hook: called with the loaded window instead of running it modally.
+using HakKonfiguracjiCzujnika = std::function<void(TFkonfigCzujnik&)>;
+void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak);

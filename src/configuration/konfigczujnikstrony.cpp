@@ -1,0 +1,214 @@
+// The sensor dialog's commands on the bookkeeping of recorded pages: read the recordings again from a
+// date, step the page counter back, list the pages read. Each command changes the counters, the
+// pages and the readings they describe in one transaction, so they change together or not at all.
+
+#include "dmbazy.h"
+#include "komunikaty.h"
+#include "konfigczujnik.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "typyurzadzen.h"
+#include "wybordatyrejestracji.h"
+#include "wykazstron.h"
+#include "zakresdat.h"
+#include "zegar.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
+using namespace TypyUrzadzen;
+
+namespace {
+const QString bladZapisuCzuj = QStringLiteral("Nie udało się zapisać zmian w bazie danych");
+
+// The statements of one command, in one transaction of the edit connection.
+class ZmianyCzuj {
+public:
+    explicit ZmianyCzuj(TransakcjaBazy& t) : t_(t) {
+        if (!t_.aktywna()) t_.start();
+    }
+    ~ZmianyCzuj() {
+        if (!zatwierdzone_) {
+            try {
+                if (t_.aktywna()) t_.rollback();
+            } catch (const BladBazy&) {
+            }
+        }
+    }
+    void wykonaj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+        ZapytanieBazy q(t_, sql);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        q.wykonaj();
+    }
+    void zatwierdz() {
+        t_.commit();
+        zatwierdzone_ = true;
+    }
+
+private:
+    TransakcjaBazy& t_;
+    bool zatwierdzone_ = false;
+};
+
+QDateTime zeroCzuj() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
+
+int aktualnaStronaCzuj(int nr) {
+    ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                    QStringLiteral("select aktualna_strona from czujniki where nr_czujnika = :nr"));
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.otworz();
+    const int w = q.eof() ? 0 : q.pole(0).toInt();
+    q.zamknij();
+    return w;
+}
+
+void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
+              const QDateTime& teraz) {
+    const int s = strona == -1 ? 0 : strona;
+    if (calaCentralka)
+        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
+                                 "DATA_REJ_W_CENTR = :DATA where nr_centralki = :NR and PODLDOCENTRLI = 1"),
+                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCentralki}});
+    else
+        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
+                                 "DATA_REJ_W_CENTR = :DATA where nr_czujnika = :NR"),
+                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCzujnika}});
+}
+
+void usunStronyOdCzuj(ZmianyCzuj& z, int klucz, int strona) {
+    z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony >= :STRONA and nr_strony <> -1"),
+              {{"NR", klucz}, {"STRONA", std::abs(strona)}});
+}
+
+void zastapZnacznikCzuj(ZmianyCzuj& z, int klucz) {
+    z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony = -1"), {{"NR", klucz}});
+    z.wykonaj(QStringLiteral("insert into strony (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
+                             "values (:NR, -1, :Z1, :Z2, :Z3)"),
+              {{"NR", klucz}, {"Z1", zeroCzuj()}, {"Z2", zeroCzuj()}, {"Z3", zeroCzuj()}});
+}
+}  // namespace
+
+int TFkonfigCzujnik::kluczStron() const {
+    const Centralka c = centralka();
+    switch (c.typ) {
+    case Omnibloc:
+        return c.nr * 1000000 + kanal();
+    case DoziRazav:
+    case VivoVJ:
+        return kanal();
+    default:
+        return c.nr;
+    }
+}
+
+bool TFkonfigCzujnik::zapiszJesliNowy() {
+    if (NumerWBazie <= 0) ZapiszCzujnikDoBazy();
+    return NumerWBazie > 0;
+}
+
+void TFkonfigCzujnik::OdswiezRejestracje() {
+    if (!DMbazy) return;
+    QDateTime data = Zegar::teraz().addDays(-1);
+    if (!zapiszJesliNowy()) return;
+    // A sensor on its own line has no controller whose pages it could share: nothing to restart.
+    if (!podlaczony()) return;
+    if (!PokazWyborDatyRejestracji(data)) return;
+    const Centralka c = centralka();
+    const int klucz = kluczStron();
+    const QDateTime teraz = Zegar::teraz();
+    try {
+        const bool staraRadiowa =
+            PlikIni(QStringLiteral("ustawienia.ini")).czytajInt(QStringLiteral("Parametry"),
+                                                                QStringLiteral("WersjaCentralkiRadiowej"), 1) == 0;
+        if (staraRadiowa && c.typ == DoziRazav) {
+            // An old radio controller is asked again through a gap row.
+            ZmianyCzuj z(DMbazy->IBTransactionEdit());
+            z.wykonaj(QStringLiteral("insert into dziury (nr_czujnika, czas_odczytu, sprawdzone) values (:NR, :CZAS, 0)"),
+                      {{"NR", NumerWBazie}, {"CZAS", data}});
+            z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
+                      {{"NR", NumerWBazie}, {"CZAS", data}});
+            zastapZnacznikCzuj(z, klucz);
+            z.zatwierdz();
+            PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
+            return;
+        }
+        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        int strona = 0;
+        {
+            const bool pavona = c.typ == PavonaPlus;
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            pavona ? QStringLiteral("select nr_strony from strony where nr_czujnika >= :OD and "
+                                                    "nr_czujnika <= :DO_ and czas_od < :czas order by czas_od desc")
+                                   : QStringLiteral("select nr_strony from strony where nr_czujnika = :nr_czujnika and "
+                                                    "czas_od < :czas order by czas_od desc"));
+            if (pavona) {
+                q.ustawParametr(QStringLiteral("OD"), c.nr * 1000000);
+                q.ustawParametr(QStringLiteral("DO_"), c.nr * 1000000 + 1000000);
+            } else {
+                q.ustawParametr(QStringLiteral("nr_czujnika"), klucz);
+            }
+            q.ustawParametr(QStringLiteral("czas"), data);
+            q.otworz();
+            if (!q.eof()) strona = q.pole(0).toInt();
+            q.zamknij();
+        }
+        if (strona == 0 && c.typ == DoziRazav) {
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select min(nr_strony) as nr_strony from strony where nr_czujnika = :nr and "
+                                           "nr_strony > 0"));
+            q.ustawParametr(QStringLiteral("nr"), klucz);
+            q.otworz();
+            if (!q.eof() && !q.pole(0).isNull()) strona = q.pole(0).toInt();
+            q.zamknij();
+        }
+        DMbazy->IBTransactionBrowse().commit();
+        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc || c.typ == PavonaPlus;
+        licznikiCzuj(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
+        usunStronyOdCzuj(z, klucz, strona);
+        z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
+                  {{"NR", NumerWBazie}, {"CZAS", data}});
+        zastapZnacznikCzuj(z, klucz);
+        z.zatwierdz();
+    } catch (const BladBazy&) {
+        PokazInfo(bladZapisuCzuj);
+        return;
+    }
+    PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
+}
+
+void TFkonfigCzujnik::KasujLicznikRejestracji() {
+    if (!DMbazy) return;
+    const QDateTime teraz = Zegar::teraz();
+    if (!zapiszJesliNowy()) return;
+    if (!podlaczony()) return;
+    const Centralka c = centralka();
+    const int klucz = kluczStron();
+    try {
+        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        const int nowa = std::max(0, aktualna - 1);
+        DMbazy->IBTransactionBrowse().commit();
+        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc;
+        licznikiCzuj(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
+        usunStronyOdCzuj(z, klucz, nowa);
+        z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
+                  {{"NR", NumerWBazie}, {"CZAS", teraz.addDays(-1)}});
+        zastapZnacznikCzuj(z, klucz);
+        z.zatwierdz();
+    } catch (const BladBazy&) {
+        PokazInfo(bladZapisuCzuj);
+        return;
+    }
+    PokazInfo(QStringLiteral("OK"));
+}
+
+void TFkonfigCzujnik::WykazStron() {
+    const Centralka c = centralka();
+    const int typ = ComboTyp->currentIndex();
+    if (c.typ == Omnibloc) return PokazWykazStron(c.nr * 1000000 + kanal());
+    if (c.typ == PavonaPlus) return PokazWykazStronZakresu(c.nr);
+    if (c.typ != OmniblocRemote && (typ == 5 || typ == 6 || typ == 18 || typ == 21 || (typ >= 24 && typ <= 28)))
+        PokazWykazStron(kanal());
+    if (typ == 7 || typ == 12 || typ == 13 || typ == 14 || typ == 19 || typ == 22) PokazWykazStron(c.nr);
+}

@@ -1,0 +1,537 @@
+// The sensor dialog's exchanges that write settings to the device: the steps of its OK, the offsets,
+// the temperature unit and the counter settings. Every exchange goes through a retrying entry point;
+// a failure ends the step with the row as the device still has it.
+
+#include "dmbazy.h"
+#include "komendykrd.h"
+#include "komunikaty.h"
+#include "konfigczujnik.h"
+#include "obrazyparametrow.h"
+#include "oczekiwanie.h"
+#include "polaczeniebazy.h"
+#include "ponowklempos.h"
+#include "ponowkrd.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "ponowqvdl.h"
+#include "ponowqvt.h"
+#include "ponowradio.h"
+#include "ponow3kanaly.h"
+#include "ponowzigbit.h"
+#include "ponowzq.h"
+#include "ponowztw.h"
+#include "typyurzadzen.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QThread>
+#include <cmath>
+
+using namespace TypyUrzadzen;
+
+namespace {
+const QString brakKomunikacjiCzuj = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+
+// Tenths, rounded to the nearest with halves to even, as a signed 16-bit number.
+int16_t dziesiateCzuj(double v) { return int16_t(std::nearbyint(v * 10)); }
+int16_t calkowiteCzuj(double v) { return int16_t(std::nearbyint(v)); }
+
+struct KlepsydraCzuj {
+    KlepsydraCzuj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~KlepsydraCzuj() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+bool wykonajZapisCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    if (!DMbazy) return false;
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        return WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+// One slot of a PAVONA PLUS two-channel limit set.
+struct SlotCzuj {
+    int16_t tmax = 0, tmin = 0, hmax = 0, hmin = 0;
+    int32_t ta = 0, ha = 0, czas = 0;
+};
+
+SlotCzuj slotZProgowCzuj(const TFkonfigCzujnik::Progi& p) {
+    SlotCzuj s;
+    s.ta = p.T->isChecked() ? 1 : 0;
+    s.ha = p.H->isChecked() ? 1 : 0;
+    s.czas = p.czas->value();
+    s.tmin = dziesiateCzuj(p.Tmin->value());
+    s.tmax = dziesiateCzuj(p.Tmax->value());
+    s.hmin = calkowiteCzuj(p.Hmin->value());
+    s.hmax = calkowiteCzuj(p.Hmax->value());
+    return s;
+}
+}  // namespace
+
+// The other channel's limits of a two-channel device, from its sibling row; all zero without one.
+static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
+    SlotCzuj s;
+    if (!DMbazy) return s;
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                        QStringLiteral("select * from czujniki where PODLDOCENTRLI = 1 and NR_CENTRALKI = :NRC and "
+                                       "NR_W_CENTRALCE = :KANAL and NUMER_URZADZENIA = :NR"));
+        q.ustawParametr(QStringLiteral("NRC"), nrCentralki);
+        q.ustawParametr(QStringLiteral("KANAL"), kanal);
+        q.ustawParametr(QStringLiteral("NR"), drugi ? QStringLiteral("1") : QStringLiteral("2"));
+        q.otworz();
+        if (!q.eof()) {
+            const QString x = QLatin1String(prefiks);
+            s.czas = q.pole(QLatin1String(czas)).toInt();
+            s.ta = q.pole(x + QStringLiteral("T_AKTYWNY")).toInt();
+            s.ha = q.pole(x + QStringLiteral("H_AKTYWNY")).toInt();
+            s.tmin = dziesiateCzuj(q.pole(x + QStringLiteral("T_MIN")).toDouble());
+            s.tmax = dziesiateCzuj(q.pole(x + QStringLiteral("T_MAX")).toDouble());
+            s.hmin = calkowiteCzuj(q.pole(x + QStringLiteral("H_MIN")).toDouble());
+            s.hmax = calkowiteCzuj(q.pole(x + QStringLiteral("H_MAX")).toDouble());
+        }
+        q.zamknij();
+    } catch (const BladBazy&) {
+    }
+    return s;
+}
+
+void TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
+    CoileRej = EditCzest->text();
+    wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where PODLDOCENTRLI = 1 "
+                                "and NR_CENTRALKI = :NR_CENTRALKI"),
+                 {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}});
+}
+
+// The interval of one channel: this row follows the device at once, so that a later step's failure
+// does not leave the row behind it.
+void TFkonfigCzujnik::zapiszCzestotliwoscCzujnika(int minuty) {
+    CoileRej = EditCzest->text();
+    if (NumerWBazie > 0)
+        wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA = :NR"),
+                         {{"COILEREJESTRACJA", minuty}, {"NR", NumerWBazie}});
+}
+
+bool TFkonfigCzujnik::WyslijCzestotliwosc() {
+    const Centralka c = centralka();
+    const QString tekst = EditCzest->text();
+    if (tekst == QLatin1String("00:00") || tekst == CoileRej || !podlaczony() || c.typ == DoziRazav) return true;
+    KlepsydraCzuj klepsydra;
+    const int minuty = minutyCzestotliwosci();
+    const uint8_t adres = adresCentralki();
+    const TParamTrans t = transCentralki();
+    const int typ = ComboTyp->currentIndex();
+    switch (c.typ) {
+    case QVDL: {
+        QByteArray obraz;
+        if (OdczytajSetupQVDLPonow(obraz, adres, t) != 0) return false;
+        const int n = kanal();
+        if (obraz.size() > 2 * n + 10) {
+            obraz[2 * n + 9] = char((minuty >> 8) & 0xFF);
+            obraz[2 * n + 10] = char(minuty & 0xFF);
+        }
+        if (ZapiszSetupQVDLPonow(obraz, adres, t) != 0) {
+            EditCzest->setText(CoileRej);
+            return false;
+        }
+        zapiszCzestotliwoscCzujnika(minuty);
+        return true;
+    }
+    case Klempos:
+        if (ZapisCzestotliwosciKlemposPonow(minuty, adres, t) != 0) return false;
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    case QVSA: {
+        QByteArray obraz;
+        if (OdczytajSetupQVSAPonow(obraz, adres, t) != 0) return false;
+        TFunkcjeQVSA f;
+        DekodujFunkcjeQVSA(obraz, f);
+        f.F[51] = int16_t(minuty);
+        if (bylZmienionyAlarm) {
+            if (Alarmy.T->isChecked()) {
+                f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
+                f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+            }
+            f.F[14] = int16_t(Alarmy.czas->value());
+            f.F[15] = int16_t(Alarmy.czas->value());
+            ZapisanoSetupQVSA = true;
+        }
+        if (ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) != 0) {
+            ZapisanoSetupQVSA = false;
+            EditCzest->setText(CoileRej);
+            return false;
+        }
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    }
+    case KRD80: {
+        QByteArray obraz;
+        if (OdczytajSetupKRDPonow(obraz, adres, t, true) != 0) return false;
+        TFunkcjeKRD f;
+        DekodujFunkcjeKRD(obraz, f);
+        f.F[6] = int16_t(minuty);
+        if (ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), adres, t, true) != 0) return false;
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    }
+    case KerrowinZQ:
+        if (ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t) != 0) return false;
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    case Fendral03:
+        if (ZapisCzestotliwosci3KanalyPonow(minuty, adres, t) != 0) return false;
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    case ZQTV16: {
+        QByteArray tekstVRTS;
+        tekstVRTS.append(char(0x03)).append(char(0xE8)).append(char((minuty >> 8) & 0xFF)).append(char(minuty & 0xFF));
+        if (ZapiszCzestVRTSPonow(tekstVRTS, adres, t) != 0) return false;
+        zapiszCzestotliwoscWBazie(minuty);
+        return true;
+    }
+    case Omnibloc:
+        if (typ == 28) return true;
+        if (ZapiszFreqOmniblocPonow(minuty > 240 ? 60 : minuty, kanal() - 1, adres, t) != 0) return false;
+        zapiszCzestotliwoscCzujnika(minuty);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool TFkonfigCzujnik::WyslijAlarmy() {
+    const Centralka c = centralka();
+    const uint8_t adres = adresCentralki();
+    const TParamTrans t = transCentralki();
+    const int typ = ComboTyp->currentIndex();
+    const int16_t tmax = dziesiateCzuj(Alarmy.Tmax->value());
+    const int16_t tmin = dziesiateCzuj(Alarmy.Tmin->value());
+    const int ta = Alarmy.T->isChecked() ? 1 : 0;
+    const int ha = Alarmy.H->isChecked() ? 1 : 0;
+    const int czas = Alarmy.czas->value();
+    const int16_t hmax10 = dziesiateCzuj(Alarmy.Hmax->value()), hmin10 = dziesiateCzuj(Alarmy.Hmin->value());
+    const int16_t hmax = calkowiteCzuj(Alarmy.Hmax->value()), hmin = calkowiteCzuj(Alarmy.Hmin->value());
+    KodWynikuKomunikacji wynik = 0;
+    switch (c.typ) {
+    case Klempos:
+        wynik = WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, t);
+        break;
+    case VivoVJ:
+        wynik = WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+        break;
+    case KerrowinZQ:
+        wynik = WyslijAlarmZQPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, c.nrSeryjny, t);
+        break;
+    case Omnibloc:
+        if (typ == 28)
+            wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+        else
+            wynik = ZapiszAlarmyOmniblocPonow(kanal() - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t);
+        break;
+    case PavonaPlus:
+        if (WyslijAlarmyKanalow() != 0) {
+            // An older device refuses the two-channel write: this row's limits go alone.
+            wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+            break;
+        }
+        if (!WyslijPreAlarmyKanalow()) return false;
+        krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.");
+        if (WyslijDeadAlarmyKanalow() != 0) {
+            PokazInfo(brakKomunikacjiCzuj);
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+    if (wynik != 0) {
+        PokazInfo(brakKomunikacjiCzuj);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+using WysylkaKanalowCzuj = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
+                                                int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
+                                                int32_t, uint8_t, TParamTrans);
+}
+
+static KodWynikuKomunikacji wyslijKanalyCzuj(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p,
+                                         const char* prefiks, const char* czas, WysylkaKanalowCzuj wysylka) {
+    const TFkonfigCzujnik::Centralka c = o.centralka();
+    const SlotCzuj ten = slotZProgowCzuj(p);
+    const SlotCzuj inny = slotRodzenstwaCzuj(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
+    const SlotCzuj& s1 = o.FDrugi ? inny : ten;
+    const SlotCzuj& s2 = o.FDrugi ? ten : inny;
+    TParamTrans t;
+    t.port = c.port;
+    t.predkosc = c.predkosc;
+    return wysylka(s1.tmax, s1.tmin, s1.hmax, s1.hmin, s1.ta, s1.ha, s1.czas, s2.tmax, s2.tmin, s2.hmax, s2.hmin, s2.ta,
+                   s2.ha, s2.czas, o.kanal(), uint8_t(c.adres & 0xFF), t);
+}
+
+int TFkonfigCzujnik::WyslijAlarmyKanalow() {
+    return wyslijKanalyCzuj(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
+}
+
+bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
+    krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
+    if (wyslijKanalyCzuj(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
+        PokazInfo(brakKomunikacjiCzuj);
+        return false;
+    }
+    return true;
+}
+
+int TFkonfigCzujnik::WyslijDeadAlarmyKanalow() {
+    return wyslijKanalyCzuj(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
+}
+
+bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
+    const int16_t progi[] = {dziesiateCzuj(Alarmy.Tmax->value()), dziesiateCzuj(Alarmy.Tmin->value()),
+                             dziesiateCzuj(Alarmy.Hmax->value()), dziesiateCzuj(Alarmy.Hmin->value())};
+    tekst.clear();
+    for (int16_t p : progi) tekst.append(char((uint16_t(p) >> 8) & 0xFF)).append(char(uint16_t(p) & 0xFF));
+    const int minuty = minutyCzestotliwosci();
+    if (zigbit) {
+        tekst.append(char(minuty & 0xFF)).append(char(0x01));
+    } else {
+        const int m = minuty > 240 ? 60 : minuty;
+        tekst.append(char(m & 0xFF)).append(char((m >> 8) & 0xFF));
+    }
+    return true;
+}
+
+bool TFkonfigCzujnik::KrokiUrzadzenia() {
+    const Centralka c = centralka();
+    const uint8_t adres = adresCentralki();
+    const TParamTrans t = transCentralki();
+    const int typ = ComboTyp->currentIndex();
+    // Each failure names the step that the device did not take.
+    const auto blad = [this] {
+        PokazWiadomosc(brakKomunikacjiCzuj + QStringLiteral("\r\n") + krokBledu);
+        return false;
+    };
+    // 1. Interval.
+    krokBledu = QStringLiteral("Nie wysłano częstotliwości rejestracji.");
+    if (podlaczony() && !WyslijCzestotliwosc()) return blad();
+    // 2. Name.
+    if (bylazmianaNazwy && podlaczony()) {
+        krokBledu = QStringLiteral("Nie wysłano nazwy czujnika.");
+        KodWynikuKomunikacji w = 0;
+        const QString nazwa = EditNazwa->text();
+        if (c.typ == VivoVJ)
+            w = WyslijNazweCzujnikaRadioPonow(nazwa, kanal(), adres, t);
+        else if (c.typ == Omnibloc && typ != 28 && typ != 31)
+            w = WyslijNazweCzujnikaOmniblocPonow(nazwa, kanal() - 1, adres, t);
+        else if (c.typ == Omnibloc || c.typ == PavonaPlus)
+            w = WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, kanal(), adres, t);
+        if (w != 0) return blad();
+    }
+    // 3. Alarm limits.
+    if (bylZmienionyAlarm && podlaczony()) {
+        krokBledu = QStringLiteral("Nie wysłano progów alarmowych.");
+        if (c.typ == DoziRazav) {
+            // The radio controller keeps one alarm table for all its sensors.
+            if (!DMbazy || ZapiszAlarmyCentralkiRadiowejPonow(DMbazy->TabelaAlarmowCentralkiRadiowej(c.nr), adres, t) != 0) {
+                PokazInfo(brakKomunikacjiCzuj);
+                return blad();
+            }
+        } else if (c.typ == Klempos || c.typ == KerrowinZQ || c.typ == VivoVJ || c.typ == Omnibloc ||
+                   c.typ == PavonaPlus) {
+            if (!WyslijAlarmy()) return blad();
+        }
+    }
+    // 4. QVSA setup with the alarm limits, unless the interval step already wrote it.
+    if (typ == 9 && bylZmienionyAlarm && kanal() == 1 && !ZapisanoSetupQVSA) {
+        krokBledu = QStringLiteral("Nie wysłano ustawień centralki QVSA.");
+        QByteArray obraz;
+        if (OdczytajSetupQVSAPonow(obraz, adres, t) != 0) return blad();
+        TFunkcjeQVSA f;
+        DekodujFunkcjeQVSA(obraz, f);
+        if (Alarmy.T->isChecked()) {
+            f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
+            f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+        }
+        f.F[14] = int16_t(Alarmy.czas->value());
+        f.F[15] = int16_t(Alarmy.czas->value());
+        if (ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) != 0) return blad();
+        ZapisanoSetupQVSA = true;
+    }
+    // 5. ZigBit radio sensor.
+    krokBledu = QStringLiteral("Nie wysłano konfiguracji czujnika radiowego.");
+    if (typ == 18 && (bylaZmienionyCzest || bylZmienionyAlarm)) {
+        QByteArray tekst;
+        ustawRadioKonfig(tekst, true);
+        if (ZapiszKonfigZIGBEEPonow(kanal(), tekst, adres, t) != 0) return blad();
+    }
+    // 6. Omnibloc and PAVONA radio sensors.
+    if (podlaczony() && bylaZmienionyCzest &&
+        (c.typ == PavonaPlus || (c.typ == Omnibloc && (typ == 28 || typ == 31)))) {
+        QByteArray tekst;
+        ustawRadioKonfig(tekst, false);
+        if (ZapiszKonfigRadioOmniblocPonow(kanal(), tekst, adres, t) != 0) return blad();
+    }
+    return true;
+}
+
+// ---- commands that talk to the device on their own ----
+
+void TFkonfigCzujnik::WyslijOfsety() {
+    if (!bezposredni()) return;
+    const int typ = ComboTyp->currentIndex();
+    const double limitT = (typ == 5 || typ == 6) ? 120 : 20;
+    const double ofT = qBound(-limitT, EditOfsetT->value(), limitT);
+    const double ofH = qBound(-20.0, EditOfsetH->value(), 20.0);
+    const Centralka c = centralka();
+    KodWynikuKomunikacji w = 0;
+    bool obslugiwane = true;
+    if (!podlaczony()) {
+        if (typ >= 1 && typ <= 4) {
+            const uint8_t a = uint8_t(adresRS485);
+            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), a, a, transWlasna());
+        } else {
+            obslugiwane = false;
+        }
+    } else {
+        const uint8_t adres = adresCentralki();
+        const TParamTrans t = transCentralki();
+        switch (c.typ) {
+        case QVDL: {
+            if (TrybPrzezroczystyQVDLPonow(adres, t) != 0) {
+                PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
+                return;
+            }
+            // The controller needs its time to open the way to the sensor; the window keeps painting.
+            const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+            while (std::chrono::steady_clock::now() < koniec) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                QThread::msleep(20);
+            }
+            const uint8_t k = uint8_t(kanal());
+            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), k, k, t);
+            if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
+            PokazOczekiwanie();
+            if (wq != 0) return;
+            break;
+        }
+        case Klempos:
+            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), uint8_t(kanal()), adres, t);
+            break;
+        case VivoVJ:
+            w = WyslijOfsetyZigBitPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+            break;
+        case Omnibloc:
+            if (typ == 28)
+                w = WyslijOfsetyRadioOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+            else
+                w = WyslijOfsetyOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal() - 1, adres, t);
+            break;
+        case DoziRazav:
+        case OmniblocRemote:
+            // The program applies these offsets to the readings itself, or the remote recorder's
+            // image carries them: they are stored, nothing is sent.
+            break;
+        default:
+            obslugiwane = false;
+            break;
+        }
+    }
+    if (!obslugiwane) {
+        PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany ofsetów"));
+        return;
+    }
+    if (w != 0) {
+        PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        return;
+    }
+    zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + QString::asprintf("%1.1f", ofT) +
+                            QStringLiteral(" H: ") + QString::asprintf("%1.1f", ofH));
+    if (NumerWBazie > 0)
+        wykonajZapisCzuj(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
+                                    "nr_czujnika = :NR"),
+                     {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"OFSETWILG", int(std::lround(ofH * 10))},
+                      {"NR", NumerWBazie}});
+    if (NumerWBazie > 0 && c.typ == OmniblocRemote && podlaczony() && DMbazy) DMbazy->WystawRemoteKonfig(c.nr);
+    PokazInfo(QStringLiteral("OK"));
+}
+
+void TFkonfigCzujnik::UstawJednostke() {
+    if (!bezposredni()) return;
+    const int typ = ComboTyp->currentIndex();
+    const Centralka c = centralka();
+    int32_t jednostka = int32_t(jedn1);
+    TParamTrans t;
+    if (typ == 7 || typ == 9 || typ == 12 || typ == 13 || typ == 14) {
+        t = transCentralki();
+        Zastepcze::PokazZmianeJednostki(jednostka, adresCentralki(), t, 0, typ == 9 ? 1 : 0, c.typ,
+                                        typ == 9 ? 0 : c.nrSeryjny);
+        jedn1 = uint32_t(jednostka);
+        wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+                                    "NR_CENTRALKI = :NR_CENTRALKI"),
+                     {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
+        return;
+    }
+    if (podlaczony()) {
+        t = transCentralki();
+        Zastepcze::PokazZmianeJednostki(jednostka, adresCentralki(), t, kanal(), 1, c.typ, 0);
+        jedn1 = uint32_t(jednostka);
+        if (c.typ == Omnibloc || c.typ == PavonaPlus)
+            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+                                        "TYP_CZUJNIKA <> 28 and NR_CENTRALKI = :NR_CENTRALKI"),
+                         {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
+        else
+            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+                         {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
+        return;
+    }
+    Zastepcze::PokazZmianeJednostki(jednostka, uint8_t(adresRS485), transWlasna(), 0, 0, 0, 0);
+    jedn1 = uint32_t(jednostka);
+    wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+                 {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
+}
+
+void TFkonfigCzujnik::KonfigurujLicznik() {
+    if (!bezposredni()) return;
+    const int typ = ComboTyp->currentIndex();
+    if (typ == 16) {
+        QByteArray dane;
+        if (CzytajDaneLicznikQVTPonow(dane, uint8_t(adresRS485), transWlasna()) != 0) {
+            PokazWiadomosc(QStringLiteral("Brak komunikacji"));
+            return;
+        }
+        Zastepcze::PokazKonfiguracjeLicznika(transWlasna(), uint8_t(adresRS485), dane);
+    } else if (typ == 21) {
+        FdaneLicznika.jedn1 = jedn1;
+        FdaneLicznika.jedn2 = jedn2;
+        if (Zastepcze::PokazKonfiguracjeLicznikaRadio(transWlasna(), adresCentralki(), kanal(), FdaneLicznika)) {
+            jedn1 = FdaneLicznika.jedn1;
+            jedn2 = FdaneLicznika.jedn2;
+            if (NumerWBazie > 0) zamienKonfiguracjeLicznika(NumerWBazie);
+        }
+    }
+}
+
+void TFkonfigCzujnik::UstawStanLicznika() {
+    if (!bezposredni()) return;
+    Zastepcze::PokazUstawienieLicznika(transWlasna(), uint8_t(adresRS485));
+}
+
+void TFkonfigCzujnik::CzytajOfsetyKlempo() {
+    if (!bezposredni()) return;
+    QByteArray d;
+    if (CzytajOfsetKlemposPonow(d, adresCentralki(), uint8_t(kanal()), transCentralki()) != 0 || d.size() < 4) return;
+    EditOfsetT->setValue(int16_t((uint8_t(d[0]) << 8) | uint8_t(d[1])) / 10.0);
+    EditOfsetH->setValue(int16_t((uint8_t(d[2]) << 8) | uint8_t(d[3])) / 10.0);
+}
