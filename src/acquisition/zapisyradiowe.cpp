@@ -1,6 +1,7 @@
 #include "zapisyradiowe.h"
 
 #include "dmbazy.h"
+#include "czasurzadzenia.h"
 #include "zegar.h"
 
 #include <cmath>
@@ -137,4 +138,134 @@ void ZapisStronyRadiowej::Zapisz(int nr, int klucz, int nr_strony, const Ustawie
     d.ustawParametr(QStringLiteral("CZAS_DO"), probki.back().czas);
     d.ustawParametr(QStringLiteral("DATA_SCIAGNIECIA"), Zegar::teraz());
     d.wykonaj();
+}
+
+namespace {
+QVariant Pierwszy(TransakcjaBazy& tr, const char* sql, std::initializer_list<std::pair<const char*, QVariant>> p) {
+    ZapytanieBazy q(tr, QString::fromLatin1(sql));
+    for (const auto& [n, w] : p) q.ustawParametr(QLatin1String(n), w);
+    q.otworz();
+    const QVariant v = q.eof() ? QVariant() : q.pole(0);
+    q.zamknij();
+    return v;
+}
+void Wykonaj(TransakcjaBazy& tr, const char* sql, std::initializer_list<std::pair<const char*, QVariant>> p) {
+    ZapytanieBazy q(tr, QString::fromLatin1(sql));
+    for (const auto& [n, w] : p) q.ustawParametr(QLatin1String(n), w);
+    q.wykonaj();
+}
+bool WykonajBezDuplikatu(TransakcjaBazy& tr, const char* sql, std::initializer_list<std::pair<const char*, QVariant>> p) {
+    try {
+        Wykonaj(tr, sql, p);
+        return true;
+    } catch (const BladBazy& b) {
+        if (!JestBledemDuplikatu(b)) throw;
+        return false;
+    }
+}
+}  // namespace
+
+void OznaczSprawdzone(TransakcjaBazy& tr, int nr, int coIle, const QDateTime& czas) {
+    const qint64 L = qint64(coIle) * 60000 + 30000;
+    const QVariant nastepny = Pierwszy(tr,
+                                       "select first 1 czas_odczytu from odczyty where nr_czujnika=:nr_czujnika and "
+                                       "czas_odczytu>:czas_odczytu order by czas_odczytu",
+                                       {{"nr_czujnika", nr}, {"czas_odczytu", czas}});
+    if (!nastepny.isNull() && czas.msecsTo(nastepny.toDateTime()) > L)
+        WykonajBezDuplikatu(tr, "insert into dziury (nr_czujnika,czas_odczytu,sprawdzone) values (:nr,:czas,0)",
+                            {{"nr", nr}, {"czas", czas}});
+    const QVariant dziura = Pierwszy(tr,
+                                     "select first 1 czas_odczytu from dziury where nr_czujnika=:nr_czujnika and "
+                                     "czas_odczytu<:czas_odczytu order by czas_odczytu desc",
+                                     {{"nr_czujnika", nr}, {"czas_odczytu", czas}});
+    if (!dziura.isNull() && dziura.toDateTime().msecsTo(czas) <= L)
+        Wykonaj(tr, "delete from dziury where nr_czujnika = :nr and czas_odczytu = :czas",
+                {{"nr", nr}, {"czas", dziura}});
+    const QVariant poprzedni = Pierwszy(tr,
+                                        "select first 1 czas_odczytu from odczyty where nr_czujnika=:nr_czujnika and "
+                                        "czas_odczytu<:czas_odczytu order by czas_odczytu desc",
+                                        {{"nr_czujnika", nr}, {"czas_odczytu", czas}});
+    if (poprzedni.isNull()) return;
+    const QVariant s = Pierwszy(tr, "select sprawdzone from dziury where nr_czujnika=:nr and czas_odczytu=:czas",
+                                {{"nr", nr}, {"czas", poprzedni}});
+    Wykonaj(tr, "delete from dziury where nr_czujnika = :nr and czas_odczytu = :czas", {{"nr", nr}, {"czas", poprzedni}});
+    if (poprzedni.toDateTime().msecsTo(czas) > L)
+        Wykonaj(tr, "insert into dziury (nr_czujnika,czas_odczytu,sprawdzone) values (:nr,:czas,:s)",
+                {{"nr", nr}, {"czas", poprzedni}, {"s", s.isNull() ? 0 : s.toInt()}});
+}
+
+bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn, int nr) {
+    auto b = [&wyn](int i) { return uint8_t(wyn[i]); };
+    if (wyn.size() < 14) return true;
+    if (((b(3) << 8) | b(4)) != wyn.size()) return true;
+    const auto poczatek = CzasUrzadzenia::z(2000 + b(7), b(8), b(9), b(10), b(11), 0);
+    if (!poczatek) return true;
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Edycja);
+    try {
+        tr.start();
+        UstawieniaZapisuRadiowego u;
+        if (!CzytajUstawieniaZapisuRadiowego(tr, nr, u)) {
+            tr.rollback();
+            return true;
+        }
+        auto odczyt = [&](const QDateTime& czas, double t, double h) {
+            WykonajBezDuplikatu(tr,
+                                "insert into odczyty (nr_czujnika,czas_odczytu,temp,wilgotnosc) "
+                                "values (:nr_czujnika,:czas_odczytu,:temp,:wilgotnosc)",
+                                {{"nr_czujnika", nr}, {"czas_odczytu", czas}, {"temp", t}, {"wilgotnosc", h}});
+            OznaczSprawdzone(tr, nr, u.coIle, czas);
+        };
+        if (b(12) == 0) {
+            // No samples; the device may still mark the time.
+            if (b(13) & 8) odczyt(poczatek->lokalny(), -300000, -300000);
+        } else {
+            int licznik = u.coIle;
+            int poprzT = 0, poprzH = 0;
+            CzasUrzadzenia czas = *poczatek;
+            for (int i = 14; i + 2 < wyn.size() - 2; i += 3) {
+                const QDateTime c = czas.lokalny();
+                const double T = Fahrenheit(u.jednTemp, int16_t((b(i) << 8) | b(i + 1)) / 10.0);
+                const double H = b(i + 2) == 0 ? BrakKanalu : double(b(i + 2));
+                if (u.coIle > 0 && licznik == u.coIle) {
+                    odczyt(c, T, H);
+                    licznik = 0;
+                }
+                const int ts = StanAlarmuRadiowego(u.alarmT > 0, T, u.tMin, u.tMax);
+                const int hs = H == BrakKanalu ? 0 : StanAlarmuRadiowego(u.alarmH > 0, H, u.hMin, u.hMax);
+                if (ts != poprzT || hs != poprzH) {
+                    bool zapisac = true;
+                    if (ts == 0 && hs == 0) {
+                        // An all-clear only after a row that was not one.
+                        ZapytanieBazy q(tr, QStringLiteral("select first 1 TEMP, WILGOTNOSC, DRZWI, TRANSMISJA from alarmy "
+                                                           "where nr_czujnika = :nr and czas_alarmu< :czas order by "
+                                                           "czas_alarmu desc"));
+                        q.ustawParametr(QStringLiteral("nr"), nr);
+                        q.ustawParametr(QStringLiteral("czas"), c);
+                        q.otworz();
+                        if (!q.eof())
+                            zapisac = !(q.pole(0).toInt() == 0 && q.pole(1).toInt() == 0 && q.pole(2).toInt() == 0 &&
+                                        q.pole(3).toInt() == 0);
+                        q.zamknij();
+                    }
+                    if (zapisac)
+                        WykonajBezDuplikatu(tr,
+                                            "insert into alarmy (NR_CZUJNIKA, CZAS_ALARMU,TEMP, WILGOTNOSC,transmisja,"
+                                            "drzwi) values (:NR_CZUJNIKA, :CZAS_ALARMU,:TEMP, :WILGOTNOSC,0,0)",
+                                            {{"NR_CZUJNIKA", nr}, {"CZAS_ALARMU", c}, {"TEMP", ts}, {"WILGOTNOSC", hs}});
+                }
+                poprzT = ts;
+                poprzH = hs;
+                czas = czas.plusMinuty(1);
+                ++licznik;
+            }
+        }
+        tr.commit();
+        return true;
+    } catch (const BladBazy&) {
+        try {
+            tr.rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
 }

@@ -46,3 +46,15 @@ private:
     TransakcjaBazy& tr_;
     std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qZapiszAlarm_, qPoprzedniOdczyt_, qUsunStrone_, qDodajStrone_;
 };
+
+// Gap bookkeeping of old radio controllers around one reading row of sensor nr at czas (interval
+// coIle minutes): a gap starts at a reading whose next reading is more than an interval and half a
+// minute later, and is closed by a reading that fills it. Inside the caller's transaction; throws
+// BladBazy.
+void OznaczSprawdzone(TransakcjaBazy& tr, int nr, int coIle, const QDateTime& czas);
+
+// Stores an old radio controller's answer to a gap re-read (samples a minute apart from the time in
+// bytes 7-11) for sensor nr: readings every interval, alarm changes and the gap bookkeeping, in one
+// transaction of its own on the connection, committed once. An answer whose length field or time is
+// wrong stores nothing. False only when the database failed (nothing of the answer is then stored).
+bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn, int nr);
