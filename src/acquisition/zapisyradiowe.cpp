@@ -269,3 +269,19 @@ bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn,
         return false;
     }
 }
+
+bool OznaczSprawdzoneWBazie(PolaczenieBazy& baza, int nr, int coIle, const QDateTime& czas) {
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Edycja);
+    try {
+        tr.start();
+        OznaczSprawdzone(tr, nr, coIle, czas);
+        tr.commit();
+        return true;
+    } catch (const BladBazy&) {
+        try {
+            tr.rollback();
+        } catch (const BladBazy&) {
+        }
+        return false;
+    }
+}

@@ -58,3 +58,7 @@ void OznaczSprawdzone(TransakcjaBazy& tr, int nr, int coIle, const QDateTime& cz
 // transaction of its own on the connection, committed once. An answer whose length field or time is
 // wrong stores nothing. False only when the database failed (nothing of the answer is then stored).
 bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn, int nr);
+
+// The same bookkeeping in a transaction of its own on the connection, committed (the live reading
+// intake's row is already committed); false when the database failed.
+bool OznaczSprawdzoneWBazie(PolaczenieBazy& baza, int nr, int coIle, const QDateTime& czas);
