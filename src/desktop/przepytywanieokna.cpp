@@ -21,7 +21,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
       dm_(dm),
       harmonogram_(*this, stan_),
       most_([&okno] { return okno.wychodzenie.load(); }),
-      przyjecie_(dm, dm2, [&okno] {
+      przyjecie_(dm, dm2, [&okno, &dm] {
           OtoczeniePrzyjecia o;
           o.zamykanie = [&okno] { return okno.wychodzenie.load() || okno.trybwychodzenia.load(); };
           o.zapiszSygnal = [&okno] { return okno.ustawienia.ZapiszSygnal; };
