@@ -18,6 +18,7 @@
 #ifdef PAVONA_KREATORY
 #include "czujnik.h"
 #include "kreatory.h"
+#include "serwis.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     // The installation wizard (start-up on a database without controllers, menu) and the new-sensor wizard.
     PodlaczKreatory(*fmain, przepytywanie);
     PodlaczKonfiguracjeCzujnika(*fmain);
+    PodlaczSerwis(*fmain, przepytywanie);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);

@@ -76,7 +76,9 @@ void TMyThread::PobierzStrony(TDaneCzujnikaWatku& r) {
     if (stan_.PierwszyOdczytPoUrucomieniu || !dm || !dm->IBDatabase1.otwarte()) return;
     const bool automat = AutomatycznyOdczytRejestracji.load();
     const int ty = r.typ;
-    if ((ty == 5 || ty == 6) && automat && !stan_.StaraCentralkaRadiowa) {
+    if ((ty == 5 || ty == 6) && automat && stan_.StaraCentralkaRadiowa) {
+        if (r.sprawdzone_dziury > 0) UzupelnijDziure(r);
+    } else if ((ty == 5 || ty == 6) && automat) {
         CzytajStronyFlash(r);
     } else if ((ty == 18 || ty == 21 || ty == 23) && automat && blad == 0) {
         CzytajStronyVJ(r);

@@ -192,6 +192,7 @@ void TMyThread::WczytajListeAktywnych() {
             }
         }
         TDaneCzujnikaWatku r;
+        bool radiowaStara = false;
         r.typ = typCzujnika;
         r.numer = I(q, "NR_CZUJNIKA");
         r.adresRsCzuj = I(q, "ADRESRS485");
@@ -250,6 +251,7 @@ void TMyThread::WczytajListeAktywnych() {
                 const int typCentralki = I(c, "TYP_CENTRALKI");
                 c.zamknij();
                 if (r.soft == 0) ZapytajOWersje(r, typCentralki);
+                radiowaStara = podl == 1 && typCentralki == 1 && TrybPracy == 1 && stan_.StaraCentralkaRadiowa;
             }
             r.nr_w_centr = I(q, "NR_W_CENTRALCE");
         } else {
@@ -267,6 +269,7 @@ void TMyThread::WczytajListeAktywnych() {
         f.otworz();
         if (!f.eof()) r.koniecStronyFlash = T(f, "CZAS_DO");
         f.zamknij();
+        if (radiowaStara) WybierzDziure(r, I(q, "COILEREJESTRACJA"));
         ListaAk.push_back(std::move(r));
     }
     q.zamknij();

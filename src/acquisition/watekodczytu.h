@@ -174,6 +174,10 @@ private:
     void KomunikatStatusu(const QString& tekst);
     // Recorded-page downloads (stronywatku.cpp): counters move only after the page is stored.
     void PobierzStrony(TDaneCzujnikaWatku& r);
+    // Gap re-reads of old radio controllers (dziurywatku.cpp): the gap chosen while the list is
+    // built, and its re-read with the answer stored on the thread's connection.
+    void WybierzDziure(TDaneCzujnikaWatku& r, int coIle);
+    void UzupelnijDziure(TDaneCzujnikaWatku& r);
     void CzytajStronyFlash(TDaneCzujnikaWatku& r);
     void CzytajStronyVJ(TDaneCzujnikaWatku& r);
     void CzytajStronyCentralki(TDaneCzujnikaWatku& r);

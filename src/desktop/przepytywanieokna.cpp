@@ -12,6 +12,7 @@
 #include "watekodczytu.h"
 #include "wykresglowny.h"
 #include "wspolne.h"
+#include "zapisyradiowe.h"
 
 #include <QTimer>
 
@@ -20,11 +21,14 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
       dm_(dm),
       harmonogram_(*this, stan_),
       most_([&okno] { return okno.wychodzenie.load(); }),
-      przyjecie_(dm, dm2, [&okno] {
+      przyjecie_(dm, dm2, [&okno, &dm] {
           OtoczeniePrzyjecia o;
           o.zamykanie = [&okno] { return okno.wychodzenie.load() || okno.trybwychodzenia.load(); };
           o.zapiszSygnal = [&okno] { return okno.ustawienia.ZapiszSygnal; };
           o.staraCentralkaRadiowa = [&okno] { return okno.ustawienia.WersjaCentralkiRadiowej == 0; };
+          o.oznaczSprawdzone = [&dm](int nr, int coIle, const QDateTime& minuta) {
+              OznaczSprawdzoneWBazie(dm.IBDatabase1, nr, coIle, minuta);
+          };
           o.aktualizujPoOdczycie = [&okno](const ArgumentyKafelka& a) {
               okno.AktualizujPoOdczycie(a.nr, a.d, a.stany.A1, a.stany.A2, a.stany.P1, a.stany.P2, a.stany.D1,
                                         a.stany.D2, a.czasy, a.kodBledu, false);

@@ -1,0 +1,125 @@
+#include "fkonfiglicznikradio.h"
+
+#include "komunikaty.h"
+#include "ponowradio.h"
+#include "uslugiserwisu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
+namespace {
+// Rounded to the nearest whole number, halves to the even one.
+double ZaokraglijDoParzystej(double x) { return std::nearbyint(x); }
+
+// Digits after the first decimal separator of the value as text.
+int LiczbaMiejsc(double v) {
+    const QString tekst = QString::number(v, 'g', 15);
+    int i = tekst.indexOf(QLatin1Char(','));
+    if (i < 0) i = tekst.indexOf(QLatin1Char('.'));
+    return i < 0 ? 0 : int(tekst.size() - i - 1);
+}
+}  // namespace
+
+bool UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie, QByteArray& bajty) {
+    if (stala == 0) return false;
+    // Pulses per unit travel as their reciprocal, units per pulse.
+    if (jednostkaStalej >= 3) stala = ZaokraglijDoParzystej(1.0 / stala * 100000.0) / 100000.0;
+    const int miejsca = LiczbaMiejsc(stala);
+    const uint32_t m = uint32_t(qint64(ZaokraglijDoParzystej(stala * std::pow(10.0, miejsca))));
+    const int klasa = (jednostkaStalej == 0 || jednostkaStalej == 3) ? 2 : (jednostkaStalej == 2 || jednostkaStalej == 5) ? 1 : 0;
+    const int w = wyswietlanie >= 15 ? 0 : wyswietlanie;
+    bajty = QByteArray(7, '\0');
+    for (int i = 0; i < 4; ++i) bajty[i] = char((m >> (8 * (3 - i))) & 0xFF);
+    bajty[4] = char(60);
+    bajty[5] = char((klasa << 4) | (miejsca & 0x0F));
+    bajty[6] = char(((w / 5) << 4) | (w % 5));
+    return true;
+}
+
+Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Konfiguracja"));
+    auto* uklad = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    EditStala = new QDoubleSpinBox(this);
+    EditStala->setDecimals(5);
+    EditStala->setRange(0, 1000000);
+    EditStala->setValue(1.0);
+    f->addRow(QStringLiteral("Stała licznika"), EditStala);
+    ComboJednostkaStalej = new QComboBox(this);
+    ComboJednostkaStalej->addItems({QStringLiteral("ml/imp"), QStringLiteral("l/imp"), QStringLiteral("m3/imp"),
+                                    QStringLiteral("imp/ml"), QStringLiteral("imp/l"), QStringLiteral("imp/m3")});
+    ComboJednostkaStalej->setCurrentIndex(1);
+    f->addRow(QStringLiteral("jednostka stałej licznika"), ComboJednostkaStalej);
+    ComboWyswietlanie = new QComboBox(this);
+    ComboWyswietlanie->addItems(
+        {QStringLiteral("x100  l/min"), QStringLiteral("x10    l/min"), QStringLiteral("x1      l/min"),
+         QStringLiteral("x.x     l/min"), QStringLiteral("x.xx    l/min"), QStringLiteral("x100  m3/min"),
+         QStringLiteral("x10    m3/min"), QStringLiteral("x1      m3/min"), QStringLiteral("x.x     m3/min"),
+         QStringLiteral("x.xx   m3/min"), QStringLiteral("x100  ml/min"), QStringLiteral("x10    ml/min"),
+         QStringLiteral("x1      ml/min"), QStringLiteral("x.x     ml/min"), QStringLiteral("x.xx    ml/min"),
+         QString(), QString(), QString()});
+    ComboWyswietlanie->setCurrentIndex(2);
+    f->addRow(QStringLiteral("Sposób wyświetlania"), ComboWyswietlanie);
+    uklad->addLayout(f);
+    auto* p = new QHBoxLayout;
+    ButtonWyslij = new QPushButton(QStringLiteral("Wyślij"), this);
+    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    p->addWidget(ButtonWyslij);
+    p->addWidget(ButtonZamknij);
+    uklad->addLayout(p);
+    connect(ButtonWyslij, &QPushButton::clicked, this, &Tfkonfiglicznikradio::WyslijClick);
+    connect(ButtonZamknij, &QPushButton::clicked, this, [this] {
+        wynik = false;
+        reject();
+    });
+}
+
+void Tfkonfiglicznikradio::WyslijClick() {
+    QByteArray bajty;
+    if (!UstawieniaLicznikaRadio(EditStala->value(), ComboJednostkaStalej->currentIndex(),
+                                 ComboWyswietlanie->currentIndex(), bajty)) {
+        PokazWiadomosc(QStringLiteral("Stała przepływu nie może być 0"));
+        return;
+    }
+    {
+        UslugiSerwisu::WymianaUrzadzenia wymiana;
+        if (!wymiana.dozwolona()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int w = ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t);
+        QApplication::restoreOverrideCursor();
+        PokazWiadomosc(w == 0 ? QStringLiteral("OK") : QStringLiteral("Brak komunikacji"));
+        // The sensor dialog stores the settings only when the device took them.
+        wynik = w == 0;
+    }
+    accept();
+}
+
+bool PokazKonfiguracjeLicznikaRadio(TParamTrans t, uint8_t adres, int32_t fwcentralce, TDaneKonfigLicznikRadio& dane) {
+    auto okno = std::make_unique<Tfkonfiglicznikradio>();
+    okno->t = t;
+    okno->adres = adres;
+    okno->fwcentralce = fwcentralce;
+    okno->ComboJednostkaStalej->setCurrentIndex(dane.jednstalejLicz);
+    okno->EditStala->setValue(dane.przel);
+    okno->ComboWyswietlanie->setCurrentIndex(dane.jednwys);
+    WykonajModalnie(*okno);
+    dane.jednstalejLicz = okno->ComboJednostkaStalej->currentIndex();
+    dane.przel = okno->EditStala->value();
+    dane.jednwys = okno->ComboWyswietlanie->currentIndex();
+    dane.jedn1 = dane.jednwys + 25;
+    switch (dane.jednstalejLicz) {
+    case 2:
+    case 5: dane.jedn2 = 24; break;
+    case 0:
+    case 3: dane.jedn2 = 40; break;
+    default: dane.jedn2 = 23; break;
+    }
+    return okno->wynik;
+}

@@ -1,0 +1,107 @@
+#include "fzmianajednostki.h"
+
+#include "czekajms.h"
+#include "komunikaty.h"
+#include "obrazyparametrow.h"
+#include "ponowomnibloc.h"
+#include "ponowqvdl.h"
+#include "ponowqvt.h"
+#include "ponowzq.h"
+#include "uslugiserwisu.h"
+#include "zastepcze_serwis.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <memory>
+
+TFZmianaJednostki::TFZmianaJednostki(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Ustawienie jednostki temperatury"));
+    auto* uklad = new QVBoxLayout(this);
+    auto* grupa = new QGroupBox(QStringLiteral(" Temperatura w stopniach "), this);
+    auto* g = new QVBoxLayout(grupa);
+    Celsjusza = new QRadioButton(QStringLiteral("Celsjusza"), grupa);
+    Fahrenheit = new QRadioButton(QStringLiteral("Fahrenheit"), grupa);
+    g->addWidget(Celsjusza);
+    g->addWidget(Fahrenheit);
+    Celsjusza->setChecked(true);
+    uklad->addWidget(grupa);
+    auto* p = new QHBoxLayout;
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    p->addWidget(ButtonOK);
+    p->addWidget(ButtonAnuluj);
+    uklad->addLayout(p);
+    connect(ButtonOK, &QPushButton::clicked, this, &TFZmianaJednostki::OKClick);
+    connect(ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TFZmianaJednostki::indeks() const { return Fahrenheit->isChecked() ? 1 : 0; }
+
+void TFZmianaJednostki::ustawIndeks(int i) { (i == 1 ? Fahrenheit : Celsjusza)->setChecked(true); }
+
+bool TFZmianaJednostki::wyslij(uint8_t jedn) {
+    if (centr) {
+        switch (Typ_centralki) {
+        case 13:
+        case 1:
+            return true;
+        case 12:
+        case 14:
+            return ZmienJednoskeOmniblocPonow(adres, jedn, t) == 0;
+        case 0: {
+            if (TrybPrzezroczystyQVDLPonow(adres, t) != 0) return false;
+            // The controller needs time to open its line to the sensor.
+            QCoreApplication::processEvents();
+            CzekajMs(2000);
+            QCoreApplication::processEvents();
+            const bool wynik = ZmienJednoskeQVTPonow(uint8_t(nr_w_centr), jedn, t) == 0;
+            Zastepcze::PokazOczekiwanie();
+            return wynik;
+        }
+        case 3: {
+            QByteArray odp;
+            if (OdczytajSetupQVSAPonow(odp, adres, t) != 0) return false;
+            TFunkcjeQVSA f;
+            DekodujFunkcjeQVSA(odp, f);
+            f.F[11] = jedn;
+            return ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) == 0;
+        }
+        default:
+            return false;
+        }
+    }
+    if (Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, nr_seryjny_centr, t) == 0;
+    return ZmienJednoskeQVTPonow(adres, jedn, t) == 0;
+}
+
+void TFZmianaJednostki::OKClick() {
+    {
+        UslugiSerwisu::WymianaUrzadzenia wymiana;
+        if (wymiana.dozwolona()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ok = wyslij(uint8_t(indeks()));
+            QApplication::restoreOverrideCursor();
+            if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
+        }
+    }
+    accept();
+}
+
+bool PokazZmianeJednostki(int32_t& jednostka, uint8_t adres, TParamTrans t, int32_t nr_w_centr, bool centr,
+                          int32_t Typ_centralki, int32_t nr_seryjny_centr) {
+    auto okno = std::make_unique<TFZmianaJednostki>();
+    okno->adres = adres;
+    okno->t = t;
+    okno->nr_w_centr = nr_w_centr;
+    okno->centr = centr;
+    okno->Typ_centralki = Typ_centralki;
+    okno->nr_seryjny_centr = nr_seryjny_centr;
+    okno->ustawIndeks(jednostka);
+    WykonajModalnie(*okno);
+    if (okno->ok) jednostka = okno->indeks();
+    return false;
+}

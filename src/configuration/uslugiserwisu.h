@@ -1,0 +1,30 @@
+#pragma once
+// What the sensor service windows need from the main window: its work mode and the polling hold
+// around their device exchanges. The program connects them at start-up; until then the workstation
+// counts as polling directly with nothing to hold (tests set what they need).
+
+#include <functional>
+
+namespace UslugiSerwisu {
+// 1 direct, 2 network client.
+extern std::function<int()> TrybPracy;
+extern std::function<void()> WylaczPrzepytywanie;
+extern std::function<void()> WlaczPrzepytywanie;
+void PrzywrocDomyslne();
+
+// A device exchange of a service window: holds polling while it lives. In network-client mode the
+// line belongs to another workstation: the exchange is refused with a box and dozwolona() is false.
+class WymianaUrzadzenia {
+public:
+    WymianaUrzadzenia();
+    ~WymianaUrzadzenia();
+    WymianaUrzadzenia(const WymianaUrzadzenia&) = delete;
+    WymianaUrzadzenia& operator=(const WymianaUrzadzenia&) = delete;
+    bool dozwolona() const { return dozwolona_; }
+
+private:
+    bool dozwolona_ = false;
+};
+// The box of a refused exchange.
+QString TekstTrybuKlienta();
+}  // namespace UslugiSerwisu

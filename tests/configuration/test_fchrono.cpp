@@ -1,0 +1,193 @@
+// Re-timing a radio sensor's recorded pages: the pages read back from the sensor's page file are laid
+// back from the memory's reference time, stored in place of the readings and alarm rows from the
+// chosen date, and their STRONY rows follow; a job that cannot replace what it deletes (a page
+// missing or undecodable, no interval, no reference time, a failing statement) changes nothing.
+
+#include "fchrono.h"
+#include "folderprogramu.h"
+#include "stanowiskokreatora.h"
+#include "wspolne.h"
+
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Czujnik = 3;
+constexpr int Klucz = 2000004;  // controller 2, position 4
+const QDate Dzien(2024, 6, 10);
+const QDateTime Start(Dzien, QTime(0, 0));
+
+QDateTime Cz(int g, int m, QDate d = Dzien) { return QDateTime(d, QTime(g, m)); }
+
+// A page file line: the data page answer with the page (old header format) at byte 10: the header
+// sample and nine repeats of it, ten samples a minute apart.
+QByteArray LiniaStrony(int nr, double temp, const QDateTime& naglowek) {
+    QByteArray l(540, '\0');
+    auto b = [&l](int i, int v) { l[10 + i] = char(v); };
+    const int t = int(std::lround(temp * 10));
+    b(0, naglowek.time().hour());
+    b(1, naglowek.date().day());
+    b(2, naglowek.date().month());
+    b(3, naglowek.date().year() - 2000);
+    b(4, naglowek.time().minute());
+    b(5, 45);
+    b(6, t & 0xFF);
+    b(7, (t >> 8) & 0xFF);
+    b(8, nr >> 8);
+    b(9, nr & 0xFF);
+    b(10, 0x09);
+    return l;
+}
+
+class Chronologizacja : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        StanowiskoKreatora::SetUp();
+        sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, podldocentrli, nr_centralki, nr_w_centralce, "
+            "coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_aktywny, jedn_temp, ofsettemp, "
+            "ofsetwilg) values (3, 'Mroźnia', 5, 1, 2, 4, 5, 1, 0, 22.5, 0, 0, 0, 0)");
+        // The memory's reference time and the pages as the download registered them: page 1 is the
+        // newest begun before the chosen day.
+        sql("insert into strony (nr_czujnika, nr_strony, czas_od) values (:k, -1, :t)",
+            {{"k", Klucz}, {"t", Cz(8, 0)}});
+        for (int p = 1; p <= 3; ++p)
+            sql("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do) values (:k, :p, :od, :do)",
+                {{"k", Klucz}, {"p", p}, {"od", Cz(p == 1 ? 23 : 0, 10 * p, p == 1 ? Dzien.addDays(-1) : Dzien)},
+                 {"do", Cz(p == 1 ? 23 : 0, 10 * p + 9, p == 1 ? Dzien.addDays(-1) : Dzien)}});
+        // Readings before the chosen date stay; those from it on are replaced.
+        for (QDateTime c : {Cz(23, 1, Dzien.addDays(-1)), Cz(23, 6, Dzien.addDays(-1)), Cz(7, 11), Cz(7, 16)})
+            sql("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (3, :c, 99, 50)",
+                {{"c", c}});
+        for (QDateTime c : {Cz(22, 0, Dzien.addDays(-1)), Cz(7, 12)})
+            sql("insert into alarmy (nr_czujnika, czas_alarmu, temp, wilgotnosc, transmisja, drzwi) "
+                "values (3, :c, 2, 0, 0, 0)",
+                {{"c", c}});
+        ASSERT_TRUE(QDir(sciezka(QString())).mkpath(QStringLiteral("data")));
+    }
+
+    void plikStron(const QList<int>& strony) {
+        QFile f(sciezka(QStringLiteral("data/%1.txt").arg(Klucz)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int p : strony) {
+            f.write(BajtyNaHex(LiniaStrony(p, 20.0 + p, Cz(12, p, Dzien.addDays(-1)))).toLatin1() + "\r\n");
+            f.write("\r\n");
+        }
+    }
+
+    QStringList odczyty() {
+        return wiersze(QStringLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = 3 "
+                                      "order by czas_odczytu"));
+    }
+    QStringList alarmy() {
+        return wiersze(QStringLiteral("select czas_alarmu, temp from alarmy where nr_czujnika = 3 order by czas_alarmu"));
+    }
+    QStringList strony() {
+        return wiersze(QStringLiteral("select nr_strony, czas_od, czas_do from strony where nr_czujnika = 2000004 "
+                                      "order by nr_strony"));
+    }
+    QStringList stan() { return odczyty() + QStringList{"|"} + alarmy() + QStringList{"|"} + strony(); }
+};
+
+}  // namespace
+
+TEST_F(Chronologizacja, StartInTheWindowReplacesTheReadingsFromTheChosenDayWithTheRetimedPages) {
+    plikStron({1, 2, 3});
+    UstawHakDialogow([](QDialog& d) {
+        auto& okno = dynamic_cast<TfChrono&>(d);
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Chronologizacja"));
+        okno.DataOd->setDate(Dzien);
+        okno.ButtonStart->click();
+        return okno.result();
+    });
+    PokazChronologizacje(Czujnik, 4, QDateTime(), QDateTime());
+    UstawHakDialogow(nullptr);
+
+    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("Chronologizacja zakończona sukcesem")});
+    // Page 3 ends at the reference time, each older page ends on the minute the next one begins; the
+    // samples before the first one on the interval grid of the newest page's oldest sample (7:51) are
+    // not stored; the rest are stored every 5 minutes as the readings before the date continue.
+    EXPECT_EQ(odczyty(), (QStringList{"23:01:00/99", "23:06:00/99", "07:36:00/21", "07:41:00/21", "07:46:00/22",
+                                      "07:51:00/23", "07:56:00/23"}));
+    // Page 3 (23 degrees) is above the limit from its first sample; the rows from the date were dropped.
+    EXPECT_EQ(alarmy(), (QStringList{"22:00:00/2", "07:51:00/2"}));
+    EXPECT_EQ(strony(), (QStringList{"-1/08:00:00/", "1/07:33:00/07:42:00", "2/07:42:00/07:51:00",
+                                     "3/07:51:00/08:00:00"}));
+}
+
+TEST_F(Chronologizacja, RefusedJobsChangeNothing) {
+    struct Przypadek {
+        const char* opis;
+        QList<int> strony;
+        std::function<void()> przygotuj;
+        WynikChronologizacji wynik;
+    };
+    const std::vector<Przypadek> przypadki{
+        {"a page missing between the first and the newest", {1, 3}, {}, WynikChronologizacji::BrakKompletnychDanych},
+        {"the first page missing", {2, 3}, {}, WynikChronologizacji::BrakKompletnychDanych},
+        {"no page file", {}, {}, WynikChronologizacji::BrakKompletnychDanych},
+        {"interval 0",
+         {1, 2, 3},
+         [this] { sql("update czujniki set coilerejestracja = 0 where nr_czujnika = 3"); },
+         WynikChronologizacji::BrakOdstepu},
+        {"no reference time yet",
+         {1, 2, 3},
+         [this] { sql("update strony set czas_od = null where nr_czujnika = 2000004 and nr_strony = -1"); },
+         WynikChronologizacji::BrakCzasuOdniesienia},
+        {"a page that does not decode",
+         {1, 2, 3},
+         [this] {
+             // A two-byte code begun at the page's last byte.
+             QByteArray l = LiniaStrony(2, 22, Cz(12, 2, Dzien.addDays(-1)));
+             l[10 + 10] = char(0x01);
+             for (int i = 11; i < 511; ++i) l[10 + i] = char(0x01);
+             l[10 + 511] = char(0x80);
+             QFile f(sciezka(QStringLiteral("data/%1.txt").arg(Klucz)));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             for (const QByteArray& b : {l, LiniaStrony(1, 21, Cz(12, 1, Dzien.addDays(-1))),
+                                         LiniaStrony(3, 23, Cz(12, 3, Dzien.addDays(-1)))})
+                 f.write(BajtyNaHex(b).toLatin1() + "\r\n\r\n");
+         },
+         WynikChronologizacji::BrakKompletnychDanych},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TearDown();
+        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
+        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
+        SetUp();
+        plikStron(p.strony);
+        if (p.przygotuj) p.przygotuj();
+        const QStringList przed = stan();
+        EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), p.wynik);
+        EXPECT_EQ(stan(), przed);
+    }
+}
+
+TEST_F(Chronologizacja, TheWindowNamesAnIncompleteJob) {
+    plikStron({1, 3});
+    const QStringList przed = stan();
+    UstawHakDialogow([](QDialog& d) {
+        auto& okno = dynamic_cast<TfChrono&>(d);
+        okno.DataOd->setDate(Dzien);
+        okno.ButtonStart->click();
+        return okno.result();
+    });
+    PokazChronologizacje(Czujnik, 4, QDateTime(), QDateTime());
+    UstawHakDialogow(nullptr);
+    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("Nie można dokonać chronologizacji - brak kompletnych danych")});
+    EXPECT_EQ(stan(), przed);
+}
+
+TEST_F(Chronologizacja, AStatementFailingHalfwayRollsBackTheDeletesAndEveryPage) {
+    plikStron({1, 2, 3});
+    // The oldest page is stored last: its STRONY row is refused after everything else has run.
+    dm_->IBDatabase1.wykonajBezposrednio(QStringLiteral("create exception BLAD_STRONY 'odmowa'"));
+    dm_->IBDatabase1.wykonajBezposrednio(
+        QStringLiteral("create trigger strony_odmowa for strony before insert as begin "
+                       "if (new.nr_strony = 1) then exception BLAD_STRONY; end"));
+    const QStringList przed = stan();
+    EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::BladZapisu);
+    EXPECT_EQ(stan(), przed);
+}
