@@ -80,7 +80,7 @@ void TFKonfCentralka::SpeedButton7Click() {
         Czekaj(100);
         QByteArray r;
         TDaneQVT d;
-        if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, 0, Trans(), false) != Kod::OK) {
+        if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, nr, Trans(), false) != Kod::OK) {
             PokazInfo(BrakKomunikacji());
             return;
         }
