@@ -50,8 +50,10 @@ std::function<void(int)> PokazListeCzujnikowCentralki;
 std::function<void(int, bool, int, bool)> PokazOdczytRejestracji;
 std::function<QString()> PlikDoZapisu;
 std::function<QString()> PlikDoOdczytu;
+std::function<PortyCOM()> ListaPortow;
 
 void PrzywrocDomyslne() {
+    ListaPortow = [] { return ListaPortowCOM(); };
     UstawAktywnosc = [] {};
     UlozPulpitAktywnymi = [] {};
     ZerujRozniceCzasu = [](int nr) {
@@ -442,7 +444,7 @@ void TFKonfCentralka::ustawPredkoscBezZdarzen(int indeks) {
 void TFKonfCentralka::Wczytaj(int nrCentralki, uint8_t trybPracy) {
     ladowanie = true;
     NumerWBazie = nrCentralki;
-    porty = ListaPortowCOM();
+    porty = UslugiKonfCentralki::ListaPortow ? UslugiKonfCentralki::ListaPortow() : ListaPortowCOM();
     ComboBox1->clear();
     for (const QString& n : porty.nazwy) ComboBox1->addItem(n, n.mid(3).toInt() - 1);
     ComboBox1->addItem(QString(), -1);

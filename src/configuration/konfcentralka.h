@@ -50,6 +50,8 @@ extern std::function<void(int nrCentralki, bool start, int tryb, bool wszystkie)
 // Open file dialogs of the memory image (empty: cancelled). Default: the file dialogs.
 extern std::function<QString()> PlikDoZapisu;
 extern std::function<QString()> PlikDoOdczytu;
+// The serial ports offered in the port box. Default: ListaPortowCOM().
+extern std::function<PortyCOM()> ListaPortow;
 void PrzywrocDomyslne();
 }  // namespace UslugiKonfCentralki
 
