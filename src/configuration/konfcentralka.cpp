@@ -13,6 +13,7 @@
 #include "ponowpavona.h"
 #include "ponowqvdl.h"
 #include "ponowzq.h"
+#include "roznicaczasu.h"
 #include "uslugilist.h"
 #include "uslugipulpitu.h"
 #include "wspolne.h"
@@ -330,6 +331,7 @@ TFKonfCentralka::TFKonfCentralka(QWidget* rodzic) : QDialog(rodzic) {
         };
     };
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, [] { PokazTestPredkosci(); });
     connect(Button2, &QPushButton::clicked, this, chron(&TFKonfCentralka::Button2Click));
     connect(Button4, &QPushButton::clicked, this, chron(&TFKonfCentralka::Button4Click));
     connect(EditNazwa, &QLineEdit::textEdited, this, [this] { bylaZmianaNazwy = true; });

@@ -212,4 +212,17 @@ TEST_F(Okno, UsuniecieCentralkiUsuwaJejCzujnikiIDanePozaLicznikami) {
     EXPECT_EQ(wiersze("select nr_czujnika from alarmy order by 1"), (QStringList{"12", "21"}));
 }
 
+TEST_F(Okno, UsuniecieKtoreSiePrzerwieNieZostawiaPolowy) {
+    centralka(2, 0, 4);
+    czujnik(21, 2, 1);
+    sql("insert into odczyty (nr_czujnika, czas_odczytu, temp) values (21, :c, 1)", {{"c", teraz}});
+    // The controller's own row cannot go: everything deleted before it must come back.
+    sql("create exception NIE_WOLNO 'zablokowane'");
+    sql("create trigger BLOKADA_CENTRALEK for centralki before delete as begin exception NIE_WOLNO; end");
+    dm_->KasujCentralke(2);
+    EXPECT_EQ(wiersze("select nr_centralki from centralki"), QStringList{"2"});
+    EXPECT_EQ(wiersze("select nr_czujnika from czujniki"), QStringList{"21"});
+    EXPECT_EQ(wiersze("select nr_czujnika from odczyty"), QStringList{"21"});
+}
+
 }  // namespace
