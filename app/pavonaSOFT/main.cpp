@@ -19,6 +19,7 @@
 #include "czujnik.h"
 #include "kreatory.h"
 #include "serwis.h"
+#include "centralka.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     PodlaczKreatory(*fmain, przepytywanie);
     PodlaczKonfiguracjeCzujnika(*fmain);
     PodlaczSerwis(*fmain, przepytywanie);
+    // The controller window, the controller list and the clock-difference warning.
+    PodlaczCentralke(*fmain, przepytywanie);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);

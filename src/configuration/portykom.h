@@ -1,7 +1,7 @@
 #pragma once
-// The serial ports a device search offers: the "[Porty]" entries of "ustawienia.ini" whose device
-// exists, then the ports the system reports (a USB serial adapter gets the first free COMn from 5 up,
-// mapped to its /dev/serial/by-id path for this run). Names "COMn", without repeats, in that order.
+// The serial port names a device search offers (see ListaPortowCOM of portyurzadzen.h): the
+// "[Porty]" entries whose device exists, then the ports the system reports, a USB serial adapter
+// under the first free COMn from 5 up. Names "COMn", without repeats, in that order.
 
 #include <QStringList>
 

@@ -356,22 +356,38 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
 }
 
 void TDMbazy::KasujCentralke(int nr) {
-    QVector<int> czujniki;
+    // One transaction: a failure half-way leaves the controller and every row of its sensors as they
+    // were, never a controller without sensors or readings without their sensor.
+    TransakcjaBazy& t = IBTransactionEdit();
     try {
-        ZapytanieBazy& q = zapytanie(QStringLiteral("qCzujnikiWCentr"));
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
-        for (q.otworz(); !q.eof(); q.nastepny()) czujniki << calkowita(q.pole(QStringLiteral("NR_CZUJNIKA")));
-        q.zamknij();
+        if (t.aktywna()) t.commit();
+        t.start();
+        QVector<int> czujniki;
+        {
+            ZapytanieBazy q(t, QStringLiteral("select NR_CZUJNIKA from czujniki where nr_centralki = :nr and "
+                                              "typ_czujnika <> 29"));
+            q.ustawParametr(QStringLiteral("nr"), nr);
+            for (q.otworz(); !q.eof(); q.nastepny()) czujniki << calkowita(q.pole(0));
+        }
+        for (int c : czujniki)
+            for (const char* tabela :
+                 {"dziury", "odczyty", "czujnikiwgrupie", "obszaryal", "adresy_poziomy", "wzorcowanie", "alarmy"}) {
+                ZapytanieBazy q(t, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)));
+                q.ustawParametr(QStringLiteral("nr"), c);
+                q.wykonaj();
+            }
+        for (const char* tabela : {"czujniki", "centralki"}) {
+            ZapytanieBazy q(t, QStringLiteral("delete from %1 where nr_centralki = :nr").arg(QLatin1String(tabela)));
+            q.ustawParametr(QStringLiteral("nr"), nr);
+            q.wykonaj();
+        }
+        t.commit();
     } catch (const BladBazy&) {
+        try {
+            if (t.aktywna()) t.rollback();
+        } catch (const BladBazy&) {
+        }
     }
-    for (int c : czujniki)
-        for (const char* tabela :
-             {"dziury", "odczyty", "czujnikiwgrupie", "obszaryal", "adresy_poziomy", "wzorcowanie", "alarmy"})
-            zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
-                              {{"nr", c}});
-    zapiszUniwersalne(*this, QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nr}});
-    zapiszUniwersalne(*this, QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nr}});
 }
 
 void TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {

@@ -1,0 +1,43 @@
+#include "centralka.h"
+
+#include "fmain.h"
+#include "gsmcentralki2.h"
+#include "konfcentralka.h"
+#include "listacentralek.h"
+#include "oknainnychczesci.h"
+#include "przepytywanieokna.h"
+#include "roznicaczasu.h"
+#include "uslugipowiadomien.h"
+
+#include <QAction>
+
+void PodlaczCentralke(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
+    TFMain* o = &okno;
+    PrzepytywanieOkna* p = &przepytywanie;
+    namespace U = UslugiKonfCentralki;
+    U::UstawAktywnosc = [o] { o->UstawAktywnosc(); };
+    U::UlozPulpitAktywnymi = [o] {
+        o->CzyscPamiec();
+        o->UmiescNAPulpicieWszystkieCzujniki();
+    };
+    U::ZerujRozniceCzasu = [p](int nr) { p->sprawdzanieCzasu().RoznicaCzasuWCentralce(nr, false, true); };
+    U::DopuszczalnaRoznicaCzasu = [o] { return o->ustawienia.dopuszczalnaRoznicaCzasu; };
+    U::WylaczPrzepytywanie = [p] { p->WylaczPrzepytywanie(); };
+    U::WlaczPrzepytywanie = [p] { p->WlaczPrzepytywanie(); };
+
+    // The main window holds polling around the list itself.
+    OknaInnychCzesci::PokazListeCentralek = [] { PokazListeCentralek(); };
+    przepytywanie.pokazRozniceCzasu = [](int nr, int typ, int adres, TParamTrans t, const QDateTime& czas) {
+        PokazRozniceCzasu(nr, typ, adres, t, czas);
+    };
+    UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio = [](int nr, const QByteArray& odp, TParamTrans& t, bool plus,
+                                                              uint8_t adres) {
+        PokazPowiadomieniaSMSBezposrednio(nr, odp, t, plus, adres);
+    };
+    if (QAction* nowa = okno.akcja(QStringLiteral("Nowa centralka")))
+        QObject::connect(nowa, &QAction::triggered, &okno, [o] {
+            WstrzymaniePrzepytywania w;
+            PokazKonfiguracjeCentralki(-1, static_cast<uint8_t>(o->TrybPracy.load()));
+            o->UstawAktywnosc();
+        });
+}

@@ -1,0 +1,243 @@
+#include "listacentralek.h"
+
+#include "dmbazy.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "konfcentralka.h"
+#include "obrazyparametrow.h"
+#include "pomocnikcentralki.h"
+#include "ponowpavona.h"
+#include "ponowzq.h"
+#include "uslugilist.h"
+#include "zastepcze_centralka.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QEventLoop>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <optional>
+
+using namespace PomocCentralki;
+
+Tflistacentralek::Tflistacentralek(QWidget* rodzic) : TFCustomForm1(rodzic) {
+    setWindowTitle(QStringLiteral("Rejestratory"));
+    btnszczegoly->hide();
+    UstawWyszukiwanie(false);
+    Editpolekluczowe = QStringLiteral("nr_centralki");
+    MemoPolaDoWyszukiwania = {QStringLiteral("nr_centralki"), QStringLiteral("nazwa"), QStringLiteral("adresrs485")};
+    const auto przycisk = [this](const QString& podpowiedz, void (Tflistacentralek::*m)()) {
+        QToolButton* b = dodajPrzycisk(podpowiedz, [this, m] { (this->*m)(); });
+        b->setToolTip(podpowiedz);
+        return b;
+    };
+    SpeedButton1 = przycisk(QStringLiteral("Konfiguracja rejestratora"), &Tflistacentralek::SpeedButton1Click);
+    SpeedButton3 = przycisk(QStringLiteral("Wykaz czujników w centralce"), &Tflistacentralek::SpeedButton3Click);
+    SpeedButton4 = przycisk(QStringLiteral("Ustawienia sieciowe (ORVEX-CLOUD)"), &Tflistacentralek::SpeedButton4Click);
+    SpeedButton5 = przycisk(QStringLiteral("Sprawdź status połączenia sieciowego"), &Tflistacentralek::SpeedButton5Click);
+    SpeedButton2 = przycisk(QStringLiteral("Sterowanie ręczne"), &Tflistacentralek::SpeedButton2Click);
+    auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    dolnyPasek()->addWidget(zamknij);
+    connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
+    connect(RxDBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (podwojneKlikniecie_) Chron([this] { SpeedButton1Click(); });
+    });
+    auto* kasuj = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    kasuj->setObjectName(QStringLiteral("acKasujCzujnik"));
+    connect(kasuj, &QShortcut::activated, this, [this] { Chron([this] { Action1Execute(); }); });
+    auto* pomoc = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(pomoc, &QShortcut::activated, this, [] {
+        if (UslugiList::PokazPomoc) UslugiList::PokazPomoc(QStringLiteral("listacentralek"));
+    });
+    connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { DSGridDataChange(); });
+
+    qryGrid->ustawTransakcje(DMbazy->IBTransactionBrowse());
+    ZapytanieWyjsciowe = QStringLiteral("select * from CENTRALKI ");
+    frazaorder = QStringLiteral("order by  nr_centralki");
+    qryGrid->dodajWyliczone(QStringLiteral("_port"), [](const WierszListy& w) -> QVariant {
+        const int p = w.calkowita(QStringLiteral("NR_PORTU"));
+        return p == PortSieciowy ? QStringLiteral("LAN") : QStringLiteral("COM%1").arg(p + 1);
+    });
+    qryGrid->dodajWyliczone(QStringLiteral("_typ"), [](const WierszListy& w) -> QVariant {
+        for (const auto& t : DMbazy->memTypyCentralek)
+            if (t.nr == w.calkowita(QStringLiteral("TYP_CENTRALKI"))) return t.opis;
+        return QString();
+    });
+    qryGrid->dodajWyliczone(QStringLiteral("_transmisja"), [](const WierszListy& w) -> QVariant {
+        return QString::number(w.calkowita(QStringLiteral("NR_SERYJNY")));
+    });
+    const Qt::Alignment prawo = Qt::AlignRight | Qt::AlignVCenter;
+    qryGrid->ustawKolumny({{QStringLiteral("NR_CENTRALKI"), QStringLiteral("Numer"), {}, prawo, QStringLiteral("nr_centralki")},
+                           {QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), {}, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("nazwa")},
+                           {QStringLiteral("_typ"), QStringLiteral("Typ")},
+                           {QStringLiteral("_port"), QStringLiteral("Port")},
+                           {QStringLiteral("_transmisja"), QStringLiteral("Numer seryjny")}});
+    qryGrid->ustawWyglad([](const WierszListy& w, int, int rola) -> QVariant {
+        if (rola != Qt::ForegroundRole) return {};
+        if (w.calkowita(QStringLiteral("ROZNICA_CZASU")) == 1) return QColor(Qt::red);
+        return w.calkowita(QStringLiteral("AKTYWNY")) == 1 ? QColor(Qt::black) : QColor(Qt::gray);
+    });
+    if (UslugiList::TrybPracy() != 1) {
+        SpeedButton4->hide();
+        SpeedButton5->hide();
+    }
+    RxDBGrid1->setColumnWidth(1, 250);
+    RxDBGrid1->setColumnWidth(2, 96);
+    RxDBGrid1->setColumnWidth(3, 44);
+    resize(640, 420);
+}
+
+void Tflistacentralek::FormShow() {
+    TFCustomForm1::FormShow();
+    if (UslugiList::TrybArchiwum()) {
+        SpeedButton1->hide();
+        SpeedButton2->hide();
+    }
+}
+
+void Tflistacentralek::UstawUzytkownika(int typ) {
+    typUzytkownika = typ;
+    if (typ == 0) {
+        SpeedButton1->setEnabled(false);
+        podwojneKlikniecie_ = false;
+    } else if (typ >= 1 && typ <= 3) {
+        SpeedButton1->setEnabled(true);
+        podwojneKlikniecie_ = true;
+    }
+    DSGridDataChange();
+}
+
+int Tflistacentralek::nrCentralki() const { return pole(QStringLiteral("NR_CENTRALKI")).toInt(); }
+
+void Tflistacentralek::DSGridDataChange() {
+    SpeedButton2->setVisible(UslugiList::TrybPracy() == 1 && typUzytkownika != 0 && !UslugiList::TrybArchiwum() &&
+                             pole(QStringLiteral("TYP_CENTRALKI")).toInt() == 6 && !pole(QStringLiteral("TYP_CENTRALKI")).isNull());
+}
+
+void Tflistacentralek::SpeedButton1Click() {
+    if (UslugiList::TrybArchiwum() || !SpeedButton1->isEnabled() || nrCentralki() < 1) return;
+    PokazKonfiguracjeCentralki(nrCentralki(), static_cast<uint8_t>(UslugiList::TrybPracy()));
+    OdswiezSQl();
+}
+
+void Tflistacentralek::SpeedButton3Click() {
+    if (nrCentralki() > 0 && UslugiKonfCentralki::PokazListeCzujnikowCentralki)
+        UslugiKonfCentralki::PokazListeCzujnikowCentralki(nrCentralki());
+}
+
+void Tflistacentralek::SpeedButton4Click() {
+    if (nrCentralki() < 1 || !WolnoLaczycZUrzadzeniami()) return;
+    TParamTrans t;
+    t.port = pole(QStringLiteral("NR_PORTU")).toInt();
+    t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+    const int adres = pole(QStringLiteral("ADRESRS485")).toInt();
+    WstrzymaniePrzepytywania w;
+    eth_config_t eth{};
+    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    int wynik = -1;
+    {
+        struct Zamknij {
+            ~Zamknij() { ZamknijKomunikatNiemodalny(); }
+        } z;
+        wynik = OdczytajETHPavonaPonow(eth, static_cast<uint8_t>(adres), t);
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    if (wynik != Kod::OK) {
+        PokazInfo(BrakKomunikacji());
+        return;
+    }
+    Zastepcze::PokazUstawieniaSieciowe(eth, adres, t);
+}
+
+void Tflistacentralek::SpeedButton5Click() {
+    if (!WolnoLaczycZUrzadzeniami()) return;
+    TParamTrans t;
+    t.port = pole(QStringLiteral("NR_PORTU")).toInt();
+    t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+    const int adres = pole(QStringLiteral("ADRESRS485")).toInt();
+    WstrzymaniePrzepytywania w;
+    int32_t status = 0, typSMS = 0;
+    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    int wynik = -1;
+    {
+        struct Zamknij {
+            ~Zamknij() { ZamknijKomunikatNiemodalny(); }
+        } z;
+        wynik = OdczytajStatusLANPavonaPonow(status, typSMS, static_cast<uint8_t>(adres), t);
+    }
+    QApplication::processEvents();
+    if (wynik != Kod::OK) PokazInfo(BrakKomunikacji());
+    else if (status == 0) PokazInfo(QStringLiteral("UWAGA! Brak połączenia z internetem!"));
+    else if (status == 1) PokazInfo(QStringLiteral("Połączenie rejestratora z internetem poprawne"));
+}
+
+void Tflistacentralek::SpeedButton2Click() {
+    if (nrCentralki() < 1 || !WolnoLaczycZUrzadzeniami()) return;
+    const int nr = nrCentralki();
+    TParamTrans t;
+    t.port = pole(QStringLiteral("NR_PORTU")).toInt();
+    t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+    const int adres = pole(QStringLiteral("ADRESRS485")).toInt();
+    const int nrSer = pole(QStringLiteral("NR_SERYJNY")).toInt();
+    WstrzymaniePrzepytywania w;
+    struct Pokaz {
+        QWidget* o;
+        ~Pokaz() {
+            ZamknijKomunikatNiemodalny();
+            o->show();
+        }
+    } pokaz{this};
+    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    QByteArray odp;
+    const int wynik = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t);
+    ZamknijKomunikatNiemodalny();
+    hide();
+    if (wynik != Kod::OK) {
+        PokazInfo(BrakKomunikacji());
+        return;
+    }
+    Zastepcze::PokazSterowanieReczne(adres, nrSer, t);
+    show();
+    QApplication::processEvents();
+    Czekaj(100);
+    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    TFunkcjeZQ f{};
+    if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK) DekodujFunkcjeZQ(odp, f);
+    TKonfigZQ konfig;
+    if (CzytajSetupZQPonow(konfig, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK)
+        DMbazy->sprawdzCzujnikiZQ(konfig, f, nr, t.port, t.predkosc, adres);
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
+        q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), int(f.F[1]));
+        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
+        DMbazy->WykonajZapis(q);
+    } catch (const BladBazy&) {
+    }
+}
+
+void Tflistacentralek::Action1Execute() {
+    const int nr = nrCentralki();
+    if (typUzytkownika <= 0 || nr <= 0) return;
+    if (ZadajPytanie(QStringLiteral("Chcesz usunąć centralkę i podłączone do niej czujniki?")) != OdpowiedzTak) return;
+    ZapiszZdarzenieCentralki(6, pole(QStringLiteral("NAZWA")).toString());
+    DMbazy->KasujCentralke(nr);
+    OdswiezSQl();
+}
+
+int PokazListeCentralek() {
+    try {
+        Tflistacentralek okno;
+        okno.UstawUzytkownika(UslugiList::TypUzytkownika());
+        okno.OdswiezSQl();
+        WykonajModalnie(okno);
+        return okno.nrCentralki();
+    } catch (const std::exception& e) {
+        PokazInfo(QString::fromLocal8Bit(e.what()));
+        return -1;
+    }
+}

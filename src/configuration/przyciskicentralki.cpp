@@ -1,0 +1,272 @@
+// The dialogs of the controller window's button bar: what each reads from the device first, which
+// window it opens, and what it writes back into the window and the database when that returns.
+
+#include "dmbazy.h"
+#include "gsmcentralki2.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "konfcentralka.h"
+#include "obrazyparametrow.h"
+#include "pomocnikcentralki.h"
+#include "polaczeniebazy.h"
+#include "ponowferox.h"
+#include "ponowklempos.h"
+#include "ponowkrd.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "ponowqvdl.h"
+#include "ponowrnq020.h"
+#include "ponowzigbit.h"
+#include "ponowzq.h"
+#include "setupparametrow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
+#include <optional>
+
+using namespace PomocCentralki;
+
+namespace {
+// Speed index of a device speed code 0..4.
+int IndeksKodu(int kod) {
+    static const int indeksy[5] = {6, 8, 9, 11, 12};
+    return kod >= 0 && kod < 5 ? indeksy[kod] : -1;
+}
+}  // namespace
+
+void TFKonfCentralka::zmienCzestotliwosc(int wartosc) {
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
+        q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), wartosc);
+        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), NumerWBazie);
+        DMbazy->WykonajZapis(q);
+    } catch (const BladBazy&) {
+    }
+}
+
+void TFKonfCentralka::SpeedButton8Click() {
+    if (ZapiszCentralke()) Zastepcze::PokazDaneDiagnostyczne(NumerWBazie);
+}
+
+void TFKonfCentralka::SpeedButton9Click() {
+    if (NumerWBazie > 0) Zastepcze::PokazKalibracje(NumerWBazie, 0);
+}
+
+void TFKonfCentralka::SpeedButton7Click() {
+    if (Typ() != 8) {
+        Zastepcze::PokazSchematZTablicy(QString(), QString(), QString(), NumerWBazie, QString());
+        return;
+    }
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    QByteArray tabela;
+    memCzujnikiR.clear();
+    if (OdczytajPamiecCentralkiZigBitPonow(tabela, u8(adres()), Trans()) != Kod::OK) {
+        Czekaj(10);
+        PokazInfo(BrakKomunikacji());
+        Zastepcze::PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
+        return;
+    }
+    // Node numbers two bytes each, high first, from the sixth byte up to the 163rd.
+    for (int p = 5; p + 1 <= 162 && p + 1 < tabela.size(); p += 2) {
+        const uint8_t hi = static_cast<uint8_t>(tabela[p]);
+        const uint8_t lo = static_cast<uint8_t>(tabela[p + 1]);
+        if ((hi == 0 && lo == 0) || (hi == 0xFF && lo == 0xFF)) continue;
+        const int nr = hi << 8 | lo;
+        Czekaj(100);
+        QByteArray r;
+        TDaneQVT d;
+        if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, nr, Trans(), false) != Kod::OK) {
+            PokazInfo(BrakKomunikacji());
+            return;
+        }
+        WezelCzujnikaR wezel;
+        wezel.nr_czujnika = nr;
+        wezel.czujnik = (hi & 0x80) == 0;
+        wezel.przodek = d.nadrzedny;
+        wezel.zasieg = d.sygnal;
+        wezel.bateria = d.bateria;
+        memCzujnikiR << wezel;
+    }
+    Zastepcze::PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
+}
+
+void TFKonfCentralka::SpeedButton10Click() {
+    if (!ZapiszCentralke()) return;
+    const int typ = Typ();
+    if (typ != 0 && typ != 3 && typ != 4 && typ != 5 && typ != 10) return;
+    if (UslugiKonfCentralki::PokazOdczytRejestracji) UslugiKonfCentralki::PokazOdczytRejestracji(NumerWBazie, false, typ, false);
+}
+
+void TFKonfCentralka::SpeedButton11Click() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Czekanie c;
+    const TParamTrans t = Trans();
+    const uint8_t a = u8(AdresRS485);
+    switch (Typ()) {
+        case 7: {
+            QByteArray odp;
+            if (CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) != Kod::OK) {
+                c.zamknij();
+                PokazInfo(BrakKomunikacji());
+                return;
+            }
+            c.zamknij();
+            Zastepcze::PokazUstawieniaRNQ(AdresRS485, ComboBox2->currentIndex(), NrPortu(), false, NumerWBazie);
+            break;
+        }
+        case 0: {
+            QByteArray odp;
+            if (OdczytajRejestryQVDLPonow(odp, a, t) != Kod::OK) {
+                c.zamknij();
+                PokazInfo(BrakKomunikacji());
+                return;
+            }
+            c.zamknij();
+            Zastepcze::PokazStatusKabla(odp);
+            break;
+        }
+        case 3: {
+            QByteArray odp;
+            if (OdczytajSetupQVSAPonow(odp, a, t) != Kod::OK) return;
+            TFunkcjeQVSA f;
+            DekodujFunkcjeQVSA(odp, f);
+            c.zamknij();
+            if (!PokazSetupXju(f, AdresRS485, t)) return;
+            ustawAdresBezZdarzen(f.F[0]);
+            if (const int i = IndeksKodu(f.F[1]); i >= 0) ustawPredkoscBezZdarzen(i);
+            zmienCzestotliwosc(f.F[51]);
+            uniwersalne(QStringLiteral("update CZUJNIKI set CZAS_TRWANIA_ALARMU = :CZAS, JEDN_TEMP = :JEDN where NR_CENTRALKI = :NR"),
+                        {{"CZAS", int(f.F[14])}, {"JEDN", int(f.F[11])}, {"NR", NumerWBazie}});
+            uniwersalne(QStringLiteral("update CZUJNIKI set ALARM_T_MAX = :TMAX, ALARM_T_MIN = :TMIN where NR_W_CENTRALCE=1 and "
+                                       "NR_CENTRALKI = :NR"),
+                        {{"TMAX", f.F[12] / 10.0}, {"TMIN", f.F[13] / 10.0}, {"NR", NumerWBazie}});
+            break;
+        }
+        case 4: {
+            QByteArray odp;
+            if (OdczytajSetupKRDPonow(odp, a, t, true) != Kod::OK) return;
+            TFunkcjeKRD f{};
+            DekodujFunkcjeKRD(odp, f);
+            c.zamknij();
+            if (!PokazSetupKRD(f, AdresRS485, t)) return;
+            ustawAdresBezZdarzen(f.F[0]);
+            if (f.F[83] == 0) ustawPredkoscBezZdarzen(6);
+            else if (f.F[83] == 1) ustawPredkoscBezZdarzen(8);
+            zmienCzestotliwosc(f.F[6]);
+            break;
+        }
+        case 5:
+        case 10: {
+            QByteArray odp;
+            if (OdczytajSetupFEROXPonow(odp, a, t) != Kod::OK || odp.size() < 6) return;
+            const int podtyp = static_cast<uint8_t>(odp[5]);
+            TFunkcjeFEROX f;
+            DekodujFunkcjeFEROX(odp, podtyp, f);
+            c.zamknij();
+            if (!PokazSetupFerox(f, AdresRS485, t, podtyp)) return;
+            ustawAdresBezZdarzen(f.F[0]);
+            if (f.F[1] == 0) ustawPredkoscBezZdarzen(6);
+            else if (f.F[1] == 1) ustawPredkoscBezZdarzen(8);
+            if (podtyp == 2) zmienCzestotliwosc(f.F[42]);
+            else if (podtyp == 50) zmienCzestotliwosc(f.F[49]);
+            break;
+        }
+        case 6: {
+            const int nrSer = IntEdit1->value();
+            QByteArray odp;
+            if (OdczytajSetupZQPonow(odp, a, nrSer, t) != Kod::OK) return;
+            TOpisyZQ opisy;
+            Czekaj(100);
+            CzytajNaglowkiZQPonow(opisy, a, nrSer, t);
+            Czekaj(100);
+            CzytajNazwyZQPonow(opisy, a, nrSer, t);
+            TFunkcjeZQ f{};
+            DekodujFunkcjeZQ(odp, f);
+            c.zamknij();
+            if (!PokazSetupZQ(f, opisy, AdresRS485, t, nrSer)) return;
+            TKonfigZQ konfig;
+            if (CzytajSetupZQPonow(konfig, a, nrSer, t) == Kod::OK)
+                DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485);
+            zmienCzestotliwosc(f.F[1]);
+            break;
+        }
+        default: break;
+    }
+}
+
+void TFKonfCentralka::SpeedButton12Click() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    TSetupRadio setup{};
+    if (!Zastepcze::PokazSetupRadia(setup, adres(), Trans())) return;
+    ComboBox2->setCurrentIndex(setup.Predkosc);
+    RxSpinEditadres->setValue(setup.Nr_modbus);
+}
+
+void TFKonfCentralka::SpeedButtonGSMoldClick() {
+    const int typ = Typ();
+    if (typ == 13) {
+        PokazPowiadomieniaSMS(NumerWBazie, static_cast<uint32_t>(Fnrser), false);
+        return;
+    }
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    if (typ == 12 || typ == 14) {
+        Czekanie c;
+        QByteArray odp;
+        if (OdczytajGSMOmniblocPonow(odp, u8(adres()), TransUDP()) != Kod::OK) return;
+        c.zamknij();
+        PokazPowiadomieniaSMSBezposrednio(NumerWBazie, odp, TransUDP(), typ == 14, adres());
+    } else if (typ == 2 || typ == 8) {
+        Czekanie c;
+        QByteArray blok;
+        if (CzytajGSMKlemposPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
+        c.zamknij();
+        Zastepcze::PokazUstawieniaGSMKlempos(blok, adres(), Trans(), typ == 8);
+    }
+}
+
+void TFKonfCentralka::SpeedButtonAlarmyClick() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Czekanie c;
+    QByteArray s0, s1;
+    if (CzytajAlarmyKlemposPonow(s0, 0, u8(adres()), Trans()) != Kod::OK) return;
+    if (CzytajAlarmyKlemposPonow(s1, 1, u8(adres()), Trans()) != Kod::OK) return;
+    c.zamknij();
+    Zastepcze::PokazAlarmyWCentralce(s0 + s1, NumerWBazie, Typ() == 8);
+}
+
+void TFKonfCentralka::SpeedButton14Click() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Czekanie c;
+    QByteArray blok;
+    if (OdczytajZadaneFEROXPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
+    c.zamknij();
+    Zastepcze::PokazZadaneFerox(blok, Trans(), adres());
+}
+
+void TFKonfCentralka::OdczytajInfoLAN() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    std::optional<Czekanie> c;
+    c.emplace();
+    if (RxSpinEditadres->hasFocus()) RxSpinEditadresChange();
+    eth_config_t eth{};
+    const int wynik = OdczytajETHPavonaPonow(eth, u8(adres()), TransUDP());
+    c.reset();
+    QApplication::processEvents();
+    if (wynik != Kod::OK) {
+        PokazInfo(BrakKomunikacji());
+        return;
+    }
+    LabelPANID->setText(QStringLiteral("PANID: %1").arg(eth.pan_id_radio));
+    LabelVPin->setText(QStringLiteral("V PIN: %1").arg(eth.vostrum_pin));
+}

@@ -1,0 +1,631 @@
+// The device services of the controller window: clock, reset, link test, firmware version, address and
+// speed changes in the device, the memory image files and the Klempos synchronisation.
+
+#include "dmbazy.h"
+#include "komendyferox.h"
+#include "komendyrnq020.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
+#include "konfcentralka.h"
+#include "obrazyparametrow.h"
+#include "obszarycentralki.h"
+#include "oknopostepu.h"
+#include "pomocnikcentralki.h"
+#include "polaczeniebazy.h"
+#include "ponow3kanaly.h"
+#include "ponowferox.h"
+#include "ponowidentyfikacja.h"
+#include "ponowklempos.h"
+#include "ponowkrd.h"
+#include "ponowomnibloc.h"
+#include "ponowqvdl.h"
+#include "ponowradio.h"
+#include "ponowrnq020.h"
+#include "ponowzigbit.h"
+#include "ponowzq.h"
+#include "ponowztw.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <array>
+
+using namespace PomocCentralki;
+
+namespace {
+bool rnqNaCzas(const QByteArray& odp, QDateTime& czas) {
+    std::vector<uint16_t> r;
+    if (!DekodujRejestryRNQ020(odp, 6, r) || r.size() < 6) return false;
+    const QDate d(2000 + r[0], r[1], r[2]);
+    const QTime t(r[3], r[4], r[5]);
+    if (!d.isValid() || !t.isValid()) return false;
+    czas = QDateTime(d, t);
+    return true;
+}
+}  // namespace
+
+void TFKonfCentralka::OdczytajCzasCentralki() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Klepsydra k;
+    const int typ = Typ();
+    const TParamTrans t = TransUDP();
+    const TParamTrans ts = Trans();
+    QDateTime czas;
+    int wynik = -1;
+    switch (typ) {
+        case 0: {
+            QByteArray odp;
+            wynik = OdczytajRejestryQVDLPonow(odp, u8(adres()), ts);
+            if (wynik == Kod::OK && !DekodujDateUrzadzenia(czas, odp)) wynik = Kod::ZlyZegar;
+            break;
+        }
+        case 1:
+        case 8:
+        case 12:
+        case 14: wynik = OdczytajCzasCentralkiRadiowejPonow(czas, u8(adres()), t); break;
+        case 2: wynik = OdczytajCzasKlemposPonow(czas, u8(adres()), t); break;
+        case 3: {
+            TDaneQVT d;
+            TDaneQVSA sa;
+            wynik = OdczytajQVSAPonow(d, sa, u8(AdresRS485), t, 1);
+            czas = sa.DataCzas;
+            break;
+        }
+        case 4: wynik = OdczytajCzasKRDPonow(czas, u8(AdresRS485), t, true); break;
+        case 5:
+        case 10: wynik = OdczytajCzasFEROX02Ponow(czas, u8(AdresRS485), t); break;
+        case 6: wynik = OdczytajCzasZQPonow(czas, u8(adres()), IntEdit1->value(), t); break;
+        case 7: {
+            QByteArray odp;
+            wynik = CzytajDaneRNQ020Ponow(odp, u8(adres()), 32, 6, t);
+            if (wynik == Kod::OK && !rnqNaCzas(odp, czas)) wynik = Kod::ZlyZegar;
+            break;
+        }
+        case 9: wynik = OdczytajCzas3kanalyPonow(czas, u8(AdresRS485), t); break;
+        case 11: wynik = OdczytajCzasZQTVPonow(czas, u8(adres()), t); break;
+        default: return;
+    }
+    if (wynik == Kod::OK && czas.isValid()) {
+        CzasCentralki = czas;
+        jestOdczytanyCzascentr = true;
+        LabelCzasCentralki->setText(QLocale().toString(czas, QLocale::ShortFormat));
+    } else if (typ != 2 && typ != 6 && typ != 11) {
+        LabelCzasCentralki->setText(QStringLiteral("."));
+    }
+}
+
+void TFKonfCentralka::ZapiszCzasCentralki() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Klepsydra k;
+    const int typ = Typ();
+    const TParamTrans t = TransUDP();
+    const uint8_t a = u8(adres());
+    QDateTime czas = Zegar::teraz();
+    int wynik = -1;
+    switch (typ) {
+        case 0: wynik = ZapiszCzasCentralkiQVDLPonow(czas, a, t); break;
+        case 1:
+            if (OdblokujFlashRadioPonow(a, t) != Kod::OK) break;
+            czas = Zegar::teraz();
+            Czekaj(100);
+            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
+            break;
+        case 2: wynik = ZapiszCzasKlemposPonow(czas, a, t); break;
+        case 3: wynik = ZapiszCzasCentralkiQVSAPonow(czas, a, t); break;
+        case 4: wynik = ZapiszCzasKRDPonow(czas, a, t, true); break;
+        case 5:
+        case 10: wynik = ZapiszCzasFEROX02Ponow(czas, a, t); break;
+        case 6: wynik = ZapiszCzasZQPonow(czas, a, IntEdit1->value(), t); break;
+        case 7: {
+            const int rok = czas.date().year() > 2000 ? czas.date().year() - 2000 : czas.date().year() % 100;
+            QByteArray dane;
+            for (int v : {rok, czas.date().month(), czas.date().day(), czas.time().hour(), czas.time().minute(),
+                          czas.time().second()})
+                dane.append('\0').append(char(v));
+            wynik = ZapiszDaneRNQ020Ponow(dane, a, 32, 6, t);
+            break;
+        }
+        case 8:
+            Czekaj(100);
+            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
+            break;
+        case 9: wynik = ZapiszCzasCentralki3KanalyPonow(czas, a, t); break;
+        case 11: wynik = ZapiszCzasZQTVPonow(czas, a, t); break;
+        case 12:
+        case 14:
+            Czekaj(100);
+            wynik = ZapiszCzasCentralkiOmniblocPonow(czas, a, t);
+            break;
+        default: return;
+    }
+    if (wynik != Kod::OK) {
+        PokazInfo(QStringLiteral("Nie udało się ustawić czasu w centralce"));
+        return;
+    }
+    // Recorded only once the device took the time.
+    ZapiszZdarzenieCentralki(5, EditNazwa->text());
+    CzasCentralki = czas;
+    jestOdczytanyCzascentr = true;
+    LabelCzasCentralki->setText(QLocale().toString(czas, QLocale::ShortFormat));
+    if (NumerWBazie > 0 && UslugiKonfCentralki::ZerujRozniceCzasu) UslugiKonfCentralki::ZerujRozniceCzasu(NumerWBazie);
+}
+
+void TFKonfCentralka::SpeedButton5Click() {
+    if (!WolnoUrzadzenie()) return;
+    if (ZadajPytanie(QStringLiteral("UWAGA! Wykonanie tej operacji spowoduje utratę danych. Czy chcesz zresetować centralkę?")) !=
+        OdpowiedzTak)
+        return;
+    WstrzymaniePrzepytywania w;
+    int wynik = Kod::OK;
+    bool jestKomenda = true;
+    {
+        Klepsydra k;
+        const TParamTrans t = Trans();
+        const uint8_t a = u8(adres());
+        switch (Typ()) {
+            case 1: wynik = ResetujCentralkeRadioPonow(a, t); break;
+            case 2:
+                wynik = KasujRejestracjeKlemposPonow(a, t);
+                // The page bookkeeping starts again only when the device really cleared its pages.
+                if (wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
+                break;
+            case 3: wynik = ResetujQVSAPonow(a, t); break;
+            case 4: wynik = ResetujKRDPonow(a, t, true); break;
+            case 5: wynik = PotwierdzenieRejestryFEROX02Ponow(a, t); break;
+            case 6:
+                wynik = KasujRejestracjeZQPonow(a, IntEdit1->value(), t);
+                if (wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
+                break;
+            case 8: wynik = kasujCentralkeZigBeePonow(a, t); break;
+            case 9: wynik = kasujCentralke3KanalyPonow(a, a, t); break;
+            default: jestKomenda = false; break;
+        }
+    }
+    if (!jestKomenda) {
+        // Nothing happened in the device, so nothing is recorded.
+        PokazInfo(QStringLiteral("Ta centralka nie ma polecenia resetu."));
+        return;
+    }
+    if (wynik != Kod::OK) {
+        PokazInfo(QStringLiteral("Błąd przy resetowaniu centralki"));
+        return;
+    }
+    ZapiszZdarzenieCentralki(3, EditNazwa->text());
+    PokazInfo(QStringLiteral("Centralka została zresetowana"));
+}
+
+void TFKonfCentralka::SpeedButton6Click() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    bool ok = false;
+    {
+        Czekanie c;
+        if (RxSpinEditadres->hasFocus()) RxSpinEditadresChange();
+        const TParamTrans t = Trans();
+        const uint8_t a = u8(adres());
+        QByteArray odp;
+        switch (Typ()) {
+            case 0: ok = OdczytajSetupQVDLPonow(odp, a, t) == Kod::OK; break;
+            case 1: ok = OdczytajPamiecCentralkiRadiowejPonow(odp, 0, a, t) == Kod::OK; break;
+            case 2: {
+                TStronaKlempos s;
+                ok = AktualnaStronaIProbkaKlemposPonow(s, a, t) == Kod::OK;
+                break;
+            }
+            case 3: {
+                TDaneQVT d;
+                TDaneQVSA sa;
+                ok = OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
+                break;
+            }
+            case 4: ok = OdczytajBiezaceKRDPonow(odp, a, t, true) == Kod::OK; break;
+            case 5: {
+                TDaneQVT d;
+                ok = OdczytajBiezaceFEROXPonow(odp, d, 1, a, t) == Kod::OK;
+                break;
+            }
+            case 6: {
+                TStronaKlempos s;
+                ok = AktualnaStronaIProbkaZQPonow(s, a, IntEdit1->value(), t) == Kod::OK;
+                break;
+            }
+            case 7: ok = CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) == Kod::OK; break;
+            case 8: {
+                int32_t soft = 0;
+                ok = SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
+                break;
+            }
+            case 9: {
+                QString soft;
+                ok = SzukajCentralke3KanalyPonow(soft, a, t) == Kod::OK;
+                break;
+            }
+            case 10:
+                ok = CzytajDaneFEROXPonow(odp, a, t) == Kod::OK && odp.size() > 5 && odp[5] == 'F';
+                break;
+            case 11: ok = CzytajBiezaceZQTV16Ponow(odp, a, t) == Kod::OK; break;
+            case 12:
+            case 14: {
+                uint32_t soft = 0, nr = 0;
+                ok = OdczytajSoftOmniblocPonow(soft, nr, a, TransUDP(), Typ()) == Kod::OK;
+                break;
+            }
+            default: return;
+        }
+    }
+    Czekaj(10);
+    PokazInfo(ok ? QStringLiteral("Komunikacja z centralką zakończona powodzeniem") : BrakKomunikacji());
+}
+
+void TFKonfCentralka::SpeedButton13Click() {
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    const TParamTrans t = Trans();
+    const uint8_t a = u8(AdresRS485);
+    QString tekst;
+    bool ok = false;
+    {
+        Klepsydra k;
+        switch (Typ()) {
+            case 0: {
+                QByteArray odp;
+                ok = OdczytajRejestryQVDLPonow(odp, a, t) == Kod::OK && odp.size() >= 18;
+                if (ok) tekst = QString::asprintf("%2.2f", static_cast<uint8_t>(odp[17]) / 100.0);
+                break;
+            }
+            case 1: {
+                QByteArray odp;
+                ok = RejestryErrorStatusPonow(odp, a, t) == Kod::OK && odp.size() >= 3;
+                if (ok) tekst = QString::number(static_cast<uint8_t>(odp[odp.size() - 3]));
+                break;
+            }
+            case 2: {
+                TKonfigKLEMPOS kk;
+                ok = CzytajSetupKlemposPonow(kk, a, t) == Kod::OK;
+                tekst = kk.wersja;
+                break;
+            }
+            case 3: {
+                TDaneQVT d;
+                TDaneQVSA sa;
+                ok = OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
+                tekst = QString::number(sa.Wersja);
+                break;
+            }
+            case 5:
+            case 10: {
+                QByteArray odp;
+                TDaneFerox fx;
+                ok = CzytajDaneFEROXPonow(odp, u8(adres()), t) == Kod::OK && DekodujDaneFerox(fx, odp) == Kod::OK;
+                tekst = fx.wersja;
+                break;
+            }
+            case 6: {
+                TKonfigZQ kz;
+                nr_seryjny_centralki = IntEdit1->value();
+                ok = CzytajSetupZQPonow(kz, a, IntEdit1->value(), t) == Kod::OK;
+                tekst = kz.wersja;
+                break;
+            }
+            case 8: {
+                int32_t soft = 0;
+                ok = SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
+                tekst = QString::asprintf("%d", soft);
+                break;
+            }
+            case 9: ok = SzukajCentralke3KanalyPonow(tekst, a, t) == Kod::OK; break;
+            case 12:
+            case 14: {
+                uint32_t soft = 0, nr = 0;
+                ok = OdczytajSoftOmniblocPonow(soft, nr, u8(adres()), TransUDP(), Typ()) == Kod::OK;
+                tekst = QString::number(soft);
+                break;
+            }
+            default: return;
+        }
+    }
+    if (!ok) return;
+    Label11->setText(tekst);
+    if (Typ() == 12 || Typ() == 14) OdczytajInfoLAN();
+}
+
+void TFKonfCentralka::RxSpinEditadresChange() {
+    if (ladowanie || RxSpinEditadres->value() == AdresRS485) return;
+    const int nowy = RxSpinEditadres->value();
+    const int typ = Typ();
+    const bool pyta = typ == 0 || typ == 2 || typ == 3 || typ == 4 || typ == 9 || typ == 11;
+    if (typ == 5 || typ == 10) {
+        AdresRS485 = nowy;
+        return;
+    }
+    if (!pyta) return;
+    if (TrybPr != 1 || ZadajPytanie(QStringLiteral("Czy zmienić adres w urządzeniu?")) != OdpowiedzTak) {
+        AdresRS485 = nowy;
+        return;
+    }
+    WstrzymaniePrzepytywania w;
+    const TParamTrans t = Trans();
+    const uint8_t stary = u8(AdresRS485);
+    int wynik = Kod::OK;
+    {
+        Klepsydra k;
+        switch (typ) {
+            case 0: {
+                QByteArray odp;
+                if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
+                    PokazInfo(BrakKomunikacji());
+                    return;
+                }
+                odp[5] = char(nowy >> 8);
+                odp[6] = char(nowy & 0xFF);
+                wynik = ZapiszSetupQVDLPonow(odp, stary, t);
+                break;
+            }
+            case 3: {
+                QByteArray odp;
+                if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
+                    PokazInfo(BrakKomunikacji());
+                    return;
+                }
+                TFunkcjeQVSA f;
+                DekodujFunkcjeQVSA(odp, f);
+                f.F[0] = int16_t(nowy);
+                wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
+                break;
+            }
+            case 4: {
+                QByteArray odp;
+                if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
+                    PokazInfo(BrakKomunikacji());
+                    return;
+                }
+                TFunkcjeKRD f{};
+                DekodujFunkcjeKRD(odp, f);
+                f.F[0] = int16_t(nowy);
+                wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
+                break;
+            }
+            case 2:
+                wynik = ZapiszPredkoscTransKLEMPOPonow(u8(KodPredkosci(ComboBox2->currentIndex())), stary, u8(nowy), t);
+                break;
+            case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(KodPredkosci(ComboBox2->currentIndex()), stary, nowy, t); break;
+            case 11: {
+                QByteArray dane;
+                dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
+                wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
+                break;
+            }
+            default: break;
+        }
+    }
+    if (wynik != Kod::OK) {
+        PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić adresu w urządzeniu"));
+        const bool b = ladowanie;
+        ladowanie = true;
+        RxSpinEditadres->setValue(AdresRS485);
+        ladowanie = b;
+        return;
+    }
+    AdresRS485 = nowy;
+    PokazInfo(QStringLiteral("Zmiana adresu w urządzeniu zakończona"));
+}
+
+void TFKonfCentralka::ComboBox2Change() {
+    const int typ = Typ();
+    const int nowy = ComboBox2->currentIndex();
+    if (ladowanie || (typ != 0 && typ != 2) || nowy == PredkoscTR) return;
+    const auto wroc = [this] {
+        const bool b = ladowanie;
+        ladowanie = true;
+        ComboBox2->setCurrentIndex(PredkoscTR);
+        ladowanie = b;
+    };
+    const int kod = KodPredkosci(nowy);
+    if (kod == 100) {
+        PokazInfo(QStringLiteral("Centralka nie obsługuje tej prędkości transmisji"));
+        wroc();
+        return;
+    }
+    if (TrybPr != 1 || ZadajPytanie(QStringLiteral("Czy zmienić prędkość transmisji w urządzeniu?")) != OdpowiedzTak) {
+        PredkoscTR = nowy;
+        return;
+    }
+    WstrzymaniePrzepytywania w;
+    TParamTrans t = Trans();
+    t.predkosc = PredkoscTR;
+    int wynik = Kod::OK;
+    {
+        Klepsydra k;
+        if (typ == 2) {
+            wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), u8(adres()), u8(adres()), t);
+        } else {
+            QByteArray odp;
+            if (OdczytajSetupQVDLPonow(odp, u8(AdresRS485), t) != Kod::OK || odp.size() < 9) {
+                PokazInfo(BrakKomunikacji());
+                wroc();
+                return;
+            }
+            odp[7] = char(kod >> 8);
+            odp[8] = char(kod & 0xFF);
+            wynik = ZapiszSetupQVDLPonow(odp, u8(adres()), t);
+        }
+    }
+    if (wynik != Kod::OK) {
+        PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić prędkość transmisji w urządzeniu"));
+        wroc();
+        return;
+    }
+    PredkoscTR = nowy;
+    PokazInfo(QStringLiteral("Zmiana prędkość transmisji w urządzeniu zakończona"));
+}
+
+namespace {
+// Reads the four areas (Klempos commands for type 2, radio commands otherwise); false at the first
+// failure.
+bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArray, 4>& o,
+                   const std::function<void(int)>& poObszarze = {}) {
+    for (int i = 0; i < 4; ++i) {
+        QByteArray odp;
+        if (typ == 2) {
+            if (CzytajKonfiguracjeKlemposPonow(odp, u8(i), a, t) != Kod::OK || odp.size() < 6 + 88) return false;
+            o[i] = odp.mid(6, ObszaryCentralki::DlugoscKlempos);
+        } else {
+            if (OdczytajPamiecCentralkiRadiowejPonow(odp, u8(i), a, t) != Kod::OK || odp.size() < 6 + 512) return false;
+            o[i] = odp.mid(6, ObszaryCentralki::DlugoscRadio);
+        }
+        if (i < 3) {
+            Czekaj(200);
+            if (poObszarze) poObszarze(i);
+        }
+    }
+    return true;
+}
+}  // namespace
+
+void TFKonfCentralka::SpeedButton3Click() {
+    if (!WolnoUrzadzenie()) return;
+    const QString plik = UslugiKonfCentralki::PlikDoZapisu ? UslugiKonfCentralki::PlikDoZapisu() : QString();
+    if (plik.isEmpty()) return;
+    if (!ZapiszCentralke()) return;
+    WstrzymaniePrzepytywania w;
+    std::array<QByteArray, 4> o;
+    bool ok = false;
+    {
+        Klepsydra k;
+        Czekanie c;
+        ok = czytajObszary(Typ(), u8(adres()), Trans(), o);
+    }
+    if (!ok) {
+        PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
+        return;
+    }
+    QApplication::processEvents();
+    PokazInfo(ZapiszObszaryCentralki(plik, o[0], o[1], o[2], o[3])
+                  ? QStringLiteral("Konfiguracja centralki została zapisana")
+                  : QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
+}
+
+void TFKonfCentralka::SpeedButton4Click() {
+    if (!WolnoUrzadzenie()) return;
+    const QString plik = UslugiKonfCentralki::PlikDoOdczytu ? UslugiKonfCentralki::PlikDoOdczytu() : QString();
+    if (plik.isEmpty()) return;
+    if (ZadajPytanie(QStringLiteral("Czy chcesz przywrócić zapisaną konfigurację centralki?")) != OdpowiedzTak) return;
+    if (!ZapiszCentralke()) return;
+    WstrzymaniePrzepytywania w;
+    bool blad = false;
+    {
+        Klepsydra k;
+        Czekanie c;
+        std::array<QByteArray, 4> o;
+        const int typ = Typ();
+        if (!WczytajObszaryCentralki(plik, o[0], o[1], o[2], o[3],
+                                     typ == 1 ? ObszaryCentralki::DlugoscRadio : ObszaryCentralki::DlugoscKlempos)) {
+            ZamknijKomunikatNiemodalny();
+            PokazInfo(QStringLiteral("Brak zapisanej konfiguracji czujnika"));
+            return;
+        }
+        ZapiszZdarzenieCentralki(4, EditNazwa->text());
+        const TParamTrans t = Trans();
+        const uint8_t a = u8(adres());
+        Czekaj(1000);
+        if (typ == 1) {
+            OdblokujFlashRadioPonow(a, t);
+            Czekaj(1000);
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) Czekaj(1000);
+            const int wynik = typ == 1 ? ZapiszPamiecCentralkiRadiowejPonow(o[i], u8(i), a, t)
+                                       : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
+            if (wynik != Kod::OK) blad = true;
+        }
+        DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, QString::fromLatin1(o[0]), QString::fromLatin1(o[1]),
+                                      QString::fromLatin1(o[2]), QString::fromLatin1(o[3]));
+    }
+    PokazInfo(blad ? QStringLiteral("Nie udało się zapisać konfiguracji centralki")
+                   : QStringLiteral("Konfiguracja została wprowadzona do centralki"));
+}
+
+void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
+    if (!ZapiszCentralke()) return;
+    if (!WolnoUrzadzenie()) return;
+    WstrzymaniePrzepytywania w;
+    Klepsydra k;
+    UstawPostep(1, 5, QString());
+    struct Ukryj {
+        ~Ukryj() { PasekPostepu()->hide(); }
+    } ukryj;
+    std::array<QByteArray, 4> o;
+    if (!czytajObszary(2, u8(adres()), Trans(), o, [](int i) { UstawPostep(i + 2, 5, QString()); })) {
+        PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
+        return;
+    }
+    SynchronizujCzujnikiKlempos(o[0] + o[1] + o[2] + o[3], NumerWBazie, Trans());
+    if (UslugiKonfCentralki::UstawAktywnosc) UslugiKonfCentralki::UstawAktywnosc();
+}
+
+void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int nr, TParamTrans t) {
+    TKonfigKLEMPOS kk;
+    if (CzytajSetupKlemposPonow(kk, u8(adres()), t) != Kod::OK) return;
+    bool liczba = false;
+    int wersja = kk.wersja.trimmed().toInt(&liczba);
+    if (!liczba) wersja = 0;
+    const bool nowe = wersja >= 16;
+    uniwersalne(QStringLiteral("update czujniki set AKTYWNY=0 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"), {{"NR", nr}});
+    if (nowe)
+        uniwersalne(QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"),
+                    {{"NR", nr}});
+    for (const WpisKlempos& e : TabelaKlempos(obszary)) {
+        const int jest = DMbazy->JestCzujnikOTakimNumerze(nr, e.nrSeryjny, nowe);
+        int nrCzujnika = jest;
+        if (jest == -1) {
+            Czekaj(100);
+            int32_t c = 15;
+            if (OdczytCzestotliwosciKlemposPonow(c, u8(adres()), t) != Kod::OK) c = 15;
+            TDaneCzujnika d;
+            d.nr_czujnika = -1;
+            d.nazwa = QStringLiteral("Czujnik %1").arg(e.nrSeryjny);
+            d.typ_czujnika = 7;
+            d.port = NrPortu();
+            d.trans = ComboBox2->currentIndex();
+            d.coilerej = c;
+            d.DoCentrli = 1;
+            d.Nr_centr = nr;
+            d.aktywny = 1;
+            d.jedn1 = 0;
+            d.jedn2 = 2;
+            d.adresRS = nowe ? 0 : e.adres;
+            d.NR_W_CENTRALCE = nowe ? e.adres : e.nrSeryjny;
+            nrCzujnika = DMbazy->zapiszCzujnik(d);
+            if (nrCzujnika <= 0) continue;
+            try {
+                ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZapiszParametry"));
+                q.ustawParametr(QStringLiteral("DATA_PRODUKCJI"), QString());
+                q.ustawParametr(QStringLiteral("NUMER_URZADZENIA"), QString());
+                q.ustawParametr(QStringLiteral("NUMER_SERYJNY"), QString::number(e.nrSeryjny));
+                q.ustawParametr(QStringLiteral("WERSJA_PROGRAMU"), QString());
+                q.ustawParametr(QStringLiteral("nr_czujnika"), nrCzujnika);
+                DMbazy->WykonajZapis(q);
+            } catch (const BladBazy&) {
+            }
+        } else {
+            DMbazy->UstawAktywny(nr, e.nrSeryjny, nowe);
+            try {
+                ZapytanieBazy& q =
+                    DMbazy->zapytanie(nowe ? QStringLiteral("qUstawAdresRSKlemposNowy") : QStringLiteral("qUstawAdresRSKlempos"));
+                q.ustawParametr(QStringLiteral("adres"), e.adres);
+                q.ustawParametr(QStringLiteral("nr"), jest);
+                DMbazy->WykonajZapis(q);
+            } catch (const BladBazy&) {
+            }
+        }
+        uniwersalne(QStringLiteral("update czujniki set AKTYWNY=1 where NR_CZUJNIKA= :NR"), {{"NR", nrCzujnika}});
+    }
+}

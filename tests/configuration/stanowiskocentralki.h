@@ -1,0 +1,101 @@
+#pragma once
+// Bench of the controller window tests: the wizard bench (a checked database, the data module, boxes
+// answered and recorded) with every controller family the window talks to played by the simulator
+// on one pseudo-terminal mapped to COM1, and the window's outside services recorded.
+
+#include "stanowiskokreatora.h"
+
+#include "konfcentralka.h"
+#include "modelklempos.h"
+#include "modelkrd.h"
+#include "modelomnibloc.h"
+#include "modelprzewodowe.h"
+#include "modelradio.h"
+#include "modelrejestratory.h"
+#include "modelzigbit.h"
+#include "modelzq.h"
+#include "symulator.h"
+#include "uslugilist.h"
+#include "wspolne.h"
+
+#include <memory>
+
+namespace {
+
+class StanowiskoCentralki : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        StanowiskoKreatora::SetUp();
+        if (HasFatalFailure()) return;
+        radio = std::make_shared<devsim::ModelRadio>();
+        klempos = std::make_shared<devsim::ModelKlempos>();
+        rej = std::make_shared<devsim::ModelRejestratory>();
+        krd = std::make_shared<devsim::ModelKRD>();
+        zq = std::make_shared<devsim::ModelZQ>();
+        zigbit = std::make_shared<devsim::ModelZigBit>();
+        przew = std::make_shared<devsim::ModelPrzewodowe>();
+        sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
+            std::vector<std::shared_ptr<devsim::Model>>{radio, klempos, rej, krd, zq, zigbit, przew}));
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        Wspolne::NrUzytkownika = 3;
+        UslugiList::PrzywrocDomyslne();
+        UslugiKonfCentralki::PrzywrocDomyslne();
+        UslugiKonfCentralki::WylaczPrzepytywanie = [this] { ++wstrzymania; ++trwaWstrzymanie; };
+        UslugiKonfCentralki::WlaczPrzepytywanie = [this] { --trwaWstrzymanie; };
+        UslugiKonfCentralki::PokazListeCzujnikowCentralki = [this](int nr) { listyCzujnikow << nr; };
+        UslugiKonfCentralki::UstawAktywnosc = [this] { ++aktywnosci; };
+        UslugiKonfCentralki::PokazOdczytRejestracji = [this](int nr, bool start, int tryb, bool wszystkie) {
+            pobrania << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(start).arg(tryb).arg(wszystkie);
+        };
+    }
+    void TearDown() override {
+        UslugiKonfCentralki::PrzywrocDomyslne();
+        UslugiList::PrzywrocDomyslne();
+        Wspolne::NrUzytkownika = 0;
+        StanowiskoKreatora::TearDown();
+    }
+
+    // A stored controller row.
+    void centralka(int nr, int typ, int adres, const QString& nazwa = QStringLiteral("C"), int port = 0,
+                   int predkosc = 6, int aktywny = 1, int nrSeryjny = 0) {
+        sql(QStringLiteral("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, "
+                           "adresrs485, aktywny, nr_seryjny, roznica_czasu) values (:n, :na, :t, :p, :s, :a, :ak, :ns, 0)"),
+            {{"n", nr}, {"na", nazwa}, {"t", typ}, {"p", port}, {"s", predkosc}, {"a", adres}, {"ak", aktywny},
+             {"ns", nrSeryjny}});
+    }
+    // A sensor row attached to a controller.
+    void czujnik(int nr, int centralka, int slot, int typ = 7, int aktywny = 1) {
+        sql(QStringLiteral("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, podldocentrli, "
+                           "nr_w_centralce, aktywny) values (:n, :na, :t, :c, 1, :s, :a)"),
+            {{"n", nr}, {"na", QStringLiteral("S%1").arg(nr)}, {"t", typ}, {"c", centralka}, {"s", slot}, {"a", aktywny}});
+    }
+    // The window on a stored controller (or a new one with -1), as its show routine prepares it.
+    std::unique_ptr<TFKonfCentralka> okno(int nr, uint8_t tryb = 1) {
+        auto o = std::make_unique<TFKonfCentralka>();
+        o->Wczytaj(nr, tryb);
+        o->FormShow();
+        return o;
+    }
+    QStringList zdarzenia() { return wiersze(QStringLiteral("select id_zdarzenia, opis, nr_usera from zdarzenia order by id_zdarzenia")); }
+    void milczy() {
+        Ustawienia().timeoutStand = 40;
+        sim.nastepneOdpowiedzi(1000, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    }
+
+public:
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> radio;
+    std::shared_ptr<devsim::ModelKlempos> klempos;
+    std::shared_ptr<devsim::ModelRejestratory> rej;
+    std::shared_ptr<devsim::ModelKRD> krd;
+    std::shared_ptr<devsim::ModelZQ> zq;
+    std::shared_ptr<devsim::ModelZigBit> zigbit;
+    std::shared_ptr<devsim::ModelPrzewodowe> przew;
+    int wstrzymania = 0;
+    int trwaWstrzymanie = 0;
+    int aktywnosci = 0;
+    QList<int> listyCzujnikow;
+    QStringList pobrania;
+};
+
+}  // namespace
