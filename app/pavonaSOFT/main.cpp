@@ -20,6 +20,7 @@
 #include "kreatory.h"
 #include "serwis.h"
 #include "centralka.h"
+#include "szukanie.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     PodlaczSerwis(*fmain, przepytywanie);
     // The controller window, the controller list and the clock-difference warning.
     PodlaczCentralke(*fmain, przepytywanie);
+    PodlaczSzukanie(*fmain);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);

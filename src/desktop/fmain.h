@@ -187,6 +187,10 @@ public:
     void ACTKonfigurujCzujnikExecute();
     void KonfigurujCzujnik(int typ, int nr);
     void actrecznieczujExecute();
+    // The device search of the PC's own line: every sensor put into service mode, or one new sensor
+    // whose configuration then opens.
+    void ACTWyszukajCzujnikiExecute();
+    void ACTNowyCzujnikExecute();
     void ACTWykazRejestracjiExecute();
     void ActWykazAlarmowExecute();
     void ACTWykresExecute();

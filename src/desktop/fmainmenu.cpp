@@ -133,6 +133,8 @@ void TFMain::zbudujPolecenia() {
     polacz(akcja(u("Planowane wyłączenie alarmów")), &TFMain::ActionPlanowaneExecute);
     polacz(akcja(u("Usuń czujnik")), &TFMain::ACTUsunczujnikExecute);
     polacz(akcja(u("Pokaż szczegóły")), &TFMain::Pokaszczegy1Click);
+    polacz(akcja(u("Wyszukaj czujniki")), &TFMain::ACTWyszukajCzujnikiExecute);
+    polacz(akcja(u("Nowy czujnik")), &TFMain::ACTNowyCzujnikExecute);
     polacz(akcja(u("Kasuj alarm")), &TFMain::Kasujalarm1Click);
     polacz(akcja(u("Raport zużycie wody")), &TFMain::Raportzuyciewody1Click);
     polacz(akcja(u("Wykaz rejestracji - procesy")), &TFMain::Wykazrejestracjiprocesy1Click);
@@ -434,6 +436,23 @@ void TFMain::KonfigurujCzujnik(int typ, int nr) {
 }
 
 void TFMain::actrecznieczujExecute() { KonfigurujCzujnik(1, -1); }
+
+void TFMain::ACTWyszukajCzujnikiExecute() {
+    QStringList nowe;
+    int typ = -1;
+    bezPrzepytywania(*this, [&] { OknaInnychCzesci::PokazWyszukiwanie(nowe, typ, 1, 0, 0, 0, 0); });
+    UstawAktywnosc();
+}
+
+void TFMain::ACTNowyCzujnikExecute() {
+    QStringList nowe;
+    int typ = -1;
+    bezPrzepytywania(*this, [&] {
+        const int nr = OknaInnychCzesci::PokazWyszukiwanie(nowe, typ, 0, 0, 0, 0, 0);
+        if (nr > 0) OknaInnychCzesci::PokazKonfiguracjeCzujnika(typ, nr, TrybPracy);
+    });
+    UstawAktywnosc();
+}
 
 namespace {
 // A list of the command's tile over a period asked first: readings or alarms.

@@ -31,6 +31,7 @@ std::function<void()> PokazListeCentralek;
 std::function<bool()> PokazKreatorCzujnikow;
 std::function<int(int&)> PokazKreatorInstalacji;
 std::function<void(int, int, int)> PokazKonfiguracjeCzujnika;
+std::function<int(QStringList&, int&, int, int, int, int, int)> PokazWyszukiwanie;
 std::function<void(int, int, int, bool, int)> PokazUstawieniaRNQ;
 std::function<void(const QString&, const QString&, const QString&, int)> PokazPolaczenieCzujnika;
 std::function<void()> PokazListePoziomow;
@@ -101,6 +102,10 @@ void PrzywrocDomyslne() {
         return false;
     };
     PokazKonfiguracjeCzujnika = [](int, int, int) { niedostepne(); };
+    PokazWyszukiwanie = [](QStringList&, int&, int, int, int, int, int) {
+        niedostepne();
+        return -1;
+    };
     PokazUstawieniaRNQ = [](int, int, int, bool, int) { niedostepne(); };
     PokazPolaczenieCzujnika = [](const QString&, const QString&, const QString&, int) { niedostepne(); };
     PokazListePoziomow = [] { niedostepne(); };

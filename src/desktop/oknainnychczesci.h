@@ -72,6 +72,10 @@ extern std::function<bool()> PokazKreatorCzujnikow;
 // when the installation was completed.
 extern std::function<int(int& koniec)> PokazKreatorInstalacji;
 extern std::function<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
+// The device search: the stored sensors' numbers into `lista`, the last found type into `typ`; the
+// result is the last sensor stored by a direct search (0 none, -1 cancelled).
+extern std::function<int(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa)>
+    PokazWyszukiwanie;
 extern std::function<void(int adres, int predkosc, int port, bool bezOdczytu, int nrCentralki)> PokazUstawieniaRNQ;
 extern std::function<void(const QString& obszar1, const QString& obszar2, const QString& obszar3, int nrWCentralce)>
     PokazPolaczenieCzujnika;

@@ -1,0 +1,584 @@
+// The controller search of the device search window: its start, one tick per controller family, and
+// the end of a KLEMPOS search, which writes the found sensors into the controller.
+
+#include "szukanieczujnika.h"
+
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "ponowklempos.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "ponowqvdl.h"
+#include "ponowradio.h"
+#include "ponowzigbit.h"
+#include "zastepcze_szukanie.h"
+#include "zegar.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+void czekajZKomunikatami(int ms) {
+    QEventLoop petla;
+    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
+    petla.exec();
+}
+uint8_t B(const QByteArray& b, int i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
+uint16_t W(const QByteArray& b, int i) { return uint16_t(B(b, i) << 8 | B(b, i + 1)); }
+// Device bytes as a string whose characters carry one byte each.
+QString Bajty(const QByteArray& b) { return QString::fromLatin1(b); }
+// `n` data bytes of an answer from byte `od`, padded with zero bytes.
+QByteArray Dane(const QByteArray& odp, int od, int n) {
+    QByteArray d = odp.mid(od, n);
+    if (d.size() < n) d.append(QByteArray(n - d.size(), '\0'));
+    return d;
+}
+constexpr uint16_t Pusty = 0xFFFF;
+constexpr uint8_t RodzinaKlempo = 38;
+}  // namespace
+
+bool TFszukanieCzujnika::czytajCentralke() {
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCentralki"));
+        q.zamknij();
+        q.ustawParametr(QStringLiteral("nr"), nr_centr);
+        q.otworz();
+        if (q.eof()) {
+            q.zamknij();
+            return false;
+        }
+        adresCentr = q.pole(QStringLiteral("ADRESRS485")).toInt();
+        tCentr = TParamTrans{q.pole(QStringLiteral("NR_PORTU")).toInt(), q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt(), 0, 0};
+        typCentr = q.pole(QStringLiteral("TYP_CENTRALKI")).toInt();
+        nazwaCentr = q.pole(QStringLiteral("NAZWA")).toString();
+        q.zamknij();
+        return true;
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
+void TFszukanieCzujnika::InicjujCentralke() {
+    CoIleCzytacCentralke = 500;
+    if (nr_centr <= 0 || !czytajCentralke()) return;
+    ile_czujnikow = 0;
+    try_testowy = false;
+    // Which sensors were active, so that a search that reads nothing gives their activity back.
+    aktywnePrzedSzukaniem_.clear();
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                        QStringLiteral("select nr_czujnika from czujniki where NR_CENTRALKI = :nr and TYP_CZUJNIKA<>29 "
+                                       "and aktywny = 1"));
+        q.ustawParametr(QStringLiteral("nr"), nr_centr);
+        for (q.otworz(); !q.eof(); q.nastepny()) aktywnePrzedSzukaniem_ << q.pole(0).toInt();
+    } catch (const BladBazy&) {
+    }
+    DMbazy->UstawNieaktywneCzujnikiCentr(nr_centr);
+    const uint8_t a = uint8_t(adresCentr);
+    switch (typCentr) {
+    case 0:
+        if (GotowoscDoSzukaniaQVDLPonow(1, a, tCentr) == Kod::OK) {
+            czekajZKomunikatami(200);
+            SzukanieCzujnikowQVDLPonow(1, a, tCentr);
+        } else {
+            czekajZKomunikatami(200);
+        }
+        break;
+    case 1:
+        try_testowy = TrybTestowyRadioPonow(a, tCentr) == Kod::OK;
+        CoIleCzytacCentralke = 10000;
+        break;
+    case 2: {
+        NowyKlempos = true;
+        TKonfigKLEMPOS k;
+        if (CzytajSetupKlemposPonow(k, AdresSerwisowy, tCentr) == Kod::OK) {
+            bool ok = false;
+            const int wersja = k.wersja.toInt(&ok);
+            NowyKlempos = (ok ? wersja : 0) >= 16;
+        }
+        break;
+    }
+    case 8: CoIleCzytacCentralke = 5000; break;
+    default: break;
+    }
+}
+
+void TFszukanieCzujnika::PrzeszukajCentralke() {
+    if (nr_centr <= 0 || !czytajCentralke()) return;
+    switch (typCentr) {
+    case 0: SzukajQVDL(); break;
+    case 1: SzukajRadiowe(); break;
+    case 2: SzukajKlempos(); break;
+    case 8: SzukajZigBit(); break;
+    case 12: SzukajOmnibloc(); break;
+    case 14:
+        UstawWyszukiwaniePavonaPonow(uint8_t(adresCentr), tCentr);
+        SzukajPavona();
+        break;
+    default: break;
+    }
+}
+
+// ---- QVDL ----
+
+void TFszukanieCzujnika::SzukajQVDL() {
+    ProgressBar1->show();
+    ProgressBar1->setMaximum(32);
+    const uint8_t a = uint8_t(adresCentr);
+    QByteArray r;
+    if (OdczytajRejestryQVDLPonow(r, a, tCentr) != Kod::OK) return;
+    if (B(r, 6) & 2) {
+        ProgressBar1->setValue(B(r, 18));
+        return;
+    }
+    odczytanoTabele_ = true;
+    int ile = 0;
+    for (int n = 1; n <= 32; ++n) {
+        const int o = 146 + 8 * n;
+        const int rodzaj = B(r, o + 1) >> 4;
+        if (rodzaj == 0) continue;
+        const QString pozycja = QString::number(n);
+        if (naLiscie(pozycja)) continue;
+        dopiszNaListe(pozycja);
+        int typ = 1;
+        switch (rodzaj) {
+        case 1: typ = 4; break;
+        case 2: typ = 2; break;
+        case 3: typ = 8; break;
+        case 4: typ = 16; break;
+        case 5: typ = 17; break;
+        default: typ = 1; break;
+        }
+        TDaneCzujnika d = nowyWiersz();
+        d.typ_czujnika = typ;
+        d.adresRS = B(r, o);
+        d.jedn1 = B(r, o + 2) >> 4;
+        d.jedn2 = B(r, o + 5) >> 4;
+        if (typ == 16) d.jedn2 = 102;
+        if (typ == 17) d.jedn1 = 21;
+        const int jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, n, false);
+        if (jest > 0) {
+            d.nr_czujnika = jest;
+            zachowajUstawienia(d, jest);
+        } else {
+            d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(n);
+            d.czas_trwania_alarmu = 0;
+        }
+        QByteArray setup;
+        d.coilerej = OdczytajSetupQVDLPonow(setup, a, tCentr) == Kod::OK ? W(setup, 2 * n + 9) : 15;
+        d.NR_W_CENTRALCE = n;
+        const int nr = DMbazy->zapiszCzujnik(d);
+        if (nr > 0 && jest <= 0) dopiszNowy(nr);
+        if (typ == 8 && nr > 0) {
+            d.nr_czujnika = nr;
+            zapiszDrugiKanal(d);
+        }
+        DMbazy->UstawAktywny(nr_centr, n, false);
+        ++ile;
+    }
+    ileznalazl += ile - ile_czujnikow;
+    ile_czujnikow = ile;
+    pokazIlosc();
+    zamknijSam();
+}
+
+// ---- VIVO - Radio ----
+
+void TFszukanieCzujnika::SzukajRadiowe() {
+    const uint8_t a = uint8_t(adresCentr);
+    if (licznikOdczytowCentralki > 5 || !try_testowy) try_testowy = TrybTestowyRadioPonow(a, tCentr) == Kod::OK;
+    QByteArray s1;
+    if (OdczytajPamiecCentralkiRadiowejPonow(s1, 1, a, tCentr) == Kod::OK) {
+        odczytanoTabele_ = true;
+        QByteArray s0, s2, s3;
+        czekajZKomunikatami(100);
+        OdczytajPamiecCentralkiRadiowejPonow(s0, 0, a, tCentr);
+        czekajZKomunikatami(100);
+        OdczytajPamiecCentralkiRadiowejPonow(s2, 2, a, tCentr);
+        czekajZKomunikatami(100);
+        OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr);
+        const QByteArray d0 = Dane(s0, 6, 512), d1 = Dane(s1, 6, 512), d2 = Dane(s2, 6, 512), d3 = Dane(s3, 6, 512);
+        DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(d0), Bajty(d1), Bajty(d2), Bajty(d3));
+        Zastepcze::ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), Bajty(d0), Bajty(d1),
+                                          Bajty(d2), Bajty(d3));
+        int ile = 0;
+        for (const QByteArray* blok : {&d1, &d2}) {
+            for (int e = 0; e < 32; ++e) {
+                const int numer = W(*blok, 16 * e);
+                if (numer == Pusty) continue;
+                const QString tekst = QString::number(numer);
+                if (!naLiscie(tekst)) dopiszNaListe(tekst);
+                ++ile;
+                if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
+                    TDaneCzujnika d = nowyWiersz();
+                    d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
+                    d.typ_czujnika = 5;
+                    d.coilerej = 5;
+                    d.adresRS = 0;
+                    d.jedn1 = 0;
+                    d.jedn2 = 2;
+                    d.NR_W_CENTRALCE = numer;
+                    d.czas_trwania_alarmu = 1;
+                    const int nr = DMbazy->zapiszCzujnik(d);
+                    if (nr > 0) dopiszNowy(nr);
+                } else {
+                    DMbazy->UstawAktywny(nr_centr, numer, false);
+                }
+            }
+        }
+        ileznalazl += ile - ile_czujnikow;
+        ile_czujnikow = ile;
+        pokazIlosc();
+    }
+    czekajZKomunikatami(100);
+    QByteArray p0;
+    if (OdczytajPamiecCentralkiRadiowejPonow(p0, 0, a, tCentr) != Kod::OK) return;
+    const QByteArray d0 = Dane(p0, 6, 512);
+    for (int e = 0; e < 32; ++e) {
+        const int numer = W(d0, 16 * e);
+        if (numer == Pusty) continue;
+        const QString tekst = QStringLiteral("Repeater ") + QString::number(numer);
+        if (!naLiscie(tekst)) dopiszNaListe(tekst);
+    }
+}
+
+// ---- VIVO - VJ (ZigBit) ----
+
+void TFszukanieCzujnika::SzukajZigBit() {
+    if (!pytajZigBit) return;
+    const uint8_t a = uint8_t(adresCentr);
+    QByteArray r;
+    if (OdczytajPamiecCentralkiZigBitPonow(r, a, tCentr) != Kod::OK) return;
+    pytajZigBit = false;
+    odczytanoTabele_ = true;
+    int nowe = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int numer = W(r, 5 + 2 * i);
+        if (numer == Pusty || numer == 0) continue;
+        const QString tekst = QString::number(numer);
+        if (naLiscie(tekst)) continue;
+        if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
+            QByteArray odp;
+            TDaneQVT dane;
+            // A sensor that does not answer is left for the next pass.
+            if (odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, tCentr, false) != Kod::OK) continue;
+            TDaneCzujnika d = nowyWiersz();
+            d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
+            d.typ_czujnika = dane.status == 4 ? 21 : dane.status == 6 ? 23 : 18;
+            d.coilerej = 1;
+            d.adresRS = 0;
+            d.jedn1 = dane.status == 4 ? 27 : 0;
+            d.jedn2 = dane.status == 4 ? 23 : 2;
+            d.NR_W_CENTRALCE = numer;
+            d.czas_trwania_alarmu = 1;
+            const int nr = DMbazy->zapiszCzujnik(d);
+            if (nr > 0) dopiszNowy(nr);
+        } else {
+            DMbazy->UstawAktywny(nr_centr, numer, false);
+        }
+        dopiszNaListe(tekst);
+        ++nowe;
+    }
+    ileznalazl = nowe;
+    ile_czujnikow = nowe;
+    LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
+    pytajZigBit = true;
+}
+
+// ---- Omnibloc and PAVONA PLUS ----
+
+void TFszukanieCzujnika::SzukajOmnibloc() {
+    ProgressBar1->show();
+    const uint8_t a = uint8_t(adresCentr);
+    QByteArray r;
+    if (OdczytajAllNodesOmniblocPonow(r, a, tCentr) == Kod::OK) {
+        odczytanoTabele_ = true;
+        int ile = 0;
+        for (int s = 1; s <= 64; ++s) {
+            const int o = 4 * s + 1;
+            const int numer = W(r, o);
+            const int podtyp = B(r, o + 2);
+            if (numer == 0 || numer == Pusty || podtyp == 0) continue;
+            const QString tekst = QString::number(numer);
+            if (naLiscie(tekst)) continue;
+            dopiszNaListe(tekst);
+            int typ = s <= 32 ? 24 : s <= 64 ? 26 : 28;
+            if (podtyp == 3 || podtyp == 4) typ += 1;
+            TDaneCzujnika d = nowyWiersz();
+            d.typ_czujnika = typ;
+            d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
+            const int jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, true);
+            if (jest > 0) {
+                d.nr_czujnika = jest;
+                zachowajUstawienia(d, jest);
+            }
+            int32_t okres = 15;
+            if (OdczytajFreqOmniblocPonow(okres, s - 1, a, tCentr) != Kod::OK) okres = 15;
+            d.coilerej = okres;
+            d.NR_W_CENTRALCE = s;
+            d.adresRS = 0;
+            d.jedn1 = 0;
+            d.jedn2 = 0;
+            const int nr = DMbazy->zapiszCzujnik(d);
+            if (nr > 0) zapiszIdentyfikacje(nr, tekst, QString());
+            if (nr > 0 && jest <= 0) {
+                dopiszNowy(nr);
+                ++ile;
+            }
+            DMbazy->UstawAktywny(nr_centr, s, false);
+        }
+        ile_czujnikow = ile;
+        LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
+    }
+    SzukajPavona();
+}
+
+void TFszukanieCzujnika::SzukajPavona() {
+    if (!pytajZigBit) return;
+    const uint8_t a = uint8_t(adresCentr);
+    QByteArray r;
+    if (OdczytajPamiecRadioOmniblocPonow(r, a, tCentr) != Kod::OK) return;
+    pytajZigBit = false;
+    odczytanoTabele_ = true;
+    int nowe = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int numer = W(r, 5 + 2 * i);
+        if (numer == Pusty || numer == 0) continue;
+        const QString tekst = QString::number(numer);
+        if (naLiscie(tekst)) continue;
+        if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
+            QByteArray odp;
+            TDaneQVT dane;
+            // A sensor that does not answer is left for the next pass.
+            if (odczytRadioOmniblocPonow(odp, dane, a, -1, numer, tCentr, false, false, nullptr) != Kod::OK) continue;
+            TDaneCzujnika d = nowyWiersz();
+            d.coilerej = 15;
+            d.adresRS = 0;
+            d.NR_W_CENTRALCE = numer;
+            d.czas_trwania_alarmu = 1;
+            if (dane.status == 7) {
+                d.typ_czujnika = 30;
+                d.jedn1 = 0;
+                d.jedn2 = 2;
+                for (int kanal = 1; kanal <= 2; ++kanal) {
+                    d.nazwa = QStringLiteral("Czujnik %1 %2").arg(numer).arg(kanal);
+                    const int nr = DMbazy->zapiszCzujnik(d);
+                    if (nr <= 0) continue;
+                    zapiszIdentyfikacje(nr, tekst, QString::number(kanal));
+                    dopiszNowy(nr);
+                }
+            } else {
+                d.nazwa = QStringLiteral("Czujnik ") + tekst;
+                d.typ_czujnika = dane.status == 9 ? 31 : 28;
+                d.jedn1 = dane.status == 4 ? 27 : 0;
+                d.jedn2 = dane.status == 4 ? 23 : 2;
+                const int nr = DMbazy->zapiszCzujnik(d);
+                if (nr > 0) dopiszNowy(nr);
+            }
+        } else {
+            DMbazy->UstawAktywny(nr_centr, numer, false);
+        }
+        dopiszNaListe(tekst);
+        ++nowe;
+    }
+    ileznalazl = nowe;
+    ile_czujnikow = nowe;
+    LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
+    pytajZigBit = true;
+}
+
+// ---- KLEMPOS ----
+
+void TFszukanieCzujnika::SzukajKlempos() {
+    if (ktoryklempospytam >= MaksKlempos) {
+        zamknijSam();
+        return;
+    }
+    QByteArray r;
+    if (SzukajCzujnikaKlemposPonow(r, uint8_t(ktoryklempospytam), AdresSerwisowy, tCentr) != Kod::OK) return;
+    odczytanoTabele_ = true;
+    const QByteArray rom = Dane(r, 6, 8);
+    const int numer = W(r, 18);
+    if (B(rom, 0) != RodzinaKlempo || numer == Pusty) {
+        if (iloscProbKlempos > 10)
+            zamknijSam();
+        else
+            ++iloscProbKlempos;
+        return;
+    }
+    const QString tekst = QString::number(numer);
+    if (naLiscie(tekst)) {
+        if (iloscProbKlempos > 3)
+            zamknijSam();
+        else
+            ++iloscProbKlempos;
+        return;
+    }
+    dopiszNaListe(tekst);
+    iloscProbKlempos = 0;
+    ++ktoryklempospytam;
+    TdaneCzujnikowKlempos& k = daneKlempos[ktoryklempospytam];
+    k.numer = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, NowyKlempos);
+    k.nr_seryjny = numer;
+    k.numerROM = rom;
+    if (k.numer == -1) {
+        TDaneCzujnika d = nowyWiersz();
+        d.typ_czujnika = 7;
+        d.nazwa = QStringLiteral("Czujnik ") + tekst;
+        d.coilerej = 15;
+        czekajZKomunikatami(100);
+        int32_t c = 0;
+        if (OdczytCzestotliwosciKlemposPonow(c, AdresSerwisowy, tCentr) == Kod::OK) {
+            d.coilerej = c;
+            czestotliwosc = c;
+        }
+        if (NowyKlempos) {
+            d.adresRS = 0;
+            d.NR_W_CENTRALCE = -1;
+            k.adres = -1;
+        } else {
+            d.adresRS = DMbazy->WezWolnyAdresRS();
+            d.NR_W_CENTRALCE = numer;
+            k.adres = d.adresRS;
+        }
+        d.jedn1 = 0;
+        d.jedn2 = 2;
+        d.czas_trwania_alarmu = 0;
+        const int nr = DMbazy->zapiszCzujnik(d);
+        if (nr > 0) zapiszIdentyfikacje(nr, tekst, QString());
+        k.numer = nr;
+        if (nr > 0) dopiszNowy(nr);
+    } else {
+        DMbazy->UstawAktywny(nr_centr, numer, NowyKlempos);
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("nr"), k.numer);
+            q.otworz();
+            if (!q.eof()) {
+                czestotliwosc = q.pole(QStringLiteral("COILEREJESTRACJA")).toInt();
+                k.adres = q.pole(NowyKlempos ? QStringLiteral("NR_W_CENTRALCE") : QStringLiteral("ADRESRS485")).toInt();
+            }
+            q.zamknij();
+        } catch (const BladBazy&) {
+        }
+    }
+    ++ileznalazl;
+    ile_czujnikow = ileznalazl;
+    pokazIlosc();
+}
+
+QByteArray TFszukanieCzujnika::UlozKonfiguracjeKlempos() {
+    const int ile = std::min(ktoryklempospytam, int(MaksKlempos));
+    QVector<TdaneCzujnikowKlempos> s(daneKlempos.begin() + 1, daneKlempos.begin() + 1 + ile);
+    if (!NowyKlempos) {
+        // The addresses the sensors already have, in ascending order over the slots.
+        QVector<int> adresy;
+        for (const auto& k : s) adresy << k.adres;
+        std::sort(adresy.begin(), adresy.end());
+        for (int i = 0; i < s.size(); ++i) s[i].adres = adresy[i];
+    } else {
+        for (auto& k : s) {
+            if (k.adres > 0) continue;
+            int wolny = 40;
+            for (int a = 1; a <= 40; ++a) {
+                if (std::none_of(s.begin(), s.end(), [a](const TdaneCzujnikowKlempos& x) { return x.adres == a; })) {
+                    wolny = a;
+                    break;
+                }
+            }
+            k.adres = wolny;
+        }
+    }
+    std::stable_sort(s.begin(), s.end(),
+                     [](const TdaneCzujnikowKlempos& x, const TdaneCzujnikowKlempos& y) { return x.adres < y.adres; });
+    for (int i = 0; i < s.size(); ++i) daneKlempos[i + 1] = s[i];
+    QByteArray tekst;
+    for (const auto& k : s) {
+        if (k.numer == 0) break;
+        tekst.append(char(k.nr_seryjny & 0xFF)).append(char((k.nr_seryjny >> 8) & 0xFF));
+        tekst.append(Dane(k.numerROM, 0, 8));
+        tekst.append(char(k.adres & 0xFF));
+    }
+    return tekst;
+}
+
+void TFszukanieCzujnika::ZakonczKlempos() {
+    // Nothing found: the controller and the rows stay as they are.
+    if (ktoryklempospytam <= 0) return;
+    if (NowyKlempos) {
+        try {
+            ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                            QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :nr"));
+            q.ustawParametr(QStringLiteral("nr"), nr_centr);
+            DMbazy->WykonajZapis(q);
+        } catch (const BladBazy&) {
+        }
+    }
+    const QByteArray tekst = UlozKonfiguracjeKlempos();
+    const int wpisy = int(tekst.size()) / 11;
+    for (int i = 1; i <= wpisy; ++i) {
+        const TdaneCzujnikowKlempos& k = daneKlempos[i];
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(NowyKlempos ? QStringLiteral("qUstawAdresRSKlemposNowy")
+                                                             : QStringLiteral("qUstawAdresRSKlempos"));
+            q.ustawParametr(QStringLiteral("adres"), k.adres);
+            q.ustawParametr(QStringLiteral("nr"), k.numer);
+            DMbazy->WykonajZapis(q);
+        } catch (const BladBazy&) {
+        }
+    }
+    constexpr int Obszar = 88;
+    for (int od = 0, obszar = 0; od < tekst.size(); od += Obszar, ++obszar) {
+        QByteArray blok = tekst.mid(od, Obszar);
+        blok.append(QByteArray(Obszar - blok.size(), '\0'));
+        czekajZKomunikatami(100);
+        if (ZapiszKonfiguracjeKlemposPonow(blok, uint8_t(obszar), AdresSerwisowy, tCentr) != Kod::OK) {
+            PokazInfo(QString::fromUtf8(
+                "Nie udało się ustawić konfiguracji w centralce. Proszę ponownie uruchomić wyszukiwanie"));
+            break;
+        }
+    }
+    czekajZKomunikatami(100);
+    ZapisCzestotliwosciKlemposPonow(czestotliwosc, AdresSerwisowy, tCentr);
+    czekajZKomunikatami(100);
+    UstawTrybPracyKlemposPonow(AdresSerwisowy, tCentr);
+    try {
+        int strona = 0, aktualna = 0;
+        {
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select max(nr_strony) as strona, max(aktualna_strona) as aktualna from czujniki "
+                                           "where PODLDOCENTRLI=1   and  NR_CENTRALKI= :NR_CENTRALKI"));
+            q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr_centr);
+            q.otworz();
+            if (!q.eof()) {
+                strona = q.pole(QStringLiteral("strona")).toInt();
+                aktualna = q.pole(QStringLiteral("aktualna")).toInt();
+            }
+        }
+        ZapytanieBazy& z = DMbazy->zapytanie(QStringLiteral("qZwieksznrstronyKLEMPOS"));
+        z.ustawParametr(QStringLiteral("NR_STRONY"), strona);
+        z.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
+        z.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
+        z.ustawParametr(QStringLiteral("nr"), nr_centr);
+        DMbazy->WykonajZapis(z);
+    } catch (const BladBazy&) {
+    }
+    QByteArray o[4];
+    const uint8_t a = uint8_t(adresCentr);
+    if (CzytajKonfiguracjeKlemposPonow(o[0], 0, a, tCentr) == Kod::OK) {
+        for (int i = 1; i < 4; ++i) {
+            czekajZKomunikatami(100);
+            CzytajKonfiguracjeKlemposPonow(o[i], uint8_t(i), a, tCentr);
+        }
+        DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(Dane(o[0], 6, 88)), Bajty(Dane(o[1], 6, 88)),
+                                      Bajty(Dane(o[2], 6, 88)), Bajty(Dane(o[3], 6, 88)));
+    }
+}

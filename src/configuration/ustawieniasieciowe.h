@@ -1,0 +1,57 @@
+#pragma once
+// "Ustawienia sieciowe" of a networked recorder: an address obtained by DHCP or a fixed IPv4 address,
+// mask and gateway, written back to the recorder as its whole 220-byte network image, after which the
+// recorder restarts. Every field the window does not show travels back as it was read.
+
+#include "ramkaurzadzenia.h"
+#include "rekordy.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TIntEdit;
+
+class TFustawieniasieciowe : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFustawieniasieciowe(QWidget* rodzic = nullptr);
+
+    void PrzygotujDane();
+    void UstawWidocznoscLAN();
+    // Controls to image, write, restart; false (the window stays open) when the write failed.
+    bool ZapiszUstawieniaSieciowe();
+
+    void rbDHCP1Click();
+    void rbDHCP2Click();
+    void Label117Click();
+    void Label128Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    eth_config_t FUstawieniaLAN{};
+    int32_t adresRS = 0;
+    TParamTrans Ft;
+
+    QRadioButton* rbDHCP1;
+    QRadioButton* rbDHCP2;
+    QLabel* Label117;  // "Uzyskaj adres IP automatycznie"
+    QLabel* Label128;  // "Użyj następującego adresu IP"
+    QWidget* GrupaAdresu;
+    QLabel* EtykietyAdresu[3];
+    TIntEdit* EditIP[4];
+    TIntEdit* EditMaska[4];
+    TIntEdit* EditBrama[4];
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+};
+
+// Opens the window over an image read from the recorder at bus address `adresRS` with the
+// transmission parameters `t` (port -100 and the serial number for a recorder on the network).
+// Refused with a message at a network-client workstation.
+void PokazUstawieniaSieciowe(eth_config_t ustawienia, int32_t adresRS, TParamTrans t);

@@ -1,0 +1,159 @@
+// The network settings of a networked recorder, read from a simulated recorder over UDP in a private
+// network namespace, edited in the window and written back: the address fields and the DHCP switch
+// change, every other byte of the image travels back as it was read, the recorder restarts; a failed
+// write keeps the window open.
+
+#include "stanowiskokreatora.h"
+
+#include "edycjeliczbowe.h"
+#include "komunikacjaudp.h"
+#include "ponowpavona.h"
+#include "przestrzensieci.h"
+#include "symulatorudp.h"
+#include "szukanieczujnika.h"
+#include "ustawieniasieciowe.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+
+using devsim::ModelPavonaPlus;
+using devsim::RejestratorUDP;
+
+namespace {
+
+constexpr uint32_t Numer = 0x00BC614E;
+
+class UstawieniaSieciowe : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        WYMAGAJ_PRZESTRZENI_SIECI();
+        StanowiskoKreatora::SetUp();
+        if (HasFatalFailure()) return;
+        Ustawienia().UDPTimeout = 1;
+        Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
+        UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
+        sim = std::make_unique<devsim::SymulatorUDP>();
+        model = std::make_shared<ModelPavonaPlus>(int(Numer & 0xFF), Numer);
+        RejestratorUDP r;
+        r.numerSeryjny = Numer;
+        r.model = model;
+        sim->dodajRejestrator(r);
+        // Every byte of the recorder's image differs, so that a byte moved or lost shows.
+        for (int i = 0; i < 220; ++i) obraz[i] = char(i * 7 + 3);
+        obraz[83] = 1;  // DHCP
+        model->omnibloc().zmien([this](devsim::StanOmnibloc& s) { s.eth = obraz; });
+    }
+    void TearDown() override {
+        UstawHakDialogow(nullptr);
+        UslugiWyszukiwania::PrzywrocDomyslne();
+        sim.reset();
+        UstawInterfejsUDP(QString());
+        if (dm_) StanowiskoKreatora::TearDown();
+    }
+    eth_config_t odczytaj() {
+        eth_config_t e{};
+        EXPECT_EQ(OdczytajETHPavonaPonow(e, uint8_t(Numer), t), 0);
+        return e;
+    }
+    static void adres(TIntEdit* const* edycje, std::initializer_list<int> bajty) {
+        int i = 0;
+        for (int b : bajty) edycje[i++]->setValue(b);
+    }
+
+    QByteArray obraz = QByteArray(220, '\0');
+    TParamTrans t{PortSieciowy, int32_t(Numer), 0, 0};
+    std::unique_ptr<devsim::SymulatorUDP> sim;
+    std::shared_ptr<ModelPavonaPlus> model;
+};
+
+TEST_F(UstawieniaSieciowe, StalyAdresWracaDoRejestratoraZResztaObrazuBezZmian) {
+    const eth_config_t odczytany = odczytaj();
+    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(&odczytany), 220), obraz);
+    bool szaryNaStarcie = false, wlaczonyPoZmianie = false;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
+        o.show();
+        szaryNaStarcie = o.rbDHCP1->isChecked() && !o.rbDHCP2->isChecked() && !o.GrupaAdresu->isEnabled() &&
+                         o.EtykietyAdresu[0]->styleSheet().contains("silver");
+        o.rbDHCP2->click();
+        wlaczonyPoZmianie = !o.rbDHCP1->isChecked() && o.GrupaAdresu->isEnabled() &&
+                            o.EtykietyAdresu[0]->styleSheet().contains("black");
+        adres(o.EditIP, {192, 168, 1, 50});
+        adres(o.EditMaska, {255, 255, 255, 0});
+        adres(o.EditBrama, {192, 168, 1, 1});
+        o.BitBtn1->click();
+        return o.result();
+    });
+    PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
+    EXPECT_TRUE(szaryNaStarcie);
+    EXPECT_TRUE(wlaczonyPoZmianie);
+    EXPECT_EQ(komunikaty_, QStringList{"Konfiguracja zapisana poprawnie"});
+    QByteArray oczekiwany = obraz;
+    oczekiwany.replace(0, 12, QByteArray::fromHex("c0a80132c0a80101ffffff00"));
+    oczekiwany[83] = 0;
+    EXPECT_EQ(model->omnibloc().stan().eth.toHex(), oczekiwany.toHex());
+    EXPECT_EQ(model->stan().ileRestartow, 1);
+}
+
+TEST_F(UstawieniaSieciowe, DHCPZachowujeAdresyZPol) {
+    const eth_config_t odczytany = odczytaj();
+    UstawHakDialogow([&](QDialog& d) {
+        auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
+        o.show();
+        // The label toggles its own button and the other one the opposite way.
+        o.Label128Click();
+        EXPECT_TRUE(o.rbDHCP2->isChecked());
+        adres(o.EditIP, {10, 0, 0, 9});
+        o.Label117Click();
+        EXPECT_TRUE(o.rbDHCP1->isChecked());
+        EXPECT_FALSE(o.rbDHCP2->isChecked());
+        o.BitBtn1->click();
+        return o.result();
+    });
+    PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
+    const QByteArray zapisany = model->omnibloc().stan().eth;
+    EXPECT_EQ(zapisany.left(4), QByteArray::fromHex("0a000009"));
+    EXPECT_EQ(zapisany.mid(4, 8), obraz.mid(4, 8));
+    EXPECT_EQ(int(zapisany[83]), 1);
+    EXPECT_EQ(zapisany.mid(12, 71), obraz.mid(12, 71));
+    EXPECT_EQ(zapisany.mid(84), obraz.mid(84));
+}
+
+TEST_F(UstawieniaSieciowe, NieudanyZapisZostawiaOknoOtwarteARejestratorBezZmian) {
+    const eth_config_t odczytany = odczytaj();
+    bool otwarte = false;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
+        o.show();
+        o.rbDHCP2->click();
+        adres(o.EditIP, {10, 1, 1, 1});
+        o.Ft.predkosc = int32_t(Numer + 1);  // a recorder that is not on the network
+        o.BitBtn1->click();
+        otwarte = o.isVisible();
+        o.BitBtn2->click();
+        return o.result();
+    });
+    PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
+    EXPECT_TRUE(otwarte);
+    EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("brak połączenia!")});
+    EXPECT_EQ(model->omnibloc().stan().eth, obraz);
+    EXPECT_EQ(model->stan().ileRestartow, 0);
+}
+
+TEST_F(UstawieniaSieciowe, StanowiskoKlientaSieciNieOtwieraOkna) {
+    UslugiWyszukiwania::TrybKlienta = [] { return true; };
+    bool otwarte = false;
+    UstawHakDialogow([&](QDialog&) {
+        otwarte = true;
+        return int(QDialog::Rejected);
+    });
+    PokazUstawieniaSieciowe(odczytaj(), int32_t(Numer), t);
+    EXPECT_FALSE(otwarte);
+    EXPECT_EQ(model->stan().ileRestartow, 0);
+}
+
+}  // namespace
+
+MAIN_W_PRZESTRZENI_SIECI()
