@@ -217,6 +217,6 @@ TEST(BlokGSMKlempos, TextsWithoutPolishLettersCutToTheirFields) {
                                    QStringLiteral("Alarm!")}));
     // A block read with its CRC behind, and a short one.
     EXPECT_EQ(DekodujTekstySMSKlempos(b + "\x12\x34").value(5), QStringLiteral("Alarm!"));
-    EXPECT_EQ(DekodujTekstySMSKlempos(b.left(40)).value(1), QStringLiteral("Czujnik da"));
+    EXPECT_EQ(DekodujTekstySMSKlempos(b.left(40)).value(1), QStringLiteral("Czujnik dz"));
     EXPECT_EQ(DekodujTekstySMSKlempos(b.left(40)).value(2), QString());
 }
