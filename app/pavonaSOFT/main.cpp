@@ -21,6 +21,7 @@
 #include "serwis.h"
 #include "centralka.h"
 #include "szukanie.h"
+#include "panele.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     // The controller window, the controller list and the clock-difference warning.
     PodlaczCentralke(*fmain, przepytywanie);
     PodlaczSzukanie(*fmain);
+    PodlaczPanele(*fmain);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);

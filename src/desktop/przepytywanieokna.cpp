@@ -33,6 +33,9 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
               okno.AktualizujPoOdczycie(a.nr, a.d, a.stany.A1, a.stany.A2, a.stany.P1, a.stany.P2, a.stany.D1,
                                         a.stany.D2, a.czasy, a.kodBledu, false);
           };
+          o.odczytPaneluRNQ = [] {
+              if (UslugiOkna::CzytajDanePaneluRNQ) UslugiOkna::CzytajDanePaneluRNQ();
+          };
           o.odswiezListeAlarmow = [] {
               if (UslugiOkna::OdswiezListeAlarmow) UslugiOkna::OdswiezListeAlarmow();
           };

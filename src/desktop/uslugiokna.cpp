@@ -18,6 +18,7 @@ std::function<void()> UtworzModemGSM;
 std::function<void()> UtworzModulArchiwum;
 std::function<void()> OdswiezListeCzujnikow;
 std::function<void()> OdswiezListeAlarmow;
+std::function<void()> CzytajDanePaneluRNQ;
 
 void PrzywrocDomyslne() {
     PokazKreatorInstalacji = [](int& koniec) {
@@ -41,6 +42,7 @@ void PrzywrocDomyslne() {
     UtworzModulArchiwum = [] {};
     OdswiezListeCzujnikow = [] {};
     OdswiezListeAlarmow = [] {};
+    CzytajDanePaneluRNQ = [] {};
 }
 
 namespace {

@@ -52,6 +52,10 @@ extern std::function<void()> UtworzModulArchiwum;
 extern std::function<void()> OdswiezListeCzujnikow;
 extern std::function<void()> OdswiezListeAlarmow;
 
+// The open pump-station panel reads its controller after each reading the intake stores. Default:
+// nothing (no panel is open).
+extern std::function<void()> CzytajDanePaneluRNQ;
+
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();
 }  // namespace UslugiOkna
