@@ -17,6 +17,7 @@
 #include "konserwacjaokna.h"
 #ifdef PAVONA_KREATORY
 #include "kreatory.h"
+#include "siec.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
 #ifdef PAVONA_KREATORY
     // The installation wizard (start-up on a database without controllers, menu) and the new-sensor wizard.
     PodlaczKreatory(*fmain, przepytywanie);
+    PodlaczSiec(*fmain);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);
