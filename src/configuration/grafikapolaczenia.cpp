@@ -23,9 +23,9 @@
 #include <cmath>
 
 namespace {
-constexpr int Bok = 55;
+constexpr int BokWezla = 55;
 
-QFrame* kreska(QWidget* panel) {
+QFrame* nowaKreska(QWidget* panel) {
     auto* k = new QFrame(panel);
     k->setAutoFillBackground(true);
     k->hide();
@@ -39,14 +39,14 @@ void koloruj(QFrame* k, bool czarna) {
 }
 
 // The sensor's row in its controller: name, type and signal byte.
-struct WierszCzujnika {
+struct CzujnikWezla {
     bool jest = false;
     QString nazwa;
     int typ = 0;
     int sygnal = 0;
 };
-WierszCzujnika czytajCzujnik(int nrCentralki, int nr) {
-    WierszCzujnika w;
+CzujnikWezla czytajCzujnikWezla(int nrCentralki, int nr) {
+    CzujnikWezla w;
     if (!DMbazy) return w;
     try {
         ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
@@ -68,23 +68,23 @@ WierszCzujnika czytajCzujnik(int nrCentralki, int nr) {
 }  // namespace
 
 TOkna::TOkna(QWidget* panel, int i) : indeks(i) {
-    kreskaDo = kreska(panel);
-    kreskaOd = kreska(panel);
-    lacznik = kreska(panel);
+    kreskaDo = nowaKreska(panel);
+    kreskaOd = nowaKreska(panel);
+    lacznik = nowaKreska(panel);
     widok = new QFrame(panel);
-    widok->setFixedSize(Bok, Bok);
+    widok->setFixedSize(BokWezla, BokWezla);
     widok->setAutoFillBackground(true);
     QPalette p = widok->palette();
     p.setColor(QPalette::Window, Qt::black);
     widok->setPalette(p);
     widok->setProperty("indeks", i);
     obrazek = new QLabel(widok);
-    obrazek->setGeometry(0, 0, Bok, Bok - 16);
+    obrazek->setGeometry(0, 0, BokWezla, BokWezla - 16);
     obrazek->setAlignment(Qt::AlignCenter);
     obrazek->setAttribute(Qt::WA_TransparentForMouseEvents);
     obrazek->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
     opis = new QLabel(QStringLiteral("NR"), widok);
-    opis->setGeometry(0, Bok - 16, Bok, 16);
+    opis->setGeometry(0, BokWezla - 16, BokWezla, 16);
     opis->setAlignment(Qt::AlignCenter);
     opis->setAttribute(Qt::WA_TransparentForMouseEvents);
     opis->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold;"));
@@ -197,7 +197,7 @@ void TFgrafikapolaczenia::Wczytaj(const TWezlySieci& wezly) {
         o->czujnik = w.czujnik;
         o->nr_centr = w.nr_centr;
         if (w.czujnik) {
-            const WierszCzujnika c = czytajCzujnik(w.nr_centr, w.nr);
+            const CzujnikWezla c = czytajCzujnikWezla(w.nr_centr, w.nr);
             if (c.typ == 18 || c.typ == 21 || c.typ == 23) {
                 o->zasieg = w.zasieg;
                 o->noweRadio = true;
@@ -272,8 +272,8 @@ void TFgrafikapolaczenia::UstawPolozenie() {
 int TFgrafikapolaczenia::UlozWezel(TOkna* o, int r, int d) {
     QRect pudlo;
     if (poziomo) {
-        pudlo = QRect((OdstepPoziom + Bok) * (d - 1) + 30, (r - 1) * OdstepPion + 30, Bok, Bok);
-        const int y = pudlo.top() + Bok / 2 - 1;
+        pudlo = QRect((OdstepPoziom + BokWezla) * (d - 1) + 30, (r - 1) * OdstepPion + 30, BokWezla, BokWezla);
+        const int y = pudlo.top() + BokWezla / 2 - 1;
         int dlDo = OdstepPoziom / 2;
         if (o->czujnik) dlDo = wersjaZwarta ? OdstepPoziom : OdstepPoziom / 2;
         if (!o->poprz && d == 1) dlDo = 30;
@@ -281,15 +281,15 @@ int TFgrafikapolaczenia::UlozWezel(TOkna* o, int r, int d) {
         o->kreskaOd->setGeometry(pudlo.right() + 1, y, OdstepPoziom / 2 + 1, 2);
         o->lacznik->setGeometry(o->kreskaOd->geometry().right(), y, 2, 2);
         o->opisprocent->adjustSize();
-        o->opisprocent->move(pudlo.left() - 2 - o->opisprocent->width(), pudlo.top() + Bok / 2 - o->opisprocent->height());
+        o->opisprocent->move(pudlo.left() - 2 - o->opisprocent->width(), pudlo.top() + BokWezla / 2 - o->opisprocent->height());
     } else {
-        pudlo = QRect((r - 1) * (OdstepPoziom + Bok) + 30, (d - 1) * OdstepPion + 30, Bok, Bok);
-        const int x = pudlo.left() + Bok / 2 - 1;
-        int dlDo = (OdstepPion - Bok) / 2;
-        if (o->czujnik) dlDo = wersjaZwarta ? OdstepPion - Bok : (OdstepPion - Bok) / 2;
+        pudlo = QRect((r - 1) * (OdstepPoziom + BokWezla) + 30, (d - 1) * OdstepPion + 30, BokWezla, BokWezla);
+        const int x = pudlo.left() + BokWezla / 2 - 1;
+        int dlDo = (OdstepPion - BokWezla) / 2;
+        if (o->czujnik) dlDo = wersjaZwarta ? OdstepPion - BokWezla : (OdstepPion - BokWezla) / 2;
         if (!o->poprz && d == 1) dlDo = 30;
         o->kreskaDo->setGeometry(x, pudlo.top() - dlDo, 2, dlDo);
-        o->kreskaOd->setGeometry(x, pudlo.bottom() + 1, 2, (OdstepPion - Bok) / 2 + 1);
+        o->kreskaOd->setGeometry(x, pudlo.bottom() + 1, 2, (OdstepPion - BokWezla) / 2 + 1);
         o->lacznik->setGeometry(x, o->kreskaOd->geometry().bottom() + 1, 2, 2);
         o->opisprocent->adjustSize();
         o->opisprocent->move(pudlo.left() + 5, pudlo.top() + 1 - o->opisprocent->height());

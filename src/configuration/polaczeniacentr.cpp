@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QListWidget* lista(QWidget* r, QHBoxLayout* u, const QString& tytul) {
+QListWidget* listaSchematu(QWidget* r, QHBoxLayout* u, const QString& tytul) {
     auto* k = new QVBoxLayout;
     k->addWidget(new QLabel(tytul, r));
     auto* l = new QListWidget(r);
@@ -25,7 +25,7 @@ QListWidget* lista(QWidget* r, QHBoxLayout* u, const QString& tytul) {
 }
 
 // The sensor row of a radio node counts as active.
-bool aktywny(int nr) {
+bool czujnikAktywny(int nr) {
     if (!DMbazy) return false;
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qCzujnikiRadioweWgNumeru"));
@@ -45,9 +45,9 @@ Tfpolaczeniacentr::Tfpolaczeniacentr(QWidget* rodzic) : QDialog(rodzic) {
     setWindowTitle(QStringLiteral("Schemat połączeń"));
     auto* uklad = new QVBoxLayout(this);
     auto* listy = new QHBoxLayout;
-    ListaCzujnikow = lista(this, listy, QStringLiteral("Czujniki"));
-    ListaRepeaterow = lista(this, listy, QStringLiteral("Repeatery"));
-    ListaZbednych = lista(this, listy, QStringLiteral("Zbędne"));
+    ListaCzujnikow = listaSchematu(this, listy, QStringLiteral("Czujniki"));
+    ListaRepeaterow = listaSchematu(this, listy, QStringLiteral("Repeatery"));
+    ListaZbednych = listaSchematu(this, listy, QStringLiteral("Zbędne"));
     uklad->addLayout(listy);
     auto* wybor = new QGroupBox(QStringLiteral(" Uwzględniaj czujniki "), this);
     auto* uw = new QHBoxLayout(wybor);
@@ -100,7 +100,7 @@ void Tfpolaczeniacentr::wypelnijZTablicy(const TTablicaCzujnikowR& tablica, int 
 
 void Tfpolaczeniacentr::UstawNieuzywane() {
     std::function<bool(const TWezelSieci&)> liczySie = [](const TWezelSieci&) { return true; };
-    if (Aktywne->isChecked()) liczySie = [](const TWezelSieci& w) { return aktywny(w.nr); };
+    if (Aktywne->isChecked()) liczySie = [](const TWezelSieci& w) { return czujnikAktywny(w.nr); };
     else if (Widoczne->isChecked()) liczySie = [](const TWezelSieci& w) { return UslugiSieci::JestCzujnikRadiowyNAPulp(w.nr); };
     ListaZbednych->clear();
     ListaZbednych->addItems(SiecRadiowa::NieuzywaneRepeatery(obiekty, liczySie));

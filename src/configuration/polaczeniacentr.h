@@ -42,4 +42,4 @@ private:
 
 void PokazSchematZTablicy(const QString& obszar0, const QString& obszar1, const QString& obszar2, int nrCentralki,
                           const QString& obszar3);
-void PokazSchematPolaczen(const TTablicaCzujnikowR& memCzujnikiR, int nrCentralki);
+void PokazSchematPolaczen(const QVector<WezelCzujnikaR>& memCzujnikiR, int nrCentralki);

@@ -68,7 +68,7 @@ SchematSieci SchematZTablicy(const TTablicaCzujnikowR& tablica, int nrCentralki)
     SchematSieci sch;
     const int ile = std::min(int(tablica.size()), IleWezlowSieci);
     for (int i = 0; i < ile; ++i) {
-        const TWierszCzujnikaR& wiersz = tablica[i];
+        const WezelCzujnikaR& wiersz = tablica[i];
         TWezelSieci& w = sch.wezly[size_t(i)];
         w.nr = wiersz.nr_czujnika;
         w.czujnik = wiersz.czujnik;
@@ -81,7 +81,7 @@ SchematSieci SchematZTablicy(const TTablicaCzujnikowR& tablica, int nrCentralki)
         while (odWezla.size() < MaksSkokowTrasy && p != 0 && p != Pusty) {
             odWezla << p;
             auto rodzic = std::find_if(tablica.begin(), tablica.end(),
-                                       [p](const TWierszCzujnikaR& r) { return r.nr_czujnika == p; });
+                                       [p](const WezelCzujnikaR& r) { return r.nr_czujnika == p; });
             if (rodzic == tablica.end()) break;
             p = rodzic->przodek;
         }

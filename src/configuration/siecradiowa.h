@@ -38,14 +38,14 @@ struct TWezelSieci {
 using TWezlySieci = std::array<TWezelSieci, IleWezlowSieci>;
 
 // One row of the node table that the controller window reads from a ZigBit (VIVO - VJ) controller.
-struct TWierszCzujnikaR {
+struct WezelCzujnikaR {
     int nr_czujnika = 0;
     bool czujnik = true;
     int przodek = 0;  // the node's parent; 0 or FFFF for the controller
     int zasieg = 0;
     int bateria = 0;
 };
-using TTablicaCzujnikowR = QVector<TWierszCzujnikaR>;
+using TTablicaCzujnikowR = QVector<WezelCzujnikaR>;
 
 namespace SiecRadiowa {
 
