@@ -141,6 +141,20 @@ TEST_F(DaneDiagnostyczne, PelnyZrzutWKolejnosciIPocztaDoUzytkownika) {
     EXPECT_EQ(okno->ButtonStart->text(), "Start");
 }
 
+TEST_F(DaneDiagnostyczne, BezAktywnychCzujnikowOdczytFlashOdPierwszegoWiersza) {
+    sql("update czujniki set aktywny = 0");
+    model->radio.zmien(Adres, [](devsim::StanRadio& s) { s.strony[{5, 2}] = blok(512, 50); });
+    odpowiedz_ = OdpowiedzNie;
+    okno->StartClick();
+    const QStringList l = plik();
+    EXPECT_EQ(l.filter("Czujnik: ").size(), 0);
+    EXPECT_EQ(l.mid(0, 7), poczatekPliku());
+    EXPECT_EQ(l.value(7), "Error status");
+    EXPECT_EQ(ileZadan(QByteArray::fromHex("034601")), 0);
+    EXPECT_EQ(ileZadan(QByteArray::fromHex("034612000b00050002")), 1);
+    EXPECT_EQ(okno->result(), QDialog::Accepted);
+}
+
 TEST_F(DaneDiagnostyczne, BezProgramuPocztowegoMowiGdzieJestPlik) {
     maPoczte = false;
     okno->StartClick();
