@@ -70,6 +70,11 @@ void TFdaneDiagnostyczne::ZamknijClick() {
     reject();
 }
 
+void TFdaneDiagnostyczne::reject() {
+    wyszukiwanie = false;
+    QDialog::reject();
+}
+
 void TFdaneDiagnostyczne::wpis(const QString& linia) {
     plik_.write(linia.toLatin1() + "\r\n\r\n");
 }

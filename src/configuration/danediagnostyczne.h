@@ -21,6 +21,8 @@ public:
     void StartClick();
     void ZamknijClick();
     void TworzDaneDiagnostyczne();
+    // Closing the window in any way ends a running dump at its next step.
+    void reject() override;
 
     int nr_centralki = 0;
     bool wyszukiwanie = false;

@@ -172,8 +172,9 @@ void TFgrafikapolaczenia::ustawKierunek() {
     auto* u = static_cast<QBoxLayout*>(PanelCentralki->parentWidget()->layout());
     if (poziomo) {
         u->setDirection(QBoxLayout::LeftToRight);
-        PanelCentralki->setFixedSize(80, QWIDGETSIZE_MAX);
+        PanelCentralki->setFixedWidth(80);
         PanelCentralki->setMinimumHeight(0);
+        PanelCentralki->setMaximumHeight(QWIDGETSIZE_MAX);
         OdstepPion = 60;
         OdstepPoziom = 29;
     } else {

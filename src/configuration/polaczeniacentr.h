@@ -1,5 +1,5 @@
 #pragma once
-// "SchematSieci połączeń": every sensor and repeater of a radio controller with its route to the
+// "Schemat połączeń": every sensor and repeater of a radio controller with its route to the
 // controller, the repeaters that no counted sensor needs, and the graphic scheme. Read-only: it
 // changes nothing in the devices or the database (the graphic scheme may write new routes).
 
