@@ -22,6 +22,7 @@
 #include "centralka.h"
 #include "szukanie.h"
 #include "panele.h"
+#include "siec.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     PodlaczCentralke(*fmain, przepytywanie);
     PodlaczSzukanie(*fmain);
     PodlaczPanele(*fmain);
+    PodlaczSiec(*fmain);
 #endif
     // Alarm notification behind the intake, on the window's alarm and signaller timers.
     auto powiadomienia = std::make_unique<PowiadomieniaOkna>(*fmain, *DMbazy, *dmbazy2);

@@ -1,0 +1,210 @@
+#include "danediagnostyczne.h"
+
+#include "czekajms.h"
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "ponowidentyfikacja.h"
+#include "ponowqvt.h"
+#include "ponowradio.h"
+#include "uslugisieci.h"
+#include "wspolne.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+const QString BrakKomunikacjiZrzutu = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+
+struct CzujnikZrzutu {
+    int nrWCentralce = 0;
+    int nrCzujnika = 0;
+    bool aktywny = false;
+};
+}  // namespace
+
+TFdaneDiagnostyczne::TFdaneDiagnostyczne(QWidget* rodzic) : QDialog(rodzic) {
+    setWindowTitle(QStringLiteral("Tworzenie danych diagnostycznych"));
+    auto* u = new QVBoxLayout(this);
+    u->addWidget(new QLabel(QStringLiteral("Dane diagnostyczne pomogą rozwiązać problem z centralką"), this));
+    Postep = new QProgressBar(this);
+    Postep->setRange(0, 2048);
+    Postep->hide();
+    u->addWidget(Postep);
+    auto* dol = new QHBoxLayout;
+    ButtonStart = new QPushButton(QStringLiteral("Start"), this);
+    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    dol->addStretch();
+    dol->addWidget(ButtonStart);
+    dol->addWidget(ButtonZamknij);
+    u->addLayout(dol);
+    connect(ButtonStart, &QPushButton::clicked, this, &TFdaneDiagnostyczne::StartClick);
+    connect(ButtonZamknij, &QPushButton::clicked, this, &TFdaneDiagnostyczne::ZamknijClick);
+}
+
+void TFdaneDiagnostyczne::StartClick() {
+    if (wyszukiwanie) {
+        wyszukiwanie = false;
+        ButtonStart->setText(QStringLiteral("Start"));
+        Postep->setValue(1);
+        Postep->hide();
+        return;
+    }
+    if (!UslugiSieci::UrzadzeniaDostepne()) return;
+    wyszukiwanie = true;
+    ButtonStart->setText(QStringLiteral("Stop"));
+    Postep->show();
+    QCoreApplication::processEvents();
+    TworzDaneDiagnostyczne();
+}
+
+void TFdaneDiagnostyczne::ZamknijClick() {
+    wyszukiwanie = false;
+    reject();
+}
+
+void TFdaneDiagnostyczne::reject() {
+    wyszukiwanie = false;
+    QDialog::reject();
+}
+
+void TFdaneDiagnostyczne::wpis(const QString& linia) {
+    plik_.write(linia.toLatin1() + "\r\n\r\n");
+}
+
+void TFdaneDiagnostyczne::zrzut(const QByteArray& odpowiedz) { wpis(BajtyNaHex(odpowiedz)); }
+
+void TFdaneDiagnostyczne::zakoncz() {
+    plik_.close();
+    wyszukiwanie = false;
+    ButtonStart->setText(QStringLiteral("Start"));
+    Postep->setValue(1);
+    Postep->hide();
+}
+
+void TFdaneDiagnostyczne::UsunStaryZip() { QFile::remove(FolderProgramu::plik(QStringLiteral("diagn.zip"))); }
+
+void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
+    const UslugiSieci::CentralkaSieci c = UslugiSieci::CzytajCentralke(nr_centralki);
+    const uint8_t adres = uint8_t(c.adres);
+    QVector<CzujnikZrzutu> czujniki;
+    int pierwszyNr = 0, aktualnaStrona = 0;
+    if (DMbazy) {
+        try {
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select * from czujniki where NR_CENTRALKI = :NR_CENTRALKI"));
+            q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr_centralki);
+            for (q.otworz(); !q.eof(); q.nastepny()) {
+                if (czujniki.isEmpty()) {
+                    pierwszyNr = q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt();
+                    aktualnaStrona = q.pole(QStringLiteral("AKTUALNA_STRONA")).toInt();
+                }
+                czujniki.append({q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt(), q.pole(QStringLiteral("NR_CZUJNIKA")).toInt(),
+                                 q.pole(QStringLiteral("AKTYWNY")).toInt() == 1});
+            }
+        } catch (const BladBazy&) {
+        }
+    }
+    Postep->setValue(1);
+
+    plik_.setFileName(FolderProgramu::plik(QStringLiteral("diagn.txt")));
+    if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zakoncz();
+        PokazInfo(QStringLiteral("Nie można utworzyć pliku diagn.txt."));
+        return;
+    }
+    UslugiSieci::WstrzymaniePrzepytywania wstrzymanie;
+    auto niepowodzenie = [this] {
+        zakoncz();
+        PokazInfo(BrakKomunikacjiZrzutu);
+        reject();
+    };
+
+    QByteArray odp;
+    wpis(QStringLiteral("Statusy czujnikow "));
+    if (OdczytStatusAllRadioPonow(odp, adres, c.t) == 0) zrzut(odp);
+    wpis(QStringLiteral("\"Mozg\" centralki: "));
+    for (int s = 0; s < 4; ++s) {
+        QCoreApplication::processEvents();
+        if (!wyszukiwanie) break;
+        odp.clear();
+        if (OdczytajPamiecCentralkiRadiowejPonow(odp, uint8_t(s), adres, c.t) != 0) {
+            niepowodzenie();
+            return;
+        }
+        zrzut(odp);
+    }
+
+    int nrFlash = pierwszyNr;
+    for (const CzujnikZrzutu& w : czujniki) {
+        QCoreApplication::processEvents();
+        if (!wyszukiwanie) break;
+        if (!w.aktywny) continue;
+        nrFlash = w.nrWCentralce;
+        wpis(QStringLiteral("Czujnik: ") + QString::number(w.nrWCentralce));
+        TDaneQVT dane;
+        odp.clear();
+        wpis(QStringLiteral("Odczyt"));
+        if (OdczytajCzujnikQVTHRPonow(odp, dane, adres, w.nrCzujnika, w.nrWCentralce, c.t, 0, 0, false) == 0) zrzut(odp);
+        odp.clear();
+        wpis(QStringLiteral("Flash"));
+        if (OdczytajFlashCentralkiRadiowejPonow(odp, w.nrWCentralce, adres, c.t) == 0) zrzut(odp);
+        QCoreApplication::processEvents();
+    }
+
+    odp.clear();
+    wpis(QStringLiteral("Error status"));
+    if (RejestryErrorStatusPonow(odp, adres, c.t) == 0) zrzut(odp);
+
+    // The flash read-out starts at the page before the current one; its own answer is not kept.
+    odp.clear();
+    OdczytajDataFlashCentralkiRadiowejPonow(odp, nrFlash, aktualnaStrona > 0 ? aktualnaStrona - 1 : 0, adres, c.t);
+    int ile = 0;
+    while (wyszukiwanie && ile < IleOdczytowFlash) {
+        CzekajMs(OdstepOdczytowMs);
+        odp.clear();
+        if (OdczytajNextCentralkiRadiowejPonow(odp, adres, c.t) != 0) {
+            niepowodzenie();
+            return;
+        }
+        zrzut(odp);
+        ++ile;
+        Postep->setValue(Postep->value() + 1);
+        QCoreApplication::processEvents();
+    }
+
+    const bool calosc = wyszukiwanie;
+    plik_.flush();
+    if (calosc) {
+        UsunStaryZip();
+        if (ZadajPytanie(QStringLiteral("Dane diagnostyczne zostały utworzone. Chcesz opisać problem i wysłać pocztą?")) ==
+            OdpowiedzTak) {
+            QUrl adresPoczty(QStringLiteral("mailto:"));
+            QUrlQuery zapytanie;
+            zapytanie.addQueryItem(QStringLiteral("subject"), QStringLiteral("Problem PAVONA-soft"));
+            zapytanie.addQueryItem(
+                QStringLiteral("body"),
+                QStringLiteral("Proszę opisać swój problem i dołączyć plik diagnostyczny diagn.zip, który znajduje się "
+                               "w katalogu gdzie zainstalowany jest PAVONA-soft"));
+            adresPoczty.setQuery(zapytanie);
+            if (!UslugiSieci::OtworzAdres(adresPoczty))
+                PokazInfo(QStringLiteral("Nie znaleziono programu pocztowego. Plik diagn.txt jest w katalogu programu."));
+        }
+    }
+    zakoncz();
+    if (calosc) accept();
+}
+
+void PokazDaneDiagnostyczne(int nrCentralki) {
+    TFdaneDiagnostyczne okno;
+    okno.nr_centralki = nrCentralki;
+    okno.wyszukiwanie = false;
+    WykonajModalnie(okno);
+}

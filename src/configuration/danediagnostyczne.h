@@ -1,0 +1,46 @@
+#pragma once
+// "Tworzenie danych diagnostycznych": reads the internal state of a radio controller and of its
+// active radio sensors and writes it as hexadecimal dumps into "diagn.txt" beside the program, then
+// offers to open an e-mail to the support in the user's mail program.
+
+#include "ramkaurzadzenia.h"
+
+#include <QDialog>
+#include <QFile>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TFdaneDiagnostyczne : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFdaneDiagnostyczne(QWidget* rodzic = nullptr);
+
+    // "Start" (caption "Stop" while a dump runs) and "Zamknij".
+    void StartClick();
+    void ZamknijClick();
+    void TworzDaneDiagnostyczne();
+    // Closing the window in any way ends a running dump at its next step.
+    void reject() override;
+
+    int nr_centralki = 0;
+    bool wyszukiwanie = false;
+    // The flash read-out's length and the pause before each of its reads.
+    int IleOdczytowFlash = 2048;
+    int OdstepOdczytowMs = 100;
+
+    QProgressBar* Postep;
+    QPushButton* ButtonStart;
+    QPushButton* ButtonZamknij;
+
+private:
+    void wpis(const QString& linia);
+    void zrzut(const QByteArray& odpowiedz);
+    void zakoncz();
+    void UsunStaryZip();
+
+    QFile plik_;
+};
+
+void PokazDaneDiagnostyczne(int nrCentralki);
