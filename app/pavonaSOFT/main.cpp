@@ -16,13 +16,13 @@
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
 #ifdef PAVONA_KREATORY
+#include "centralka.h"
 #include "czujnik.h"
 #include "kreatory.h"
-#include "serwis.h"
-#include "centralka.h"
-#include "szukanie.h"
 #include "panele.h"
+#include "serwis.h"
 #include "siec.h"
+#include "szukanie.h"
 #endif
 #include "menulist.h"
 #include "modemgsmokna.h"
@@ -95,11 +95,12 @@ int main(int argc, char** argv) {
         PokazOpisObszaru(nr, archiwum, arch, start);
     };
 #ifdef PAVONA_KREATORY
-    // The installation wizard (start-up on a database without controllers, menu) and the new-sensor wizard.
+    // The installation wizard (start-up on a database without controllers, menu), the new-sensor wizard,
+    // the sensor dialog with its service windows, the controller window, list and clock-difference
+    // warning, the device search, the family panels and the radio network windows.
     PodlaczKreatory(*fmain, przepytywanie);
     PodlaczKonfiguracjeCzujnika(*fmain);
     PodlaczSerwis(*fmain, przepytywanie);
-    // The controller window, the controller list and the clock-difference warning.
     PodlaczCentralke(*fmain, przepytywanie);
     PodlaczSzukanie(*fmain);
     PodlaczPanele(*fmain);

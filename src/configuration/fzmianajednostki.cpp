@@ -8,7 +8,7 @@
 #include "ponowqvt.h"
 #include "ponowzq.h"
 #include "uslugiserwisu.h"
-#include "zastepcze_serwis.h"
+#include "oczekiwanie.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -59,7 +59,7 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn) {
             CzekajMs(2000);
             QCoreApplication::processEvents();
             const bool wynik = ZmienJednoskeQVTPonow(uint8_t(nr_w_centr), jedn, t) == 0;
-            Zastepcze::PokazOczekiwanie();
+            PokazOczekiwanie();
             return wynik;
         }
         case 3: {

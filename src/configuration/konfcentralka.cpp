@@ -18,6 +18,8 @@
 #include "uslugipulpitu.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "oczekiwanie.h"
+#include "szukanieczujnika.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -770,12 +772,12 @@ void TFKonfCentralka::btnszczegolyClick() {
         switch (Typ()) {
             case 0:
                 if (TrybPrzezroczystyQVDLPonow(static_cast<uint8_t>(adres()), Trans()) == Kod::OK) {
-                    Zastepcze::PokazWyszukiwanie(lista, typCzujnika, 0, NrPortu(), 0, NumerWBazie, 2);
+                    PokazWyszukiwanie(lista, typCzujnika, 0, NrPortu(), 0, NumerWBazie, 2);
                     QApplication::processEvents();
-                    Zastepcze::PokazOczekiwanie();
+                    PokazOczekiwanie();
                     lista.clear();
                 }
-                Zastepcze::PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0);
+                PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0);
                 break;
             case 2: {
                 PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
@@ -793,7 +795,7 @@ void TFKonfCentralka::btnszczegolyClick() {
                 DodajCzujnikiZQ();
                 break;
             }
-            default: Zastepcze::PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0); break;
+            default: PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0); break;
         }
     }
     Memo1->setPlainText(lista.join(QLatin1Char('\n')));

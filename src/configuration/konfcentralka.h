@@ -10,7 +10,7 @@
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
-#include "zastepcze_centralka.h"
+#include "siecradiowa.h"
 
 #include <QDateTime>
 #include <QDialog>

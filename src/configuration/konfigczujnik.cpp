@@ -8,6 +8,8 @@
 #include "typyurzadzen.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "fchrono.h"
+#include "fszukajdziur.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -995,10 +997,10 @@ void TFkonfigCzujnik::KasujRejestracje() {
     if (NumerWBazie > 0 && DMbazy) DMbazy->KasujDaneCzujnika(NumerWBazie);
 }
 
-void TFkonfigCzujnik::SzukanieDziur() { Zastepcze::PokazSzukanieDziur(NumerWBazie); }
+void TFkonfigCzujnik::SzukanieDziur() { PokazSzukanieDziur(NumerWBazie); }
 
 void TFkonfigCzujnik::Chronologizacja() {
-    Zastepcze::PokazChronologizacje(NumerWBazie, kanal(), QDateTime(), QDateTime());
+    PokazChronologizacje(NumerWBazie, kanal(), QDateTime(), QDateTime());
 }
 
 void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {

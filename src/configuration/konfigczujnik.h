@@ -7,7 +7,7 @@
 
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
-#include "zastepcze_czujnik.h"
+#include "fkonfiglicznikradio.h"
 
 #include <QDialog>
 #include <QString>

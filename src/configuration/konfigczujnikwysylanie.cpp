@@ -23,6 +23,10 @@
 #include "typyurzadzen.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "fkonfiglicznikradio.h"
+#include "fustawlicznik.h"
+#include "fzerujlicznik.h"
+#include "fzmianajednostki.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -475,7 +479,7 @@ void TFkonfigCzujnik::UstawJednostke() {
     TParamTrans t;
     if (typ == 7 || typ == 9 || typ == 12 || typ == 13 || typ == 14) {
         t = transCentralki();
-        Zastepcze::PokazZmianeJednostki(jednostka, adresCentralki(), t, 0, typ == 9 ? 1 : 0, c.typ,
+        PokazZmianeJednostki(jednostka, adresCentralki(), t, 0, typ == 9 ? 1 : 0, c.typ,
                                         typ == 9 ? 0 : c.nrSeryjny);
         jedn1 = uint32_t(jednostka);
         wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
@@ -485,7 +489,7 @@ void TFkonfigCzujnik::UstawJednostke() {
     }
     if (podlaczony()) {
         t = transCentralki();
-        Zastepcze::PokazZmianeJednostki(jednostka, adresCentralki(), t, kanal(), 1, c.typ, 0);
+        PokazZmianeJednostki(jednostka, adresCentralki(), t, kanal(), 1, c.typ, 0);
         jedn1 = uint32_t(jednostka);
         if (c.typ == Omnibloc || c.typ == PavonaPlus)
             wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
@@ -496,7 +500,7 @@ void TFkonfigCzujnik::UstawJednostke() {
                          {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
         return;
     }
-    Zastepcze::PokazZmianeJednostki(jednostka, uint8_t(adresRS485), transWlasna(), 0, 0, 0, 0);
+    PokazZmianeJednostki(jednostka, uint8_t(adresRS485), transWlasna(), 0, 0, 0, 0);
     jedn1 = uint32_t(jednostka);
     wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
                  {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
@@ -511,11 +515,11 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
             PokazWiadomosc(QStringLiteral("Brak komunikacji"));
             return;
         }
-        Zastepcze::PokazKonfiguracjeLicznika(transWlasna(), uint8_t(adresRS485), dane);
+        PokazKonfiguracjeLicznika(transWlasna(), uint8_t(adresRS485), dane);
     } else if (typ == 21) {
         FdaneLicznika.jedn1 = jedn1;
         FdaneLicznika.jedn2 = jedn2;
-        if (Zastepcze::PokazKonfiguracjeLicznikaRadio(transWlasna(), adresCentralki(), kanal(), FdaneLicznika)) {
+        if (PokazKonfiguracjeLicznikaRadio(transWlasna(), adresCentralki(), kanal(), FdaneLicznika)) {
             jedn1 = FdaneLicznika.jedn1;
             jedn2 = FdaneLicznika.jedn2;
             if (NumerWBazie > 0) zamienKonfiguracjeLicznika(NumerWBazie);
@@ -525,7 +529,7 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
 
 void TFkonfigCzujnik::UstawStanLicznika() {
     if (!bezposredni()) return;
-    Zastepcze::PokazUstawienieLicznika(transWlasna(), uint8_t(adresRS485));
+    PokazUstawienieLicznika(transWlasna(), uint8_t(adresRS485));
 }
 
 void TFkonfigCzujnik::CzytajOfsetyKlempo() {

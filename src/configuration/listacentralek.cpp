@@ -9,7 +9,8 @@
 #include "ponowpavona.h"
 #include "ponowzq.h"
 #include "uslugilist.h"
-#include "zastepcze_centralka.h"
+#include "sterowanierecznezq.h"
+#include "ustawieniasieciowe.h"
 
 #include <QApplication>
 #include <QColor>
@@ -151,7 +152,7 @@ void Tflistacentralek::SpeedButton4Click() {
         PokazInfo(BrakKomunikacji());
         return;
     }
-    Zastepcze::PokazUstawieniaSieciowe(eth, adres, t);
+    PokazUstawieniaSieciowe(eth, adres, t);
 }
 
 void Tflistacentralek::SpeedButton5Click() {
@@ -201,7 +202,7 @@ void Tflistacentralek::SpeedButton2Click() {
         PokazInfo(BrakKomunikacji());
         return;
     }
-    Zastepcze::PokazSterowanieReczne(adres, nrSer, t);
+    PokazSterowanieReczne(adres, nrSer, t);
     show();
     QApplication::processEvents();
     Czekaj(100);

@@ -19,6 +19,15 @@
 #include "ponowzigbit.h"
 #include "ponowzq.h"
 #include "setupparametrow.h"
+#include "danediagnostyczne.h"
+#include "kalibracja.h"
+#include "polaczeniacentr.h"
+#include "ustawieniarnq.h"
+#include "statuskabla.h"
+#include "setupradia.h"
+#include "gsmklempos.h"
+#include "alarmywcentralce.h"
+#include "zadaneferox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,16 +58,16 @@ void TFKonfCentralka::zmienCzestotliwosc(int wartosc) {
 }
 
 void TFKonfCentralka::SpeedButton8Click() {
-    if (ZapiszCentralke()) Zastepcze::PokazDaneDiagnostyczne(NumerWBazie);
+    if (ZapiszCentralke()) PokazDaneDiagnostyczne(NumerWBazie);
 }
 
 void TFKonfCentralka::SpeedButton9Click() {
-    if (NumerWBazie > 0) Zastepcze::PokazKalibracje(NumerWBazie, 0);
+    if (NumerWBazie > 0) PokazKalibracje(NumerWBazie, 0);
 }
 
 void TFKonfCentralka::SpeedButton7Click() {
     if (Typ() != 8) {
-        Zastepcze::PokazSchematZTablicy(QString(), QString(), QString(), NumerWBazie, QString());
+        PokazSchematZTablicy(QString(), QString(), QString(), NumerWBazie, QString());
         return;
     }
     if (!WolnoUrzadzenie()) return;
@@ -68,7 +77,7 @@ void TFKonfCentralka::SpeedButton7Click() {
     if (OdczytajPamiecCentralkiZigBitPonow(tabela, u8(adres()), Trans()) != Kod::OK) {
         Czekaj(10);
         PokazInfo(BrakKomunikacji());
-        Zastepcze::PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
+        PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
         return;
     }
     // Node numbers two bytes each, high first, from the sixth byte up to the 163rd.
@@ -92,7 +101,7 @@ void TFKonfCentralka::SpeedButton7Click() {
         wezel.bateria = d.bateria;
         memCzujnikiR << wezel;
     }
-    Zastepcze::PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
+    PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
 }
 
 void TFKonfCentralka::SpeedButton10Click() {
@@ -117,7 +126,7 @@ void TFKonfCentralka::SpeedButton11Click() {
                 return;
             }
             c.zamknij();
-            Zastepcze::PokazUstawieniaRNQ(AdresRS485, ComboBox2->currentIndex(), NrPortu(), false, NumerWBazie);
+            PokazUstawieniaRNQ(AdresRS485, ComboBox2->currentIndex(), NrPortu(), false, NumerWBazie);
             break;
         }
         case 0: {
@@ -128,7 +137,7 @@ void TFKonfCentralka::SpeedButton11Click() {
                 return;
             }
             c.zamknij();
-            Zastepcze::PokazStatusKabla(odp);
+            PokazStatusKabla(odp);
             break;
         }
         case 3: {
@@ -204,7 +213,7 @@ void TFKonfCentralka::SpeedButton12Click() {
     if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     TSetupRadio setup{};
-    if (!Zastepcze::PokazSetupRadia(setup, adres(), Trans())) return;
+    if (!PokazSetupRadia(setup, adres(), Trans())) return;
     ComboBox2->setCurrentIndex(setup.Predkosc);
     RxSpinEditadres->setValue(setup.Nr_modbus);
 }
@@ -228,7 +237,7 @@ void TFKonfCentralka::SpeedButtonGSMoldClick() {
         QByteArray blok;
         if (CzytajGSMKlemposPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
         c.zamknij();
-        Zastepcze::PokazUstawieniaGSMKlempos(blok, adres(), Trans(), typ == 8);
+        PokazUstawieniaGSMKlempos(blok, adres(), Trans(), typ == 8);
     }
 }
 
@@ -240,7 +249,7 @@ void TFKonfCentralka::SpeedButtonAlarmyClick() {
     if (CzytajAlarmyKlemposPonow(s0, 0, u8(adres()), Trans()) != Kod::OK) return;
     if (CzytajAlarmyKlemposPonow(s1, 1, u8(adres()), Trans()) != Kod::OK) return;
     c.zamknij();
-    Zastepcze::PokazAlarmyWCentralce(s0 + s1, NumerWBazie, Typ() == 8);
+    PokazAlarmyWCentralce(s0 + s1, NumerWBazie, Typ() == 8);
 }
 
 void TFKonfCentralka::SpeedButton14Click() {
@@ -250,7 +259,7 @@ void TFKonfCentralka::SpeedButton14Click() {
     QByteArray blok;
     if (OdczytajZadaneFEROXPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
     c.zamknij();
-    Zastepcze::PokazZadaneFerox(blok, Trans(), adres());
+    PokazZadaneFerox(blok, Trans(), adres());
 }
 
 void TFKonfCentralka::OdczytajInfoLAN() {

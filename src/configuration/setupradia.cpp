@@ -25,7 +25,7 @@ constexpr int RozmiarObszaru = 512;
 constexpr int ObszarRepeaterow = 0;
 constexpr int ObszarDodatkowych = 3;
 constexpr int DlugoscWpisuRepeatera = 16;
-constexpr int MaksRepeaterow = 32;
+constexpr int MaksRepeaterowSetupu = 32;
 constexpr int MaksDodatkowych = RozmiarObszaru / 2;
 // Speed codes 0..4 as indices of the transmission parameters' speed list.
 constexpr int IndeksPredkosci[5] = {6, 8, 9, 11, 12};
@@ -45,7 +45,7 @@ int bajtObszaru(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]);
 
 int PoliczRepeatery(const QByteArray& odp) {
     int n = 0;
-    for (; n < MaksRepeaterow; ++n) {
+    for (; n < MaksRepeaterowSetupu; ++n) {
         const int o = PoczatekDanychObszaru + DlugoscWpisuRepeatera * n;
         if (o + 1 >= odp.size()) break;
         if (bajtObszaru(odp, o) == 0xFF && bajtObszaru(odp, o + 1) == 0xFF) break;

@@ -13,7 +13,7 @@
 #include "ponowqvdl.h"
 #include "ponowradio.h"
 #include "ponowzigbit.h"
-#include "zastepcze_szukanie.h"
+#include "obszarycentralki.h"
 #include "zegar.h"
 
 #include <QDir>
@@ -25,11 +25,6 @@
 #include <algorithm>
 
 namespace {
-void czekajZKomunikatami(int ms) {
-    QEventLoop petla;
-    QTimer::singleShot(ms, &petla, &QEventLoop::quit);
-    petla.exec();
-}
 uint8_t B(const QByteArray& b, int i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
 uint16_t W(const QByteArray& b, int i) { return uint16_t(B(b, i) << 8 | B(b, i + 1)); }
 // Device bytes as a string whose characters carry one byte each.
@@ -85,10 +80,10 @@ void TFszukanieCzujnika::InicjujCentralke() {
     switch (typCentr) {
     case 0:
         if (GotowoscDoSzukaniaQVDLPonow(1, a, tCentr) == Kod::OK) {
-            czekajZKomunikatami(200);
+            CzekajWSzukaniu(200);
             SzukanieCzujnikowQVDLPonow(1, a, tCentr);
         } else {
-            czekajZKomunikatami(200);
+            CzekajWSzukaniu(200);
         }
         break;
     case 1:
@@ -198,16 +193,15 @@ void TFszukanieCzujnika::SzukajRadiowe() {
     if (OdczytajPamiecCentralkiRadiowejPonow(s1, 1, a, tCentr) == Kod::OK) {
         odczytanoTabele_ = true;
         QByteArray s0, s2, s3;
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         OdczytajPamiecCentralkiRadiowejPonow(s0, 0, a, tCentr);
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         OdczytajPamiecCentralkiRadiowejPonow(s2, 2, a, tCentr);
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr);
         const QByteArray d0 = Dane(s0, 6, 512), d1 = Dane(s1, 6, 512), d2 = Dane(s2, 6, 512), d3 = Dane(s3, 6, 512);
         DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(d0), Bajty(d1), Bajty(d2), Bajty(d3));
-        Zastepcze::ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), Bajty(d0), Bajty(d1),
-                                          Bajty(d2), Bajty(d3));
+        ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), d0, d1, d2, d3);
         int ile = 0;
         for (const QByteArray* blok : {&d1, &d2}) {
             for (int e = 0; e < 32; ++e) {
@@ -237,7 +231,7 @@ void TFszukanieCzujnika::SzukajRadiowe() {
         ile_czujnikow = ile;
         pokazIlosc();
     }
-    czekajZKomunikatami(100);
+    CzekajWSzukaniu(100);
     QByteArray p0;
     if (OdczytajPamiecCentralkiRadiowejPonow(p0, 0, a, tCentr) != Kod::OK) return;
     const QByteArray d0 = Dane(p0, 6, 512);
@@ -433,7 +427,7 @@ void TFszukanieCzujnika::SzukajKlempos() {
         d.typ_czujnika = 7;
         d.nazwa = QStringLiteral("Czujnik ") + tekst;
         d.coilerej = 15;
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         int32_t c = 0;
         if (OdczytCzestotliwosciKlemposPonow(c, AdresSerwisowy, tCentr) == Kod::OK) {
             d.coilerej = c;
@@ -539,16 +533,16 @@ void TFszukanieCzujnika::ZakonczKlempos() {
     for (int od = 0, obszar = 0; od < tekst.size(); od += Obszar, ++obszar) {
         QByteArray blok = tekst.mid(od, Obszar);
         blok.append(QByteArray(Obszar - blok.size(), '\0'));
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         if (ZapiszKonfiguracjeKlemposPonow(blok, uint8_t(obszar), AdresSerwisowy, tCentr) != Kod::OK) {
             PokazInfo(QString::fromUtf8(
                 "Nie udało się ustawić konfiguracji w centralce. Proszę ponownie uruchomić wyszukiwanie"));
             break;
         }
     }
-    czekajZKomunikatami(100);
+    CzekajWSzukaniu(100);
     ZapisCzestotliwosciKlemposPonow(czestotliwosc, AdresSerwisowy, tCentr);
-    czekajZKomunikatami(100);
+    CzekajWSzukaniu(100);
     UstawTrybPracyKlemposPonow(AdresSerwisowy, tCentr);
     try {
         int strona = 0, aktualna = 0;
@@ -575,7 +569,7 @@ void TFszukanieCzujnika::ZakonczKlempos() {
     const uint8_t a = uint8_t(adresCentr);
     if (CzytajKonfiguracjeKlemposPonow(o[0], 0, a, tCentr) == Kod::OK) {
         for (int i = 1; i < 4; ++i) {
-            czekajZKomunikatami(100);
+            CzekajWSzukaniu(100);
             CzytajKonfiguracjeKlemposPonow(o[i], uint8_t(i), a, tCentr);
         }
         DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(Dane(o[0], 6, 88)), Bajty(Dane(o[1], 6, 88)),

@@ -43,14 +43,11 @@ QString TekstTylkoBezposrednio() {
     return QString::fromUtf8("Stanowisko pracuje w trybie sieciowym: urządzenia obsługuje tylko stanowisko w trybie bezpośrednim.");
 }
 
-namespace {
-// A wait during which the window keeps answering.
-void czekajZKomunikatami(int ms) {
+void CzekajWSzukaniu(int ms) {
     QEventLoop petla;
     QTimer::singleShot(ms, &petla, &QEventLoop::quit);
     petla.exec();
 }
-}  // namespace
 
 TFszukanieCzujnika::TFszukanieCzujnika(QWidget* rodzic) : QDialog(rodzic) {
     setWindowTitle(QString::fromUtf8("Wyszukiwanie urządzeń"));
@@ -328,7 +325,7 @@ int TFszukanieCzujnika::WezMaxAdres() {
         TInfo info;
         const int w = OdczytInfoCzujnikPonow(info, uint8_t(adres), -1, t);
         ++maxAdres;
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         if (w == Kod::BrakOdpowiedzi) return adres;
         // A line that cannot be opened tells nothing about the addresses on it.
         if (w == Kod::BladPortu) return -1;
@@ -350,7 +347,7 @@ void TFszukanieCzujnika::SzukajBezposrednio() {
     const TParamTrans t{nr_portu, 6, 0, 0};
     TInfo info;
     const int w = OdczytInfoCzujnikPonow(info, AdresSerwisowy, -1, t);
-    czekajZKomunikatami(100);
+    CzekajWSzukaniu(100);
     if (w != Kod::OK) return;
     const int typ = TypZInfo(info.typ, info.podtyp);
     const int oprogramowanie = NumerOprogramowania(info.wersja_programu);
@@ -359,9 +356,9 @@ void TFszukanieCzujnika::SzukajBezposrednio() {
     const int adres = nowsze ? WezMaxAdres() : WolnyAdres(false);
     // No address free to park on: the sensor stays in service mode for another try.
     if (adres <= 0 || adres >= KoniecAdresowParkowania) return;
-    czekajZKomunikatami(500);
+    CzekajWSzukaniu(500);
     if (ZapiszAdresQVTPonow(AdresSerwisowy, uint8_t(adres), t) != Kod::OK) return;
-    czekajZKomunikatami(500);
+    CzekajWSzukaniu(500);
 
     TDaneCzujnika d = nowyWiersz();
     d.nazwa = QStringLiteral("Czujnik ") + QString::number(adres);
@@ -419,22 +416,22 @@ void TFszukanieCzujnika::PrzeadresujNowe() {
     for (int i = 0; i < TabCzujniki.size(); ++i) {
         TDaneCzujnika& e = TabCzujniki[i];
         if (e.typ_czujnika == 17 || e.adresRS < PierwszyAdresParkowania) continue;
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         TInfo przed;
         const int w1 = OdczytInfoCzujnikPonow(przed, uint8_t(e.adresRS), -1, t);
-        czekajZKomunikatami(500);
+        CzekajWSzukaniu(500);
         if (w1 != Kod::OK) continue;
         const bool przeplyw = e.typ_czujnika == 16;
         const int nowy = WolnyAdres(przeplyw);
-        czekajZKomunikatami(500);
+        CzekajWSzukaniu(500);
         if (nowy <= 0 || nowy >= KoniecAdresowParkowania) continue;
         const int w2 = ZapiszAdresQVTPonow(uint8_t(e.adresRS), uint8_t(nowy), t);
         e.nazwa = QStringLiteral("Czujnik ") + QString::number(nowy);
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         if (w2 != Kod::OK) continue;
         if (nowy >= 1 && nowy <= 32) ZajeteAdresy[nowy] = true;
         if (przeplyw && nowy + 1 <= 32) ZajeteAdresy[nowy + 1] = true;
-        czekajZKomunikatami(500);
+        CzekajWSzukaniu(500);
         TInfo po;
         if (OdczytInfoCzujnikPonow(po, uint8_t(nowy), -1, t) != Kod::OK || po.typ != przed.typ) continue;
         e.adresRS = nowy;
@@ -478,9 +475,9 @@ void TFszukanieCzujnika::ZakonczSzukanie() {
     if (nr_centr <= 0 || !czytajCentralke()) return;
     switch (typCentr) {
     case 0: {
-        czekajZKomunikatami(100);
+        CzekajWSzukaniu(100);
         GotowoscDoSzukaniaQVDLPonow(0, uint8_t(adresCentr), tCentr);
-        czekajZKomunikatami(200);
+        CzekajWSzukaniu(200);
         break;
     }
     case 1: KoniecTrybTestowyRadioPonow(uint8_t(adresCentr), tCentr); break;

@@ -152,6 +152,9 @@ private:
 // for when `nowaKablowa` is 0), mode 2 through controller `nrCentralki`. `gora` is the window's top
 // edge (0: centred). The result is the number of the last row the direct search stored (0 none), -1
 // when the port choice was cancelled or device work is not allowed at this workstation.
+// A wait during which the search window keeps answering (its "Zamknij" included).
+void CzekajWSzukaniu(int ms);
+
 int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa);
 
 // What the search needs of the main window, connected by the program.
