@@ -67,6 +67,9 @@ void TFMain::ImgWykresonoffClick() {
     if (wlaczony && wykres && !wykres->BylyWczytanedane) {
         wykres->UstawSerieDlaHinta(0);
         WczytajWykresCzujnika();
+        UstawRozmiarPodkladu();
+        wykres->UstawRozmiarScrola();
+        return;
     }
     UstawRozmiarPodkladu();
 }
