@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
     }
     WykresGlowny& w = *okno.wykres;
     w.resize(1200, 500);
-    w.PodajZakresDatWykresu = [](QDateTime& od, QDateTime& do_) {
-        od = poczatek;
-        do_ = koniec;
-    };
+    // The custom range of the range bar: the whole month.
+    for (int i = 1; i <= 4; ++i) w.FZakresyDat[i].Wybrany = i == 4;
+    w.FZakresyDat[4].DataOd = poczatek;
+    w.FZakresyDat[4].DataDo = koniec;
 
     std::vector<double> wczytania, gole;
     for (int i = 0; i < przebiegi + 1; ++i) {

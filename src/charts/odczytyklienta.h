@@ -1,27 +1,9 @@
 #pragma once
-// The charts' fetch of many readings straight through the Firebird client on the layer's connection
-// and transaction: times come as wall-clock milliseconds from the stored date and time of day, with
-// no time-zone conversion per row (which cost more than the fetch itself for a year of readings), and
-// values as doubles from the stored decimals.
+// The charts fetch many readings straight through the Firebird client (see czytaniewierszy.h).
 
-#include "polaczeniebazy.h"
-
-#include <QDateTime>
-#include <QVariantList>
-#include <functional>
+#include "czytaniewierszy.h"
 
 namespace Wykresy {
-
-struct WierszOdczytu {
-    qint64 ms = 0;
-    double v1 = 0, v2 = 0;
-    bool null1 = true, null2 = true;
-};
-
-// Runs a select with "?" placeholders bound to `parametry` (int or QDateTime) whose first column is a
-// timestamp and whose next one or two columns are numbers; calls `naWiersz` per row until it returns
-// false. Returns false when `naWiersz` stopped the fetch. Throws BladBazy.
-bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVariantList& parametry,
-                   const std::function<bool(const WierszOdczytu&)>& naWiersz);
-
+using CzytanieWierszy::CzytajWiersze;
+using CzytanieWierszy::WierszOdczytu;
 }  // namespace Wykresy

@@ -8,7 +8,11 @@
 #include "oknopodglad2.h"
 #include "wykresglowny.h"
 
-#include <QFileDialog>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -63,6 +67,9 @@ void TFMain::ImgWykresonoffClick() {
     if (wlaczony && wykres && !wykres->BylyWczytanedane) {
         wykres->UstawSerieDlaHinta(0);
         WczytajWykresCzujnika();
+        UstawRozmiarPodkladu();
+        wykres->UstawRozmiarScrola();
+        return;
     }
     UstawRozmiarPodkladu();
 }
@@ -71,11 +78,21 @@ void TFMain::imgWydrukClick() { PokazWydrukWykresu(); }
 
 void TFMain::PokazWydrukWykresu() {
     if (!wykres) return;
-    QFileDialog d(this, QStringLiteral("Drukuj wykres"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    d.setDefaultSuffix(QStringLiteral("pdf"));
-    if (WykonajModalnie(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    if (!wykres->ZapiszPdf(d.selectedFiles().first(), OknaInnychCzesci::TekstNaglowkaWydruku()))
-        PokazInfo(QString::fromUtf8("Nie udało się zapisać wydruku wykresu."));
+    // Prepared anew each time and shown in the preview, from which the user prints (or writes a PDF).
+    const QString naglowek = OknaInnychCzesci::TekstNaglowkaWydruku();
+    QPrinter drukarka(QPrinter::HighResolution);
+    drukarka.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                       QPageLayout::Millimeter));
+    drukarka.setDocName(naglowek);
+    QPrintPreviewDialog podglad(&drukarka, this);
+    podglad.setWindowTitle(QStringLiteral("Drukuj wykres"));
+    connect(&podglad, &QPrintPreviewDialog::paintRequested, this, [this, &naglowek](QPrinter* p) {
+        QPainter malarz;
+        if (!malarz.begin(p)) {
+            PokazInfo(QString::fromUtf8("Nie udało się wydrukować wykresu."));
+            return;
+        }
+        wykres->RysujWydruk(malarz, malarz.viewport(), naglowek);
+    });
+    WykonajModalnie(podglad);
 }

@@ -3,10 +3,14 @@
 #include "dmbazy.h"
 #include "fmain.h"
 #include "oknopodglad2.h"
+#include "czytaniewierszy.h"
 #include "polaczeniebazy.h"
 #include "zegar.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -21,6 +25,7 @@ const QColor KoloryWykresu[WykresGlowny::Czujnikow] = {QColor(0, 128, 255), QCol
                                                 QColor(128, 128, 0), QColor(128, 0, 255), QColor(64, 0, 0),
                                                 QColor(255, 0, 128), QColor(0, 255, 0)};
 const QColor KolorSiatki(237, 242, 245);
+const QColor KolorHinta(183, 233, 254);
 const QString FormatOsi = QStringLiteral("yyyy/MM/dd hh:mm");
 
 void osCzasu(QCPAxis* os) {
@@ -29,6 +34,15 @@ void osCzasu(QCPAxis* os) {
     t->setDateTimeSpec(Qt::UTC);
     os->setTicker(t);
     os->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
+}
+
+// Labels every `krok` seconds from a whole step.
+void krokOsi(QCPAxis* os, double krok) {
+    auto t = qSharedPointerDynamicCast<QCPAxisTickerDateTime>(os->ticker());
+    if (!t) return;
+    const QCPRange r = os->range();
+    t->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
+    t->setTickCount(std::max(1, int((r.upper - r.lower) / krok)));
 }
 }  // namespace
 
@@ -50,9 +64,11 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     auto* uklad = new QHBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
     auto* lewa = new QVBoxLayout;
+    lewa->setSpacing(0);
     LabelWykresCzujnik = new QLabel(this);
     LabelWykresCzujnik->setObjectName(QStringLiteral("LabelWykresCzujnik"));
     lewa->addWidget(LabelWykresCzujnik);
+    zbudujPasekZakresow(lewa);
     Chart1 = new QCustomPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     for (int i = 0; i < Serii; ++i) {
@@ -77,27 +93,36 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     ChartCaly->addGraph()->setPen(QPen(KoloryWykresu[0]));
     osCzasu(ChartCaly->xAxis);
     lewa->addWidget(ChartCaly);
+    PanelScrol = new QWidget(this);
+    PanelScrol->setObjectName(QStringLiteral("PanelScrol"));
+    PanelScrol->setFixedHeight(21);
+    lewa->addWidget(PanelScrol);
     uklad->addLayout(lewa, 1);
+    zbudujPasmo();
+    zbudujPodpowiedz();
+
     auto* prawa = new QVBoxLayout;
-    auto* naglowek = new QLabel(QStringLiteral("LEGENDA"), this);
+    prawa->setContentsMargins(0, 0, 0, 0);
+    prawa->setSpacing(2);
+    auto* naglowek = new QLabel(QStringLiteral("LEGENDA"));
+    naglowek->setAlignment(Qt::AlignCenter);
+    auto* zawartosc = new QWidget;
+    auto* panele = new QVBoxLayout(zawartosc);
+    panele->setContentsMargins(0, 0, 0, 0);
+    panele->setSpacing(2);
+    for (int i = 0; i < Czujnikow; ++i) panele->addWidget(legenda[i] = zbudujPanelLegendy(i));
+    panele->addStretch(1);
+    auto* przewijanie = new QScrollArea;
+    przewijanie->setWidgetResizable(true);
+    przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijanie->setWidget(zawartosc);
     prawa->addWidget(naglowek);
-    for (int i = 0; i < Czujnikow; ++i) {
-        legenda[i] = new QLabel(this);
-        legenda[i]->setObjectName(QStringLiteral("Legenda%1").arg(i));
-        legenda[i]->setAutoFillBackground(true);
-        legenda[i]->hide();
-        prawa->addWidget(legenda[i]);
-    }
-    prawa->addStretch(1);
+    prawa->addWidget(przewijanie, 1);
     auto* kolumna = new QWidget(this);
     kolumna->setFixedWidth(180);
     kolumna->setLayout(prawa);
     uklad->addWidget(kolumna);
 
-    PodajZakresDatWykresu = [](QDateTime& od, QDateTime& do_) {
-        do_ = Zegar::teraz();
-        od = do_.addDays(-1);
-    };
     UstawOsWykresu(false, 0, -100, Zegar::teraz().addDays(-1), Zegar::teraz());
 }
 
@@ -105,44 +130,37 @@ QCPGraph* WykresGlowny::seria(int i) const { return Chart1->graph(i); }
 
 QDateTime WykresGlowny::MinimumPrzegladu() const { return czasKlucza(ChartCaly->xAxis->range().lower); }
 
-int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, double& mint,
-                               double& maxt, bool& wilgotnosc) {
+int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie,
+                               double& mint, double& maxt, bool& wilgotnosc, bool nowsze) {
     if (!DMbazy) return 0;
-    ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
-                    wlacznie ? QStringLiteral("select CZAS_ODCZYTU, TEMP, WILGOTNOSC from ODCZYTY where CZAS_ODCZYTU "
-                                              "between :START and :END and NR_CZUJNIKA = :NR order by CZAS_ODCZYTU")
-                             : QStringLiteral("select CZAS_ODCZYTU, TEMP, WILGOTNOSC from ODCZYTY where CZAS_ODCZYTU > "
-                                              ":START and CZAS_ODCZYTU <= :END and NR_CZUJNIKA = :NR order by "
-                                              "CZAS_ODCZYTU"));
-    q.ustawParametr(QStringLiteral("START"), od);
-    q.ustawParametr(QStringLiteral("END"), do_);
-    q.ustawParametr(QStringLiteral("NR"), nrSerii[j]);
+    // Straight through the client: a QVariant per column and a QDateTime per row cost more than the
+    // fetch itself for a month of readings. The stored wall-clock time is the chart's key as it stands.
+    QByteArray sql = QByteArrayLiteral("select CZAS_ODCZYTU, TEMP, WILGOTNOSC from ODCZYTY where ");
+    if (wlacznie && doWlacznie)
+        sql += "CZAS_ODCZYTU between ? and ?";
+    else
+        sql += QByteArray("CZAS_ODCZYTU ") + (wlacznie ? ">=" : ">") + " ? and CZAS_ODCZYTU " + (doWlacznie ? "<=" : "<") +
+               " ?";
+    sql += " and NR_CZUJNIKA = ? order by CZAS_ODCZYTU";
     QVector<QCPGraphData> temp, wilg;
-    QVector<QCPGraphData> przeglad;
     int wiersze = 0;
-    QDateTime ostatni;
-    for (q.otworz(); !q.eof(); q.nastepny()) {
-        ++wiersze;
-        ostatni = q.pole(0).toDateTime();
-        const double x = klucz(ostatni);
-        const QVariant tv = q.pole(1), hv = q.pole(2);
-        if (!tv.isNull()) {
-            const double t = tv.toDouble();
-            if (t > -100) {
-                if (t < mint) mint = t - 1;
-                if (t > maxt) maxt = t + 1;
-                temp.append(QCPGraphData(x, t));
-            }
-        }
-        if (!hv.isNull()) {
-            const double h = hv.toDouble();
-            if (h > 0 && h < 100) {
-                wilg.append(QCPGraphData(x, h));
-                wilgotnosc = true;
-            }
-        }
-    }
-    q.zamknij();
+    qint64 ostatni = 0;
+    CzytanieWierszy::CzytajWiersze(DMbazy->IBTransactionBrowse(), sql, {od, do_, nrSerii[j]},
+                                 [&](const CzytanieWierszy::WierszOdczytu& r) {
+                                     ++wiersze;
+                                     ostatni = r.ms;
+                                     const double x = r.ms / 1000.0;
+                                     if (!r.null1 && r.v1 > -100) {
+                                         if (r.v1 < mint) mint = r.v1 - 1;
+                                         if (r.v1 > maxt) maxt = r.v1 + 1;
+                                         temp.append(QCPGraphData(x, r.v1));
+                                     }
+                                     if (!r.null2 && r.v2 > 0 && r.v2 < 100) {
+                                         wilg.append(QCPGraphData(x, r.v2));
+                                         wilgotnosc = true;
+                                     }
+                                     return true;
+                                 });
     if (!temp.isEmpty()) {
         seria(j)->data()->add(temp, true);
         if (j == 0) ChartCaly->graph(0)->data()->add(temp, true);
@@ -151,16 +169,17 @@ int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const 
         seria(j + Czujnikow)->data()->add(wilg, true);
         seria(j + Czujnikow)->setVisible(true);
     }
-    if (ostatni.isValid()) ostatniaProbka[j] = ostatni;
+    if (nowsze && wiersze > 0) ostatniaProbka[j] = czasKlucza(ostatni / 1000.0);
     return wiersze;
 }
 
 void WykresGlowny::WczytajWykresCzujnika() {
     BylyWczytanedane = true;
     QDateTime od = Zegar::teraz().addDays(-1), do_ = Zegar::teraz();
-    if (PodajZakresDatWykresu) PodajZakresDatWykresu(od, do_);
+    PodajZakresDatWykresu(od, do_);
     double maxt = -100, mint = 1000;
     Chart1->yAxis2->setVisible(false);
+    przyblizony_ = false;
     for (int i = 0; i < Serii; ++i) {
         seria(i)->data()->clear();
         seria(i)->setVisible(false);
@@ -169,6 +188,7 @@ void WykresGlowny::WczytajWykresCzujnika() {
     ChartCaly->graph(0)->data()->clear();
     nrSerii.fill(0);
     FProgiAlarmowe.fill(TProgAlarmowy{});
+    FDaneWykresu.FbyloWybrane = false;
     int j = 0;
     for (TOknoPodglad2* k : okno_.listaOkien) {
         if (!k->FWybrany || j >= Czujnikow) continue;
@@ -199,21 +219,19 @@ void WykresGlowny::WczytajWykresCzujnika() {
         seria(j)->setName(nazwa);
         seria(j + Czujnikow)->setName(nazwa);
         bool wilgotnosc = false;
-        dodajOdczyty(j, od, true, do_, mint, maxt, wilgotnosc);
-        legenda[j]->setText(nazwa);
-        legenda[j]->setFixedHeight(wilgotnosc ? 98 : 80);
-        legenda[j]->show();
+        dodajOdczyty(j, od, true, do_, true, mint, maxt, wilgotnosc, true);
+        UstawLegendeSerii(nazwa, j, wilgotnosc);
         if (wilgotnosc) Chart1->yAxis2->setVisible(true);
         ++j;
     }
     for (int i = j; i < Czujnikow; ++i) legenda[i]->hide();
+    ukryjPodpowiedz();
     minY = mint;
     maxY = maxt;
     UstawOsWykresu(false, mint, maxt, od, do_);
     if (SeriaDlaHinta >= j) UstawSerieDlaHinta(0);
-    rysujProgi();
-    Chart1->replot();
-    ChartCaly->replot();
+    odswiez();
+    TimerUstawWyborZakresu->start();
 }
 
 void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
@@ -238,13 +256,44 @@ void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
         }
         bool wilgotnosc = false;
         // An idle sensor does not stop the others.
-        if (dodajOdczyty(j, ostatniaProbka[j], false, teraz, mint, maxt, wilgotnosc) == 0) continue;
+        if (dodajOdczyty(j, ostatniaProbka[j], false, teraz, true, mint, maxt, wilgotnosc, true) == 0) continue;
         if (ostatniaProbka[j] > koniec) koniec = ostatniaProbka[j];
         if (wilgotnosc) Chart1->yAxis2->setVisible(true);
     }
-    UstawOsWykresu(false, mint, maxt, start, koniec);
+    // While the user looks at a narrower window only the overview follows the new readings.
+    const bool wybrane = FDaneWykresu.FbyloWybrane;
+    UstawOsWykresu(wybrane, mint, maxt, start, koniec);
     minY = mint;
     maxY = maxt;
+    rysujProgi();
+    // Replots both charts.
+    if (wybrane && FDaneWykresu.WybranyMin != 0)
+        UstawSzerokoscPodswietleniaDol(FDaneWykresu.WybranyMin, FDaneWykresu.WybranyMAX);
+    else
+        UstawSzerokoscPodswietleniaDol(Chart1->xAxis->range().lower, Chart1->xAxis->range().upper);
+}
+
+void WykresGlowny::DoladujDane(const QDateTime& d1, const QDateTime& d2) {
+    double mint = 1000, maxt = -100;
+    if (JestAutomatycznaSkala) {
+        mint = minY;
+        maxt = maxY;
+    }
+    // The overview moves first, so that the band can show the window even when nothing older exists.
+    ChartCaly->xAxis->setRangeLower(klucz(d1));
+    for (int j = 0; j < Czujnikow; ++j) {
+        if (nrSerii[j] == 0) continue;
+        bool wilgotnosc = false;
+        // Up to the loaded start, which is already charted; a sensor without older readings does not
+        // stop the others.
+        dodajOdczyty(j, d1, true, d2, false, mint, maxt, wilgotnosc, false);
+        if (wilgotnosc) Chart1->yAxis2->setVisible(true);
+    }
+    minY = mint;
+    maxY = maxt;
+}
+
+void WykresGlowny::odswiez() {
     rysujProgi();
     Chart1->replot();
     ChartCaly->replot();
@@ -280,24 +329,128 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
     const double krok = KrokOsiCzasu(d1, d2);
     const auto ustaw = [&](QCPAxis* os) {
         os->setRange(klucz(d1), klucz(d2));
-        auto t = qSharedPointerDynamicCast<QCPAxisTickerDateTime>(os->ticker());
-        if (t) {
-            t->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
-            t->setTickCount(std::max(1, int((klucz(d2) - klucz(d1)) / krok)));
-        }
+        krokOsi(os, krok);
     };
-    if (!tylkoDol) ustaw(Chart1->xAxis);
+    if (!tylkoDol) {
+        ustaw(Chart1->xAxis);
+        FDaneWykresu.WybranyMin = klucz(d1);
+        FDaneWykresu.WybranyMAX = klucz(d2);
+    }
     ustaw(ChartCaly->xAxis);
+    OdswiezPozycjePodpowiedzi();
+}
+
+void WykresGlowny::UstawOsX() {
+    const QCPRange r = Chart1->xAxis->range();
+    krokOsi(Chart1->xAxis, KrokOsiCzasu(czasKlucza(r.lower), czasKlucza(r.upper)));
 }
 
 void WykresGlowny::UstawSerieDlaHinta(int nr) {
     SeriaDlaHinta = nr;
     for (int i = 0; i < Czujnikow; ++i) {
         QPalette p = legenda[i]->palette();
-        p.setColor(QPalette::Window, i == nr ? QColor(254, 233, 183) : KolorSiatki);
+        p.setColor(QPalette::Window, i == nr ? KolorHinta : KolorSiatki);
         legenda[i]->setPalette(p);
     }
-    if (nr >= 0 && nr < Czujnikow) LabelWykresCzujnik->setText(legenda[nr]->text());
+    if (nr >= 0 && nr < Czujnikow) LabelWykresCzujnik->setText(nazwaLegendy[nr]->text());
+    ukryjPodpowiedz();
+}
+
+QFrame* WykresGlowny::PanelLegendy(int ix) const { return ix >= 0 && ix < Czujnikow ? legenda[ix] : nullptr; }
+
+QFrame* WykresGlowny::zbudujPanelLegendy(int ix) {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Legenda%1").arg(ix));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, KolorSiatki);
+    panel->setPalette(pal);
+    panel->setFixedHeight(80);
+    panel->hide();
+    // Rows at fixed places, so that the 80 px panel of a sensor without humidity cuts off the last two.
+    const auto etykieta = [panel](const QString& tekst, int x, int y, int w) {
+        auto* l = new QLabel(tekst, panel);
+        l->setGeometry(x, y, w, 16);
+        return l;
+    };
+    auto* ikona = new QLabel(panel);
+    ikona->setObjectName(QStringLiteral("ikona"));
+    ikona->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
+    ikona->setGeometry(4, 4, 16, 16);
+    QLabel* nazwa = etykieta(QStringLiteral("LEGENDA"), 24, 4, 146);
+    QFont f = nazwa->font();
+    f.setBold(true);
+    nazwa->setFont(f);
+    nazwa->setObjectName(QStringLiteral("nazwa"));
+    nazwaLegendy[ix] = nazwa;
+    const auto kreska = [panel](const QString& nazwaObiektu, int y) {
+        auto* k = new QFrame(panel);
+        k->setObjectName(nazwaObiektu);
+        k->setAutoFillBackground(true);
+        k->setGeometry(6, y, 25, 2);
+        return k;
+    };
+    kreska(QStringLiteral("kreskaTemperatury"), 30);
+    etykieta(QStringLiteral("Temperatura"), 38, 23, 130);
+    etykieta(QStringLiteral("-----"), 6, 41, 30)->setObjectName(QStringLiteral("alarmTemperatury"));
+    etykieta(QStringLiteral("Alarm temperatury"), 38, 41, 130);
+    kreska(QStringLiteral("kreskaWilgotnosci"), 66);
+    etykieta(QString::fromUtf8("Wilgotność"), 38, 59, 130);
+    etykieta(QStringLiteral("-----"), 6, 77, 30)->setObjectName(QStringLiteral("alarmWilgotnosci"));
+    etykieta(QString::fromUtf8("Alarm wilgotności"), 38, 77, 130);
+    // A click anywhere on the panel picks its series for the hint.
+    panel->setProperty("ix", ix);
+    panel->installEventFilter(this);
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        w->setProperty("ix", ix);
+        w->installEventFilter(this);
+    }
+    return panel;
+}
+
+void WykresGlowny::UstawLegendeSerii(const QString& nazwa, int ix, bool jestWilgotnosc) {
+    QFrame* panel = PanelLegendy(ix);
+    if (!panel) return;
+    panel->show();
+    nazwaLegendy[ix]->setText(nazwa);
+    const auto koloruj = [panel](const char* obiekt, const QColor& kolor, bool tlo) {
+        auto* w = panel->findChild<QWidget*>(QLatin1String(obiekt));
+        QPalette p = w->palette();
+        p.setColor(tlo ? QPalette::Window : QPalette::WindowText, kolor);
+        w->setPalette(p);
+    };
+    koloruj("kreskaTemperatury", KoloryWykresu[ix], true);
+    koloruj("alarmTemperatury", KoloryWykresu[ix], false);
+    if (jestWilgotnosc) {
+        panel->setFixedHeight(98);
+        koloruj("kreskaWilgotnosci", seria(ix + Czujnikow)->pen().color(), true);
+        koloruj("alarmWilgotnosci", seria(ix + Czujnikow)->pen().color(), false);
+        panel->findChild<QWidget*>(QStringLiteral("kreskaWilgotnosci"))->setFixedHeight(1);
+    } else {
+        panel->setFixedHeight(80);
+    }
+}
+
+void WykresGlowny::przeladuj() { okno_.WczytajWykresCzujnika(); }
+
+bool WykresGlowny::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const QVariant ix = o->property("ix");
+        if (ix.isValid()) {
+            UstawSerieDlaHinta(ix.toInt());
+            return true;
+        }
+        const QVariant zakres = o->property("zakres");
+        if (zakres.isValid()) {
+            UstawNowyZakresDatWykresu(zakres.toInt(), 0);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::Resize && o == ChartCaly) {
+        PanelWykresCaly->setGeometry(ChartCaly->rect());
+        ulozPasmo();
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void WykresGlowny::rysujProgi() {
@@ -326,26 +479,36 @@ bool WykresGlowny::ZapiszPdf(const QString& plik, const QString& naglowek) {
     pdf.setTitle(naglowek);
     QPainter p;
     if (!p.begin(&pdf)) return false;
-    const QRect strona = p.viewport();
+    RysujWydruk(p, p.viewport(), naglowek);
+    return p.end();
+}
+
+void WykresGlowny::RysujWydruk(QPainter& p, const QRect& strona, const QString& naglowek) {
+    // In the template's proportions: the header, the chart 121 mm of 190 mm, the keys in two columns.
+    const double mm = strona.width() / 277.0;
     QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(19);
+    f.setPixelSize(std::max(1, int(19 * mm * 25.4 / 96)));
     p.setFont(f);
-    const QRect naglowekR(0, 0, strona.width(), 40);
-    p.drawText(naglowekR, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, naglowek.isEmpty() ? QStringLiteral(" ") : naglowek);
-    const int wys = strona.height() * 121 / 190;
-    const QPixmap obraz = Chart1->toPixmap(strona.width(), wys);
-    p.drawPixmap(QRect(0, naglowekR.bottom() + 4, strona.width(), wys), obraz);
-    f.setPixelSize(16);
+    const QRect naglowekR(strona.left(), strona.top(), strona.width(), int(10 * mm));
+    QRect zajety;
+    p.drawText(naglowekR, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, naglowek.isEmpty() ? QStringLiteral(" ") : naglowek,
+               &zajety);
+    const int gora = std::max(naglowekR.bottom(), zajety.bottom()) + int(mm);
+    const QRect obrazR(strona.left() + int(mm), gora, int(275 * mm), int(118 * mm));
+    // Rendered at screen resolution and scaled, as the report's picture of the chart.
+    const QPixmap obraz = Chart1->toPixmap(1100, int(1100 * 118 / 275.0));
+    p.drawPixmap(obrazR, obraz);
+    f.setPixelSize(std::max(1, int(16 * mm * 25.4 / 96)));
     p.setFont(f);
-    int y = naglowekR.bottom() + wys + 20;
+    const int klucze = gora + int(121 * mm);
     for (int i = 0; i < Czujnikow; ++i) {
         if (!seria(i)->visible()) continue;
-        const int x = (i < 4 ? 0 : strona.width() / 2);
-        const int yy = y + (i % 4) * 30;
-        p.setPen(QPen(KoloryWykresu[i], 3));
-        p.drawLine(x, yy, x + 40, yy);
+        const int x = strona.left() + int((i < 4 ? 11.4 : 87.4) * mm);
+        const int y = klucze + int((4.4 + (i % 4) * 8) * mm);
+        p.setPen(QPen(KoloryWykresu[i], std::max(1.0, 3 * mm * 25.4 / 96)));
+        p.drawLine(x, y, x + int(10 * mm), y);
         p.setPen(Qt::black);
-        p.drawText(x + 50, yy + 6, seria(i)->name());
+        p.drawText(QRect(x + int(13 * mm), y - int(3 * mm), int(61 * mm), int(6 * mm)), Qt::AlignLeft | Qt::AlignVCenter,
+                   seria(i)->name());
     }
-    return p.end();
 }

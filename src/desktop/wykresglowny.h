@@ -1,7 +1,8 @@
 #pragma once
 // The main chart under the tiles: the temperature (left axis) and humidity (right axis) of at most
-// eight selected tiles, an overview of the first sensor's temperature, the alarm limit lines, and the
-// printout to PDF with the print header.
+// eight selected tiles, an overview of the first sensor's temperature with a band over the window that
+// the chart shows, the range bar that chooses the loaded period, zoom and panning, the cursor hint,
+// the legend, the alarm limit lines, and the printout with the print header.
 //
 // Times are wall-clock values laid out as if the clock never changed, so a daylight-saving change
 // neither folds an hour onto itself nor opens a gap. Each series keeps the time of its newest reading:
@@ -12,12 +13,18 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCustomPlot;
 class QCPGraph;
 class QCPItemStraightLine;
+class QDateEdit;
+class QFrame;
 class QLabel;
+class QPainter;
+class QRubberBand;
+class QScrollBar;
+class QTimer;
+class QToolButton;
 class TFMain;
 
 struct TProgAlarmowy {
@@ -26,20 +33,48 @@ struct TProgAlarmowy {
     double ProgDolny = 0;
 };
 
+// One choice of the range bar: days, weeks, months (1 to 3) or the custom dates (4).
+struct TZakresDat {
+    bool Wybrany = false;
+    QToolButton* Obrazek = nullptr;  // check mark
+    int Ilosc = 1;
+    QLabel* Etykieta = nullptr;
+    QToolButton* Gora = nullptr;
+    QToolButton* Dol = nullptr;
+    int MaxIlosc = 1;
+    QDateTime DataOd, DataDo;
+};
+
+// The chart's state beside the series. Times are the chart's keys (see WykresGlowny::klucz).
+struct TDaneWykresu {
+    bool jestPunkt = false;  // the cursor hint is shown
+    double ostatniaPozycjaKursora = 0;
+    double ostatniaTemperaturaKursor = 0;
+    double ostatniaWilgotnoscKursor = -100;
+    int KursorX = -1, KursorY = -1;
+    Qt::KeyboardModifiers KursorShift;
+    double WybranyMin = 0, WybranyMAX = 0;  // the window shown in Chart1
+    bool FbyloWybrane = false;              // the user narrowed the window
+};
+
 class WykresGlowny : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Czujnikow = 8;
     static constexpr int Serii = 16;
+    static constexpr int SzerokoscUchwytu = 14;  // the band's edges
 
     WykresGlowny(TFMain& okno, QWidget* rodzic);
 
-    // Full reload from the selected tiles over the range given by `zakres`.
+    // Full reload from the selected tiles over the active range of the range bar.
     void WczytajWykresCzujnika();
     // Readings newer than each series' newest; `oddatty`, when valid and earlier, moves every series'
     // start back to it (recordings downloaded from that time).
     void DodajDaneDoWykresu(const QDateTime& oddatty);
+    // Readings from d1 up to (not including) d2, older than the loaded ones; the overview starts at d1.
+    void DoladujDane(const QDateTime& d1, const QDateTime& d2);
     void UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDateTime d1, const QDateTime& d2);
+    void UstawOsX();
     // Label step of the time axis in seconds for the span.
     static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_);
     // The chart's key of a wall-clock time (seconds), and back.
@@ -47,19 +82,76 @@ public:
     static QDateTime czasKlucza(double k);
     // Writes the printout (header, chart, series keys) to a PDF file; false when it cannot be written.
     bool ZapiszPdf(const QString& plik, const QString& naglowek);
+    // Paints the printout on a page of the given size.
+    void RysujWydruk(QPainter& p, const QRect& strona, const QString& naglowek);
     void UstawSerieDlaHinta(int nr);
+    void UstawLegendeSerii(const QString& nazwa, int ix, bool jestWilgotnosc);
+    QFrame* PanelLegendy(int ix) const;
     // The start of the overview's time axis.
     QDateTime MinimumPrzegladu() const;
 
-    // The active range of the range bar; by default the last day.
-    std::function<void(QDateTime& od, QDateTime& do_)> PodajZakresDatWykresu;
+    // Range bar.
+    void PodajZakresDatWykresu(QDateTime& od, QDateTime& do_) const;
+    void UstawNowyZakresDatWykresu(int indeks, int wartosc);
+    void ZmienIloscZakresu(int indeks, int zmiana);
+    void OdswiezWygladZakresow();
+    void dateeditOdChange();
+    void dateeditDoChange();
+
+    // Overview band and its scroll bar.
+    void UstawSzerokoscPodswietleniaDol(double d1, double d2);
+    void UstawZakresWybranyNaDole(bool bezScrola);
+    void UstawRozmiarScrola();
+    void DostosujScrola();
+    void ObslugaScorlowaniaDolu();
+    void TimerUstawWyborZakresuTimer();
+    void JvSplitter1Moved();
+    // Moves an edge of the band by dx pixels (0 the left edge, 1 the right), as a drag does.
+    void PrzesunKrawedzPasma(int krawedz, int dx);
+    // The band picture's left and right pixel columns on the overview.
+    int LewaKrawedzPasma() const;
+    int PrawaKrawedzPasma() const;
+
+    // Zoom, panning and the cursor hint.
+    void Chart1Zoom();
+    void Chart1UndoZoom();
+    void Chart1MouseDown(Qt::MouseButton przycisk, const QPoint& p);
+    void Chart1MouseUp(Qt::MouseButton przycisk, const QPoint& p);
+    void Chart1MouseMove(int X, int Y, Qt::KeyboardModifiers Shift);
+    void TimerRysujHintaTimer();
+    void WyliczPunktWykresu(int X, int Y, Qt::KeyboardModifiers Shift);
+    void OdswiezPozycjePodpowiedzi();
+    void UstawKursor();
+    // Among the points lo to hi of the series: the index of time t, or of the later of the two around
+    // it; -1 when there is no second point.
+    static int SzukajIndeksuPunktu(const QCPGraph* s, int lo, int hi, double t);
 
     QLabel* LabelWykresCzujnik;
     QCustomPlot* Chart1;
     QCustomPlot* ChartCaly;
-    std::array<QLabel*, Czujnikow> legenda{};
+    std::array<QFrame*, Czujnikow> legenda{};
+    std::array<QLabel*, Czujnikow> nazwaLegendy{};
+
+    std::array<TZakresDat, 5> FZakresyDat{};  // 1 to 4
+    QDateEdit* dateeditOd;
+    QDateEdit* dateeditDo;
+
+    QWidget* PanelWykresCaly;  // the band over the overview
+    QWidget* Panel32;          // left spacer
+    QWidget* JvSplitter1;
+    QWidget* ImageZakres;
+    QWidget* JvSplitter2;
+    QWidget* Panel31;  // right spacer
+    QWidget* PanelScrol;
+    QScrollBar* ScrollBar1;
+    QFrame* panelmemo;
+    QLabel* Memo4;
+    QWidget* ImageKursor;
+    QTimer* TimerRysujHinta;
+    QTimer* TimerUstawWyborZakresu;
 
     // State of the chart as its fields.
+    TDaneWykresu FDaneWykresu;
     std::array<int, Czujnikow> nrSerii{};              // sensor of series 0..7, 0 for none
     std::array<QDateTime, Czujnikow> ostatniaProbka{};  // newest reading charted per sensor
     std::array<TProgAlarmowy, Czujnikow> FProgiAlarmowe{};
@@ -67,16 +159,49 @@ public:
     bool JestAutomatycznaSkala = false;
     bool BylyWczytanedane = false;
     int SeriaDlaHinta = 0;
+    bool FObslugaSpinacza = false;
+    bool FjestObslugaSrola = false;
+    int FlastScrollPos = 0;
+    int FlastWidth = 0;
+    int tagTimeraZakresu = 0;  // 1 once the band was first laid out after a load
 
     QCPGraph* seria(int i) const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
-    // Adds the sensor's readings after `od` (or from it, when `wlacznie`) up to `do_` to series j and
-    // its humidity series; returns the number of rows and widens mint/maxt.
-    int dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, double& mint, double& maxt,
-                     bool& wilgotnosc);
+    // Adds the sensor's readings from `od` (strictly after it unless `wlacznie`) up to `do_` (strictly
+    // before it unless `doWlacznie`) to series j and its humidity series; returns the number of rows,
+    // widens mint/maxt and moves the series' newest time when `nowsze`.
+    int dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie, double& mint,
+                     double& maxt, bool& wilgotnosc, bool nowsze);
     void rysujProgi();
+    void zbudujPasekZakresow(class QBoxLayout* uklad);
+    void zbudujPasmo();
+    void zbudujPodpowiedz();
+    QFrame* zbudujPanelLegendy(int ix);
+    void ulozPasmo();
+    void ukryjPodpowiedz();
+    void odswiez();
+    // The main window's reload, which shows the hourglass while it runs.
+    void przeladuj();
+    void rysujPunktPodpowiedzi(int mysX);
+    void umiescPodpowiedz(double px);
+    int plotLewy() const;
+    int plotPrawy() const;
 
     TFMain& okno_;
     std::array<QCPItemStraightLine*, 2 * Czujnikow> progi_{};
+    int lewy_ = 0, prawy_ = 0;  // widths of the band's spacers
+    int lewyMin_ = 0, prawyMin_ = 0;
+    bool ustawianieScrola_ = false;
+    // Rectangle zoom and panning.
+    QRubberBand* prostokat_ = nullptr;
+    QPoint poczatekMyszy_;
+    int ostatnieXPrzesuwania_ = 0;
+    Qt::MouseButton wcisniety_ = Qt::NoButton;
+    bool przyblizony_ = false;
+    double zoomX1_ = 0, zoomX2_ = 0, zoomY1_ = 0, zoomY2_ = 0;  // axes before the first zoom
 };

@@ -1,14 +1,16 @@
 // The main chart: the selected tiles' series with their axis and alarm limit lines, the appends that
 // keep a start per series (an idle sensor does not hold the others back, no point is added twice),
 // the selection rules of tile clicks, the time-axis step, wall-clock times across a daylight-saving
-// change, and the printout to PDF with the print header.
+// change, the legend panels, and the printout through its preview with the print header.
 
 #include "stanowiskopulpitu.h"
 
 #include "oknainnychczesci.h"
 #include "wykresglowny.h"
 
-#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QMessageBox>
 #include <qcustomplot.h>
 #include <cstdlib>
@@ -82,6 +84,16 @@ TEST_F(Wykres, DwaKafleDwieSerieOsIProgi) {
     EXPECT_EQ(w.legenda[0]->height(), 80);
     EXPECT_EQ(w.legenda[1]->height(), 98);
     EXPECT_TRUE(w.legenda[2]->isHidden());
+    // Each panel names its sensor and shows the series' colours.
+    EXPECT_EQ(w.nazwaLegendy[0]->text(), QStringLiteral("K1"));
+    EXPECT_EQ(w.nazwaLegendy[1]->text(), QStringLiteral("K2"));
+    const auto kolor = [&](int ix, const char* obiekt, QPalette::ColorRole rola) {
+        return w.legenda[ix]->findChild<QWidget*>(QLatin1String(obiekt))->palette().color(rola);
+    };
+    EXPECT_EQ(kolor(1, "kreskaTemperatury", QPalette::Window), QColor(0, 198, 0));
+    EXPECT_EQ(kolor(1, "alarmTemperatury", QPalette::WindowText), QColor(0, 198, 0));
+    EXPECT_EQ(kolor(1, "kreskaWilgotnosci", QPalette::Window), QColor(0, 198, 0));
+    EXPECT_EQ(kolor(0, "kreskaTemperatury", QPalette::Window), QColor(0, 128, 255));
     EXPECT_DOUBLE_EQ(w.Chart1->xAxis->range().upper, WykresGlowny::klucz(Teraz));
 }
 
@@ -203,15 +215,21 @@ TEST_F(Wykres, DrukujWykresZapisujePdfZNaglowkiem) {
     wybierz(o, {1});
     o.WczytajWykresCzujnika();
     const QString pdf = plik("wykres.pdf");
+    // The printout opens in the preview; printing from it to a PDF file.
+    bool podglad = false;
     UstawHakDialogow([&](QDialog& d) {
-        if (auto* f = qobject_cast<QFileDialog*>(&d)) {
-            f->selectFile(pdf);
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(&d)) {
+            podglad = true;
+            p->printer()->setOutputFormat(QPrinter::PdfFormat);
+            p->printer()->setOutputFileName(pdf);
+            p->findChild<QPrintPreviewWidget*>()->print();
             return int(QDialog::Accepted);
         }
         return int(QDialog::Rejected);
     });
     OknaInnychCzesci::TekstNaglowkaWydruku = [] { return QStringLiteral("Chlodnia nr 1"); };
     o.findChild<QToolButton*>(QStringLiteral("imgWydruk"))->click();
+    EXPECT_TRUE(podglad);
     const QByteArray b = tresc(pdf);
     ASSERT_TRUE(b.startsWith("%PDF"));
     // The header is the document's title.

@@ -1,13 +1,14 @@
-#include "odczytyklienta.h"
+#include "czytaniewierszy.h"
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-namespace Wykresy {
+namespace CzytanieWierszy {
 
 namespace {
 void sprawdzStatus(const ISC_STATUS* s) {
@@ -121,4 +122,4 @@ bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVar
     return true;
 }
 
-}  // namespace Wykresy
+}  // namespace CzytanieWierszy
