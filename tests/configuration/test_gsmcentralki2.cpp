@@ -195,8 +195,12 @@ TEST_P(PrzyciskiOknaGSM, UrzadzenieOdpowiadaJakPokazujeOkno) {
         EXPECT_FALSE(okno->PoziomGSM->isHidden());
         EXPECT_EQ(okno->PoziomGSM->value(), 57);
     }
-    if (nazwa == "OdczytCentrum") EXPECT_EQ(okno->EditCentrum->text(), "+48601000101");
-    if (nazwa == "ZapisCentrum") EXPECT_TRUE(s.centrumSMS.startsWith("+48601000202"));
+    if (nazwa == "OdczytCentrum") {
+        EXPECT_EQ(okno->EditCentrum->text(), "+48601000101");
+    }
+    if (nazwa == "ZapisCentrum") {
+        EXPECT_TRUE(s.centrumSMS.startsWith("+48601000202"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OknoGSM, PrzyciskiOknaGSM, ::testing::ValuesIn(PrzyciskiGSM),
