@@ -36,7 +36,7 @@ INTERNAL_HEAD = re.compile(
     r"typedef\b|namespace\s+\w+\s*=|[A-Z][A-Z0-9_]*\s*\(.*\)\s*;?$)"
 )
 # A header's or a file's own test-local definitions must not be confused with the standard ones.
-KEYWORDS = {"operator", "PrintTo", "main"}
+KEYWORDS = {"main"}
 
 
 def strip(text):
@@ -118,8 +118,18 @@ def name_of(h):
     if m:
         return m.group(1)
     before = re.split(r"[(={\[;]", h, maxsplit=1)[0]
-    if re.search(r"\boperator\b", before):
-        return None
+    if re.search(r"\boperator\b|\bPrintTo\s*$", before):
+        # Overloads: named with the types of their parameters.
+        m = re.match(r"^[^(]*?(operator\s*\S+?|PrintTo)\s*\(([^)]*)", h)
+        if not m:
+            return None
+        types = []
+        for param in m.group(2).split(","):
+            param = " ".join(param.split("=")[0].split())
+            if re.search(r"[\w>&*]\s+[A-Za-z_]\w*$", param):
+                param = re.sub(r"\s*[A-Za-z_]\w*$", "", param)
+            types.append(param)
+        return m.group(1).replace(" ", "") + "(" + ",".join(types) + ")"
     ids = [i for i in re.findall(r"[A-Za-z_]\w*", before)]
     if not ids:
         return None
