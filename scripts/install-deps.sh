@@ -12,6 +12,6 @@ $SUDO apt-get install -y -qq \
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev \
   libcurl4-openssl-dev libssl-dev python3-aiosmtpd openssl \
   libgtest-dev googletest \
-  python3-pymodbus libmodbus-dev \
+  python3 python3-pymodbus libmodbus-dev \
   iproute2 util-linux xvfb xauth fonts-dejavu-core \
   > /dev/null

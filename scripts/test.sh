@@ -1,31 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the main suite, the libraries without
 # Widgets under AddressSanitizer/UBSan, the polling thread's tests under ThreadSanitizer, and a short
-# run of each fuzz target. Each stage prints its wall-clock time so that its growth is seen.
+# run of each fuzz target. Each stage prints its wall-clock and processor time so that its growth is
+# seen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 jobs="$(nproc)"
 
+# Processor seconds (user and system) of the finished child processes so far, in $cpu: with the
+# wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
+# file so that it runs in this shell, not in a subshell that has no children.
+cpu_file="$(mktemp)"
+trap 'rm -f "$cpu_file"' EXIT
+cpu=0
+cpu_now() {
+  times > "$cpu_file"
+  cpu=$(awk 'END { n = split($0, a, /[ ms]+/); s = 0
+    for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1]; printf "%d", s }' "$cpu_file")
+}
 start_all=$SECONDS
 stage_start=$SECONDS
+stage_cpu=0
 stage_name=""
 times=()
 stage() {
   if [ -n "$stage_name" ]; then
-    times+=("$(printf '%-40s %5d s' "$stage_name" $((SECONDS - stage_start)))")
-    echo "-- $stage_name: $((SECONDS - stage_start)) s"
+    cpu_now
+    times+=("$(printf '%-40s %5d s %7d s' "$stage_name" $((SECONDS - stage_start)) $((cpu - stage_cpu)))")
+    echo "-- $stage_name: $((SECONDS - stage_start)) s, processor $((cpu - stage_cpu)) s"
   fi
   stage_name="$1"
   stage_start=$SECONDS
+  cpu_now
+  stage_cpu=$cpu
   [ -n "$stage_name" ] && echo "== $stage_name"
   return 0
 }
 summary() {
   stage ""
   echo "== stage times ($jobs jobs)"
+  printf '%-40s %7s %9s\n' "" "wall" "processor"
   printf '%s\n' "${times[@]}"
-  printf '%-40s %5d s\n' "total" $((SECONDS - start_all))
+  cpu_now
+  printf '%-40s %5d s %7d s\n' "total" $((SECONDS - start_all)) "$cpu"
 }
 
 stage "packages"
