@@ -17,6 +17,12 @@
 using namespace devsim;
 
 namespace {
+// A correct answer made of the given frame.
+devsim::Odpowiedz OdpowiedzZRamka(const QByteArray& bajty) {
+    devsim::Odpowiedz o;
+    o.bajty = bajty;
+    return o;
+}
 
 QStringList naLiscie(const TFszukanieCzujnika& o) {
     QStringList l;
@@ -57,7 +63,7 @@ TEST_F(SzukanieWCentralce, KlemposZapisujeZnalezioneCzujnikiDoObszarowKonfigurac
                          } else {
                              d[13] = d[14] = char(0xFF);
                          }
-                         return Odpowiedz{.bajty = Ramka(0xF7, 'G', 0x79, d)};
+                         return OdpowiedzZRamka(Ramka(0xF7, 'G', 0x79, d));
                      }});
     centralka(1, 2, 1);
     szukaj(2, 1, 0, [](TFszukanieCzujnika&) { return false; });
@@ -98,7 +104,7 @@ TEST_F(SzukanieWCentralce, KlemposPrzyjmujeNajwyzejTyleCzujnikowIleMiesciaObszar
                          d.replace(1, 8, romKlempo(uint8_t(z[5])));
                          d[13] = 0x06;
                          d[14] = z[5];
-                         return Odpowiedz{.bajty = Ramka(0xF7, 'G', 0x79, d)};
+                         return OdpowiedzZRamka(Ramka(0xF7, 'G', 0x79, d));
                      }});
     centralka(1, 2, 1);
     szukaj(2, 1, 0, [](TFszukanieCzujnika&) { return false; });
@@ -156,7 +162,7 @@ TEST_F(SzukanieWCentralce, QVDLPokazujePostepAPotemZapisujeBlokiSlotow) {
     szuka[1] = 2;
     szuka[13] = 7;
     sim.dodajRegule({ZaczynaSieOd(QByteArray("\x01" "F" "\x00", 3)),
-                     [szuka](const QByteArray&) { return Odpowiedz{.bajty = Ramka(1, 'F', 0x00, szuka)}; }, 2});
+                     [szuka](const QByteArray&) { return OdpowiedzZRamka(Ramka(1, 'F', 0x00, szuka)); }, 2});
     centralka(1, 0, 1);
     const int znany = czujnik(1, 4, 1, 0, QString::fromUtf8("Chłodnia"));
     sql("update czujniki set alarm_t_aktywny = 1, alarm_t_max = 8 where nr_czujnika = :n", {{"n", znany}});

@@ -11,6 +11,12 @@ using devsim::CzujnikSerwisowy;
 using devsim::ModelSerwisowy;
 
 namespace {
+// A correct answer made of the given frame.
+devsim::Odpowiedz OdpowiedzZRamka(const QByteArray& bajty) {
+    devsim::Odpowiedz o;
+    o.bajty = bajty;
+    return o;
+}
 
 class SzukanieBezposrednie : public StanowiskoSzukania {
 protected:
@@ -68,7 +74,7 @@ TEST_F(SzukanieBezposrednie, CzujnikInnegoTypuPoPrzeadresowaniuNieJestZapisywany
         QByteArray inny = QByteArray::fromHex("0300000918010131") + QByteArray(".00");
         inny.append(QByteArray(17 - inny.size(), '\0'));
         sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray("\x02" "F" "\x15", 3)),
-                         [inny](const QByteArray&) { return devsim::Odpowiedz{.bajty = devsim::Ramka(2, 'F', 0x15, inny)}; }});
+                         [inny](const QByteArray&) { return OdpowiedzZRamka(devsim::Ramka(2, 'F', 0x15, inny)); }});
         return true;
     });
     EXPECT_EQ(model->adresy().count(2), 1u);
