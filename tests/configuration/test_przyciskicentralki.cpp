@@ -17,9 +17,22 @@
 
 namespace {
 
-using Przyciski = StanowiskoCentralki;
-
-const QString Niedostepne = QStringLiteral("To okno nie jest dostępne w tej wersji programu.");
+// The dialogs the buttons open are recorded by class and closed at once.
+class Przyciski : public StanowiskoCentralki {
+protected:
+    void SetUp() override {
+        StanowiskoCentralki::SetUp();
+        UstawHakDialogow([this](QDialog& d) {
+            otwarte << QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override {
+        UstawHakDialogow(nullptr);
+        StanowiskoCentralki::TearDown();
+    }
+    QStringList otwarte;
+};
 
 TEST_F(Przyciski, SchematVJCzytaWezlyZTablicyIOznaczaRepeatery) {
     zigbit->dodaj(8, [] {
@@ -51,7 +64,8 @@ TEST_F(Przyciski, SchematVJCzytaWezlyZTablicyIOznaczaRepeatery) {
     EXPECT_FALSE(o->memCzujnikiR[1].czujnik);
     EXPECT_EQ(o->memCzujnikiR[1].przodek, 5);
     EXPECT_EQ(o->memCzujnikiR[2].przodek, 0x8007);
-    EXPECT_EQ(komunikaty_, QStringList{Niedostepne});
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(otwarte, QStringList{"Tfpolaczeniacentr"});
     EXPECT_EQ(trwaWstrzymanie, 0);
 }
 
@@ -128,7 +142,8 @@ TEST_F(Przyciski, TabelaAlarmowCzytaObieStrony) {
     auto o = okno(2);
     o->SpeedButtonAlarmyClick();
     EXPECT_EQ(sim.odebrane().size(), 2u);
-    EXPECT_EQ(komunikaty_, QStringList{Niedostepne});
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(otwarte, QStringList{"TFUstawieniaAlarmowcentr"});
 }
 
 TEST_F(Przyciski, GSMRejestratoraZdalnegoBezUrzadzenia) {
@@ -156,10 +171,11 @@ TEST_F(Przyciski, OdczytRejestracjiZapisujeIOtwieraPobranieDlaRodzinKablowych) {
 TEST_F(Przyciski, KalibracjaTylkoDlaZapisanejCentralki) {
     auto nowa = okno(-1);
     nowa->SpeedButton9Click();
-    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_TRUE(otwarte.isEmpty());
     centralka(2, 2, 5);
     okno(2)->SpeedButton9Click();
-    EXPECT_EQ(komunikaty_, QStringList{Niedostepne});
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(otwarte, QStringList{"TfKalibracja"});
 }
 
 }  // namespace
