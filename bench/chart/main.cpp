@@ -11,6 +11,7 @@
 #include "dmbazy2.h"
 #include "fmain.h"
 #include "folderprogramu.h"
+#include "bazabenchmarku.h"
 #include "klientbazowy.h"
 #include "korzenfirebird.h"
 #include "oknopodglad2.h"
@@ -52,17 +53,12 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    const int przebiegi = a.size() > 1 ? a[1].toInt() : 10;
-    QTemporaryDir tymczasowy;
-    const QString folder = a.size() > 2 && !a[2].isEmpty() ? a[2] : tymczasowy.path();
-    FolderProgramu::ustaw(folder);
-    KorzenFirebird::przygotuj();
-    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("bench-chart.gdb"));
-    QFile::remove(plik);
+    const BazaBenchmarku baza(a, 10, QStringLiteral("bench-chart.gdb"));
+    const int przebiegi = baza.przebiegi;
+    const QString& plik = baza.plik;
     {
         PolaczenieBazy b;
-        Schemat::utworzBaze(b, "embedded:" + plik, Schemat::skryptBazyGlownej());
-        SprawdzPoprawnoscBazy(b);
+        baza.utworz(b);
         ZapytanieBazy c(b.edycja(), "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny, alarm_t_aktywny, "
                                     "alarm_t_min, alarm_t_max) values (:n, :nazwa, 4, 1, 1, 2, 8)");
         for (int nr = 1; nr <= Czujnikow; ++nr) {

@@ -17,6 +17,7 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "folderprogramu.h"
+#include "bazabenchmarku.h"
 #include "klientbazowy.h"
 #include "korzenfirebird.h"
 #include "polaczeniebazy.h"
@@ -58,17 +59,12 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    const int przebiegi = a.size() > 1 ? a[1].toInt() : 5;
-    QTemporaryDir tymczasowy;
-    const QString folder = a.size() > 2 && !a[2].isEmpty() ? a[2] : tymczasowy.path();
-    FolderProgramu::ustaw(folder);
-    KorzenFirebird::przygotuj();
-    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("bench-groupreports.gdb"));
-    QFile::remove(plik);
+    const BazaBenchmarku baza(a, 5, QStringLiteral("bench-groupreports.gdb"));
+    const int przebiegi = baza.przebiegi;
+    const QString& plik = baza.plik;
     {
         PolaczenieBazy b;
-        Schemat::utworzBaze(b, "embedded:" + plik, Schemat::skryptBazyGlownej());
-        SprawdzPoprawnoscBazy(b);
+        baza.utworz(b);
         b.wykonajBezposrednio("insert into grupy_czujnikow (nr_grupy, nazwagr) values (1, 'Hala')");
         for (int s = 1; s <= Czujniki; ++s) {
             b.wykonajBezposrednio(QStringLiteral("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny, jedn_temp, "

@@ -21,6 +21,7 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "folderprogramu.h"
+#include "bazabenchmarku.h"
 #include "klientbazowy.h"
 #include "korzenfirebird.h"
 #include "listarejestracji.h"
@@ -62,17 +63,12 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    const int przebiegi = a.size() > 1 ? a[1].toInt() : 30;
-    QTemporaryDir tymczasowy;
-    const QString folder = a.size() > 2 && !a[2].isEmpty() ? a[2] : tymczasowy.path();
-    FolderProgramu::ustaw(folder);
-    KorzenFirebird::przygotuj();
-    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("bench-lists.gdb"));
-    QFile::remove(plik);
+    const BazaBenchmarku baza(a, 30, QStringLiteral("bench-lists.gdb"));
+    const int przebiegi = baza.przebiegi;
+    const QString& plik = baza.plik;
     {
         PolaczenieBazy b;
-        Schemat::utworzBaze(b, "embedded:" + plik, Schemat::skryptBazyGlownej());
-        SprawdzPoprawnoscBazy(b);
+        baza.utworz(b);
         b.wykonajBezposrednio(
             "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny, alarm_t_aktywny, alarm_t_min, alarm_t_max, "
             "alarm_h_aktywny) values (1, 'Chłodnia 1', 4, 1, 1, 2, 8, 0)");

@@ -280,6 +280,11 @@ void TFszukanieCzujnika::SzukajZigBit() {
         dopiszNaListe(tekst);
         ++nowe;
     }
+    PoOdczycieTabeli(nowe);
+}
+
+// The end of a node table read (ZigBit, Omnibloc): the counts, the label, and the table is not asked again.
+void TFszukanieCzujnika::PoOdczycieTabeli(int nowe) {
     ileznalazl = nowe;
     ile_czujnikow = nowe;
     LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
@@ -382,10 +387,7 @@ void TFszukanieCzujnika::SzukajPavona() {
         dopiszNaListe(tekst);
         ++nowe;
     }
-    ileznalazl = nowe;
-    ile_czujnikow = nowe;
-    LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
-    pytajZigBit = true;
+    PoOdczycieTabeli(nowe);
 }
 
 // ---- KLEMPOS ----

@@ -133,6 +133,7 @@ private:
     bool naLiscie(const QString& tekst) const;
     void dopiszNaListe(const QString& tekst);
     void dopiszNowy(int nr);
+    void PoOdczycieTabeli(int nowe);
     void zamknijSam();
     // Stores the other channel of a two-channel device whose first channel is `d` (already stored).
     void zapiszDrugiKanal(TDaneCzujnika d);
