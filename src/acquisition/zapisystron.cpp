@@ -215,6 +215,20 @@ int ZapisyStron::stanH(const Progi& p, double h, bool wylaczony) const {
     return h > p.hMin ? 2 : 1;
 }
 
+bool ZapisyStron::wierszCzujnika(int nr, Progi& p, int* klucz) {
+    auto& q = *qStronyKlucza_;
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.otworz();
+    const bool jest = !q.eof();
+    if (jest) {
+        p = progiZWiersza(q);
+        if (klucz) *klucz = KluczStronCzujnika(IntZPola(q, "NR_CENTRALKI"), IntZPola(q, "NR_W_CENTRALCE"));
+    }
+    q.zamknij();
+    return jest;
+}
+
 ZapisyStron::Progi ZapisyStron::progiZWiersza(ZapytanieBazy& q) const {
     Progi p;
     p.nr = IntZPola(q, "NR_CZUJNIKA");
@@ -308,18 +322,12 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
     if (memDane.empty()) return true;
     try {
         poczatek();
-        auto& q = *qStronyKlucza_;
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("nr"), nr_czujnika);
-        q.otworz();
-        if (q.eof()) {
-            q.zamknij();
+        Progi p;
+        int klucz = 0;
+        if (!wierszCzujnika(nr_czujnika, p, &klucz)) {
             wycofaj();
             return true;
         }
-        Progi p = progiZWiersza(q);
-        const int klucz = KluczStronCzujnika(IntZPola(q, "NR_CENTRALKI"), IntZPola(q, "NR_W_CENTRALCE"));
-        q.zamknij();
 
         const QDateTime pierwszy = memDane.front().czas;
         const QDateTime ostatni = memDane.back().czas;
@@ -585,17 +593,11 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danyc
     if (memDane.empty()) return true;
     try {
         poczatek();
-        auto& q = *qStronyKlucza_;
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("nr"), nr);
-        q.otworz();
-        if (q.eof()) {
-            q.zamknij();
+        Progi p;
+        if (!wierszCzujnika(nr, p, nullptr)) {
             wycofaj();
             return true;
         }
-        Progi p = progiZWiersza(q);
-        q.zamknij();
 
         const QDateTime pierwszy = memDane.front().czas;
         const QDateTime ostatni = memDane.back().czas;

@@ -97,6 +97,8 @@ private:
     int stanT(const Progi& p, double t, bool wylaczony) const;
     int stanH(const Progi& p, double h, bool wylaczony) const;
     Progi progiZWiersza(ZapytanieBazy& q) const;
+    // The sensor's row (its limits and, when asked, its page key); false when there is none.
+    bool wierszCzujnika(int nr, Progi& p, int* klucz);
     QDateTime ostatniOdczytPrzed(int nr, const QDateTime& czas);
     bool wgGodzin(int nr, const QDateTime& czas, int grupa);
 
