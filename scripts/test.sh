@@ -74,19 +74,23 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/n
 ninja -C build-fuzz -j"$jobs" > /dev/null
 stage "fuzz runs"
 # One time budget for all targets (80 s unless PAVONA_FUZZ_SECONDS gives each target its own), at
-# least 5 s each, so that new decoders' targets do not lengthen the run.
+# least 4 s each, so that new decoders' targets do not lengthen the run. A target uses one core, so
+# as many run side by side as there are cores.
 targets=()
 for f in build-fuzz/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
 done
 [ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
 per_target="${PAVONA_FUZZ_SECONDS:-$(( 80 / ${#targets[@]} ))}"
-[ "$per_target" -ge 5 ] || per_target=5
-for f in "${targets[@]}"; do
-  "$f" -artifact_prefix=build-fuzz/ -max_total_time="$per_target" -print_final_stats=0 > "$f.log" 2>&1 \
-    || { tail -n 40 "$f.log"; echo "fuzz target $f failed"; exit 1; }
-  echo "$(basename "$f"): ok"
-done
+[ "$per_target" -ge 4 ] || per_target=4
+fuzz_one() {
+  "$1" -artifact_prefix=build-fuzz/ -max_total_time="$2" -print_final_stats=0 > "$1.log" 2>&1 \
+    || { tail -n 40 "$1.log"; echo "fuzz target $1 failed"; return 1; }
+  echo "$(basename "$1"): ok"
+}
+export -f fuzz_one
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$per_target" \
+  || { echo "fuzz runs failed"; exit 1; }
 
 stage "main suite"
 status=0

@@ -23,23 +23,10 @@ protected:
             komunikaty_ << tekst;
             return OdpowiedzNie;
         });
-        // The checked databases are made once and copied for each test.
-        static QTemporaryDir wzorzec;
-        static bool gotowy = false;
-        if (!gotowy) {
-            FolderProgramu::ustaw(wzorzec.path());
-            PolaczenieBazy b;
-            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
-            SprawdzPoprawnoscBazy(b);
-            b.zamknij();
-            PolaczenieBazy r;
-            Schemat::utworzBaze(r, "embedded:" + wzorzec.filePath("datalog.gdb"), Schemat::skryptRejestru());
-            r.zamknij();
-            FolderProgramu::ustaw(folder_.path());
-            gotowy = true;
-        }
-        for (const char* plik : {"DATAnew.gdb", "datalog.gdb"})
-            ASSERT_TRUE(QFile::copy(wzorzec.filePath(plik), sciezka(plik)));
+        // The checked databases are made once per build and copied for each test.
+        kopiujSprawdzonaBaze();
+        ASSERT_TRUE(WzorzecBazy::kopiuj(QStringLiteral("datalog.gdb"), Schemat::skryptRejestru(), false,
+                                        sciezka(QStringLiteral("datalog.gdb"))));
         dm_ = std::make_unique<TDMbazy>();
         ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
         ASSERT_EQ(dm_->UstawBazeProces(polaczenie("DATAnew.gdb")), 0);

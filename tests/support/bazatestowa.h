@@ -7,6 +7,7 @@
 #include "schemat.h"
 #include "sprawdzeniebazy.h"
 #include "wierszebazy.h"
+#include "wzorzecbazy.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,20 +37,9 @@ protected:
     }
 
     // A checked main database (the schema check already run) copied into this test's folder: the
-    // check runs once per test program on a template.
+    // check runs once per build on a template.
     void kopiujSprawdzonaBaze(const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
-        static QTemporaryDir wzorzec;
-        static bool gotowy = false;
-        if (!gotowy) {
-            FolderProgramu::ustaw(wzorzec.path());
-            PolaczenieBazy b;
-            Schemat::utworzBaze(b, "embedded:" + wzorzec.filePath("DATAnew.gdb"), Schemat::skryptBazyGlownej());
-            SprawdzPoprawnoscBazy(b);
-            b.zamknij();
-            FolderProgramu::ustaw(folder_.path());
-            gotowy = true;
-        }
-        ASSERT_TRUE(QFile::copy(wzorzec.filePath("DATAnew.gdb"), sciezka(nazwa)));
+        ASSERT_TRUE(WzorzecBazy::kopiuj(QStringLiteral("DATAnew.gdb"), Schemat::skryptBazyGlownej(), true, sciezka(nazwa)));
     }
 
     // The first value of a one-row select, or a null QVariant when there is no row.
