@@ -67,7 +67,7 @@ bool TMyThread::ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QStr
     ZapisyStron& z = Zapisy();
     if (DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, true) != 0 ||
         z.memDane.empty()) {
-        DopiszZrzut(QStringLiteral("0.txt"), rekord, QStringLiteral("[%1]:").arg(R), true);
+        DopiszZrzut(QStringLiteral("0.txt"), rekord, QStringLiteral("[%1]::").arg(R), true);
         return true;
     }
     const WierszDanych& w = z.memDane.front();

@@ -488,14 +488,74 @@ bool ZapisyStron::wgGodzin(int nr, const QDateTime& czas, int grupa) {
 }
 
 bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiOmnibloc(int nr_centralki, int nr_strony, int, int wcentr) {
-    return ZapiszStroneSieciowa(nr_centralki, nr_strony, false, wcentr);
+    return ZapiszStroneSieciowa(nr_centralki, nr_strony, false, wcentr, false);
 }
 
 bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiOmniblocPavona(int nr_centralki, int nr_strony, int) {
-    return ZapiszStroneSieciowa(nr_centralki, nr_strony, true, 0);
+    return ZapiszStroneSieciowa(nr_centralki, nr_strony, true, 0, false);
 }
 
-bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pakiet, int wcentr) {
+bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiOmnibloc2(int nr_centralki, int nr_strony, int, int wcentr) {
+    return ZapiszStroneSieciowa(nr_centralki, nr_strony, false, wcentr, true);
+}
+
+std::vector<ZapisyStron::CzujnikRejestratora> ZapisyStron::czujnikiCentralki(int nr_centralki) {
+    std::vector<CzujnikRejestratora> czujniki;
+    auto& q = *qCzujniki_;
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr_centralki);
+    for (q.otworz(); !q.eof(); q.nastepny()) {
+        const Progi p = progiZWiersza(q);
+        CzujnikRejestratora c;
+        c.nr = p.nr;
+        c.alarmT = p.alarmT;
+        c.alarmH = p.alarmH;
+        c.tMin = p.tMin;
+        c.tMax = p.tMax;
+        c.hMin = p.hMin;
+        c.hMax = p.hMax;
+        c.coIle = p.coIle;
+        c.grupa = p.grupa;
+        c.wCentr = IntZPola(q, "NR_W_CENTRALCE");
+        c.numerSeryjny = q.pole(QStringLiteral("NUMER_SERYJNY")).toString().trimmed();
+        c.numerUrzadzenia = q.pole(QStringLiteral("NUMER_URZADZENIA")).toString().trimmed();
+        czujniki.push_back(c);
+    }
+    q.zamknij();
+    return czujniki;
+}
+
+void ZapisyStron::WczytajCzujnikiCentralki(int nr_centralki) {
+    try {
+        poczatek();
+        memCzujniki = czujnikiCentralki(nr_centralki);
+        zatwierdz();
+    } catch (const BladBazy&) {
+        wycofaj();
+        memCzujniki.clear();
+    }
+}
+
+const ZapisyStron::CzujnikRejestratora* ZapisyStron::ZnajdzCzujnikRejestratora(
+    const std::vector<CzujnikRejestratora>& czujniki, int adresrs, int indeks) {
+    for (const CzujnikRejestratora& c : czujniki) {
+        bool pasuje = false;
+        if (indeks == -1)
+            pasuje = c.wCentr == adresrs;
+        else if (indeks == -2)
+            pasuje = c.wCentr == adresrs && c.numerUrzadzenia != QLatin1String("2");
+        else if (indeks == -3)
+            pasuje = c.wCentr == adresrs && c.numerUrzadzenia == QLatin1String("2");
+        else if (indeks >= 0 && indeks <= 32)
+            pasuje = c.numerSeryjny == QString::number(adresrs) && c.wCentr <= 32;
+        else if (indeks >= 33 && indeks <= 62)
+            pasuje = c.numerSeryjny == QString::number(adresrs) && c.wCentr >= 33 && c.wCentr <= 64;
+        if (pasuje) return &c;
+    }
+    return nullptr;
+}
+
+bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pakiet, int wcentr, bool alarmy) {
     if (memDane.empty()) return true;
     const QDateTime pierwszy = memDane.front().czas;
     const QDateTime ostatni = memDane.back().czas;
@@ -510,72 +570,63 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
         wiersze.front().adresrs = wcentr;
     try {
         poczatek();
-        // The controller's sensors, read once.
-        struct Czujnik {
-            Progi p;
-            int wCentr = 0;
-            QString numerSeryjny, numerUrzadzenia;
-        };
-        std::vector<Czujnik> czujniki;
-        auto& q = *qCzujniki_;
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr_centralki);
-        for (q.otworz(); !q.eof(); q.nastepny()) {
-            Czujnik c;
-            c.p = progiZWiersza(q);
-            c.wCentr = IntZPola(q, "NR_W_CENTRALCE");
-            c.numerSeryjny = q.pole(QStringLiteral("NUMER_SERYJNY")).toString().trimmed();
-            c.numerUrzadzenia = q.pole(QStringLiteral("NUMER_URZADZENIA")).toString().trimmed();
-            czujniki.push_back(c);
-        }
-        q.zamknij();
-        // The sensor of a sample by its address and look-up kind (position rule for serial numbers).
-        const auto znajdz = [&](int adresrs, int indeks) -> const Czujnik* {
-            for (const Czujnik& c : czujniki) {
-                bool pasuje = false;
-                if (indeks == -1)
-                    pasuje = c.wCentr == adresrs;
-                else if (indeks == -2)
-                    pasuje = c.wCentr == adresrs && c.numerUrzadzenia != QLatin1String("2");
-                else if (indeks == -3)
-                    pasuje = c.wCentr == adresrs && c.numerUrzadzenia == QLatin1String("2");
-                else if (indeks >= 0 && indeks <= 32)
-                    pasuje = c.numerSeryjny == QString::number(adresrs) && c.wCentr <= 32;
-                else if (indeks >= 33 && indeks <= 62)
-                    pasuje = c.numerSeryjny == QString::number(adresrs) && c.wCentr >= 33 && c.wCentr <= 64;
-                if (pasuje) return &c;
-            }
-            return nullptr;
-        };
+        // The thread's stores read the controller's sensors once per call; the window preloads them.
+        const std::vector<CzujnikRejestratora> czytane = alarmy ? std::vector<CzujnikRejestratora>{}
+                                                                : czujnikiCentralki(nr_centralki);
+        const std::vector<CzujnikRejestratora>& czujniki = alarmy ? memCzujniki : czytane;
 
-        const Czujnik* biezacy = nullptr;
+        const CzujnikRejestratora* biezacy = nullptr;
         bool szukano = false;
         int kluczAdres = 0, kluczIndeks = 0;
         QDateTime ostatnioZapisany;
+        // Previous alarm states per sensor (the window's store only), from the sensor's latest alarm
+        // row before its first sample here.
+        std::map<int, Progi> stany;
         for (const WierszDanych& w : wiersze) {
             const int a = w.adresrs.value_or(0);
             const int ix = w.indeks.value_or(0);
             if (!szukano || (pakiet && (a != kluczAdres || ix != kluczIndeks)) ||
                 (!pakiet && (ix == -2 || ix == -3) && (a != kluczAdres || ix != kluczIndeks))) {
-                biezacy = znajdz(a, ix);
+                biezacy = ZnajdzCzujnikRejestratora(czujniki, a, ix);
                 szukano = true;
                 kluczAdres = a;
                 kluczIndeks = ix;
                 ostatnioZapisany = QDateTime();
-                if (biezacy && biezacy->p.coIle > 240) ostatnioZapisany = ostatniOdczytPrzed(biezacy->p.nr, w.czas);
+                if (biezacy && biezacy->coIle > 240) ostatnioZapisany = ostatniOdczytPrzed(biezacy->nr, w.czas);
                 if (!biezacy && !pakiet) break;
             }
             if (!biezacy) continue;
-            const Progi& p = biezacy->p;
+            const CzujnikRejestratora& c = *biezacy;
             bool zapisac = true;
-            if (p.coIle > 240)
+            if (c.coIle > 240)
                 zapisac = !ostatnioZapisany.isValid() ||
-                          ostatnioZapisany.msecsTo(w.czas) >= qint64(p.coIle - 5) * 60000;
-            else if (p.grupa > 0)
-                zapisac = wgGodzin(p.nr, w.czas, p.grupa);
+                          ostatnioZapisany.msecsTo(w.czas) >= qint64(c.coIle - 5) * 60000;
+            else if (c.grupa > 0)
+                zapisac = wgGodzin(c.nr, w.czas, c.grupa);
             if (!zapisac) continue;
-            dodajOdczyt(p.nr, w.czas, w.temp, WilgotnoscStrony(w.wilg));
+            const double h = WilgotnoscStrony(w.wilg);
+            // A sample the key refuses was stored before: it counts as stored.
+            dodajOdczyt(c.nr, w.czas, w.temp, h);
             ostatnioZapisany = w.czas;
+            if (!alarmy) continue;
+            Progi& p = stany[c.nr];
+            if (!p.poprzWczytane) {
+                p.nr = c.nr;
+                p.alarmT = c.alarmT;
+                p.alarmH = c.alarmH;
+                p.tMin = c.tMin;
+                p.tMax = c.tMax;
+                p.hMin = c.hMin;
+                p.hMax = c.hMax;
+                poprzedniAlarm(p, w.czas);
+            }
+            int ts = stanT(p, w.temp, false);
+            int hs = stanH(p, h, false);
+            if ((ts != 0 || hs != 0) && dm_.SprawdzPlanowaneWylaczeniaCzuj(p.nr, w.czas)) ts = hs = 0;
+            if (ts == p.poprzT && hs == p.poprzH) continue;
+            if (ts != 0 || hs != 0 || SprawdzCzyZapisacKoniecAlarmu(w.czas, p.nr)) dodajAlarm(p.nr, w.czas, ts, hs, 0);
+            p.poprzT = ts;
+            p.poprzH = hs;
         }
         if (!biezacy) {
             // No sensor for the record (or for the batch's last pair): no page row.

@@ -21,10 +21,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // Pause after each sample of a page (ms): the stores leave the devices' line and the database
 // some room while a long page is written. The benchmark sets it to 0.
@@ -58,6 +60,29 @@ public:
     bool ZapiszDoBazyOdczytyRejestracjiOmnibloc(int nr_centralki, int nr_strony, int aktualna_probka, int wcentr);
     // A batch of records of many sensors, sorted by sensor and time, one look-up per sensor.
     bool ZapiszDoBazyOdczytyRejestracjiOmniblocPavona(int nr_centralki, int nr_strony, int aktualna_probka);
+
+    // A sensor of a networked recorder as the stores find the sensor of a sample.
+    struct CzujnikRejestratora {
+        int nr = 0;
+        int wCentr = 0;
+        QString numerSeryjny, numerUrzadzenia;
+        int alarmT = 0, alarmH = 0;
+        double tMin = 0, tMax = 0, hMin = 0, hMax = 0;
+        int coIle = 0;
+        int grupa = 0;
+    };
+    // The sensors of one recorder for the download window's store, filled by WczytajCzujnikiCentralki.
+    std::vector<CzujnikRejestratora> memCzujniki;
+    void WczytajCzujnikiCentralki(int nr_centralki);
+    // The sensor of a sample by its address and look-up kind (indeks), by the position rule; nullptr
+    // when none fits.
+    static const CzujnikRejestratora* ZnajdzCzujnikRejestratora(const std::vector<CzujnikRejestratora>& czujniki,
+                                                                int adresrs, int indeks);
+    // One networked-recorder record read by the download window from the recorder's dump (wcentr:
+    // adresrs of its first row), with the sensors of memCzujniki: readings, an alarm row at each
+    // change of the sensor's alarm states, and the record's page row, committed together. False
+    // when the commit failed; a record whose sensor is not found stores nothing and counts as stored.
+    bool ZapiszDoBazyOdczytyRejestracjiOmnibloc2(int nr_centralki, int nr_strony, int aktualna_probka, int wcentr);
     // A radio sensor's page: the flash page (danych false: row -1 of klucz) or data page nr_strony.
     // pierwsza is set when the sensor had no row -1 yet (its counters are then set here). False
     // when the page was not committed (also after a stop request).
@@ -82,7 +107,8 @@ private:
         bool poprzWczytane = false;
     };
     bool ZapiszStroneCentralki(int nr_centralki, int nr_strony, int aktualna_probka, bool trzyKanaly);
-    bool ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pakiet, int wcentr);
+    bool ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pakiet, int wcentr, bool alarmy);
+    std::vector<CzujnikRejestratora> czujnikiCentralki(int nr_centralki);
     void poczatek();
     bool zatwierdz();
     void wycofaj();

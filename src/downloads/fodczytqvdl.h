@@ -1,6 +1,6 @@
 #pragma once
 // "Odczyt rejestracji": the window that downloads, on request, the records kept by a controller (QVDL,
-// QVSA, KRD, FEROX 02/50, FEROX-70) and stores them. The work runs on a worker with its own database
+// QVSA, KRD, FEROX 02/50, FEROX-70, Omnibloc) and stores them. The work runs on a worker with its own database
 // connection; the window shows the progress and the messages. Alone it reports a failure in a message
 // box; in a run over all controllers (FWszystkie) it shows no box, lists the controllers that did not
 // answer ("Brak komunikacji") and closes itself at the end.

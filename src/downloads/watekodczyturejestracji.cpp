@@ -123,6 +123,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     case 4: return pobierzKRD(dm, nrCentralki, adres, t);
     case 5: return pobierzFEROX(dm, nrCentralki, adres, t, false);
     case 10: return pobierzFEROX(dm, nrCentralki, adres, t, true);
+    case 12: return pobierzOmnibloc(dm, nrCentralki, adres, t);
     default: return Wynik::Pobrane;  // nothing this window downloads
     }
 }

@@ -48,6 +48,7 @@ private:
     Wynik pobierzQVSA(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
     Wynik pobierzFEROX(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t, bool ferox70);
     Wynik pobierzKRD(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+    Wynik pobierzOmnibloc(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
 
     QVector<int> centralki_;
     bool wszystkie_;

@@ -293,6 +293,64 @@ TEST_F(ZapisStron, NetworkedRecordsFindTheirSensorByThePositionRuleInBothVariant
     EXPECT_EQ(odczyty(2), (QStringList{"08:01/3/-200000", "08:20/7/-200000", "08:21/9/-200000"}));
 }
 
+TEST_F(ZapisStron, DownloadWindowRecordsFindTheirSensorByThePositionRuleFromThePreloadedSensors) {
+    czujnik(1, 4, 5, 24);
+    czujnik(2, 4, 37, 28);
+    sql(QStringLiteral("update CZUJNIKI set NUMER_SERYJNY = '777'"));
+    // The two channels of one radio sensor at position 12.
+    czujnik(3, 4, 12, 31);
+    czujnik(4, 4, 12, 31);
+    sql(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = '1' where NR_CZUJNIKA = 3"));
+    sql(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = '2' where NR_CZUJNIKA = 4"));
+    zs->WczytajCzujnikiCentralki(4);
+    struct {
+        int indeks, adresrs;
+        int sensor;  // 0: none
+    } const przypadki[] = {{10, 777, 1}, {40, 777, 2}, {63, 777, 0}, {-1, 5, 1}, {-2, 12, 3}, {-3, 12, 4}};
+    int rekord = 100;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.indeks);
+        zs->memDane.clear();
+        probka(Min(rekord - 100), rekord - 100, 0, p.adresrs, 0, p.indeks);
+        ASSERT_TRUE(zs->ZapiszDoBazyOdczytyRejestracjiOmnibloc2(4, rekord, 0, p.adresrs));
+        const QString czas = Min(rekord - 100).toString(QStringLiteral("hh:mm"));
+        for (int nr = 1; nr <= 4; ++nr)
+            EXPECT_EQ(odczyty(nr).contains(QStringLiteral("%1/%2/-200000").arg(czas).arg(rekord - 100)), nr == p.sensor)
+                << nr;
+        const QStringList strona = wiersze(QStringLiteral("select NR_CZUJNIKA from STRONY where NR_STRONY = %1").arg(rekord));
+        EXPECT_EQ(strona, p.sensor ? QStringList{QString::number(KluczStronCzujnika(4, p.sensor == 2 ? 37 : p.sensor == 1 ? 5 : 12))}
+                                   : QStringList{});
+        ++rekord;
+    }
+    // A two-channel record (second channel first, as decoded): each row on its own channel's sensor.
+    zs->memDane.clear();
+    probka(Min(30), 2.5, 0, 12, 0, -3);
+    probka(Min(30), 1.5, 0, 12, 0, -2);
+    ASSERT_TRUE(zs->ZapiszDoBazyOdczytyRejestracjiOmnibloc2(4, 130, 0, 12));
+    EXPECT_TRUE(odczyty(3).contains(QStringLiteral("08:30/1.5/-200000")));
+    EXPECT_TRUE(odczyty(4).contains(QStringLiteral("08:30/2.5/-200000")));
+}
+
+TEST_F(ZapisStron, DownloadWindowRecordsWriteAlarmRowsOnlyOnAChangeOfTheSensorsStates) {
+    czujnik(2, 4, 37, 28);
+    sql(QStringLiteral("update CZUJNIKI set NUMER_SERYJNY = '777'"));
+    limity(2, 1, 0, 25);
+    zs->WczytajCzujnikiCentralki(4);
+    const auto rekord = [&](int nr, int minuta, double t) {
+        zs->memDane.clear();
+        probka(Min(minuta), t, 0, 777, 0, 40);
+        return zs->ZapiszDoBazyOdczytyRejestracjiOmnibloc2(4, nr, 0, 777);
+    };
+    // One sample a record: the states carry over from the sensor's latest alarm row.
+    ASSERT_TRUE(rekord(1, 0, 20));
+    ASSERT_TRUE(rekord(2, 1, 30));
+    ASSERT_TRUE(rekord(3, 2, 31));
+    ASSERT_TRUE(rekord(4, 3, 20));
+    ASSERT_TRUE(rekord(3, 2, 31));  // the same record again
+    EXPECT_EQ(alarmy(2), (QStringList{"08:01/2/0/0", "08:03/0/0/0"}));
+    EXPECT_EQ(odczyty(2).size(), 4);
+}
+
 TEST_F(ZapisStron, NetworkedSamplesThinnedToLongRecordingIntervals) {
     czujnik(1, 4, 1, 24);
     sql(QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 300"));

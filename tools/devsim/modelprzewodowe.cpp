@@ -127,6 +127,9 @@ std::optional<Odpowiedz> ModelPrzewodowe::ramkaUrzadzenia(const QByteArray& z) {
             case RodzajPrzewodowy::Rejestrator3K: {
                 if (dane.size() != 1) return std::nullopt;
                 // A recorded page: 252 bytes that tell which page they are.
+                const auto s = u.stronyRejestratora.find(U8(dane, 0));
+                if (s != u.stronyRejestratora.end())
+                    return Z(Ramka(adres, f, sub, s->second.leftJustified(252, '\0', true)));
                 for (int i = 0; i < 252; ++i) d.append(char((U8(dane, 0) + i) & 0xFF));
                 return Z(Ramka(adres, f, sub, d));
             }

@@ -37,6 +37,9 @@ struct UrzadzeniePrzewodowe {
     uint8_t miejsca1 = 0, miejsca2 = 0;     // QVADC decimal places
     uint8_t sygnal = 0;
     uint8_t strona = 0;                      // current memory page
+    // Three-channel recorder: recorded pages (the 252 bytes after the answer's header) by number;
+    // a page not set answers a pattern that tells which page it is.
+    std::map<int, QByteArray> stronyRejestratora;
     std::array<uint8_t, 6> zegar{24, 1, 1, 0, 0, 0};  // year-2000, month, day, hour, minute, second
     uint16_t interwal = 0;
     QByteArray licznik = QByteArray(11, '\0');  // counter data
