@@ -507,4 +507,58 @@ TEST_F(ZdalnyRejestrator, ZmianaWystawiaObrazZZapisanegoWiersza) {
     EXPECT_EQ(slot.mid(16, 8), QByteArray("Ch") + char(0x0142 & 0xFF) + "odnia");
 }
 
+// A radio controller keeps one alarm table for all its sensors. The OK sends it with this sensor as the
+// dialog holds it and the others as stored, newest sensor first, only those with an alarm on: the
+// table the controller window would build from the rows once this one is stored.
+class TabelaAlarmowRadiowa : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        model_->dodaj(1);
+        sim.ustawModel(model_);
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, 1, 1);
+        czujnik(5, 5, 2, 3);
+        czujnik(6, 6, 2, 4);
+    }
+    QByteArray wyslana() const { return model_->stan(1).alarmy; }
+    static QByteArray tabela(const char* wpisy) {
+        const QByteArray t = QByteArray::fromHex(wpisy);
+        return t + QByteArray(512 - t.size(), char(0xFF));
+    }
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> model_ = std::make_shared<devsim::ModelRadio>();
+};
+
+TEST_F(TabelaAlarmowRadiowa, CzujnikBezAlarmowZnikaZTabeli) {
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.T->click();  // off
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(wyslana(), tabela("0004" "0050" "ffce" "c8" "c8" "05"));
+    EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
+
+TEST_F(TabelaAlarmowRadiowa, NowyCzujnikJestPierwszy) {
+    TFkonfigCzujnik& o = otworz(-1);
+    o.EditNazwa->setText("Nowy");
+    o.ComboTyp->setCurrentIndex(5);
+    o.CheckPodlaczony->setChecked(true);
+    o.SpinWCentralce->setValue(7);
+    o.Alarmy.T->setChecked(true);
+    o.Alarmy.H->setChecked(true);
+    o.Alarmy.Tmin->setValue(-1);
+    o.Alarmy.Tmax->setValue(4);
+    o.Alarmy.Hmin->setValue(20);
+    o.Alarmy.Hmax->setValue(70);
+    o.Alarmy.czas->setValue(0);  // goes out as 1
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(wyslana(), tabela("0007" "0028" "fff6" "46" "14" "01"
+                                "0004" "0050" "ffce" "c8" "c8" "05"
+                                "0003" "0050" "ffce" "c8" "c8" "05"));
+    EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
+
 }  // namespace
