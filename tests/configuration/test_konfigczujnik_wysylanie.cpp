@@ -48,7 +48,8 @@ struct Przypadek {
     int nrSeryjny;
     std::function<std::shared_ptr<devsim::Model>()> model;
     std::vector<Wywolanie> wywolania;
-    // The interval is the controller's: every attached row follows it.
+    // The interval is the controller's, or the device's for both channels of a PAVONA+: the other row
+    // follows it.
     bool czestotliwoscCentralki = false;
     // The user leaves the interval as it was.
     bool bezCzestotliwosci = false;
@@ -186,7 +187,8 @@ const Przypadek przypadki[] = {
          m->dodaj(1, devsim::RodzajPrzewodowy::ZQTV16);
          return m;
      },
-     {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszCzestVRTSPonow(QByteArray::fromHex("03e8000f"), 1, t); }}}},
+     {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszCzestVRTSPonow(QByteArray::fromHex("03e8000f"), 1, t); }}},
+     true},
     {"Omnibloc", 12, 25, 3, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
      {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszFreqOmniblocPonow(15, 2, 1, t); }},
       {nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaOmniblocPonow("Chłodnia", 2, 1, t); }},
@@ -219,14 +221,16 @@ const Przypadek przypadki[] = {
        }},
       {radio, [](TParamTrans t) {
            return ZapiszKonfigRadioOmniblocPonow(600, konfigRadiowa + QByteArray::fromHex("0f00"), 1, t);
-       }}}},
+       }}},
+     true},
     {"Fendral03", 9, 19, 1, 0,
      [] {
          auto m = std::make_shared<devsim::ModelPrzewodowe>();
          m->dodaj(1, devsim::RodzajPrzewodowy::Rejestrator3K);
          return m;
      },
-     {{krokCzestotliwosci, [](TParamTrans t) { return ZapisCzestotliwosci3KanalyPonow(15, 1, t); }}}},
+     {{krokCzestotliwosci, [](TParamTrans t) { return ZapisCzestotliwosci3KanalyPonow(15, 1, t); }}},
+     true},
     // The interval of slot 3 lies in bytes 15 and 16 of the setup answer; the rest goes back as read.
     {"QVDL", 0, 3, 3, 0, rejestrator<devsim::RodzajRejestratora::QVDL>,
      {{krokCzestotliwosci, czytajSetupQVDL},
@@ -388,6 +392,7 @@ TEST_P(WysylanieDoUrzadzenia, OkWysylaOczekiwaneRamkiIZapisujeWiersz) {
     EXPECT_EQ(wiersze("select nazwa, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_min, "
                       "alarm_h_max, czas_trwania_alarmu from czujniki where nr_czujnika = 5"),
               QStringList{QStringLiteral("Chłodnia/%1/1/-5/8.25/30/80/5").arg(minuty())});
+    EXPECT_EQ(pole(6, "coilerejestracja"), QString::number(GetParam().czestotliwoscCentralki ? minuty() : 30));
 }
 
 TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszINazywaKrok) {
