@@ -1,26 +1,34 @@
-// The sensor dialog's OK against simulated devices, for a sensor of each controller family: the
+// The sensor dialog's OK against simulated devices, for a sensor of each controller type: the
 // requests on the line are exactly those of the expected entry points with the expected arguments
-// (scaled limits, channel, address, serial number), in order, and the row is stored afterwards. A
-// device that does not answer one of those requests ends the OK there: the row stays as it was,
-// the window stays open and the message names the step.
+// (scaled limits, channel, address, serial number, the edited setup images), in order, and the row is
+// stored afterwards; types whose settings no device keeps send nothing. A device that does not answer
+// one of those requests, or answers it damaged, ends the OK there: the row stays as it was, the window
+// stays open and the message names the step.
 
 #include "stanowiskoczujnika.h"
 
 #include "modelklempos.h"
+#include "modelkrd.h"
 #include "modelomnibloc.h"
 #include "modelpavonaplus.h"
 #include "modelprzewodowe.h"
+#include "modelradio.h"
+#include "modelrejestratory.h"
 #include "modelzigbit.h"
 #include "modelzq.h"
 #include "ponow3kanaly.h"
 #include "ponowklempos.h"
+#include "ponowkrd.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
+#include "ponowqvdl.h"
 #include "ponowradio.h"
 #include "ponowzigbit.h"
 #include "ponowzq.h"
 #include "ponowztw.h"
 #include "symulator.h"
+
+#include <QFile>
 
 namespace {
 
@@ -40,8 +48,11 @@ struct Przypadek {
     int nrSeryjny;
     std::function<std::shared_ptr<devsim::Model>()> model;
     std::vector<Wywolanie> wywolania;
-    // The interval is the controller's: every attached row follows it.
+    // The interval is the controller's, or the device's for both channels of a PAVONA+: the other row
+    // follows it.
     bool czestotliwoscCentralki = false;
+    // The user leaves the interval as it was.
+    bool bezCzestotliwosci = false;
 };
 
 void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.nazwa; }
@@ -52,6 +63,7 @@ const QString alarmy = "Nie wysłano progów alarmowych.";
 const QString prealarmy = "Nie wysłano progów prealarmowych.";
 const QString drugiProg = "Nie wysłano progów drugiego progu alarmowego.";
 const QString radio = "Nie wysłano konfiguracji czujnika radiowego.";
+const QString setupQVSA = "Nie wysłano ustawień centralki QVSA.";
 
 // Limits of the edits below as the devices get them: temperature in tenths (8.25 rounds to even),
 // humidity in tenths or in whole per cent by family; the radio configuration carries all four in
@@ -78,6 +90,82 @@ KodWynikuKomunikacji zapasowyAlarmPavony(TParamTrans t) {
     return WyslijAlarmOmniblocRadioPonow(82, -50, 80, 30, 1, 1, 5, 600, 1, t);
 }
 
+// A setup answer of a simulated controller as it stands before the OK (byte i holds i), with 16-bit
+// words put high byte first at the given byte positions: what the dialog must write back.
+QByteArray setupZWzoru(int dlugosc, std::initializer_list<std::pair<int, int>> slowa = {}) {
+    QByteArray b(dlugosc, '\0');
+    for (int i = 0; i < dlugosc; ++i) b[i] = char(i);
+    for (const auto& [poz, w] : slowa) {
+        b[poz] = char((w >> 8) & 0xFF);
+        b[poz + 1] = char(w & 0xFF);
+    }
+    return b;
+}
+
+template <devsim::RodzajRejestratora R>
+std::shared_ptr<devsim::Model> rejestrator() {
+    auto m = std::make_shared<devsim::ModelRejestratory>();
+    m->dodaj(1, R);
+    m->zmien(1, [](devsim::Rejestrator& r) { r.setup = setupZWzoru(int(r.setup.size())); });
+    return m;
+}
+
+std::shared_ptr<devsim::Model> przewodowe(devsim::RodzajPrzewodowy r) {
+    auto m = std::make_shared<devsim::ModelPrzewodowe>();
+    m->dodaj(1, r);
+    return m;
+}
+
+// A KRD recorder whose parameter image (130 bytes at 0x0200) holds byte i at i.
+std::shared_ptr<devsim::Model> krd() {
+    auto m = std::make_shared<devsim::ModelKRD>();
+    m->dodaj(1);
+    m->zmien(1, [](devsim::RejestratorKRD& r) { r.pamiec.replace(0x0200, 130, setupZWzoru(130)); });
+    return m;
+}
+
+// The KRD image written back: word 6 (the interval) low byte first, every other byte as read.
+QByteArray obrazKRD() {
+    QByteArray b = setupZWzoru(130);
+    b[12] = char(15);
+    b[13] = '\0';
+    return b;
+}
+
+// The QVSA image written back, in the setup answer's places (word i at bytes 5 + 2i): the alarm limits
+// in tenths (8.25 rounds to even) in words 12 and 13, the delay in 14 and 15 and, when it changed, the
+// interval in word 51.
+QByteArray obrazQVSA(bool zCzestotliwoscia) {
+    QByteArray b = setupZWzoru(125, {{5 + 2 * 12, 82}, {5 + 2 * 13, -50}, {5 + 2 * 14, 5}, {5 + 2 * 15, 5}});
+    if (zCzestotliwoscia) {
+        b[5 + 2 * 51] = '\0';
+        b[6 + 2 * 51] = char(15);
+    }
+    return b;
+}
+
+// The alarm table of a radio controller: newest sensor first, the sibling (channel 4) as stored and
+// this row as edited, each with its slot, upper and lower temperature limit in tenths, upper and lower
+// humidity (200 while that alarm is off) and its delay; the rest 0xFF.
+QByteArray tabelaAlarmowRadiowej() {
+    const QByteArray t = QByteArray::fromHex("0004" "0078" "ffec" "c8" "c8" "03"
+                                             "0003" "0052" "ffce" "50" "1e" "05");
+    return t + QByteArray(512 - t.size(), char(0xFF));
+}
+
+KodWynikuKomunikacji czytajSetupQVDL(TParamTrans t) {
+    QByteArray o;
+    return OdczytajSetupQVDLPonow(o, 1, t);
+}
+KodWynikuKomunikacji czytajSetupQVSA(TParamTrans t) {
+    QByteArray o;
+    return OdczytajSetupQVSAPonow(o, 1, t);
+}
+KodWynikuKomunikacji czytajSetupKRD(TParamTrans t) {
+    QByteArray o;
+    return OdczytajSetupKRDPonow(o, 1, t, true);
+}
+
 std::shared_ptr<devsim::Model> pavona() {
     auto m = std::make_shared<devsim::ModelPavonaPlus>(1, 333);
     m->zmien([](devsim::StanPavonaPlus& s) { s.czujniki[600] = devsim::CzujnikPavonaPlus{}; });
@@ -99,7 +187,8 @@ const Przypadek przypadki[] = {
          m->dodaj(1, devsim::RodzajPrzewodowy::ZQTV16);
          return m;
      },
-     {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszCzestVRTSPonow(QByteArray::fromHex("03e8000f"), 1, t); }}}},
+     {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszCzestVRTSPonow(QByteArray::fromHex("03e8000f"), 1, t); }}},
+     true},
     {"Omnibloc", 12, 25, 3, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
      {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszFreqOmniblocPonow(15, 2, 1, t); }},
       {nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaOmniblocPonow("Chłodnia", 2, 1, t); }},
@@ -132,15 +221,66 @@ const Przypadek przypadki[] = {
        }},
       {radio, [](TParamTrans t) {
            return ZapiszKonfigRadioOmniblocPonow(600, konfigRadiowa + QByteArray::fromHex("0f00"), 1, t);
-       }}}},
+       }}},
+     true},
     {"Fendral03", 9, 19, 1, 0,
      [] {
          auto m = std::make_shared<devsim::ModelPrzewodowe>();
          m->dodaj(1, devsim::RodzajPrzewodowy::Rejestrator3K);
          return m;
      },
-     {{krokCzestotliwosci, [](TParamTrans t) { return ZapisCzestotliwosci3KanalyPonow(15, 1, t); }}}},
+     {{krokCzestotliwosci, [](TParamTrans t) { return ZapisCzestotliwosci3KanalyPonow(15, 1, t); }}},
+     true},
+    // The interval of slot 3 lies in bytes 15 and 16 of the setup answer; the rest goes back as read.
+    {"QVDL", 0, 3, 3, 0, rejestrator<devsim::RodzajRejestratora::QVDL>,
+     {{krokCzestotliwosci, czytajSetupQVDL},
+      {krokCzestotliwosci,
+       [](TParamTrans t) { return ZapiszSetupQVDLPonow(setupZWzoru(136, {{2 * 3 + 9, 15}}), 1, t); }}}},
+    // The interval and the changed limits go out in one image; the alarm step does not write it again.
+    {"QVSA", 3, 9, 1, 0, rejestrator<devsim::RodzajRejestratora::QVSA>,
+     {{krokCzestotliwosci, czytajSetupQVSA},
+      {krokCzestotliwosci, [](TParamTrans t) { return ZapiszSetupQVSAPonow(obrazQVSA(true), 1, t); }}},
+     true},
+    {"QVSABezCzestotliwosci", 3, 9, 1, 0, rejestrator<devsim::RodzajRejestratora::QVSA>,
+     {{setupQVSA, czytajSetupQVSA},
+      {setupQVSA, [](TParamTrans t) { return ZapiszSetupQVSAPonow(obrazQVSA(false), 1, t); }}},
+     true, true},
+    // On the recorder's own bus: a read of the image and the three writes of the setup, each a command
+    // frame and a data frame.
+    {"KRD80", 4, 10, 2, 0, krd,
+     {{krokCzestotliwosci, czytajSetupKRD},
+      {krokCzestotliwosci, [](TParamTrans t) { return ZapiszSetupKRDPonow(obrazKRD(), 1, t, true); }}},
+     true},
+    // The radio controller keeps one alarm table for all its sensors, and no interval.
+    {"VivoRadio", 1, 5, 3, 0, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
+     {{alarmy, [](TParamTrans t) { return ZapiszAlarmyCentralkiRadiowejPonow(tabelaAlarmowRadiowej(), 1, t); }}}},
+    // A wireless door sensor of an Omnibloc: the recorder's interval for its slot, the radio name, the
+    // recorder's alarm write and the radio configuration.
+    {"OmniblocDrzwi", 12, 31, 70, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
+     {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszFreqOmniblocPonow(15, 69, 1, t); }},
+      {nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaRadioOmniblocPonow("Chłodnia", 70, 1, t); }},
+      {alarmy, [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(69, true, true, 5, 82, -50, 800, 300, 1, t); }},
+      {radio, [](TParamTrans t) {
+           return ZapiszKonfigRadioOmniblocPonow(70, konfigRadiowa + QByteArray::fromHex("0f00"), 1, t);
+       }}}},
+    // A radio input of a ZigBit controller has no radio configuration of its own.
+    {"VivoVJWejscie", 8, 23, 4, 0, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(),
+     {{nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaRadioPonow("Chłodnia", 4, 1, t); }},
+      {alarmy, [](TParamTrans t) { return WyslijAlarmZigPonow(82, -50, 80, 30, 1, 1, 5, 4, 1, t); }}}},
+    // No device keeps these settings: nothing goes out, the row is stored.
+    {"FEROX0250", 5, 11, 1, 0, rejestrator<devsim::RodzajRejestratora::FEROX02>, {}},
+    {"RNQ020", 7, 15, 1, 0, [] { return przewodowe(devsim::RodzajPrzewodowy::RNQ020); }, {}},
+    {"FEROX70", 10, 20, 1, 0, rejestrator<devsim::RodzajRejestratora::FEROX70>, {}},
+    // The remote recorder gets its settings as an outbox image, never over a line.
+    {"OmniblocRemote", 13, 25, 3, 4711, [] { return std::make_shared<devsim::ModelOmnibloc>(1); }, {}},
 };
+
+// How a device fails one request: it stays silent, or its answer arrives damaged.
+struct Usterka {
+    const char* nazwa;
+    bool cisza;
+};
+const Usterka usterki[] = {{"cisza", true}, {"uszkodzona odpowiedz", false}};
 
 class WysylanieDoUrzadzenia : public StanowiskoCzujnika, public ::testing::WithParamInterface<Przypadek> {
 protected:
@@ -148,7 +288,8 @@ protected:
         StanowiskoCzujnika::SetUp();
         if (HasFatalFailure()) return;
         const Przypadek& p = GetParam();
-        sim.ustawModel(p.model());
+        model_ = p.model();
+        sim.ustawModel(model_);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         centralka(2, p.typCentralki, 1, p.nrSeryjny);
         czujnik(5, p.typCzujnika, 2, p.kanal, 30, p.typCzujnika == 30 ? "2" : "", "4711");
@@ -159,10 +300,13 @@ protected:
             "alarm_h_min = 10, alarm_h_max = 90, czas_trwania_alarmu = 3 where nr_czujnika = 6");
     }
 
-    // The user's changes: the interval, the name (where the family keeps names) and the limits.
+    // The user's changes: the interval (unless the case keeps it), the name (where the family keeps
+    // names) and the limits.
     void edytuj(TFkonfigCzujnik& o) {
-        o.EditCzest->setText("00:15");
-        o.WyjscieZCzestotliwosci();
+        if (!GetParam().bezCzestotliwosci) {
+            o.EditCzest->setText("00:15");
+            o.WyjscieZCzestotliwosci();
+        }
         o.EditNazwa->setText("Chłodnia");
         emit o.EditNazwa->textEdited(o.EditNazwa->text());
         o.Alarmy.T->setChecked(true);
@@ -178,21 +322,29 @@ protected:
         o.Prealarmy.czas->setValue(2);
         o.DeadAlarmy.czas->setValue(1);
     }
+    int minuty() const { return GetParam().bezCzestotliwosci ? 30 : 15; }
 
-    // The frames each expected call (with its fallback, when it has one) puts on the line, against the
-    // same device.
-    std::vector<std::vector<QByteArray>> oczekiwane(bool zZapasowymi = false) {
-        std::vector<std::vector<QByteArray>> ramki;
+    // The requests each expected call puts on the line, and those of its fallback, against the same
+    // device.
+    struct Ramki {
+        std::vector<QByteArray> wlasne, zapasowe;
+    };
+    std::vector<Ramki> oczekiwane() {
+        std::vector<Ramki> ramki;
         TParamTrans t;
         t.port = 0;
         t.predkosc = 6;
         for (const Wywolanie& w : GetParam().wywolania) {
+            Ramki r;
             sim.wyczyscOdebrane();
             EXPECT_EQ(w.wywolaj(t), 0) << w.krok.toStdString();
-            if (zZapasowymi && w.zapasowe) {
+            r.wlasne = sim.odebrane();
+            if (w.zapasowe) {
+                sim.wyczyscOdebrane();
                 EXPECT_EQ(w.zapasowe(t), 0) << w.krok.toStdString();
+                r.zapasowe = sim.odebrane();
             }
-            ramki.push_back(sim.odebrane());
+            ramki.push_back(r);
         }
         return ramki;
     }
@@ -201,20 +353,29 @@ protected:
         for (const QByteArray& r : ramki) w << QString::fromLatin1(r.toHex(' '));
         return w;
     }
-    void ucisz(const std::vector<QByteArray>& ramki) {
+    // From now on the device fails each of these requests as the fault says.
+    void psuj(const std::vector<QByteArray>& ramki, const Usterka& u = usterki[0]) {
         sim.wyczyscReguly();
+        const std::shared_ptr<devsim::Model> model = model_;
         for (const QByteArray& r : ramki)
-            sim.dodajRegule({[r](const QByteArray& z) { return z == r; }, [](const QByteArray&) {
+            sim.dodajRegule({[r](const QByteArray& z) { return z == r; }, [model, u](const QByteArray& z) {
                                  devsim::Odpowiedz o;
-                                 o.cisza = true;
+                                 if (!u.cisza)
+                                     if (const auto dobra = model->odpowiedz(z)) o = *dobra;
+                                 if (u.cisza || o.bajty.isEmpty())
+                                     o.cisza = true;
+                                 else
+                                     o.zlyCRC = true;
                                  return o;
                              }});
     }
+    void ucisz(const std::vector<QByteArray>& ramki) { psuj(ramki, usterki[0]); }
 
     const QString kolumny = "select nazwa, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_aktywny, "
                             "alarm_h_min, alarm_h_max, czas_trwania_alarmu, prealarm_t_aktywny from czujniki "
                             "order by nr_czujnika";
     devsim::Symulator sim;
+    std::shared_ptr<devsim::Model> model_;
 };
 
 
@@ -224,40 +385,48 @@ TEST_P(WysylanieDoUrzadzenia, OkWysylaOczekiwaneRamkiIZapisujeWiersz) {
     o.Button2Click();
     ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
     EXPECT_EQ(komunikaty_, QStringList{"Dane zostały poprawnie wysłane do centrali"});
-    QStringList wyslane, wszystkie;
-    for (const QByteArray& r : sim.odebrane()) wyslane << QString::fromLatin1(r.toHex(' '));
-    for (const auto& ramki : oczekiwane())
-        for (const QByteArray& r : ramki) wszystkie << QString::fromLatin1(r.toHex(' '));
+    const QStringList wyslane = hex(sim.odebrane());
+    QStringList wszystkie;
+    for (const Ramki& r : oczekiwane()) wszystkie << hex(r.wlasne);
     EXPECT_EQ(wyslane, wszystkie);
     EXPECT_EQ(wiersze("select nazwa, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_min, "
                       "alarm_h_max, czas_trwania_alarmu from czujniki where nr_czujnika = 5"),
-              QStringList{"Chłodnia/15/1/-5/8.25/30/80/5"});
+              QStringList{QStringLiteral("Chłodnia/%1/1/-5/8.25/30/80/5").arg(minuty())});
+    EXPECT_EQ(pole(6, "coilerejestracja"), QString::number(GetParam().czestotliwoscCentralki ? minuty() : 30));
 }
 
-TEST_P(WysylanieDoUrzadzenia, BrakOdpowiedziNaKazdymKrokuZostawiaWierszINazywaKrok) {
-    const auto ramki = oczekiwane(true);
+TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszINazywaKrok) {
+    const Przypadek& p = GetParam();
+    const auto ramki = oczekiwane();
     const QStringList przed = wiersze(kolumny);
     for (size_t i = 0; i < ramki.size(); ++i) {
-        const QString krok = GetParam().wywolania[i].krok;
-        SCOPED_TRACE(krok.toStdString());
-        ucisz(ramki[i]);
-        komunikaty_.clear();
-        TFkonfigCzujnik& o = otworz(5);
-        edytuj(o);
-        o.Button2Click();
-        EXPECT_NE(o.result(), QDialog::Accepted);
-        ASSERT_FALSE(komunikaty_.isEmpty());
-        EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką\r\n" + krok);
-        EXPECT_FALSE(komunikaty_.contains("Dane zostały poprawnie wysłane do centrali"));
+        const QString krok = p.wywolania[i].krok;
         // A later step's failure leaves what the device already took: its interval.
+        const bool czestotliwoscPrzyjeta = krok != krokCzestotliwosci && p.wywolania[0].krok == krokCzestotliwosci;
         QStringList oczekiwany = przed;
-        if (i > 0 && GetParam().wywolania[0].krok == krokCzestotliwosci)
-            for (int w = 0; w < (GetParam().czestotliwoscCentralki ? oczekiwany.size() : 1); ++w)
+        if (czestotliwoscPrzyjeta)
+            for (int w = 0; w < (p.czestotliwoscCentralki ? oczekiwany.size() : 1); ++w)
                 oczekiwany[w] = przed[w].section('/', 0, 0) + "/15/" + przed[w].section('/', 2);
-        EXPECT_EQ(wiersze(kolumny), oczekiwany);
-        EXPECT_EQ(zdarzenia(9), 0);
-        if (i > 0 && GetParam().wywolania[0].krok == krokCzestotliwosci)
-            sql("update czujniki set coilerejestracja = 30");
+        // Each request of the step fails in turn; a refused write fails its fallback too.
+        for (size_t j = 0; j < ramki[i].wlasne.size(); ++j) {
+            for (const Usterka& u : usterki) {
+                SCOPED_TRACE(QStringLiteral("%1 request %2, %3").arg(krok).arg(j + 1).arg(u.nazwa).toStdString());
+                std::vector<QByteArray> zepsute = ramki[i].zapasowe;
+                zepsute.push_back(ramki[i].wlasne[j]);
+                psuj(zepsute, u);
+                komunikaty_.clear();
+                TFkonfigCzujnik& o = otworz(5);
+                edytuj(o);
+                o.Button2Click();
+                EXPECT_NE(o.result(), QDialog::Accepted);
+                ASSERT_FALSE(komunikaty_.isEmpty());
+                EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką\r\n" + krok);
+                EXPECT_FALSE(komunikaty_.contains("Dane zostały poprawnie wysłane do centrali"));
+                EXPECT_EQ(wiersze(kolumny), oczekiwany);
+                EXPECT_EQ(zdarzenia(9), 0);
+                if (czestotliwoscPrzyjeta) sql("update czujniki set coilerejestracja = 30");
+            }
+        }
     }
 }
 
@@ -303,5 +472,98 @@ TEST_P(WysylanieDoUrzadzenia, PavonaPlusBezRodzenstwaIZapisemZapasowym) {
 
 INSTANTIATE_TEST_SUITE_P(Rodziny, WysylanieDoUrzadzenia, ::testing::ValuesIn(przypadki),
                          [](const ::testing::TestParamInfo<Przypadek>& i) { return std::string(i.param.nazwa); });
+
+// A remote recorder is reached through its outbox only: the OK that changed its sensor rebuilds the
+// configuration image from the rows as stored; an OK without changes leaves the outbox alone.
+class ZdalnyRejestrator : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        centralka(2, 13, 1, 4711);
+        czujnik(5, 25, 2, 3);
+    }
+    const QString plik = sciezka("SENDBUF/00004711_CONFIG.roz");
+};
+
+TEST_F(ZdalnyRejestrator, OkBezZmianNieWystawiaObrazu) {
+    TFkonfigCzujnik& o = otworz(5);
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(plik));
+}
+
+TEST_F(ZdalnyRejestrator, ZmianaWystawiaObrazZZapisanegoWiersza) {
+    TFkonfigCzujnik& o = otworz(5);
+    czestotliwosc("00:15");
+    o.EditNazwa->setText("Chłodnia");
+    emit o.EditNazwa->textEdited(o.EditNazwa->text());
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    // After the serial number, 64 bytes a slot: slot 3 at 128, its interval at 7 and its name, the
+    // low byte of each character, at 16.
+    ASSERT_GE(b.size(), 4 + 3 * 64);
+    const QByteArray slot = b.mid(4 + 2 * 64, 64);
+    EXPECT_EQ(slot.left(2), QByteArray::fromHex("0300"));
+    EXPECT_EQ(int(uint8_t(slot[7])), 15);
+    EXPECT_EQ(slot.mid(16, 8), QByteArray("Ch") + char(0x0142 & 0xFF) + "odnia");
+}
+
+// A radio controller keeps one alarm table for all its sensors. The OK sends it with this sensor as the
+// dialog holds it and the others as stored, newest sensor first, only those with an alarm on: the
+// table the controller window would build from the rows once this one is stored.
+class TabelaAlarmowRadiowa : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        model_->dodaj(1);
+        sim.ustawModel(model_);
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, 1, 1);
+        czujnik(5, 5, 2, 3);
+        czujnik(6, 6, 2, 4);
+    }
+    QByteArray wyslana() const { return model_->stan(1).alarmy; }
+    static QByteArray tabela(const char* wpisy) {
+        const QByteArray t = QByteArray::fromHex(wpisy);
+        return t + QByteArray(512 - t.size(), char(0xFF));
+    }
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> model_ = std::make_shared<devsim::ModelRadio>();
+};
+
+TEST_F(TabelaAlarmowRadiowa, CzujnikBezAlarmowZnikaZTabeli) {
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.T->click();  // off
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(wyslana(), tabela("0004" "0050" "ffce" "c8" "c8" "05"));
+    EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
+
+TEST_F(TabelaAlarmowRadiowa, NowyCzujnikJestPierwszy) {
+    TFkonfigCzujnik& o = otworz(-1);
+    o.EditNazwa->setText("Nowy");
+    o.ComboTyp->setCurrentIndex(5);
+    o.CheckPodlaczony->setChecked(true);
+    o.SpinWCentralce->setValue(7);
+    o.Alarmy.T->setChecked(true);
+    o.Alarmy.H->setChecked(true);
+    o.Alarmy.Tmin->setValue(-1);
+    o.Alarmy.Tmax->setValue(4);
+    o.Alarmy.Hmin->setValue(20);
+    o.Alarmy.Hmax->setValue(70);
+    o.Alarmy.czas->setValue(0);  // goes out as 1
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(wyslana(), tabela("0007" "0028" "fff6" "46" "14" "01"
+                                "0004" "0050" "ffce" "c8" "c8" "05"
+                                "0003" "0050" "ffce" "c8" "c8" "05"));
+    EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
 
 }  // namespace
