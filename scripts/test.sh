@@ -93,8 +93,10 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2
   || { echo "fuzz runs failed"; exit 1; }
 
 stage "main suite"
+# Half of the suite's time is spent waiting (time-outs of silent devices, timers of windows), so it runs
+# two tests per core.
 status=0
-(cd build && ctest -j"$jobs" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
+(cd build && ctest -j"$((jobs * 2))" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
 summary
 # The suite's own closing line comes last.
 grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
