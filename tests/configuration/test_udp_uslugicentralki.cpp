@@ -8,6 +8,7 @@
 #include "komunikacjaudp.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
+#include "modelrejestratory.h"
 #include "przestrzensieci.h"
 #include "symulatorudp.h"
 
@@ -161,6 +162,32 @@ TEST_F(UslugiSieciowe, ZegarTestIWersjaPrzezSiec) {
             EXPECT_EQ(komunikaty_.size(), 1);
         });
     }
+}
+
+// The clock read and set take the network addressing whatever the type: a QVDL controller switched to
+// its serial number reads and sets its clock over the network too.
+TEST_F(UslugiSieciowe, ZegarQVDLPrzezSiec) {
+    auto model = std::make_shared<devsim::ModelRejestratory>();
+    model->dodaj(int(Numer & 0xFF), devsim::RodzajRejestratora::QVDL);
+    model->zmien(int(Numer & 0xFF), [](devsim::Rejestrator& r) { r.zegar = {25, 3, 4, 5, 6, 7}; });
+    devsim::RejestratorUDP r;
+    r.numerSeryjny = Numer;
+    r.model = model;
+    udp->dodajRejestrator(r);
+    centralka(100, 0, int(Numer), QStringLiteral("QVDL"), PortSieciowy, int(Numer), 1, int(Numer));
+    wOknie(100, [&](TFKonfCentralka& o) {
+        ASSERT_TRUE(o.FUDP);
+        o.SpeedButton1->click();
+        EXPECT_EQ(ramki(), QStringList{"4e46000007"});
+        EXPECT_EQ(o.CzasCentralki, CzasUrzadzenia);
+
+        Zegar::ustaw(CzasKomputera);
+        o.SpeedButton2->click();
+        EXPECT_EQ(ramki(), QStringList{"4e4706000d1a0504030201"});
+        const auto z = model->stan(int(Numer & 0xFF)).zegar;
+        EXPECT_EQ(QDateTime(QDate(2000 + z[0], z[1], z[2]), QTime(z[3], z[4], z[5])), CzasKomputera);
+    });
+    EXPECT_TRUE(komunikaty_.isEmpty());
 }
 
 TEST_F(UslugiSieciowe, MilczacyRejestratorNicNieZapisuje) {
