@@ -304,7 +304,14 @@ TEST_F(Uslugi, ZegarTestIWersjaKazdegoTypu) {
     }
 }
 
+// Every service asks the device (frames went out) and, when it stays silent, stores nothing.
 TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
+    for (const TypCentralki& t : TypyCentralek()) t.urzadzenie(*this);
+    const auto wyslano = [this] {
+        const bool b = !sim.odebrane().empty();
+        sim.wyczyscOdebrane();
+        return b;
+    };
     for (const TypCentralki& t : TypyCentralek()) {
         if (t.odczytCzasu.isEmpty()) continue;
         SCOPED_TRACE(t.typ);
@@ -314,26 +321,32 @@ TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
         komunikaty_.clear();
         WOknie(*this, nr, [&](TFKonfCentralka& o) {
             milczy();
+            sim.wyczyscOdebrane();
             // A failed read shows "." where the type has one, else keeps the last time shown.
+            const QString poBledzie = t.typ == 2 || t.typ == 6 || t.typ == 11 ? "x" : ".";
             o.LabelCzasCentralki->setText("x");
             o.SpeedButton1->click();
+            EXPECT_TRUE(wyslano());
             EXPECT_FALSE(o.jestOdczytanyCzascentr);
-            EXPECT_EQ(o.LabelCzasCentralki->text(), t.typ == 2 || t.typ == 6 || t.typ == 11 ? "x" : ".");
+            EXPECT_EQ(o.LabelCzasCentralki->text(), poBledzie);
             EXPECT_TRUE(komunikaty_.isEmpty());
 
             o.SpeedButton2->click();
+            EXPECT_TRUE(wyslano());
             EXPECT_EQ(komunikaty_, QStringList{"Nie udało się ustawić czasu w centralce"});
             EXPECT_FALSE(o.jestOdczytanyCzascentr);
-            EXPECT_EQ(o.LabelCzasCentralki->text(), t.typ == 2 || t.typ == 6 || t.typ == 11 ? "x" : ".");
+            EXPECT_EQ(o.LabelCzasCentralki->text(), poBledzie);
 
             komunikaty_.clear();
             o.SpeedButton6->click();
+            EXPECT_TRUE(wyslano());
             EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
             EXPECT_FALSE(IstniejeKomunikatNiemodalny());
 
             komunikaty_.clear();
             o.Label11->setText("bez zmian");
             o.SpeedButton13->click();
+            EXPECT_EQ(wyslano(), !t.wersja.isEmpty());
             EXPECT_EQ(o.Label11->text(), "bez zmian");
             EXPECT_TRUE(komunikaty_.isEmpty());
         });
@@ -341,7 +354,6 @@ TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
         EXPECT_EQ(wiersze(QStringLiteral("select roznica_czasu from centralki where nr_centralki = %1").arg(nr)),
                   QStringList{"1"});
     }
-    EXPECT_TRUE(sim.odebrane().size() > 0);
 }
 
 TEST_F(Uslugi, ZegarRNQBezDatyPokazujeKropke) {
