@@ -116,10 +116,10 @@ const QList<TypCentralki>& TypyCentralek() {
         {1, 1, 0,
          [](Uslugi& u) {
              u.radio->dodaj(1);
-             u.radio->zmien(1, [](devsim::StanRadio& s) {
-                 s.zegar = ZegarRMD;
-                 s.bledy[24] = char(42);
-             });
+             u.radio->zmien(1, [](devsim::StanRadio& s) { s.zegar = ZegarRMD; });
+             // Its error registers are served by the wired side, as its sensors' live values are.
+             u.przew->dodaj(1, devsim::RodzajPrzewodowy::Radiowa);
+             u.przew->zmien(1, [](devsim::UrzadzeniePrzewodowe& d) { d.bledy = QByteArray(24, '\0') + char(42); });
          },
          [](Uslugi& u) { return RokMiesiacDzien(u.radio->stan(1).zegar); },
          {"0146040007"}, {"0147050009" "55aa", "01470a000d" + CzasRMD}, {"014602000800"}, {"0146640007"}, "42"},

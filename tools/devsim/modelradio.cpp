@@ -35,7 +35,6 @@ std::optional<Odpowiedz> ModelRadio::odpowiedzUrzadzenia(StanRadio& s, const QBy
             return odp(d);
         }
         case 0x09: return Odp(Ramka(a, f, s.podkomendaSetupu, Blok(s.setup, 17)));
-        case 'd': return odp(Blok(s.bledy, 25));
         case 0x02: {
             if (dane.size() != 1 || B(dane, 0) >= s.obszary.size()) return std::nullopt;
             const char echo = char(s.echoObszaru == 0xFF ? B(dane, 0) : s.echoObszaru);

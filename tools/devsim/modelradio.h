@@ -1,5 +1,5 @@
 #pragma once
-// Model of a radio controller's management side on an RS-485 line: clock, error status, set-up record, test mode,
+// Model of a radio controller's management side on an RS-485 line: clock, set-up record, test mode,
 // reset, memory areas, alarm table, sensor names and removal, flash unlock, the sensors' flash header
 // and data pages (a missing page answered with the short page-not-available frame), the recordings of
 // a gap, the status and next blocks, process records, the alarm-panel block and the radio counter
@@ -41,7 +41,6 @@ struct StanRadio {
     QByteArray numer1 = "+48600100200", numer2 = "            ";
     uint8_t czasWyjscia = 30;
     std::map<int, QByteArray> liczniki;                // 7 counter setting bytes by sensor number
-    QByteArray bledy = QByteArray(25, '\0');          // error-status block; its last byte is the firmware
 };
 
 class ModelRadio : public ModelRodziny<StanRadio> {
