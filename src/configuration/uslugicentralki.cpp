@@ -57,13 +57,12 @@ void TFKonfCentralka::OdczytajCzasCentralki() {
     Klepsydra k;
     const int typ = Typ();
     const TParamTrans t = TransUDP();
-    const TParamTrans ts = Trans();
     QDateTime czas;
     int wynik = -1;
     switch (typ) {
         case 0: {
             QByteArray odp;
-            wynik = OdczytajRejestryQVDLPonow(odp, u8(adres()), ts);
+            wynik = OdczytajRejestryQVDLPonow(odp, u8(adres()), t);
             if (wynik == Kod::OK && !DekodujDateUrzadzenia(czas, odp)) wynik = Kod::ZlyZegar;
             break;
         }

@@ -1,5 +1,7 @@
-// The controller window's device services against the simulated controllers: the clock read and set
-// of each family (events only for what the device took), the link test and the firmware version,
+// The controller window's device services against the simulated controllers: for every controller
+// type, the clock read and set (the device's clock moves; events only for what the device took), the
+// link test and the firmware version with the frames each sends, what a silent device leaves, and the
+// services a type is not offered;
 // address and speed changes that reach the device only when confirmed and refuse unknown speeds,
 // resets that report what happened, the memory image kept byte for byte in a file and refused before
 // any write when its size or layout is not the family's, and the Klempos sensor synchronisation.
@@ -7,6 +9,7 @@
 #include "stanowiskocentralki.h"
 
 #include "dmbazy.h"
+#include "komunikaty.h"
 #include "komunikatniemodalny.h"
 #include "obszarycentralki.h"
 
@@ -14,8 +17,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <array>
 
 namespace {
 
@@ -32,49 +39,321 @@ QByteArray Plik(const QString& sciezka) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// ---- clock ----
+// ---- clock, link test and version of every controller type ----
 
-struct ZegarTypu {
+// The frames a device got, as hex, one per request.
+QStringList Ramki(const devsim::Symulator& sim) {
+    QStringList r;
+    for (const QByteArray& z : sim.odebrane()) r << QString::fromLatin1(z.toHex());
+    return r;
+}
+
+// Each pattern is the start of one frame in hex ('.' stands for any digit); every frame must match its
+// pattern, in order, and no frame may be left over.
+void PorownajRamki(const QStringList& ramki, const QStringList& wzory) {
+    bool zgodne = ramki.size() == wzory.size();
+    for (int i = 0; zgodne && i < ramki.size(); ++i) {
+        const QString& r = ramki[i];
+        const QString& w = wzory[i];
+        zgodne = w.size() <= r.size();
+        for (int j = 0; zgodne && j < w.size(); ++j) zgodne = w[j] == '.' || w[j] == r[j];
+    }
+    EXPECT_TRUE(zgodne) << "sent:\n  " << ramki.join("\n  ").toStdString() << "\nexpected:\n  "
+                        << wzory.join("\n  ").toStdString();
+}
+
+// Clocks as the models keep them.
+QDateTime RokMiesiacDzien(const std::array<uint8_t, 6>& z) {
+    return QDateTime(QDate(2000 + z[0], z[1], z[2]), QTime(z[3], z[4], z[5]));
+}
+QDateTime DzienRokMiesiac(const std::array<uint8_t, 6>& z) {
+    return QDateTime(QDate(2000 + z[1], z[2], z[0]), QTime(z[3], z[4], z[5]));
+}
+QDateTime ZegarKRD(const devsim::RejestratorKRD& r) {
+    int pole[6];
+    for (int i = 0; i < 6; ++i)
+        pole[i] = (uint8_t(r.pamiec[0xC050 + 2 * i + 1]) & 0x0F) * 10 + (uint8_t(r.pamiec[0xC050 + 2 * i]) & 0x0F);
+    return QDateTime(QDate(2000 + pole[5], pole[4], pole[3]), QTime(pole[2], pole[1], pole[0]));
+}
+
+// The device clock before a read (every model starts elsewhere), and the workstation clock at a set.
+const QDateTime CzasUrzadzenia(QDate(2025, 3, 4), QTime(5, 6, 7));
+const QDateTime CzasKomputera(QDate(2026, 5, 4), QTime(3, 2, 1));
+constexpr std::array<uint8_t, 6> ZegarRMD{25, 3, 4, 5, 6, 7};
+constexpr std::array<uint8_t, 6> ZegarDRM{4, 25, 3, 5, 6, 7};
+
+// One stored controller of each type with the device that plays it, and what each service sends and
+// shows. An empty frame list: the window does not offer the service for the type.
+struct TypCentralki {
     int typ;
-    int adres;
-    std::function<void(Uslugi&)> przygotuj;
-    QDateTime oczekiwany;
+    int adres;      // stored bus address (types 1 and 6 are forced to 1 and 2 by the window)
+    int nrSeryjny;  // stored serial number (the ZQ commands carry it)
+    std::function<void(Uslugi&)> urzadzenie;      // the device, its clock at CzasUrzadzenia
+    std::function<QDateTime(Uslugi&)> zegar;      // the device's clock now
+    QStringList odczytCzasu, zapisCzasu, test, wersja;
+    QString tekstWersji;
 };
 
-TEST_F(Uslugi, OdczytCzasuKazdejRodziny) {
-    const QList<ZegarTypu> tabela = {
-        {1, 1, [](Uslugi& u) { u.radio->dodaj(1); }, QDateTime(QDate(2024, 6, 10), QTime(8, 30, 0))},
-        {2, 5, [](Uslugi& u) { u.klempos->dodaj(5); }, QDateTime(QDate(2024, 6, 10), QTime(8, 30, 0))},
-        {4, 9,
+// The six clock bytes of CzasKomputera as most families send them: year - 2000, month, day, hour,
+// minute, second.
+const QString CzasRMD = QStringLiteral("1a0504030201");
+
+// Frames are written as hex without their check: address, function, sub-command, length, data (the
+// ZQ family's serial number first).
+
+const QList<TypCentralki>& TypyCentralek() {
+    static const QList<TypCentralki> t = {
+        {0, 30, 0,
+         [](Uslugi& u) {
+             u.rej->dodaj(30, devsim::RodzajRejestratora::QVDL);
+             u.rej->zmien(30, [](devsim::Rejestrator& r) {
+                 r.zegar = ZegarRMD;
+                 r.wersjaQVDL = 123;
+             });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.rej->stan(30).zegar); },
+         {"1e46000007"}, {"1e4706000d" + CzasRMD}, {"1e46050007"}, {"1e46000007"}, "1.23"},
+        {1, 1, 0,
+         [](Uslugi& u) {
+             u.radio->dodaj(1);
+             u.radio->zmien(1, [](devsim::StanRadio& s) { s.zegar = ZegarRMD; });
+             // Its error registers are served by the wired side, as its sensors' live values are.
+             u.przew->dodaj(1, devsim::RodzajPrzewodowy::Radiowa);
+             u.przew->zmien(1, [](devsim::UrzadzeniePrzewodowe& d) { d.bledy = QByteArray(24, '\0') + char(42); });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.radio->stan(1).zegar); },
+         {"0146040007"}, {"0147050009" "55aa", "01470a000d" + CzasRMD}, {"014602000800"}, {"0146640007"}, "42"},
+        {2, 5, 0,
+         [](Uslugi& u) {
+             u.klempos->dodaj(5);
+             u.klempos->zmien(5, [](devsim::StanKlempos& s) {
+                 s.zegar = ZegarDRM;
+                 s.wersja = "1.7";
+             });
+         },
+         [](Uslugi& u) { return DzienRokMiesiac(u.klempos->stan(5).zegar); },
+         {"05461e0007"}, {"054706000d" + CzasRMD}, {"0544030007"}, {"0546fa0007"}, "1.7"},
+        {3, 31, 0,
+         [](Uslugi& u) {
+             u.rej->dodaj(31, devsim::RodzajRejestratora::QVSA);
+             u.rej->zmien(31, [](devsim::Rejestrator& r) {
+                 r.zegar = ZegarRMD;
+                 r.stan[37] = char(0x01);
+                 r.stan[38] = char(0x02);
+             });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.rej->stan(31).zegar); },
+         {"1f46000007"}, {"1f4706000d" + CzasRMD}, {"1f46000007"}, {"1f46000007"}, "258"},
+        {4, 9, 0,
          [](Uslugi& u) {
              u.krd->dodaj(9);
              u.krd->zmien(9, [](devsim::RejestratorKRD& r) { devsim::ModelKRD::UstawZegar(r, 2025, 3, 4, 5, 6, 7); });
          },
-         QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7))},
-        {5, 21, [](Uslugi& u) { u.rej->dodaj(21, devsim::RodzajRejestratora::FEROX02); },
-         QDateTime(QDate(2024, 6, 10), QTime(8, 30, 0))},
-        {7, 12,
+         [](Uslugi& u) { return ZegarKRD(u.krd->stan(9)); },
+         // Own bus: address, its complement, operation (10 read, 15 write), memory address, count, check;
+         // a write's data frame follows its command.
+         {"09f60a00000000c050000000001075"}, {"09f60f00000000c050000000000c6c", "01000200030004000500060225"},
+         {"09f60a0000000000300000000020e5"}, {}, QString()},
+        {5, 21, 0,
+         [](Uslugi& u) {
+             u.rej->dodaj(21, devsim::RodzajRejestratora::FEROX02);
+             u.rej->zmien(21, [](devsim::Rejestrator& r) {
+                 r.zegar = ZegarRMD;
+                 r.status.replace(18, 3, "V12");
+             });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.rej->stan(21).zegar); },
+         {"15461e0007"}, {"154706000d" + CzasRMD}, {"1546000007"}, {"1546370007"}, "V12"},
+        {6, 2, 0x1234,
+         [](Uslugi& u) {
+             devsim::StanZQ s;
+             s.nrSeryjny = 0x1234;
+             s.zegar = ZegarDRM;
+             s.wersja = "3.1";
+             u.zq->dodaj(2, s);
+         },
+         [](Uslugi& u) { return DzienRokMiesiac(u.zq->stan(2).zegar); },
+         {"02461e00091234"}, {"024706000f1234" + CzasRMD}, {"02440300091234"}, {"0246fa00091234"}, "3.1"},
+        {7, 12, 0,
          [](Uslugi& u) {
              u.przew->dodaj(12, devsim::RodzajPrzewodowy::RNQ020);
              u.przew->zmien(12, [](devsim::UrzadzeniePrzewodowe& d) {
-                 const uint16_t r[6] = {26, 2, 28, 23, 59, 58};
-                 for (int i = 0; i < 6; ++i) d.rejestry[32 + i] = r[i];
+                 for (int i = 0; i < 6; ++i) d.rejestry[32 + i] = ZegarRMD[i];
              });
          },
-         QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58))},
+         [](Uslugi& u) {
+             const auto r = u.przew->stan(12).rejestry;
+             return QDateTime(QDate(2000 + r[32], r[33], r[34]), QTime(r[35], r[36], r[37]));
+         },
+         {"0c0300200006"}, {"0c060020" "001a0005000400030002" "0001"}, {"0c0300000002"}, {}, QString()},
+        {8, 8, 0,
+         [](Uslugi& u) {
+             devsim::StanZigBit s;
+             s.zegar = ZegarRMD;
+             s.soft = 19;
+             u.zigbit->dodaj(8, s);
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.zigbit->stan(8).zegar); },
+         {"0846040007"}, {"08470a000d" + CzasRMD}, {"0846fa0007"}, {"0846fa0007"}, "19"},
+        {9, 40, 0,
+         [](Uslugi& u) {
+             u.przew->dodaj(40, devsim::RodzajPrzewodowy::Rejestrator3K);
+             u.przew->zmien(40, [](devsim::UrzadzeniePrzewodowe& d) {
+                 d.zegar = ZegarRMD;
+                 d.wersja = "2.07";
+             });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.przew->stan(40).zegar); },
+         {"2846010007"}, {"284702000d" + CzasRMD}, {"2846150007"}, {"2846150007"}, "2.07"},
+        {10, 23, 0,
+         [](Uslugi& u) {
+             u.rej->dodaj(23, devsim::RodzajRejestratora::FEROX70);
+             u.rej->zmien(23, [](devsim::Rejestrator& r) {
+                 r.zegar = ZegarRMD;
+                 r.status[5] = 'F';
+                 r.status.replace(18, 3, "7.0");
+             });
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.rej->stan(23).zegar); },
+         {"17461e0007"}, {"174706000d" + CzasRMD}, {"1746370007"}, {"1746370007"}, "7.0"},
+        {11, 44, 0,
+         [](Uslugi& u) {
+             devsim::StanZQ s;
+             s.zqtv = true;
+             s.zegar = ZegarRMD;
+             u.zq->dodaj(44, s);
+         },
+         [](Uslugi& u) { return RokMiesiacDzien(u.zq->stan(44).zegar); },
+         {"2c461e0007"}, {"2c4701000d" + CzasRMD}, {"2c46000007"}, {}, QString()},
+        // A remote recorder is reached through its outbox only.
+        {13, 50, 0, [](Uslugi&) {}, [](Uslugi&) { return QDateTime(); }, {}, {}, {}, {}, QString()},
     };
-    for (const ZegarTypu& z : tabela) {
-        SCOPED_TRACE(z.typ);
-        z.przygotuj(*this);
-        centralka(100 + z.typ, z.typ, z.adres);
-        auto o = okno(100 + z.typ);
-        o->RxSpinEditadres->setValue(z.adres);
-        o->OdczytajCzasCentralki();
-        EXPECT_TRUE(o->jestOdczytanyCzascentr);
-        EXPECT_EQ(o->CzasCentralki, z.oczekiwany);
-        EXPECT_EQ(trwaWstrzymanie, 0);
+    return t;
+}
+
+// The window as its show routine opens it (the dialog hook stands for the modal loop), shown offscreen.
+void WOknie(Uslugi& u, int nr, const std::function<void(TFKonfCentralka&)>& dzialaj) {
+    bool bylo = false;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& o = dynamic_cast<TFKonfCentralka&>(d);
+        o.show();
+        dzialaj(o);
+        bylo = true;
+        return int(QDialog::Rejected);
+    });
+    PokazKonfiguracjeCentralki(nr, 1);
+    UstawHakDialogow(nullptr);
+    EXPECT_TRUE(bylo);
+    EXPECT_EQ(u.trwaWstrzymanie, 0);
+}
+
+TEST_F(Uslugi, ZegarTestIWersjaKazdegoTypu) {
+    for (const TypCentralki& t : TypyCentralek()) t.urzadzenie(*this);
+    for (const TypCentralki& t : TypyCentralek()) {
+        SCOPED_TRACE(t.typ);
+        const int nr = 100 + t.typ;
+        const QString nazwa = QStringLiteral("C%1").arg(t.typ);
+        centralka(nr, t.typ, t.adres, nazwa, 0, 6, 1, t.nrSeryjny);
+        sql("update centralki set roznica_czasu = 1 where nr_centralki = :n", {{"n", nr}});
+        sql("delete from zdarzenia");
+        komunikaty_.clear();
+        Zegar::ustaw(teraz);
+        WOknie(*this, nr, [&](TFKonfCentralka& o) {
+            // What the window offers the type.
+            EXPECT_EQ(o.PageControl1->isTabVisible(o.PageControl1->indexOf(o.TabCzas)), !t.odczytCzasu.isEmpty());
+            EXPECT_EQ(o.SpeedButton6->isVisible() && o.SpeedButton6->isEnabled(), !t.test.isEmpty());
+            EXPECT_EQ(o.SpeedButton13->isVisible(), !t.wersja.isEmpty());
+            if (t.odczytCzasu.isEmpty()) return;
+
+            // Opening the clock page reads the device's clock.
+            sim.wyczyscOdebrane();
+            const int przed = wstrzymania;
+            o.PageControl1->setCurrentWidget(o.TabCzas);
+            PorownajRamki(Ramki(sim), t.odczytCzasu);
+            EXPECT_TRUE(o.jestOdczytanyCzascentr);
+            EXPECT_EQ(o.CzasCentralki, CzasUrzadzenia);
+            EXPECT_EQ(o.LabelCzasCentralki->text(), QLocale().toString(CzasUrzadzenia, QLocale::ShortFormat));
+            EXPECT_EQ(wstrzymania, przed + 1);
+
+            // "Zapis do rejestratora" sends the workstation's time: the device's clock takes it.
+            sim.wyczyscOdebrane();
+            Zegar::ustaw(CzasKomputera);
+            o.SpeedButton2->click();
+            PorownajRamki(Ramki(sim), t.zapisCzasu);
+            EXPECT_EQ(t.zegar(*this), CzasKomputera);
+            EXPECT_EQ(o.CzasCentralki, CzasKomputera);
+            EXPECT_EQ(o.LabelCzasCentralki->text(), QLocale().toString(CzasKomputera, QLocale::ShortFormat));
+            EXPECT_EQ(zdarzenia(), QStringList{QStringLiteral("5/%1/3").arg(nazwa)});
+            EXPECT_EQ(wiersze(QStringLiteral("select roznica_czasu from centralki where nr_centralki = %1").arg(nr)),
+                      QStringList{"0"});
+
+            sim.wyczyscOdebrane();
+            o.SpeedButton6->click();
+            PorownajRamki(Ramki(sim), t.test);
+            EXPECT_EQ(komunikaty_, QStringList{"Komunikacja z centralką zakończona powodzeniem"});
+            EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+
+            if (t.wersja.isEmpty()) return;
+            sim.wyczyscOdebrane();
+            o.Label11->clear();
+            o.SpeedButton13->click();
+            PorownajRamki(Ramki(sim), t.wersja);
+            EXPECT_EQ(o.Label11->text(), t.tekstWersji);
+            EXPECT_EQ(komunikaty_.size(), 1);
+        });
     }
-    EXPECT_EQ(wstrzymania, tabela.size());
+}
+
+// Every service asks the device (frames went out) and, when it stays silent, stores nothing.
+TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
+    for (const TypCentralki& t : TypyCentralek()) t.urzadzenie(*this);
+    const auto wyslano = [this] {
+        const bool b = !sim.odebrane().empty();
+        sim.wyczyscOdebrane();
+        return b;
+    };
+    for (const TypCentralki& t : TypyCentralek()) {
+        if (t.odczytCzasu.isEmpty()) continue;
+        SCOPED_TRACE(t.typ);
+        const int nr = 100 + t.typ;
+        centralka(nr, t.typ, t.adres, QStringLiteral("C"), 0, 6, 1, t.nrSeryjny);
+        sql("update centralki set roznica_czasu = 1 where nr_centralki = :n", {{"n", nr}});
+        komunikaty_.clear();
+        WOknie(*this, nr, [&](TFKonfCentralka& o) {
+            milczy();
+            sim.wyczyscOdebrane();
+            // A failed read shows "." where the type has one, else keeps the last time shown.
+            const QString poBledzie = t.typ == 2 || t.typ == 6 || t.typ == 11 ? "x" : ".";
+            o.LabelCzasCentralki->setText("x");
+            o.SpeedButton1->click();
+            EXPECT_TRUE(wyslano());
+            EXPECT_FALSE(o.jestOdczytanyCzascentr);
+            EXPECT_EQ(o.LabelCzasCentralki->text(), poBledzie);
+            EXPECT_TRUE(komunikaty_.isEmpty());
+
+            o.SpeedButton2->click();
+            EXPECT_TRUE(wyslano());
+            EXPECT_EQ(komunikaty_, QStringList{"Nie udało się ustawić czasu w centralce"});
+            EXPECT_FALSE(o.jestOdczytanyCzascentr);
+            EXPECT_EQ(o.LabelCzasCentralki->text(), poBledzie);
+
+            komunikaty_.clear();
+            o.SpeedButton6->click();
+            EXPECT_TRUE(wyslano());
+            EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
+            EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+
+            komunikaty_.clear();
+            o.Label11->setText("bez zmian");
+            o.SpeedButton13->click();
+            EXPECT_EQ(wyslano(), !t.wersja.isEmpty());
+            EXPECT_EQ(o.Label11->text(), "bez zmian");
+            EXPECT_TRUE(komunikaty_.isEmpty());
+        });
+        EXPECT_TRUE(zdarzenia().isEmpty());
+        EXPECT_EQ(wiersze(QStringLiteral("select roznica_czasu from centralki where nr_centralki = %1").arg(nr)),
+                  QStringList{"1"});
+    }
 }
 
 TEST_F(Uslugi, ZegarRNQBezDatyPokazujeKropke) {
@@ -89,65 +368,6 @@ TEST_F(Uslugi, ZegarRNQBezDatyPokazujeKropke) {
     o->OdczytajCzasCentralki();
     EXPECT_FALSE(o->jestOdczytanyCzascentr);
     EXPECT_EQ(o->LabelCzasCentralki->text(), ".");
-}
-
-TEST_F(Uslugi, UstawienieCzasuTrafiaDoUrzadzeniaIZapisujeZdarzenie) {
-    sql("update centralki set roznica_czasu = 1");
-    przew->dodaj(12, devsim::RodzajPrzewodowy::RNQ020);
-    centralka(7, 7, 12, QStringLiteral("Pompownia"));
-    sql("update centralki set roznica_czasu = 1 where nr_centralki = 7");
-    Zegar::ustaw(QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
-    auto o = okno(7);
-    o->ZapiszCzasCentralki();
-    const auto r = przew->stan(12).rejestry;
-    EXPECT_EQ((std::vector<uint16_t>(r.begin() + 32, r.begin() + 38)), (std::vector<uint16_t>{26, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(zdarzenia(), QStringList{"5/Pompownia/3"});
-    EXPECT_EQ(wiersze("select roznica_czasu from centralki"), QStringList{"0"});
-    EXPECT_EQ(o->CzasCentralki, QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
-
-    klempos->dodaj(5);
-    centralka(2, 2, 5, QStringLiteral("K"));
-    okno(2)->ZapiszCzasCentralki();
-    EXPECT_FALSE(klempos->stan(5).zapisanyZegar.isEmpty());
-}
-
-TEST_F(Uslugi, NieudaneUstawienieCzasuMowiOTymIBezZdarzenia) {
-    centralka(2, 2, 5, QStringLiteral("K"));
-    auto o = okno(2);
-    milczy();
-    o->ZapiszCzasCentralki();
-    EXPECT_EQ(komunikaty_, QStringList{"Nie udało się ustawić czasu w centralce"});
-    EXPECT_TRUE(zdarzenia().isEmpty());
-    EXPECT_FALSE(o->jestOdczytanyCzascentr);
-}
-
-// ---- link test and version ----
-
-TEST_F(Uslugi, TestKomunikacjiIWersja) {
-    klempos->dodaj(5);
-    centralka(2, 2, 5);
-    auto o = okno(2);
-    o->SpeedButton6Click();
-    o->SpeedButton13Click();
-    EXPECT_EQ(komunikaty_, QStringList{"Komunikacja z centralką zakończona powodzeniem"});
-    EXPECT_EQ(o->Label11->text(), "2.1");
-    EXPECT_FALSE(IstniejeKomunikatNiemodalny());
-
-    radio->dodaj(1);
-    centralka(3, 1, 1);
-    auto r = okno(3);
-    r->SpeedButton6Click();
-    EXPECT_EQ(komunikaty_.last(), "Komunikacja z centralką zakończona powodzeniem");
-
-    komunikaty_.clear();
-    centralka(4, 9, 44);
-    auto cisza = okno(4);
-    cisza->Label11->setText("bez zmian");
-    milczy();
-    cisza->SpeedButton6Click();
-    cisza->SpeedButton13Click();
-    EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
-    EXPECT_EQ(cisza->Label11->text(), "bez zmian");
 }
 
 TEST_F(Uslugi, TestFEROX70WymagaLiteryF) {

@@ -128,7 +128,11 @@ std::optional<Odpowiedz> ModelKlempos::odpowiedzUrzadzenia(StanKlempos& s, const
             s.obszary[B(dane, 0)] = dane.mid(1);
             return odp({});
         case 0x83: if (dane.size() != 2) return std::nullopt; s.interwal = W(dane, 0); return odp({});
-        case 0x06: s.zapisanyZegar = dane; return odp({});
+        case 0x06:
+            s.zapisanyZegar = dane;
+            // Written as year, month, day, ...; kept in the order the clock read answers.
+            if (dane.size() == 6) s.zegar = {B(dane, 2), B(dane, 0), B(dane, 1), B(dane, 3), B(dane, 4), B(dane, 5)};
+            return odp({});
         case 0x8D: s.predkosc = dane; return odp({});
         case 0x3D: if (dane.size() != 245) return std::nullopt; s.teksty = dane; return odp({});
         case 0x33: if (dane.size() != 141) return std::nullopt; s.gsm = dane; return odp({});

@@ -122,6 +122,9 @@ std::optional<Odpowiedz> ModelOmnibloc::odczyt(uint8_t adres, uint8_t sub, const
         return DlugoscN(adres, 'F', sub, QByteArray(1, char(it->second.interwal)), 8);
     }
     case 0x57: return DlugoscN(adres, 'F', sub, QByteArray(1, char(s.stanSIM)), 8);
+    case 0x04:
+        for (uint8_t b : s.zegar) d.append(char(b));
+        return Z(Ramka(adres, 'F', sub, d));
     case 0x56: return DlugoscN(adres, 'F', sub, s.centrumSMS, 19);
     case 0x58: return DlugoscN(adres, 'F', sub, QByteArray(1, char(s.poziomGSM)), 8);
     default: return std::nullopt;

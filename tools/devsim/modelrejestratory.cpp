@@ -94,6 +94,7 @@ QByteArray ModelRejestratory::rejestryQVDL(const Rejestrator& r) const {
     // Positions below count from the answer's first byte; the data start at 5.
     auto b = [&](int i) -> char& { return d[i - 5]; };
     for (int i = 0; i < 6; ++i) b(10 + i) = char(r.zegar[i]);
+    b(17) = char(r.wersjaQVDL);
     for (int i = 22; i <= 25; ++i) b(i) = char(0xFF);
     for (const auto& [n, c] : r.czujniki) {
         if (n < 1 || n > 32) continue;
@@ -140,6 +141,8 @@ std::optional<Odpowiedz> ModelRejestratory::odpowiedz(const QByteArray& z) {
         if (r.rodzaj == RodzajRejestratora::QVSA) {
             QByteArray st = r.stan.mid(5, 72 - 7);
             Wpisz32(st, 28 - 5, uint32_t(r.rekordy.size()) * 11);
+            // Answer bytes 22 to 27: the clock that the set-clock command sets.
+            for (int i = 0; i < 6; ++i) st[22 - 5 + i] = char(r.zegar[size_t(i)]);
             return Z(Ramka(a, f, s, st));
         }
         QByteArray d;

@@ -42,6 +42,7 @@ struct Rejestrator {
     int potwierdzenia = 0;
     int odczytyStron = 0;
     int kasowaniaAlarmu = 0;
+    uint8_t wersjaQVDL = 0;                              // QVDL firmware, hundredths (registers byte 17)
 };
 
 class ModelRejestratory : public Model {

@@ -34,6 +34,11 @@ std::optional<Odpowiedz> ModelZigBit::odpowiedzUrzadzenia(StanZigBit& s, const Q
             return odp(dane + Blok(s.strony[k], 81));
         }
         case 0xFA: return odp(QByteArray(1, char(s.soft)));
+        case 0x04: {
+            QByteArray d;
+            for (uint8_t b : s.zegar) d.append(char(b));
+            return odp(d);
+        }
         case 0x0B: return Odp(Ramka(a, s.funkcjaTablicy, sub, Blok(s.tablica, 160)));
         default: return std::nullopt;
         }
@@ -41,6 +46,10 @@ std::optional<Odpowiedz> ModelZigBit::odpowiedzUrzadzenia(StanZigBit& s, const Q
     if (f == 'G') {
         switch (sub) {
         case 0x15: ++s.ileKasowan; return odp({});
+        case 0x0A:
+            if (dane.size() != 6) return std::nullopt;
+            for (int i = 0; i < 6; ++i) s.zegar[size_t(i)] = B(dane, i);
+            return odp(dane);
         case 0x0B:
         case 0x0E:
             if (dane.size() != 2) return std::nullopt;

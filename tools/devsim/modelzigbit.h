@@ -1,11 +1,12 @@
 #pragma once
 // Model of a ZigBit controller ("VIVO - VJ") on an RS-485 line: the live values of its radio sensors,
 // their flash headers and stored pages, its identification and sensor table, clearing, start and stop
-// of recording, sensor configuration, offsets, alarm limits and its address. Answers are built here
+// of recording, sensor configuration, offsets, alarm limits, its address and its clock. Answers are built here
 // from the wire layouts.
 
 #include "modelrodziny.h"
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -34,6 +35,7 @@ struct StanZigBit {
     std::map<int, QByteArray> konfiguracje, ofsety, alarmy;  // the request data after the sensor number
     std::map<int, QByteArray> nazwy;                         // sensor names as written
     uint8_t nowyAdres = 0;
+    std::array<uint8_t, 6> zegar{24, 6, 10, 8, 30, 0};  // year-2000, month, day, hour, minute, second
 };
 
 class ModelZigBit : public ModelRodziny<StanZigBit> {

@@ -72,7 +72,11 @@ std::optional<Odpowiedz> ModelZQ::zq(StanZQ& s, const QByteArray& z) {
     }
     if (f == 'G') {
         switch (sub) {
-        case 0x06: s.zapisanyZegar = dane; return odp({});
+        case 0x06:
+            s.zapisanyZegar = dane;
+            // Written as year, month, day, ...; kept in the order the clock read answers.
+            if (dane.size() == 6) s.zegar = {B(dane, 2), B(dane, 0), B(dane, 1), B(dane, 3), B(dane, 4), B(dane, 5)};
+            return odp({});
         case 0x83: if (dane.size() != 2) return std::nullopt; s.interwal = W(dane, 0); return odp({});
         case 0x84: if (dane.size() != 195) return std::nullopt; s.setup = dane; return odp({});
         case 0x86: if (dane.size() != 195) return std::nullopt; s.naglowki = dane; return odp({});
@@ -105,6 +109,8 @@ std::optional<Odpowiedz> ModelZQ::zqtv(StanZQ& s, const QByteArray& z) {
     }
     if (f == 'G' && sub == 0x01) {
         s.zapisanyZegar = dane;
+        if (dane.size() == 6)
+            for (int i = 0; i < 6; ++i) s.zegar[size_t(i)] = B(dane, i);
         return Odp(Ramka(a, f, sub, {}));
     }
     if (f == 'F' && sub == 0x00 && dane.isEmpty()) {
