@@ -250,6 +250,29 @@ void TFszukanieCzujnika::SzukajZigBit() {
     const uint8_t a = uint8_t(adresCentr);
     QByteArray r;
     if (OdczytajPamiecCentralkiZigBitPonow(r, a, tCentr) != Kod::OK) return;
+    PrzejdzTabeleWezlow(r, [&](int numer, const QString&) {
+        QByteArray odp;
+        TDaneQVT dane;
+        if (odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, tCentr, false) != Kod::OK) return false;
+        TDaneCzujnika d = nowyWiersz();
+        d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
+        d.typ_czujnika = dane.status == 4 ? 21 : dane.status == 6 ? 23 : 18;
+        d.coilerej = 1;
+        d.adresRS = 0;
+        d.jedn1 = dane.status == 4 ? 27 : 0;
+        d.jedn2 = dane.status == 4 ? 23 : 2;
+        d.NR_W_CENTRALCE = numer;
+        d.czas_trwania_alarmu = 1;
+        const int nr = DMbazy->zapiszCzujnik(d);
+        if (nr > 0) dopiszNowy(nr);
+        return true;
+    });
+}
+
+// The walk over a node table of 64 slots (ZigBit, Omnibloc radio): a number not stored yet is read and
+// stored by `dodaj` (false: it did not answer and is left for the next pass), a stored one is switched
+// active again.
+void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, const std::function<bool(int, const QString&)>& dodaj) {
     pytajZigBit = false;
     odczytanoTabele_ = true;
     int nowe = 0;
@@ -259,21 +282,8 @@ void TFszukanieCzujnika::SzukajZigBit() {
         const QString tekst = QString::number(numer);
         if (naLiscie(tekst)) continue;
         if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
-            QByteArray odp;
-            TDaneQVT dane;
             // A sensor that does not answer is left for the next pass.
-            if (odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, tCentr, false) != Kod::OK) continue;
-            TDaneCzujnika d = nowyWiersz();
-            d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
-            d.typ_czujnika = dane.status == 4 ? 21 : dane.status == 6 ? 23 : 18;
-            d.coilerej = 1;
-            d.adresRS = 0;
-            d.jedn1 = dane.status == 4 ? 27 : 0;
-            d.jedn2 = dane.status == 4 ? 23 : 2;
-            d.NR_W_CENTRALCE = numer;
-            d.czas_trwania_alarmu = 1;
-            const int nr = DMbazy->zapiszCzujnik(d);
-            if (nr > 0) dopiszNowy(nr);
+            if (!dodaj(numer, tekst)) continue;
         } else {
             DMbazy->UstawAktywny(nr_centr, numer, false);
         }
@@ -344,50 +354,36 @@ void TFszukanieCzujnika::SzukajPavona() {
     const uint8_t a = uint8_t(adresCentr);
     QByteArray r;
     if (OdczytajPamiecRadioOmniblocPonow(r, a, tCentr) != Kod::OK) return;
-    pytajZigBit = false;
-    odczytanoTabele_ = true;
-    int nowe = 0;
-    for (int i = 0; i < 64; ++i) {
-        const int numer = W(r, 5 + 2 * i);
-        if (numer == Pusty || numer == 0) continue;
-        const QString tekst = QString::number(numer);
-        if (naLiscie(tekst)) continue;
-        if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
-            QByteArray odp;
-            TDaneQVT dane;
-            // A sensor that does not answer is left for the next pass.
-            if (odczytRadioOmniblocPonow(odp, dane, a, -1, numer, tCentr, false, false, nullptr) != Kod::OK) continue;
-            TDaneCzujnika d = nowyWiersz();
-            d.coilerej = 15;
-            d.adresRS = 0;
-            d.NR_W_CENTRALCE = numer;
-            d.czas_trwania_alarmu = 1;
-            if (dane.status == 7) {
-                d.typ_czujnika = 30;
-                d.jedn1 = 0;
-                d.jedn2 = 2;
-                for (int kanal = 1; kanal <= 2; ++kanal) {
-                    d.nazwa = QStringLiteral("Czujnik %1 %2").arg(numer).arg(kanal);
-                    const int nr = DMbazy->zapiszCzujnik(d);
-                    if (nr <= 0) continue;
-                    zapiszIdentyfikacje(nr, tekst, QString::number(kanal));
-                    dopiszNowy(nr);
-                }
-            } else {
-                d.nazwa = QStringLiteral("Czujnik ") + tekst;
-                d.typ_czujnika = dane.status == 9 ? 31 : 28;
-                d.jedn1 = dane.status == 4 ? 27 : 0;
-                d.jedn2 = dane.status == 4 ? 23 : 2;
+    PrzejdzTabeleWezlow(r, [&](int numer, const QString& tekst) {
+        QByteArray odp;
+        TDaneQVT dane;
+        if (odczytRadioOmniblocPonow(odp, dane, a, -1, numer, tCentr, false, false, nullptr) != Kod::OK) return false;
+        TDaneCzujnika d = nowyWiersz();
+        d.coilerej = 15;
+        d.adresRS = 0;
+        d.NR_W_CENTRALCE = numer;
+        d.czas_trwania_alarmu = 1;
+        if (dane.status == 7) {
+            d.typ_czujnika = 30;
+            d.jedn1 = 0;
+            d.jedn2 = 2;
+            for (int kanal = 1; kanal <= 2; ++kanal) {
+                d.nazwa = QStringLiteral("Czujnik %1 %2").arg(numer).arg(kanal);
                 const int nr = DMbazy->zapiszCzujnik(d);
-                if (nr > 0) dopiszNowy(nr);
+                if (nr <= 0) continue;
+                zapiszIdentyfikacje(nr, tekst, QString::number(kanal));
+                dopiszNowy(nr);
             }
         } else {
-            DMbazy->UstawAktywny(nr_centr, numer, false);
+            d.nazwa = QStringLiteral("Czujnik ") + tekst;
+            d.typ_czujnika = dane.status == 9 ? 31 : 28;
+            d.jedn1 = dane.status == 4 ? 27 : 0;
+            d.jedn2 = dane.status == 4 ? 23 : 2;
+            const int nr = DMbazy->zapiszCzujnik(d);
+            if (nr > 0) dopiszNowy(nr);
         }
-        dopiszNaListe(tekst);
-        ++nowe;
-    }
-    PoOdczycieTabeli(nowe);
+        return true;
+    });
 }
 
 // ---- KLEMPOS ----

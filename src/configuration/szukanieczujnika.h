@@ -134,6 +134,7 @@ private:
     void dopiszNaListe(const QString& tekst);
     void dopiszNowy(int nr);
     void PoOdczycieTabeli(int nowe);
+    void PrzejdzTabeleWezlow(const QByteArray& tabela, const std::function<bool(int numer, const QString& tekst)>& dodaj);
     void zamknijSam();
     // Stores the other channel of a two-channel device whose first channel is `d` (already stored).
     void zapiszDrugiKanal(TDaneCzujnika d);
