@@ -12,7 +12,16 @@ jobs="$(nproc)"
 # wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
 # file so that it runs in this shell, not in a subshell that has no children.
 cpu_file="$(mktemp)"
-trap 'rm -f "$cpu_file"' EXIT
+test_tmp=""
+trap 'rm -f "$cpu_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+# The tests keep their databases and folders in the temporary folder. On a file system in memory the
+# engine's forced writes cost nothing, which takes a tenth off the suite; /dev/shm serves when it has
+# room (a container may give it only a few megabytes).
+if [ -z "${PAVONA_KEEP_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
+    && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 1048576 ]; then
+  test_tmp="$(mktemp -d /dev/shm/pavona-tests.XXXXXX)"
+  export TMPDIR="$test_tmp"
+fi
 cpu=0
 cpu_now() {
   times > "$cpu_file"
@@ -52,8 +61,11 @@ scripts/install-deps.sh
 stage "main build"
 scripts/build.sh
 
-stage "AddressSanitizer/UBSan build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON -DPAVONA_BENCH=OFF > /dev/null
+stage "AddressSanitizer/UBSan build (with the fuzz targets)"
+# One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
+# targets.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
+  -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
 ninja -C build-asan -j"$jobs" > /dev/null
 stage "AddressSanitizer/UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
@@ -61,7 +73,7 @@ stage "AddressSanitizer/UBSan tests"
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
 stage "ThreadSanitizer build"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
 ninja -C build-tsan -j"$jobs" > /dev/null
 stage "ThreadSanitizer tests"
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
@@ -69,22 +81,19 @@ stage "ThreadSanitizer tests"
   || { cat build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 
-stage "fuzz build"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPAVONA_FUZZ=ON > /dev/null
-ninja -C build-fuzz -j"$jobs" > /dev/null
 stage "fuzz runs"
 # One time budget for all targets (80 s unless PAVONA_FUZZ_SECONDS gives each target its own), at
 # least 4 s each, so that new decoders' targets do not lengthen the run. A target uses one core, so
 # as many run side by side as there are cores.
 targets=()
-for f in build-fuzz/fuzz/fuzz_*; do
+for f in build-asan/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
 done
 [ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
 per_target="${PAVONA_FUZZ_SECONDS:-$(( 80 / ${#targets[@]} ))}"
 [ "$per_target" -ge 4 ] || per_target=4
 fuzz_one() {
-  "$1" -artifact_prefix=build-fuzz/ -max_total_time="$2" -print_final_stats=0 > "$1.log" 2>&1 \
+  "$1" -artifact_prefix=build-asan/ -max_total_time="$2" -print_final_stats=0 > "$1.log" 2>&1 \
     || { tail -n 40 "$1.log"; echo "fuzz target $1 failed"; return 1; }
   echo "$(basename "$1"): ok"
 }
