@@ -14,7 +14,11 @@ clashes that sharing brings, instead of asking every file for names of its own:
     test environments.
 Each test case stays a CTest test of its own.
 
-usage: test-programs.py [--batch N] [--headers DIR...] -- test.cpp...
+With --library the files are the units of one library: there is one program, and only the batch rule
+holds (a library whose units keep short names of their own at file scope is compiled in batches
+that do not clash).
+
+usage: test-programs.py [--library] [--batch N] [--headers DIR...] -- file.cpp...
 prints "file|program|batch" for every file.
 """
 import argparse
@@ -213,6 +217,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--batch", type=int, default=8)
     p.add_argument("--headers", nargs="*", default=[], help="folders searched for included test headers")
+    p.add_argument("--library", action="store_true", help="the units of one library: batches only")
     p.add_argument("files", nargs="+")
     a = p.parse_args()
 
@@ -266,6 +271,8 @@ def main():
         info[f]["local_fixture"] = {su for su in info[f]["suites"] if su in s.classes}
 
     def program_clash(x, y):
+        if a.library:
+            return False
         if info[x]["alone"] or info[y]["alone"]:
             return True
         if info[x]["environments"] != info[y]["environments"]:
