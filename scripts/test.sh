@@ -68,7 +68,8 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
 ninja -C build-asan -j"$jobs" > /dev/null
 stage "AddressSanitizer/UBSan tests"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
+# Like the main suite, these tests spend much of their time waiting: two per core.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$((jobs * 2))" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
   || { cat build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
