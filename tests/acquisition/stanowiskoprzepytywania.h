@@ -5,6 +5,7 @@
 // object with small read time-outs, a fixed clock, no waits in the cycle, and a receiver on the GUI
 // (test) thread that records every hand-over.
 
+#include "czekanie.h"
 #include "bazatestowa.h"
 #include "komunikacja.h"
 #include "modelomnibloc.h"
@@ -71,8 +72,8 @@ protected:
     void SetUp() override {
         Aplikacja();
         BazaTestowa::SetUp();
-        utworzGlowna(baza);
-        SprawdzPoprawnoscBazy(baza);
+        kopiujSprawdzonaBaze();
+        baza.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
         Ustawienia().timeoutStand = S;
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
@@ -141,7 +142,7 @@ protected:
                            [&] { koniec = true; });
         QElapsedTimer t;
         t.start();
-        while (!koniec && t.elapsed() < maxMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!koniec && t.elapsed() < maxMs) obrotCzekania(10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

@@ -4,6 +4,7 @@
 // run instead of being repeated for every sensor, and a sensor never read gets its transmission row
 // stamped with the failed read's time.
 
+#include "czekanie.h"
 #include "stanowiskoprzyjecia.h"
 
 #include "awariabazy.h"
@@ -79,7 +80,7 @@ protected:
         QElapsedTimer t;
         t.start();
         while (!h->TimerKoniecWatku.Enabled && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            obrotCzekania(10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!h->TimerKoniecWatku.Enabled) return false;
         h->TimerKoniecWatkuTimer();

@@ -3,6 +3,7 @@
 // flag and opens the clock-difference window once; the scheduler starts no polling cycle while the
 // check talks to the devices; a network client only reads the flags.
 
+#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "harmonogram.h"
@@ -56,7 +57,7 @@ protected:
         h->ZegarglownyTimer();
         QElapsedTimer t;
         t.start();
-        while (spr->trwa() && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (spr->trwa() && t.elapsed() < 120000) obrotCzekania(10);
         return !spr->trwa();
     }
     QStringList flagi() {
@@ -95,7 +96,7 @@ TEST_F(CzasCentralek, ClockOffBeyondTheAllowedDifferenceIsSetAndAFailedSetOpensT
     EXPECT_EQ(uslugi.watkow, 0);
     QElapsedTimer t;
     t.start();
-    while (spr->trwa() && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (spr->trwa() && t.elapsed() < 120000) obrotCzekania(10);
     ASSERT_FALSE(spr->trwa());
     EXPECT_FALSE(h->JestSprawdzanieCzasu);
     EXPECT_EQ(uslugi.watkow, 1) << "the cycle follows the check";

@@ -3,6 +3,7 @@
 // firmware query, network-client mode, single-sensor runs, a stop in the middle of a cycle and the
 // hand-over that gives up when the window closes.
 
+#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "ponowrnq020.h"
@@ -359,7 +360,7 @@ TEST_F(Watek, AStopInTheMiddleOfACycleEndsItAfterTheCurrentSensor) {
                                [&] { koniec = true; });
     QElapsedTimer t;
     t.start();
-    while (!koniec && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!koniec && t.elapsed() < 10000) obrotCzekania(10);
     ASSERT_TRUE(koniec);
     EXPECT_EQ(odbior.lista.size(), 2u);
     EXPECT_EQ(zadaniaDo(1), 2);

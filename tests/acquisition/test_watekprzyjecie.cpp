@@ -2,6 +2,7 @@
 // crosses its upper limit gets its readings stored at the recording interval and one alarm row, with
 // the times of the driven clock.
 
+#include "czekanie.h"
 #include "stanowiskoprzyjecia.h"
 
 using devsim::RodzajPrzewodowy;
@@ -22,7 +23,7 @@ protected:
                            [&] { koniec = true; });
         QElapsedTimer t;
         t.start();
-        while (!koniec && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!koniec && t.elapsed() < 20000) obrotCzekania(10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

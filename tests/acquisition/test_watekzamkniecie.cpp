@@ -1,6 +1,7 @@
 // The scheduler with real polling threads: cycles follow each other through the end handler, and
 // closing the program in the middle of a cycle ends within a second after the exchange at hand.
 
+#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "harmonogram.h"
@@ -50,7 +51,7 @@ protected:
     void petla(const std::function<bool()>& warunek, int maxMs = 10000) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < maxMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!warunek() && t.elapsed() < maxMs) obrotCzekania(10);
     }
     std::unique_ptr<UslugiOkna> uslugi;
     std::unique_ptr<Harmonogram> h;

@@ -1,5 +1,6 @@
 // The two-chart window: random fill once shown, the selector's splitters choosing the detail range.
 
+#include "czekanie.h"
 #include "aplikacja_testowa.h"
 #include "form5.h"
 #include "komunikaty.h"
@@ -26,7 +27,7 @@ void pokaz(std::function<void(TForm5&)> w) {
         o->show();
         QElapsedTimer t;
         t.start();
-        while (o->ChartCaly->graph(0)->dataCount() == 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (o->ChartCaly->graph(0)->dataCount() == 0 && t.elapsed() < 20000) obrotCzekania(50);
         w(*o);
         return int(QDialog::Rejected);
     });

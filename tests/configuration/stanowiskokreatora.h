@@ -3,6 +3,7 @@
 // main data module on it, the communication object with short read time-outs, a fixed clock, boxes
 // answered and recorded, and helpers to wait for the wizard's timers.
 
+#include "czekanie.h"
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "komunikacja.h"
@@ -93,7 +94,7 @@ protected:
         t.start();
         while (!warunek()) {
             if (t.elapsed() > msMax) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            obrotCzekania(20);
         }
         return true;
     }

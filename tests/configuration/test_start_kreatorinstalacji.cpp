@@ -3,6 +3,7 @@
 // as the operator's "Tak" would (without the question, removing the recorder it had half stored) and
 // then closes the program in order.
 
+#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
 #include "kreatorinstalacji.h"
@@ -54,7 +55,7 @@ TEST_F(KreatorNaStarcie, SygnalZatrzymaniaKonczyKreatorBezPytaniaIZamykaProgram)
 
     QElapsedTimer t;
     t.start();
-    while (koniec.count() == 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (koniec.count() == 0 && t.elapsed() < 20000) obrotCzekania(20);
     EXPECT_EQ(koniec.count(), 1);
     EXPECT_TRUE(pytania_.isEmpty()) << pytania_.join('|').toStdString();
     EXPECT_EQ(o.ustawienia.PierwszyStartPoinstalacji, 1);

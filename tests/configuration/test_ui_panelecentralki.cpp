@@ -5,6 +5,7 @@
 // set-points, the ZQ front panel, the Klempos and VIVO - VJ GSM window with its refused ninth number;
 // the polling hold and the refusal in network-client mode.
 
+#include "czekanie.h"
 #include "stanowiskokreatora.h"
 
 #include "alarmywcentralce.h"
@@ -107,7 +108,7 @@ protected:
     static void Bezczynnie(int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (t.elapsed() < ms) obrotCzekania(10);
     }
 
     Symulator sim;

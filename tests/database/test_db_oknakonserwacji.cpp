@@ -1,6 +1,7 @@
 // The maintenance windows offscreen on real embedded databases: the configuration backup window in
 // both directions (with the hold of polling around a restore and a failed backup left open), the
 // optimisation prompt, and a network client's wait window run by its own timers.
+#include "czekanie.h"
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "etykietalink.h"
@@ -143,7 +144,7 @@ TEST_F(OknaKonserwacji, WaitWindowCannotBeClosedAndEndsWhenTheServerIsDone) {
     okno.Timersprawdz->setInterval(100);
     okno.show();
     QDeadlineTimer termin(30000);
-    while (dm.IBDatabase1.otwarte() && !termin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (dm.IBDatabase1.otwarte() && !termin.hasExpired()) obrotCzekania(50);
     ASSERT_FALSE(dm.IBDatabase1.otwarte());
     okno.close();
     okno.reject();
@@ -151,7 +152,7 @@ TEST_F(OknaKonserwacji, WaitWindowCannotBeClosedAndEndsWhenTheServerIsDone) {
     EXPECT_EQ(optymalizator("update procesy set postep = 50"), 2);
 
     optymalizator("update procesy set zamykanie = 0");
-    while (okno.isVisible() && !termin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (okno.isVisible() && !termin.hasExpired()) obrotCzekania(50);
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_TRUE(dm.IBDatabase1.otwarte());

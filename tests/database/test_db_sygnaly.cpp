@@ -6,6 +6,7 @@
 // the test makes the same request the library's thread makes, for every signal. One test in a program
 // of its own, so that this connection is the first of the process.
 
+#include "czekanie.h"
 #include "bazatestowa.h"
 #include "blokstartowy.h"
 
@@ -52,7 +53,7 @@ TEST_F(Sygnaly, ObslugaProgramuDzialaASilnikNieZamykaSieSam) {
     const auto czekaj = [](auto&& warunek) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!warunek() && t.elapsed() < 20000) obrotCzekania(20);
         return warunek();
     };
     struct Przypadek {

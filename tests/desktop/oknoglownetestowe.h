@@ -18,6 +18,7 @@
 #include "sprawdzeniebazy.h"
 #include "uslugiokna.h"
 #include "uzytkownicy.h"
+#include "wzorzecbazy.h"
 #include "wspolne.h"
 #include "zegar.h"
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -130,7 +132,11 @@ protected:
             if (auto* k = qobject_cast<TFKontrolaDostepu*>(&d)) loginy_ << k->EditUzytkownik->text();
             return static_cast<int>(QDialog::Rejected);
         });
-        ASSERT_EQ(Schemat::utworzBrakujaceBazy(folder_.path()).size(), 2);
+        // The shipped databases of a new installation, copied from the ones the scripts make once per
+        // build.
+        for (const auto& [nazwa, skrypt] : {std::pair{Schemat::NazwaBazyGlownej, Schemat::skryptBazyGlownej()},
+                                            std::pair{Schemat::NazwaRejestru, Schemat::skryptRejestru()}})
+            ASSERT_TRUE(WzorzecBazy::kopiuj(QLatin1String(nazwa), skrypt, false, plik(QLatin1String(nazwa))));
         komunikacja_ = std::make_unique<TFkomunikacja>();
         dm_ = std::make_unique<TDMbazy>();
         DMbazy = dm_.get();

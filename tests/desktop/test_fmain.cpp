@@ -2,6 +2,7 @@
 // default settings, the close and what it writes, an unreachable database, the user of the run, the
 // commands of the user types and work modes, and the close while a polling thread runs.
 
+#include "czekanie.h"
 #include "oknoglownetestowe.h"
 #include "oknopodglad2.h"
 
@@ -528,7 +529,7 @@ TEST_F(OknoGlowne, ZamkniecieNaSygnalBezPytaniaPoPowrocieOknaModalnego) {
 
     QElapsedTimer t;
     t.start();
-    while (koniec.count() == 0 && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (koniec.count() == 0 && t.elapsed() < 10000) obrotCzekania(20);
     EXPECT_EQ(koniec.count(), 1);
     EXPECT_TRUE(pytania_.isEmpty()) << pytania_.join('|').toStdString();
     EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());

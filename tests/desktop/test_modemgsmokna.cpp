@@ -5,6 +5,7 @@
 // shows the time; the entries go back to their defaults with the objects; the modem and e-mail
 // settings commands stop and restart the driver and store what the windows return.
 
+#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
 #include "modemgsmokna.h"
@@ -49,7 +50,7 @@ protected:
     bool czekaj(F&& warunek, int msMax = 60000) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < msMax) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
         return warunek();
     }
     void uruchom(TFMain& o) {

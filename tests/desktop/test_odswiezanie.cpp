@@ -4,6 +4,7 @@
 // and the whole road from a simulated sensor through polling and the intake to the tile, with the
 // desktop kept in the user's row and the file.
 
+#include "czekanie.h"
 #include "stanowiskopulpitu.h"
 
 #include "kodowanie.h"
@@ -253,7 +254,7 @@ protected:
     bool czekaj(F&& warunek, int msMax = 30000) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < msMax) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
         return warunek();
     }
     void temperatura(int adres, double t) {

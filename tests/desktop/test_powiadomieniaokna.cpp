@@ -3,6 +3,7 @@
 // alarm row and writes the general list's task file with the window's mail settings; the window's
 // signaller timer drives the external signaller, and the entries go back to their defaults.
 
+#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
 #include "modelprzewodowe.h"
@@ -45,7 +46,7 @@ protected:
     bool czekaj(F&& warunek, int msMax = 60000) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < msMax) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
         return warunek();
     }
     QStringList wiersze(const QString& sql) {

@@ -4,6 +4,7 @@
 // under running polling the status bar says so and the program reconnects by itself; a window's hold
 // on polling lasts until its last resume; open list queries survive the re-arm.
 
+#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
 #include "awariabazy.h"
@@ -85,7 +86,7 @@ protected:
     bool czekaj(F&& warunek, int msMax = 15000) {
         QElapsedTimer t;
         t.start();
-        while (!warunek() && t.elapsed() < msMax) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
         return warunek();
     }
 

@@ -3,6 +3,7 @@
 // sample of the dump on the sensor the position rule gives with its alarm rows, door changes stored,
 // and the counters moved once every record is in; a store that fails moves no counter.
 
+#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "fodczytqvdl.h"
@@ -100,7 +101,7 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < maxMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            obrotCzekania(10);
             if (!okno.isVisible()) return true;
         }
         return false;
@@ -194,7 +195,7 @@ TEST_F(OknoOmnibloc, AStoreThatFailsLeavesTheCounters) {
     okno.show();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 120000 && komunikaty.isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < 120000 && komunikaty.isEmpty()) obrotCzekania(10);
     okno.ZamknijClick();
     EXPECT_EQ(komunikaty, QStringList{"UWAGA! Brak komunkacji z centralką"});
     EXPECT_EQ(wiersze(QStringLiteral("select distinct NR_STRONY, AKTUALNA_STRONA from CZUJNIKI")), QStringList{"100/100"});

@@ -2,6 +2,7 @@
 // messages alone and their absence in a run over all controllers, "Stop" leaving the records in the
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
+#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "fodczytqvdl.h"
@@ -79,7 +80,7 @@ protected:
         t.start();
         bool wystartowal = okno.pracuje();
         while (t.elapsed() < maxMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            obrotCzekania(10);
             if (okno.pracuje()) wystartowal = true;
             if (doZamkniecia && !okno.isVisible()) return true;
             if (!doZamkniecia && wystartowal && !okno.pracuje()) return true;

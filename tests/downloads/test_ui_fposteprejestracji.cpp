@@ -1,6 +1,7 @@
 // The download progress window offscreen on a real database: empty values without a header row, the
 // dates of pages that another connection commits shown at the window's next tick, and the caption.
 
+#include "czekanie.h"
 #include "bazatestowa.h"
 #include "dmwatek.h"
 #include "fposteprejestracji.h"
@@ -85,7 +86,7 @@ TEST_F(OknoPostepu, ShowsPagesCommittedByAnotherConnectionAtItsNextTick) {
     QElapsedTimer t;
     t.start();
     while (okno.Label2->text() == QStringLiteral("Brak danych") && t.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        obrotCzekania(50);
     EXPECT_EQ(okno.Label2->text(), Tekst(t0.addSecs(3600)));  // the controller's header row
     EXPECT_EQ(okno.Label4->text(), Tekst(t0));                 // the first stored reading
     EXPECT_EQ(okno.Label6->text(), Tekst(t0.addSecs(120)))      // counters say pages are left: the last page

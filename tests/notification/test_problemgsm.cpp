@@ -3,6 +3,7 @@
 // and the whole road from a SIM that is not ready on the simulated modem to the server, on a worker
 // thread that leaves the GUI thread free.
 
+#include "czekanie.h"
 #include "problemgsm.h"
 #include "serwersmtptestowy.h"
 #include "stanowiskopowiadomien.h"
@@ -78,7 +79,7 @@ TEST_F(ProblemGSMTest, SIMBezREADYWysylaPowiadomienieZWatkuRoboczego) {
     gsm.SprawdzPin();
     QElapsedTimer t;
     t.start();
-    while (!rozpoczeta && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!rozpoczeta && t.elapsed() < 30000) obrotCzekania(20);
     ASSERT_TRUE(rozpoczeta);
     EXPECT_TRUE(trwaPoPowrocie);
     EXPECT_EQ(sim.komendy(), std::vector<QByteArray>({"AT+CPIN?"}));

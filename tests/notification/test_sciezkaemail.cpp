@@ -4,6 +4,7 @@
 // to a loopback SMTP server over verified TLS with a login. With a CA that did not sign the server's
 // certificate nothing is delivered and the log says why.
 
+#include "czekanie.h"
 #include "stanowiskoprzyjecia.h"
 
 #include "serwersmtptestowy.h"
@@ -45,7 +46,7 @@ protected:
                            [&] { koniec = true; });
         QElapsedTimer t;
         t.start();
-        while (!koniec && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!koniec && t.elapsed() < 30000) obrotCzekania(10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 // Readable texts in the failure messages of the tests.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -31,9 +32,12 @@ protected:
     QString sciezka(const QString& nazwa) const { return QDir(folder_.path()).absoluteFilePath(nazwa); }
     QString polaczenie(const QString& nazwa) const { return QStringLiteral("embedded:") + sciezka(nazwa); }
 
-    // A new shipped main database, left open on `baza`.
+    // A new shipped main database, left open on `baza`: a copy of the database the script makes,
+    // which is made once per build.
     void utworzGlowna(PolaczenieBazy& baza, const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
-        Schemat::utworzBaze(baza, polaczenie(nazwa), Schemat::skryptBazyGlownej());
+        if (!WzorzecBazy::kopiuj(QStringLiteral("DATAnew.gdb"), Schemat::skryptBazyGlownej(), false, sciezka(nazwa)))
+            throw std::runtime_error("cannot copy the template of the main database");
+        baza.otworz(polaczenie(nazwa));
     }
 
     // A checked main database (the schema check already run) copied into this test's folder: the

@@ -3,6 +3,7 @@
 // logs in with his password and no other, a login name is never given twice, a password stays a hash
 // that is kept when unchanged and never shown, a user without a role gets the fewest rights, rows
 // numbered 0 or below stay untouched, and the program starts only with its access code.
+#include "czekanie.h"
 #include "administrator.h"
 #include "bazatestowa.h"
 #include "dmbazy.h"
@@ -298,7 +299,7 @@ TEST_F(Administracja, BazaNiedostepnaZamykaOkno) {
     EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("Brak dostępu do bazy")});
     QElapsedTimer t;
     t.start();
-    while (okno.isVisible() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (okno.isVisible() && t.elapsed() < 10000) obrotCzekania(50);
     EXPECT_FALSE(okno.isVisible());
     EXPECT_TRUE(okno.wiersze().isEmpty());
 }
