@@ -5,8 +5,8 @@
 // object with small read time-outs, a fixed clock, no waits in the cycle, and a receiver on the GUI
 // (test) thread that records every hand-over.
 
-#include "czekanie.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "komunikacja.h"
 #include "modelomnibloc.h"
 #include "modelprzewodowe.h"

@@ -4,10 +4,10 @@
 // run instead of being repeated for every sensor, and a sensor never read gets its transmission row
 // stamped with the failed read's time.
 
-#include "czekanie.h"
 #include "stanowiskoprzyjecia.h"
 
 #include "awariabazy.h"
+#include "czekanie.h"
 #include "harmonogram.h"
 
 using devsim::RodzajPrzewodowy;

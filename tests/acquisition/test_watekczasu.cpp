@@ -3,9 +3,9 @@
 // flag and opens the clock-difference window once; the scheduler starts no polling cycle while the
 // check talks to the devices; a network client only reads the flags.
 
-#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
+#include "czekanie.h"
 #include "harmonogram.h"
 #include "modelradio.h"
 #include "sprawdzanieczasu.h"

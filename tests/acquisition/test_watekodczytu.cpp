@@ -3,9 +3,9 @@
 // firmware query, network-client mode, single-sensor runs, a stop in the middle of a cycle and the
 // hand-over that gives up when the window closes.
 
-#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
+#include "czekanie.h"
 #include "ponowrnq020.h"
 
 using devsim::CzujnikPrzewodowyOmnibloc;

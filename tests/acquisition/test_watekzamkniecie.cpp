@@ -1,9 +1,9 @@
 // The scheduler with real polling threads: cycles follow each other through the end handler, and
 // closing the program in the middle of a cycle ends within a second after the exchange at hand.
 
-#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
+#include "czekanie.h"
 #include "harmonogram.h"
 
 #include <QTimer>

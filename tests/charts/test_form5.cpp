@@ -1,7 +1,7 @@
 // The two-chart window: random fill once shown, the selector's splitters choosing the detail range.
 
-#include "czekanie.h"
 #include "aplikacja_testowa.h"
+#include "czekanie.h"
 #include "form5.h"
 #include "komunikaty.h"
 

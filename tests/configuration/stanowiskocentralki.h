@@ -5,6 +5,7 @@
 
 #include "stanowiskokreatora.h"
 
+#include "komunikaty.h"
 #include "konfcentralka.h"
 #include "modelklempos.h"
 #include "modelkrd.h"
@@ -18,6 +19,9 @@
 #include "uslugilist.h"
 #include "wspolne.h"
 
+#include <QDialog>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -75,6 +79,22 @@ protected:
         o->Wczytaj(nr, tryb);
         o->FormShow();
         return o;
+    }
+    // The window as its show routine opens it (the dialog hook stands for the modal loop), shown
+    // offscreen; polling is resumed when it closes.
+    void wOknie(int nr, const std::function<void(TFKonfCentralka&)>& dzialaj) {
+        bool bylo = false;
+        UstawHakDialogow([&](QDialog& d) {
+            auto& o = dynamic_cast<TFKonfCentralka&>(d);
+            o.show();
+            dzialaj(o);
+            bylo = true;
+            return int(QDialog::Rejected);
+        });
+        PokazKonfiguracjeCentralki(nr, 1);
+        UstawHakDialogow(nullptr);
+        EXPECT_TRUE(bylo);
+        EXPECT_EQ(trwaWstrzymanie, 0);
     }
     QStringList zdarzenia() { return wiersze(QStringLiteral("select id_zdarzenia, opis, nr_usera from zdarzenia order by id_zdarzenia")); }
     void milczy() {

@@ -3,8 +3,8 @@
 // main data module on it, the communication object with short read time-outs, a fixed clock, boxes
 // answered and recorded, and helpers to wait for the wizard's timers.
 
-#include "czekanie.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "dmbazy.h"
 #include "komunikacja.h"
 #include "komunikaty.h"

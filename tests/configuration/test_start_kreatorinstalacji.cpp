@@ -3,9 +3,9 @@
 // as the operator's "Tak" would (without the question, removing the recorder it had half stored) and
 // then closes the program in order.
 
-#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
+#include "czekanie.h"
 #include "kreatorinstalacji.h"
 
 #include <QElapsedTimer>

@@ -68,20 +68,6 @@ protected:
         udp->wyczyscOdebrane();
         return r;
     }
-    void wOknie(int nr, const std::function<void(TFKonfCentralka&)>& dzialaj) {
-        bool bylo = false;
-        UstawHakDialogow([&](QDialog& d) {
-            auto& o = dynamic_cast<TFKonfCentralka&>(d);
-            o.show();
-            dzialaj(o);
-            bylo = true;
-            return int(QDialog::Rejected);
-        });
-        PokazKonfiguracjeCentralki(nr, 1);
-        UstawHakDialogow(nullptr);
-        EXPECT_TRUE(bylo);
-        EXPECT_EQ(trwaWstrzymanie, 0);
-    }
 
     std::unique_ptr<devsim::SymulatorUDP> udp;
 

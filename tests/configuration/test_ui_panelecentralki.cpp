@@ -5,12 +5,12 @@
 // set-points, the ZQ front panel, the Klempos and VIVO - VJ GSM window with its refused ninth number;
 // the polling hold and the refusal in network-client mode.
 
-#include "czekanie.h"
 #include "stanowiskokreatora.h"
 
 #include "alarmywcentralce.h"
 #include "blokgsmklempos.h"
 #include "crc16modbus.h"
+#include "czekanie.h"
 #include "dostepurzadzen.h"
 #include "gsmklempos.h"
 #include "modelklempos.h"

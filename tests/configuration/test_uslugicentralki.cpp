@@ -231,22 +231,6 @@ const QList<TypCentralki>& TypyCentralek() {
     return t;
 }
 
-// The window as its show routine opens it (the dialog hook stands for the modal loop), shown offscreen.
-void WOknie(Uslugi& u, int nr, const std::function<void(TFKonfCentralka&)>& dzialaj) {
-    bool bylo = false;
-    UstawHakDialogow([&](QDialog& d) {
-        auto& o = dynamic_cast<TFKonfCentralka&>(d);
-        o.show();
-        dzialaj(o);
-        bylo = true;
-        return int(QDialog::Rejected);
-    });
-    PokazKonfiguracjeCentralki(nr, 1);
-    UstawHakDialogow(nullptr);
-    EXPECT_TRUE(bylo);
-    EXPECT_EQ(u.trwaWstrzymanie, 0);
-}
-
 TEST_F(Uslugi, ZegarTestIWersjaKazdegoTypu) {
     for (const TypCentralki& t : TypyCentralek()) t.urzadzenie(*this);
     for (const TypCentralki& t : TypyCentralek()) {
@@ -258,7 +242,7 @@ TEST_F(Uslugi, ZegarTestIWersjaKazdegoTypu) {
         sql("delete from zdarzenia");
         komunikaty_.clear();
         Zegar::ustaw(teraz);
-        WOknie(*this, nr, [&](TFKonfCentralka& o) {
+        wOknie(nr, [&](TFKonfCentralka& o) {
             // What the window offers the type.
             EXPECT_EQ(o.PageControl1->isTabVisible(o.PageControl1->indexOf(o.TabCzas)), !t.odczytCzasu.isEmpty());
             EXPECT_EQ(o.SpeedButton6->isVisible() && o.SpeedButton6->isEnabled(), !t.test.isEmpty());
@@ -319,7 +303,7 @@ TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
         centralka(nr, t.typ, t.adres, QStringLiteral("C"), 0, 6, 1, t.nrSeryjny);
         sql("update centralki set roznica_czasu = 1 where nr_centralki = :n", {{"n", nr}});
         komunikaty_.clear();
-        WOknie(*this, nr, [&](TFKonfCentralka& o) {
+        wOknie(nr, [&](TFKonfCentralka& o) {
             milczy();
             sim.wyczyscOdebrane();
             // A failed read shows "." where the type has one, else keeps the last time shown.

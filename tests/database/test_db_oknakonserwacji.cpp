@@ -1,8 +1,8 @@
 // The maintenance windows offscreen on real embedded databases: the configuration backup window in
 // both directions (with the hold of polling around a restore and a failed backup left open), the
 // optimisation prompt, and a network client's wait window run by its own timers.
-#include "czekanie.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "dmbazy.h"
 #include "etykietalink.h"
 #include "komunikaty.h"

@@ -6,9 +6,9 @@
 // the test makes the same request the library's thread makes, for every signal. One test in a program
 // of its own, so that this connection is the first of the process.
 
-#include "czekanie.h"
 #include "bazatestowa.h"
 #include "blokstartowy.h"
+#include "czekanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

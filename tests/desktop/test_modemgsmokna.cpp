@@ -5,9 +5,9 @@
 // shows the time; the entries go back to their defaults with the objects; the modem and e-mail
 // settings commands stop and restart the driver and store what the windows return.
 
-#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
+#include "czekanie.h"
 #include "modemgsmokna.h"
 #include "oknokonfiguracjigsm.h"
 #include "oknoopcjipoczty.h"

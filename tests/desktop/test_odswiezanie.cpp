@@ -4,9 +4,9 @@
 // and the whole road from a simulated sensor through polling and the intake to the tile, with the
 // desktop kept in the user's row and the file.
 
-#include "czekanie.h"
 #include "stanowiskopulpitu.h"
 
+#include "czekanie.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "przepytywanieokna.h"

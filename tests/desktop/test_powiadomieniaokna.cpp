@@ -3,9 +3,9 @@
 // alarm row and writes the general list's task file with the window's mail settings; the window's
 // signaller timer drives the external signaller, and the entries go back to their defaults.
 
-#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
+#include "czekanie.h"
 #include "modelprzewodowe.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"

@@ -4,10 +4,10 @@
 // under running polling the status bar says so and the program reconnects by itself; a window's hold
 // on polling lasts until its last resume; open list queries survive the re-arm.
 
-#include "czekanie.h"
 #include "oknoglownetestowe.h"
 
 #include "awariabazy.h"
+#include "czekanie.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "przepytywanieokna.h"

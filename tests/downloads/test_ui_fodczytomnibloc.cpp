@@ -3,9 +3,9 @@
 // sample of the dump on the sensor the position rule gives with its alarm rows, door changes stored,
 // and the counters moved once every record is in; a store that fails moves no counter.
 
-#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
+#include "czekanie.h"
 #include "fodczytqvdl.h"
 #include "kluczstron.h"
 #include "komunikaty.h"

@@ -2,9 +2,9 @@
 // messages alone and their absence in a run over all controllers, "Stop" leaving the records in the
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
-#include "czekanie.h"
 #include "stanowiskoprzepytywania.h"
 
+#include "czekanie.h"
 #include "fodczytqvdl.h"
 #include "komendykrd.h"
 #include "komunikaty.h"

@@ -1,8 +1,8 @@
 // The download progress window offscreen on a real database: empty values without a header row, the
 // dates of pages that another connection commits shown at the window's next tick, and the caption.
 
-#include "czekanie.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "dmwatek.h"
 #include "fposteprejestracji.h"
 #include "kluczstron.h"

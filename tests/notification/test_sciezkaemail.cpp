@@ -4,9 +4,9 @@
 // to a loopback SMTP server over verified TLS with a login. With a CA that did not sign the server's
 // certificate nothing is delivered and the log says why.
 
-#include "czekanie.h"
 #include "stanowiskoprzyjecia.h"
 
+#include "czekanie.h"
 #include "serwersmtptestowy.h"
 #include "silnikpowiadomien.h"
 #include "wierszebazy.h"

@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-inline void obrotCzekania(int msZdarzen = 10) {
+inline void obrotCzekania(int msZdarzen) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, msZdarzen);
     QThread::msleep(1);
 }

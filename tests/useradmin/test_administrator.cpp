@@ -3,9 +3,9 @@
 // logs in with his password and no other, a login name is never given twice, a password stays a hash
 // that is kept when unchanged and never shown, a user without a role gets the fewest rights, rows
 // numbered 0 or below stay untouched, and the program starts only with its access code.
-#include "czekanie.h"
 #include "administrator.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "dmbazy.h"
 #include "haslauzytkownikow.h"
 #include "komunikaty.h"
