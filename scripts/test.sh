@@ -28,6 +28,17 @@ cpu_now() {
   cpu=$(awk 'END { n = split($0, a, /[ ms]+/); s = 0
     for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1]; printf "%d", s }' "$cpu_file")
 }
+# The output of the tests a ctest log reports failed, each cut to its first lines, then the list:
+# printed last, so that the end of a long log shows why a stage failed.
+failures() {
+  awk '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { p = ($0 ~ /\*\*\*|Failed|Exception|Timeout/ && $0 !~ /Passed|Skipped/); n = 0 }
+    /^ +Start +[0-9]+: / { p = 0 }
+    /^The following tests FAILED:/ { p = 0 }
+    p && n++ < 60 { print substr($0, 1, 300) }
+  ' "$1"
+  sed -n '/^The following tests FAILED:/,$p' "$1" | grep -v "(Skipped)" || true
+}
 start_all=$SECONDS
 stage_start=$SECONDS
 stage_cpu=0
@@ -70,7 +81,7 @@ ninja -C build-asan -j"$jobs" > /dev/null
 stage "AddressSanitizer/UBSan tests"
 # Like the main suite, these tests spend much of their time waiting: two per core.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$((jobs * 2))" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
-  || { cat build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
+  || { failures build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
 stage "ThreadSanitizer build"
@@ -79,7 +90,7 @@ ninja -C build-tsan -j"$jobs" > /dev/null
 stage "ThreadSanitizer tests"
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$jobs" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
-  || { cat build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
+  || { failures build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 
 stage "fuzz runs"
@@ -108,6 +119,7 @@ stage "main suite"
 status=0
 (cd build && ctest -j"$((jobs * 2))" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
 summary
+[ "$status" -eq 0 ] || failures build/ctest.log
 # The suite's own closing line comes last.
 grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
 exit $status

@@ -67,14 +67,16 @@ inline QCoreApplication& Aplikacja() {
 
 class StanowiskoPrzepytywania : public BazaTestowa {
 protected:
-    static constexpr int S = 60;  // "timeoutStand": a silent device costs S ms per try
+    // "timeoutStand": an answer ends the read as soon as it is whole, so a long time-out costs nothing
+    // while the devices answer, and a loaded machine's late answer is not taken for silence.
+    static constexpr int CzasOdczytu = 1000;
 
     void SetUp() override {
         Aplikacja();
         BazaTestowa::SetUp();
         kopiujSprawdzonaBaze();
         baza.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
-        Ustawienia().timeoutStand = S;
+        Ustawienia().timeoutStand = CzasOdczytu;
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -23,13 +24,14 @@ protected:
         BazaTestowa::TearDown();
     }
 
-    // A stub program: appends "folder|[arg][arg]" to "<name>.log" beside itself.
+    // A stub program: appends "folder|[arg][arg]" to "<name>.log" beside itself. It is written beside
+    // and renamed into place, so that a stub started a moment earlier never sees its file truncated.
     void stub(const QString& nazwa) {
-        QFile f(sciezka(nazwa));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QSaveFile f(sciezka(nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\n{ printf '%s|' \"$(pwd)\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } >> \"$0.log\"\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(f.commit());
+        ASSERT_TRUE(QFile::setPermissions(sciezka(nazwa), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     // The lines a stub recorded, once there are n of them (generous bound for a loaded machine).
     QStringList zapisy(const QString& nazwa, int n) {
@@ -83,7 +85,7 @@ TEST_F(KonserwacjaTest, HourlyCheckRunsTheBackupTheNightOptimisationOrThePrompt)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         if (p.mendwell)
-            stub("mendwell");
+            ASSERT_NO_FATAL_FAILURE(stub("mendwell"));
         else
             QFile::remove(sciezka("mendwell"));
         naprawa(D - p.kopia, D - p.optymalizacja, D);
@@ -113,8 +115,8 @@ TEST_F(KonserwacjaTest, HourlyCheckRunsTheBackupTheNightOptimisationOrThePrompt)
 }
 
 TEST_F(KonserwacjaTest, MonthlyArchiveStartsWhenDueAfterFortyFiveMinutes) {
-    stub("mendwell");
-    stub("hoardkit");
+    ASSERT_NO_FATAL_FAILURE(stub("mendwell"));
+    ASSERT_NO_FATAL_FAILURE(stub("hoardkit"));
     struct Przypadek {
         const char* opis;
         int aktywne;

@@ -1,6 +1,7 @@
 #pragma once
 // Test bench of the wired families: the device simulator with the wired-device model on a
-// pseudo-terminal mapped to COM1, a communication object, small read time-outs and a fixed clock.
+// pseudo-terminal mapped to COM1, a communication object, a fixed clock, and read time-outs that are
+// long while the device answers and short where a test makes it keep silent.
 
 #include "komunikacja.h"
 #include "ponawianie.h"
@@ -18,9 +19,13 @@ class StanowiskoPrzewodowe : public ::testing::Test {
 protected:
     // S ("timeoutStand") for the tests: a silent device costs S ms per try.
     static constexpr int S = 60;
+    // The read time-out while the device answers: an answer ends the read as soon as it is whole, so a
+    // long time-out costs nothing, and a loaded machine's late answer is neither taken for silence nor
+    // read as the answer to the next try.
+    static constexpr int Cierpliwie = 1000;
 
     void SetUp() override {
-        Ustawienia().timeoutStand = S;
+        Ustawienia().timeoutStand = Cierpliwie;
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom = std::make_unique<TFkomunikacja>();
@@ -45,8 +50,19 @@ protected:
         f();
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     }
+    // Silence is waited out `czasCiszy` ms per try (S unless a bench needs longer), for the entry points
+    // (which read the setting at each call) and for the commands called on `kom` directly (which read
+    // its port).
+    void KrotkiCzasOdczytu() { czasOdczytu(czasCiszy); }
+    // Back to the long read time-out once the device answers again.
+    void DlugiCzasOdczytu() { czasOdczytu(Cierpliwie); }
+    void czasOdczytu(int ms) {
+        Ustawienia().timeoutStand = ms;
+        kom->UstawParametry();
+    }
     // The device keeps silent on the next n requests.
     void Milczy(int n) {
+        KrotkiCzasOdczytu();
         sim.nastepneOdpowiedzi(n, [](devsim::Odpowiedz& o) { o.cisza = true; });
     }
     // The next n answers carry a damaged CRC.
@@ -58,18 +74,12 @@ protected:
     // first try with the group's read time-out left in the port; damaged answers costing every try and
     // its pause (the last result returned); a silent device costing every read time-out; a bad answer
     // followed by a good one.
-    // Where the device answers, a long read time-out costs nothing, and a loaded machine's late answer
-    // is not taken for silence.
-    static void OdpowiedzBezPospiechu() { Ustawienia().timeoutStand = 1000; }
-
     void PierwszaProbaUdana(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
-        OdpowiedzBezPospiechu();
         EXPECT_EQ(wywolaj(), Kod::OK);
         EXPECT_EQ(sim.odebrane().size(), 1u);
         EXPECT_EQ(kom->ComPort1.stalaOdczytu, CzasOdczytuReguly(g, Ustawienia().timeoutStand));
     }
     int UszkodzoneOdpowiedzi(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
-        OdpowiedzBezPospiechu();
         ZlyCRC(10);
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
@@ -90,7 +100,6 @@ protected:
         EXPECT_LT(ms, minimum + 3000);
     }
     void ZlaOdpowiedzPotemDobra(const std::function<int()>& wywolaj, const GrupaPonawiania& g) {
-        OdpowiedzBezPospiechu();
         ZlyCRC(1);
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
@@ -104,6 +113,7 @@ protected:
     std::shared_ptr<devsim::ModelPrzewodowe> model;
     std::unique_ptr<TFkomunikacja> kom;
     TParamTrans trans{0, 6, 0, 0};
+    int czasCiszy = S;
 };
 
 // One entry point of a family, called with the transmission parameters its test gives.

@@ -13,6 +13,7 @@ protected:
 
     void SetUp() override {
         StanowiskoPrzewodowe::SetUp();
+        czasCiszy = SRej;
         Ustawienia().timeoutStand = SRej;
         kom->UstawParametry();  // commands called without an entry point read the template port
         krd = std::make_shared<devsim::ModelKRD>();

@@ -145,8 +145,10 @@ TEST_F(StanowiskoOmnibloc, IdentyfikacjaPodkomendaWedlugTypuSterownika) {
 
     // A PAVONA PLUS is asked with 0xAB; an Omnibloc does not answer that.
     sim.wyczyscOdebrane();
+    KrotkiCzasOdczytu();
     EXPECT_EQ(OdczytajSoftOmniblocPonow(wersja, seryjny, Adres, trans, 14), Kod::BrakOdpowiedzi);
     EXPECT_EQ(sim.odebrane().front(), ZbudujRamke(Adres, 'J', 0xAB));
+    DlugiCzasOdczytu();
     omni->zmien([](StanOmnibloc& s) { s.typ = 14; s.numerSeryjny = 77; });
     EXPECT_EQ(OdczytajSoftOmniblocPonow(wersja, seryjny, Adres, trans, 14), Kod::OK);
     EXPECT_EQ(seryjny, 77u);
@@ -177,7 +179,7 @@ TEST_F(StanowiskoOmnibloc, NumerRejestracjiRekordISektor) {
     EXPECT_EQ(OdczytajSektorCentralkiOmniblocPonow(r, 0x1FFFFF, Adres, trans), Kod::OK);
     EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(Adres, 'F', 0x60, ZHex("001FFFFF")));
     EXPECT_EQ(r, devsim::WzorSektora(0x1FFFFF));
-    EXPECT_EQ(kom->ComPort1.stalaOdczytu, 2 * S);
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, 2 * Cierpliwie);
 }
 
 TEST_F(StanowiskoOmnibloc, ZegarZOdpowiedziIZlaData) {
@@ -205,6 +207,7 @@ TEST_F(StanowiskoOmnibloc, AlarmyCzujnikaPrzewodowegoCzteryRamkiGraniceOdNizszeg
 
     // The delay frame fails: its result comes back, and no limit frame is ever sent.
     sim.wyczyscOdebrane();
+    KrotkiCzasOdczytu();
     sim.dodajRegule({devsim::ZaczynaSieOd(ZHex("034729")),
                      [](const QByteArray&) { devsim::Odpowiedz o; o.cisza = true; return o; }, -1});
     EXPECT_EQ(ZapiszAlarmyOmniblocPonow(1, true, true, 5, 1, 1, 1, 1, Adres, trans), Kod::BrakOdpowiedzi);

@@ -386,6 +386,7 @@ TEST_F(StanowiskoZQ, BlokKrotszyNizPoleDlugosciNieWychodzi) {
 }
 
 TEST_F(StanowiskoZQ, RejestratorOInnymNumerzeSeryjnymMilczy) {
+    KrotkiCzasOdczytu();
     TDaneQVT d;
     EXPECT_EQ(OdczytajCzujnikZQ(*kom, d, AdresZQ, 3, Seryjny + 1, trans), Kod::BrakOdpowiedzi);
     EXPECT_EQ(OdczytajCzujnikZQ(*kom, d, AdresZQ, 3, Seryjny + 0x10000, trans), Kod::OK);  // only 16 bits travel
