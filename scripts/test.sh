@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 jobs="$(nproc)"
+# Tests mostly wait (time-outs of silent devices, timers of windows), so they run two per core, but
+# never more than 32 at once: beyond that a large machine gains little, while each test still spawns
+# its threads, pseudo-terminals and databases, and its timing margins shrink.
+test_jobs=$((jobs * 2))
+[ "$test_jobs" -le 32 ] || test_jobs=32
 
 # Processor seconds (user and system) of the finished child processes so far, in $cpu: with the
 # wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
@@ -79,8 +84,7 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
 ninja -C build-asan -j"$jobs" > /dev/null
 stage "AddressSanitizer/UBSan tests"
-# Like the main suite, these tests spend much of their time waiting: two per core.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$((jobs * 2))" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
   || { failures build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
 
@@ -88,8 +92,9 @@ stage "ThreadSanitizer build"
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
 ninja -C build-tsan -j"$jobs" > /dev/null
 stage "ThreadSanitizer tests"
+# Busy rather than waiting: one per core.
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
-  ctest -j"$jobs" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
+  ctest -j"$((test_jobs / 2))" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
   || { failures build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 
@@ -114,10 +119,8 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2
   || { echo "fuzz runs failed"; exit 1; }
 
 stage "main suite"
-# Half of the suite's time is spent waiting (time-outs of silent devices, timers of windows), so it runs
-# two tests per core.
 status=0
-(cd build && ctest -j"$((jobs * 2))" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
+(cd build && ctest -j"$test_jobs" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
 summary
 [ "$status" -eq 0 ] || failures build/ctest.log
 # The suite's own closing line comes last.
