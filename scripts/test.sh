@@ -37,7 +37,7 @@ cpu_now() {
 # printed last, so that the end of a long log shows why a stage failed.
 failures() {
   awk '
-    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { p = ($0 ~ /\*\*\*|Failed|Exception|Timeout/ && $0 !~ /Passed|Skipped/); n = 0 }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { p = /\*\*\*/ && !/\*\*\*Skipped/; n = 0 }
     /^ +Start +[0-9]+: / { p = 0 }
     /^The following tests FAILED:/ { p = 0 }
     p && n++ < 60 { print substr($0, 1, 300) }

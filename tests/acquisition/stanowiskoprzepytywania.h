@@ -19,7 +19,6 @@
 #include "zegar.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -142,9 +141,7 @@ protected:
         bool koniec = false;
         TMyThread::Uruchom(wszystkie, tryb, nr, polaczenie(QStringLiteral("DATAnew.gdb")), odbior, *most, stan,
                            [&] { koniec = true; });
-        QElapsedTimer t;
-        t.start();
-        while (!koniec && t.elapsed() < maxMs) obrotCzekania(10);
+        czekajAz([&] { return koniec; }, maxMs, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

@@ -77,10 +77,7 @@ protected:
         if (!h->Zegarglowny.Enabled) return false;
         h->ZegarglownyTimer();
         if (!h->JestWatek) return false;
-        QElapsedTimer t;
-        t.start();
-        while (!h->TimerKoniecWatku.Enabled && t.elapsed() < 30000)
-            obrotCzekania(10);
+        czekajAz([&] { return h->TimerKoniecWatku.Enabled; }, 30000, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!h->TimerKoniecWatku.Enabled) return false;
         h->TimerKoniecWatkuTimer();

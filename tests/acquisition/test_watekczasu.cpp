@@ -55,10 +55,7 @@ protected:
         h->JestWatek = false;  // the previous cycle has ended
         h->NastepneSprawdzenieCzasuWCentralkach = QDateTime();
         h->ZegarglownyTimer();
-        QElapsedTimer t;
-        t.start();
-        while (spr->trwa() && t.elapsed() < 120000) obrotCzekania(10);
-        return !spr->trwa();
+        return czekajAz([&] { return !spr->trwa(); }, 120000, 10);
     }
     QStringList flagi() {
         TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
@@ -94,10 +91,7 @@ TEST_F(CzasCentralek, ClockOffBeyondTheAllowedDifferenceIsSetAndAFailedSetOpensT
     EXPECT_EQ(uslugi.watkow, 0);
     h->ZegarglownyTimer();
     EXPECT_EQ(uslugi.watkow, 0);
-    QElapsedTimer t;
-    t.start();
-    while (spr->trwa() && t.elapsed() < 120000) obrotCzekania(10);
-    ASSERT_FALSE(spr->trwa());
+    ASSERT_TRUE(czekajAz([&] { return !spr->trwa(); }, 120000, 10));
     EXPECT_FALSE(h->JestSprawdzanieCzasu);
     EXPECT_EQ(uslugi.watkow, 1) << "the cycle follows the check";
 

@@ -358,10 +358,7 @@ TEST_F(Watek, AStopInTheMiddleOfACycleEndsItAfterTheCurrentSensor) {
     };
     watek = TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), odbior, *most, stan,
                                [&] { koniec = true; });
-    QElapsedTimer t;
-    t.start();
-    while (!koniec && t.elapsed() < 10000) obrotCzekania(10);
-    ASSERT_TRUE(koniec);
+    ASSERT_TRUE(czekajAz([&] { return koniec; }, 10000, 10));
     EXPECT_EQ(odbior.lista.size(), 2u);
     EXPECT_EQ(zadaniaDo(1), 2);
 }

@@ -21,9 +21,7 @@ protected:
         bool koniec = false;
         TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), *odbiorDb, *most, stan,
                            [&] { koniec = true; });
-        QElapsedTimer t;
-        t.start();
-        while (!koniec && t.elapsed() < 20000) obrotCzekania(10);
+        czekajAz([&] { return koniec; }, 20000, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

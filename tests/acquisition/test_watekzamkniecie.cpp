@@ -48,11 +48,7 @@ protected:
         h.reset();
         StanowiskoPrzepytywania::TearDown();
     }
-    void petla(const std::function<bool()>& warunek, int maxMs = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < maxMs) obrotCzekania(10);
-    }
+    void petla(const std::function<bool()>& warunek, int maxMs = 10000) { czekajAz(warunek, maxMs, 10); }
     std::unique_ptr<UslugiOkna> uslugi;
     std::unique_ptr<Harmonogram> h;
 };

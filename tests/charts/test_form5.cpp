@@ -5,7 +5,6 @@
 #include "form5.h"
 #include "komunikaty.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitter>
@@ -25,9 +24,7 @@ void pokaz(std::function<void(TForm5&)> w) {
         if (!o) return int(QDialog::Rejected);
         o->resize(900, 700);
         o->show();
-        QElapsedTimer t;
-        t.start();
-        while (o->ChartCaly->graph(0)->dataCount() == 0 && t.elapsed() < 20000) obrotCzekania(50);
+        czekajAz([&] { return o->ChartCaly->graph(0)->dataCount() != 0; }, 20000, 50);
         w(*o);
         return int(QDialog::Rejected);
     });

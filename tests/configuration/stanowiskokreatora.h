@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <memory>
@@ -89,15 +88,7 @@ protected:
     }
 
     // Processes events until the condition holds; false after the bound (a guard against hangs only).
-    static bool czekaj(const std::function<bool()>& warunek, int msMax = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek()) {
-            if (t.elapsed() > msMax) return false;
-            obrotCzekania(20);
-        }
-        return true;
-    }
+    static bool czekaj(const std::function<bool()>& warunek, int msMax = 60000) { return czekajAz(warunek, msMax); }
 
     const QDateTime teraz{QDate(2024, 6, 10), QTime(8, 30, 0)};
     std::unique_ptr<TFkomunikacja> kom_;

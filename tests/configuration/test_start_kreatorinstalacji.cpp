@@ -8,7 +8,6 @@
 #include "czekanie.h"
 #include "kreatorinstalacji.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -53,9 +52,7 @@ TEST_F(KreatorNaStarcie, SygnalZatrzymaniaKonczyKreatorBezPytaniaIZamykaProgram)
         EXPECT_EQ(q.pole(0).toInt(), 0);
     }
 
-    QElapsedTimer t;
-    t.start();
-    while (koniec.count() == 0 && t.elapsed() < 20000) obrotCzekania(20);
+    czekajAz([&] { return koniec.count() != 0; }, 20000);
     EXPECT_EQ(koniec.count(), 1);
     EXPECT_TRUE(pytania_.isEmpty()) << pytania_.join('|').toStdString();
     EXPECT_EQ(o.ustawienia.PierwszyStartPoinstalacji, 1);

@@ -32,7 +32,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,11 +104,7 @@ protected:
             if (z.size() > 2 && z[1] == funkcja && (podkomenda < 0 || uint8_t(z[2]) == podkomenda)) w.push_back(z);
         return w;
     }
-    static void Bezczynnie(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) obrotCzekania(10);
-    }
+    static void Bezczynnie(int ms) { czekajAz([] { return false; }, ms, 10); }
 
     Symulator sim;
     std::shared_ptr<ModelPrzewodowe> przew;

@@ -11,7 +11,6 @@
 #include "czekanie.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <ibase.h>
 
 #include <atomic>
@@ -50,12 +49,7 @@ TEST_F(Sygnaly, ObslugaProgramuDzialaASilnikNieZamykaSieSam) {
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &biezaca), 0);
     EXPECT_NE(reinterpret_cast<void*>(biezaca.sa_handler), reinterpret_cast<void*>(SIG_DFL));
 
-    const auto czekaj = [](auto&& warunek) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < 20000) obrotCzekania(20);
-        return warunek();
-    };
+    const auto czekaj = [](auto&& warunek) { return czekajAz(warunek, 20000); };
     struct Przypadek {
         int sygnal;
         bool silnikProsi;  // the library asks its engine to shut down on this one

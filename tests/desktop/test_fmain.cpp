@@ -527,9 +527,7 @@ TEST_F(OknoGlowne, ZamkniecieNaSygnalBezPytaniaPoPowrocieOknaModalnego) {
     EXPECT_EQ(koniec.count(), 0);
     EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
 
-    QElapsedTimer t;
-    t.start();
-    while (koniec.count() == 0 && t.elapsed() < 10000) obrotCzekania(20);
+    czekajAz([&] { return koniec.count() != 0; }, 10000);
     EXPECT_EQ(koniec.count(), 1);
     EXPECT_TRUE(pytania_.isEmpty()) << pytania_.join('|').toStdString();
     EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());

@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,10 +47,7 @@ protected:
     }
     template <class F>
     bool czekaj(F&& warunek, int msMax = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
-        return warunek();
+        return czekajAz(warunek, msMax);
     }
     void uruchom(TFMain& o) {
         przepytywanie = std::make_unique<PrzepytywanieOkna>(o, *DMbazy, *dmbazy2);

@@ -14,7 +14,6 @@
 #include "ustawieniaprotokolu.h"
 #include "zegar.h"
 
-#include <QElapsedTimer>
 
 namespace {
 const QDate Dzien(2026, 3, 2);
@@ -252,10 +251,7 @@ protected:
     }
     template <class F>
     bool czekaj(F&& warunek, int msMax = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
-        return warunek();
+        return czekajAz(warunek, msMax);
     }
     void temperatura(int adres, double t) {
         model->zmien(adres, [t](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = int16_t(t * 10); });

@@ -15,7 +15,6 @@
 #include "wierszebazy.h"
 #include "zadanieemail.h"
 
-#include <QElapsedTimer>
 
 namespace {
 class PowiadomieniaWOknie : public OknoGlowne {
@@ -44,10 +43,7 @@ protected:
     }
     template <class F>
     bool czekaj(F&& warunek, int msMax = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
-        return warunek();
+        return czekajAz(warunek, msMax);
     }
     QStringList wiersze(const QString& sql) {
         PolaczenieBazy b;

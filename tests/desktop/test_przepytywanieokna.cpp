@@ -16,7 +16,6 @@
 #include "watekodczytu.h"
 #include "wierszebazy.h"
 
-#include <QElapsedTimer>
 
 namespace {
 class PrzepytywanieWOknie : public OknoGlowne {
@@ -84,10 +83,7 @@ protected:
     bool bezCyklu(TFMain& o) { return o.iloscwatkow == 0 && !o.JestWatek && !o.TimerKoniecWatku->isActive(); }
     template <class F>
     bool czekaj(F&& warunek, int msMax = 15000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek() && t.elapsed() < msMax) obrotCzekania(20);
-        return warunek();
+        return czekajAz(warunek, msMax);
     }
 
     devsim::Symulator sim;

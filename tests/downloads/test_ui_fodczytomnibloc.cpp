@@ -98,13 +98,7 @@ protected:
     // Shows the window and serves its events until it closed (false after maxMs).
     bool CzekajNaZamkniecie(TFOdczytQVDL& okno, int maxMs = 120000) {
         okno.show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < maxMs) {
-            obrotCzekania(10);
-            if (!okno.isVisible()) return true;
-        }
-        return false;
+        return czekajAz([&] { return !okno.isVisible(); }, maxMs, 10);
     }
     QStringList wiersze(const QString& zapytanie) {
         TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
@@ -193,9 +187,7 @@ TEST_F(OknoOmnibloc, AStoreThatFailsLeavesTheCounters) {
                        "exception BLOKADA_ZATWIERDZENIA; end"));
     TFOdczytQVDL okno({1}, true, false, polaczenie(QStringLiteral("DATAnew.gdb")));
     okno.show();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 120000 && komunikaty.isEmpty()) obrotCzekania(10);
+    czekajAz([&] { return !komunikaty.isEmpty(); }, 120000, 10);
     okno.ZamknijClick();
     EXPECT_EQ(komunikaty, QStringList{"UWAGA! Brak komunkacji z centralką"});
     EXPECT_EQ(wiersze(QStringLiteral("select distinct NR_STRONY, AKTUALNA_STRONA from CZUJNIKI")), QStringList{"100/100"});

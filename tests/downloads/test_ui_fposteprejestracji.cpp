@@ -10,7 +10,6 @@
 #include "zegar.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 
@@ -83,10 +82,7 @@ TEST_F(OknoPostepu, ShowsPagesCommittedByAnotherConnectionAtItsNextTick) {
     }
     dm.ZamknijBaze();
 
-    QElapsedTimer t;
-    t.start();
-    while (okno.Label2->text() == QStringLiteral("Brak danych") && t.elapsed() < 30000)
-        obrotCzekania(50);
+    czekajAz([&] { return okno.Label2->text() != QStringLiteral("Brak danych"); }, 30000, 50);
     EXPECT_EQ(okno.Label2->text(), Tekst(t0.addSecs(3600)));  // the controller's header row
     EXPECT_EQ(okno.Label4->text(), Tekst(t0));                 // the first stored reading
     EXPECT_EQ(okno.Label6->text(), Tekst(t0.addSecs(120)))      // counters say pages are left: the last page

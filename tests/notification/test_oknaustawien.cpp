@@ -4,6 +4,7 @@
 // cancel; the e-mail window's port switch, save and test task file; and the chooser of networked
 // recorders, reading the recorder's SMS settings image from the device simulator.
 
+#include "czekanie.h"
 #include "modelomnibloc.h"
 #include "oknokonfiguracjigsm.h"
 #include "oknoopcjigsmcentrali.h"
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -27,7 +27,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -47,16 +46,7 @@ protected:
         WyczyscMapePortow();
         StanowiskoPowiadomien::TearDown();
     }
-    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek()) {
-            if (t.elapsed() > msMax) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) { return czekajAz(warunek, msMax, 5); }
     QStringList info;
 };
 

@@ -11,7 +11,6 @@
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 
-#include <QElapsedTimer>
 
 namespace {
 class ProblemGSMTest : public StanowiskoPowiadomien {
@@ -77,10 +76,7 @@ TEST_F(ProblemGSMTest, SIMBezREADYWysylaPowiadomienieZWatkuRoboczego) {
         trwaPoPowrocie = wysylka.trwa();
     };
     gsm.SprawdzPin();
-    QElapsedTimer t;
-    t.start();
-    while (!rozpoczeta && t.elapsed() < 30000) obrotCzekania(20);
-    ASSERT_TRUE(rozpoczeta);
+    ASSERT_TRUE(czekajAz([&] { return rozpoczeta; }, 30000));
     EXPECT_TRUE(trwaPoPowrocie);
     EXPECT_EQ(sim.komendy(), std::vector<QByteArray>({"AT+CPIN?"}));
     // A second failure while the first notice is on its way sends nothing more.

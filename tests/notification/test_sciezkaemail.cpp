@@ -44,9 +44,7 @@ protected:
         bool koniec = false;
         TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), *odbiorDb, *most, stan,
                            [&] { koniec = true; });
-        QElapsedTimer t;
-        t.start();
-        while (!koniec && t.elapsed() < 30000) obrotCzekania(10);
+        czekajAz([&] { return koniec; }, 30000, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return koniec;
     }

@@ -3,13 +3,13 @@
 // reset at midnight, no prompt, a text that says "OK", a rejected order behind which others go on,
 // refused numbers, and the SIM check.
 
+#include "czekanie.h"
 #include "stanowiskopowiadomien.h"
 #include "sterownikgsm.h"
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <thread>
@@ -60,16 +60,7 @@ protected:
     }
 
     // Runs the GUI loop until the condition holds; the bound only guards against a hang.
-    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek()) {
-            if (t.elapsed() > msMax) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) { return czekajAz(warunek, msMax, 5); }
     // One pump step and the whole dialogue it starts.
     void krok() {
         gsm->TimerSprawdzanieTimer();

@@ -2,16 +2,15 @@
 // sensor's last reading, and the whole road against the modem simulator on a real pseudo-terminal:
 // a known number gets its answer as an SMS and the query is deleted; a stranger gets nothing.
 
+#include "czekanie.h"
 #include "stanowiskopowiadomien.h"
 #include "sterownikgsm.h"
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "zapytaniasms.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -104,16 +103,7 @@ protected:
         gsm->interwaly.zakonczProces = 20;
         gsm->AnalizujPytaniePrzezSMS = [this](const QString& odp) { AnalizujPytaniePrzezSMS(*dm, kolejka, odp); };
     }
-    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) {
-        QElapsedTimer t;
-        t.start();
-        while (!warunek()) {
-            if (t.elapsed() > msMax) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) { return czekajAz(warunek, msMax, 5); }
     void krok() {
         gsm->TimerSprawdzanieTimer();
         ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop; }));

@@ -14,8 +14,7 @@ protected:
     void SetUp() override {
         StanowiskoPrzewodowe::SetUp();
         czasCiszy = SRej;
-        Ustawienia().timeoutStand = SRej;
-        kom->UstawParametry();  // commands called without an entry point read the template port
+        czasOdczytu(SRej);  // commands called without an entry point read the template port
         krd = std::make_shared<devsim::ModelKRD>();
         rej = std::make_shared<devsim::ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(

@@ -35,7 +35,7 @@ protected:
     // A new shipped main database, left open on `baza`: a copy of the database the script makes,
     // which is made once per build.
     void utworzGlowna(PolaczenieBazy& baza, const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
-        if (!WzorzecBazy::kopiuj(QStringLiteral("DATAnew.gdb"), Schemat::skryptBazyGlownej(), false, sciezka(nazwa)))
+        if (!WzorzecBazy::kopiuj(QLatin1String(Schemat::NazwaBazyGlownej), Schemat::skryptBazyGlownej(), false, sciezka(nazwa)))
             throw std::runtime_error("cannot copy the template of the main database");
         baza.otworz(polaczenie(nazwa));
     }
@@ -43,7 +43,7 @@ protected:
     // A checked main database (the schema check already run) copied into this test's folder: the
     // check runs once per build on a template.
     void kopiujSprawdzonaBaze(const QString& nazwa = QStringLiteral("DATAnew.gdb")) {
-        ASSERT_TRUE(WzorzecBazy::kopiuj(QStringLiteral("DATAnew.gdb"), Schemat::skryptBazyGlownej(), true, sciezka(nazwa)));
+        ASSERT_TRUE(WzorzecBazy::kopiuj(QLatin1String(Schemat::NazwaBazyGlownej), Schemat::skryptBazyGlownej(), true, sciezka(nazwa)));
     }
 
     // The first value of a one-row select, or a null QVariant when there is no row.

@@ -1,13 +1,27 @@
 #pragma once
-// One turn of a test's wait loop: the events that are due, then a pause of a millisecond. Without the
-// pause a waiting test spins and takes a whole processor from the threads it waits for and from the
-// tests running beside it.
+// A test's wait for a thread, a timer or a window: turns of the event loop, each the events that are
+// due and then a pause of a millisecond. Without the pause a waiting test spins and takes a whole
+// processor from the threads it waits for and from the tests running beside it.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
 inline void obrotCzekania(int msZdarzen) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, msZdarzen);
     QThread::msleep(1);
+}
+
+// Turns until `warunek` holds or `msMax` ms have passed (a bound that only guards against a hang);
+// whether it holds.
+template <class Warunek>
+bool czekajAz(Warunek&& warunek, int msMax, int msZdarzen = 20) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() >= msMax) return false;
+        obrotCzekania(msZdarzen);
+    }
+    return true;
 }

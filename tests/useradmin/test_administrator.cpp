@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -297,9 +296,7 @@ TEST_F(Administracja, BazaNiedostepnaZamykaOkno) {
     okno.show();
     EXPECT_FALSE(okno.OtworzBaze(polaczenie("brak.gdb")));
     EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("Brak dostępu do bazy")});
-    QElapsedTimer t;
-    t.start();
-    while (okno.isVisible() && t.elapsed() < 10000) obrotCzekania(50);
+    czekajAz([&] { return !okno.isVisible(); }, 10000, 50);
     EXPECT_FALSE(okno.isVisible());
     EXPECT_TRUE(okno.wiersze().isEmpty());
 }
