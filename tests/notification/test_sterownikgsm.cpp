@@ -61,6 +61,11 @@ protected:
 
     // Runs the GUI loop until the condition holds; the bound only guards against a hang.
     bool czekaj(const std::function<bool()>& warunek, int msMax = 30000) { return czekajAz(warunek, msMax, 5); }
+    // The simulator reads the line on its own thread: bytes the driver wrote just before it closed
+    // the port (the ESC of a time-out) may not have been taken yet when the step ends.
+    bool modemOdebralNaKoncu(const QByteArray& koniec) {
+        return czekaj([&] { return sim->odebraneBajty().endsWith(koniec); }, 10000);
+    }
     // One pump step and the whole dialogue it starts.
     void krok() {
         gsm->TimerSprawdzanieTimer();
@@ -178,8 +183,8 @@ TEST_F(SterownikGSM, BrakMonituDajeESCIRozkazWracaPrzyNastepnymKroku) {
     sim->ustawUsterki(u);
     rozkaz("600100001", "alarm");
     krok();
-    EXPECT_TRUE(sim->odebraneBajty().endsWith("AT+CMGS=\"600100001\"\r\x1B"));
-    EXPECT_EQ(sim->anulowane(), 1);
+    EXPECT_TRUE(modemOdebralNaKoncu("AT+CMGS=\"600100001\"\r\x1B"));
+    EXPECT_TRUE(czekaj([this] { return sim->anulowane() == 1; }, 10000));
     EXPECT_TRUE(sim->wyslane().empty());
     ASSERT_EQ(kolejka.rozkazy().size(), 1u);
     EXPECT_TRUE(potwierdzenia.isEmpty());
@@ -195,7 +200,7 @@ TEST_F(SterownikGSM, WynikBezOKPoCMGSDajeESCIRozkazZostaje) {
     sim->ustawUsterki(u);
     rozkaz("600100001", "alarm");
     krok();
-    EXPECT_TRUE(sim->odebraneBajty().endsWith("alarm\x1A\x1B"));
+    EXPECT_TRUE(modemOdebralNaKoncu("alarm\x1A\x1B"));
     EXPECT_EQ(kolejka.rozkazy().size(), 1u);
     EXPECT_TRUE(potwierdzenia.isEmpty());
     EXPECT_EQ(licznik().section('/', 0, 0), "0");
