@@ -60,13 +60,19 @@ void Symulator::ustawModel(std::shared_ptr<Model> model) {
 }
 
 bool Symulator::ramkaKompletna(const QByteArray& b) {
-    if (b.size() < 4) return false;
+    if (b.size() < 5) return false;  // the length field ends at byte 5
     if (CRC16Modbus(b, static_cast<uint16_t>(b.size())) != 0) return false;
     const int dlugosc = (static_cast<unsigned char>(b[3]) << 8) | static_cast<unsigned char>(b[4]);
-    if (b.size() >= 5 && dlugosc == b.size()) return true;
+    if (dlugosc == b.size()) return true;
     // Modbus RTU requests of functions 3, 4 and 6 are eight bytes long.
     const int f = static_cast<unsigned char>(b[1]);
     return b.size() == 8 && (f == 3 || f == 4 || f == 6);
+}
+
+int Symulator::pierwszaRamka(const QByteArray& b) {
+    for (int k = 5; k < b.size(); ++k)
+        if (ramkaKompletna(b.left(k))) return k;
+    return 0;
 }
 
 void Symulator::petla() {
@@ -83,13 +89,17 @@ void Symulator::petla() {
                 ostatniBajt = std::chrono::steady_clock::now();
             }
         }
-        if (bufor.isEmpty()) continue;
         // A frame ends where its length and CRC agree, or after a 30 ms gap (framings without a
-        // length field).
-        const bool przerwa = std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30);
-        if (ramkaKompletna(bufor) || przerwa) {
-            const QByteArray zadanie = bufor;
-            bufor.clear();
+        // length field). When this thread lags, the program's next request (a retry after silence)
+        // can already sit behind the first one: a device on the line would have seen two frames,
+        // so the buffer is cut at the first whole frame rather than taken as one request.
+        while (!bufor.isEmpty()) {
+            int k = ramkaKompletna(bufor) ? int(bufor.size()) : pierwszaRamka(bufor);
+            if (k == 0 && std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30))
+                k = int(bufor.size());
+            if (k == 0) break;
+            const QByteArray zadanie = bufor.left(k);
+            bufor.remove(0, k);
             obsluz(zadanie);
         }
     }
