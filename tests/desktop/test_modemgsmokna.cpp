@@ -96,6 +96,9 @@ TEST_F(ModemWOknie, GodzinneSprawdzenieSIMZHarmonogramuIPasekStanu) {
     uruchom(o);
     otworzBaze();
     o.WczytajUstawienia();
+    // The end of the check starts the pump; its query poll would add commands of its own if the
+    // loaded machine got to the status bar late.
+    modem->sterownik().interwaly.pompa = 3600000;
     sim.ustawPin("SIM PIN");
     przepytywanie->SprawdzPin();
     ASSERT_TRUE(czekaj([&] { return o.panelStatusu(2) == ModemGSMOkna::TekstProblemu(); }));

@@ -49,7 +49,9 @@ inline QString sciezka(const QString& nazwa, const QString& skrypt, bool sprawdz
     h.addData(QByteArray::number(biblioteka.size()));
     const QString klucz = QString::fromLatin1(h.result().toHex().left(16));
     const QFileInfo plik(nazwa);
-    const QString wzorzec = plik.completeBaseName() + "-" + klucz + "." + plik.suffix();
+    // The checked and the unchecked template live side by side; each replaces only its own kind.
+    const QString rodzaj = plik.completeBaseName() + (sprawdz ? "-sprawdzony-" : "-surowy-");
+    const QString wzorzec = rodzaj + klucz + "." + plik.suffix();
     QDir folder(QStringLiteral(PAVONA_WZORCE_BAZ));
     if (folder.exists(wzorzec)) return folder.filePath(wzorzec);
 
@@ -71,7 +73,7 @@ inline QString sciezka(const QString& nazwa, const QString& skrypt, bool sprawdz
         utworz(roboczy.path(), nazwa, skrypt, sprawdz);
         // Templates of earlier builds go; a test still copying one keeps its open file.
         for (const QString& stary :
-             folder.entryList({plik.completeBaseName() + "-*." + plik.suffix()}, QDir::Files))
+             folder.entryList({rodzaj + "*." + plik.suffix()}, QDir::Files))
             folder.remove(stary);
         // The rename makes the finished file appear at once: no test copies a half-made template.
         if (!QFile::rename(QDir(roboczy.path()).filePath(nazwa), folder.filePath(wzorzec)))

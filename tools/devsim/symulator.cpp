@@ -70,8 +70,11 @@ bool Symulator::ramkaKompletna(const QByteArray& b) {
 }
 
 int Symulator::pierwszaRamka(const QByteArray& b) {
-    for (int k = 5; k < b.size(); ++k)
-        if (ramkaKompletna(b.left(k))) return k;
+    if (b.size() < 5) return 0;
+    // Only two lengths can end a frame early: its own length field, or eight bytes of Modbus.
+    const int dlugosc = (static_cast<unsigned char>(b[3]) << 8) | static_cast<unsigned char>(b[4]);
+    for (int k : {dlugosc, 8})
+        if (k >= 5 && k < b.size() && ramkaKompletna(b.left(k))) return k;
     return 0;
 }
 
@@ -81,22 +84,26 @@ void Symulator::petla() {
     while (!koniec_) {
         pollfd p{master_, POLLIN, 0};
         const int r = ::poll(&p, 1, 5);
+        bool cisza = true;
         if (r > 0 && (p.revents & POLLIN)) {
             char b[512];
             const ssize_t n = ::read(master_, b, sizeof b);
             if (n > 0) {
                 bufor.append(b, static_cast<int>(n));
                 ostatniBajt = std::chrono::steady_clock::now();
+                cisza = false;
             }
         }
         // A frame ends where its length and CRC agree, or after a 30 ms gap (framings without a
-        // length field). When this thread lags, the program's next request (a retry after silence)
-        // can already sit behind the first one: a device on the line would have seen two frames,
-        // so the buffer is cut at the first whole frame rather than taken as one request.
+        // length field). The gap counts only once the line was found empty: a long frame takes
+        // several reads, and this thread may be held up between them on a loaded machine. When the
+        // thread lags, the program's next request (a retry after silence) can already sit behind
+        // the first one: a device on the line would have seen two frames, so the buffer is cut at
+        // the first whole frame rather than taken as one request.
+        const bool przerwa = cisza && std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30);
         while (!bufor.isEmpty()) {
             int k = ramkaKompletna(bufor) ? int(bufor.size()) : pierwszaRamka(bufor);
-            if (k == 0 && std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30))
-                k = int(bufor.size());
+            if (k == 0 && przerwa) k = int(bufor.size());
             if (k == 0) break;
             const QByteArray zadanie = bufor.left(k);
             bufor.remove(0, k);

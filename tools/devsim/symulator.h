@@ -72,7 +72,7 @@ private:
     void obsluz(const QByteArray& zadanie);
     void wyslij(const Odpowiedz& o);
     static bool ramkaKompletna(const QByteArray& b);
-    // Length of the first whole frame at the start of b that is shorter than b; 0 when none is.
+    // Length of a whole frame at the start of b that is shorter than b; 0 when there is none.
     static int pierwszaRamka(const QByteArray& b);
 
     int master_ = -1;
