@@ -3,38 +3,21 @@
 // arrives in pieces must not be cut early; the retry tests of every family count on both.
 
 #include "crc16modbus.h"
+#include "portszeregowy.h"
 #include "symulator.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using devsim::Ramka;
+using devsim::ZHex;
 
-QByteArray ModbusOdczyt(int adres, int rejestr) {
-    QByteArray r;
-    r.append(char(adres)).append(char(3)).append(char(rejestr >> 8)).append(char(rejestr & 0xFF));
-    r.append(char(0)).append(char(1));
+QByteArray ZCRC(QByteArray r) {
     DodajCRC(r);
     return r;
 }
-
-// The program's side of the line.
-class Linia {
-public:
-    explicit Linia(const QString& sciezka) : fd_(::open(sciezka.toLocal8Bit().constData(), O_RDWR | O_NOCTTY)) {}
-    ~Linia() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool otwarta() const { return fd_ >= 0; }
-    void pisz(const QByteArray& b) { ASSERT_EQ(::write(fd_, b.constData(), size_t(b.size())), b.size()); }
-
-private:
-    int fd_;
-};
 
 struct Przypadek {
     const char* nazwa;
@@ -46,10 +29,10 @@ class SymulatorRamki : public ::testing::TestWithParam<Przypadek> {};
 
 TEST_P(SymulatorRamki, ZadaniaWedlugRamekNieWedlugOdczytow) {
     devsim::Symulator sim;
-    Linia linia(sim.sciezkaPortu());
-    ASSERT_TRUE(linia.otwarta());
+    PortPosix linia;  // the program's side of the line
+    ASSERT_TRUE(linia.otworz(sim.sciezkaPortu(), 9600, UstawieniaPortu{}));
     for (const QByteArray& k : GetParam().kawalki) {
-        ASSERT_NO_FATAL_FAILURE(linia.pisz(k));
+        ASSERT_EQ(linia.zapisz(k), k.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto oczekiwane = GetParam().zadania;
@@ -61,7 +44,7 @@ TEST_P(SymulatorRamki, ZadaniaWedlugRamekNieWedlugOdczytow) {
 
 const QByteArray A = Ramka(1, 0x30, 0x01, QByteArray("\x00\x10", 2));
 const QByteArray B = Ramka(2, 0x30, 0x02, QByteArray(20, '\x55'));
-const QByteArray M = ModbusOdczyt(7, 0x0100);
+const QByteArray M = ZCRC(ZHex("070301000001"));  // Modbus: read one register
 const QByteArray BezDlugosci("\xAA\x01\x02", 3);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,22 +59,14 @@ void Symulator::ustawModel(std::shared_ptr<Model> model) {
     model_ = std::move(model);
 }
 
-bool Symulator::ramkaKompletna(const QByteArray& b) {
-    if (b.size() < 5) return false;  // the length field ends at byte 5
-    if (CRC16Modbus(b, static_cast<uint16_t>(b.size())) != 0) return false;
+int Symulator::dlugoscRamki(const QByteArray& b) {
+    if (b.size() < 5) return 0;  // the length field ends at byte 5
+    // A frame ends where its length field says, or after eight bytes for the Modbus RTU requests of
+    // functions 3, 4 and 6; either way its CRC must check.
     const int dlugosc = (static_cast<unsigned char>(b[3]) << 8) | static_cast<unsigned char>(b[4]);
-    if (dlugosc == b.size()) return true;
-    // Modbus RTU requests of functions 3, 4 and 6 are eight bytes long.
     const int f = static_cast<unsigned char>(b[1]);
-    return b.size() == 8 && (f == 3 || f == 4 || f == 6);
-}
-
-int Symulator::pierwszaRamka(const QByteArray& b) {
-    if (b.size() < 5) return 0;
-    // Only two lengths can end a frame early: its own length field, or eight bytes of Modbus.
-    const int dlugosc = (static_cast<unsigned char>(b[3]) << 8) | static_cast<unsigned char>(b[4]);
-    for (int k : {dlugosc, 8})
-        if (k >= 5 && k < b.size() && ramkaKompletna(b.left(k))) return k;
+    for (int k : {dlugosc, (f == 3 || f == 4 || f == 6) ? 8 : 0})
+        if (k >= 5 && k <= b.size() && CRC16Modbus(b, static_cast<uint16_t>(k)) == 0) return k;
     return 0;
 }
 
@@ -102,7 +94,7 @@ void Symulator::petla() {
         // the first whole frame rather than taken as one request.
         const bool przerwa = cisza && std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30);
         while (!bufor.isEmpty()) {
-            int k = ramkaKompletna(bufor) ? int(bufor.size()) : pierwszaRamka(bufor);
+            int k = dlugoscRamki(bufor);
             if (k == 0 && przerwa) k = int(bufor.size());
             if (k == 0) break;
             const QByteArray zadanie = bufor.left(k);

@@ -71,9 +71,8 @@ private:
     void petla();
     void obsluz(const QByteArray& zadanie);
     void wyslij(const Odpowiedz& o);
-    static bool ramkaKompletna(const QByteArray& b);
-    // Length of a whole frame at the start of b that is shorter than b; 0 when there is none.
-    static int pierwszaRamka(const QByteArray& b);
+    // Length of the whole frame at the start of b; 0 while there is none yet.
+    static int dlugoscRamki(const QByteArray& b);
 
     int master_ = -1;
     int slave_ = -1;
