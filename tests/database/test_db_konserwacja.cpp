@@ -33,16 +33,20 @@ protected:
         ASSERT_TRUE(f.commit());
         ASSERT_TRUE(QFile::setPermissions(sciezka(nazwa), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
-    // The lines a stub recorded, once there are n of them (generous bound for a loaded machine).
+    // The lines a stub recorded, once there are n of them (generous bound for a loaded machine). Only
+    // finished lines count: the stub writes its line in several pieces, and the last may be half there.
     QStringList zapisy(const QString& nazwa, int n) {
         QStringList linie;
         QDeadlineTimer termin(30000);
         do {
             QFile f(sciezka(nazwa + ".log"));
             linie.clear();
-            if (f.open(QIODevice::ReadOnly))
-                for (const QByteArray& l : f.readAll().split('\n'))
+            if (f.open(QIODevice::ReadOnly)) {
+                QByteArray tekst = f.readAll();
+                tekst.truncate(tekst.lastIndexOf('\n') + 1);
+                for (const QByteArray& l : tekst.split('\n'))
                     if (!l.isEmpty()) linie << QString::fromUtf8(l);
+            }
             if (linie.size() >= n) break;
             QThread::msleep(20);
         } while (!termin.hasExpired());
