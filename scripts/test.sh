@@ -3,22 +3,58 @@
 # Widgets under AddressSanitizer/UBSan, the polling thread's tests under ThreadSanitizer, and a short
 # run of each fuzz target. Each stage prints its wall-clock and processor time so that its growth is
 # seen.
+#
+# Options:
+#   --load              run under load: one busy process per core the script may use (pin the script with
+#                       taskset to choose the cores), and every test's wait for an answer five times longer
+#   --tests-per-core N  tests run at once per core (default 2, at most 32 at once unless this is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+load=0
+per_core=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --load) load=1 ;;
+    --tests-per-core)
+      [ $# -ge 2 ] && [ "$2" -ge 1 ] 2> /dev/null || { echo "--tests-per-core needs a number of at least 1" >&2; exit 2; }
+      per_core="$2"
+      shift ;;
+    *) echo "usage: $0 [--load] [--tests-per-core N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+# nproc counts the cores this process may run on, so a script pinned by taskset sees its own.
 jobs="$(nproc)"
 # Tests mostly wait (time-outs of silent devices, timers of windows), so they run two per core, but
 # never more than 32 at once: beyond that a large machine gains little, while each test still spawns
 # its threads, pseudo-terminals and databases, and its timing margins shrink.
-test_jobs=$((jobs * 2))
-[ "$test_jobs" -le 32 ] || test_jobs=32
+if [ -n "$per_core" ]; then
+  test_jobs=$((jobs * per_core))
+else
+  test_jobs=$((jobs * 2))
+  [ "$test_jobs" -le 32 ] || test_jobs=32
+fi
 
 # Processor seconds (user and system) of the finished child processes so far, in $cpu: with the
 # wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
 # file so that it runs in this shell, not in a subshell that has no children.
 cpu_file="$(mktemp)"
 test_tmp=""
-trap 'rm -f "$cpu_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+busy=()
+suite_timeout=300
+trap '[ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+if [ "$load" -eq 1 ]; then
+  # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
+  # shared machine CI may run on. The tests' waits for answers grow five times (tests/support).
+  for _ in $(seq "$jobs"); do
+    bash -c 'while :; do :; done' &
+    busy+=("$!")
+  done
+  export PAVONA_TEST_SKALA_CZASU=5
+  suite_timeout=1500
+  echo "under load: ${#busy[@]} busy processes, $test_jobs tests at once"
+fi
 # The tests keep their databases and folders in the temporary folder. On a file system in memory the
 # engine's forced writes cost nothing, which takes a tenth off the suite; /dev/shm serves when it has
 # room (a container may give it only a few megabytes).
@@ -120,7 +156,7 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2
 
 stage "main suite"
 status=0
-(cd build && ctest -j"$test_jobs" --output-on-failure --timeout 300 2>&1 | tee ctest.log) || status=$?
+(cd build && ctest -j"$test_jobs" --output-on-failure --timeout "$suite_timeout" 2>&1 | tee ctest.log) || status=$?
 summary
 [ "$status" -eq 0 ] || failures build/ctest.log
 # The suite's own closing line comes last.

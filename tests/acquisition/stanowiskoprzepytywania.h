@@ -6,6 +6,7 @@
 // (test) thread that records every hand-over.
 
 #include "bazatestowa.h"
+#include "czasodpowiedzi.h"
 #include "czekanie.h"
 #include "komunikacja.h"
 #include "modelomnibloc.h"
@@ -68,7 +69,7 @@ class StanowiskoPrzepytywania : public BazaTestowa {
 protected:
     // "timeoutStand": an answer ends the read as soon as it is whole, so a long time-out costs nothing
     // while the devices answer, and a loaded machine's late answer is not taken for silence.
-    static constexpr int CzasOdczytu = 1000;
+    static inline const int CzasOdczytu = CzasOdpowiedzi();
 
     void SetUp() override {
         Aplikacja();

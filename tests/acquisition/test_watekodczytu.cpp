@@ -3,6 +3,7 @@
 // firmware query, network-client mode, single-sensor runs, a stop in the middle of a cycle and the
 // hand-over that gives up when the window closes.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -131,7 +132,7 @@ TEST_F(Watek, AControllerStatusBlockIsFetchedOncePerCycleAndAFailedOneIsNotAsked
     centralka(2, 0, 8);  // silent controller
     // The counts below hold only if no answer is taken for silence: on a loaded machine an answer can
     // come later than the stand's short time-out, and its retry would count twice.
-    Ustawienia().timeoutStand = 1000;
+    Ustawienia().timeoutStand = CzasOdpowiedzi();
     // What one status exchange with a silent device costs: every try of its entry point.
     QByteArray odp;
     CzytajDaneRNQ020Ponow(odp, 8, 0, 29, TParamTrans{0, 6, 0, 0});

@@ -3,6 +3,7 @@
 // rows stored, the controller told only after the commit, a failed commit leaving the records in the
 // controller for the next run, which stores them once.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "komendykrd.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
         // Room for the end of a KRD frame, which the simulator sees at a pause.
-        Ustawienia().timeoutStand = 400;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         krd = std::make_shared<ModelKRD>();
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(

@@ -181,7 +181,10 @@ TEST_F(WatekRodziny, PozycjaPozaRamkaNieWychodziNaLinie) {
         {2, -100000, -100000, Kod::KrotkaOdpowiedz, ostatniOdczyt(2), false},
         {3, 23.0, 55.0, 0, teraz, false},
     });
-    EXPECT_EQ(sim.odebrane().size(), 1u);
+    // Only the ZQ frame of sensor 3 went out: the Klempos position past its frame asked nothing.
+    EXPECT_GE(zadaniaDo(AdresZQ), 1);
+    EXPECT_EQ(zadaniaDo(AdresKlempos), 0);
+    EXPECT_EQ(sim.odebrane().size(), size_t(zadaniaDo(AdresZQ)));
 }
 
 TEST_F(WatekRodziny, PojedynczyOdczytCzujnikaZigBit) {

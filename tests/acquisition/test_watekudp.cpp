@@ -2,6 +2,7 @@
 // line and the sensors of an Omnibloc recorder known by its serial number, with the exact hand-overs.
 // The program runs inside a private network namespace; nothing leaves the loopback interface.
 
+#include "czasodpowiedzi.h"
 #include "przestrzensieci.h"
 #include "stanowiskoprzepytywania.h"
 
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoPrzepytywania::SetUp();
-        Ustawienia().UDPTimeout = 1;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         siec = std::make_unique<devsim::SymulatorUDP>();

@@ -4,6 +4,7 @@
 // does not hold and a record it does not answer. The program runs inside a private network
 // namespace; nothing leaves the loopback interface.
 
+#include "czasodpowiedzi.h"
 #include "przestrzensieci.h"
 #include "stanowiskoprzepytywania.h"
 
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoPrzepytywania::SetUp();
-        Ustawienia().UDPTimeout = 1;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         UstawieniaStron().przerwaWymianyMs = 0;

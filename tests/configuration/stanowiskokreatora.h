@@ -40,7 +40,7 @@ class StanowiskoKreatora : public BazaTestowa {
 protected:
     void SetUp() override {
         BazaTestowa::SetUp();
-        Ustawienia().timeoutStand = 1000;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom_ = std::make_unique<TFkomunikacja>();

@@ -17,7 +17,9 @@ protected:
     void SetUp() override {
         StanowiskoKreatora::SetUp();
         if (HasFatalFailure()) return;
-        Ustawienia().timeoutStand = 150;
+        // A search probes one address over and over while nobody is in service mode: silence is what
+        // it mostly waits out, and a late answer only makes it probe once more.
+        Ustawienia().timeoutStand = CzasCiszy(150);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         UslugiWyszukiwania::WybierzPort = [] { return 0; };
         UstawZapisDoBazyInfo([this](int32_t nr, const QString& data, const QString& wersja, const QString&,

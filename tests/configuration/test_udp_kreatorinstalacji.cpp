@@ -2,6 +2,7 @@
 // namespace: one new recorder is taken at once, two lead to the choice list, a registered one is
 // never offered.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskokreatora.h"
 
 #include "kreatorinstalacji.h"
@@ -23,8 +24,8 @@ protected:
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoKreatora::SetUp();
         if (HasFatalFailure()) return;
-        Ustawienia().UDPTimeout = 1;
-        Ustawienia().UDPTimeoutRejestracje = 5;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
+        Ustawienia().UDPTimeoutRejestracje = CzasOdpowiedzi() / 10;  // units of 10 ms
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         sim = std::make_unique<devsim::SymulatorUDP>();

@@ -3,6 +3,7 @@
 // frames of their own family, the recorder's clock takes the time set, and the version read brings the
 // radio network number and PIN of its network image; a silent recorder leaves nothing stored.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskocentralki.h"
 
 #include "komunikacjaudp.h"
@@ -30,7 +31,7 @@ protected:
         StanowiskoCentralki::SetUp();
         gotowe_ = true;
         if (HasFatalFailure()) return;
-        Ustawienia().UDPTimeout = 1;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         udp = std::make_unique<devsim::SymulatorUDP>();

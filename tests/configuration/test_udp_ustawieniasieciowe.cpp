@@ -3,6 +3,7 @@
 // change, every other byte of the image travels back as it was read, the recorder restarts; a failed
 // write keeps the window open.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskokreatora.h"
 
 #include "edycjeliczbowe.h"
@@ -31,7 +32,7 @@ protected:
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoKreatora::SetUp();
         if (HasFatalFailure()) return;
-        Ustawienia().UDPTimeout = 1;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         sim = std::make_unique<devsim::SymulatorUDP>();

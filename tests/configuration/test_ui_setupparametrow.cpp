@@ -3,6 +3,7 @@
 // byte; cancelled edits, closing without sending, refused files, failed sends, FEROX regulators of an
 // unknown subtype, the ZQ access code and the ZQ texts.
 
+#include "czasodpowiedzi.h"
 #include "aplikacja_testowa.h"
 #include "edycjaparametru.h"
 #include "edycjeliczbowe.h"
@@ -50,7 +51,7 @@ class SiatkiParametrow : public StanowiskoRejestratorow {
 protected:
     void SetUp() override {
         StanowiskoRejestratorow::SetUp();
-        Ustawienia().timeoutStand = 1000;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         zq = std::make_shared<devsim::ModelZQ>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
             std::vector<std::shared_ptr<devsim::Model>>{krd, rej, zq, model}));

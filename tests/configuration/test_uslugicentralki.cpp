@@ -6,6 +6,7 @@
 // resets that report what happened, the memory image kept byte for byte in a file and refused before
 // any write when its size or layout is not the family's, and the Klempos sensor synchronisation.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskocentralki.h"
 
 #include "dmbazy.h"
@@ -432,7 +433,7 @@ TEST_F(Uslugi, ResetKlemposCzysciStronyTylkoPoUdanym) {
     EXPECT_EQ(wiersze("select count(*) from strony where nr_czujnika = 2"), QStringList{"1"});
 
     sim.nastepneOdpowiedzi(0, [](devsim::Odpowiedz&) {});
-    Ustawienia().timeoutStand = 1000;
+    Ustawienia().timeoutStand = CzasOdpowiedzi();
     const int przed = klempos->stan(5).ileKasowan;
     o->SpeedButton5Click();
     EXPECT_EQ(komunikaty_.last(), "Centralka została zresetowana");

@@ -4,6 +4,7 @@
 // and the whole road from a simulated sensor through polling and the intake to the tile, with the
 // desktop kept in the user's row and the file.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskopulpitu.h"
 
 #include "czekanie.h"
@@ -231,7 +232,7 @@ protected:
     void SetUp() override {
         StanowiskoPulpitu::SetUp();
         if (HasFatalFailure()) return;
-        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=150\r\nReadInterval=20\r\n"
+        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) + "\r\nReadInterval=20\r\n"
                                        "TotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() + "\r\n");
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
         UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;

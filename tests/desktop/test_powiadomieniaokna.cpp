@@ -3,6 +3,7 @@
 // alarm row and writes the general list's task file with the window's mail settings; the window's
 // signaller timer drives the external signaller, and the entries go back to their defaults.
 
+#include "czasodpowiedzi.h"
 #include "oknoglownetestowe.h"
 
 #include "czekanie.h"
@@ -21,7 +22,7 @@ class PowiadomieniaWOknie : public OknoGlowne {
 protected:
     void SetUp() override {
         OknoGlowne::SetUp();
-        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=150\r\nReadInterval=20\r\n"
+        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) + "\r\nReadInterval=20\r\n"
                                        "TotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() + "\r\n");
         zapisz(plik("EmailA.txt"), "lista@chlodnia.test\r\n");
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;

@@ -4,6 +4,7 @@
 // under running polling the status bar says so and the program reconnects by itself; a window's hold
 // on polling lasts until its last resume; open list queries survive the re-arm.
 
+#include "czasodpowiedzi.h"
 #include "oknoglownetestowe.h"
 
 #include "awariabazy.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         OknoGlowne::SetUp();
         // COM1 is the simulator's pseudo-terminal, through the settings as an installation maps it.
-        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=150\r\nReadInterval=20\r\n"
+        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) + "\r\nReadInterval=20\r\n"
                                        "TotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() + "\r\n");
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
         UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;

@@ -4,6 +4,7 @@
 // polls a simulated sensor ends it through its close. Each run gets a temporary folder of its own for
 // the single-instance mark, so nothing outside the test is touched.
 
+#include "czasodpowiedzi.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "plikini.h"
@@ -169,7 +170,7 @@ TEST_P(ZatrzymanieSygnalem, ZamykaWPorzadkuIZwalniaBlokade) {
     {
         QFile ini(dom_.filePath("ustawienia.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=150\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
+        ini.write("[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) + "\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
                   "[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() + "\r\n");
     }
     const QString haslo = QString::fromUtf8("paść");

@@ -3,6 +3,7 @@
 // sample of the dump on the sensor the position rule gives with its alarm rows, door changes stored,
 // and the counters moved once every record is in; a store that fails moves no counter.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -60,7 +61,7 @@ class OknoOmnibloc : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
-        Ustawienia().timeoutStand = 400;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         pamiec = std::make_shared<devsim::PamiecSektorow>();
         rejestrator = std::make_shared<devsim::ModelOmnibloc>(AdresRejestratora, pamiec);
         sim.ustawModel(rejestrator);

@@ -2,6 +2,7 @@
 // messages alone and their absence in a run over all controllers, "Stop" leaving the records in the
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
+#include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -49,7 +50,7 @@ class OknoOdczytu : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
-        Ustawienia().timeoutStand = 400;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         krd = std::make_shared<ModelKRD>();
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{krd, rej}));

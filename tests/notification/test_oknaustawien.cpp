@@ -4,6 +4,7 @@
 // cancel; the e-mail window's port switch, save and test task file; and the chooser of networked
 // recorders, reading the recorder's SMS settings image from the device simulator.
 
+#include "czasodpowiedzi.h"
 #include "czekanie.h"
 #include "modelomnibloc.h"
 #include "oknokonfiguracjigsm.h"
@@ -299,7 +300,7 @@ protected:
     void SetUp() override {
         OknaUstawien::SetUp();
         if (HasFatalFailure()) return;
-        Ustawienia().timeoutStand = 200;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom = std::make_unique<TFkomunikacja>();
@@ -384,6 +385,7 @@ TEST_F(WyborRejestratora, BezRejestratoraIUrzadzenieMilczy) {
     rejestrator(5, "Hala PLUS");
     rejestrator(7, "Hala PLUS 2");
     devsim.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    Ustawienia().timeoutStand = 200;  // silence costs little
     pokaz([] { return 0; }, [](TfopcjaGSMcentrali& k) {
         EXPECT_EQ(k.Strony->currentIndex(), 0);  // two recorders: the user chooses
         k.ListaRejestratorow->setCurrentIndex(1);

@@ -2,6 +2,7 @@
 // Shared fixture of the UDP tests: a temporary program folder, the communication object, the UDP
 // simulator and short time-outs.
 
+#include "czasodpowiedzi.h"
 #include "przestrzensieci.h"
 
 #include "folderprogramu.h"
@@ -32,8 +33,8 @@ protected:
         WYMAGAJ_PRZESTRZENI_SIECI();
         ASSERT_TRUE(folder.isValid());
         FolderProgramu::ustaw(folder.path());
-        Ustawienia().UDPTimeout = 1;
-        Ustawienia().UDPTimeoutRejestracje = 5;
+        Ustawienia().UDPTimeout = CzasOdpowiedziS();
+        Ustawienia().UDPTimeoutRejestracje = CzasOdpowiedzi() / 10;  // units of 10 ms
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QString());
         Wspolne::LogRamek = false;

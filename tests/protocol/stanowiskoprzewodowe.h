@@ -3,6 +3,7 @@
 // pseudo-terminal mapped to COM1, a communication object, a fixed clock, and read time-outs that are
 // long while the device answers and short where a test makes it keep silent.
 
+#include "czasodpowiedzi.h"
 #include "komunikacja.h"
 #include "ponawianie.h"
 #include "modelprzewodowe.h"
@@ -22,7 +23,7 @@ protected:
     // The read time-out while the device answers: an answer ends the read as soon as it is whole, so a
     // long time-out costs nothing, and a loaded machine's late answer is neither taken for silence nor
     // read as the answer to the next try.
-    static constexpr int Cierpliwie = 1000;
+    static inline const int Cierpliwie = CzasOdpowiedzi();
 
     void SetUp() override {
         Ustawienia().timeoutStand = Cierpliwie;

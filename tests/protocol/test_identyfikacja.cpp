@@ -93,7 +93,7 @@ TEST_F(Identyfikacja, OdczytBezZapisuDlaMinusJeden) {
     EXPECT_EQ(i.data_produkcji, QStringLiteral("24-3-7"));
     EXPECT_EQ(i.wersja_programu, QStringLiteral("2.1"));
     EXPECT_TRUE(zapisy.empty());
-    EXPECT_EQ(kom->ComPort1.stalaOdczytu, Cierpliwie);  // group F: the setting, at most 1500
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, std::min(Cierpliwie, 1500));  // group F: the setting, at most 1500
 }
 
 TEST_F(Identyfikacja, ZapisTozsamosciCzujnika) {

@@ -1,6 +1,7 @@
 // Commands of the Pavona networked recorders and their entry points, against the simulated device on
 // a pseudo-terminal (the frames are the same on the network).
 
+#include "czasodpowiedzi.h"
 #include "folderprogramu.h"
 #include "komendypavona.h"
 #include "komunikacja.h"
@@ -38,7 +39,7 @@ protected:
         Wspolne::LogRamek = false;
         Ustawienia().timeoutStand = 2000;
         kom = std::make_unique<TFkomunikacja>();
-        kom->ComPort1.stalaOdczytu = 150;
+        kom->ComPort1.stalaOdczytu = CzasOdpowiedzi();
         kom->ComPort1.mnoznikOdczytu = 0;
         UstawUrzadzeniePortu(2, sim.sciezkaPortu());
         t.port = 2;

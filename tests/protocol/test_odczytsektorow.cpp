@@ -1,5 +1,6 @@
 // Multi-sector memory read over a pseudo-terminal with the simulated recorder memory.
 
+#include "czasodpowiedzi.h"
 #include "flagaodczytutestowa.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
@@ -29,9 +30,9 @@ protected:
         FolderProgramu::ustaw(folder.path());
         Wspolne::LogRamek = false;
         AutomatycznyOdczytRejestracji = true;
-        Ustawienia().timeoutStand = 100;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         kom = std::make_unique<TFkomunikacja>();
-        kom->ComPort1.stalaOdczytu = 100;
+        kom->ComPort1.stalaOdczytu = CzasOdpowiedzi();
         kom->ComPort1.mnoznikOdczytu = 0;
         kom->ComPort1.interwalOdczytu = 50;
         sim.ustawModel(std::make_shared<devsim::ModelPamieciSektorow>(pamiec));
@@ -178,6 +179,6 @@ TEST_F(OdczytSektorowSzeregowo, PunktWejsciaPonawiaTrzyRazyZCzasemDwaS) {
     int32_t odczytano = 0;
     EXPECT_EQ(OdczytajWiecejSektorCentralkiOmniblocPonow(dane, 3, 2, 1, t, odczytano), Kod::OK);
     EXPECT_EQ(odczytano, 2);
-    EXPECT_EQ(kom->ComPort1.stalaOdczytu, 200);
+    EXPECT_EQ(kom->ComPort1.stalaOdczytu, 2 * Ustawienia().timeoutStand);
     EXPECT_EQ(zadaneSektory(), (std::vector<uint32_t>{3, 3, 3, 4}));
 }

@@ -1,6 +1,7 @@
 // RNQ-020 Modbus RTU commands: frames and answer lengths against the device simulator, and register
 // reads and writes answered by a real Modbus RTU slave (libmodbus) on a pseudo-terminal.
 
+#include "czasodpowiedzi.h"
 #include "crc16modbus.h"
 #include "komendyrnq020.h"
 #include "ponowrnq020.h"
@@ -122,7 +123,7 @@ private:
 class RNQ020ZModbus : public ::testing::Test {
 protected:
     void SetUp() override {
-        Ustawienia().timeoutStand = 200;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 50;
         kom.UstawParametry();
@@ -165,7 +166,9 @@ TEST_F(RNQ020ZModbus, WyjatekIObcyAdres) {
     QByteArray data = "x";
     EXPECT_EQ(CzytajDaneRNQ020Ponow(data, 4, 30, 4, trans), Kod::KrotkaOdpowiedz);
     EXPECT_EQ(data, QByteArray("x"));
-    // Another slave address: nobody answers.
+    // Another slave address: nobody answers, so a short wait will do.
+    Ustawienia().timeoutStand = 200;
+    kom.UstawParametry();
     EXPECT_EQ(CzytajDaneRNQ020Ponow(data, 5, 0, 1, trans), Kod::BrakOdpowiedzi);
 }
 

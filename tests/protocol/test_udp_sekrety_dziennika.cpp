@@ -5,6 +5,7 @@
 // it, from which a short secret could be computed back; the device still got the secret. Damaged and
 // late answers are masked as well.
 
+#include "czasodpowiedzi.h"
 #include "pomocudp.h"
 
 #include "crc16modbus.h"
@@ -130,7 +131,7 @@ protected:
         FolderProgramu::ustaw(folder.path());
         if (siec()) {
             WYMAGAJ_PRZESTRZENI_SIECI();
-            Ustawienia().UDPTimeout = 1;
+            Ustawienia().UDPTimeout = CzasOdpowiedziS();
             Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
             UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
         }

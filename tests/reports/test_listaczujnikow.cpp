@@ -2,6 +2,7 @@
 // the stored order and its check, chooser mode, reordering by drag, deletion through a simulated
 // Omnibloc recorder on a pseudo-terminal (and a failing device deleting nothing), the list printout
 // as a page model and a PDF, and the alarm list's rows and flag colours.
+#include "czasodpowiedzi.h"
 #include "komunikacja.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
@@ -212,7 +213,7 @@ class UsuwanieCzujnika : public ListaCzujnikow {
 protected:
     void SetUp() override {
         ListaCzujnikow::SetUp();
-        Ustawienia().timeoutStand = 60;
+        Ustawienia().timeoutStand = CzasOdpowiedzi();
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom_ = std::make_unique<TFkomunikacja>();
@@ -295,6 +296,8 @@ TEST_F(UsuwanieCzujnika, SlotFortyRenumbersTheSecondBlock) {
 
 TEST_F(UsuwanieCzujnika, ADeviceThatDoesNotAnswerDeletesNothing) {
     sim_.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    Ustawienia().timeoutStand = 60;  // silence costs little
+    kom_->UstawParametry();
     usun(30);
     EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką");
     EXPECT_EQ(slot(30), "10");

@@ -3,6 +3,8 @@
 // due and then a pause of a millisecond. Without the pause a waiting test spins and takes a whole
 // processor from the threads it waits for and from the tests running beside it.
 
+#include "czasodpowiedzi.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,14 +15,15 @@ inline void obrotCzekania(int msZdarzen) {
     QThread::msleep(1);
 }
 
-// Turns until `warunek` holds or `msMax` ms have passed (a bound that only guards against a hang);
-// whether it holds.
+// Turns until `warunek` holds or `msMax` ms have passed (a bound that only guards against a hang, so
+// it grows with the stage's time scale); whether it holds.
 template <class Warunek>
 bool czekajAz(Warunek&& warunek, int msMax, int msZdarzen = 20) {
+    const qint64 granica = qint64(msMax) * SkalaCzasuTestow();
     QElapsedTimer t;
     t.start();
     while (!warunek()) {
-        if (t.elapsed() >= msMax) return false;
+        if (t.elapsed() >= granica) return false;
         obrotCzekania(msZdarzen);
     }
     return true;
