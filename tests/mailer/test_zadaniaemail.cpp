@@ -2,7 +2,8 @@
 // layout, what a failed write leaves (nothing), the owner-only folder and files, no clash between
 // files of one millisecond; the sender (in process and as the sendrix program) against a real
 // STARTTLS server: sent files deleted, failing and unreadable ones moved aside with the reason in
-// the log and no password anywhere in it.
+// the log and no password anywhere in it; against a relay without STARTTLS only a task without a
+// password is sent.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
@@ -176,6 +177,34 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
     EXPECT_TRUE(l.contains("jeden@chlodnia.test")) << l.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("do dwa@chlodnia.test po 2 próbach"))) << l.toStdString();
     EXPECT_TRUE(l.contains("zly.emt")) << l.toStdString();
+    EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
+}
+
+// A plant's own relay without STARTTLS: the task without a password is sent in clear (no login);
+// the task with a password is not sent at all, and the log says why.
+TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    KontoPoczty bezHasla = konto(s.port());
+    bezHasla.HasloNadawcy.clear();
+    const QStringList t{"ALARM!"};
+    ASSERT_TRUE(ZapiszZadanieEmail(bezHasla, "jawny@chlodnia.test", "Bez hasla", &t));
+    ASSERT_TRUE(ZapiszZadanieEmail(konto(s.port()), "haslo@chlodnia.test", "Z haslem", &t));
+    UstawieniaNadawcy u;
+    u.plikCA = CertyfikatyTestowe::wspolne().ca();
+    u.pauzaMiedzyProbamiMs = 10;
+    const WynikNadawcy w = WyslijZadania(folder(), u);
+    EXPECT_EQ(w.wyslane, 1);
+    EXPECT_EQ(w.nieudane, 1);
+    const auto m = s.czekajNa(1);
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["temat"].toString(), "Bez hasla");
+    EXPECT_EQ(m[0]["login"].toString(), "");
+    EXPECT_FALSE(m[0]["tls"].toBool());
+    EXPECT_EQ(pliki("/nieudane").size(), 1);
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("do haslo@chlodnia.test po 2 próbach: serwer nie przyjmuje STARTTLS")))
+        << l.toStdString();
     EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
 }
 
