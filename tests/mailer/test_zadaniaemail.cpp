@@ -3,11 +3,12 @@
 // files of one millisecond; the sender (in process and as the sendrix program) against a real
 // STARTTLS server: sent files deleted, failing and unreadable ones moved aside with the reason in
 // the log and no password anywhere in it; against a relay without STARTTLS only a task without a
-// password is sent.
+// password is sent; the sender program ends in order on each stop signal.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
+#include "obslugasygnalow.h"
 #include "serwersmtptestowy.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
+#include <csignal>
 #include <sys/stat.h>
 
 #include <ostream>
@@ -231,6 +233,34 @@ TEST_F(ZadaniaEmailTest, ProgramSendrixWysylaZadaniaZFolderuProgramu) {
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0]["temat"].toString(), "Z programu");
     EXPECT_TRUE(QDir(folder()).entryList({"*.emt"}, QDir::Files).isEmpty());
+}
+
+// The sender that keeps looking at its folder ends in order on each stop signal, SIGHUP too, and
+// leaves no lock behind; a second sender started beside a running one ends at once.
+TEST_F(ZadaniaEmailTest, ProgramSendrixKonczySieNaSygnalZatrzymania) {
+    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sygnal);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("PAVONA_HOME", dir_.path());
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(PROGRAM_SENDRIX, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(CzekajNaObslugeSygnalow(p.processId()));
+        QProcess drugi;
+        drugi.setProcessEnvironment(e);
+        drugi.start(PROGRAM_SENDRIX, {});
+        ASSERT_TRUE(drugi.waitForFinished(60000));
+        EXPECT_EQ(drugi.exitCode(), 0);
+        ASSERT_EQ(p.state(), QProcess::Running);
+        ASSERT_EQ(::kill(p.processId(), sygnal), 0);
+        const bool skonczony = p.waitForFinished(60000);  // a bound against a hang only
+        if (!skonczony) p.kill();
+        ASSERT_TRUE(skonczony);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(folder() + "/.sendrix.lock"));
+    }
 }
 #endif
 }  // namespace
