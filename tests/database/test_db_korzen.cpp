@@ -190,11 +190,23 @@ protected:
     void SetUp() override {
         BazaTestowa::SetUp();
         rodzic_ = sciezka("tmp");
-        ASSERT_TRUE(QDir().mkpath(rodzic_));
-        ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
         miejsce_ = rodzic_ + QStringLiteral("/pavona-firebird-%1").arg(::geteuid());
         cudzy_ = sciezka("cudzy");
         baza_ = sciezka("baza.gdb");
+        noweFoldery();
+    }
+    // A fresh temporary folder for the root (this user's, mode 0700) and an empty place beside it.
+    void noweFoldery() {
+        QDir(rodzic_).removeRecursively();
+        QDir(cudzy_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(rodzic_));
+        ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
+    }
+    // A case that needs another user's files, which only root can make, is left out otherwise.
+    static bool pominBezRoota(bool tylkoRoot, const char* opis) {
+        if (!tylkoRoot || jestRoot()) return false;
+        std::printf("[   INFO   ] %s: needs root\n", opis);
+        return true;
     }
     // The process run with this test's temporary folder; its printed lines.
     QStringList uruchomDziecko() {
@@ -227,14 +239,9 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
     }
     for (const Podrzucenie& p : Podrzucenia) {
         SCOPED_TRACE(p.opis);
-        if (p.tylkoRoot && !jestRoot()) {
-            std::printf("[   INFO   ] %s: needs root\n", p.opis);
-            continue;
-        }
-        QDir(rodzic_).removeRecursively();
-        QDir(cudzy_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(rodzic_));
-        ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
+        if (pominBezRoota(p.tylkoRoot, p.opis)) continue;
+        noweFoldery();
+        if (HasFatalFailure()) return;
         p.podrzuc(miejsce_, cudzy_, baza_);
         if (HasFatalFailure()) return;
         const QString podrzucony = p.odsunietyFolder ? miejsce_ : cudzy_;
@@ -327,10 +334,8 @@ TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        QDir(rodzic_).removeRecursively();
-        QDir(cudzy_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(rodzic_));
-        ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
+        noweFoldery();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(QDir().mkpath(cudzy_));
         QFile conf(cudzy_ + "/firebird.conf");
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
@@ -367,12 +372,9 @@ TEST_F(KorzenFirebirdBezpieczny, OdmowaGdyInniMogaZmieniacFolderNadKorzeniem) {
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        if (p.tylkoRoot && !jestRoot()) {
-            std::printf("[   INFO   ] %s: needs root\n", p.opis);
-            continue;
-        }
-        QDir(rodzic_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(rodzic_));
+        if (pominBezRoota(p.tylkoRoot, p.opis)) continue;
+        noweFoldery();
+        if (HasFatalFailure()) return;
         p.ustaw(rodzic_);
         if (HasFatalFailure()) return;
         EXPECT_THROW(KorzenFirebird::zbuduj(miejsce_), BladBazy);
@@ -383,8 +385,7 @@ TEST_F(KorzenFirebirdBezpieczny, OdmowaGdyInniMogaZmieniacFolderNadKorzeniem) {
             << wynik.join('|').toStdString();
     }
     // Sticky like the system's temporary folder: built.
-    QDir(rodzic_).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(rodzic_));
+    noweFoldery();
     ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 01777), 0);
     ASSERT_NO_THROW(KorzenFirebird::zbuduj(miejsce_));
     sprawdzKorzen(miejsce_);

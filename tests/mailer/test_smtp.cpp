@@ -30,6 +30,17 @@ struct Przypadek {
 
 void PrintTo(const Przypadek& p, std::ostream* os) { *os << p.opis; }
 
+// A case's test name: its description with every other character than a letter or digit as "_".
+struct NazwaPrzypadku {
+    template <class Info>
+    std::string operator()(const Info& i) const {
+        std::string n = i.param.opis;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    }
+};
+
 class SMTPTest : public ::testing::TestWithParam<Przypadek> {};
 
 TEST_P(SMTPTest, WysylkaWedlugTrybuIWeryfikacji) {
@@ -92,12 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, true},
         Przypadek{"zle haslo", SerwerSMTPTestowy::Tryb::SMTPS, true, "nadawca", "Zle", false, false, false, "Login",
                   "Dobre"}),
-    [](const auto& i) {
-        std::string n = i.param.opis;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    NazwaPrzypadku());
 
 TEST(SMTPZalacznik, ZalacznikDocieraCaly) {
     SerwerSMTPTestowy s;
@@ -177,12 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         DlugiTemat{"ascii bez odstepow", QString(120, QLatin1Char('x'))},
         DlugiTemat{"polski bez odstepow", QString(150, QChar(0x017C))},
         DlugiTemat{"znaki spoza BMP", QString::fromUtf8("Komora \xF0\x9F\x98\x80 ").repeated(20)}),
-    [](const auto& i) {
-        std::string n = i.param.opis;
-        for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    NazwaPrzypadku());
 
 // With an attachment too the message's own header lines stay within 78 characters.
 TEST(SMTPNaglowki, LinieNaglowkaZZalacznikiemDo78Znakow) {

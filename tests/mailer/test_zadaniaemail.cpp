@@ -44,6 +44,13 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString log() const { return Kodowanie::zPliku(czytaj(dir_.path() + "/RaportEMAIL.txt")); }
+    // One pass of the sender over the folder, the server checked against the test CA.
+    WynikNadawcy wyslijZadania() const {
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        u.pauzaMiedzyProbamiMs = 10;
+        return WyslijZadania(folder(), u);
+    }
     KontoPoczty konto(int port = 25, bool ssl = false) const {
         KontoPoczty k;
         k.SerwerPoczty = "127.0.0.1";
@@ -158,10 +165,7 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
     zly.write("to nie jest zadanie\r\n");
     zly.close();
 
-    UstawieniaNadawcy u;
-    u.plikCA = CertyfikatyTestowe::wspolne().ca();
-    u.pauzaMiedzyProbamiMs = 10;
-    const WynikNadawcy w = WyslijZadania(folder(), u);
+    const WynikNadawcy w = wyslijZadania();
     EXPECT_EQ(w.wyslane, 1);
     EXPECT_EQ(w.nieudane, 2);
     const auto m = s.czekajNa(1);
@@ -192,10 +196,7 @@ TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
     const QStringList t{"ALARM!"};
     ASSERT_TRUE(ZapiszZadanieEmail(bezHasla, "jawny@chlodnia.test", "Bez hasla", &t));
     ASSERT_TRUE(ZapiszZadanieEmail(konto(s.port()), "haslo@chlodnia.test", "Z haslem", &t));
-    UstawieniaNadawcy u;
-    u.plikCA = CertyfikatyTestowe::wspolne().ca();
-    u.pauzaMiedzyProbamiMs = 10;
-    const WynikNadawcy w = WyslijZadania(folder(), u);
+    const WynikNadawcy w = wyslijZadania();
     EXPECT_EQ(w.wyslane, 1);
     EXPECT_EQ(w.nieudane, 1);
     const auto m = s.czekajNa(1);
