@@ -2,19 +2,20 @@
 // connection string of its open database; it opens a connection of its own to that database, so both
 // programs work on it at once.
 //
-// A stop signal of the system closes the window and the program ends as after any close, closing its
-// connection; the database client library is kept from shutting the engine down by itself.
+// A stop signal of the system at any stage (the access refusal and other messages included) ends
+// every running event loop, a message box's too, and the program ends as after any close, closing
+// its connection; the database client library is kept from shutting the engine down by itself.
 
 #include "administrator.h"
-#include "blokstartowy.h"
 #include "polaczeniebazy.h"
+#include "strazprogramu.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Before the first connection: the client library chains its own handlers to these.
-    SygnalyZatrzymania sygnaly;
+    StrazProgramu straz;
     try {
         PolaczenieBazy::bezZamykaniaNaSygnal();
     } catch (const std::exception&) {
@@ -23,7 +24,6 @@ int main(int argc, char** argv) {
     QStringList argumenty = QCoreApplication::arguments();
     argumenty.removeFirst();
     std::unique_ptr<Wardhall::TFMain> okno = Wardhall::UruchomAdministratora(argumenty);
-    if (!okno) return 0;
-    QObject::connect(&sygnaly, &SygnalyZatrzymania::zatrzymanie, okno.get(), &QWidget::close);
+    if (!okno || StrazProgramu::zatrzymany()) return 0;
     return app.exec();
 }

@@ -4,10 +4,12 @@
 // from it), then the message loop. The main window's timers fire only in the loop, when every object
 // exists.
 //
-// A stop signal of the system (kill, a service stop, a shutdown, Ctrl+C, a closed terminal) runs the
-// main window's close without its question, and the program ends as after any close, releasing its
-// single-instance mark. The database client library is kept from shutting the engine down on such a
-// signal by itself, which would leave the program running without a database.
+// A second start while a copy runs ends at once, without a window; it says why in one line of
+// "RaportSystem.txt". A stop signal of the system (kill, a service stop, a shutdown, Ctrl+C, a
+// closed terminal) runs the main window's close without its question, and the program ends as after
+// any close, releasing its single-instance mark. The database client library is kept from shutting
+// the engine down on such a signal by itself, which would leave the program running without a
+// database.
 
 #include "blokstartowy.h"
 #include "dmbazy.h"
@@ -34,6 +36,7 @@
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "statusokna.h"
+#include "strazprogramu.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
 
@@ -44,13 +47,16 @@ int main(int argc, char** argv) {
     QStringList argumenty;
     for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
     UstawPrzelacznikiStartu(argumenty);
-    JedynaInstancja instancja;
-    if (instancja.zajeta()) return 0;
     QApplication app(argc, argv);
+    // The single-instance mark and the stop signals; before the first connection, since the client
+    // library chains its own signal handlers to these.
+    StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")));
+    if (straz.innaKopia()) {
+        straz.zapiszPowodKonca();
+        return 0;
+    }
     // The program ends when the main window's close has run, whatever other window is still open.
     app.setQuitOnLastWindowClosed(false);
-    // Before the first connection: the client library chains its own handlers to these.
-    SygnalyZatrzymania sygnaly;
     try {
         PolaczenieBazy::bezZamykaniaNaSygnal();
     } catch (const std::exception& e) {
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
     SladStartu(QStringLiteral("create FMAIN"));
     auto fmain = std::make_unique<TFMain>();
     QObject::connect(fmain.get(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&sygnaly, &SygnalyZatrzymania::zatrzymanie, fmain.get(), &TFMain::ZamknijNaSygnal);
+    straz.zakonczPrzez(fmain.get(), [okno = fmain.get()] { okno->ZamknijNaSygnal(); });
     fmain->show();
 
     UslugiOkna::UtworzMonitOptymalizacji();

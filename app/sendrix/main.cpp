@@ -1,25 +1,19 @@
 // sendrix: sends the e-mail task files that the monitoring program leaves in "EMAIL_SENDER".
 // The program folder is PAVONA_HOME when set, else the folder above this program's own. One sender
 // runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
-// folder is looked at every few seconds until the program is stopped.
+// folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
+// ends it after the message being sent, at any stage.
 
 #include "folderprogramu.h"
 #include "nadawcazadan.h"
+#include "strazprogramu.h"
 #include "zadanieemail.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
 
 #include <chrono>
-#include <csignal>
 #include <thread>
-
-namespace {
-volatile std::sig_atomic_t koniec = 0;
-void zatrzymaj(int) { koniec = 1; }
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -30,14 +24,15 @@ int main(int argc, char* argv[]) {
     }
     const bool raz = app.arguments().contains(QStringLiteral("--raz"));
     const QString folder = FolderZadanEmail();
-    QLockFile blokada(folder + QStringLiteral("/.sendrix.lock"));
-    if (!blokada.tryLock(0)) return 0;
-    std::signal(SIGTERM, zatrzymaj);
-    std::signal(SIGINT, zatrzymaj);
+    // No event loop runs here: the loop asks for a stop between its steps.
+    StrazProgramu straz(folder + QStringLiteral("/.sendrix.lock"));
+    if (straz.innaKopia()) return 0;
     const UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
-    do {
+    while (!StrazProgramu::zatrzymany()) {
         WyslijZadania(folder, u);
-        for (int i = 0; i < 50 && !koniec && !raz; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (!raz && !koniec);
+        if (raz) break;
+        for (int i = 0; i < 50 && !StrazProgramu::zatrzymany(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return 0;
 }

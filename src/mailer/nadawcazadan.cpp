@@ -3,6 +3,7 @@
 #include "folderprogramu.h"
 #include "plikini.h"
 #include "smtp.h"
+#include "strazprogramu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
 
@@ -42,6 +43,8 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) {
     WynikNadawcy w;
     const QStringList pliki = QDir(folder).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
     for (const QString& nazwa : pliki) {
+        // A stop signal ends the pass after the message being sent; the rest wait for the next start.
+        if (StrazProgramu::zatrzymany()) break;
         const QString sciezka = folder + QLatin1Char('/') + nazwa;
         QFile f(sciezka);
         if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile

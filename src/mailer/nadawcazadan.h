@@ -17,7 +17,8 @@ struct WynikNadawcy {
     int nieudane = 0;
 };
 
-// One pass over the folder, files in name order.
+// One pass over the folder, files in name order; a stop signal of the system (StrazProgramu) ends it
+// before the next file.
 WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u);
 
 // The sender's settings: "ustawienia.ini" of the program folder, section "Parametry", key

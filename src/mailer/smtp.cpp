@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -15,14 +16,78 @@ void inicjujCurl() {
     std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+bool tylkoAscii(const QByteArray& utf) {
+    for (char c : utf)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') return false;
+    return true;
+}
+
 // RFC 2047 for a header text that is not plain ASCII.
 QByteArray naglowek(const QString& tekst) {
     const QByteArray utf = tekst.toUtf8();
-    bool ascii = true;
-    for (char c : utf)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') ascii = false;
-    if (ascii) return utf;
+    if (tylkoAscii(utf)) return utf;
     return "=?UTF-8?B?" + utf.toBase64() + "?=";
+}
+
+// A header line holds at most 78 characters, an encoded word at most 75 (RFC 5322, RFC 2047).
+constexpr qsizetype DlugoscLinii = 78;
+constexpr qsizetype DlugoscSlowa = 75;
+const QByteArray PoczatekSlowa = "=?UTF-8?B?";
+const QByteArray KoniecSlowa = "?=";
+
+// The text as encoded words, one to a line: each word carries whole characters only and as many
+// bytes as fit its line. A reader joins adjacent encoded words without the blanks between them.
+QByteArray slowaKodowane(const QString& tekst, qsizetype pierwszaLinia) {
+    QByteArray wynik;
+    qsizetype zajete = pierwszaLinia;
+    qsizetype i = 0;
+    while (i < tekst.size()) {
+        const qsizetype miejsce = std::min(DlugoscSlowa, DlugoscLinii - zajete) - PoczatekSlowa.size() - KoniecSlowa.size();
+        const qsizetype bajtow = miejsce / 4 * 3;
+        QByteArray kawalek;
+        while (i < tekst.size()) {
+            // A surrogate pair is one character: never split.
+            const qsizetype n = tekst[i].isHighSurrogate() && i + 1 < tekst.size() ? 2 : 1;
+            const QByteArray znak = tekst.mid(i, n).toUtf8();
+            if (!kawalek.isEmpty() && kawalek.size() + znak.size() > bajtow) break;
+            kawalek += znak;
+            i += n;
+        }
+        if (!wynik.isEmpty()) wynik += "\r\n ";
+        wynik += PoczatekSlowa + kawalek.toBase64() + KoniecSlowa;
+        zajete = 1;
+    }
+    return wynik;
+}
+
+// One header with an unstructured text (the subject), folded so that no line exceeds 78
+// characters: plain ASCII before its blanks (a reader removes only the line break), anything else,
+// or a word too long for a line, as encoded words.
+QByteArray zawinietyNaglowek(const QByteArray& nazwa, const QString& tekst) {
+    const QByteArray poczatek = nazwa + ": ";
+    const QByteArray utf = tekst.toUtf8();
+    if (tylkoAscii(utf)) {
+        QByteArray wynik = poczatek;
+        qsizetype dlugosc = wynik.size();
+        bool zmiescilo = true;
+        for (qsizetype i = 0; i < utf.size() && zmiescilo;) {
+            qsizetype j = utf.indexOf(' ', i + 1);
+            if (j < 0) j = utf.size();
+            const QByteArray kawalek = utf.mid(i, j - i);
+            // Folded only before a blank that has more than blanks after it: no line is blank.
+            const bool dalejTekst = !utf.mid(i).trimmed().isEmpty();
+            if (dlugosc + kawalek.size() > DlugoscLinii && kawalek.startsWith(' ') && dalejTekst) {
+                wynik += "\r\n";
+                dlugosc = 0;
+            }
+            wynik += kawalek;
+            dlugosc += kawalek.size();
+            zmiescilo = dlugosc <= DlugoscLinii;
+            i = j;
+        }
+        if (zmiescilo) return wynik + "\r\n";
+    }
+    return poczatek + slowaKodowane(tekst, poczatek.size()) + "\r\n";
 }
 
 // An address for a header: line breaks removed so no header can be injected.
@@ -68,7 +133,7 @@ QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w) {
     m += "From: <" + adres(konto.nadawca) + ">\r\n";
     m += "To: <" + adres(w.adresat) + ">\r\n";
     if (!w.odpowiedzDo.trimmed().isEmpty()) m += "Reply-To: <" + adres(w.odpowiedzDo) + ">\r\n";
-    m += "Subject: " + naglowek(QString(w.temat).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'))) + "\r\n";
+    m += zawinietyNaglowek("Subject", QString(w.temat).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@pavona>\r\n";
     m += "MIME-Version: 1.0\r\n";
     const QByteArray tresc = base64Liniami(tekstCRLF(w.tresc));
@@ -78,13 +143,13 @@ QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w) {
         return m;
     }
     const QByteArray granica = "=_pavona_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-    m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n\r\n";
+    m += "Content-Type: multipart/mixed;\r\n boundary=\"" + granica + "\"\r\n\r\n";
     m += "--" + granica + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
     m += tresc;
     QFile f(w.zalacznik);
     const QByteArray plik = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     m += "--" + granica + "\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + naglowek(QFileInfo(w.zalacznik).fileName()) + "\"\r\n\r\n";
+    m += "Content-Disposition: attachment;\r\n filename=\"" + naglowek(QFileInfo(w.zalacznik).fileName()) + "\"\r\n\r\n";
     m += base64Liniami(plik);
     m += "--" + granica + "--\r\n";
     return m;
@@ -123,11 +188,15 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, bufor);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // Without TLS from the start: STARTTLS whenever the server offers it. A password never crosses
+    // the line in clear, so with one STARTTLS is required; without one (no login) a relay that
+    // offers no STARTTLS gets the message in clear. Once TLS is started the peer is verified alike.
+    const bool zHaslem = !konto.haslo.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(zHaslem ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    if (!konto.haslo.isEmpty()) {
+    if (zHaslem) {
         curl_easy_setopt(c, CURLOPT_USERNAME, uzytkownik.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, haslo.constData());
     }
@@ -145,6 +214,8 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
     if (wynik == CURLE_OK) return true;
     QString powod = QString::fromUtf8(bufor).trimmed();
     if (powod.isEmpty()) powod = QString::fromUtf8(curl_easy_strerror(wynik));
+    if (wynik == CURLE_USE_SSL_FAILED && !konto.tlsOdPoczatku)
+        powod = QStringLiteral("serwer nie przyjmuje STARTTLS, a hasło nie jest wysyłane bez szyfrowania (%1)").arg(powod);
     // The error buffer never holds the password, but a server may echo the login name back.
     if (!konto.haslo.isEmpty()) powod.replace(konto.haslo, QStringLiteral("***"));
     return niepowodzenie(powod);

@@ -1,9 +1,10 @@
 #pragma once
-// One e-mail over SMTP through libcurl. TLS is always used: from the start of the connection
-// (implicit TLS) or by STARTTLS, which is then required, so a password or a message never crosses
-// the line in clear. The server's certificate and host name are verified against the system's CA
-// store or the CA file given. The login is made only when a password is set. libcurl's verbose
-// output stays off and no error text carries the password.
+// One e-mail over SMTP through libcurl. TLS from the start of the connection when the account says
+// so; otherwise STARTTLS whenever the server offers it. The login is made only when a password is
+// set, and a password never crosses the line in clear: with one, a server without STARTTLS gets
+// nothing; without one, a plain relay gets the message in clear. Whenever TLS is used the server's
+// certificate and host name are verified against the system's CA store or the CA file given.
+// libcurl's verbose output stays off and no error text carries the password.
 
 #include <QString>
 
@@ -13,7 +14,7 @@ struct KontoSMTP {
     QString uzytkownik;
     QString haslo;          // in clear, in memory only
     QString nadawca;        // envelope and "From" address
-    bool tlsOdPoczatku = false;  // true: implicit TLS; false: STARTTLS
+    bool tlsOdPoczatku = false;  // true: implicit TLS; false: STARTTLS when offered (see above)
     QString plikCA;         // empty: the system's CA store
     int limitCzasuS = 60;   // whole exchange
 };

@@ -7,8 +7,8 @@
 // of its own, so that this connection is the first of the process.
 
 #include "bazatestowa.h"
-#include "blokstartowy.h"
 #include "czekanie.h"
+#include "strazprogramu.h"
 
 #include <QCoreApplication>
 #include <ibase.h>

@@ -1,6 +1,7 @@
 // The start-up block on the real program binary in a temporary program folder: "/K" starts the
 // start-up trace with "create FMAIN" and the objects in their order, a second copy started while
-// the first runs ends at once without a window, and a stop signal of the system while the program
+// the first runs ends at once without a window (one line in the system report says why), a lock file
+// planted by another user does not stop the first start, and a stop signal of the system while the program
 // polls a simulated sensor ends it through its close. Each run gets a temporary folder of its own for
 // the single-instance mark, so nothing outside the test is touched.
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +26,8 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef PAVONA_PROGRAM
 #define PAVONA_PROGRAM ""
@@ -120,11 +124,46 @@ TEST_F(StartProgramu, SladStartuIDrugaKopiaKonczySieOdRazu) {
     EXPECT_EQ(slad.mid(0, obiekty.size()), obiekty);
     EXPECT_FALSE(slad.filter("bazy KONIEC").isEmpty());  // the schema check ran (trace in Windows-1250)
 
+    const auto raport = [this] {
+        QFile f(dom_.filePath("RaportSystem.txt"));
+        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
+    };
+    const QString raportPrzed = raport();
     QProcess& drugi = uruchom({});
     EXPECT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(drugi.exitCode(), 0);
     EXPECT_EQ(pierwszy.state(), QProcess::Running);
+    // The second start said why it ended, in one line.
+    const QString dopisane = raport().mid(raportPrzed.size());
+    EXPECT_EQ(dopisane.count(QStringLiteral("\r\n")), 1) << dopisane.toStdString();
+    EXPECT_TRUE(dopisane.contains(QString::fromUtf8("Start zakończony: działa już inna kopia programu")))
+        << dopisane.toStdString();
+}
+
+// What lies at the lock's name in the temporary folder before the first start (when the test runs as
+// root, as CI does, a file of another user that no copy holds; otherwise a folder nobody can
+// remove) does not stop the start; the stop signal then ends the program in order.
+TEST_F(StartProgramu, PodrzuconyPlikBlokadyNieZatrzymujeStartu) {
+    const QString plik = tmp_.filePath("PavonaMutexQW.lock");
+    if (::geteuid() == 0) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("4242\nprogram innego\nhost\n");
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(plik).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(plik).constData(), 0600), 0);
+    } else {
+        ASSERT_TRUE(QDir().mkpath(plik + "/w srodku"));
+    }
+    QProcess& program = uruchom({"/K"});
+    ASSERT_TRUE(czekajNaSlad("create FMAIN", 30000)) << linie(dom_.filePath("LogStart.txt")).join('\n').toStdString();
+    ASSERT_EQ(::kill(program.processId(), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // The planted file is left as it was.
+    EXPECT_TRUE(QFileInfo::exists(plik));
 }
 
 // A fresh database has no controller: the start opens the installation wizard, and a stop signal

@@ -2,11 +2,13 @@
 // layout, what a failed write leaves (nothing), the owner-only folder and files, no clash between
 // files of one millisecond; the sender (in process and as the sendrix program) against a real
 // STARTTLS server: sent files deleted, failing and unreadable ones moved aside with the reason in
-// the log and no password anywhere in it.
+// the log and no password anywhere in it; against a relay without STARTTLS only a task without a
+// password is sent; the sender program ends in order on each stop signal.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
+#include "obslugasygnalow.h"
 #include "serwersmtptestowy.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
+#include <csignal>
 #include <sys/stat.h>
 
 #include <ostream>
@@ -41,6 +44,13 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString log() const { return Kodowanie::zPliku(czytaj(dir_.path() + "/RaportEMAIL.txt")); }
+    // One pass of the sender over the folder, the server checked against the test CA.
+    WynikNadawcy wyslijZadania() const {
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        u.pauzaMiedzyProbamiMs = 10;
+        return WyslijZadania(folder(), u);
+    }
     KontoPoczty konto(int port = 25, bool ssl = false) const {
         KontoPoczty k;
         k.SerwerPoczty = "127.0.0.1";
@@ -155,10 +165,7 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
     zly.write("to nie jest zadanie\r\n");
     zly.close();
 
-    UstawieniaNadawcy u;
-    u.plikCA = CertyfikatyTestowe::wspolne().ca();
-    u.pauzaMiedzyProbamiMs = 10;
-    const WynikNadawcy w = WyslijZadania(folder(), u);
+    const WynikNadawcy w = wyslijZadania();
     EXPECT_EQ(w.wyslane, 1);
     EXPECT_EQ(w.nieudane, 2);
     const auto m = s.czekajNa(1);
@@ -176,6 +183,31 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
     EXPECT_TRUE(l.contains("jeden@chlodnia.test")) << l.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("do dwa@chlodnia.test po 2 próbach"))) << l.toStdString();
     EXPECT_TRUE(l.contains("zly.emt")) << l.toStdString();
+    EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
+}
+
+// A plant's own relay without STARTTLS: the task without a password is sent in clear (no login);
+// the task with a password is not sent at all, and the log says why.
+TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    KontoPoczty bezHasla = konto(s.port());
+    bezHasla.HasloNadawcy.clear();
+    const QStringList t{"ALARM!"};
+    ASSERT_TRUE(ZapiszZadanieEmail(bezHasla, "jawny@chlodnia.test", "Bez hasla", &t));
+    ASSERT_TRUE(ZapiszZadanieEmail(konto(s.port()), "haslo@chlodnia.test", "Z haslem", &t));
+    const WynikNadawcy w = wyslijZadania();
+    EXPECT_EQ(w.wyslane, 1);
+    EXPECT_EQ(w.nieudane, 1);
+    const auto m = s.czekajNa(1);
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["temat"].toString(), "Bez hasla");
+    EXPECT_EQ(m[0]["login"].toString(), "");
+    EXPECT_FALSE(m[0]["tls"].toBool());
+    EXPECT_EQ(pliki("/nieudane").size(), 1);
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("do haslo@chlodnia.test po 2 próbach: serwer nie przyjmuje STARTTLS")))
+        << l.toStdString();
     EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
 }
 
@@ -202,6 +234,34 @@ TEST_F(ZadaniaEmailTest, ProgramSendrixWysylaZadaniaZFolderuProgramu) {
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0]["temat"].toString(), "Z programu");
     EXPECT_TRUE(QDir(folder()).entryList({"*.emt"}, QDir::Files).isEmpty());
+}
+
+// The sender that keeps looking at its folder ends in order on each stop signal, SIGHUP too, and
+// leaves no lock behind; a second sender started beside a running one ends at once.
+TEST_F(ZadaniaEmailTest, ProgramSendrixKonczySieNaSygnalZatrzymania) {
+    for (int sygnal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sygnal);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("PAVONA_HOME", dir_.path());
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(PROGRAM_SENDRIX, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(CzekajNaObslugeSygnalow(p.processId()));
+        QProcess drugi;
+        drugi.setProcessEnvironment(e);
+        drugi.start(PROGRAM_SENDRIX, {});
+        ASSERT_TRUE(drugi.waitForFinished(60000));
+        EXPECT_EQ(drugi.exitCode(), 0);
+        ASSERT_EQ(p.state(), QProcess::Running);
+        ASSERT_EQ(::kill(p.processId(), sygnal), 0);
+        const bool skonczony = p.waitForFinished(60000);  // a bound against a hang only
+        if (!skonczony) p.kill();
+        ASSERT_TRUE(skonczony);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(folder() + "/.sendrix.lock"));
+    }
 }
 #endif
 }  // namespace

@@ -1,5 +1,6 @@
 // The modem-failure notice sent in process by SMTP to the system address list over STARTTLS with a
-// login, verified against the CA named in the settings; the switches that keep it from being sent;
+// login, verified against the CA named in the settings; to a relay without STARTTLS only without a
+// password; the switches that keep it from being sent;
 // and the whole road from a SIM that is not ready on the simulated modem to the server, on a worker
 // thread that leaves the GUI thread free.
 
@@ -51,6 +52,31 @@ TEST_F(ProblemGSMTest, DoListySystemowejPrzezSMTP) {
     const QString l = QString::fromUtf8(log.readAll());
     EXPECT_EQ(l.count(": OK "), 2);
     EXPECT_FALSE(l.contains(QString::fromUtf8("Hasło")));
+}
+
+// A relay without STARTTLS: with the sender's password nothing is sent and the log says why;
+// without a password the notice goes in clear, with no login.
+TEST_F(ProblemGSMTest, PrzekaznikBezSTARTTLSTylkoBezHasla) {
+    Zegar::ustaw(T0);
+    SerwerSMTPTestowy jawny;
+    ASSERT_TRUE(jawny.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    silnik->ustawienia.konto.PortPoczty = QString::number(jawny.port());
+    EXPECT_EQ(WyslijMailProblemuGSM(*dm, silnik->ustawienia, silnik->teksty), 0);
+    EXPECT_TRUE(jawny.wiadomosci().isEmpty());
+    {
+        QFile log(sciezka("RaportEMAIL.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString l = QString::fromUtf8(log.readAll());
+        EXPECT_EQ(l.count(": ERROR serwer nie przyjmuje STARTTLS"), 2) << l.toStdString();
+        EXPECT_FALSE(l.contains(QString::fromUtf8("Hasło"))) << l.toStdString();
+    }
+    silnik->ustawienia.konto.HasloNadawcy.clear();
+    EXPECT_EQ(WyslijMailProblemuGSM(*dm, silnik->ustawienia, silnik->teksty), 2);
+    const auto m = jawny.czekajNa(2);
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0]["temat"].toString(), "ALARM!: Brak komunikacji z modulem GSM  2.03.2026 08:00:00");
+    EXPECT_EQ(m[0]["login"].toString(), "");
+    EXPECT_FALSE(m[0]["tls"].toBool());
 }
 
 TEST_F(ProblemGSMTest, PrzelacznikiWstrzymuja) {

@@ -27,7 +27,10 @@ class Odbior:
         self.n = 0
 
     async def handle_DATA(self, server, session, envelope):
-        m = email.message_from_bytes(envelope.original_content or envelope.content, policy=email.policy.default)
+        surowa = envelope.original_content or envelope.content
+        m = email.message_from_bytes(surowa, policy=email.policy.default)
+        # The header lines as they came over the line, for checks of their length and folding.
+        linie = surowa.split(b"\r\n\r\n", 1)[0].decode("latin-1").split("\r\n")
         czesci = []
         tresc = ""
         for cz in m.walk():
@@ -40,6 +43,7 @@ class Odbior:
         login = session.auth_data.login.decode() if isinstance(session.auth_data, LoginPassword) else ""
         wpis = {"od": envelope.mail_from, "do": envelope.rcpt_tos, "login": login,
                 "temat": str(m["subject"]), "nadawca": str(m["from"]), "tresc": tresc, "zalaczniki": czesci,
+                "linie_naglowka": linie,
                 "tls": server.transport.get_extra_info("ssl_object") is not None}
         self.n += 1
         tymczasowy = os.path.join(a.katalog, ".%d.tmp" % self.n)

@@ -2,14 +2,16 @@
 // it (the program folder's "wardhall.exe", the access code and the quoted connection string of the
 // open database), while this test holds the monitoring program's connection to the same embedded
 // database: both have it open at once, and a stop signal of the system ends the program in order,
-// its connection closed.
+// its connection closed; it ends so too while it shows its access refusal.
 #include "bazatestowa.h"
 #include "koddostepu.h"
+#include "obslugasygnalow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -119,3 +121,37 @@ TEST_F(ProgramAdministratora, ObaProgramyMajaBazeOtwartaNaraz) {
     EXPECT_TRUE(czekajNaPolaczenia(glowna, 0, 30000));
     EXPECT_TRUE(glowna.sprawdzPolaczenie());
 }
+
+namespace {
+class OdmowaDostepu : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+// A wrong access code: the program shows "Brak dostępu" and waits for its user. A stop signal sent
+// once the program handles them is taken in that message's loop (no event loop runs before it), and
+// the program ends at once with status 0.
+TEST_P(OdmowaDostepu, SygnalKonczyProgramPrzyOdmowie) {
+    if (QString(PAVONA_WARDHALL).isEmpty()) GTEST_SKIP() << "program not built";
+    QTemporaryDir dom;  // a program folder without settings: the default access code
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PAVONA_HOME", dom.path());
+    program.setProcessEnvironment(env);
+    program.start(PAVONA_WARDHALL, {"zly-kod"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(CzekajNaObslugeSygnalow(program.processId()));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    ASSERT_EQ(::kill(program.processId(), GetParam()), 0);
+    // A bound against a hang only: before, the program never ended here.
+    const bool skonczony = program.waitForFinished(30000);
+    if (!skonczony) program.kill();
+    ASSERT_TRUE(skonczony);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sygnaly, OdmowaDostepu, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == SIGTERM ? "SIGTERM" : i.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });

@@ -4,22 +4,19 @@
 // "-" means silence. The slave path is printed and, with --link, made available as PATH.
 
 #include "symulator.h"
+#include "strazprogramu.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
 
-namespace {
-volatile std::sig_atomic_t stop = 0;
-void zatrzymaj(int) { stop = 1; }
-}  // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the loop below; the link is then removed.
+    StrazProgramu straz;
     QString link, skrypt;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i) {
@@ -55,9 +52,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(sim.sciezkaPortu()));
     std::fflush(stdout);
-    std::signal(SIGINT, zatrzymaj);
-    std::signal(SIGTERM, zatrzymaj);
-    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!StrazProgramu::zatrzymany()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!link.isEmpty()) ::unlink(link.toLocal8Bit().constData());
     return 0;
 }

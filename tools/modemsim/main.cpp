@@ -4,21 +4,18 @@
 // printed, one line per chunk: milliseconds, ">" to the modem or "<" from it, the bytes in hex.
 
 #include "symulatorgsm.h"
+#include "strazprogramu.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
 
-namespace {
-volatile std::sig_atomic_t stop = 0;
-void zatrzymaj(int) { stop = 1; }
-}  // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the loop below; the link is then removed.
+    StrazProgramu straz;
     QString link;
     modemsim::SymulatorGSM sim;
     const QStringList a = app.arguments();
@@ -36,9 +33,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(sim.sciezkaPortu()));
     std::fflush(stdout);
-    std::signal(SIGINT, zatrzymaj);
-    std::signal(SIGTERM, zatrzymaj);
-    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!StrazProgramu::zatrzymany()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!link.isEmpty()) ::unlink(link.toLocal8Bit().constData());
     for (const auto& b : sim.zapis())
         std::printf("%lld %c %s\n", static_cast<long long>(b.ms), b.doModemu ? '>' : '<', b.dane.toHex(' ').constData());

@@ -1,0 +1,204 @@
+#include "strazprogramu.h"
+
+#include "wspolne.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<int> gniazdoSygnalow{-1};
+std::atomic<bool> odebranoSygnal{false};
+struct sigaction poprzednieObslugi[NSIG];
+
+void obsluzSygnal(int numer) {
+    const int blad = errno;
+    odebranoSygnal.store(true, std::memory_order_relaxed);
+    const int gniazdo = gniazdoSygnalow.load(std::memory_order_relaxed);
+    if (gniazdo >= 0) {
+        const unsigned char bajt = static_cast<unsigned char>(numer);
+        // A full socket means a stop is already waiting to be read: the byte may be lost.
+        (void)::send(gniazdo, &bajt, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    errno = blad;
+}
+
+QString opisBledu(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
+
+void logujSystem(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst, QStringLiteral(":   ")));
+    } catch (const std::exception&) {
+        // the report must never stop the start
+    }
+}
+}  // namespace
+
+JedynaInstancja::JedynaInstancja(const QString& plik) : plik_(plik) {
+    QString powod;
+    Wynik w = sprobuj(plik, &powod);
+    if (w == Wynik::Nieuzywalny) {
+        const QString zastepczy = plik.endsWith(QLatin1String(".lock"))
+                                      ? plik.chopped(5) + QStringLiteral(".%1.lock").arg(::geteuid())
+                                      : plik + QStringLiteral(".%1").arg(::geteuid());
+        uwaga_ = QStringLiteral("Plik blokady %1 nie nadaje się do użycia (%2); blokada w %3").arg(plik, powod, zastepczy);
+        plik_ = zastepczy;
+        QString powodZastepczego;
+        w = sprobuj(zastepczy, &powodZastepczego);
+        if (w == Wynik::Nieuzywalny)
+            uwaga_ = QStringLiteral("Pliki blokady %1 (%2) i %3 (%4) nie nadają się do użycia; program działa bez "
+                                    "blokady jednej kopii")
+                         .arg(plik, powod, zastepczy, powodZastepczego);
+    }
+    zajeta_ = w == Wynik::Zajety;
+}
+
+JedynaInstancja::Wynik JedynaInstancja::sprobuj(const QString& plik, QString* powod) {
+    const QByteArray nazwa = QFile::encodeName(plik);
+    bool usunieto = false;
+    // A few rounds: the file may be removed and made again by a copy that ends or starts meanwhile.
+    for (int runda = 0; runda < 5; ++runda) {
+        // Made readable by all, so that a copy of another user can lock it too. A file of another
+        // user, which this one may not open for writing, is locked through a read-only handle.
+        int fd = ::open(nazwa.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+            fd = ::open(nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat wlasny = {};
+        if (fd >= 0 && (::fstat(fd, &wlasny) != 0 || !S_ISREG(wlasny.st_mode))) {
+            ::close(fd);
+            fd = -1;
+            errno = EINVAL;
+        }
+        if (fd < 0) {
+            *powod = errno == ELOOP ? QStringLiteral("dowiązanie") : errno == EINVAL ? QStringLiteral("nie zwykły plik")
+                                                                                     : opisBledu(errno);
+            // Something else at the name: removed once (a link is removed, never followed).
+            if (usunieto || ::unlink(nazwa.constData()) != 0) return Wynik::Nieuzywalny;
+            usunieto = true;
+            continue;
+        }
+        // Never through a second name: a file linked here from elsewhere keeps its mode.
+        if (wlasny.st_uid == ::geteuid() && wlasny.st_nlink == 1 && (wlasny.st_mode & 07777) != 0644)
+            ::fchmod(fd, 0644);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int blad = errno;
+            ::close(fd);
+            if (blad == EWOULDBLOCK) return Wynik::Zajety;
+            *powod = opisBledu(blad);
+            return Wynik::Nieuzywalny;
+        }
+        // The copy that held it may have removed the name before this lock was taken: the lock
+        // counts only on the file the name still gives.
+        struct stat podNazwa = {};
+        if (::lstat(nazwa.constData(), &podNazwa) == 0 && podNazwa.st_dev == wlasny.st_dev &&
+            podNazwa.st_ino == wlasny.st_ino) {
+            uchwyt_ = fd;
+            return Wynik::Wziety;
+        }
+        ::close(fd);
+    }
+    *powod = QStringLiteral("plik zmieniany przez inny proces");
+    return Wynik::Nieuzywalny;
+}
+
+JedynaInstancja::~JedynaInstancja() {
+    if (uchwyt_ < 0) return;
+    // The name goes with the lock when the file is this user's own and the name still gives it; a
+    // file of another user stays (it cannot be removed from the shared temporary folder anyway).
+    const QByteArray nazwa = QFile::encodeName(plik_);
+    struct stat wlasny = {}, podNazwa = {};
+    if (::fstat(uchwyt_, &wlasny) == 0 && wlasny.st_uid == ::geteuid() && wlasny.st_nlink == 1 &&
+        ::lstat(nazwa.constData(), &podNazwa) == 0 && podNazwa.st_dev == wlasny.st_dev &&
+        podNazwa.st_ino == wlasny.st_ino)
+        ::unlink(nazwa.constData());
+    ::close(uchwyt_);
+}
+
+const QList<int>& SygnalyZatrzymania::obslugiwane() {
+    static const QList<int> sygnaly = {SIGTERM, SIGINT, SIGHUP};
+    return sygnaly;
+}
+
+bool SygnalyZatrzymania::odebrano() { return odebranoSygnal.load(std::memory_order_relaxed); }
+
+SygnalyZatrzymania::SygnalyZatrzymania(QObject* rodzic) : QObject(rodzic) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gniazda_) != 0)
+        throw std::runtime_error("socketpair");
+    odebranoSygnal = false;
+    gniazdoSygnalow = gniazda_[0];
+    auto* powiadomienie = new QSocketNotifier(gniazda_[1], QSocketNotifier::Read, this);
+    connect(powiadomienie, &QSocketNotifier::activated, this, &SygnalyZatrzymania::odczytaj);
+    struct sigaction a = {};
+    a.sa_handler = obsluzSygnal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    for (int s : obslugiwane()) ::sigaction(s, &a, &poprzednieObslugi[s]);
+}
+
+SygnalyZatrzymania::~SygnalyZatrzymania() {
+    for (int s : obslugiwane()) {
+        // A library that chained to this handler keeps its own in place; it then finds no socket.
+        struct sigaction biezaca = {};
+        if (::sigaction(s, nullptr, &biezaca) == 0 && biezaca.sa_handler == obsluzSygnal)
+            ::sigaction(s, &poprzednieObslugi[s], nullptr);
+    }
+    gniazdoSygnalow = -1;
+    odebranoSygnal = false;
+    ::close(gniazda_[0]);
+    ::close(gniazda_[1]);
+}
+
+void SygnalyZatrzymania::odczytaj() {
+    unsigned char bajty[16];
+    ssize_t n;
+    while ((n = ::read(gniazda_[1], bajty, sizeof bajty)) > 0)
+        for (ssize_t i = 0; i < n; ++i) emit zatrzymanie(bajty[i]);
+}
+
+StrazProgramu::StrazProgramu(const QString& plikBlokady, QObject* rodzic) : QObject(rodzic) {
+    connect(&sygnaly_, &SygnalyZatrzymania::zatrzymanie, this, &StrazProgramu::naSygnal);
+    if (plikBlokady.isEmpty()) return;
+    instancja_ = std::make_unique<JedynaInstancja>(plikBlokady);
+    if (!instancja_->uwaga().isEmpty()) logujSystem(instancja_->uwaga());
+}
+
+StrazProgramu::~StrazProgramu() = default;
+
+QString StrazProgramu::plikWFolderzeTymczasowym(const QString& nazwa) {
+    return QDir::temp().filePath(nazwa + QStringLiteral(".lock"));
+}
+
+void StrazProgramu::zapiszPowodKonca() const {
+    logujSystem(QStringLiteral("Start zakończony: działa już inna kopia programu (blokada %1)")
+                    .arg(instancja_ ? instancja_->plik() : QString()));
+}
+
+void StrazProgramu::zakonczPrzez(QObject* kontekst, std::function<void()> zakonczenie) {
+    kontekst_ = kontekst;
+    zakonczenie_ = std::move(zakonczenie);
+    // A stop that the default end has already taken: this end runs too. One still waiting in the
+    // socket reaches naSygnal and runs it there.
+    if (przyjete_ > 0 && kontekst_ && zakonczenie_)
+        QMetaObject::invokeMethod(kontekst_, zakonczenie_, Qt::QueuedConnection);
+}
+
+void StrazProgramu::naSygnal(int numer) {
+    ++przyjete_;
+    if (kontekst_ && zakonczenie_)
+        zakonczenie_();
+    else
+        QCoreApplication::exit(0);
+    emit zatrzymanie(numer);
+}
