@@ -254,8 +254,11 @@ int OptymalizacjaBazy::Wykonaj() {
         while (rejestr.nieodlaczeni() > 0 && !klienci.hasExpired() && !przerwano()) QThread::msleep(500);
         if (rejestr.nieodlaczeni() > 0) loguj(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
         rejestr.postep(10);
-        ok = !przerwano() && (NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
-                                                                      : porzadkuj(polaczenie));
+        if (termin_.hasExpired())
+            loguj(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
+        else if (!przerwano())
+            ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
+                                                          : porzadkuj(polaczenie);
         rejestr.zwolnij();
     }
     // Also after a failure: today's night check of the restarted program would otherwise close it again.

@@ -66,7 +66,8 @@ Wynik Uruchom(const QString& narzedzie, const QStringList& argumenty, const QStr
     wyjscie += proces.readAll();
     if (proces.exitStatus() == QProcess::NormalExit && proces.exitCode() == 0) return {true, QString()};
     const QString tekst = ostatnieLinie(wyjscie);
-    return {false, narzedzie + QStringLiteral(": ") + (tekst.isEmpty() ? QStringLiteral("kod %1").arg(proces.exitCode()) : tekst)};
+    if (tekst.isEmpty()) return {false, narzedzie + QStringLiteral(": kod %1").arg(proces.exitCode())};
+    return {false, tekst.startsWith(narzedzie) ? tekst : narzedzie + QStringLiteral(": ") + tekst};
 }
 
 Wynik Kopia(const QString& polaczenie, const QString& plik, const Przerwanie& p) {
