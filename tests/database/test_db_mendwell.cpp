@@ -19,7 +19,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef PAVONA_MENDWELL
@@ -43,11 +42,6 @@ private:
 ::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
 
 int dzis() { return Konserwacja::NumerDnia(QDateTime::currentDateTime()); }
-
-ino_t inode(const QString& plik) {
-    struct stat s = {};
-    return ::stat(QFile::encodeName(plik).constData(), &s) == 0 ? s.st_ino : 0;
-}
 
 class Mendwell : public ProgramPomocniczyTestowy {
 protected:
@@ -228,22 +222,15 @@ protected:
     void SetUp() override {
         Mendwell::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        monitor_ = sciezka("monitor.sh");
-        QFile s(monitor_);
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write(("#!/bin/sh\necho \"$@\" > '" + sciezka("restart.txt") + "'\n").toUtf8());
-        s.close();
-        ASSERT_TRUE(QFile::setPermissions(monitor_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        monitor_ = ZastepczyProgramMonitorujacy(folder_.path());
+        ASSERT_FALSE(monitor_.isEmpty());
         // What the monitoring program's close leaves for the repair program.
         ASSERT_TRUE(PlikIni(sciezka("naprawa.ini"))
                         .zapiszKlucze("Opcje", {{"backParam", "7"},
                                                 {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
                                                 {"LastRestore", "5"}}));
     }
-    QString restart() const {
-        QFile f(sciezka("restart.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-    }
+    QString restart() const { return ArgumentyRestartu(folder_.path()); }
     bool czekajNaRestart() {
         return czekajAz([this] { return !restart().isEmpty(); }, 30000);
     }
@@ -261,10 +248,10 @@ protected:
 
 TEST_F(Optymalizacja, RebuildsTheDatabaseWithEveryRowAndStartsTheProgramAgain) {
     const QStringList przed = zawartosc(polaczenie("DATAnew.gdb"));
-    const ino_t stary = inode(sciezka("DATAnew.gdb"));
+    const ino_t stary = NumerPliku(sciezka("DATAnew.gdb"));
     const auto uprawnienia = QFile::permissions(sciezka("DATAnew.gdb"));
     ASSERT_EQ(wykonaj(program_, {"O", monitor_}), 0) << raport().toStdString();
-    EXPECT_NE(inode(sciezka("DATAnew.gdb")), stary);
+    EXPECT_NE(NumerPliku(sciezka("DATAnew.gdb")), stary);
     EXPECT_EQ(QFile::permissions(sciezka("DATAnew.gdb")), uprawnienia);
     EXPECT_EQ(zawartosc(polaczenie("DATAnew.gdb")), przed);
     EXPECT_TRUE(plikiRobocze().isEmpty()) << plikiRobocze().join(' ').toStdString();
@@ -285,7 +272,7 @@ class NieudanaOptymalizacja : public Optymalizacja, public ::testing::WithParamI
 // is started again.
 TEST_P(NieudanaOptymalizacja, TheOriginalStaysInUseAndTheProgramComesBack) {
     const QStringList przed = zawartosc(polaczenie("DATAnew.gdb"));
-    const ino_t stary = inode(sciezka("DATAnew.gdb"));
+    const ino_t stary = NumerPliku(sciezka("DATAnew.gdb"));
     PolaczenieBazy uzytkownik;
     QString powod;
     switch (GetParam()) {
@@ -312,7 +299,7 @@ TEST_P(NieudanaOptymalizacja, TheOriginalStaysInUseAndTheProgramComesBack) {
     EXPECT_EQ(wykonaj(program_, {"O", monitor_}), 1) << raport().toStdString();
     EXPECT_TRUE(raport().contains("Optymalizacja bazy: " + powod)) << raport().toStdString();
     EXPECT_TRUE(raport().contains("Optymalizacja bazy nieudana")) << raport().toStdString();
-    EXPECT_EQ(inode(sciezka("DATAnew.gdb")), stary);
+    EXPECT_EQ(NumerPliku(sciezka("DATAnew.gdb")), stary);
     if (uzytkownik.otwarte()) {
         EXPECT_TRUE(uzytkownik.sprawdzPolaczenie());
         uzytkownik.zamknij();
@@ -358,14 +345,14 @@ TEST_F(Optymalizacja, WaitsForTheMonitoringProgramToEnd) {
 TEST_F(Optymalizacja, StopSignalEndsTheRunWithoutARestart) {
     QLockFile program(tmp_.filePath("PavonaMutexQW.lock"));
     ASSERT_TRUE(program.tryLock(0));
-    const ino_t stary = inode(sciezka("DATAnew.gdb"));
+    const ino_t stary = NumerPliku(sciezka("DATAnew.gdb"));
     QProcess& m = uruchom(program_, {"O", monitor_});
     ASSERT_TRUE(czekajAz([this] { return raport().contains("Optymalizacja bazy START"); }, 30000));
     ASSERT_EQ(::kill(m.processId(), SIGTERM), 0);
     ASSERT_TRUE(m.waitForFinished(30000));
     EXPECT_EQ(m.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m.exitCode(), 1);
-    EXPECT_EQ(inode(sciezka("DATAnew.gdb")), stary);
+    EXPECT_EQ(NumerPliku(sciezka("DATAnew.gdb")), stary);
     EXPECT_EQ(opcja("LastRestore"), dzis());
     EXPECT_FALSE(QFile::exists(tmp_.filePath("MendwellO.lock")));
     QThread::msleep(300);

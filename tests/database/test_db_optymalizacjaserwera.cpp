@@ -8,6 +8,7 @@
 #include "konserwacja.h"
 #include "oknakonserwacji.h"
 #include "plikini.h"
+#include "programpomocniczy.h"
 #include "serwerfirebirdtestowy.h"
 #include "wspolne.h"
 
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/stat.h>
 
 #ifndef PAVONA_MENDWELL
 #define PAVONA_MENDWELL ""
@@ -39,11 +39,6 @@ private:
 };
 ::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
 
-ino_t inode(const QString& plik) {
-    struct stat s = {};
-    return ::stat(QFile::encodeName(plik).constData(), &s) == 0 ? s.st_ino : 0;
-}
-
 class OptymalizacjaSerwera : public SerwerTestowy {
 protected:
     void SetUp() override {
@@ -62,12 +57,8 @@ protected:
                         .zapiszKlucze("Opcje", {{"backParam", "3"},
                                                 {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}}));
         ASSERT_TRUE(QFile::link(PAVONA_MENDWELL, sciezka("mendwell")));
-        monitor_ = sciezka("monitor.sh");
-        QFile s(monitor_);
-        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-        s.write(("#!/bin/sh\necho \"$@\" > '" + sciezka("restart.txt") + "'\n").toUtf8());
-        s.close();
-        ASSERT_TRUE(QFile::setPermissions(monitor_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        monitor_ = ZastepczyProgramMonitorujacy(folder_.path());
+        ASSERT_FALSE(monitor_.isEmpty());
     }
     void TearDown() override {
         if (optymalizator_.state() != QProcess::NotRunning) {
@@ -105,7 +96,7 @@ protected:
 }  // namespace
 
 TEST_F(OptymalizacjaSerwera, ClientWaitsDisconnectedAndReconnectsAfterTheSweep) {
-    const ino_t plik = inode(sciezka("DATAnew.gdb"));
+    const ino_t plik = NumerPliku(sciezka("DATAnew.gdb"));
     Wspolne::AdresIP = "127.0.0.9";
     TDMbazy dm;
     ASSERT_EQ(dm.UstawBaze(nazwa_), 0);
@@ -145,11 +136,11 @@ TEST_F(OptymalizacjaSerwera, ClientWaitsDisconnectedAndReconnectsAfterTheSweep) 
     EXPECT_FALSE(r.contains("nie wszyscy klienci")) << r.toStdString();
     EXPECT_TRUE(r.contains("statystyki")) << r.toStdString();
     EXPECT_TRUE(r.contains("Optymalizacja bazy KONIEC")) << r.toStdString();
-    EXPECT_EQ(inode(sciezka("DATAnew.gdb")), plik);
+    EXPECT_EQ(NumerPliku(sciezka("DATAnew.gdb")), plik);
     EXPECT_EQ(zamykanie(rejestr), 0);
     EXPECT_EQ(PlikIni(sciezka("naprawa.ini")).czytajInt("Opcje", "LastRestore", 0),
               Konserwacja::NumerDnia(QDateTime::currentDateTime()));
-    ASSERT_TRUE(czekajAz([this] { return QFile::exists(sciezka("restart.txt")); }, 30000));
+    ASSERT_TRUE(czekajAz([this] { return ArgumentyRestartu(folder_.path()) == "U 3"; }, 30000));
 
     // The client works on its database again.
     ASSERT_TRUE(dm.IBDatabase1.otwarte());

@@ -10,6 +10,7 @@
 #include "naprawabazy.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "programpomocniczy.h"
 #include "schemat.h"
 #include "symulator.h"
 #include "wzorzecbazy.h"
@@ -26,7 +27,6 @@
 
 #include <csignal>
 #include <memory>
-#include <sys/stat.h>
 
 #ifndef PAVONA_PROGRAM
 #define PAVONA_PROGRAM ""
@@ -56,11 +56,6 @@ QString bibliotekaCzasu() {
     for (const QString& p : QDir("/usr/lib").entryList({"*-linux-gnu*"}, QDir::Dirs))
         if (QFile::exists("/usr/lib/" + p + "/faketime/libfaketimeMT.so.1")) return "/usr/lib/" + p + "/faketime/libfaketimeMT.so.1";
     return {};
-}
-
-ino_t inode(const QString& plik) {
-    struct stat s = {};
-    return ::stat(QFile::encodeName(plik).constData(), &s) == 0 ? s.st_ino : 0;
 }
 
 bool dziala(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
@@ -185,7 +180,7 @@ protected:
 TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
     const bool restoreNieudany = GetParam();
     if (restoreNieudany) ASSERT_TRUE(QDir().mkpath(OptymalizacjaBazy::PlikNowejBazy(baza_) + "/zajete"));
-    const ino_t stary = inode(baza_);
+    const ino_t stary = NumerPliku(baza_);
 
     uruchomWNocy();
     // The first hourly check closes the program for the optimisation; the close starts the repair
@@ -220,9 +215,9 @@ TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
     while (dziala(pid) && t.elapsed() < 60000) QThread::msleep(20);
     ASSERT_FALSE(dziala(pid));
     if (restoreNieudany)
-        EXPECT_EQ(inode(baza_), stary);
+        EXPECT_EQ(NumerPliku(baza_), stary);
     else
-        EXPECT_NE(inode(baza_), stary);
+        EXPECT_NE(NumerPliku(baza_), stary);
     PolaczenieBazy b;
     b.otworz("embedded:" + baza_);
     ZapytanieBazy q(b.przegladanie(), "select count(*) from odczyty where czas_odczytu < :c");
