@@ -10,6 +10,11 @@ mkdir -p "$PAVONA_HOME"
 # The e-mail sender beside it, as the start-up expects it.
 mkdir -p "$PAVONA_HOME/EMAIL_SENDER"
 cp build/app/sendrix/sendrix "$PAVONA_HOME/EMAIL_SENDER/"
+# The sibling programs beside it, where it looks for them: user administration, repair (daily backup,
+# night optimisation) and archiving.
+for p in Wardhall/wardhall mendwell/mendwell hoardkit/hoardkit; do
+  cp "build/app/$p" "$PAVONA_HOME/"
+done
 # The shipped empty databases, created when missing.
 build/tools/initdb/pavona-initdb "$PAVONA_HOME"
 # A program folder of its own works on the embedded engine: no database server is needed.

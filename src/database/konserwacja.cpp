@@ -1,5 +1,6 @@
 #include "konserwacja.h"
 
+#include "archiwumautomatyczne.h"
 #include "dmbazy.h"
 #include "folderprogramu.h"
 #include "plikini.h"
@@ -22,6 +23,16 @@ void loguj(const QString& tekst) {
     }
 }
 }  // namespace
+
+QString NazwaBazyTrybuBezposredniego() {
+    const PlikIni ust(QStringLiteral("ustawienia.ini"));
+    const QString p = QStringLiteral("Parametry");
+    QString prefiks = ust.czytajTekst(p, QStringLiteral("Prefix"), QString());
+    if (prefiks.trimmed().isEmpty()) prefiks = QStringLiteral("localhost:");
+    QString sciezka = ust.czytajTekst(p, QStringLiteral("SciezkaDoPlikuBazy"), QString());
+    if (sciezka.isEmpty()) sciezka = FolderProgramu::sciezka() + QStringLiteral("/DATAnew.gdb");
+    return prefiks + sciezka;
+}
 
 namespace ProgramyPomocnicze {
 QString Sciezka(const QString& nazwa) {
@@ -98,13 +109,7 @@ bool Konserwacja::ObslugaKopiiIArchiwum() {
 
 bool Konserwacja::UruchomAutomatyczneArchiwum() {
     if (!dzialaOd45Minut()) return false;
-    PlikIni ini(QStringLiteral("hoardkit.ini"));
-    const QString o = QStringLiteral("opcje");
-    if (ini.czytajInt(o, QStringLiteral("AutomaticArchiveActive"), 0) == 0) return false;
-    const QDate ostatnie = CzasDni::zDni(ini.czytajInt(o, QStringLiteral("LastArchive"), 0)).date();
-    const QDate termin = QDate(ostatnie.year(), ostatnie.month(), 1).addMonths(ini.czytajInt(o, QStringLiteral("monthArchive"), 1));
-    const QDateTime teraz = Zegar::teraz();
-    if (teraz.date() < termin || teraz.date().day() < ini.czytajInt(o, QStringLiteral("ArchiveDay"), 15)) return false;
+    if (!ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(), Zegar::teraz())) return false;
     if (ProgramyPomocnicze::Sciezka(QStringLiteral("Hoardkit.exe")).isEmpty()) return false;
     return uruchom(QStringLiteral("Hoardkit.exe"));
 }

@@ -15,6 +15,14 @@
 
 class TDMbazy;
 
+// How long the restart mark of a close for an optimisation ("backParamCzas" in "naprawa.ini") stays
+// valid: the repair program starts the monitoring program again within this time.
+inline constexpr qint64 WaznoscZnacznikaRestartuMs = 10 * 60 * 1000;
+
+// The main database as direct mode opens it: `Prefix` (default "localhost:") followed by
+// `SciezkaDoPlikuBazy` (default "DATAnew.gdb" in the program folder) of "ustawienia.ini".
+QString NazwaBazyTrybuBezposredniego();
+
 namespace ProgramyPomocnicze {
 // The executable of a sibling program in the program folder ("Mendwell.exe" finds "mendwell"), or an
 // empty text when there is none.

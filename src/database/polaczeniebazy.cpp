@@ -289,6 +289,12 @@ void PolaczenieBazy::bezZamykaniaNaSygnal() {
 
 void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
 
+void PolaczenieBazy::przerwij() {
+    if (!otwarte()) return;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &uchwyt_, fb_cancel_raise);
+}
+
 void PolaczenieBazy::utworzBaze(const QString& polaczenie) { dolacz(polaczenie, true); }
 
 void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {

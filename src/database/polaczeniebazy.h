@@ -120,6 +120,11 @@ public:
     // The client handle (isc_db_handle*), for code that calls the client library itself.
     void* uchwyt() { return &uchwyt_; }
 
+    // Called from another thread while this connection's thread waits in a statement: the engine ends
+    // that statement with an error ("operation was cancelled"), so its caller rolls back and returns.
+    // Does nothing when no statement runs.
+    void przerwij();
+
     // Creates a new database file with the default character set UNICODE_FSS and leaves this
     // connection open on it. Throws BladBazy (also when the file exists).
     void utworzBaze(const QString& polaczenie);

@@ -5,10 +5,9 @@
 // program with "U" and that number; only then, once and within a few minutes, is the user logged in
 // without the login window. Any other "U" only preselects the user in the login window.
 
-#include <QDateTime>
+#include "konserwacja.h"
 
-// How long the mark stays valid after the close that wrote it.
-inline constexpr qint64 WaznoscZnacznikaRestartuMs = 10 * 60 * 1000;
+#include <QDateTime>
 
 void ZapiszZnacznikRestartu(int nrUzytkownika);
 // True when the mark names this user and is still valid. The mark is removed in every case, so it

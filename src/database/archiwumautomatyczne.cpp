@@ -1,0 +1,87 @@
+#include "archiwumautomatyczne.h"
+
+#include "archiwum.h"
+#include "konserwacja.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+namespace ArchiwumAutomatyczne {
+namespace {
+const QString plik = QStringLiteral("hoardkit.ini");
+const QString opcje = QStringLiteral("opcje");
+
+void loguj(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
+QDate pierwszyDzien(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+}  // namespace
+
+Ustawienia Ustawienia::czytaj() {
+    const PlikIni ini(plik);
+    Ustawienia u;
+    u.aktywne = ini.czytajInt(opcje, QStringLiteral("AutomaticArchiveActive"), 0) != 0;
+    u.ostatnie = ini.czytajInt(opcje, QStringLiteral("LastArchive"), 0);
+    u.miesiace = ini.czytajInt(opcje, QStringLiteral("monthArchive"), 1);
+    u.dzien = ini.czytajInt(opcje, QStringLiteral("ArchiveDay"), 15);
+    return u;
+}
+
+bool Ustawienia::zapisz() const {
+    return PlikIni(plik).zapiszKlucze(opcje, {{QStringLiteral("AutomaticArchiveActive"), QString::number(aktywne ? 1 : 0)},
+                                              {QStringLiteral("LastArchive"), QString::number(ostatnie)},
+                                              {QStringLiteral("monthArchive"), QString::number(miesiace)},
+                                              {QStringLiteral("ArchiveDay"), QString::number(dzien)}});
+}
+
+bool Nalezne(const Ustawienia& u, const QDateTime& teraz) {
+    if (!u.aktywne) return false;
+    const QDate termin = pierwszyDzien(CzasDni::zDni(u.ostatnie).date()).addMonths(u.miesiace);
+    return teraz.date() >= termin && teraz.date().day() >= u.dzien;
+}
+
+QDateTime KoniecOkresu(const QDateTime& teraz, int miesiace) {
+    const QDate granica = pierwszyDzien(teraz.date()).addMonths(-std::max(0, miesiace));
+    return QDateTime(granica, QTime(0, 0)).addMSecs(-1);
+}
+
+Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
+    const Ustawienia u = Ustawienia::czytaj();
+    const QDateTime teraz = Zegar::teraz();
+    if (!Nalezne(u, teraz)) return NieNalezne;
+    Tdmarchiwum archiwum(baza);
+    const QDateTime koniec = KoniecOkresu(teraz, u.miesiace);
+    bool ok = false;
+    try {
+        const QDateTime poczatek = archiwum.KoniecOstatniegoArchiwum();
+        if (koniec <= poczatek || archiwum.JestJuzArchiwum(poczatek, koniec)) {
+            loguj(QStringLiteral("Archiwum automatyczne: nic do archiwizacji"));
+            ok = true;
+        } else {
+            loguj(QStringLiteral("Archiwum automatyczne START: ") + poczatek.toString(Qt::ISODate) + QStringLiteral(" - ") +
+                  koniec.toString(Qt::ISODate));
+            QString blad;
+            ok = archiwum.TworzArchiwum(poczatek, koniec, true, &blad);
+            if (ok)
+                loguj(QStringLiteral("Archiwum automatyczne KONIEC: archiwum %1").arg(archiwum.ostatniNumer()));
+            else
+                loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + blad);
+        }
+    } catch (const BladBazy& b) {
+        loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + b.komunikat());
+    }
+    if (!ok && stop && stop->load()) {
+        loguj(QStringLiteral("Archiwum automatyczne przerwane"));
+        return Przerwane;
+    }
+    if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastArchive"), Konserwacja::NumerDnia(teraz)))
+        loguj(QStringLiteral("Archiwum automatyczne: nie zapisano LastArchive"));
+    return ok ? Zrobione : Nieudane;
+}
+
+}  // namespace ArchiwumAutomatyczne

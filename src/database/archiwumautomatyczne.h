@@ -1,0 +1,43 @@
+#pragma once
+// The monthly archive without its window ("hoardkit"): the archive routine of the archive window, with
+// the period and the removal that the window asks taken from the settings of "hoardkit.ini", section
+// "opcje". The monitoring program starts it when the archive is due and never writes "LastArchive";
+// the run records itself there.
+
+#include <QDateTime>
+#include <QString>
+#include <atomic>
+
+class PolaczenieBazy;
+
+namespace ArchiwumAutomatyczne {
+
+struct Ustawienia {
+    bool aktywne = false;   // "AutomaticArchiveActive"
+    int ostatnie = 0;       // "LastArchive": day number of the last run, 0 none
+    int miesiace = 1;       // "monthArchive": months between archives; what is older is archived
+    int dzien = 15;         // "ArchiveDay": the earliest day of the month
+
+    static Ustawienia czytaj();
+    // All four keys in one rewrite; false when the file cannot be written.
+    bool zapisz() const;
+};
+
+// Due when switched on, on or after the first day of the month "monthArchive" months after the month
+// of "LastArchive", on a day of the month not before "ArchiveDay".
+bool Nalezne(const Ustawienia& u, const QDateTime& teraz);
+
+// The end of the period to archive: the last moment before the month that lies `miesiace` months
+// before the current one, so that the current month and the `miesiace` before it stay live.
+QDateTime KoniecOkresu(const QDateTime& teraz, int miesiace);
+
+enum Wynik { Zrobione = 0, Nieudane = 1, NieNalezne = 2, Przerwane = 3 };
+
+// One run on the given connection (opened on the main database): when due, archives from the end of
+// the newest archive to KoniecOkresu, removing the archived rows from the live tables, and writes
+// today's day to "LastArchive" (after a failure too, which is logged, so the archive is not started
+// again every hour). A stop raised while it runs (with PolaczenieBazy::przerwij on the connection)
+// rolls the archive back and leaves "LastArchive" unchanged.
+Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop = nullptr);
+
+}  // namespace ArchiwumAutomatyczne

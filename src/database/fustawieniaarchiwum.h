@@ -1,0 +1,33 @@
+#pragma once
+// The archiving program's settings window ("hoardkit /K", opened from the monitoring program's menu
+// "Ustawienia automatycznego archiwum"): the four keys of "hoardkit.ini". A thin view over
+// ArchiwumAutomatyczne::Ustawienia.
+
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+class QSpinBox;
+class SygnalyZatrzymania;
+
+class TFUstawieniaArchiwum : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFUstawieniaArchiwum(QWidget* rodzic = nullptr);
+
+    // "Zapisz": writes the four keys and closes the window; a file that cannot be written is reported
+    // and the window stays open.
+    void Zapisz();
+
+    QCheckBox* CheckAktywne;    // "AutomaticArchiveActive"
+    QSpinBox* SpinMiesiace;     // "monthArchive"
+    QSpinBox* SpinDzien;        // "ArchiveDay"
+    QDateEdit* DataOstatniego;  // "LastArchive"; its lowest date stands for "none" (0)
+    QPushButton* ButtonZapisz;
+    QPushButton* ButtonAnuluj;
+};
+
+// Creates the window with the stored settings and shows it modally; a stop signal of the system closes
+// it without saving. The window's result.
+int PokazUstawieniaArchiwum(SygnalyZatrzymania* sygnaly = nullptr);

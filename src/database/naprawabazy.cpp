@@ -1,0 +1,397 @@
+#include "naprawabazy.h"
+
+#include "dmbazy.h"
+#include "folderprogramu.h"
+#include "konserwacja.h"
+#include "narzedziafirebird.h"
+#include "plikini.h"
+#include "polaczeniebazy.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+const QString naprawa = QStringLiteral("naprawa.ini");
+const QString opcje = QStringLiteral("Opcje");
+
+void loguj(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
+int dzis() { return Konserwacja::NumerDnia(Zegar::teraz()); }
+
+QString cytowana(const QString& nazwa) {
+    return QLatin1Char('"') + QString(nazwa).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList nazwy(PolaczenieBazy& baza, const QString& sql) {
+    QStringList wynik;
+    TransakcjaBazy odczyt(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+    ZapytanieBazy q(odczyt, sql);
+    for (q.otworz(); !q.eof(); q.nastepny()) wynik << q.pole(0).toString().trimmed();
+    q.zamknij();
+    odczyt.commit();
+    return wynik;
+}
+
+qint64 suma(const QMap<QString, qint64>& liczby) {
+    qint64 s = 0;
+    for (qint64 n : liczby) s += n;
+    return s;
+}
+
+// The process registry beside the database: the close request to the network clients and their
+// answers. Every failure is logged and taken as "no client to wait for".
+class RejestrProcesow {
+public:
+    explicit RejestrProcesow(const QString& polaczenieBazy) {
+        try {
+            baza_.otworz(TDMbazy::NazwaBazyProcesow(polaczenieBazy));
+        } catch (const BladBazy& b) {
+            loguj(QStringLiteral("Rejestr procesów niedostępny: ") + b.komunikat());
+        }
+    }
+
+    void popros() { zapisz(QStringLiteral("update procesy set zamykanie = 1, postep = 0 where coalesce(zamykanie, 0) = 0")); }
+    void postep(int procent) {
+        zapisz(QStringLiteral("update procesy set postep = :p where coalesce(zamykanie, 0) <> 0"), procent);
+    }
+    void zwolnij() {
+        zapisz(QStringLiteral("update procesy set zamykanie = 0, postep = 0 where coalesce(zamykanie, 0) <> 0"));
+    }
+
+    // Clients with a recent heartbeat that have not answered "disconnected" (2) yet.
+    int nieodlaczeni() {
+        if (!baza_.otwarte()) return 0;
+        try {
+            TransakcjaBazy odczyt(baza_, TransakcjaBazy::Rodzaj::Przegladanie);
+            ZapytanieBazy q(odczyt, QStringLiteral("select count(*) from procesy where coalesce(zamykanie, 0) <> 2 "
+                                                   "and datawpisu >= :zywy"));
+            q.ustawParametr(QStringLiteral("zywy"), Zegar::teraz().addMSecs(-OptymalizacjaBazy::WiekZywegoKlientaMs));
+            q.otworz();
+            const int n = q.pole(0).toInt();
+            q.zamknij();
+            odczyt.commit();
+            return n;
+        } catch (const BladBazy& b) {
+            loguj(QStringLiteral("Rejestr procesów: ") + b.komunikat());
+            return 0;
+        }
+    }
+
+private:
+    void zapisz(const QString& sql, int parametr = -1) {
+        if (!baza_.otwarte()) return;
+        try {
+            ZapytanieBazy q(baza_.edycja(), sql);
+            if (parametr >= 0) q.ustawParametr(QStringLiteral("p"), parametr);
+            q.wykonaj();
+            baza_.edycja().commit();
+        } catch (const BladBazy& b) {
+            try {
+                baza_.edycja().rollback();
+            } catch (const BladBazy&) {
+            }
+            loguj(QStringLiteral("Rejestr procesów: ") + b.komunikat());
+        }
+    }
+
+    PolaczenieBazy baza_;
+};
+}  // namespace
+
+QMap<QString, qint64> LiczbyWierszy(PolaczenieBazy& baza) {
+    QMap<QString, qint64> wynik;
+    const QStringList tabele = nazwy(baza, QStringLiteral("select rdb$relation_name from rdb$relations where "
+                                                          "coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+    TransakcjaBazy odczyt(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+    for (const QString& t : tabele) {
+        ZapytanieBazy q(odczyt, QStringLiteral("select count(*) from ") + cytowana(t));
+        q.otworz();
+        wynik.insert(t, q.pole(0).toLongLong());
+        q.zamknij();
+    }
+    odczyt.commit();
+    return wynik;
+}
+
+// ---- daily backup ----
+
+QString KopiaDzienna::Folder() { return FolderProgramu::plik(QStringLiteral("kopie")); }
+
+int KopiaDzienna::IloscKopii() { return std::max(1, PlikIni(naprawa).czytajInt(opcje, QStringLiteral("CopiesToKeep"), 7)); }
+
+KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
+    plik_.clear();
+    PlikIni ini(naprawa);
+    const int dzien = dzis();
+    if (ini.czytajInt(opcje, QStringLiteral("LastCopy"), 0) >= dzien) {
+        loguj(QStringLiteral("Kopia bazy: dzisiejsza kopia już jest"));
+        return JuzJest;
+    }
+    const QString polaczenie = NazwaBazyTrybuBezposredniego();
+    const QString nazwa = QFileInfo(NarzedziaFirebird::SciezkaPliku(polaczenie)).completeBaseName();
+    const QString folder = Folder();
+    const QString docelowy =
+        folder + QLatin1Char('/') + nazwa + QLatin1Char('_') + Zegar::teraz().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".fbk");
+    const QString tymczasowy = docelowy + QStringLiteral(".tmp");
+    loguj(QStringLiteral("Kopia bazy START: ") + polaczenie);
+    if (!QDir().mkpath(folder)) {
+        loguj(QStringLiteral("Kopia bazy nieudana: nie można utworzyć folderu ") + folder);
+        return Nieudana;
+    }
+    // The backup holds every row of the database, the users' password hashes too: for the owner only.
+    const bool ok = wykonaj(polaczenie, tymczasowy) &&
+                    QFile::setPermissions(tymczasowy, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                    QFile::rename(tymczasowy, docelowy);
+    if (!ok) {
+        QFile::remove(tymczasowy);
+        loguj(QStringLiteral("Kopia bazy nieudana; poprzednie kopie zostają"));
+        return Nieudana;
+    }
+    plik_ = docelowy;
+    // Only now, with a verified backup in place, the oldest ones beyond the number to keep go.
+    const QRegularExpression wzor(QStringLiteral("^") + QRegularExpression::escape(nazwa) + QStringLiteral("_\\d{8}_\\d{6}\\.fbk$"));
+    QStringList kopie;
+    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (wzor.match(f).hasMatch()) kopie << f;
+    const int zostaw = IloscKopii();
+    for (qsizetype i = 0; i + zostaw < kopie.size(); ++i) {
+        if (QFile::remove(folder + QLatin1Char('/') + kopie[i]))
+            loguj(QStringLiteral("Kopia bazy: usunięto starą kopię ") + kopie[i]);
+    }
+    ini.zapiszInt(opcje, QStringLiteral("LastCopy"), dzien);
+    loguj(QStringLiteral("Kopia bazy KONIEC: ") + docelowy);
+    return Zrobiona;
+}
+
+bool KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy) {
+    NarzedziaFirebird::Przerwanie p;
+    p.stop = stop_;
+    QFile::remove(tymczasowy);
+    NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(polaczenie, tymczasowy, p);
+    if (!w.ok) {
+        loguj(QStringLiteral("Kopia bazy: ") + w.komunikat);
+        return false;
+    }
+    // The check: the backup restores into a new database (beside the backups, on the same disk) whose
+    // every table can be read.
+    QTemporaryDir sprawdzenie(Folder() + QStringLiteral("/.sprawdzenie-XXXXXX"));
+    if (!sprawdzenie.isValid()) {
+        loguj(QStringLiteral("Kopia bazy: brak miejsca na sprawdzenie kopii"));
+        return false;
+    }
+    const QString baza = sprawdzenie.filePath(QStringLiteral("sprawdzenie.gdb"));
+    w = NarzedziaFirebird::Odtworz(tymczasowy, baza, p);
+    if (!w.ok) {
+        loguj(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + w.komunikat);
+        return false;
+    }
+    try {
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("embedded:") + baza);
+        const QMap<QString, qint64> liczby = LiczbyWierszy(b);
+        b.zamknij();
+        loguj(QStringLiteral("Kopia bazy sprawdzona: tabel %1, wierszy %2").arg(liczby.size()).arg(suma(liczby)));
+    } catch (const BladBazy& b) {
+        loguj(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + b.komunikat());
+        return false;
+    }
+    return true;
+}
+
+// ---- night optimisation ----
+
+OptymalizacjaBazy::OptymalizacjaBazy(const QString& programMonitorujacy, const std::atomic<bool>* stop)
+    : program_(programMonitorujacy), stop_(stop) {}
+
+QString OptymalizacjaBazy::PlikKopiiRoboczej(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".opt.fbk"); }
+QString OptymalizacjaBazy::PlikNowejBazy(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".opt.nowa"); }
+QString OptymalizacjaBazy::PlikStarejBazy(const QString& sciezkaBazy) { return sciezkaBazy + QStringLiteral(".opt.stara"); }
+
+bool OptymalizacjaBazy::przerwano() const { return termin_.hasExpired() || (stop_ && stop_->load()); }
+
+bool OptymalizacjaBazy::czekajNaProgram(QLockFile& blokada) {
+    // The monitoring program holds its mark until its process ends; a mark left by a crashed copy is
+    // taken over at once.
+    blokada.setStaleLockTime(0);
+    while (!blokada.tryLock(200))
+        if (przerwano()) return false;
+    return true;
+}
+
+int OptymalizacjaBazy::Wykonaj() {
+    PlikIni ini(naprawa);
+    // The restart mark's moment (written by the close that started this run) bounds the whole run.
+    QDateTime zamkniecie = QDateTime::fromString(ini.czytajTekst(opcje, QStringLiteral("backParamCzas"), QString()), Qt::ISODateWithMs);
+    const QDateTime start = Zegar::teraz();
+    if (!zamkniecie.isValid() || zamkniecie > start) zamkniecie = start;
+    termin_ = QDeadlineTimer(std::max<qint64>(0, WaznoscZnacznikaRestartuMs - ZapasNaRestartMs - zamkniecie.msecsTo(start)));
+    loguj(QStringLiteral("Optymalizacja bazy START"));
+
+    bool ok = false;
+    QLockFile program(QDir::temp().filePath(QStringLiteral("PavonaMutexQW.lock")));
+    if (!czekajNaProgram(program)) {
+        loguj(QStringLiteral("Optymalizacja bazy pominięta: program monitorujący nadal działa"));
+    } else {
+        const QString polaczenie = NazwaBazyTrybuBezposredniego();
+        RejestrProcesow rejestr(polaczenie);
+        rejestr.popros();
+        const QDeadlineTimer klienci(MaksCzekanieNaKlientowMs);
+        while (rejestr.nieodlaczeni() > 0 && !klienci.hasExpired() && !przerwano()) QThread::msleep(500);
+        if (rejestr.nieodlaczeni() > 0) loguj(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
+        rejestr.postep(10);
+        if (termin_.hasExpired())
+            loguj(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
+        else if (!przerwano())
+            ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
+                                                          : porzadkuj(polaczenie);
+        rejestr.zwolnij();
+    }
+    // Also after a failure: today's night check of the restarted program would otherwise close it again.
+    ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzis());
+    if (ok)
+        loguj(QStringLiteral("Optymalizacja bazy KONIEC"));
+    else
+        loguj(QStringLiteral("Optymalizacja bazy nieudana; baza pozostaje bez zmian"));
+    if (program.isLocked()) {
+        program.unlock();
+        if (!(stop_ && stop_->load())) restartuj();
+    }
+    return ok ? 0 : 1;
+}
+
+bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
+    NarzedziaFirebird::Przerwanie p{termin_, stop_};
+    const QString kopia = PlikKopiiRoboczej(sciezka);
+    const QString nowa = PlikNowejBazy(sciezka);
+    const QString stara = PlikStarejBazy(sciezka);
+    const auto sprzatnij = [&] {
+        QFile::remove(kopia);
+        QFile::remove(nowa);
+    };
+    const auto porzuc = [&](const QString& powod) {
+        loguj(QStringLiteral("Optymalizacja bazy: ") + powod);
+        sprzatnij();
+        return false;
+    };
+    // Left by an earlier run that was stopped.
+    sprzatnij();
+    NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(QStringLiteral("embedded:") + sciezka, kopia, p);
+    if (!w.ok) return porzuc(w.komunikat);
+    w = NarzedziaFirebird::Odtworz(kopia, nowa, p);
+    if (!w.ok) return porzuc(w.komunikat);
+    QMap<QString, qint64> noweLiczby;
+    try {
+        PolaczenieBazy n;
+        n.otworz(QStringLiteral("embedded:") + nowa);
+        noweLiczby = LiczbyWierszy(n);
+        n.zamknij();
+    } catch (const BladBazy& b) {
+        return porzuc(b.komunikat());
+    }
+    if (przerwano()) return porzuc(QStringLiteral("przerwano przed zamianą plików"));
+
+    // The swap: the old file is shut down (refused while anything is attached), then this process
+    // holds its only admitted attachment while it counts the rows again and puts the new file in its
+    // place, so nothing can write to the old file in between.
+    w = NarzedziaFirebird::ZamknijWylacznie(sciezka, p);
+    if (!w.ok) return porzuc(QStringLiteral("baza jest w użyciu: ") + w.komunikat);
+    const NarzedziaFirebird::Przerwanie bezTerminu;
+    const auto przywroc = [&](const QString& powod) {
+        const NarzedziaFirebird::Wynik o = NarzedziaFirebird::PrzywrocDoPracy(sciezka, bezTerminu);
+        if (!o.ok) loguj(QStringLiteral("Optymalizacja bazy: ") + o.komunikat);
+        return porzuc(powod);
+    };
+    {
+        PolaczenieBazy s;
+        try {
+            s.otworz(QStringLiteral("embedded:") + sciezka);
+            const QMap<QString, qint64> stareLiczby = LiczbyWierszy(s);
+            if (stareLiczby != noweLiczby) {
+                s.zamknij();
+                return przywroc(QStringLiteral("odtworzona baza ma inną liczbę wierszy"));
+            }
+            loguj(QStringLiteral("Optymalizacja bazy: odtworzona baza sprawdzona, tabel %1, wierszy %2")
+                      .arg(noweLiczby.size())
+                      .arg(suma(noweLiczby)));
+        } catch (const BladBazy& b) {
+            if (s.otwarte()) s.zamknij();
+            return przywroc(b.komunikat());
+        }
+        QFile::setPermissions(nowa, QFile::permissions(sciezka));
+        QFile::remove(stara);
+        const QByteArray s8 = QFile::encodeName(sciezka), stara8 = QFile::encodeName(stara), nowa8 = QFile::encodeName(nowa);
+        if (::link(s8.constData(), stara8.constData()) != 0) {
+            s.zamknij();
+            return przywroc(QStringLiteral("nie można zachować starego pliku"));
+        }
+        if (::rename(nowa8.constData(), s8.constData()) != 0) {
+            ::unlink(stara8.constData());
+            s.zamknij();
+            return przywroc(QStringLiteral("nie można zamienić plików"));
+        }
+        s.zamknij();
+    }
+    try {
+        PolaczenieBazy n;
+        n.otworz(QStringLiteral("embedded:") + sciezka);
+        n.zamknij();
+    } catch (const BladBazy& b) {
+        // The old file goes back in place, online again.
+        ::rename(QFile::encodeName(stara).constData(), QFile::encodeName(sciezka).constData());
+        return przywroc(QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat());
+    }
+    QFile::remove(stara);
+    QFile::remove(kopia);
+    return true;
+}
+
+bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {
+    const NarzedziaFirebird::Przerwanie p{termin_, stop_};
+    const NarzedziaFirebird::Wynik w = NarzedziaFirebird::Porzadkuj(polaczenie, p);
+    if (!w.ok) {
+        loguj(QStringLiteral("Optymalizacja bazy: ") + w.komunikat);
+        return false;
+    }
+    try {
+        PolaczenieBazy b;
+        b.otworz(polaczenie);
+        const QStringList indeksy =
+            nazwy(b, QStringLiteral("select rdb$index_name from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
+        for (const QString& i : indeksy) {
+            if (przerwano()) break;
+            b.wykonajBezposrednio(QStringLiteral("set statistics index ") + cytowana(i));
+        }
+        b.zamknij();
+        loguj(QStringLiteral("Optymalizacja bazy: porządkowanie i statystyki %1 indeksów").arg(indeksy.size()));
+    } catch (const BladBazy& b) {
+        loguj(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
+        return false;
+    }
+    return !przerwano();
+}
+
+void OptymalizacjaBazy::restartuj() {
+    const QFileInfo f(program_);
+    if (!f.isFile() || !f.isExecutable()) {
+        loguj(QStringLiteral("Brak programu ") + program_);
+        return;
+    }
+    const QString nr = QString::number(PlikIni(naprawa).czytajInt(opcje, QStringLiteral("backParam"), 0));
+    zrestartowano_ = QProcess::startDetached(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
+    loguj((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The repair program's work ("mendwell"): the daily backup ("A") and the night optimisation ("O") of
+// the main database, the one that direct mode opens (`Prefix` + `SciezkaDoPlikuBazy` of
+// "ustawienia.ini"). Its settings and marks live in "naprawa.ini", section "Opcje"; every step and
+// failure goes to the system log "RaportSystem.txt". Every time comes from the settable clock.
+//
+// Both run on the calling thread and may take long; a raised stop flag (a stop signal of the system)
+// ends the running tool at once and the work is abandoned in order.
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QMap>
+#include <QString>
+#include <atomic>
+
+class PolaczenieBazy;
+
+// The rows of every table of the database (system tables and views left out), by table name.
+QMap<QString, qint64> LiczbyWierszy(PolaczenieBazy& baza);
+
+// The daily backup: an online backup into a dated file "<database name>_yyyyMMdd_HHmmss.fbk" of the
+// folder "kopie" beside the program, verified by a restore into a temporary database whose every
+// table is read. Only a verified backup is kept; then the oldest backups beyond the number to keep
+// are deleted and "LastCopy" gets today's day. A failure leaves the backups and "LastCopy" as they
+// were.
+class KopiaDzienna {
+public:
+    enum Wynik { Zrobiona = 0, Nieudana = 1, JuzJest = 2 };
+
+    explicit KopiaDzienna(const std::atomic<bool>* stop = nullptr) : stop_(stop) {}
+
+    // Nothing is done when "LastCopy" is today already (an hourly start while a backup of today
+    // exists).
+    Wynik Wykonaj();
+
+    // The backup made by the last Wykonaj.
+    QString plik() const { return plik_; }
+
+    static QString Folder();
+    // "CopiesToKeep" of "naprawa.ini", default 7, at least 1.
+    static int IloscKopii();
+
+private:
+    bool wykonaj(const QString& polaczenie, const QString& tymczasowy);
+    const std::atomic<bool>* stop_;
+    QString plik_;
+};
+
+// The night optimisation, started by the monitoring program's close with the program's path. It waits
+// for the monitoring program to end (its process and its single-instance mark), asks the network
+// clients in the process registry to disconnect (`ZAMYKANIE` of `PROCESY` in "datalog.gdb") and waits
+// for their answer, then:
+// - on the embedded engine rebuilds the database: backup, restore into a new file, the same number of
+//   rows in every table, and a swap made only while nothing else is attached (the old file is
+//   shut down for single use, counted again and kept under another name until the new one opened);
+// - on a server database (whose file belongs to the server's account) sweeps it and recomputes the
+//   statistics of every index.
+// Then it clears the request, writes "LastRestore" (after a failure too, so the restarted program
+// does not close again the same night) and starts the monitoring program again with "U" and the
+// user of "backParam". The whole run is bound so that the restart comes within the validity of the
+// restart mark ("backParamCzas" + 10 minutes); a step that would not end in time is abandoned and the
+// original file stays in use. A stop signal abandons the work the same way and restarts nothing.
+class OptymalizacjaBazy {
+public:
+    OptymalizacjaBazy(const QString& programMonitorujacy, const std::atomic<bool>* stop = nullptr);
+
+    // 0 optimised, 1 abandoned or failed (the cause is logged).
+    int Wykonaj();
+
+    // The monitoring program was started again.
+    bool zrestartowano() const { return zrestartowano_; }
+
+    // Work files beside the database file.
+    static QString PlikKopiiRoboczej(const QString& sciezkaBazy);
+    static QString PlikNowejBazy(const QString& sciezkaBazy);
+    static QString PlikStarejBazy(const QString& sciezkaBazy);
+
+    // Kept between the planned end of the work and the end of the restart mark's validity.
+    static constexpr qint64 ZapasNaRestartMs = 90 * 1000;
+    // The longest wait for the network clients to disconnect.
+    static constexpr qint64 MaksCzekanieNaKlientowMs = 2 * 60 * 1000;
+    // A client whose heartbeat is older is taken as gone.
+    static constexpr qint64 WiekZywegoKlientaMs = 5 * 60 * 1000;
+
+private:
+    bool czekajNaProgram(class QLockFile& blokada);
+    bool przebuduj(const QString& sciezka);
+    bool porzadkuj(const QString& polaczenie);
+    bool przerwano() const;
+    void restartuj();
+
+    QString program_;
+    const std::atomic<bool>* stop_;
+    QDeadlineTimer termin_;
+    bool zrestartowano_ = false;
+};

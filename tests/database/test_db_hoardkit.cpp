@@ -1,0 +1,228 @@
+// The archiving program on a real embedded database, run as the monitoring program runs it: the
+// monthly archive of the months the settings give (and nothing on a second run the same month or
+// when not due), a stop signal that rolls a running archive back, and the settings window, in
+// process and as "hoardkit /K".
+#include "archiwumautomatyczne.h"
+#include "czekanie.h"
+#include "fustawieniaarchiwum.h"
+#include "plikini.h"
+#include "programpomocniczy.h"
+#include "wierszebazy.h"
+#include "zegar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <csignal>
+
+#ifndef PAVONA_HOARDKIT
+#define PAVONA_HOARDKIT ""
+#endif
+
+namespace {
+class SrodowiskoOkien : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nazwa[] = "test_db_hoardkit";
+        static char* argv[] = {nazwa, nullptr};
+        aplikacja_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplikacja_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplikacja_;
+};
+::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
+
+QDate miesiac(int wstecz) {
+    const QDate d = QDate::currentDate();
+    return QDate(d.year(), d.month(), 1).addMonths(-wstecz);
+}
+
+class Hoardkit : public ProgramPomocniczyTestowy {
+protected:
+    void SetUp() override {
+        if (QString(PAVONA_HOARDKIT).isEmpty()) GTEST_SKIP() << "program not built";
+        ProgramPomocniczyTestowy::SetUp();
+        ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Parametry", "Prefix", "embedded:"));
+        kopiujSprawdzonaBaze();
+        program_ = zainstaluj(PAVONA_HOARDKIT, "hoardkit");
+        ASSERT_FALSE(program_.isEmpty());
+        // A reading and an alarm row at noon on the first day of this month and of the four before.
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        ZapytanieBazy c(b.edycja(), "insert into czujniki (nr_czujnika, nazwa, typ_czujnika) values (1, 'Mroźnia', 1)");
+        c.wykonaj();
+        for (int k = 0; k <= 4; ++k) {
+            const QDateTime czas(miesiac(k), QTime(12, 0));
+            ZapytanieBazy o(b.edycja(), "insert into odczyty (nr_czujnika, czas_odczytu, temp) values (1, :c, :t)");
+            o.ustawParametr("c", czas);
+            o.ustawParametr("t", -18.0 - k);
+            o.wykonaj();
+            ZapytanieBazy a(b.edycja(), "insert into alarmy values (1, :c, 2, 0, 0, 0)");
+            a.ustawParametr("c", czas);
+            a.wykonaj();
+        }
+        b.edycja().commit();
+    }
+
+    void ustaw(bool aktywne, int ostatnie, int miesiace, int dzien) {
+        ArchiwumAutomatyczne::Ustawienia u;
+        u.aktywne = aktywne;
+        u.ostatnie = ostatnie;
+        u.miesiace = miesiace;
+        u.dzien = dzien;
+        ASSERT_TRUE(u.zapisz());
+    }
+    QStringList wiersze(const QString& sql) {
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        const QStringList w = WierszeZapytania(b.przegladanie(), sql, "yyyy-MM-dd hh:mm:ss.zzz");
+        b.przegladanie().commit();
+        return w;
+    }
+    QString ostatnie() const {
+        return PlikIni(sciezka("hoardkit.ini")).czytajTekst("opcje", "LastArchive", "brak");
+    }
+    static QString dzien(const QDate& d) { return d.toString("yyyy-MM-dd"); }
+
+    QString program_;
+};
+}  // namespace
+
+TEST_F(Hoardkit, ArchivesTheMonthsTheSettingsGiveAndASecondRunDoesNothing) {
+    ustaw(true, 0, 2, 1);
+    ASSERT_EQ(wykonaj(program_, {}), 0) << raport().toStdString();
+    // Everything older than the month two months back is archived and removed from the live tables.
+    const QDateTime koniec = QDateTime(miesiac(2), QTime(0, 0)).addMSecs(-1);
+    EXPECT_EQ(wiersze("select id_archiwum, data_od, data_do from archiwum"),
+              QStringList({"1/1899-12-30 00:00:00.000/" + koniec.toString("yyyy-MM-dd hh:mm:ss.zzz")}));
+    EXPECT_EQ(wiersze("select cast(czas_odczytu as date) from odczyty_arch order by 1"),
+              QStringList({dzien(miesiac(4)), dzien(miesiac(3))}));
+    EXPECT_EQ(wiersze("select cast(czas_alarmu as date) from alarmy_arch order by 1"),
+              QStringList({dzien(miesiac(4)), dzien(miesiac(3))}));
+    EXPECT_EQ(wiersze("select cast(czas_odczytu as date) from odczyty order by 1"),
+              QStringList({dzien(miesiac(2)), dzien(miesiac(1)), dzien(miesiac(0))}));
+    EXPECT_EQ(wiersze("select count(*) from alarmy"), QStringList({"3"}));
+    EXPECT_EQ(ostatnie(), QString::number(Konserwacja::NumerDnia(QDateTime::currentDateTime())));
+
+    // The same month again: nothing is due, nothing changes, and the monitoring program's hourly
+    // check would not start it again.
+    ASSERT_EQ(wykonaj(program_, {}), 0);
+    EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"1"}));
+    EXPECT_EQ(wiersze("select count(*) from odczyty"), QStringList({"3"}));
+    EXPECT_EQ(raport().count("Archiwum automatyczne START"), 1) << raport().toStdString();
+    Konserwacja k;
+    EXPECT_FALSE(k.UruchomAutomatyczneArchiwum());
+    EXPECT_TRUE(k.uruchomione.isEmpty());
+}
+
+TEST_F(Hoardkit, NothingHappensWhenNotDue) {
+    const int dzis = Konserwacja::NumerDnia(QDateTime::currentDateTime());
+    for (const auto& [aktywne, ostatnie] : {std::pair{false, 0}, std::pair{true, dzis}}) {
+        ustaw(aktywne, ostatnie, 1, 1);
+        ASSERT_EQ(wykonaj(program_, {}), 0);
+        EXPECT_EQ(this->ostatnie(), QString::number(ostatnie));
+    }
+    EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"0"}));
+    EXPECT_EQ(wiersze("select count(*) from odczyty"), QStringList({"5"}));
+    EXPECT_FALSE(raport().contains("Archiwum automatyczne")) << raport().toStdString();
+}
+
+// Stopped while the archive waits for a row another workstation holds: the archive is rolled back
+// whole, the live rows stay and "LastArchive" is not written, so the next hourly check starts it again.
+TEST_F(Hoardkit, StopSignalRollsTheRunningArchiveBack) {
+    ustaw(true, 0, 1, 1);
+    PolaczenieBazy inna;
+    inna.otworz(polaczenie("DATAnew.gdb"));
+    ZapytanieBazy blokada(inna.edycja(), "update alarmy set temp = 1 where czas_alarmu = :c");
+    blokada.ustawParametr("c", QDateTime(miesiac(4), QTime(12, 0)));
+    blokada.wykonaj();
+
+    QProcess& p = uruchom(program_, {});
+    ASSERT_TRUE(czekajAz([this] { return raport().contains("Archiwum automatyczne START"); }, 60000));
+    ASSERT_EQ(::kill(p.processId(), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    inna.edycja().rollback();
+    inna.zamknij();
+    EXPECT_TRUE(raport().contains("Archiwum automatyczne przerwane")) << raport().toStdString();
+    EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"0"}));
+    EXPECT_EQ(wiersze("select (select count(*) from odczyty) || '/' || (select count(*) from alarmy) from rdb$database"),
+              QStringList({"5/5"}));
+    EXPECT_EQ(ostatnie(), "0");
+}
+
+TEST_F(Hoardkit, SettingsWindowShowsAndWritesTheFourKeys) {
+    ustaw(false, 0, 3, 20);
+    {
+        TFUstawieniaArchiwum okno;
+        EXPECT_FALSE(okno.CheckAktywne->isChecked());
+        EXPECT_EQ(okno.SpinMiesiace->value(), 3);
+        EXPECT_EQ(okno.SpinDzien->value(), 20);
+        EXPECT_EQ(okno.DataOstatniego->text(), "brak");
+        okno.CheckAktywne->setChecked(true);
+        okno.SpinMiesiace->setValue(1);
+        okno.ButtonAnuluj->click();
+        EXPECT_EQ(okno.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ArchiwumAutomatyczne::Ustawienia::czytaj().miesiace, 3);
+    {
+        TFUstawieniaArchiwum okno;
+        okno.CheckAktywne->setChecked(true);
+        okno.SpinMiesiace->setValue(6);
+        okno.SpinDzien->setValue(1);
+        okno.DataOstatniego->setDate(QDate(2026, 2, 15));
+        okno.ButtonZapisz->click();
+        EXPECT_EQ(okno.result(), QDialog::Accepted);
+    }
+    const PlikIni ini(sciezka("hoardkit.ini"));
+    EXPECT_EQ(ini.czytajInt("opcje", "AutomaticArchiveActive", -1), 1);
+    EXPECT_EQ(ini.czytajInt("opcje", "monthArchive", -1), 6);
+    EXPECT_EQ(ini.czytajInt("opcje", "ArchiveDay", -1), 1);
+    EXPECT_EQ(ini.czytajInt("opcje", "LastArchive", -1), Konserwacja::NumerDnia(QDateTime(QDate(2026, 2, 15), QTime(0, 0))));
+    TFUstawieniaArchiwum znowu;
+    EXPECT_EQ(znowu.DataOstatniego->date(), QDate(2026, 2, 15));
+}
+
+// "/K" opens the settings instead of archiving, even when an archive is due; a stop signal closes the
+// window without writing anything.
+TEST_F(Hoardkit, SettingsSwitchOpensTheWindowInsteadOfArchiving) {
+    ustaw(true, 0, 1, 1);
+    const QByteArray przed = [this] {
+        QFile f(sciezka("hoardkit.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QProcess& p = uruchom(program_, {"/K"});
+    ASSERT_TRUE(czekajAz([this] { return QFile::exists(tmp_.filePath("HoardkitK.lock")); }, 30000));
+    EXPECT_FALSE(p.waitForFinished(1000));
+    ASSERT_EQ(::kill(p.processId(), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    QFile f(sciezka("hoardkit.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), przed);
+    EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"0"}));
+}
+
+TEST(ArchiwumAutomatyczneTermin, PeriodEndsBeforeTheMonthThatManyMonthsBack) {
+    const struct {
+        QDateTime teraz;
+        int miesiace;
+        QDateTime koniec;
+    } przypadki[] = {
+        {QDateTime(QDate(2026, 2, 15), QTime(10, 0)), 1, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))},
+        {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 2, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999))},
+        {QDateTime(QDate(2026, 1, 31), QTime(23, 0)), 14, QDateTime(QDate(2024, 10, 31), QTime(23, 59, 59, 999))},
+        {QDateTime(QDate(2026, 5, 20), QTime(8, 0)), 0, QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59, 999))},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ArchiwumAutomatyczne::KoniecOkresu(p.teraz, p.miesiace), p.koniec) << p.miesiace;
+}
