@@ -6,15 +6,13 @@
 // archive back, and the program ends in order.
 
 #include "archiwumautomatyczne.h"
-#include "blokstartowy.h"
 #include "fustawieniaarchiwum.h"
 #include "konserwacja.h"
 #include "polaczeniebazy.h"
+#include "strazprogramu.h"
 #include "wspolne.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
@@ -29,7 +27,7 @@ void loguj(const QString& tekst) {
     }
 }
 
-int archiwizuj(QCoreApplication& app, SygnalyZatrzymania& sygnaly) {
+int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
     PolaczenieBazy baza;
     try {
         baza.otworz(NazwaBazyTrybuBezposredniego());
@@ -41,7 +39,7 @@ int archiwizuj(QCoreApplication& app, SygnalyZatrzymania& sygnaly) {
     // The archive is one transaction: a stop ends the statement it runs, which rolls the whole back.
     QTimer przerwanie;
     QObject::connect(&przerwanie, &QTimer::timeout, &przerwanie, [&baza] { baza.przerwij(); });
-    QObject::connect(&sygnaly, &SygnalyZatrzymania::zatrzymanie, &przerwanie, [&] {
+    straz.zakonczPrzez(&przerwanie, [&] {
         stop = true;
         baza.przerwij();
         przerwanie.start(100);
@@ -67,18 +65,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app =
         ustawienia ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // Before the first connection: the client library chains its own handlers to these.
-    SygnalyZatrzymania sygnaly;
+    StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(ustawienia ? QStringLiteral("HoardkitK") : QStringLiteral("Hoardkit")));
     try {
         PolaczenieBazy::bezZamykaniaNaSygnal();
     } catch (const std::exception&) {
         // A stop signal would then end the connection under the running archive.
     }
-    QLockFile blokada(QDir::temp().filePath(ustawienia ? QStringLiteral("HoardkitK.lock") : QStringLiteral("Hoardkit.lock")));
-    blokada.setStaleLockTime(0);  // a lock left by a crashed copy is taken over, never timed out
-    if (!blokada.tryLock(0)) return 0;
+    if (straz.innaKopia()) return 0;
     if (ustawienia) {
-        PokazUstawieniaArchiwum(&sygnaly);
+        PokazUstawieniaArchiwum();
         return 0;
     }
-    return archiwizuj(*app, sygnaly);
+    return archiwizuj(*app, straz);
 }

@@ -5,14 +5,12 @@
 // temporary folder); a second start while one runs ends at once. A stop signal of the system ends
 // the running step and the program in order.
 
-#include "blokstartowy.h"
 #include "naprawabazy.h"
 #include "polaczeniebazy.h"
+#include "strazprogramu.h"
 #include "wspolne.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QLockFile>
 #include <QThread>
 
 #include <atomic>
@@ -29,28 +27,27 @@ void loguj(const QString& tekst) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList argumenty = app.arguments().mid(1);
+    const QString tryb = argumenty.value(0).trimmed().toUpper();
     // Before the first connection: the client library chains its own handlers to these.
-    SygnalyZatrzymania sygnaly;
+    StrazProgramu straz(tryb.isEmpty() ? QString() : StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("Mendwell") + tryb));
     try {
         PolaczenieBazy::bezZamykaniaNaSygnal();
     } catch (const std::exception&) {
         // A stop signal would then end the connections under the running step.
     }
-    const QStringList argumenty = app.arguments().mid(1);
-    const QString tryb = argumenty.value(0).trimmed().toUpper();
     if (tryb != QLatin1String("A") && !(tryb == QLatin1String("O") && argumenty.size() >= 2)) {
         loguj(QStringLiteral("Mendwell: nieznane polecenie ") + argumenty.join(QLatin1Char(' ')));
         return 2;
     }
-    QLockFile blokada(QDir::temp().filePath(QStringLiteral("Mendwell") + tryb + QStringLiteral(".lock")));
-    blokada.setStaleLockTime(0);  // a lock left by a crashed copy is taken over, never timed out
-    if (!blokada.tryLock(0)) {
+    if (straz.innaKopia()) {
         loguj(QStringLiteral("Mendwell ") + tryb + QStringLiteral(": poprzednie uruchomienie jeszcze trwa"));
         return 0;
     }
 
     std::atomic<bool> stop{false};
-    QObject::connect(&sygnaly, &SygnalyZatrzymania::zatrzymanie, &app, [&stop] { stop = true; });
+    // A stop ends the running step; the end of the work then ends the loop.
+    straz.zakonczPrzez(&app, [&stop] { stop = true; });
     int wynik = 1;
     std::unique_ptr<QThread> praca(QThread::create([&] {
         if (tryb == QLatin1String("A"))

@@ -1,7 +1,6 @@
 #include "fustawieniaarchiwum.h"
 
 #include "archiwumautomatyczne.h"
-#include "blokstartowy.h"
 #include "komunikaty.h"
 #include "konserwacja.h"
 #include "zegar.h"
@@ -64,8 +63,7 @@ void TFUstawieniaArchiwum::Zapisz() {
     accept();
 }
 
-int PokazUstawieniaArchiwum(SygnalyZatrzymania* sygnaly) {
+int PokazUstawieniaArchiwum() {
     TFUstawieniaArchiwum okno;
-    if (sygnaly) QObject::connect(sygnaly, &SygnalyZatrzymania::zatrzymanie, &okno, &QDialog::reject);
     return WykonajModalnie(okno);
 }

@@ -9,7 +9,6 @@ class QCheckBox;
 class QDateEdit;
 class QPushButton;
 class QSpinBox;
-class SygnalyZatrzymania;
 
 class TFUstawieniaArchiwum : public QDialog {
     Q_OBJECT
@@ -28,6 +27,6 @@ public:
     QPushButton* ButtonAnuluj;
 };
 
-// Creates the window with the stored settings and shows it modally; a stop signal of the system closes
-// it without saving. The window's result.
-int PokazUstawieniaArchiwum(SygnalyZatrzymania* sygnaly = nullptr);
+// Creates the window with the stored settings and shows it modally; a stop signal of the system ends
+// its loop (the program guard's default end), which closes it without saving. The window's result.
+int PokazUstawieniaArchiwum();

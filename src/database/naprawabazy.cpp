@@ -6,13 +6,13 @@
 #include "narzedziafirebird.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "strazprogramu.h"
 #include "wspolne.h"
 #include "zegar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -224,13 +224,16 @@ QString OptymalizacjaBazy::PlikStarejBazy(const QString& sciezkaBazy) { return s
 
 bool OptymalizacjaBazy::przerwano() const { return termin_.hasExpired() || (stop_ && stop_->load()); }
 
-bool OptymalizacjaBazy::czekajNaProgram(QLockFile& blokada) {
-    // The monitoring program holds its mark until its process ends; a mark left by a crashed copy is
-    // taken over at once.
-    blokada.setStaleLockTime(0);
-    while (!blokada.tryLock(200))
-        if (przerwano()) return false;
-    return true;
+std::unique_ptr<JedynaInstancja> OptymalizacjaBazy::czekajNaProgram() {
+    // The monitoring program holds its single-copy lock until its process ends, however it ends; taken
+    // here, it also keeps a second start of the program out until the restart.
+    const QString plik = StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW"));
+    for (;;) {
+        auto blokada = std::make_unique<JedynaInstancja>(plik);
+        if (!blokada->zajeta()) return blokada;
+        if (przerwano()) return nullptr;
+        QThread::msleep(200);
+    }
 }
 
 int OptymalizacjaBazy::Wykonaj() {
@@ -243,8 +246,8 @@ int OptymalizacjaBazy::Wykonaj() {
     loguj(QStringLiteral("Optymalizacja bazy START"));
 
     bool ok = false;
-    QLockFile program(QDir::temp().filePath(QStringLiteral("PavonaMutexQW.lock")));
-    if (!czekajNaProgram(program)) {
+    std::unique_ptr<JedynaInstancja> program = czekajNaProgram();
+    if (!program) {
         loguj(QStringLiteral("Optymalizacja bazy pominięta: program monitorujący nadal działa"));
     } else {
         const QString polaczenie = NazwaBazyTrybuBezposredniego();
@@ -267,8 +270,8 @@ int OptymalizacjaBazy::Wykonaj() {
         loguj(QStringLiteral("Optymalizacja bazy KONIEC"));
     else
         loguj(QStringLiteral("Optymalizacja bazy nieudana; baza pozostaje bez zmian"));
-    if (program.isLocked()) {
-        program.unlock();
+    if (program) {
+        program.reset();
         if (!(stop_ && stop_->load())) restartuj();
     }
     return ok ? 0 : 1;

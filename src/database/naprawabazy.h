@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QString>
 #include <atomic>
+#include <memory>
 
 class PolaczenieBazy;
 
@@ -83,7 +84,7 @@ public:
     static constexpr qint64 WiekZywegoKlientaMs = 5 * 60 * 1000;
 
 private:
-    bool czekajNaProgram(class QLockFile& blokada);
+    std::unique_ptr<class JedynaInstancja> czekajNaProgram();
     bool przebuduj(const QString& sciezka);
     bool porzadkuj(const QString& polaczenie);
     bool przerwano() const;

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -138,11 +138,19 @@ protected:
     }
 
     // The process holding the monitoring program's single-instance mark, 0 when none.
+    // The monitoring program running in this test's program folder (its lock file names no process):
+    // the process of the program's executable whose environment holds this PAVONA_HOME.
     qint64 pidProgramu() const {
-        QLockFile znacznik(tmp_.filePath("PavonaMutexQW.lock"));
-        qint64 pid = 0;
-        QString host, nazwa;
-        return znacznik.getLockInfo(&pid, &host, &nazwa) ? pid : 0;
+        const QByteArray dom = "PAVONA_HOME=" + dom_.path().toLocal8Bit();
+        const QString program = QFileInfo(QStringLiteral(PAVONA_PROGRAM)).canonicalFilePath();
+        for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool liczba = false;
+            const qint64 pid = nazwa.toLongLong(&liczba);
+            if (!liczba || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program) continue;
+            QFile srodowisko(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (srodowisko.open(QIODevice::ReadOnly) && srodowisko.readAll().split('\0').contains(dom)) return pid;
+        }
+        return 0;
     }
 
     void uruchomWNocy() {
