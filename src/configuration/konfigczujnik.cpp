@@ -90,6 +90,8 @@ bool wykonajCzuj(const QString& sql, std::initializer_list<std::pair<const char*
 }
 }  // namespace
 
+QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapisać zmian w bazie danych"); }
+
 void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOknaCzuj = std::move(hak); }
 
 TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
@@ -864,38 +866,39 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
         UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
         const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
         const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
-        wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, UZYWA_GRUPY_CZEST = :GC, "
-                               "NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
-                {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
-                 {"GA", grAdr},
-                 {"GC", grCz},
-                 {"D1", EditNazwaD1->text()},
-                 {"D2", EditNazwaD2->text()},
-                 {"NR", nr}});
-        auto progi = [&](const Progi& p, const QString& prefiks, const QString& czas) {
-            wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
-                                   "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
-                        .arg(prefiks, czas),
-                    {{"TA", p.T->isChecked() ? 1 : 0},
-                     {"HA", p.H->isChecked() ? 1 : 0},
-                     {"TMIN", p.Tmin->value()},
-                     {"TMAX", p.Tmax->value()},
-                     {"HMIN", p.Hmin->value()},
-                     {"HMAX", p.Hmax->value()},
-                     {"CZAS", p.czas->value()},
-                     {"NR", nr}});
-        };
-        progi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"));
-        progi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"));
-        wynik = true;
+        wynik = wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
+                                           "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
+                            {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
+                             {"GA", grAdr},
+                             {"GC", grCz},
+                             {"D1", EditNazwaD1->text()},
+                             {"D2", EditNazwaD2->text()},
+                             {"NR", nr}});
+        wynik = zapiszProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"), nr) && wynik;
+        wynik = zapiszProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"), nr) &&
+                wynik;
     }
-    if (typ == 30) {
+    if (wynik && typ == 30) {
         // Both channel rows of a PAVONA+ device record at the same interval.
-        wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
-                               "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
-                {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
+        wynik = wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
+                                           "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                            {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
     }
     return wynik;
+}
+
+bool TFkonfigCzujnik::zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr) {
+    return wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
+                                      "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
+                           .arg(prefiks, czas),
+                       {{"TA", p.T->isChecked() ? 1 : 0},
+                        {"HA", p.H->isChecked() ? 1 : 0},
+                        {"TMIN", p.Tmin->value()},
+                        {"TMAX", p.Tmax->value()},
+                        {"HMIN", p.Hmin->value()},
+                        {"HMAX", p.Hmax->value()},
+                        {"CZAS", p.czas->value()},
+                        {"NR", nr}});
 }
 
 bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
@@ -934,15 +937,20 @@ void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
 }
 
 void TFkonfigCzujnik::Button2Click() {
-    if (bezposredni()) {
-        if (!KrokiUrzadzenia()) return;
-        PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
+    // Incomplete data send nothing.
+    if (!SprawdzDane()) return;
+    if (bezposredni() && (!SprawdzZakresy() || !KrokiUrzadzenia())) return;
+    // Success is told only once the device and every write of the row took the settings.
+    bool zapisane = ZapiszCzujnikDoBazy();
+    if (zapisane && ComboTyp->currentIndex() == 21) zapisane = zamienKonfiguracjeLicznika(NumerWBazie);
+    if (zapisane && !EditKanal->isReadOnly())
+        zapisane = wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
+                               {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+    if (!zapisane) {
+        PokazInfo(TekstBleduZapisuCzujnika());
+        return;
     }
-    if (!ZapiszCzujnikDoBazy()) return;
-    if (ComboTyp->currentIndex() == 21) zamienKonfiguracjeLicznika(NumerWBazie);
-    if (!EditKanal->isReadOnly())
-        wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
-                {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+    if (bezposredni()) PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
     if (bezposredni() && centralka().typ == TypyUrzadzen::OmniblocRemote &&
         (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm))
         DMbazy->WystawRemoteKonfig(centralka().nr);
