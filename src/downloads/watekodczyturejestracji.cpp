@@ -129,10 +129,11 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
 }
 
 namespace {
+// The window's FEROX-70 door rows carry state 0.
 PobieranieRejestracji Pobieranie(TDMwatek& dm, const std::atomic<bool>& stop) {
     return PobieranieRejestracji(
         dm.IBDatabase1, [&dm](int n, const QDateTime& c) { return dm.SprawdzPlanowaneWylaczeniaCzuj(n, c); },
-        [&stop] { return stop.load(); });
+        [&stop] { return stop.load(); }, false);
 }
 }  // namespace
 

@@ -216,6 +216,32 @@ TEST_F(OknoOdczytu, NieudanyOdczytFEROX70KonczySieKomunikatemOBraku) {
     EXPECT_TRUE(okno.isVisible());
 }
 
+// The window's FEROX-70 door rows carry state 0; the record's change of state at the same time is kept
+// a millisecond after the door row.
+TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
+    rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
+    rej->zmien(FEROX70, [](Rejestrator& r) {
+        r.rekordy = {
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 0, 5, 300, 50, 0),
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 2, 6, 100, 60, 0x41),  // door 1
+        };
+    });
+    centralka(4, 10, FEROX70);
+    czujnik(7, 20, 0, 4, 1);
+    czujnik(8, 20, 0, 4, 2);
+    limity(7, 1, 0, 25);
+    TFOdczytQVDL okno({4}, true, false, baza_());
+    ASSERT_TRUE(CzekajNaOkno(okno, true));
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+    const QStringList alarmy = WierszeZapytania(
+        tr, QStringLiteral("select NR_CZUJNIKA, CZAS_ALARMU, TEMP, DRZWI from ALARMY order by 1, 2"),
+        QStringLiteral("hh:mm:ss.zzz"));
+    tr.commit();
+    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/0/1", "7/12:02:06.001/0/0",
+                                   "8/12:02:06.000/0/1"}));
+    EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
+}
+
 TEST_F(OknoOdczytu, TrybPlikuNicNieCzyta) {
     TFOdczytQVDL okno({-1}, false, false, baza_());
     okno.show();
