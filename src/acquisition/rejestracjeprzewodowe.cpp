@@ -177,6 +177,12 @@ bool PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int
 }
 
 namespace {
+// The outcome of a download whose page (or block) could not be read.
+WynikPobierania& BladOdczytu(WynikPobierania& w) {
+    w.bladUrzadzenia = true;
+    return w;
+}
+
 // Adds a committed page's readings to the outcome.
 void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) {
     w.zapisanychOdczytow += wstawione;
@@ -195,6 +201,7 @@ bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu) {
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
     else
         bezBledu = false;
+    w.bladBazy = !bezBledu;
     return !(przerwano_ && przerwano_());
 }
 
@@ -212,7 +219,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
         DopiszDoPlikuDanych(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki));
@@ -260,6 +267,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -275,7 +283,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -307,6 +315,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryQVSAPonow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -320,7 +329,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     for (int p = 0; p < stron; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -347,6 +356,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -361,7 +371,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -395,6 +405,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -407,12 +418,13 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
             f = *obraz;
         } else {
             QByteArray setup;
-            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return w;
+            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return BladOdczytu(w);
             DekodujFunkcjeKRD(setup, f);
         }
         PauzaRejestracji(PrzerwyPobierania().krd);
         QByteArray blok;
-        if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK) return w;
+        if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK)
+            return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki));
         TabelaKanalow wiersze;
@@ -440,11 +452,16 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
                 return w;
             }
         }
-        if (!zatwierdz()) return w;
+        if (!zatwierdz()) {
+            w.bladBazy = true;
+            return w;
+        }
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         w.kompletne = !bladAlarmuNaStronie_;
+        w.bladBazy = bladAlarmuNaStronie_;
     } catch (...) {
         // Any failure inside leaves the block to the next download.
+        w.bladBazy = true;
         try {
             if (tr_->aktywna()) tr_->rollback();
         } catch (const BladBazy&) {

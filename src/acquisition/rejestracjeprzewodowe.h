@@ -59,6 +59,8 @@ struct LaczeSterownika {
 struct WynikPobierania {
     bool kompletne = false;        // every page read and committed (and acknowledged where the family does)
     bool potwierdzone = false;     // the controller was told
+    bool bladUrzadzenia = false;   // a page read or the acknowledgement failed
+    bool bladBazy = false;         // a commit or an alarm row failed
     int stronPrzeczytanych = 0;
     int zapisanychOdczytow = 0;    // readings inserted and committed
     QDateTime najwczesniejsza;     // earliest time of a stored sample
