@@ -227,7 +227,6 @@ void TFkonfigCzujnik::zbuduj() {
     StronaBezCentralki = new QWidget;
     auto* fb = new QFormLayout(StronaBezCentralki);
     ComboCOM = new QComboBox(StronaBezCentralki);
-    for (int i = 1; i <= 80; ++i) ComboCOM->addItem(QStringLiteral("COM%1").arg(i));
     ComboPredkosc = new QComboBox(StronaBezCentralki);
     for (const char* p : predkosciCzuj) ComboPredkosc->addItem(QString::fromLatin1(p));
     ComboPredkosc->setCurrentIndex(6);
@@ -389,9 +388,19 @@ TParamTrans TFkonfigCzujnik::transCentralki() const {
     return t;
 }
 
+void TFkonfigCzujnik::wypelnijPorty(int port) {
+    portyCOM = ListaPortowCOM();
+    ComboCOM->clear();
+    for (const QString& n : portyCOM.nazwy) ComboCOM->addItem(n, n.mid(3).toInt() - 1);
+    if (ComboCOM->findData(port) < 0) ComboCOM->addItem(QStringLiteral("COM%1").arg(port + 1), port);
+    ComboCOM->setCurrentIndex(ComboCOM->findData(port));
+}
+
+int TFkonfigCzujnik::wybranyPort() const { return ComboCOM->currentIndex() < 0 ? 0 : ComboCOM->currentData().toInt(); }
+
 TParamTrans TFkonfigCzujnik::transWlasna() const {
     TParamTrans t;
-    t.port = ComboCOM->currentIndex();
+    t.port = wybranyPort();
     t.predkosc = ComboPredkosc->currentIndex();
     return t;
 }
@@ -452,7 +461,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 ComboGrupaCzest->setCurrentIndex(ComboGrupaCzest->findData(grCz));
                 regulaGrupyAdr();
                 regulaGrupyCzest();
-                ComboCOM->setCurrentIndex(qBound(0, poleI(q, "NR_PORTU"), 79));
+                wypelnijPorty(qBound(0, poleI(q, "NR_PORTU"), 79));
                 const int pr = poleI(q, "PREDKOSC_TRANS");
                 ComboPredkosc->setCurrentIndex(pr >= 0 && pr < 15 ? pr : 6);
                 const int minuty = poleI(q, "COILEREJESTRACJA");
@@ -499,6 +508,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
         } catch (const BladBazy&) {
         }
     }
+    if (ComboCOM->count() == 0) wypelnijPorty(0);
     FdaneLicznika.jedn1 = jedn1;
     FdaneLicznika.jedn2 = jedn2;
     if (DMbazy && nr != -1) {
@@ -518,6 +528,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     }
     TrybPr = uint8_t(tryb);
     regulaWzorcowego();
+    // Adapters that cannot be told apart are not offered: a sensor on its own line says why.
+    if (!portyCOM.odmowa.isEmpty() && !podlaczony() && bezposredni()) PokazInfo(portyCOM.odmowa);
 
     // Showing.
     oryginalAdres = uint32_t(adresRS485);
@@ -839,7 +851,7 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
     d.nr_czujnika = NumerWBazie;
     d.nazwa = EditNazwa->text();
     d.typ_czujnika = typ;
-    d.port = ComboCOM->currentIndex();
+    d.port = wybranyPort();
     d.trans = ComboPredkosc->currentIndex();
     d.coilerej = minutyCzestotliwosci();
     d.adresRS = SpinAdres->value();
@@ -877,6 +889,11 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
         wynik = zapiszProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"), nr) && wynik;
         wynik = zapiszProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"), nr) &&
                 wynik;
+    }
+    // A sensor on its own USB adapter keeps its port at the next start only through its "[Porty]" line.
+    if (wynik && !podlaczony() && !ZapiszPortUrzadzenia(portyCOM, d.port)) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(d.port + 1));
+        wynik = false;
     }
     if (wynik && typ == 30) {
         // Both channel rows of a PAVONA+ device record at the same interval.

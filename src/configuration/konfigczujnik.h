@@ -6,6 +6,7 @@
 // mode this workstation does not own the line: nothing is sent and nothing is read from a device.
 // The callers hold polling around the window, so its exchanges have the line to themselves.
 
+#include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "fkonfiglicznikradio.h"
@@ -128,6 +129,8 @@ public:
     // A value the device took could not be stored in the row: the OK ends with the database named.
     bool bladZapisuPrzyjetych = false;
     TDaneKonfigLicznikRadio FdaneLicznika;
+    // The ports the COM box offers, with the new mappings the stored row writes to "[Porty]".
+    PortyCOM portyCOM;
     bool FDrugi = false;
     bool start = false;
     QVector<Centralka> centralki;
@@ -160,7 +163,7 @@ public:
     QLineEdit* EditAdres;       // "Adres:" (serial number)
     QLineEdit* EditKanal;       // "Kanał pomiarowy:"
     QSpinBox* SpinWCentralce;   // the channel
-    QComboBox* ComboCOM;
+    QComboBox* ComboCOM;        // the ports offered, each with its index (COM number minus 1)
     QComboBox* ComboPredkosc;
     QSpinBox* SpinAdres;        // "Adres RS-485: "
     QCheckBox* CheckGrupaAdr;   // "Pobierz z grupy"
@@ -214,6 +217,9 @@ private:
     void regulaGrupyCzest();
     void regulaGrupyAdr();
     void regulaOfsetow();
+    // Fills the COM box from the port list, with the row's port selected (added when not listed).
+    void wypelnijPorty(int port);
+    int wybranyPort() const;
     bool bezposredni() const { return TrybPr == 1; }
     TParamTrans transCentralki() const;
     TParamTrans transWlasna() const;

@@ -6,7 +6,6 @@
 #include "polaczeniebazy.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
-#include "portykom.h"
 #include "watekwizard.h"
 #include "zegar.h"
 
@@ -643,8 +642,12 @@ void TFWizardNew::watekGotowy(WatekWizard* w) {
 // ---- recorder search and registration --------------------------------------------------------------
 
 void TFWizardNew::PodajPorty() {
-    ComboBoxCom = PodajPortyCOM();
+    portyCOM = ListaPortowCOM();
+    ComboBoxCom = portyCOM.nazwy;
     ComboBoxComIndex = ComboBoxCom.isEmpty() ? -1 : 0;
+    // Adapters that cannot be told apart are not searched: said once, not at every repeat.
+    if (!portyCOM.odmowa.isEmpty() && portyCOM.odmowa != pokazanaOdmowaPortow) PokazInfo(portyCOM.odmowa);
+    pokazanaOdmowaPortow = portyCOM.odmowa;
 }
 
 int TFWizardNew::PodajnrComa() const {
@@ -830,6 +833,9 @@ void TFWizardNew::ZapiszCentralke() {
         PokazInfo(QStringLiteral("Nie udało się zapisać rejestratora w bazie danych."));
         return;
     }
+    // A recorder on a USB adapter keeps its port at the next start only through its "[Porty]" line.
+    if (!siec && !ZapiszPortUrzadzenia(portyCOM, nrportu))
+        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(nrportu + 1));
     SprawdzenieCzyCentralaNowa();
 }
 

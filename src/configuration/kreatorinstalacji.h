@@ -7,6 +7,7 @@
 // Device images are written back only after they were read in this run: a recorder's GSM or network
 // image is never replaced by a copy that did not come from it.
 
+#include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 
@@ -141,6 +142,10 @@ public:
     QStackedWidget* Notebook1;
     QStringList ComboBoxCom;
     int ComboBoxComIndex = -1;
+    // The ports of the last search with their new mappings, written to "[Porty]" with the
+    // recorder's row; the refusal text shown last.
+    PortyCOM portyCOM;
+    QString pokazanaOdmowaPortow;
     QLineEdit* EditNazwa;
     QListWidget* JvDBGrid1;
     QPlainTextEdit* MemoJakieSaWcentrali;

@@ -28,7 +28,10 @@
 #include "ponowztw.h"
 #include "symulator.h"
 #include "fkonfiglicznikradio.h"
+#include "plikini.h"
+#include "portyurzadzen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -789,5 +792,59 @@ TEST_P(ZakresyPol, NaKoncuZakresuWysylaIZapisuje) {
 
 INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
                          [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
+
+// A sensor on its own line chooses among the ports offered, a USB adapter's mapped name among them; the
+// stored row writes that name's "[Porty]" line. Adapters that cannot be told apart are not offered,
+// and the window says why.
+class PortCzujnika : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        dev = sciezka("dev");
+        ASSERT_TRUE(QDir().mkpath(dev + "/serial/by-id"));
+        porty({});
+        czujnik(5, 4, 0, 0);
+    }
+    void TearDown() override {
+        UstawZrodloPortow(QString(), nullptr);
+        StanowiskoCzujnika::TearDown();
+    }
+    QString adapter(const QString& nazwa) {
+        QFile f(dev + "/" + nazwa);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    }
+    QStringList oferowane() const {
+        QStringList w;
+        for (int i = 0; i < okno->ComboCOM->count(); ++i) w << okno->ComboCOM->itemText(i);
+        return w;
+    }
+    QString dev;
+};
+
+TEST_F(PortCzujnika, AdapterUSBMaPortZapisanyZWierszem) {
+    const QString usb = adapter("ttyUSB0");
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", dev + "/serial/by-id/usb-FTDI-if00"));
+    UstawZrodloPortow(dev, [usb] { return QStringList{usb}; });
+    TFkonfigCzujnik& o = otworz(5);
+    EXPECT_EQ(oferowane(), (QStringList{"COM5", "COM1"})) << "the adapter, then the row's own port";
+    EXPECT_EQ(o.ComboCOM->currentText(), "COM1");
+    o.ComboCOM->setCurrentIndex(0);
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(pole(5, "nr_portu"), "4");
+    EXPECT_EQ(PlikIni(sciezka("ustawienia.ini")).czytajTekst("Porty", "COM5", QString()),
+              dev + "/serial/by-id/usb-FTDI-if00");
+}
+
+TEST_F(PortCzujnika, NierozroznialneAdapteryNieSaOferowane) {
+    const QString a = adapter("ttyUSB0"), b = adapter("ttyUSB1");
+    UstawZrodloPortow(dev, [a, b] { return QStringList{a, b}; });
+    otworz(5);
+    EXPECT_EQ(oferowane(), QStringList{"COM1"});
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Nie można rozróżnić adapterów USB")) << komunikaty_[0].toStdString();
+}
 
 }  // namespace

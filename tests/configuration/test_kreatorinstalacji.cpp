@@ -10,9 +10,13 @@
 #include "crc16modbus.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
+#include "plikini.h"
+#include "portyurzadzen.h"
 #include "symulator.h"
+#include "ustawieniaprotokolu.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -167,6 +171,37 @@ TEST_F(Kreator, NowyRejestratorZapisanyIWyczyszczonyOdNowa) {
     zapiszNazwe("Mroźnia");
     EXPECT_EQ(wiersze("select nr_centralki, nazwa from centralki"),
               QStringList{QString::number(w->nrWbazie) + "/Mroźnia"});
+}
+
+// A recorder on a USB adapter: the wizard finds it under the adapter's mapped name, writes that name's
+// "[Porty]" line with the recorder's row, and after a new start, which knows the ports only from
+// "ustawienia.ini", the stored port leads to the same recorder.
+TEST_F(Kreator, RejestratorNaAdapterzeUSBMaPortZapisanyNaNastepnyStart) {
+    // A device tree: the adapter's kernel name leads to the simulator's line, its by-id link to the
+    // adapter; no "[Porty]" line yet.
+    const QString dev = sciezka("dev");
+    ASSERT_TRUE(QDir().mkpath(dev + "/serial/by-id"));
+    ASSERT_TRUE(QFile::link(sim1.sciezkaPortu(), dev + "/ttyUSB0"));
+    const QString byId = dev + "/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0";
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", byId));
+    porty({});
+    WyczyscMapePortow();
+    UstawZrodloPortow(dev, [dev] { return QStringList{dev + "/ttyUSB0"}; });
+
+    znajdzPrzezUSB();
+    EXPECT_EQ(w->nrportu, 4);
+    zapiszNazwe("Chłodnia");
+    EXPECT_EQ(wiersze("select nr_portu, nr_seryjny from centralki"), QStringList{"4/222"});
+    EXPECT_EQ(PlikIni(sciezka("ustawienia.ini")).czytajTekst("Porty", "COM5", QString()), byId);
+
+    // A new start.
+    UstawZrodloPortow(QString(), nullptr);
+    WyczyscMapePortow();
+    WczytajUstawieniaProtokolu(PlikIni(sciezka("ustawienia.ini")));
+    EXPECT_EQ(UrzadzeniePortu(4), byId);
+    uint32_t wersja = 0, numer = 0;
+    ASSERT_EQ(OdczytajSoftOmniblocPonow(wersja, numer, 1, TParamTrans{4, 12, 0, 0}, 14), Kod::OK);
+    EXPECT_EQ(numer, NumerNowego);
 }
 
 TEST_F(Kreator, NieczytelnaTabelaAdresowNieCzysciRejestratora) {
