@@ -382,6 +382,9 @@ TEST_F(KreatorPowiadomien, ZaDlugiNumerJestOdrzuconyANieObciety) {
     EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
 }
 
+// Typed numbers or addresses that do not reach the recorder are named at once and again on the last
+// page: an image that could not be read (nothing is then written over the recorder's own settings), or
+// a write the recorder did not take.
 TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
     nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuGSM = true; });
     w->PokazNumeryTelefonow();
@@ -390,6 +393,30 @@ TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
     w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
     EXPECT_EQ(ile(sim1, 'J', 0x0D), 0);
     EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
+    EXPECT_EQ(komunikaty_, QStringList{"Nie odczytano ustawień GSM rejestratora.\r\nNie zapisano w rejestratorze: "
+                                       "numery telefonów i ustawienia SMS."});
+    ASSERT_EQ(w->strona(), "PYTANIEOXLOUD");
+    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    EXPECT_EQ(w->strona(), "EKRANKONCOWY");
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
+}
+
+TEST_F(KreatorPowiadomien, OdrzuconyZapisGSMJestNazwany) {
+    Ustawienia().timeoutStand = 100;
+    sim1.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 'J' && uint8_t(z[2]) == 0x0D; },
+                      [](const QByteArray&) {
+                          devsim::Odpowiedz o;
+                          o.cisza = true;
+                          return o;
+                      }});
+    w->PokazNumeryTelefonow();
+    w->EditNr[0]->setText("+48111222333");
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_GE(ile(sim1, 'J', 0x0D), 1);
+    EXPECT_EQ(komunikaty_, QStringList{"Rejestrator nie przyjął ustawień GSM.\r\nNie zapisano w rejestratorze: numery "
+                                       "telefonów i ustawienia SMS."});
+    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
 }
 
 TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
@@ -403,6 +430,9 @@ TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
     EXPECT_EQ(w->strona(), "EKRANKONCOWY");
     EXPECT_EQ(ile(sim1, 'J', 0x03), 0);
     EXPECT_EQ(nowy->omnibloc().stan().eth, QByteArray(220, '\0'));
+    EXPECT_EQ(komunikaty_, QStringList{"Nie odczytano ustawień sieciowych rejestratora.\r\nNie zapisano w "
+                                       "rejestratorze: ustawienia sieciowe."});
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: ustawienia sieciowe");
 }
 
 TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
@@ -433,6 +463,19 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
 }
 
 // ---- close rules -----------------------------------------------------------------------------------
+
+// Closing the wizard while the recorder searches for sensors ends that search.
+TEST_F(Kreator, ZamkniecieWTrakcieSzukaniaCzujnikowKonczySzukanie) {
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
+    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
+    ASSERT_TRUE(czekaj([&] { return nowy->stan().szukanieCzujnikow; }));
+    odpowiedz_ = OdpowiedzTak;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(nowy->stan().szukanieCzujnikow);
+}
 
 TEST_F(Kreator, ZamkniecieZZewnatrzPoZapisieUsuwaWierszeGdyTak) {
     znajdzPrzezUSB();
