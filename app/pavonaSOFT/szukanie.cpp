@@ -11,7 +11,7 @@ void PodlaczSzukanie(TFMain& okno) {
                                              int nowaKablowa) {
         return PokazWyszukiwanie(lista, typ, tryb, port, gora, nrCentralki, nowaKablowa);
     };
-    UslugiWyszukiwania::WybierzPort = [] { return WybierzPort(); };
+    UslugiWyszukiwania::WybierzPort = [](const QStringList& porty) { return WybierzPort(porty); };
     // A network-client workstation sends nothing to devices.
     UslugiWyszukiwania::TrybKlienta = [o] { return o->TrybPracy == 2; };
 }

@@ -1,6 +1,7 @@
 #include "rejestracjeprzewodowe.h"
 
 #include "czekajms.h"
+#include "dmbazy.h"
 #include "komendykrd.h"
 #include "blokkrd.h"
 #include "plikistron.h"
@@ -31,8 +32,8 @@ PrzerwyRejestracji& PrzerwyPobierania() {
 }
 
 PobieranieRejestracji::PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
-                                             std::function<bool()> przerwano)
-    : baza_(baza), wylaczony_(std::move(wylaczony)), przerwano_(std::move(przerwano)) {
+                                             std::function<bool()> przerwano, bool drzwiZeStanem)
+    : baza_(baza), wylaczony_(std::move(wylaczony)), przerwano_(std::move(przerwano)), drzwiZeStanem_(drzwiZeStanem) {
     tr_ = std::make_unique<TransakcjaBazy>(baza_, TransakcjaBazy::Rodzaj::Edycja);
     qDodajOdczyt_ = std::make_unique<ZapytanieBazy>(
         *tr_, QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) "
@@ -47,6 +48,9 @@ PobieranieRejestracji::PobieranieRejestracji(PolaczenieBazy& baza, std::function
                              "and CZAS_ALARMU < :CZAS order by CZAS_ALARMU desc"));
     qNajnowszyAlarm_ = std::make_unique<ZapytanieBazy>(
         *tr_, QStringLiteral("select max(CZAS_ALARMU) as CZAS from ALARMY where NR_CZUJNIKA = :NR_CZUJNIKA"));
+    qAlarmWChwili_ = std::make_unique<ZapytanieBazy>(
+        *tr_, QStringLiteral("select TEMP, WILGOTNOSC, DRZWI, TRANSMISJA from ALARMY where NR_CZUJNIKA = :NR_CZUJNIKA "
+                             "and CZAS_ALARMU = :CZAS"));
 }
 
 PobieranieRejestracji::~PobieranieRejestracji() {
@@ -59,6 +63,7 @@ PobieranieRejestracji::~PobieranieRejestracji() {
 void PobieranieRejestracji::poczatekStrony() {
     if (!tr_->aktywna()) tr_->start();
     wstawioneNaStronie_ = 0;
+    bladAlarmuNaStronie_ = false;
     najwczesniejszaNaStronie_ = QDateTime();
 }
 
@@ -135,19 +140,49 @@ void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t
     dodajOdczyt(nr, czas, t, Wartosci::BrakWilgotnosci, w);
 }
 
-void PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+bool PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+    // The few milliseconds after a second that may hold other facts of the same sensor.
+    constexpr int NajwiecejPrzesuniec = 50;
     try {
         qZapiszAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
-        qZapiszAlarm_->ustawParametr(QStringLiteral("CZAS_ALARMU"), czas);
         qZapiszAlarm_->ustawParametr(QStringLiteral("TEMP"), t);
         qZapiszAlarm_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         qZapiszAlarm_->ustawParametr(QStringLiteral("DRZWI"), drzwi);
-        qZapiszAlarm_->wykonaj();
+        QDateTime chwila = czas;
+        for (int proba = 0; proba <= NajwiecejPrzesuniec; ++proba, chwila = chwila.addMSecs(1)) {
+            qZapiszAlarm_->ustawParametr(QStringLiteral("CZAS_ALARMU"), chwila);
+            try {
+                qZapiszAlarm_->wykonaj();
+                return true;
+            } catch (const BladBazy& e) {
+                if (!JestBledemDuplikatu(e)) throw;
+            }
+            // The key is taken: by this very fact from an earlier download, or by another one.
+            qAlarmWChwili_->zamknij();
+            qAlarmWChwili_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+            qAlarmWChwili_->ustawParametr(QStringLiteral("CZAS"), chwila);
+            qAlarmWChwili_->otworz();
+            const bool tenSam = !qAlarmWChwili_->eof() &&
+                                qAlarmWChwili_->pole(QStringLiteral("TEMP")).toInt() == t &&
+                                qAlarmWChwili_->pole(QStringLiteral("WILGOTNOSC")).toInt() == h &&
+                                qAlarmWChwili_->pole(QStringLiteral("DRZWI")).toInt() == drzwi &&
+                                qAlarmWChwili_->pole(QStringLiteral("TRANSMISJA")).toInt() == 0;
+            qAlarmWChwili_->zamknij();
+            if (tenSam) return true;
+        }
     } catch (const BladBazy&) {
     }
+    bladAlarmuNaStronie_ = true;
+    return false;
 }
 
 namespace {
+// The outcome of a download whose page (or block) could not be read.
+WynikPobierania& BladOdczytu(WynikPobierania& w) {
+    w.bladUrzadzenia = true;
+    return w;
+}
+
 // Adds a committed page's readings to the outcome.
 void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) {
     w.zapisanychOdczytow += wstawione;
@@ -160,10 +195,13 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
 // The end of a page: its rows committed and counted (a failed commit withholds the acknowledgement), and
 // false when a stop ends the download here, with nothing acknowledged.
 bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu) {
+    // A page that lost an alarm row is not acknowledged: the next download stores it again.
+    if (bladAlarmuNaStronie_) bezBledu = false;
     if (zatwierdz())
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
     else
         bezBledu = false;
+    w.bladBazy = !bezBledu;
     return !(przerwano_ && przerwano_());
 }
 
@@ -175,11 +213,13 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     const int stron = StronRekordow(R, RekordowQVDLNaStronie);
     bool bezBledu = true;
     int przejrzane = 0;
-    Poprzednie poprz;
+    // An analog module's partner has previous states of its own: its rows carry the second channel.
+    const bool zPartnerem = typ == 8 && partner > 0;
+    Poprzednie poprz, poprzPartnera;
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
         DopiszDoPlikuDanych(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki));
@@ -191,6 +231,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 if (!DekodujRekordQVDL(strona, j, typ, podzielnik1, podzielnik2, r) || r.pominiety || !r.czas.isValid())
                     continue;
                 if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, true);
+                if (zPartnerem && !poprzPartnera.wczytane) poprzPartnera = poprzedniAlarm(partner, r.czas, true);
                 // The polling thread counts more types without humidity than the record layout does.
                 const double t = r.temp, h = wilgotnosc ? r.wilg : BrakKanalu;
                 if (typ == 8) {
@@ -203,16 +244,21 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 const int a1 = StanTemperatury(t, c.alarmT, c.tMin, c.tMax, wyl);
                 const int a2 = StanWilgotnosci(h, c.alarmH, c.hMin, c.hMax, wyl);
                 const int drzwi = r.drzwi ? 1 : 0;
-                if (a1 != poprz.t || a2 != poprz.h || drzwi != poprz.drzwi) {
-                    if (typ == 8) {
+                if (typ == 8) {
+                    // The first channel's state is the module's, the second channel's its partner's.
+                    const bool zmiana = a1 != poprz.t || drzwi != poprz.drzwi ||
+                                        (zPartnerem && (a2 != poprzPartnera.t || drzwi != poprzPartnera.drzwi));
+                    if (zmiana) {
                         dodajAlarm(c.nr, r.czas, a1, 0, drzwi);
-                        if (partner > 0) dodajAlarm(partner, r.czas, a2, 0, drzwi);
-                    } else {
-                        dodajAlarm(c.nr, r.czas, a1, a2, drzwi);
+                        if (zPartnerem) dodajAlarm(partner, r.czas, a2, 0, drzwi);
                     }
+                    poprzPartnera.t = a2;
+                    poprzPartnera.drzwi = drzwi;
+                } else if (a1 != poprz.t || a2 != poprz.h || drzwi != poprz.drzwi) {
+                    dodajAlarm(c.nr, r.czas, a1, a2, drzwi);
                 }
                 poprz.t = a1;
-                poprz.h = a2;
+                poprz.h = typ == 8 ? 0 : a2;
                 poprz.drzwi = drzwi;
             }
         }
@@ -221,6 +267,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -236,7 +283,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -268,6 +315,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryQVSAPonow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -281,7 +329,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     for (int p = 0; p < stron; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -308,6 +356,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -322,7 +371,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     for (int p = 0; p < stron && przejrzane < R; ++p) {
         PauzaRejestracji(PrzerwyPobierania().przedStrona);
         QByteArray strona;
-        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return w;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki));
         poczatekStrony();
@@ -334,10 +383,11 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                 for (size_t k = 0; k < 2; ++k)
                     if (kanaly[k].nr > 0 && !poprz[k].wczytane) poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
                 if (r.alarmDrzwi()) {
-                    // A door event: its rows carry channel 1's state of the record before (the
-                    // stored one for the first record).
+                    // A door event: for the polling thread its rows carry channel 1's state of the
+                    // record before (the stored one for the first record), for the window 0.
+                    const int stan = drzwiZeStanem_ ? poprz[0].t : 0;
                     for (size_t k = 0; k < 2; ++k)
-                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, poprz[0].t, 0, r.drzwi());
+                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, stan, 0, r.drzwi());
                 }
                 for (size_t k = 0; k < 2; ++k) {
                     const ProgiCzujnika& c = kanaly[k];
@@ -355,6 +405,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     if (!bezBledu) return w;
     w.kompletne = true;
     w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -367,12 +418,13 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
             f = *obraz;
         } else {
             QByteArray setup;
-            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return w;
+            if (OdczytajSetupKRDPonow(setup, l.adres, l.t, true) != Kod::OK) return BladOdczytu(w);
             DekodujFunkcjeKRD(setup, f);
         }
         PauzaRejestracji(PrzerwyPobierania().krd);
         QByteArray blok;
-        if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK) return w;
+        if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK)
+            return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         DopiszDoPlikuDanych(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki));
         TabelaKanalow wiersze;
@@ -400,11 +452,16 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
                 return w;
             }
         }
-        if (!zatwierdz()) return w;
+        if (!zatwierdz()) {
+            w.bladBazy = true;
+            return w;
+        }
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        w.kompletne = true;
+        w.kompletne = !bladAlarmuNaStronie_;
+        w.bladBazy = bladAlarmuNaStronie_;
     } catch (...) {
         // Any failure inside leaves the block to the next download.
+        w.bladBazy = true;
         try {
             if (tr_->aktywna()) tr_->rollback();
         } catch (const BladBazy&) {

@@ -8,8 +8,14 @@
 // Every page is stored in a transaction of its own on that connection and committed before the next
 // page is read; the controller is told its records were taken only after every page was read and
 // committed. A failed page read or commit withholds the acknowledgement, so the records stay in the
-// device and the next download stores them again, where the keys of ODCZYTY and ALARMY refuse the
-// rows already stored (FEROX readings are replaced: deleted and inserted in the same transaction).
+// device and the next download stores them again, where the key of ODCZYTY refuses the readings
+// already stored (FEROX readings are replaced: deleted and inserted in the same transaction).
+//
+// Alarm rows are keyed by sensor and time. Two facts of one sensor at one time (a FEROX-70 door event
+// and a change of state in the same record) are both kept: the later goes to the next free
+// millisecond. A row already stored with the same states and door is the same fact, stored by an
+// earlier download of these records, and is not written again. An alarm row that cannot be written
+// fails its page, so nothing is acknowledged and the next download tries again.
 
 #include "komunikacja.h"
 #include "polaczeniebazy.h"
@@ -53,6 +59,8 @@ struct LaczeSterownika {
 struct WynikPobierania {
     bool kompletne = false;        // every page read and committed (and acknowledged where the family does)
     bool potwierdzone = false;     // the controller was told
+    bool bladUrzadzenia = false;   // a page read or the acknowledgement failed
+    bool bladBazy = false;         // a commit or an alarm row failed
     int stronPrzeczytanych = 0;
     int zapisanychOdczytow = 0;    // readings inserted and committed
     QDateTime najwczesniejsza;     // earliest time of a stored sample
@@ -62,13 +70,14 @@ class PobieranieRejestracji {
 public:
     // baza: the caller's own open connection. wylaczony(nr, czas): whether the sensor's alarms were
     // switched off then. przerwano (may be empty): asked after every page and every KRD row; a stop
-    // ends the download there with nothing acknowledged.
+    // ends the download there with nothing acknowledged. drzwiZeStanem: a FEROX-70 door row carries
+    // channel 1's previous temperature state (the polling thread), or 0 (the download window).
     PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
-                          std::function<bool()> przerwano);
+                          std::function<bool()> przerwano, bool drzwiZeStanem = true);
     ~PobieranieRejestracji();
 
     // R = bajty div 8 records of sensor wCentr; an analog module stores its second channel under
-    // partner (0: none).
+    // partner (0: none), whose previous states are its own.
     WynikPobierania QVDL(const LaczeSterownika& l, int wCentr, int bajty, int typ, const ProgiCzujnika& czujnik,
                          int partner, int podzielnik1, int podzielnik2, bool wilgotnosc);
     WynikPobierania QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& czujnik1,
@@ -93,14 +102,18 @@ private:
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
     bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
     void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);
-    void dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
+    // False when the row could not be written (the page then fails).
+    bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
     QDateTime najnowszyAlarm(int nr);
 
     PolaczenieBazy& baza_;
     std::function<bool(int, const QDateTime&)> wylaczony_;
     std::function<bool()> przerwano_;
     std::unique_ptr<TransakcjaBazy> tr_;
-    std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qUsunOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qNajnowszyAlarm_;
+    std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qUsunOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qNajnowszyAlarm_,
+        qAlarmWChwili_;
+    bool drzwiZeStanem_ = true;
     int wstawioneNaStronie_ = 0;
+    bool bladAlarmuNaStronie_ = false;
     QDateTime najwczesniejszaNaStronie_;
 };

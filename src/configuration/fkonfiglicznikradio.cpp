@@ -110,6 +110,8 @@ bool PokazKonfiguracjeLicznikaRadio(TParamTrans t, uint8_t adres, int32_t fwcent
     okno->EditStala->setValue(dane.przel);
     okno->ComboWyswietlanie->setCurrentIndex(dane.jednwys);
     WykonajModalnie(*okno);
+    // The caller's settings change only when the device took the window's.
+    if (!okno->wynik) return false;
     dane.jednstalejLicz = okno->ComboJednostkaStalej->currentIndex();
     dane.przel = okno->EditStala->value();
     dane.jednwys = okno->ComboWyswietlanie->currentIndex();
@@ -121,5 +123,5 @@ bool PokazKonfiguracjeLicznikaRadio(TParamTrans t, uint8_t adres, int32_t fwcent
     case 3: dane.jedn2 = 40; break;
     default: dane.jedn2 = 23; break;
     }
-    return okno->wynik;
+    return true;
 }

@@ -90,6 +90,8 @@ bool wykonajCzuj(const QString& sql, std::initializer_list<std::pair<const char*
 }
 }  // namespace
 
+QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapisać zmian w bazie danych"); }
+
 void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOknaCzuj = std::move(hak); }
 
 TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
@@ -225,7 +227,6 @@ void TFkonfigCzujnik::zbuduj() {
     StronaBezCentralki = new QWidget;
     auto* fb = new QFormLayout(StronaBezCentralki);
     ComboCOM = new QComboBox(StronaBezCentralki);
-    for (int i = 1; i <= 80; ++i) ComboCOM->addItem(QStringLiteral("COM%1").arg(i));
     ComboPredkosc = new QComboBox(StronaBezCentralki);
     for (const char* p : predkosciCzuj) ComboPredkosc->addItem(QString::fromLatin1(p));
     ComboPredkosc->setCurrentIndex(6);
@@ -387,9 +388,19 @@ TParamTrans TFkonfigCzujnik::transCentralki() const {
     return t;
 }
 
+void TFkonfigCzujnik::wypelnijPorty(int port) {
+    portyCOM = ListaPortowCOM();
+    ComboCOM->clear();
+    for (const QString& n : portyCOM.nazwy) ComboCOM->addItem(n, n.mid(3).toInt() - 1);
+    if (ComboCOM->findData(port) < 0) ComboCOM->addItem(QStringLiteral("COM%1").arg(port + 1), port);
+    ComboCOM->setCurrentIndex(ComboCOM->findData(port));
+}
+
+int TFkonfigCzujnik::wybranyPort() const { return ComboCOM->currentIndex() < 0 ? 0 : ComboCOM->currentData().toInt(); }
+
 TParamTrans TFkonfigCzujnik::transWlasna() const {
     TParamTrans t;
-    t.port = ComboCOM->currentIndex();
+    t.port = wybranyPort();
     t.predkosc = ComboPredkosc->currentIndex();
     return t;
 }
@@ -450,7 +461,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 ComboGrupaCzest->setCurrentIndex(ComboGrupaCzest->findData(grCz));
                 regulaGrupyAdr();
                 regulaGrupyCzest();
-                ComboCOM->setCurrentIndex(qBound(0, poleI(q, "NR_PORTU"), 79));
+                wypelnijPorty(qBound(0, poleI(q, "NR_PORTU"), 79));
                 const int pr = poleI(q, "PREDKOSC_TRANS");
                 ComboPredkosc->setCurrentIndex(pr >= 0 && pr < 15 ? pr : 6);
                 const int minuty = poleI(q, "COILEREJESTRACJA");
@@ -497,6 +508,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
         } catch (const BladBazy&) {
         }
     }
+    if (ComboCOM->count() == 0) wypelnijPorty(0);
     FdaneLicznika.jedn1 = jedn1;
     FdaneLicznika.jedn2 = jedn2;
     if (DMbazy && nr != -1) {
@@ -516,6 +528,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     }
     TrybPr = uint8_t(tryb);
     regulaWzorcowego();
+    // Adapters that cannot be told apart are not offered: a sensor on its own line says why.
+    if (!portyCOM.odmowa.isEmpty() && !podlaczony() && bezposredni()) PokazInfo(portyCOM.odmowa);
 
     // Showing.
     oryginalAdres = uint32_t(adresRS485);
@@ -837,7 +851,7 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
     d.nr_czujnika = NumerWBazie;
     d.nazwa = EditNazwa->text();
     d.typ_czujnika = typ;
-    d.port = ComboCOM->currentIndex();
+    d.port = wybranyPort();
     d.trans = ComboPredkosc->currentIndex();
     d.coilerej = minutyCzestotliwosci();
     d.adresRS = SpinAdres->value();
@@ -864,38 +878,44 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
         UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
         const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
         const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
-        wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, UZYWA_GRUPY_CZEST = :GC, "
-                               "NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
-                {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
-                 {"GA", grAdr},
-                 {"GC", grCz},
-                 {"D1", EditNazwaD1->text()},
-                 {"D2", EditNazwaD2->text()},
-                 {"NR", nr}});
-        auto progi = [&](const Progi& p, const QString& prefiks, const QString& czas) {
-            wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
-                                   "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
-                        .arg(prefiks, czas),
-                    {{"TA", p.T->isChecked() ? 1 : 0},
-                     {"HA", p.H->isChecked() ? 1 : 0},
-                     {"TMIN", p.Tmin->value()},
-                     {"TMAX", p.Tmax->value()},
-                     {"HMIN", p.Hmin->value()},
-                     {"HMAX", p.Hmax->value()},
-                     {"CZAS", p.czas->value()},
-                     {"NR", nr}});
-        };
-        progi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"));
-        progi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"));
-        wynik = true;
+        wynik = wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
+                                           "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
+                            {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
+                             {"GA", grAdr},
+                             {"GC", grCz},
+                             {"D1", EditNazwaD1->text()},
+                             {"D2", EditNazwaD2->text()},
+                             {"NR", nr}});
+        wynik = zapiszProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"), nr) && wynik;
+        wynik = zapiszProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"), nr) &&
+                wynik;
     }
-    if (typ == 30) {
+    // A sensor on its own USB adapter keeps its port at the next start only through its "[Porty]" line.
+    if (wynik && !podlaczony() && !ZapiszPortUrzadzenia(portyCOM, d.port)) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(d.port + 1));
+        wynik = false;
+    }
+    if (wynik && typ == 30) {
         // Both channel rows of a PAVONA+ device record at the same interval.
-        wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
-                               "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
-                {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
+        wynik = wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
+                                           "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                            {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
     }
     return wynik;
+}
+
+bool TFkonfigCzujnik::zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr) {
+    return wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
+                                      "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
+                           .arg(prefiks, czas),
+                       {{"TA", p.T->isChecked() ? 1 : 0},
+                        {"HA", p.H->isChecked() ? 1 : 0},
+                        {"TMIN", p.Tmin->value()},
+                        {"TMAX", p.Tmax->value()},
+                        {"HMIN", p.Hmin->value()},
+                        {"HMAX", p.Hmax->value()},
+                        {"CZAS", p.czas->value()},
+                        {"NR", nr}});
 }
 
 bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
@@ -934,15 +954,20 @@ void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
 }
 
 void TFkonfigCzujnik::Button2Click() {
-    if (bezposredni()) {
-        if (!KrokiUrzadzenia()) return;
-        PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
+    // Incomplete data send nothing.
+    if (!SprawdzDane()) return;
+    if (bezposredni() && (!SprawdzZakresy() || !KrokiUrzadzenia())) return;
+    // Success is told only once the device and every write of the row took the settings.
+    bool zapisane = ZapiszCzujnikDoBazy();
+    if (zapisane && ComboTyp->currentIndex() == 21) zapisane = zamienKonfiguracjeLicznika(NumerWBazie);
+    if (zapisane && !EditKanal->isReadOnly())
+        zapisane = wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
+                               {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+    if (!zapisane) {
+        PokazInfo(TekstBleduZapisuCzujnika());
+        return;
     }
-    if (!ZapiszCzujnikDoBazy()) return;
-    if (ComboTyp->currentIndex() == 21) zamienKonfiguracjeLicznika(NumerWBazie);
-    if (!EditKanal->isReadOnly())
-        wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
-                {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+    if (bezposredni()) PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
     if (bezposredni() && centralka().typ == TypyUrzadzen::OmniblocRemote &&
         (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm))
         DMbazy->WystawRemoteKonfig(centralka().nr);

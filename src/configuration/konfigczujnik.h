@@ -1,18 +1,23 @@
 #pragma once
 // "Konfiguracja czujnika": shows and edits one sensor row. In direct work mode the settings that the
-// device keeps are written to it first and the row is stored only when the device took them; a
-// failed step names itself and leaves the window open with the row as it was. In network-client
+// device keeps are checked against the ranges of the fields that carry them, then written to it step
+// by step; each value the device took goes into the row at once, so that a failed step, which names
+// itself and leaves the window open, leaves row and device agreeing. In network-client
 // mode this workstation does not own the line: nothing is sent and nothing is read from a device.
 // The callers hold polling around the window, so its exchanges have the line to themselves.
 
+#include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "fkonfiglicznikradio.h"
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -96,6 +101,9 @@ public:
     void ZmianaTypu();                 // the per-type layout
 
     // ---- device steps of the OK ----
+    // The values the OK would send, each against the range of the field that carries it: false, with
+    // a message naming the first one outside, when any is.
+    bool SprawdzZakresy();
     bool KrokiUrzadzenia();
     bool WyslijCzestotliwosc();
     bool WyslijAlarmy();
@@ -118,7 +126,11 @@ public:
     bool ZapisanoSetupQVSA = false;
     // The device step that failed last, as the failure message names it.
     QString krokBledu;
+    // A value the device took could not be stored in the row: the OK ends with the database named.
+    bool bladZapisuPrzyjetych = false;
     TDaneKonfigLicznikRadio FdaneLicznika;
+    // The ports the COM box offers, with the new mappings the stored row writes to "[Porty]".
+    PortyCOM portyCOM;
     bool FDrugi = false;
     bool start = false;
     QVector<Centralka> centralki;
@@ -151,7 +163,7 @@ public:
     QLineEdit* EditAdres;       // "Adres:" (serial number)
     QLineEdit* EditKanal;       // "Kanał pomiarowy:"
     QSpinBox* SpinWCentralce;   // the channel
-    QComboBox* ComboCOM;
+    QComboBox* ComboCOM;        // the ports offered, each with its index (COM number minus 1)
     QComboBox* ComboPredkosc;
     QSpinBox* SpinAdres;        // "Adres RS-485: "
     QCheckBox* CheckGrupaAdr;   // "Pobierz z grupy"
@@ -205,13 +217,23 @@ private:
     void regulaGrupyCzest();
     void regulaGrupyAdr();
     void regulaOfsetow();
+    // Fills the COM box from the port list, with the row's port selected (added when not listed).
+    void wypelnijPorty(int port);
+    int wybranyPort() const;
     bool bezposredni() const { return TrybPr == 1; }
     TParamTrans transCentralki() const;
     TParamTrans transWlasna() const;
     uint8_t adresCentralki() const;
-    void zapiszCzestotliwoscWBazie(int minuty);
-    void zapiszCzestotliwoscCzujnika(int minuty);
+    bool zapiszCzestotliwoscWBazie(int minuty);
+    bool zapiszCzestotliwoscCzujnika(int minuty);
+    bool zapiszPrzyjetyAlarmQVSA();
     bool zamienKonfiguracjeLicznika(int nr);
+    // One limit page's columns (prefix "ALARM_", "PREALARM_" or "DEAD_ALARM_") of row nr.
+    bool zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr);
+    // What a device step took, into the stored row (nothing while the sensor has no row yet); false
+    // when the database did not take it.
+    bool zapiszPrzyjete(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
+    bool zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas);
     bool ustawRadioKonfig(QByteArray& tekst, bool zigbit) const;
     void zapiszZdarzenie(int id, const QString& opis);
     void pokazOdczyt(const TDaneQVT& d);
@@ -220,6 +242,9 @@ private:
     int kluczStron() const;
     bool zapiszJesliNowy();
 };
+
+// The message of a row the database did not take.
+QString TekstBleduZapisuCzujnika();
 
 // Shows the window modally for row `nr` in work mode `tryb` (1 direct, 2 network client); `typ` is
 // not used, the type comes from the row.

@@ -1,6 +1,7 @@
 // The sensor dialog's exchanges that write settings to the device: the steps of its OK, the offsets,
 // the temperature unit and the counter settings. Every exchange goes through a retrying entry point;
-// a failure ends the step with the row as the device still has it.
+// what a step's device took goes into the row at once, so a failure ends the OK with the row as the
+// device has it.
 
 #include "dmbazy.h"
 #include "komendykrd.h"
@@ -34,6 +35,8 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
 #include <QSpinBox>
 #include <QThread>
 #include <algorithm>
@@ -46,9 +49,14 @@ using namespace TypyUrzadzen;
 namespace {
 const QString brakKomunikacjiCzuj = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 
-// Tenths, rounded to the nearest with halves to even, as a signed 16-bit number.
-int16_t dziesiateCzuj(double v) { return int16_t(std::nearbyint(v * 10)); }
-int16_t calkowiteCzuj(double v) { return int16_t(std::nearbyint(v)); }
+// Rounded to the nearest with halves to even, as a signed 16-bit number; a value outside its range
+// (only a stored row's, the dialog's own are checked before anything is sent) stops at the range's end.
+int16_t calkowiteCzuj(double v) {
+    return int16_t(std::clamp(std::nearbyint(v), double(std::numeric_limits<int16_t>::min()),
+                              double(std::numeric_limits<int16_t>::max())));
+}
+// Tenths, rounded the same way.
+int16_t dziesiateCzuj(double v) { return calkowiteCzuj(v * 10); }
 
 struct KlepsydraCzuj {
     KlepsydraCzuj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -164,20 +172,53 @@ static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int
     return t + QByteArray(512 - t.size(), char(0xFF));
 }
 
-void TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
-    CoileRej = EditCzest->text();
-    wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where PODLDOCENTRLI = 1 "
-                                "and NR_CENTRALKI = :NR_CENTRALKI"),
-                 {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}});
+bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
+                                     std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    if (NumerWBazie <= 0 || wykonajZapisCzuj(sql, parametry)) return true;
+    bladZapisuPrzyjetych = true;
+    return false;
 }
 
-// The interval of one channel: this row follows the device at once, so that a later step's failure
-// does not leave the row behind it.
-void TFkonfigCzujnik::zapiszCzestotliwoscCzujnika(int minuty) {
+bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas) {
+    if (NumerWBazie <= 0 || zapiszProgi(p, prefiks, czas, NumerWBazie)) return true;
+    bladZapisuPrzyjetych = true;
+    return false;
+}
+
+// The controller's interval, which all its attached sensors share.
+bool TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
     CoileRej = EditCzest->text();
-    if (NumerWBazie > 0)
-        wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA = :NR"),
-                         {{"COILEREJESTRACJA", minuty}, {"NR", NumerWBazie}});
+    if (wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
+                                        "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
+                         {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
+        return true;
+    bladZapisuPrzyjetych = true;
+    return false;
+}
+
+// The interval of one channel, or of both channel rows of a PAVONA+ device.
+bool TFkonfigCzujnik::zapiszCzestotliwoscCzujnika(int minuty) {
+    CoileRej = EditCzest->text();
+    if (ComboTyp->currentIndex() == 30)
+        return zapiszPrzyjete(QStringLiteral("update czujniki set COILEREJESTRACJA = :MIN where NUMER_SERYJNY = :SER and "
+                                             "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                              {{"MIN", minuty}, {"SER", EditAdres->text()}, {"NRC", centralka().nr}});
+    return zapiszPrzyjete(QStringLiteral("update czujniki set COILEREJESTRACJA = :MIN where NR_CZUJNIKA = :NR"),
+                          {{"MIN", minuty}, {"NR", NumerWBazie}});
+}
+
+// What a QVSA setup write carries of page "Alarmy": the temperature limits while that alarm is on, and
+// the delay.
+bool TFkonfigCzujnik::zapiszPrzyjetyAlarmQVSA() {
+    if (!Alarmy.T->isChecked())
+        return zapiszPrzyjete(QStringLiteral("update czujniki set CZAS_TRWANIA_ALARMU = :CZAS where NR_CZUJNIKA = :NR"),
+                              {{"CZAS", Alarmy.czas->value()}, {"NR", NumerWBazie}});
+    return zapiszPrzyjete(QStringLiteral("update czujniki set ALARM_T_MIN = :TMIN, ALARM_T_MAX = :TMAX, "
+                                         "CZAS_TRWANIA_ALARMU = :CZAS where NR_CZUJNIKA = :NR"),
+                          {{"TMIN", Alarmy.Tmin->value()},
+                           {"TMAX", Alarmy.Tmax->value()},
+                           {"CZAS", Alarmy.czas->value()},
+                           {"NR", NumerWBazie}});
 }
 
 bool TFkonfigCzujnik::WyslijCzestotliwosc() {
@@ -202,13 +243,11 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             EditCzest->setText(CoileRej);
             return false;
         }
-        zapiszCzestotliwoscCzujnika(minuty);
-        return true;
+        return zapiszCzestotliwoscCzujnika(minuty);
     }
     case Klempos:
         if (ZapisCzestotliwosciKlemposPonow(minuty, adres, t) != 0) return false;
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        return zapiszCzestotliwoscWBazie(minuty);
     case QVSA: {
         QByteArray obraz;
         if (OdczytajSetupQVSAPonow(obraz, adres, t) != 0) return false;
@@ -229,8 +268,8 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             EditCzest->setText(CoileRej);
             return false;
         }
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        if (ZapisanoSetupQVSA && !zapiszPrzyjetyAlarmQVSA()) return false;
+        return zapiszCzestotliwoscWBazie(minuty);
     }
     case KRD80: {
         QByteArray obraz;
@@ -239,29 +278,24 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         DekodujFunkcjeKRD(obraz, f);
         f.F[6] = int16_t(minuty);
         if (ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), adres, t, true) != 0) return false;
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        return zapiszCzestotliwoscWBazie(minuty);
     }
     case KerrowinZQ:
         if (ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t) != 0) return false;
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        return zapiszCzestotliwoscWBazie(minuty);
     case Fendral03:
         if (ZapisCzestotliwosci3KanalyPonow(minuty, adres, t) != 0) return false;
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        return zapiszCzestotliwoscWBazie(minuty);
     case ZQTV16: {
         QByteArray tekstVRTS;
         tekstVRTS.append(char(0x03)).append(char(0xE8)).append(char((minuty >> 8) & 0xFF)).append(char(minuty & 0xFF));
         if (ZapiszCzestVRTSPonow(tekstVRTS, adres, t) != 0) return false;
-        zapiszCzestotliwoscWBazie(minuty);
-        return true;
+        return zapiszCzestotliwoscWBazie(minuty);
     }
     case Omnibloc:
         if (typ == 28) return true;
         if (ZapiszFreqOmniblocPonow(minuty > 240 ? 60 : minuty, kanal() - 1, adres, t) != 0) return false;
-        zapiszCzestotliwoscCzujnika(minuty);
-        return true;
+        return zapiszCzestotliwoscCzujnika(minuty);
     default:
         return true;
     }
@@ -302,13 +336,16 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
             wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
             break;
         }
+        if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"))) return false;
         if (!WyslijPreAlarmyKanalow()) return false;
+        if (!zapiszPrzyjeteProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("CZAS_TRWANIA_PREALARMU")))
+            return false;
         krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.");
         if (WyslijDeadAlarmyKanalow() != 0) {
             PokazInfo(brakKomunikacjiCzuj);
             return false;
         }
-        return true;
+        return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"));
     default:
         return true;
     }
@@ -316,7 +353,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         PokazInfo(brakKomunikacjiCzuj);
         return false;
     }
-    return true;
+    return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"));
 }
 
 namespace {
@@ -371,14 +408,102 @@ bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
     return true;
 }
 
+namespace {
+// Ranges of the fields the devices take: a signed 16-bit number of tenths or of whole units, one byte.
+struct ZakresPolaCzuj {
+    double od, doWart;
+    int miejsca;
+};
+constexpr ZakresPolaCzuj dziesiateZakres{-3276.8, 3276.7, 1};
+constexpr ZakresPolaCzuj calkowiteZakres{-32768, 32767, 0};
+constexpr ZakresPolaCzuj bajtZakres{0, 255, 0};
+}  // namespace
+
+bool TFkonfigCzujnik::SprawdzZakresy() {
+    const Centralka c = centralka();
+    const int typ = ComboTyp->currentIndex();
+    struct Pole {
+        QString nazwa;
+        double wartosc;
+        ZakresPolaCzuj zakres;
+    };
+    std::vector<Pole> pola;
+    const auto strona = [this](const Progi& p) { return Notebook->tabText(Notebook->indexOf(p.strona)); };
+    // A limit page as the family's alarm write carries it: temperatures in tenths, humidity in the
+    // given field, the delay in one byte where the family keeps it so.
+    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaCzuj* wilgotnosc, bool opoznienieBajt) {
+        const QString s = strona(p);
+        if (temperatury) {
+            pola.push_back({s + QStringLiteral(", alarm temperatury, próg dolny"), p.Tmin->value(), dziesiateZakres});
+            pola.push_back({s + QStringLiteral(", alarm temperatury, próg górny"), p.Tmax->value(), dziesiateZakres});
+        }
+        if (wilgotnosc) {
+            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg dolny"), p.Hmin->value(), *wilgotnosc});
+            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg górny"), p.Hmax->value(), *wilgotnosc});
+        }
+        if (opoznienieBajt) pola.push_back({s + QStringLiteral(", czas trwania [min]"), double(p.czas->value()), bajtZakres});
+    };
+    if (bylZmienionyAlarm && podlaczony()) {
+        switch (c.typ) {
+        case DoziRazav:
+            // The controller's table holds the switched-on limits only, humidity in one byte.
+            progi(Alarmy, Alarmy.T->isChecked(), Alarmy.H->isChecked() ? &bajtZakres : nullptr,
+                  Alarmy.T->isChecked() || Alarmy.H->isChecked());
+            break;
+        case Klempos:
+        case KerrowinZQ:
+            progi(Alarmy, true, &dziesiateZakres, false);
+            break;
+        case VivoVJ:
+            progi(Alarmy, true, &calkowiteZakres, true);
+            break;
+        case Omnibloc:
+            progi(Alarmy, true, typ == 28 ? &calkowiteZakres : &dziesiateZakres, true);
+            break;
+        case PavonaPlus:
+            // The two-channel writes carry humidity in one byte; the older single write in a word.
+            for (const Progi* p : {&Alarmy, &Prealarmy, &DeadAlarmy}) progi(*p, true, &bajtZakres, true);
+            break;
+        default:
+            break;
+        }
+    }
+    // The QVSA setup carries the temperature limits while that alarm is on.
+    if (typ == 9 && bylZmienionyAlarm && Alarmy.T->isChecked()) progi(Alarmy, true, nullptr, false);
+    // The radio configurations carry all four limits in tenths; the ZigBit form the interval in one byte.
+    const bool zigbit = typ == 18 && (bylaZmienionyCzest || bylZmienionyAlarm);
+    if (zigbit || (podlaczony() && bylaZmienionyCzest &&
+                   (c.typ == PavonaPlus || (c.typ == Omnibloc && (typ == 28 || typ == 31)))))
+        progi(Alarmy, true, &dziesiateZakres, false);
+    if (zigbit) pola.push_back({QStringLiteral("Rejestracja co [min]"), double(minutyCzestotliwosci()), bajtZakres});
+
+    for (const Pole& p : pola) {
+        // Compared as the device would get it: rounded to the field's unit.
+        const double skala = std::pow(10.0, p.zakres.miejsca);
+        const double wartosc = std::nearbyint(p.wartosc * skala) / skala;
+        if (wartosc >= p.zakres.od && wartosc <= p.zakres.doWart) continue;
+        const QLocale l;
+        PokazInfo(QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
+                      .arg(p.nazwa, l.toString(p.wartosc, 'f', 2), l.toString(p.zakres.od, 'f', p.zakres.miejsca),
+                           l.toString(p.zakres.doWart, 'f', p.zakres.miejsca)));
+        return false;
+    }
+    return true;
+}
+
 bool TFkonfigCzujnik::KrokiUrzadzenia() {
     const Centralka c = centralka();
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();
     const int typ = ComboTyp->currentIndex();
-    // Each failure names the step that the device did not take.
+    // Each failure names the step that the device did not take, or the database that did not take
+    // what the device took.
+    bladZapisuPrzyjetych = false;
     const auto blad = [this] {
-        PokazWiadomosc(brakKomunikacjiCzuj + QStringLiteral("\r\n") + krokBledu);
+        if (bladZapisuPrzyjetych)
+            PokazInfo(TekstBleduZapisuCzujnika());
+        else
+            PokazWiadomosc(brakKomunikacjiCzuj + QStringLiteral("\r\n") + krokBledu);
         return false;
     };
     // 1. Interval.
@@ -388,6 +513,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
     if (bylazmianaNazwy && podlaczony()) {
         krokBledu = QStringLiteral("Nie wysłano nazwy czujnika.");
         KodWynikuKomunikacji w = 0;
+        bool wyslana = true;
         const QString nazwa = EditNazwa->text();
         if (c.typ == VivoVJ)
             w = WyslijNazweCzujnikaRadioPonow(nazwa, kanal(), adres, t);
@@ -395,7 +521,12 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
             w = WyslijNazweCzujnikaOmniblocPonow(nazwa, kanal() - 1, adres, t);
         else if (c.typ == Omnibloc || c.typ == PavonaPlus)
             w = WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, kanal(), adres, t);
+        else
+            wyslana = false;  // no device of this family keeps a name
         if (w != 0) return blad();
+        if (wyslana && !zapiszPrzyjete(QStringLiteral("update czujniki set NAZWA = :NAZWA where NR_CZUJNIKA = :NR"),
+                                      {{"NAZWA", nazwa}, {"NR", NumerWBazie}}))
+            return blad();
     }
     // 3. Alarm limits.
     if (bylZmienionyAlarm && podlaczony()) {
@@ -407,6 +538,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
                 PokazInfo(brakKomunikacjiCzuj);
                 return blad();
             }
+            if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU")))
+                return blad();
         } else if (c.typ == Klempos || c.typ == KerrowinZQ || c.typ == VivoVJ || c.typ == Omnibloc ||
                    c.typ == PavonaPlus) {
             if (!WyslijAlarmy()) return blad();
@@ -427,6 +560,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         f.F[15] = int16_t(Alarmy.czas->value());
         if (ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) != 0) return blad();
         ZapisanoSetupQVSA = true;
+        if (!zapiszPrzyjetyAlarmQVSA()) return blad();
     }
     // 5. ZigBit radio sensor.
     krokBledu = QStringLiteral("Nie wysłano konfiguracji czujnika radiowego.");
@@ -434,6 +568,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         QByteArray tekst;
         ustawRadioKonfig(tekst, true);
         if (ZapiszKonfigZIGBEEPonow(kanal(), tekst, adres, t) != 0) return blad();
+        // The configuration carries the interval (and the limits the alarm step stored).
+        if (!zapiszCzestotliwoscCzujnika(minutyCzestotliwosci())) return blad();
     }
     // 6. Omnibloc and PAVONA radio sensors.
     if (podlaczony() && bylaZmienionyCzest &&
@@ -441,6 +577,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         QByteArray tekst;
         ustawRadioKonfig(tekst, false);
         if (ZapiszKonfigRadioOmniblocPonow(kanal(), tekst, adres, t) != 0) return blad();
+        if (!zapiszCzestotliwoscCzujnika(minutyCzestotliwosci())) return blad();
     }
     return true;
 }
@@ -574,10 +711,11 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
     } else if (typ == 21) {
         FdaneLicznika.jedn1 = jedn1;
         FdaneLicznika.jedn2 = jedn2;
+        // The settings the device refused change nothing, here or in the row.
         if (PokazKonfiguracjeLicznikaRadio(transWlasna(), adresCentralki(), kanal(), FdaneLicznika)) {
             jedn1 = FdaneLicznika.jedn1;
             jedn2 = FdaneLicznika.jedn2;
-            if (NumerWBazie > 0) zamienKonfiguracjeLicznika(NumerWBazie);
+            if (NumerWBazie > 0 && !zamienKonfiguracjeLicznika(NumerWBazie)) PokazInfo(TekstBleduZapisuCzujnika());
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "polaczeniebazy.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
-#include "portykom.h"
 #include "watekwizard.h"
 #include "zegar.h"
 
@@ -591,6 +590,7 @@ void TFWizardNew::budujStrony() {
 
     dodajStrone(QStringLiteral("EKRANKONCOWY"),
                 {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
+    status(QStringLiteral("EKRANKONCOWY"), false);
     dodajLink(QStringLiteral("EKRANKONCOWY"), QStringLiteral("Koniec instalacji >"), [this] { KoniecInstalacji(); });
 }
 
@@ -601,6 +601,16 @@ QString TFWizardNew::strona() const {
 
 void TFWizardNew::otworzStrone(const QString& nazwa) {
     if (QWidget* s = strony_.value(nazwa)) Notebook1->setCurrentWidget(s);
+    if (nazwa == QLatin1String("EKRANKONCOWY") && !niezapisaneUstawienia.isEmpty())
+        ustawStatus(nazwa, QStringLiteral("Nie zapisano w rejestratorze: ") + niezapisaneUstawienia.join(QStringLiteral(", ")),
+                    KolorBledu);
+}
+
+void TFWizardNew::ustawieniaWRejestratorze(const QString& ustawienia, bool zapisane, const QString& powod) {
+    niezapisaneUstawienia.removeAll(ustawienia);
+    if (zapisane) return;
+    niezapisaneUstawienia << ustawienia;
+    PokazInfo(powod + QStringLiteral("\r\nNie zapisano w rejestratorze: ") + ustawienia + QLatin1Char('.'));
 }
 
 EtykietaKreatora* TFWizardNew::element(const QString& strona, const QString& tekst) const {
@@ -643,8 +653,12 @@ void TFWizardNew::watekGotowy(WatekWizard* w) {
 // ---- recorder search and registration --------------------------------------------------------------
 
 void TFWizardNew::PodajPorty() {
-    ComboBoxCom = PodajPortyCOM();
+    portyCOM = ListaPortowCOM();
+    ComboBoxCom = portyCOM.nazwy;
     ComboBoxComIndex = ComboBoxCom.isEmpty() ? -1 : 0;
+    // Adapters that cannot be told apart are not searched: said once, not at every repeat.
+    if (!portyCOM.odmowa.isEmpty() && portyCOM.odmowa != pokazanaOdmowaPortow) PokazInfo(portyCOM.odmowa);
+    pokazanaOdmowaPortow = portyCOM.odmowa;
 }
 
 int TFWizardNew::PodajnrComa() const {
@@ -830,6 +844,9 @@ void TFWizardNew::ZapiszCentralke() {
         PokazInfo(QStringLiteral("Nie udało się zapisać rejestratora w bazie danych."));
         return;
     }
+    // A recorder on a USB adapter keeps its port at the next start only through its "[Porty]" line.
+    if (!siec && !ZapiszPortUrzadzenia(portyCOM, nrportu))
+        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(nrportu + 1));
     SprawdzenieCzyCentralaNowa();
 }
 
@@ -1466,8 +1483,12 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
     }
+    const QString numery = QStringLiteral("numery telefonów i ustawienia SMS");
     // Only an image that came from the recorder is written back: a made-up one would erase its settings.
-    if (!FjestObrazGSM) return true;
+    if (!FjestObrazGSM) {
+        ustawieniaWRejestratorze(numery, false, QStringLiteral("Nie odczytano ustawień GSM rejestratora."));
+        return true;
+    }
     for (int i = 0; i < FPin.size() && i < ObrazGSM::DlugoscPin; ++i)
         Ustawienia[ObrazGSM::Pin + i] = static_cast<char>(FPin[i].unicode() & 0xFF);
     Ustawienia[ObrazGSM::OnGsm] = FTrybSMS == 0 ? 1 : 0;
@@ -1475,7 +1496,8 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
     for (int i = 0; i < 10; ++i)
         ObrazGSM::UstawTekst(Ustawienia, ObrazGSM::Telefony + 12 * i, ObrazGSM::DlugoscTelefonu,
                              ObrazGSM::NumerDoZapisu(FNumeryTelefonow[i]));
-    WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(Ustawienia), static_cast<uint8_t>(adresRS), t);
+    ustawieniaWRejestratorze(numery, WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(Ustawienia), static_cast<uint8_t>(adresRS), t) == 0,
+                             QStringLiteral("Rejestrator nie przyjął ustawień GSM."));
     return true;
 }
 
@@ -1563,8 +1585,12 @@ void TFWizardNew::ustawWidocznoscAdresow(bool cloud) {
 }
 
 void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
+    const QString siec = QStringLiteral("ustawienia sieciowe");
     // Only an image that came from the recorder is written back: zeros would erase its credentials.
-    if (!FjestObrazLAN) return;
+    if (!FjestObrazLAN) {
+        ustawieniaWRejestratorze(siec, false, QStringLiteral("Nie odczytano ustawień sieciowych rejestratora."));
+        return;
+    }
     QSpinBox** e = cloud ? AdresyCloud : AdresyLAN;
     FUstawieniaLAN.ip_from_dhcp = (cloud ? RadioButton1 : rbDHCP1)->isChecked() ? 1 : 0;
     for (int i = 0; i < 4; ++i) {
@@ -1572,8 +1598,12 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
-    Klepsydra k;
-    ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t);
+    KodWynikuKomunikacji w;
+    {
+        Klepsydra k;
+        w = ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t);
+    }
+    ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 
 // ---- end and close ---------------------------------------------------------------------------------
@@ -1594,7 +1624,9 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // A recorder left in its sensor search would keep searching: every way out ends it.
     if (wyjscie || trybCzujnikow) {
+        if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
         e->accept();
         return;
     }
@@ -1606,6 +1638,7 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     wyjdzzWyszukiwania = true;
+    if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
     koniecTrybuSzukania = true;
     koniecTrybuPIN = true;
     for (QTimer* tm : {TimerSzukajcentrali, TimerSprawdzSkanowaniePavona, TimerSzukanie, timerSprawdzaniePIN,

@@ -7,6 +7,7 @@
 // Device images are written back only after they were read in this run: a recorder's GSM or network
 // image is never replaced by a copy that did not come from it.
 
+#include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 
@@ -63,6 +64,9 @@ public:
     // A clickable element of a page by its text (the first with that text), or none.
     EtykietaKreatora* element(const QString& strona, const QString& tekst) const;
     QString statusStrony(const QString& strona) const;
+    // Whether settings the operator gave reached the recorder: a failure is said at once, with its
+    // reason, and named again on the last page.
+    void ustawieniaWRejestratorze(const QString& ustawienia, bool zapisane, const QString& powod);
 
     // Operating system major version, as the welcome page asks it (tests set it).
     int wersjaSystemu = 10;
@@ -117,6 +121,8 @@ public:
     bool FjestObrazGSM = false;     // Ustawienia came from the recorder
     eth_config_t FUstawieniaLAN{};
     bool FjestObrazLAN = false;     // FUstawieniaLAN came from the recorder
+    // Settings the operator gave that did not reach the recorder, named on the last page.
+    QStringList niezapisaneUstawienia;
     int FBylUstawionyLAN = 0;
     bool koniecTrybuPIN = true;
     int koniec = 0;
@@ -141,6 +147,10 @@ public:
     QStackedWidget* Notebook1;
     QStringList ComboBoxCom;
     int ComboBoxComIndex = -1;
+    // The ports of the last search with their new mappings, written to "[Porty]" with the
+    // recorder's row; the refusal text shown last.
+    PortyCOM portyCOM;
+    QString pokazanaOdmowaPortow;
     QLineEdit* EditNazwa;
     QListWidget* JvDBGrid1;
     QPlainTextEdit* MemoJakieSaWcentrali;

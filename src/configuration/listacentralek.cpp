@@ -207,17 +207,28 @@ void Tflistacentralek::SpeedButton2Click() {
     QApplication::processEvents();
     Czekaj(100);
     PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    // The recorder's settings as the manual control left them. Unless both reads succeed nothing
+    // changes: a recorder silent by now would otherwise give every sensor an interval of 0.
     TFunkcjeZQ f{};
-    if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK) DekodujFunkcjeZQ(odp, f);
     TKonfigZQ konfig;
-    if (CzytajSetupZQPonow(konfig, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK)
-        DMbazy->sprawdzCzujnikiZQ(konfig, f, nr, t.port, t.predkosc, adres);
+    if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK || !DekodujFunkcjeZQ(odp, f) ||
+        CzytajSetupZQPonow(konfig, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK) {
+        ZamknijKomunikatNiemodalny();
+        PokazInfo(BrakKomunikacji() + QStringLiteral("\r\nUstawienia czujników nie zostały zmienione."));
+        return;
+    }
+    DMbazy->sprawdzCzujnikiZQ(konfig, f, nr, t.port, t.predkosc, adres);
+    bool zapisane = false;
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
         q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), int(f.F[1]));
         q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
-        DMbazy->WykonajZapis(q);
+        zapisane = DMbazy->WykonajZapis(q);
     } catch (const BladBazy&) {
+    }
+    if (!zapisane) {
+        ZamknijKomunikatNiemodalny();
+        PokazInfo(QStringLiteral("Nie udało się zapisać zmian w bazie danych"));
     }
 }
 

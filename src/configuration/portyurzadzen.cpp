@@ -85,7 +85,18 @@ PortyCOM ListaPortowCOM(const QString& folderDev, const QStringList& systemowe) 
     return wynik;
 }
 
+namespace {
+QString folderZrodla;
+std::function<QStringList()> systemoweZrodla;
+}  // namespace
+
+void UstawZrodloPortow(const QString& folderDev, std::function<QStringList()> systemowe) {
+    folderZrodla = folderDev;
+    systemoweZrodla = std::move(systemowe);
+}
+
 PortyCOM ListaPortowCOM() {
+    if (!folderZrodla.isEmpty()) return ListaPortowCOM(folderZrodla, systemoweZrodla ? systemoweZrodla() : QStringList());
     QStringList systemowe;
     for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) systemowe << p.systemLocation();
     return ListaPortowCOM(QStringLiteral("/dev"), systemowe);

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct PortyCOM {
     QStringList nazwy;          // "COMn", without repeats, in the order above
@@ -20,8 +21,11 @@ struct PortyCOM {
 // folderDev: the device folder ("/dev"; a made-up folder in tests); systemowe: the device paths the
 // system reports as serial ports.
 PortyCOM ListaPortowCOM(const QString& folderDev, const QStringList& systemowe);
-// The machine's own: "/dev" and the ports Qt reports.
+// The machine's own: "/dev" and the ports Qt reports, unless UstawZrodloPortow put others in.
 PortyCOM ListaPortowCOM();
+// Where ListaPortowCOM() looks: a device folder and the device paths taken for those the system
+// reports (a made-up device tree in tests); an empty folder goes back to the machine's own.
+void UstawZrodloPortow(const QString& folderDev, std::function<QStringList()> systemowe);
 // Writes the new mapping of the port (if it is one) to "[Porty]"; false when the file cannot be
 // written.
 bool ZapiszPortUrzadzenia(const PortyCOM& porty, int port);

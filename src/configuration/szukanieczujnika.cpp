@@ -3,6 +3,7 @@
 #include "dmbazy.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "portyurzadzen.h"
 #include "ponowidentyfikacja.h"
 #include "ponowqvdl.h"
 #include "ponowqvt.h"
@@ -26,11 +27,11 @@
 #include <QVBoxLayout>
 
 namespace UslugiWyszukiwania {
-std::function<int()> WybierzPort;
+std::function<int(const QStringList&)> WybierzPort;
 std::function<bool()> TrybKlienta;
 
 void PrzywrocDomyslne() {
-    WybierzPort = [] { return -1; };
+    WybierzPort = [](const QStringList&) { return -1; };
     TrybKlienta = [] { return false; };
 }
 
@@ -508,8 +509,11 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
         PokazInfo(TekstTylkoBezposrednio());
         return -1;
     }
+    PortyCOM porty;
     if (tryb < 2 && nowaKablowa == 0) {
-        port = UslugiWyszukiwania::WybierzPort ? UslugiWyszukiwania::WybierzPort() : -1;
+        porty = ListaPortowCOM();
+        if (!porty.odmowa.isEmpty()) PokazInfo(porty.odmowa);
+        port = UslugiWyszukiwania::WybierzPort ? UslugiWyszukiwania::WybierzPort(porty.nazwy) : -1;
         if (port < 0) return -1;
     }
     auto okno = std::make_unique<TFszukanieCzujnika>();
@@ -546,6 +550,10 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
         } catch (const BladBazy&) {
         }
     }
+    // The sensors stored on a USB adapter keep their port at the next start only through its
+    // "[Porty]" line.
+    if (okno->wynik > 0 && !ZapiszPortUrzadzenia(porty, port))
+        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(port + 1));
     lista << okno->noweCzujniki;
     typ = okno->typczujn;
     return okno->wynik;

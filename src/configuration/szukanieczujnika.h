@@ -161,8 +161,9 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
 
 // What the search needs of the main window, connected by the program.
 namespace UslugiWyszukiwania {
-// The COM port chooser: the port index, or -1 when cancelled. Default: cancelled.
-extern std::function<int()> WybierzPort;
+// The COM port chooser over the port names offered: the port index, or -1 when cancelled. Default:
+// cancelled.
+extern std::function<int(const QStringList& porty)> WybierzPort;
 // True at a network-client workstation, which sends nothing to devices. Default: false.
 extern std::function<bool()> TrybKlienta;
 void PrzywrocDomyslne();

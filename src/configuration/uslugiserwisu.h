@@ -3,6 +3,7 @@
 // around their device exchanges. The program connects them at start-up; until then the workstation
 // counts as polling directly with nothing to hold (tests set what they need).
 
+#include <QString>
 #include <functional>
 
 namespace UslugiSerwisu {

@@ -60,6 +60,8 @@ private:
 
 namespace {
 const QString opcje = QStringLiteral("opcje");
+// The first line of a file that carries its text in UTF-8: a comment, which ini readers pass over.
+const QByteArray znacznikUtf8 = QByteArrayLiteral("; UTF-8\r\n");
 const QString kolumnaHasla = QStringLiteral("HASLO");
 
 QString cudzyslow(const QString& nazwa) {
@@ -348,7 +350,10 @@ void TKopiaKonfiguracji::ZapiszKonfiguracje() {
     if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create the backup file");
     // The backup holds the mail password and the password hashes: the owner's only.
     if (::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) throw std::runtime_error("cannot protect the backup file");
-    const QByteArray bajty = Kodowanie::naCp1250(calosc);
+    // Windows-1250 as ever while it holds every character; otherwise UTF-8 behind its marker, so that
+    // no character of the database is lost.
+    const QByteArray bajty =
+        Kodowanie::mozliwyWCp1250(calosc) ? Kodowanie::naCp1250(calosc) : znacznikUtf8 + calosc.toUtf8();
     if (f.write(bajty) != bajty.size() || !f.commit()) throw std::runtime_error("cannot write the backup file");
 }
 
@@ -356,8 +361,10 @@ QStringList TKopiaKonfiguracji::PrzywrocKonfiguracje() {
     QStringList nieudane;
     QFile f(SciezkaPliku());
     if (!f.open(QIODevice::ReadOnly)) return nieudane;
-    const SekcjeKopii plik(Kodowanie::zPliku(f.readAll()));
+    const QByteArray bajty = f.readAll();
     f.close();
+    const SekcjeKopii plik(bajty.startsWith(znacznikUtf8) ? QString::fromUtf8(bajty.mid(znacznikUtf8.size()))
+                                                          : Kodowanie::zPliku(bajty));
     if (przedPrzywroceniem) przedPrzywroceniem();
     const int ile = plik.liczba(opcje, QStringLiteral("ileTabel"), 0);
     for (int i = 1; i <= ile; ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 // The configuration backup: every row of the tables that make up a workstation's configuration,
-// written to "data/lastGoodConfiguration.txt" as an ini-style text (Windows-1250, CR LF), and restored
-// into a database by updating the rows that exist and inserting the others.
+// written to "data/lastGoodConfiguration.txt" as an ini-style text (CR LF), and restored into a
+// database by updating the rows that exist and inserting the others. The text is Windows-1250 while
+// every character has a byte there; a configuration holding others (Cyrillic, "€" beside "№") is
+// written in UTF-8 behind a first line "; UTF-8", which ini readers pass over as a comment.
 //
 // Section "opcje" lists the tables ("ileTabel", then "NAZWA"i, "ilosc"i, "ile_klucz"i); each row is a
 // section named after its table and its number from 1 ("CZUJNIKI1"), one NAME=value line per column.

@@ -60,7 +60,10 @@ void TFTransmisja::Wykonaj() {
     } else {
         kopia.przedPrzywroceniem = wstrzymajPrzepytywanie;
         kopia.poPrzywroceniu = wznowPrzepytywanie;
-        kopia.PrzywrocKonfiguracje();
+        const QStringList nieudane = kopia.PrzywrocKonfiguracje();
+        // A table that failed was left as it was: say which.
+        if (!nieudane.isEmpty())
+            PokazInfo(QStringLiteral("Nie przywrócono tabel: %1").arg(nieudane.join(QStringLiteral(", "))));
     }
     accept();
 }

@@ -293,15 +293,15 @@ bool PokazKonfiguracjeProgramu(WartosciKonfiguracji& w, int typUzytkownika) {
     return true;
 }
 
-TFSetupKom::TFSetupKom(QWidget* rodzic) : QDialog(rodzic) {
+TFSetupKom::TFSetupKom(const QStringList& porty, QWidget* rodzic) : QDialog(rodzic) {
     setObjectName(QStringLiteral("FSetupKom"));
     setWindowTitle(QStringLiteral("Ustawienia transmisji"));
     auto* glowny = new QVBoxLayout(this);
     auto* grupa = new QGroupBox(QStringLiteral(" Wybierz port "), this);
     auto* lg = new QFormLayout(grupa);
     ComboPort = new QComboBox(grupa);
-    for (int i = 1; i <= 16; ++i) ComboPort->addItem(QStringLiteral("COM%1").arg(i));
-    ComboPort->addItem(QString());
+    for (const QString& n : porty) ComboPort->addItem(n, n.mid(3).toInt() - 1);
+    ComboPort->addItem(QString(), -1);
     ComboPort->setCurrentIndex(-1);
     lg->addRow(QStringLiteral("Port COM"), ComboPort);
     glowny->addWidget(grupa);
@@ -313,8 +313,8 @@ TFSetupKom::TFSetupKom(QWidget* rodzic) : QDialog(rodzic) {
     glowny->addWidget(przyciski);
 }
 
-int WybierzPort() {
-    TFSetupKom okno;
-    if (WykonajModalnie(okno) != QDialog::Accepted) return -1;
-    return okno.ComboPort->currentIndex();
+int WybierzPort(const QStringList& porty) {
+    TFSetupKom okno(porty);
+    if (WykonajModalnie(okno) != QDialog::Accepted || okno.ComboPort->currentIndex() < 0) return -1;
+    return okno.ComboPort->currentData().toInt();
 }

@@ -86,12 +86,13 @@ private:
 // Shows the dialog with the values; true on OK with the edited values copied back.
 bool PokazKonfiguracjeProgramu(WartosciKonfiguracji& w, int typUzytkownika);
 
-// The COM port chooser: 0 for "COM1" to 15 for "COM16", 16 for the empty last entry, -1 without a
-// selection or after "Anuluj".
+// The COM port chooser over the port names offered ("COMn", the mapped ones among them): the chosen
+// port's index (COM number minus 1); -1 for the empty last entry, without a selection or after
+// "Anuluj".
 class TFSetupKom : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSetupKom(QWidget* rodzic = nullptr);
+    explicit TFSetupKom(const QStringList& porty, QWidget* rodzic = nullptr);
     QComboBox* ComboPort;
 };
-int WybierzPort();
+int WybierzPort(const QStringList& porty);

@@ -15,6 +15,13 @@ std::atomic<bool> JestOknoOdczytuRejestracji{false};
 namespace {
 const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QString RejestracjePobrane = QStringLiteral("Rejestracje zostały pobrane");
+
+// What a download that failed part-way stored, and where the rest is.
+QString Zapisane(int zapisane, bool plik) {
+    return QStringLiteral("\r\nZapisano w bazie rejestracji: %1. ").arg(zapisane) +
+           (plik ? QStringLiteral("Liczniki rejestratora nie zostały przesunięte.")
+                 : QStringLiteral("Rejestracje, których odczytu nie potwierdzono, zostały w centralce."));
+}
 }  // namespace
 
 TFOdczytQVDL::TFOdczytQVDL(QVector<int> centralki, bool start, bool FWszystkie, QString nazwaBazy, QWidget* rodzic)
@@ -115,24 +122,37 @@ void TFOdczytQVDL::ZamknijClick() {
 
 void TFOdczytQVDL::reject() { ZamknijClick(); }
 
-void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik) {
+void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik, int zapisane) {
     using W = WatekOdczytuRejestracji::Wynik;
+    QString stan, komunikat;
     switch (W(wynik)) {
     case W::Pobrane:
         if (!FWszystkie_ && centralki_.size() == 1) PokazInfo(RejestracjePobrane);
         if (!FWszystkie_ && centralki_.size() == 1) zamknij_ = true;
-        break;
-    case W::BrakKomunikacji:
-    case W::BladBazy:
-        brakKomunikacji_ << QString::number(nr);
-        LabelStanu->setText(LabelStanu->text() + QStringLiteral("%1: Brak komunikacji\n").arg(nr));
-        if (!FWszystkie_) {
-            PokazInfo(BrakKomunikacjiZCentralka);
-            StopClick();
-        }
-        break;
+        return;
     case W::Przerwane:
+        return;
+    // Each failure names what failed, the device or the database or the dump file, and what was
+    // stored before it.
+    case W::BrakKomunikacji:
+        brakKomunikacji_ << QString::number(nr);
+        stan = QStringLiteral("Brak komunikacji");
+        komunikat = BrakKomunikacjiZCentralka + (zapisane > 0 ? Zapisane(zapisane, false) : QString());
         break;
+    case W::BladBazy:
+        stan = QStringLiteral("Błąd zapisu do bazy danych");
+        komunikat = QStringLiteral("Nie udało się zapisać rejestracji w bazie danych.") + Zapisane(zapisane, false);
+        break;
+    case W::BladPliku:
+        stan = QStringLiteral("Błąd zapisu pliku w folderze \"data\"");
+        komunikat = QStringLiteral("Nie udało się dopisać rejestracji do pliku w folderze \"data\".") +
+                    Zapisane(zapisane, true);
+        break;
+    }
+    LabelStanu->setText(LabelStanu->text() + QStringLiteral("%1: %2\n").arg(nr).arg(stan));
+    if (!FWszystkie_) {
+        PokazInfo(komunikat);
+        StopClick();
     }
 }
 

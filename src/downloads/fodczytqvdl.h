@@ -2,8 +2,9 @@
 // "Odczyt rejestracji": the window that downloads, on request, the records kept by a controller (QVDL,
 // QVSA, KRD, FEROX 02/50, FEROX-70, Omnibloc) and stores them. The work runs on a worker with its own database
 // connection; the window shows the progress and the messages. Alone it reports a failure in a message
-// box; in a run over all controllers (FWszystkie) it shows no box, lists the controllers that did not
-// answer ("Brak komunikacji") and closes itself at the end.
+// box that names what failed (the device, the database or the dump file) and how many recordings were
+// stored; in a run over all controllers (FWszystkie) it shows no box, lists each failed controller
+// with what failed and closes itself at the end.
 
 #include <QDialog>
 #include <QPointer>
@@ -53,7 +54,7 @@ protected:
     void reject() override;
 
 private:
-    void poWynikuCentralki(int nr, int wynik);
+    void poWynikuCentralki(int nr, int wynik, int zapisane);
     void poZakonczeniu();
     void zatrzymajPracownika();
 

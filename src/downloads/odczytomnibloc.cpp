@@ -1,7 +1,7 @@
 // The download window's Omnibloc download: the recorder's memory from the stored position up to its
 // current record, sector by sector (firmware above 46) or record by record, into its dump file; then
 // the dump stored record by record, and the counters of the recorder's sensors moved only when every
-// record is in the database.
+// record read is in the database. A dump file that cannot be written ends the download there.
 
 #include "watekodczyturejestracji.h"
 
@@ -82,7 +82,8 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
             continue;
         }
         bledy = 0;
-        DopiszDoPlikuDanych(dane, nazwa);
+        // The records are stored from the file: one that did not reach it would be skipped for good.
+        if (!DopiszDoPlikuDanych(dane, nazwa)) return Wynik::BladPliku;
         ++j;
         emit postepRekordow(j - pierwsza, wszystkich);
     }
@@ -91,10 +92,13 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
     // The dump, record by record; a sector's first record is the sector's number times 8.
     ZapisyStron z(dm);
     z.WczytajCzujnikiCentralki(nrCentralki);
-    int licznik = sektory ? pierwsza * RekordowWSektorze : P;
+    const int poczatek = sektory ? pierwsza * RekordowWSektorze : P;
+    const int koniec = sektory ? (ostatnia + 1) * RekordowWSektorze : ostatnia + 1;
+    int licznik = poczatek;
     bool zapisane = true;
     QFile f(sciezka);
-    if (f.open(QIODevice::ReadOnly)) {
+    if (wszystkich > 0 && !f.open(QIODevice::ReadOnly)) return Wynik::BladPliku;
+    if (f.isOpen()) {
         const qint64 rozmiar = std::max<qint64>(1, f.size());
         while (!f.atEnd()) {
             if (stop_) return Wynik::Przerwane;
@@ -103,12 +107,18 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
             if (linia.trimmed().isEmpty()) continue;
             const int n = linia.size() <= NajdluzszaLiniaRekordu ? DlugoscRekordu : DlugoscSektora;
             const QByteArray bajty = HexNaBajty(QString::fromLatin1(linia), n);
-            for (int o = 0; o + DlugoscRekordu <= bajty.size(); o += DlugoscRekordu, ++licznik)
-                if (!ZapiszRekordOmnibloc(z, dm, nrCentralki, bajty.mid(o, DlugoscRekordu), licznik)) zapisane = false;
+            for (int o = 0; o + DlugoscRekordu <= bajty.size(); o += DlugoscRekordu, ++licznik) {
+                if (ZapiszRekordOmnibloc(z, dm, nrCentralki, bajty.mid(o, DlugoscRekordu), licznik))
+                    ++zapisane_;
+                else
+                    zapisane = false;
+            }
             emit postepRekordow(int(f.pos() * 100 / rozmiar), 100);
         }
     }
     if (!zapisane) return Wynik::BladBazy;
+    // A dump shorter than what was read: the records missing from it are not stored.
+    if (licznik < koniec) return Wynik::BladPliku;
 
     // Every record is stored: the recorder's sensors go on from its current record.
     ZapytanieBazy& q = dm.qZapisztmp2;

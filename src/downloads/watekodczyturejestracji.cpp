@@ -77,6 +77,7 @@ void WatekOdczytuRejestracji::run() {
     for (int nr : centralki_) {
         if (stop_) break;
         Wynik w = Wynik::BladBazy;
+        zapisane_ = 0;
         if (otwarta) {
             const int proby = wszystkie_ ? ProbySterownika : 1;
             for (int p = 0; p < proby && !stop_; ++p) {
@@ -88,7 +89,7 @@ void WatekOdczytuRejestracji::run() {
                 if (w != Wynik::BrakKomunikacji) break;
             }
         }
-        emit wynikCentralki(nr, int(w));
+        emit wynikCentralki(nr, int(w), zapisane_);
         // Alone, a controller that failed ends the run; in a run over all, the next one follows.
         if (!wszystkie_ && w != Wynik::Pobrane) break;
     }
@@ -128,11 +129,22 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     }
 }
 
+// What a download of the shared record code left: the recordings it stored are counted; the device
+// failed, or the database, or it was complete.
+WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::ocen(const WynikPobierania& w) {
+    zapisane_ += w.zapisanychOdczytow;
+    if (stop_ && !w.potwierdzone) return Wynik::Przerwane;
+    if (w.bladUrzadzenia) return Wynik::BrakKomunikacji;
+    if (w.bladBazy) return Wynik::BladBazy;
+    return Wynik::Pobrane;
+}
+
 namespace {
+// The window's FEROX-70 door rows carry state 0.
 PobieranieRejestracji Pobieranie(TDMwatek& dm, const std::atomic<bool>& stop) {
     return PobieranieRejestracji(
         dm.IBDatabase1, [&dm](int n, const QDateTime& c) { return dm.SprawdzPlanowaneWylaczeniaCzuj(n, c); },
-        [&stop] { return stop.load(); });
+        [&stop] { return stop.load(); }, false);
 }
 }  // namespace
 
@@ -158,10 +170,10 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzQVDL(TDMwatek& dm
                 if (inny.typ == 8 && inny.wCentr == c.wCentr && inny.progi.nr != c.progi.nr) partner = inny.progi.nr;
         const bool wilgotnosc = !(c.typ == 1 || c.typ == 2 || c.typ == 105 || c.typ == 106);
         emit postepRekordow(0, bajty / 8);
-        const WynikPobierania w = p.QVDL({adres, t, nrCentralki}, c.wCentr, bajty, c.typ, c.progi, partner,
-                                         d.podzielnik1, d.podzielnik2, wilgotnosc);
+        const Wynik w = ocen(p.QVDL({adres, t, nrCentralki}, c.wCentr, bajty, c.typ, c.progi, partner, d.podzielnik1,
+                                    d.podzielnik2, wilgotnosc));
+        if (w != Wynik::Pobrane) return w;
         emit postepRekordow(bajty / 8, bajty / 8);
-        if (stop_ && !w.potwierdzone) return Wynik::Przerwane;
     }
     return Wynik::Pobrane;
 }
@@ -177,11 +189,9 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzQVSA(TDMwatek& dm
     if (s.Reg_adres <= 0) return Wynik::Pobrane;
     emit postepRekordow(0, s.Reg_adres / 11);
     PobieranieRejestracji p = Pobieranie(dm, stop_);
-    const WynikPobierania w = p.QVSA({adres, t, nrCentralki}, s.Reg_adres, pierwszy, drugi);
-    if (stop_ && !w.potwierdzone) return Wynik::Przerwane;
-    if (!w.kompletne && w.stronPrzeczytanych < (s.Reg_adres / 11 + 23) / 24) return Wynik::BrakKomunikacji;
-    emit postepRekordow(s.Reg_adres / 11, s.Reg_adres / 11);
-    return Wynik::Pobrane;
+    const Wynik w = ocen(p.QVSA({adres, t, nrCentralki}, s.Reg_adres, pierwszy, drugi));
+    if (w == Wynik::Pobrane) emit postepRekordow(s.Reg_adres / 11, s.Reg_adres / 11);
+    return w;
 }
 
 WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzFEROX(TDMwatek& dm, int nrCentralki, uint8_t adres,
@@ -192,17 +202,12 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzFEROX(TDMwatek& d
     const QVector<CzujnikCentralki> czujniki = CzujnikiCentralki(dm, nrCentralki);
     emit postepRekordow(0, bajty / 11);
     PobieranieRejestracji p = Pobieranie(dm, stop_);
-    WynikPobierania w;
-    if (ferox70)
-        w = p.FEROX70({adres, t, nrCentralki}, bajty, {NaPozycji(czujniki, 1), NaPozycji(czujniki, 2)});
-    else
-        w = p.FEROX02({adres, t, nrCentralki}, bajty,
-                      {NaPozycji(czujniki, 1), NaPozycji(czujniki, 2), NaPozycji(czujniki, 3)});
-    if (stop_ && !w.potwierdzone) return Wynik::Przerwane;
-    // A page that could not be read: the regulator did not answer.
-    if (w.stronPrzeczytanych < (bajty / 11 + 23) / 24) return Wynik::BrakKomunikacji;
-    emit postepRekordow(bajty / 11, bajty / 11);
-    return Wynik::Pobrane;
+    const Wynik w =
+        ocen(ferox70 ? p.FEROX70({adres, t, nrCentralki}, bajty, {NaPozycji(czujniki, 1), NaPozycji(czujniki, 2)})
+                     : p.FEROX02({adres, t, nrCentralki}, bajty,
+                                 {NaPozycji(czujniki, 1), NaPozycji(czujniki, 2), NaPozycji(czujniki, 3)}));
+    if (w == Wynik::Pobrane) emit postepRekordow(bajty / 11, bajty / 11);
+    return w;
 }
 
 WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzKRD(TDMwatek& dm, int nrCentralki, uint8_t adres,
@@ -219,8 +224,8 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzKRD(TDMwatek& dm,
         // The channel's sensor with its own switch and limits.
         const ProgiCzujnika c = NaPozycji(czujniki, i);
         if (c.nr <= 0) continue;
-        const WynikPobierania w = p.KRD({adres, t, nrCentralki}, i, c, &f);
-        if (w.stronPrzeczytanych == 0) return stop_ ? Wynik::Przerwane : Wynik::BrakKomunikacji;
+        const Wynik w = ocen(p.KRD({adres, t, nrCentralki}, i, c, &f));
+        if (w != Wynik::Pobrane) return w;
         if (stop_) return Wynik::Przerwane;
     }
     return Wynik::Pobrane;

@@ -5,8 +5,10 @@
 // processes its messages. Progress, messages and the end reach the window as queued signals.
 //
 // Stop is an atomic flag: the running download ends after its current page or row with nothing
-// acknowledged. In a run over several controllers a controller whose first step keeps failing is
-// tried a bounded number of times, reported with "Brak komunikacji" and passed over.
+// acknowledged. Each controller's outcome names what failed: the device (a read or an acknowledgement),
+// the database (a commit or a row) or the dump file, with the number of recordings stored. In a run
+// over several controllers a controller whose device keeps failing is tried a bounded number of
+// times, reported and passed over.
 
 #include "komunikacja.h"
 
@@ -16,6 +18,7 @@
 #include <atomic>
 
 class TDMwatek;
+struct WynikPobierania;
 
 class WatekOdczytuRejestracji : public QThread {
     Q_OBJECT
@@ -23,7 +26,7 @@ public:
     // How often a run over several controllers tries one whose first step fails.
     static constexpr int ProbySterownika = 2;
 
-    enum class Wynik { Pobrane, BrakKomunikacji, Przerwane, BladBazy };
+    enum class Wynik { Pobrane, BrakKomunikacji, Przerwane, BladBazy, BladPliku };
 
     WatekOdczytuRejestracji(QVector<int> centralki, bool wszystkie, QString nazwaBazy, QObject* rodzic = nullptr);
     ~WatekOdczytuRejestracji() override;
@@ -35,8 +38,8 @@ signals:
     // Sensors: done / in all; records: done / in all (0 in all hides nothing, shows 0).
     void postepCzujnikow(int zrobione, int wszystkie);
     void postepRekordow(int zrobione, int wszystkie);
-    // The outcome of one controller.
-    void wynikCentralki(int nrCentralki, int wynik);
+    // The outcome of one controller, with the recordings it stored.
+    void wynikCentralki(int nrCentralki, int wynik, int zapisane);
     void zakonczono();
 
 protected:
@@ -49,9 +52,12 @@ private:
     Wynik pobierzFEROX(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t, bool ferox70);
     Wynik pobierzKRD(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
     Wynik pobierzOmnibloc(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+    Wynik ocen(const WynikPobierania& w);
 
     QVector<int> centralki_;
     bool wszystkie_;
     QString nazwaBazy_;
     std::atomic<bool> stop_{false};
+    // Recordings stored for the controller in hand.
+    int zapisane_ = 0;
 };

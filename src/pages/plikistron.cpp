@@ -53,9 +53,9 @@ int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
     return 0;
 }
 
-void DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa) {
+bool DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa) {
     QFile f(PlikDanych(nazwa));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray linia = BajtyNaHex(dane).toLatin1() + "\r\n";
-    f.write(linia);
+    return f.write(linia) == linia.size() && f.flush();
 }

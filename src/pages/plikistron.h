@@ -19,5 +19,6 @@ int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info);
 int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst);
 
 // Appends the bytes as one line of hexadecimal text to "data/<nazwa>", creating the file when it is
-// missing. Errors are passed over: a page file never stops a download.
-void DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa);
+// missing; false when the line was not written whole. A download that keeps the file only as a copy
+// passes a failure over; one that stores from the file itself must not go on.
+bool DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa);

@@ -73,9 +73,14 @@ protected:
         return wiersze(QStringLiteral("select CZAS_ODCZYTU, TEMP, WILGOTNOSC from ODCZYTY where NR_CZUJNIKA = %1 "
                                       "order by CZAS_ODCZYTU").arg(nr));
     }
-    QStringList alarmy(int nr) {
-        return wiersze(QStringLiteral("select CZAS_ALARMU, TEMP, WILGOTNOSC, DRZWI, TRANSMISJA from ALARMY "
-                                      "where NR_CZUJNIKA = %1 order by CZAS_ALARMU").arg(nr));
+    QStringList alarmy(int nr, const QString& format = QStringLiteral("dd hh:mm:ss")) {
+        TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+        QStringList w = WierszeZapytania(tr, QStringLiteral("select CZAS_ALARMU, TEMP, WILGOTNOSC, DRZWI, TRANSMISJA "
+                                                            "from ALARMY where NR_CZUJNIKA = %1 order by CZAS_ALARMU")
+                                                 .arg(nr),
+                                         format);
+        tr.commit();
+        return w;
     }
     int ileOdczytow(int nr) { return wiersze(QStringLiteral("select count(*) from ODCZYTY where NR_CZUJNIKA = %1").arg(nr))[0].toInt(); }
 
@@ -361,11 +366,84 @@ TEST_F(Pobieranie, FEROX70DrzwiIStanyKanalow) {
     EXPECT_EQ(odczyty(7), (QStringList{"09 12:00:05/30/-400000", "09 12:02:06/10/-400000"}));
     EXPECT_EQ(odczyty(8), (QStringList{"09 12:00:05/5/-400000", "09 12:02:06/6/-400000"}));
     // Channel 1 above its limit, then the door event (with channel 1's previous state) at the
-    // time its state returns; the key keeps the first row of a sensor and time.
-    EXPECT_EQ(alarmy(7), (QStringList{"09 12:00:05/2/0/0/0", "09 12:02:06/2/0/1/0"}));
-    EXPECT_EQ(alarmy(8), (QStringList{"09 12:02:06/2/0/1/0"}));
+    // time its state returns: both facts are kept, the return to normal a millisecond after the door.
+    const QString ms = QStringLiteral("dd hh:mm:ss.zzz");
+    EXPECT_EQ(alarmy(7, ms),
+              (QStringList{"09 12:00:05.000/2/0/0/0", "09 12:02:06.000/2/0/1/0", "09 12:02:06.001/0/0/0/0"}));
+    EXPECT_EQ(alarmy(8, ms), (QStringList{"09 12:02:06.000/2/0/1/0"}));
     EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
     EXPECT_GT(UstawieniaRejestracji().OstatniePytanieFEROX.load(), 0);
+
+    // The same records downloaded again (an acknowledgement the regulator never got): every fact is
+    // found stored and none is written twice.
+    const QStringList przed7 = alarmy(7, ms), przed8 = alarmy(8, ms);
+    rej->zmien(FEROX70, [](Rejestrator& r) {
+        r.rekordy = {
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 0, 5, 300, 50, 0),
+            ModelRejestratory::RekordFEROX70(3, 2024, 6, 9, 12, 1, 0, 0, 0, 0),
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 2, 6, 100, 60, 0x41),
+        };
+    });
+    UstawieniaRejestracji().OstatniePytanieFEROX = 0;
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
+    EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 2);
+    EXPECT_EQ(alarmy(7, ms), przed7);
+    EXPECT_EQ(alarmy(8, ms), przed8);
+}
+
+// An alarm row the database refuses for another reason than its key fails its page: the regulator is
+// not told, and the next download stores the records again.
+TEST_F(Pobieranie, FEROX70OdrzuconyWierszAlarmuNieJestPotwierdzany) {
+    rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
+    rej->zmien(FEROX70, [](Rejestrator& r) {
+        r.kanaly = {100, 0, 0};
+        r.rekordy = {ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 0, 5, 300, 50, 0)};
+    });
+    centralka(4, 10, FEROX70);
+    czujnik(7, 20, 0, 4, 1);
+    limity(7, 1, 0, 25);
+    sql(QStringLiteral("create exception ODMOWA_ALARMU 'odmowa'"));
+    sql(QStringLiteral("create table BLOKADA (X integer)"));
+    sql(QStringLiteral("insert into BLOKADA values (1)"));
+    sql(QStringLiteral("create trigger ODMOWA_WIERSZA for ALARMY before insert as begin "
+                       "if (exists(select 1 from BLOKADA)) then exception ODMOWA_ALARMU; end"));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
+    EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 0);
+    EXPECT_EQ(rej->stan(FEROX70).rekordy.size(), 1u);
+    EXPECT_EQ(UstawieniaRejestracji().OstatniePytanieFEROX.load(), 0);
+
+    sql(QStringLiteral("delete from BLOKADA"));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
+    EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
+    EXPECT_EQ(alarmy(7), (QStringList{"09 12:00:05/2/0/0/0"}));
+}
+
+// An analog module's second channel is stored under its partner sensor, whose previous state is its
+// own: a partner stored in alarm that reads normal from the first record gets its return to normal.
+TEST_F(Pobieranie, ModulAnalogowyPartnerWracaDoNormy) {
+    rej->dodaj(QVDL, RodzajRejestratora::QVDL);
+    rej->zmien(QVDL, [](Rejestrator& r) {
+        auto& c = r.czujniki[1];
+        c.wartosc1 = 200;
+        c.wartosc2 = 300;
+        c.rekordy = {
+            ModelRejestratory::RekordQVDL(2024, 6, 9, 10, 0, 200, 300),
+            ModelRejestratory::RekordQVDL(2024, 6, 9, 10, 5, 210, 600),
+        };
+    });
+    centralka(1, 0, QVDL);
+    czujnik(11, 8, 0, 1, 1);
+    czujnik(12, 8, 0, 1, 1);
+    sql(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = '2' where NR_CZUJNIKA = 11"));
+    sql(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = '1' where NR_CZUJNIKA = 12"));
+    // The module's limits: the first channel 0..25, the second 0..50.
+    limity(11, 1, 0, 25, 1, 0, 50);
+    sql(QStringLiteral("insert into ALARMY values (12, '2024-06-09 09:00:00', 2, 0, 0, 0)"));
+    ASSERT_TRUE(przebieg(true, 1, 0, 120000));
+    EXPECT_EQ(odczyty(11), (QStringList{"09 10:00:00/20/-200000", "09 10:05:00/21/-200000"}));
+    EXPECT_EQ(odczyty(12), (QStringList{"09 10:00:00/30/-200000", "09 10:05:00/60/-200000"}));
+    EXPECT_EQ(alarmy(12), (QStringList{"09 09:00:00/2/0/0/0", "09 10:00:00/0/0/0/0", "09 10:05:00/2/0/0/0"}));
+    EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 1);
 }
 
 // A KRD channel block: a date record, then samples of the given raw values (tenths for input type 0).

@@ -21,7 +21,7 @@ protected:
         // it mostly waits out, and a late answer only makes it probe once more.
         Ustawienia().timeoutStand = CzasCiszy(150);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiWyszukiwania::WybierzPort = [] { return 0; };
+        UslugiWyszukiwania::WybierzPort = [](const QStringList&) { return 0; };
         UstawZapisDoBazyInfo([this](int32_t nr, const QString& data, const QString& wersja, const QString&,
                                     const QString& numer) { identyfikacje << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(data, wersja, numer); });
     }

@@ -2,8 +2,8 @@
 // requests on the line are exactly those of the expected entry points with the expected arguments
 // (scaled limits, channel, address, serial number, the edited setup images), in order, and the row is
 // stored afterwards; types whose settings no device keeps send nothing. A device that does not answer
-// one of those requests, or answers it damaged, ends the OK there: the row stays as it was, the window
-// stays open and the message names the step.
+// one of those requests, or answers it damaged, ends the OK there: the row holds what the device took
+// in the steps before and nothing else, the window stays open and the message names the step.
 
 #include "stanowiskoczujnika.h"
 
@@ -27,8 +27,13 @@
 #include "ponowzq.h"
 #include "ponowztw.h"
 #include "symulator.h"
+#include "fkonfiglicznikradio.h"
+#include "plikini.h"
+#include "portyurzadzen.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
@@ -292,6 +297,12 @@ protected:
         sim.ustawModel(model_);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         centralka(2, p.typCentralki, 1, p.nrSeryjny);
+        czujniki();
+    }
+    // The edited row 5 and its sibling 6, as they stand before every OK.
+    void czujniki() {
+        const Przypadek& p = GetParam();
+        sql("delete from czujniki");
         czujnik(5, p.typCzujnika, 2, p.kanal, 30, p.typCzujnika == 30 ? "2" : "", "4711");
         czujnik(6, p.typCzujnika, 2, p.typCzujnika == 30 ? p.kanal : p.kanal + 1, 30, p.typCzujnika == 30 ? "1" : "",
                 "4711");
@@ -372,8 +383,26 @@ protected:
     void ucisz(const std::vector<QByteArray>& ramki) { psuj(ramki, usterki[0]); }
 
     const QString kolumny = "select nazwa, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_aktywny, "
-                            "alarm_h_min, alarm_h_max, czas_trwania_alarmu, prealarm_t_aktywny from czujniki "
-                            "order by nr_czujnika";
+                            "alarm_h_min, alarm_h_max, czas_trwania_alarmu, prealarm_t_aktywny, prealarm_t_max, "
+                            "czas_trwania_deadalarmu from czujniki order by nr_czujnika";
+    // The rows of `kolumny` after the device took the given step of edytuj's changes.
+    QStringList przyjety(const QStringList& wiersze, const QString& krok) const {
+        QStringList w = wiersze;
+        const auto ustaw = [&](int wiersz, std::initializer_list<std::pair<int, const char*>> pola) {
+            QStringList k = w[wiersz].split('/');
+            for (const auto& [i, v] : pola) k[i] = QString::fromUtf8(v);
+            w[wiersz] = k.join('/');
+        };
+        // An interval, in a write of its own or in the radio configuration, is the controller's (or the
+        // PAVONA+ device's) for both rows.
+        if (krok == krokCzestotliwosci || krok == radio)
+            for (int i = 0; i < (GetParam().czestotliwoscCentralki ? 2 : 1); ++i) ustaw(i, {{1, "15"}});
+        if (krok == nazwa) ustaw(0, {{0, "Chłodnia"}});
+        if (krok == alarmy) ustaw(0, {{2, "1"}, {3, "-5"}, {4, "8.25"}, {5, "1"}, {6, "30"}, {7, "80"}, {8, "5"}});
+        if (krok == prealarmy) ustaw(0, {{9, "1"}, {10, "6"}});
+        if (krok == drugiProg) ustaw(0, {{11, "1"}});
+        return w;
+    }
     devsim::Symulator sim;
     std::shared_ptr<devsim::Model> model_;
 };
@@ -395,18 +424,16 @@ TEST_P(WysylanieDoUrzadzenia, OkWysylaOczekiwaneRamkiIZapisujeWiersz) {
     EXPECT_EQ(pole(6, "coilerejestracja"), QString::number(GetParam().czestotliwoscCentralki ? minuty() : 30));
 }
 
-TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszINazywaKrok) {
+TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszJakUrzadzenieINazywaKrok) {
     const Przypadek& p = GetParam();
     const auto ramki = oczekiwane();
     const QStringList przed = wiersze(kolumny);
     for (size_t i = 0; i < ramki.size(); ++i) {
         const QString krok = p.wywolania[i].krok;
-        // A later step's failure leaves what the device already took: its interval.
-        const bool czestotliwoscPrzyjeta = krok != krokCzestotliwosci && p.wywolania[0].krok == krokCzestotliwosci;
+        // A later step's failure leaves in the row what the device took in the steps before.
         QStringList oczekiwany = przed;
-        if (czestotliwoscPrzyjeta)
-            for (int w = 0; w < (p.czestotliwoscCentralki ? oczekiwany.size() : 1); ++w)
-                oczekiwany[w] = przed[w].section('/', 0, 0) + "/15/" + przed[w].section('/', 2);
+        for (size_t k = 0; k < i; ++k)
+            if (p.wywolania[k].krok != krok) oczekiwany = przyjety(oczekiwany, p.wywolania[k].krok);
         // Each request of the step fails in turn; a refused write fails its fallback too.
         for (size_t j = 0; j < ramki[i].wlasne.size(); ++j) {
             for (const Usterka& u : usterki) {
@@ -424,7 +451,7 @@ TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszINazywaK
                 EXPECT_FALSE(komunikaty_.contains("Dane zostały poprawnie wysłane do centrali"));
                 EXPECT_EQ(wiersze(kolumny), oczekiwany);
                 EXPECT_EQ(zdarzenia(9), 0);
-                if (czestotliwoscPrzyjeta) sql("update czujniki set coilerejestracja = 30");
+                czujniki();
             }
         }
     }
@@ -564,6 +591,260 @@ TEST_F(TabelaAlarmowRadiowa, NowyCzujnikJestPierwszy) {
                                 "0004" "0050" "ffce" "c8" "c8" "05"
                                 "0003" "0050" "ffce" "c8" "c8" "05"));
     EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
+
+// The OK tells success only once the device and every write of the row took the settings: a row the
+// database refuses, or a counter configuration it refuses, is named, the window stays open, and what
+// the device took is in the row all the same.
+class ZapisPoWysylce : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        sim.ustawModel(std::make_shared<devsim::ModelOmnibloc>(1));
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, 12, 1);
+        czujnik(5, 25, 2, 3);
+        sql("create exception ODMOWA_ZAPISU 'odmowa'");
+    }
+    devsim::Symulator sim;
+};
+
+TEST_F(ZapisPoWysylce, OdmowaBazyPoWysylceNieJestSukcesem) {
+    sql("create trigger ODMOWA_CZUJNIKA for czujniki before update as begin "
+        "if (new.NAZWA_D1 = 'odmowa') then exception ODMOWA_ZAPISU; end");
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.Tmax->setValue(12);
+    o.EditNazwaD1->setText("odmowa");
+    o.Button2Click();
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_EQ(komunikaty_, QStringList{"Nie udało się zapisać zmian w bazie danych"});
+    EXPECT_FALSE(sim.odebrane().empty());
+    EXPECT_EQ(pole(5, "alarm_t_max"), "12") << "the device took it";
+    EXPECT_EQ(zdarzenia(9), 0);
+}
+
+TEST_F(ZapisPoWysylce, OdmowaKonfiguracjiLicznikaNieJestSukcesem) {
+    sql("update czujniki set typ_czujnika = 21 where nr_czujnika = 5");
+    sql("create trigger ODMOWA_LICZNIKA for KONFIG_LICZNIK before insert as begin exception ODMOWA_ZAPISU; end");
+    TFkonfigCzujnik& o = otworz(5);
+    o.Button2Click();
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_EQ(komunikaty_, QStringList{"Nie udało się zapisać zmian w bazie danych"});
+}
+
+// "Konfiguruj licznik" of a radio counter: settings the device refused change neither the dialog's
+// counter record nor, at the OK, the stored configuration; taken ones replace it at once.
+class LicznikRadiowy : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        sim.ustawModel(radio);
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, 8, 2);
+        czujnik(5, 21, 2, 6);
+        sql("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) values (5, 2.5, 1, 2)");
+        // The counter window: m3/imp and x.x m3/min, sent.
+        UstawHakDialogow([](QDialog& d) {
+            auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
+            o.ComboJednostkaStalej->setCurrentIndex(2);
+            o.ComboWyswietlanie->setCurrentIndex(8);
+            o.ButtonWyslij->click();
+            return o.result();
+        });
+    }
+    QStringList konfiguracja() { return wiersze("select PRZEL, JEDN_STALEJ, JEDN_WYSW from KONFIG_LICZNIK"); }
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
+};
+
+TEST_F(LicznikRadiowy, OdrzuconeUstawieniaNieTrafiajaDoWiersza) {
+    Ustawienia().timeoutStand = 60;  // nothing answers at the address
+    TFkonfigCzujnik& o = otworz(5);
+    o.KonfigurujLicznik();
+    EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(konfiguracja(), QStringList{"2.5/1/2"});
+    komunikaty_.clear();
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(konfiguracja(), QStringList{"2.5/1/2"});
+    EXPECT_EQ(pole(5, "jedn_temp"), "0");
+}
+
+TEST_F(LicznikRadiowy, PrzyjeteUstawieniaZastepujaKonfiguracje) {
+    radio->dodaj(2);
+    TFkonfigCzujnik& o = otworz(5);
+    o.KonfigurujLicznik();
+    EXPECT_EQ(komunikaty_, QStringList{"OK"});
+    EXPECT_EQ(konfiguracja(), QStringList{"2.5/2/8"});
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(konfiguracja(), QStringList{"2.5/2/8"});
+    EXPECT_EQ(pole(5, "jedn_temp"), "33");
+}
+
+// Every value the OK sends in a fixed-width field is checked against that field's range before any
+// frame goes out: at the range's end it is sent and stored; one step past it the message names the
+// field and its range, nothing is sent and the row stays as it was.
+struct PrzypadekZakresu {
+    const char* nazwa;
+    int typCentralki, typCzujnika, kanal;
+    std::function<std::shared_ptr<devsim::Model>()> model;
+    std::function<void(TFkonfigCzujnik&, bool poza)> ustaw;
+    const char* pole;
+    double poza;
+    double od, doWart;
+    int miejsca;
+    const char* kolumna;
+    const char* zapisana;
+};
+void PrintTo(const PrzypadekZakresu& p, std::ostream* os) { *os << p.nazwa; }
+
+std::function<void(TFkonfigCzujnik&, bool)> prog(QDoubleSpinBox* TFkonfigCzujnik::Progi::*pole,
+                                                 TFkonfigCzujnik::Progi TFkonfigCzujnik::*strona, double w, double poza,
+                                                 QCheckBox* TFkonfigCzujnik::Progi::*wlacznik = nullptr) {
+    return [=](TFkonfigCzujnik& o, bool p) {
+        if (wlacznik) ((o.*strona).*wlacznik)->setChecked(true);
+        // Through another value, so that the edit counts as a change where the row holds it already.
+        ((o.*strona).*pole)->setValue(w + 1);
+        ((o.*strona).*pole)->setValue(p ? poza : w);
+    };
+}
+std::function<void(TFkonfigCzujnik&, bool)> czas(int w, int poza) {
+    return [=](TFkonfigCzujnik& o, bool p) { o.Alarmy.czas->setValue(p ? poza : w); };
+}
+using P = TFkonfigCzujnik::Progi;
+using K = TFkonfigCzujnik;
+constexpr double T16 = 3276.7;
+
+const PrzypadekZakresu zakresy[] = {
+    {"KlemposTemperaturaGorna", 2, 7, 3, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(),
+     prog(&P::Tmax, &K::Alarmy, T16, 3276.8), "Alarmy, alarm temperatury, próg górny", 3276.8, -3276.8, T16, 1,
+     "alarm_t_max", "3276.7"},
+    {"ZQWilgotnoscDolnaWDziesiatych", 6, 12, 2, rodzina<devsim::ModelZQ>(zq(false)),
+     prog(&P::Hmin, &K::Alarmy, -3276.8, -3276.9), "Alarmy, alarm wilgotności, próg dolny", -3276.9, -3276.8, T16, 1,
+     "alarm_h_min", "-3276.8"},
+    {"OmniblocTemperaturaDolna", 12, 25, 3, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
+     prog(&P::Tmin, &K::Alarmy, -3276.8, -3276.9), "Alarmy, alarm temperatury, próg dolny", -3276.9, -3276.8, T16, 1,
+     "alarm_t_min", "-3276.8"},
+    {"OmniblocCzasWJednymBajcie", 12, 25, 3, [] { return std::make_shared<devsim::ModelOmnibloc>(1); }, czas(255, 256),
+     "Alarmy, czas trwania [min]", 256, 0, 255, 0, "czas_trwania_alarmu", "255"},
+    {"VivoVJCzasWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(), czas(255, 256),
+     "Alarmy, czas trwania [min]", 256, 0, 255, 0, "czas_trwania_alarmu", "255"},
+    // The ZigBit radio configuration carries the interval in one byte (4 hours and more count whole hours).
+    {"VivoVJCzestotliwoscWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(),
+     [](TFkonfigCzujnik& o, bool p) { o.EditCzest->setText(p ? "05:00" : "04:00"); }, "Rejestracja co [min]", 300, 0,
+     255, 0, "coilerejestracja", "240"},
+    // The two-channel writes of a PAVONA+ device carry whole per cent in one byte, pre-alarms too.
+    {"PavonaPrealarmWilgotnosc", 14, 30, 600, pavona, prog(&P::Hmax, &K::Prealarmy, 255, 256),
+     "Prealarmy, alarm wilgotności, próg górny", 256, 0, 255, 0, "prealarm_h_max", "255"},
+    {"PavonaDrugiProgWilgotnoscUjemna", 14, 30, 600, pavona, prog(&P::Hmin, &K::DeadAlarmy, 0, -1),
+     "Alarm drugi próg, alarm wilgotności, próg dolny", -1, 0, 255, 0, "dead_alarm_h_min", "0"},
+    // The radio controller's table: humidity in one byte while that alarm is on.
+    {"CentralkaRadiowaWilgotnosc", 1, 5, 3, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
+     prog(&P::Hmax, &K::Alarmy, 255, 256, &P::H), "Alarmy, alarm wilgotności, próg górny", 256, 0, 255, 0,
+     "alarm_h_max", "255"},
+    // The QVSA setup image: the temperature limits in tenths.
+    {"QVSATemperaturaGorna", 3, 9, 1, rejestrator<devsim::RodzajRejestratora::QVSA>,
+     prog(&P::Tmax, &K::Alarmy, T16, 3276.8), "Alarmy, alarm temperatury, próg górny", 3276.8, -3276.8, T16, 1,
+     "alarm_t_max", "3276.7"},
+};
+
+class ZakresyPol : public StanowiskoCzujnika, public ::testing::WithParamInterface<PrzypadekZakresu> {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        const PrzypadekZakresu& p = GetParam();
+        sim.ustawModel(p.model());
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, p.typCentralki, 1, 0x1234);
+        czujnik(5, p.typCzujnika, 2, p.kanal, 30, p.typCzujnika == 30 ? "2" : "", "4711");
+    }
+    devsim::Symulator sim;
+};
+
+TEST_P(ZakresyPol, PozaZakresemNicNieWysylaINieZapisuje) {
+    const PrzypadekZakresu& p = GetParam();
+    const QStringList przed = wiersze("select * from czujniki");
+    TFkonfigCzujnik& o = otworz(5);
+    p.ustaw(o, true);
+    o.Button2Click();
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    const QLocale l;
+    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
+                                           .arg(QString::fromUtf8(p.pole), l.toString(p.poza, 'f', 2),
+                                                l.toString(p.od, 'f', p.miejsca), l.toString(p.doWart, 'f', p.miejsca))});
+    EXPECT_TRUE(sim.odebrane().empty());
+    EXPECT_EQ(wiersze("select * from czujniki"), przed);
+}
+
+TEST_P(ZakresyPol, NaKoncuZakresuWysylaIZapisuje) {
+    const PrzypadekZakresu& p = GetParam();
+    TFkonfigCzujnik& o = otworz(5);
+    p.ustaw(o, false);
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_FALSE(sim.odebrane().empty());
+    EXPECT_EQ(pole(5, p.kolumna), p.zapisana);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
+                         [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
+
+// A sensor on its own line chooses among the ports offered, a USB adapter's mapped name among them; the
+// stored row writes that name's "[Porty]" line. Adapters that cannot be told apart are not offered,
+// and the window says why.
+class PortCzujnika : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        dev = sciezka("dev");
+        ASSERT_TRUE(QDir().mkpath(dev + "/serial/by-id"));
+        porty({});
+        czujnik(5, 4, 0, 0);
+    }
+    void TearDown() override {
+        UstawZrodloPortow(QString(), nullptr);
+        StanowiskoCzujnika::TearDown();
+    }
+    QString adapter(const QString& nazwa) {
+        QFile f(dev + "/" + nazwa);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    }
+    QStringList oferowane() const {
+        QStringList w;
+        for (int i = 0; i < okno->ComboCOM->count(); ++i) w << okno->ComboCOM->itemText(i);
+        return w;
+    }
+    QString dev;
+};
+
+TEST_F(PortCzujnika, AdapterUSBMaPortZapisanyZWierszem) {
+    const QString usb = adapter("ttyUSB0");
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", dev + "/serial/by-id/usb-FTDI-if00"));
+    UstawZrodloPortow(dev, [usb] { return QStringList{usb}; });
+    TFkonfigCzujnik& o = otworz(5);
+    EXPECT_EQ(oferowane(), (QStringList{"COM5", "COM1"})) << "the adapter, then the row's own port";
+    EXPECT_EQ(o.ComboCOM->currentText(), "COM1");
+    o.ComboCOM->setCurrentIndex(0);
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(pole(5, "nr_portu"), "4");
+    EXPECT_EQ(PlikIni(sciezka("ustawienia.ini")).czytajTekst("Porty", "COM5", QString()),
+              dev + "/serial/by-id/usb-FTDI-if00");
+}
+
+TEST_F(PortCzujnika, NierozroznialneAdapteryNieSaOferowane) {
+    const QString a = adapter("ttyUSB0"), b = adapter("ttyUSB1");
+    UstawZrodloPortow(dev, [a, b] { return QStringList{a, b}; });
+    otworz(5);
+    EXPECT_EQ(oferowane(), QStringList{"COM1"});
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Nie można rozróżnić adapterów USB")) << komunikaty_[0].toStdString();
 }
 
 }  // namespace

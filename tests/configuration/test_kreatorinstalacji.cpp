@@ -10,9 +10,13 @@
 #include "crc16modbus.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
+#include "plikini.h"
+#include "portyurzadzen.h"
 #include "symulator.h"
+#include "ustawieniaprotokolu.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -167,6 +171,37 @@ TEST_F(Kreator, NowyRejestratorZapisanyIWyczyszczonyOdNowa) {
     zapiszNazwe("Mroźnia");
     EXPECT_EQ(wiersze("select nr_centralki, nazwa from centralki"),
               QStringList{QString::number(w->nrWbazie) + "/Mroźnia"});
+}
+
+// A recorder on a USB adapter: the wizard finds it under the adapter's mapped name, writes that name's
+// "[Porty]" line with the recorder's row, and after a new start, which knows the ports only from
+// "ustawienia.ini", the stored port leads to the same recorder.
+TEST_F(Kreator, RejestratorNaAdapterzeUSBMaPortZapisanyNaNastepnyStart) {
+    // A device tree: the adapter's kernel name leads to the simulator's line, its by-id link to the
+    // adapter; no "[Porty]" line yet.
+    const QString dev = sciezka("dev");
+    ASSERT_TRUE(QDir().mkpath(dev + "/serial/by-id"));
+    ASSERT_TRUE(QFile::link(sim1.sciezkaPortu(), dev + "/ttyUSB0"));
+    const QString byId = dev + "/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0";
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", byId));
+    porty({});
+    WyczyscMapePortow();
+    UstawZrodloPortow(dev, [dev] { return QStringList{dev + "/ttyUSB0"}; });
+
+    znajdzPrzezUSB();
+    EXPECT_EQ(w->nrportu, 4);
+    zapiszNazwe("Chłodnia");
+    EXPECT_EQ(wiersze("select nr_portu, nr_seryjny from centralki"), QStringList{"4/222"});
+    EXPECT_EQ(PlikIni(sciezka("ustawienia.ini")).czytajTekst("Porty", "COM5", QString()), byId);
+
+    // A new start.
+    UstawZrodloPortow(QString(), nullptr);
+    WyczyscMapePortow();
+    WczytajUstawieniaProtokolu(PlikIni(sciezka("ustawienia.ini")));
+    EXPECT_EQ(UrzadzeniePortu(4), byId);
+    uint32_t wersja = 0, numer = 0;
+    ASSERT_EQ(OdczytajSoftOmniblocPonow(wersja, numer, 1, TParamTrans{4, 12, 0, 0}, 14), Kod::OK);
+    EXPECT_EQ(numer, NumerNowego);
 }
 
 TEST_F(Kreator, NieczytelnaTabelaAdresowNieCzysciRejestratora) {
@@ -347,6 +382,9 @@ TEST_F(KreatorPowiadomien, ZaDlugiNumerJestOdrzuconyANieObciety) {
     EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
 }
 
+// Typed numbers or addresses that do not reach the recorder are named at once and again on the last
+// page: an image that could not be read (nothing is then written over the recorder's own settings), or
+// a write the recorder did not take.
 TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
     nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuGSM = true; });
     w->PokazNumeryTelefonow();
@@ -355,6 +393,30 @@ TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
     w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
     EXPECT_EQ(ile(sim1, 'J', 0x0D), 0);
     EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
+    EXPECT_EQ(komunikaty_, QStringList{"Nie odczytano ustawień GSM rejestratora.\r\nNie zapisano w rejestratorze: "
+                                       "numery telefonów i ustawienia SMS."});
+    ASSERT_EQ(w->strona(), "PYTANIEOXLOUD");
+    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    EXPECT_EQ(w->strona(), "EKRANKONCOWY");
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
+}
+
+TEST_F(KreatorPowiadomien, OdrzuconyZapisGSMJestNazwany) {
+    Ustawienia().timeoutStand = 100;
+    sim1.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 'J' && uint8_t(z[2]) == 0x0D; },
+                      [](const QByteArray&) {
+                          devsim::Odpowiedz o;
+                          o.cisza = true;
+                          return o;
+                      }});
+    w->PokazNumeryTelefonow();
+    w->EditNr[0]->setText("+48111222333");
+    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    EXPECT_GE(ile(sim1, 'J', 0x0D), 1);
+    EXPECT_EQ(komunikaty_, QStringList{"Rejestrator nie przyjął ustawień GSM.\r\nNie zapisano w rejestratorze: numery "
+                                       "telefonów i ustawienia SMS."});
+    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
 }
 
 TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
@@ -368,6 +430,9 @@ TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
     EXPECT_EQ(w->strona(), "EKRANKONCOWY");
     EXPECT_EQ(ile(sim1, 'J', 0x03), 0);
     EXPECT_EQ(nowy->omnibloc().stan().eth, QByteArray(220, '\0'));
+    EXPECT_EQ(komunikaty_, QStringList{"Nie odczytano ustawień sieciowych rejestratora.\r\nNie zapisano w "
+                                       "rejestratorze: ustawienia sieciowe."});
+    EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: ustawienia sieciowe");
 }
 
 TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
@@ -398,6 +463,19 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
 }
 
 // ---- close rules -----------------------------------------------------------------------------------
+
+// Closing the wizard while the recorder searches for sensors ends that search.
+TEST_F(Kreator, ZamkniecieWTrakcieSzukaniaCzujnikowKonczySzukanie) {
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
+    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
+    ASSERT_TRUE(czekaj([&] { return nowy->stan().szukanieCzujnikow; }));
+    odpowiedz_ = OdpowiedzTak;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(nowy->stan().szukanieCzujnikow);
+}
 
 TEST_F(Kreator, ZamkniecieZZewnatrzPoZapisieUsuwaWierszeGdyTak) {
     znajdzPrzezUSB();

@@ -7,6 +7,7 @@
 #include "komunikatniemodalny.h"
 #include "listacentralek.h"
 #include "roznicaczasu.h"
+#include "sterowanierecznezq.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -194,6 +195,49 @@ TEST_F(Lista, WyborBezCentralkiProsiOWybor) {
     w.Button1Click();
     EXPECT_EQ(komunikaty_, QStringList{"Proszę wybrać centralkę"});
     EXPECT_TRUE(pobrania.isEmpty());
+}
+
+// "Sterowanie ręczne" of a ZQ recorder: afterwards its settings are read again and its sensors take the
+// interval read; a recorder that has gone silent by then changes nothing and says so.
+class SterowanieReczne : public Lista {
+protected:
+    void SetUp() override {
+        Lista::SetUp();
+        if (HasFatalFailure()) return;
+        devsim::StanZQ s;
+        s.nrSeryjny = 0x1234;
+        s.setup[2] = char(20);  // word 1 of the set-up: the interval, 20 minutes
+        zq->dodaj(5, s);
+        centralka(1, 6, 5, QStringLiteral("ZQ"), 0, 6, 1, 0x1234);
+        czujnik(10, 1, 1, 12);
+        sql("update czujniki set coilerejestracja = 15");
+    }
+    // Runs the command; `wOknie` acts while the manual control window is open.
+    void steruj(const std::function<void()>& wOknie) {
+        UstawHakDialogow([&](QDialog& d) {
+            EXPECT_TRUE(qobject_cast<TFzqrecznaob*>(&d));
+            wOknie();
+            return int(QDialog::Rejected);
+        });
+        auto l = lista();
+        l->ustawBiezacyWiersz(0);
+        l->SpeedButton2Click();
+    }
+    QStringList czestotliwosci() { return wiersze("select coilerejestracja from czujniki"); }
+};
+
+TEST_F(SterowanieReczne, CzujnikiBioraCzestotliwoscOdczytanaPo) {
+    steruj([] {});
+    // The recorder's sensors as it reports them, all at its interval.
+    EXPECT_EQ(wiersze("select distinct coilerejestracja from czujniki"), QStringList{"20"});
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+}
+
+TEST_F(SterowanieReczne, MilczacyPoSterowaniuNicNieZmienia) {
+    steruj([this] { milczy(); });
+    EXPECT_EQ(czestotliwosci(), QStringList{"15"}) << "no sensor taken from an empty image either";
+    EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką\r\nUstawienia czujników nie zostały zmienione."});
+    EXPECT_FALSE(IstniejeKomunikatNiemodalny());
 }
 
 }  // namespace

@@ -271,10 +271,17 @@ TEST_F(SerwisLicznikaRadio, SentSettingsReachTheSensorAndComeBackToTheDialog) {
 TEST_F(SerwisLicznikaRadio, ASendTheDeviceDidNotTakeIsNoSuccess) {
     KrotkieCzekanie();
     sim.ustawModel(std::make_shared<ModelRadio>());  // nothing answers at the address
-    przezHak<Tfkonfiglicznikradio>([](Tfkonfiglicznikradio& o) { o.ButtonWyslij->click(); });
+    przezHak<Tfkonfiglicznikradio>([](Tfkonfiglicznikradio& o) {
+        o.ComboJednostkaStalej->setCurrentIndex(2);
+        o.ButtonWyslij->click();
+    });
     TDaneKonfigLicznikRadio dane;
+    dane.przel = 2.5;
     EXPECT_FALSE(PokazKonfiguracjeLicznikaRadio(trans, 2, 6, dane));
     EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    // The refused settings do not reach the caller.
+    EXPECT_DOUBLE_EQ(dane.przel, 2.5);
+    EXPECT_EQ(dane.jednstalejLicz, TDaneKonfigLicznikRadio{}.jednstalejLicz);
 }
 
 TEST_F(SerwisLicznikaRadio, AZeroConstantIsRefusedBeforeAnyExchange) {
@@ -288,7 +295,9 @@ TEST_F(SerwisLicznikaRadio, AZeroConstantIsRefusedBeforeAnyExchange) {
     EXPECT_FALSE(PokazKonfiguracjeLicznikaRadio(trans, 2, 6, dane));
     EXPECT_EQ(komunikaty_, QStringList{"Stała przepływu nie może być 0"});
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_EQ(dane.jedn2, 23);  // "l/imp" as it stood
+    // The caller's settings as they stood.
+    EXPECT_EQ(dane.jedn2, TDaneKonfigLicznikRadio{}.jedn2);
+    EXPECT_DOUBLE_EQ(dane.przel, TDaneKonfigLicznikRadio{}.przel);
 }
 
 // ---- gap search ----

@@ -148,7 +148,7 @@ TEST_F(StanowiskoSzukania, StanowiskoKlientaSieciNieSzuka) {
 }
 
 TEST_F(StanowiskoSzukania, AnulowanyWyborPortuNieOtwieraOkna) {
-    UslugiWyszukiwania::WybierzPort = [] { return -1; };
+    UslugiWyszukiwania::WybierzPort = [](const QStringList&) { return -1; };
     bool otwarte = false;
     UstawHakDialogow([&](QDialog&) {
         otwarte = true;

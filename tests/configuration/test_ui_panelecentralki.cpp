@@ -582,7 +582,7 @@ TEST_F(PaneleCentralki, ZqHelpWindowStaysBesideThePanel) {
     StanZQ s;
     s.nrSeryjny = SerialZQ;
     zq->dodaj(AdresZQ, s);
-    Prowadz<TFzqrecznaob>([this](TFzqrecznaob& o) {
+    Prowadz<TFzqrecznaob>([](TFzqrecznaob& o) {
         o.show();
         o.ButtonPomoc->click();
         ASSERT_TRUE(o.FHelpZQ->isVisible());
@@ -734,7 +734,7 @@ TEST_F(GSMKlempos, SmsTextsReadOnTheirTabAndSentWithoutPolishLetters) {
 }
 
 TEST_F(GSMKlempos, DeviceButtonsAndTheirMessages) {
-    Prowadz<TFgsmcentralki>([this](TFgsmcentralki& o) {
+    Prowadz<TFgsmcentralki>([](TFgsmcentralki& o) {
         o.ButtonSprawdzPIN->click();  // status 3
         o.EditPin->setText("0000");
         o.ButtonWprowadzPIN->click();

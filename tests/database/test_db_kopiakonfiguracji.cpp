@@ -297,6 +297,33 @@ TEST_F(KopiaKonfiguracji, FailedBackupLeavesThePreviousFile) {
     EXPECT_EQ(plik(), przed);
 }
 
+// Every character the database holds comes back: a configuration with characters outside Windows-1250
+// is written in UTF-8 behind a first line that marks it, and restores unchanged; one without them keeps
+// the old form, and an old file (Windows-1250) restores as it always did.
+TEST_F(KopiaKonfiguracji, CharactersOutsideWindows1250ComeBack) {
+    const QString nazwa = QString::fromUtf8("Камера №5 €");
+    sql(zrodlo_, "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny) values (1, :n, 4, 1)", {{"n", nazwa}});
+    sql(zrodlo_, "insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny) values (2, 'Mroźnia ł€', 4, 1)");
+    TKopiaKonfiguracji(zrodlo_).ZapiszKonfiguracje();
+    QFile f(TKopiaKonfiguracji::SciezkaPliku());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bajty = f.readAll();
+    f.close();
+    EXPECT_TRUE(bajty.startsWith("; UTF-8\r\n[opcje]\r\n")) << bajty.left(40).toStdString();
+    ASSERT_EQ(TKopiaKonfiguracji(cel_).PrzywrocKonfiguracje(), QStringList());
+    EXPECT_EQ(WierszeZapytania(cel_.przegladanie(), "select nazwa from czujniki order by nr_czujnika"),
+              QStringList({nazwa, QString::fromUtf8("Mroźnia ł€")}));
+
+    // Without such characters the file is Windows-1250 as before, and reads back so.
+    sql(zrodlo_, "delete from czujniki where nr_czujnika = 1");
+    TKopiaKonfiguracji(zrodlo_).ZapiszKonfiguracje();
+    EXPECT_TRUE(plik().startsWith("[opcje]\r\n"));
+    EXPECT_TRUE(plik().contains(QString::fromUtf8("NAZWA=Mroźnia ł€\r\n")));
+    sql(cel_, "delete from czujniki");
+    ASSERT_EQ(TKopiaKonfiguracji(cel_).PrzywrocKonfiguracje(), QStringList());
+    EXPECT_EQ(WierszeZapytania(cel_.przegladanie(), "select nazwa from czujniki"), QStringList({QString::fromUtf8("Mroźnia ł€")}));
+}
+
 TEST(KonceLinii, EveryLineBreakBecomesTwoHashesAndHashesComeBackAsCrLf) {
     const struct {
         const char* tekst;

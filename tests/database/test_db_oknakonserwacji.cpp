@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -99,6 +101,34 @@ TEST_F(OknaKonserwacji, BackupWindowSavesAndRestoresHoldingPollingAndStaysOpenOn
     PokazTransmisjeKonfiguracji(baza, true);
     EXPECT_NE(wynik, QDialog::Accepted);
     EXPECT_EQ(komunikaty_.size(), 1);
+    baza.zamknij();
+}
+
+// A restore that failed for some tables says which; the others are restored.
+TEST_F(OknaKonserwacji, RestoreWindowNamesTheTablesThatFailed) {
+    PolaczenieBazy baza;
+    baza.otworz(polaczenie("DATAnew.gdb"));
+    {
+        ZapytanieBazy q(baza.edycja(), "insert into dokumenty_nrrok (rok, nr) values (2026, 12)");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    // 2026 exists with another NR, so its insert hits the key of ROK.
+    QDir().mkpath(sciezka("data"));
+    QFile f(TKopiaKonfiguracji::SciezkaPliku());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[opcje]\r\nileTabel=2\r\nNAZWA1=DOKUMENTY_NRROK\r\nilosc1=1\r\nile_klucz1=2\r\n"
+            "NAZWA2=POZIOMY_ALARMOW\r\nilosc2=1\r\nile_klucz2=1\r\n"
+            "[DOKUMENTY_NRROK1]\r\nROK=2026\r\nNR=3\r\n"
+            "[POZIOMY_ALARMOW1]\r\nNR_POZIOMU=9\r\nNAZWAPOZ=Nocny\r\nOPOZNIENIE=15\r\n");
+    f.close();
+    UstawHakDialogow([&](QDialog& d) {
+        auto& w = dynamic_cast<TFTransmisja&>(d);
+        w.Wykonaj();
+        return w.result();
+    });
+    PokazTransmisjeKonfiguracji(baza, false);
+    EXPECT_EQ(komunikaty_, QStringList{"Nie przywrócono tabel: DOKUMENTY_NRROK"});
+    EXPECT_EQ(wartosc(baza, "select nazwapoz from poziomy_alarmow where nr_poziomu = 9"), "Nocny");
     baza.zamknij();
 }
 

@@ -165,20 +165,23 @@ TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {
     EXPECT_EQ(zdarzenia7(), 1);
 }
 
+// The chooser offers the port names it is given (a USB adapter's mapped name among them) and an
+// empty last entry, and gives back the chosen port's index.
 TEST_F(Konfiguracja, WyborPortu) {
     struct Przypadek {
         int wybrany;
         bool ok;
         int wynik;
     };
-    for (const Przypadek p : {Przypadek{-1, true, -1}, Przypadek{2, true, 2}, Przypadek{16, true, 16},
-                              Przypadek{2, false, -1}}) {
+    for (const Przypadek p : {Przypadek{-1, true, -1}, Przypadek{1, true, 2}, Przypadek{2, true, 4},
+                              Przypadek{3, true, -1}, Przypadek{1, false, -1}}) {
         UstawHakDialogow([&](QDialog& d) {
             auto& k = dynamic_cast<TFSetupKom&>(d);
-            EXPECT_EQ(k.ComboPort->count(), 17);
+            EXPECT_EQ(k.ComboPort->count(), 4);
+            EXPECT_EQ(k.ComboPort->itemText(2), "COM5");
             k.ComboPort->setCurrentIndex(p.wybrany);
             return int(p.ok ? QDialog::Accepted : QDialog::Rejected);
         });
-        EXPECT_EQ(WybierzPort(), p.wynik) << p.wybrany << " " << p.ok;
+        EXPECT_EQ(WybierzPort({"COM1", "COM3", "COM5"}), p.wynik) << p.wybrany << " " << p.ok;
     }
 }

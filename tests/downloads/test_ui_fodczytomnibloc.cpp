@@ -190,10 +190,35 @@ TEST_F(OknoOmnibloc, AStoreThatFailsLeavesTheCounters) {
     okno.show();
     czekajAz([&] { return !komunikaty.isEmpty(); }, 120000, 10);
     okno.ZamknijClick();
-    EXPECT_EQ(komunikaty, QStringList{"UWAGA! Brak komunkacji z centralką"});
+    // The database is named, with the records stored before the refused one.
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty[0].startsWith("Nie udało się zapisać rejestracji w bazie danych.\r\nZapisano w bazie "
+                                         "rejestracji: "))
+        << komunikaty[0].toStdString();
     EXPECT_EQ(wiersze(QStringLiteral("select distinct NR_STRONY, AKTUALNA_STRONA from CZUJNIKI")), QStringList{"100/100"});
     EXPECT_EQ(wiersze(QStringLiteral("select count(*) from ODCZYTY where CZAS_ODCZYTU = '2024-06-10 06:11:00'")),
               QStringList{"0"});
+}
+
+// A dump file that cannot be written (here its name is taken by a folder) ends the download: nothing is
+// stored from it, the counters stay, and the window names the file.
+TEST_F(OknoOmnibloc, ANotWritableDumpFileLeavesTheCounters) {
+    for (int wersja : {47, 42}) {
+        SCOPED_TRACE(wersja);
+        przygotuj(wersja);
+        ASSERT_TRUE(QDir(sciezka("data")).mkpath("OMNIBLOC_1.txt"));
+        TFOdczytQVDL okno({1}, true, false, polaczenie(QStringLiteral("DATAnew.gdb")));
+        okno.show();
+        ASSERT_TRUE(czekajAz([&] { return !komunikaty.isEmpty(); }, 120000, 10));
+        okno.ZamknijClick();
+        EXPECT_EQ(komunikaty, QStringList{"Nie udało się dopisać rejestracji do pliku w folderze \"data\".\r\nZapisano "
+                                          "w bazie rejestracji: 0. Liczniki rejestratora nie zostały przesunięte."});
+        EXPECT_EQ(zadania(wersja > 46 ? 0x60 : 0x0C).size(), 1u) << "nothing read past the unit that was not kept";
+        EXPECT_EQ(wiersze(QStringLiteral("select distinct NR_STRONY, AKTUALNA_STRONA from CZUJNIKI")),
+                  QStringList{"100/100"});
+        EXPECT_EQ(wiersze(QStringLiteral("select count(*) from ODCZYTY")), QStringList{"0"});
+        QDir(sciezka("data/OMNIBLOC_1.txt")).removeRecursively();
+    }
 }
 
 }  // namespace

@@ -217,6 +217,114 @@ TEST_F(OknoOdczytu, NieudanyOdczytFEROX70KonczySieKomunikatemOBraku) {
     EXPECT_TRUE(okno.isVisible());
 }
 
+// The window's FEROX-70 door rows carry state 0; the record's change of state at the same time is kept
+// a millisecond after the door row.
+TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
+    rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
+    rej->zmien(FEROX70, [](Rejestrator& r) {
+        r.rekordy = {
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 0, 5, 300, 50, 0),
+            ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 2, 6, 100, 60, 0x41),  // door 1
+        };
+    });
+    centralka(4, 10, FEROX70);
+    czujnik(7, 20, 0, 4, 1);
+    czujnik(8, 20, 0, 4, 2);
+    limity(7, 1, 0, 25);
+    TFOdczytQVDL okno({4}, true, false, baza_());
+    ASSERT_TRUE(CzekajNaOkno(okno, true));
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
+    const QStringList alarmy = WierszeZapytania(
+        tr, QStringLiteral("select NR_CZUJNIKA, CZAS_ALARMU, TEMP, DRZWI from ALARMY order by 1, 2"),
+        QStringLiteral("hh:mm:ss.zzz"));
+    tr.commit();
+    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/0/1", "7/12:02:06.001/0/0",
+                                   "8/12:02:06.000/0/1"}));
+    EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
+}
+
+// A commit the database refuses is no success in any family: the window names the database and what was
+// stored, presses "Stop" itself, and the controller keeps its records.
+TEST_F(OknoOdczytu, NieudaneZatwierdzenieKazdejRodzinyNazywaBaze) {
+    rej->dodaj(QVDL, RodzajRejestratora::QVDL);
+    rej->zmien(QVDL, [](Rejestrator& r) {
+        r.czujniki[1].rekordy.push_back(ModelRejestratory::RekordQVDL(2024, 6, 9, 10, 0, 200, 0));
+    });
+    rej->dodaj(QVSA, RodzajRejestratora::QVSA);
+    rej->zmien(QVSA, [](Rejestrator& r) {
+        r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, 0, 10, 10, 50, 10));
+    });
+    rej->dodaj(FEROX, RodzajRejestratora::FEROX02);
+    rej->zmien(FEROX, [](Rejestrator& r) {
+        r.rekordy.push_back(ModelRejestratory::RekordFEROX02(4, 2024, 6, 9, 11, 0, 0, 100, -3000, -3000));
+    });
+    rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
+    rej->zmien(FEROX70, [](Rejestrator& r) {
+        r.rekordy.push_back(ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 12, 0, 5, 300, 50, 0));
+    });
+    krd->dodaj(KRD);
+    krd->zmien(KRD, [](RejestratorKRD& r) {
+        QByteArray b;
+        b.append(char(0x20)).append(char(0x21)).append(char(0x26)).append(char(0x98)).append(char(5)).append('\0');
+        b.append(char(0x80)).append(char(250));
+        b.append(QByteArray(KRD::DlugoscBloku - b.size(), '\0'));
+        r.pamiec.replace(int(AdresBlokuKRD(1)), b.size(), b);
+    });
+    centralka(1, 0, QVDL);
+    centralka(2, 3, QVSA);
+    centralka(3, 5, FEROX);
+    centralka(4, 10, FEROX70);
+    centralka(5, 4, KRD);
+    czujnik(1, 1, 0, 1, 1);
+    czujnik(2, 9, 0, 2, 1);
+    czujnik(3, 11, 0, 3, 1);
+    czujnik(4, 20, 0, 4, 1);
+    czujnik(5, 10, 0, 5, 1);
+    sql(QStringLiteral("create exception BLOKADA_ZATWIERDZENIA 'blokada'"));
+    sql(QStringLiteral("create trigger NIE_ZATWIERDZAJ on transaction commit as begin "
+                       "if (exists(select 1 from ODCZYTY)) then exception BLOKADA_ZATWIERDZENIA; end"));
+    for (const auto& [nr, adres] : {std::pair{1, QVDL}, {2, QVSA}, {3, FEROX}, {4, FEROX70}, {5, KRD}}) {
+        SCOPED_TRACE(nr);
+        komunikaty.clear();
+        TFOdczytQVDL okno({nr}, true, false, baza_());
+        ASSERT_TRUE(CzekajNaOkno(okno, false));
+        EXPECT_EQ(komunikaty, QStringList{"Nie udało się zapisać rejestracji w bazie danych.\r\nZapisano w bazie "
+                                          "rejestracji: 0. Rejestracje, których odczytu nie potwierdzono, zostały w "
+                                          "centralce."});
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_TRUE(okno.ButtonStart->isEnabled());
+        EXPECT_EQ(okno.LabelStanu->text(), QStringLiteral("%1: Błąd zapisu do bazy danych\n").arg(nr));
+        if (adres != KRD) EXPECT_EQ(rej->stan(adres).potwierdzenia, 0);
+        okno.ZamknijClick();
+    }
+    EXPECT_EQ(wiersze(QStringLiteral("select count(*) from ODCZYTY")), QStringList{"0"});
+}
+
+// A QVDL page that cannot be read part-way is reported with what the pages before stored; nothing
+// is acknowledged.
+TEST_F(OknoOdczytu, KablowaStronaNieprzeczytanaWTrakcieJestZglaszana) {
+    rej->dodaj(QVDL, RodzajRejestratora::QVDL);
+    rej->zmien(QVDL, [](Rejestrator& r) {
+        for (int i = 0; i < 34; ++i)
+            r.czujniki[1].rekordy.push_back(ModelRejestratory::RekordQVDL(2024, 6, 9, 10, i, int16_t(100 + i), 0));
+    });
+    const QByteArray drugaStrona = ZbudujRamke(QVDL, 'D', 0x01, QByteArray("\0\1\0\1\1", 5));
+    sim.dodajRegule({[drugaStrona](const QByteArray& z) { return z == drugaStrona; }, [](const QByteArray&) {
+                         devsim::Odpowiedz o;
+                         o.cisza = true;
+                         return o;
+                     }});
+    centralka(1, 0, QVDL);
+    czujnik(1, 1, 0, 1, 1);
+    TFOdczytQVDL okno({1}, true, false, baza_());
+    ASSERT_TRUE(CzekajNaOkno(okno, false));
+    EXPECT_EQ(komunikaty, QStringList{"UWAGA! Brak komunkacji z centralką\r\nZapisano w bazie rejestracji: 33. "
+                                      "Rejestracje, których odczytu nie potwierdzono, zostały w centralce."});
+    EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 0);
+    EXPECT_EQ(ile(QStringLiteral("ODCZYTY"), 1), 33);
+    EXPECT_EQ(okno.brakKomunikacji(), QStringList{"1"});
+}
+
 TEST_F(OknoOdczytu, TrybPlikuNicNieCzyta) {
     TFOdczytQVDL okno({-1}, false, false, baza_());
     okno.show();

@@ -44,9 +44,9 @@ TEST_F(PlikiStron, LinesAreAppendedAsHexadecimalText) {
     DopiszDoPlikuDanych(QByteArray("\x41", 1), "QVDL_3.txt");
     EXPECT_EQ(Czytaj(folder.plik("data/QVDL_3.txt")), QByteArray("00 1f ff \r\n41 \r\n"));
 
-    // Without the folder nothing is written and nothing fails.
+    // Without the folder nothing is written, and the append says so.
     ASSERT_TRUE(QDir(folder.plik("data")).removeRecursively());
-    DopiszDoPlikuDanych(QByteArray("\x41", 1), "QVDL_3.txt");
+    EXPECT_FALSE(DopiszDoPlikuDanych(QByteArray("\x41", 1), "QVDL_3.txt"));
     EXPECT_FALSE(QFile::exists(folder.plik("data/QVDL_3.txt")));
 }
 

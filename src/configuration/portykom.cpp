@@ -1,5 +1,0 @@
-#include "portykom.h"
-
-#include "portyurzadzen.h"
-
-QStringList PodajPortyCOM() { return ListaPortowCOM().nazwy; }
