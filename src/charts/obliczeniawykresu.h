@@ -16,8 +16,16 @@ namespace Wykresy {
 
 // A colour kept as a Windows colour number (red in the low byte), for painting.
 inline QColor KolorWindows(unsigned kod) { return QColor(kod & 0xFF, (kod >> 8) & 0xFF, (kod >> 16) & 0xFF); }
-// A value with one decimal and the locale's separator (the charts' statistics).
-QString Liczba1(double v);
+// Count, sum, maximum and minimum of a series' values, for the statistics line and the legend. The sum
+// is kept in whole hundredths (the stored decimal's unit), so it is exact and the mean is rounded once,
+// by the display format, from the true mean of the stored values.
+struct Statystyka {
+    int ile = 0;
+    double setne = 0;
+    double maks = -10000, min = 10000;
+    void dodaj(double v);
+    double srednia() const { return setne / ile / 100; }
+};
 
 // Milliseconds of a stored (wall-clock) time counted as if the clock never changed for daylight
 // saving: the time axis then shows every stored hour once.
@@ -66,7 +74,7 @@ PoziomyPasm Poziomy(double minimum, double maksimum);
 // Time the door stood open: samples in time order, a value rounding (halves to even) to 1 opens, to 0
 // closes; a door still open at the end counts up to the last sample.
 qint64 CzasOtwarcia(const QVector<Punkt>& probki);
-// Whole per cent (halves to even).
+// Whole per cent, rounded as every shown number is (FormatWyswietlania).
 int ProcentZaokraglony(double ulamek);
 
 // The view settings of one sensor's chart.

@@ -99,6 +99,11 @@ QString data(const QDate& dzien) {
     return jezyk().toString(dzien, QLocale::ShortFormat);
 }
 
+QString czas(const QTime& godzina) {
+    if (!godzina.isValid()) return QString();
+    return jezyk().toString(godzina, bezStrefy(jezyk().timeFormat(QLocale::LongFormat)));
+}
+
 QString liczba(double wartosc, int miejsca) {
     if (!std::isfinite(wartosc)) return QString();
     miejsca = std::clamp(miejsca, 0, 15);

@@ -27,6 +27,8 @@ QLocale jezyk();
 // Short date and long time, e.g. "14.12.2026 10:15:00"; an invalid moment gives an empty text.
 QString dataCzas(const QDateTime& chwila);
 QString data(const QDate& dzien);
+// The long time without a zone name, e.g. "10:15:00".
+QString czas(const QTime& godzina);
 // The locale's short date and long time formats joined, without zone names.
 QString formatDatyCzasu();
 

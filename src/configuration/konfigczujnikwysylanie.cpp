@@ -3,6 +3,7 @@
 // a failure ends the step with the row as the device still has it.
 
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
@@ -515,8 +516,8 @@ void TFkonfigCzujnik::WyslijOfsety() {
         PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
         return;
     }
-    zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + QString::asprintf("%1.1f", ofT) +
-                            QStringLiteral(" H: ") + QString::asprintf("%1.1f", ofH));
+    zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +
+                            QStringLiteral(" H: ") + FormatWyswietlania::liczba(ofH, 1));
     if (NumerWBazie > 0)
         wykonajZapisCzuj(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
                                     "nr_czujnika = :NR"),

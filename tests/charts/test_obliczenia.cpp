@@ -94,7 +94,7 @@ TEST(PrzedzialyDostaw, SpansOutsideDeliveriesCoverEveryOverlapAndOpenEnds) {
     }
 }
 
-TEST(Drzwi, OpenTimeRoundsHalvesToEven) {
+TEST(Drzwi, OpenTimeRoundsTheStateHalvesToEvenAndThePercentAsEveryShownNumber) {
     // Open for 6 of 24 hours: 25 %.
     const qint64 h = 3600000;
     // 0.5 rounds to 0 (closes), 2.5 rounds to 2 (neither opens nor closes), 1.4 opens.
@@ -103,8 +103,10 @@ TEST(Drzwi, OpenTimeRoundsHalvesToEven) {
     EXPECT_EQ(ProcentZaokraglony(double(CzasOtwarcia(p)) / double(24 * h)), 25);
     // Still open at the end counts to the last sample.
     EXPECT_EQ(CzasOtwarcia({{0, 1}, {h, 1}, {3 * h, 1}}), 3 * h);
-    EXPECT_EQ(ProcentZaokraglony(0.125), 12);
+    // The shown per cent: half away from zero, from the decimal.
+    EXPECT_EQ(ProcentZaokraglony(0.125), 13);
     EXPECT_EQ(ProcentZaokraglony(0.135), 14);
+    EXPECT_EQ(ProcentZaokraglony(0.145), 15);
 }
 
 TEST(PlikWidoku, RecordBytesAndReadingBack) {

@@ -102,7 +102,8 @@ TEST_F(Wykres, DayShowsBothChannelsPairedByTimeWithGapsAndTheStatistics) {
     EXPECT_EQ(temp, (QStringList{"10:00=4", "10:10=6", "10:20=-", "10:40=5", "10:50=3"}));
     EXPECT_EQ(wilg, (QStringList{"10:00=50", "10:20=52", "10:30=70", "10:50=54"}));
     EXPECT_TRUE(wilgDostepna);
-    EXPECT_EQ(stat, QStringList{"Min temp: 3,0     Max temp: 6,0     Średnia temp: 4,5 Min wilg: 50     Max wilg: 70     Średnia wilg: 56 "});
+    // The humidity mean 56.5 shows as every half does: away from zero.
+    EXPECT_EQ(stat, QStringList{"Min temp: 3,0     Max temp: 6,0     Średnia temp: 4,5 Min wilg: 50     Max wilg: 70     Średnia wilg: 57 "});
     // Limits 2..8 widen the readings' range: 1..9, then a fifth more on top.
     EXPECT_DOUBLE_EQ(lmin, 1.0);
     EXPECT_DOUBLE_EQ(lmax, 9.0 + 0.2 * 8.0);
@@ -248,7 +249,7 @@ TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoTh
             auto px = [&o](const QDateTime& t) { return o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(t))); };
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25))));
             EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 20)));
-            EXPECT_EQ(o.Label5->text(), "3.0");
+            EXPECT_EQ(o.Label5->text(), "3,0");
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25, 1))));
             EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(11, 50))));

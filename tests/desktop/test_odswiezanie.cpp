@@ -180,7 +180,7 @@ TEST_F(Odswiezanie, StaryOdczytIDrzwiWPanelu) {
     d.Drzwi = true;
     d.PokazacDrzwi = true;
     w.AktualizujPoOdczycie(1, d, 0, 0, 0, 0, 0, 0, czasy(o(11, 0)), 0, false);
-    EXPECT_EQ(tekstPanelu(0, 1, 6), QStringLiteral("Brak danych od ") + QLocale().toString(o(11, 30), QLocale::ShortFormat));
+    EXPECT_EQ(tekstPanelu(0, 1, 6), "Brak danych od 2.03.2026 11:30:00");
     EXPECT_EQ(tekstPanelu(0, 1, 5), "Drzwi ");
     EXPECT_TRUE(kafel(w, 1)->Drzwi());
     EXPECT_TRUE(kafel(w, 1)->DDrzwi.widoczny);
