@@ -31,6 +31,12 @@ QDateTime podstawaWyswietlania(const QDateTime& t, const QDateTime& teraz) {
 
 bool minelo(const QDateTime& teraz, const QDateTime& od, int minuty) { return teraz >= od.addSecs(qint64(minuty) * 60); }
 
+// Now is later than the last good transmission plus the minutes; a sensor that never had one (its
+// time is empty, the zero date) is past any such moment.
+bool poTransmisji(const QDateTime& teraz, const QDateTime& ttr, int minuty) {
+    return !ttr.isValid() || teraz > ttr.addSecs(qint64(minuty) * 60);
+}
+
 bool naLiscie(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
 
 QString tekstCzasu(const QDateTime& t) { return FormatWyswietlania::dataCzas(t); }
@@ -143,7 +149,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
             k->setRamka2(true);
         }
         // 9.
-        k->setAlarmTrans(!wylaczony && kod_bledu != 0 && cz.ttr.isValid() && teraz > cz.ttr.addSecs(5 * 60));
+        k->setAlarmTrans(!wylaczony && kod_bledu != 0 && poTransmisji(teraz, cz.ttr, 5));
         // 10.
         k->FPokazywacDrzwi = d.PokazacDrzwi;
         k->FPokazywacDrzwi2 = d.PokazacDrzwi2;
@@ -215,7 +221,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
                 else
                     usun(0, nr, 15);
             }
-            if (!wylaczony && !dobry && cz.ttr.isValid() && teraz > cz.ttr.addSecs(60)) {
+            if (!wylaczony && !dobry && poTransmisji(teraz, cz.ttr, 1)) {
                 if (K > 0)
                     dodaj(K, 0, R, QStringLiteral("Brak komunikacji "), 4);
                 else
