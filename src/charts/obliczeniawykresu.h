@@ -43,16 +43,17 @@ struct Punkt {
 
 // Buckets of r consecutive points each give their lowest and highest value, the earlier of the two
 // first (the highest first only when it is strictly earlier); a value replaces a kept one only when
-// strictly higher or lower. A last, shorter bucket is drawn too, so the newest readings always show.
-// A point without a value belongs to its bucket but is never an extreme; a bucket without any value
-// leaves a gap. r below 2 keeps every point.
+// strictly higher or lower. A last, shorter bucket is drawn too: dropping it would hide up to r - 1 of
+// the newest readings (on a month's chart the last twenty minutes, an excursion among them) from the
+// operator, for at most two points more. A point without a value belongs to its bucket but is never
+// an extreme; a bucket without any value leaves a gap. r below 2 keeps every point.
 QVector<Punkt> Przerzedz(const QVector<Punkt>& punkty, int r);
 
-// Rows of a period and the screen width: the bucket size of thinning. Below twice the width every
-// row is drawn; above, buckets are large enough that there are at most `szerokosc` of them.
+// Rows of a period and the screen width: the bucket size of thinning, rows div width. Below twice the
+// width (a ratio below 2) every row is drawn.
 inline int Wspolczynnik(qint64 wiersze, int szerokosc) {
     if (szerokosc <= 0 || wiersze < 2 * qint64(szerokosc)) return 1;
-    return static_cast<int>((wiersze + szerokosc - 1) / szerokosc);
+    return static_cast<int>(wiersze / szerokosc);
 }
 
 struct Przedzial {

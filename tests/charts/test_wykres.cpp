@@ -133,8 +133,9 @@ TEST_F(Wykres, MonthIsThinnedToTwoPointsPerScreenColumn) {
             for (auto it = o.seria(0)->data()->constBegin(); it != o.seria(0)->data()->constEnd(); ++it) maks = std::max(maks, it->value);
         },
         QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59))));
-    EXPECT_EQ(punkty, 2 * ((ile + r - 1) / r));
-    EXPECT_LE(punkty, 2 * w);
+    // Buckets of rows div width, and the newest rows' shorter bucket.
+    EXPECT_EQ(r, ile / w);
+    EXPECT_EQ(punkty, 2 * (ile / r + (ile % r ? 1 : 0)));
     EXPECT_EQ(punktyWilg, punkty);
     EXPECT_DOUBLE_EQ(maks, 9.5);
 }
