@@ -253,12 +253,6 @@ void TMyThread::CzytajWszystkieCzujniki() {
         typ = uint8_t(r.typ);
         adres = r.adres;
         nr = r.numer;
-        alarm1 = r.alarm1;
-        alarm2 = r.alarm2;
-        alarm3 = r.alarm3;
-        alarm4 = r.alarm4;
-        prealarm1 = r.prealarm1;
-        prealarm2 = r.prealarm2;
         alarm1ak = r.alarm1ak;
         alarm2ak = r.alarm2ak;
         alarm1min = r.alarm1min;

@@ -273,7 +273,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
         else if (jestWartoscCzuj(d.temperatura))
             LabelWartosc1->setText(QString::number(FormatWyswietlania::zaokraglona(d.temperatura)));
-        LabelWartosc2->setText(d.wilg > 0 && d.wilg < 100 ? QString::number(int(d.wilg)) + QStringLiteral("%")
+        LabelWartosc2->setText(d.wilg > 0 && d.wilg < 100 ? QString::number(FormatWyswietlania::calosc(d.wilg)) + QStringLiteral("%")
                                                           : QStringLiteral("--"));
         LabelStatus->setText(QString::number(d.sygnal));
         break;
