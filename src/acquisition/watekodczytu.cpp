@@ -196,37 +196,7 @@ void TMyThread::WczytajListeAktywnych() {
         r.typ = typCzujnika;
         r.numer = I(q, "NR_CZUJNIKA");
         r.adresRsCzuj = I(q, "ADRESRS485");
-        r.temp = D(q, "OSTATNIA_T");
-        r.wilg = D(q, "OSTATNIA_H");
-        r.alarm1 = I(q, "ALARM1");
-        r.alarm2 = I(q, "ALARM2");
-        r.alarm3 = I(q, "DEADALARM1");
-        r.alarm4 = I(q, "DEADALARM2");
-        r.prealarm1 = I(q, "PREALARM1");
-        r.prealarm2 = I(q, "PREALARM2");
-        const int drzwi = I(q, "DRZWI");
-        r.pokazacDrzwi = drzwi & 1;
-        r.pokazacDrzwi2 = drzwi & 2;
-        const bool drzwiAktywne = I(q, "ALARM_DRZWI_AKTYWNY") != 0;
-        r.drzwi = drzwiAktywne && (drzwi & 1);
-        r.drzwi2 = drzwiAktywne && (drzwi & 2);
-        r.Typ_jednostki = I(q, "JEDN_TEMP");
-        r.Typ_jednostki2 = I(q, "JEDN_WILG");
-        const int sb = I(q, "SYGNAL_BATERIA");
-        r.sygnal_bateria_calosc = sb;
-        r.sygnal_bateria = uint8_t(sb & 0xFF);
-        r.sygnal = uint8_t((sb >> 8) & 0xFF);
-        r.bateria = uint8_t(sb & 0xFF);
-        r.ostatni_odczyt = T(q, "DATA_OST_ODCZ");
-        r.Czas_zmiany_prealarmu1 = T(q, "CZAS_ZMIANY_PREALARMUA1");
-        r.Czas_zmiany_prealarmu2 = T(q, "CZAS_ZMIANY_PREALARMUA2");
-        r.Czas_zmiany_alarmu = T(q, "CZAS_ZMIANY_ALARMU");
-        r.Czas_zmiany_alarmuA2 = T(q, "CZAS_ZMIANY_ALARMUA2");
-        r.Czas_zmiany_alarmuDRZ = T(q, "CZAS_ZMIANY_ALARMUDRZ");
-        r.Czas_zmiany_alarmuTR = T(q, "CZAS_ZMIANY_ALARMUTR");
-        r.Czas_zmiany_alarmuA3 = T(q, "CZAS_ZMIANY_DEADALARMUA1");
-        r.Czas_zmiany_alarmuA4 = T(q, "CZAS_ZMIANY_DEADALARMUA2");
-        r.czas_trwania_alarmu = I(q, "CZAS_TRWANIA_ALARMU");
+        StanZWiersza(q, r);
         r.alarm1ak = I(q, "ALARM_T_AKTYWNY");
         r.alarm2ak = I(q, "ALARM_H_AKTYWNY");
         r.alarm1min = D(q, "ALARM_T_MIN");
@@ -237,7 +207,6 @@ void TMyThread::WczytajListeAktywnych() {
         r.dataostatniegoodczytustrony = T(q, "DATA_REJ_W_CENTR");
         if (r.dataostatniegoodczytustrony > teraz) r.dataostatniegoodczytustrony = QDateTime();
         r.aktualnaStrona = I(q, "AKTUALNA_STRONA");
-        r.ostatni_blad = I(q, "BLEDNY_ZAPIS");
         r.ofset1 = I(q, "OFSETTEMP");
         r.ofset2 = I(q, "OFSETWILG");
         if (podl != 0) {
@@ -284,12 +253,6 @@ void TMyThread::CzytajWszystkieCzujniki() {
         typ = uint8_t(r.typ);
         adres = r.adres;
         nr = r.numer;
-        alarm1 = r.alarm1;
-        alarm2 = r.alarm2;
-        alarm3 = r.alarm3;
-        alarm4 = r.alarm4;
-        prealarm1 = r.prealarm1;
-        prealarm2 = r.prealarm2;
         alarm1ak = r.alarm1ak;
         alarm2ak = r.alarm2ak;
         alarm1min = r.alarm1min;
@@ -327,31 +290,6 @@ void TMyThread::CzytajWszystkieCzujniki() {
         d.czas_trwania_alarmu = r.czas_trwania_alarmu;
         DataKoncaFlash = r.koniecStronyFlash;
 
-        auto zRekordu = [&] {
-            d.temperatura = r.temp;
-            d.wilg = r.wilg;
-            d.Drzwi = r.drzwi;
-            d.Drzwi2 = r.drzwi2;
-            d.PokazacDrzwi = r.pokazacDrzwi;
-            d.PokazacDrzwi2 = r.pokazacDrzwi2;
-            d.typ_jednostki = uint8_t(r.Typ_jednostki);
-            d.typ_jednostki2 = uint8_t(r.Typ_jednostki2);
-            d.czas_odczytu = r.ostatni_odczyt;
-            d.sygnal_bateria = r.sygnal_bateria;
-            d.sygnal = r.sygnal;
-            d.bateria = r.bateria;
-            d.ile_rej = r.sygnal_bateria >> 4;
-            d.Diody = r.sygnal_bateria;
-            Czas_zmiany_prealarmu1 = r.Czas_zmiany_prealarmu1;
-            Czas_zmiany_prealarmu2 = r.Czas_zmiany_prealarmu2;
-            Czas_zmiany_alarmu = r.Czas_zmiany_alarmu;
-            Czas_zmiany_alarmuA2 = r.Czas_zmiany_alarmuA2;
-            Czas_zmiany_alarmuDRZ = r.Czas_zmiany_alarmuDRZ;
-            Czas_zmiany_alarmuTR = r.Czas_zmiany_alarmuTR;
-            Czas_zmiany_alarmuA3 = r.Czas_zmiany_alarmuA3;
-            Czas_zmiany_alarmuA4 = r.Czas_zmiany_alarmuA4;
-            ostatni_blad = r.ostatni_blad;
-        };
 
         if (TrybPracy == 1) {
             Pauza(UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs);
@@ -359,7 +297,7 @@ void TMyThread::CzytajWszystkieCzujniki() {
             if (r.typ == 29) {
                 // Vehicle logger: the tile shows the stored state; then its recorder's current
                 // record number.
-                zRekordu();
+                PrzejmijStan(r);
                 d.typ_jednostki2 = 2;
                 blad = 0;
                 PokazStanCzujnika();
@@ -374,7 +312,7 @@ void TMyThread::CzytajWszystkieCzujniki() {
             if (Koniec()) break;
             if (r.typ == 10) CzytajRejestracjeKRD();
         } else if (TrybPracy == 2) {
-            zRekordu();
+            PrzejmijStan(r);
             PokazStanCzujnika();
         }
     }
@@ -680,6 +618,81 @@ void TMyThread::WczytajDaneCzujnika() {
     if (typ == 29) typ = 0;  // a vehicle logger is not read on its own
 }
 
+void TMyThread::StanZWiersza(const ZapytanieBazy& q, TDaneCzujnikaWatku& r) {
+    r.temp = D(q, "OSTATNIA_T");
+    r.wilg = D(q, "OSTATNIA_H");
+    r.alarm1 = I(q, "ALARM1");
+    r.alarm2 = I(q, "ALARM2");
+    r.alarm3 = I(q, "DEADALARM1");
+    r.alarm4 = I(q, "DEADALARM2");
+    r.prealarm1 = I(q, "PREALARM1");
+    r.prealarm2 = I(q, "PREALARM2");
+    const int drzwi = I(q, "DRZWI");
+    r.pokazacDrzwi = drzwi & 1;
+    r.pokazacDrzwi2 = drzwi & 2;
+    // The door alarm flags count only while the door alarm is switched on.
+    const bool drzwiAktywne = I(q, "ALARM_DRZWI_AKTYWNY") == 1;
+    r.drzwi = drzwiAktywne && (drzwi & 1);
+    r.drzwi2 = drzwiAktywne && (drzwi & 2);
+    r.Typ_jednostki = I(q, "JEDN_TEMP");
+    r.Typ_jednostki2 = I(q, "JEDN_WILG");
+    const int sb = I(q, "SYGNAL_BATERIA");
+    r.sygnal_bateria_calosc = sb;
+    r.sygnal_bateria = uint8_t(sb & 0xFF);
+    r.sygnal = uint8_t((sb >> 8) & 0xFF);
+    r.bateria = uint8_t(sb & 0xFF);
+    r.ostatni_odczyt = T(q, "DATA_OST_ODCZ");
+    r.Czas_zmiany_prealarmu1 = T(q, "CZAS_ZMIANY_PREALARMUA1");
+    r.Czas_zmiany_prealarmu2 = T(q, "CZAS_ZMIANY_PREALARMUA2");
+    r.Czas_zmiany_alarmu = T(q, "CZAS_ZMIANY_ALARMU");
+    r.Czas_zmiany_alarmuA2 = T(q, "CZAS_ZMIANY_ALARMUA2");
+    r.Czas_zmiany_alarmuDRZ = T(q, "CZAS_ZMIANY_ALARMUDRZ");
+    r.Czas_zmiany_alarmuTR = T(q, "CZAS_ZMIANY_ALARMUTR");
+    r.Czas_zmiany_alarmuA3 = T(q, "CZAS_ZMIANY_DEADALARMUA1");
+    r.Czas_zmiany_alarmuA4 = T(q, "CZAS_ZMIANY_DEADALARMUA2");
+    r.czas_trwania_alarmu = I(q, "CZAS_TRWANIA_ALARMU");
+    r.czas_zwloki_prealarm = I(q, "CZAS_TRWANIA_PREALARMU");
+    r.czas_zwloki_deadalarm = I(q, "CZAS_TRWANIA_DEADALARMU");
+    r.ostatni_blad = I(q, "BLEDNY_ZAPIS");
+}
+
+void TMyThread::PrzejmijStan(const TDaneCzujnikaWatku& r) {
+    d.temperatura = r.temp;
+    d.wilg = r.wilg;
+    alarm1 = r.alarm1;
+    alarm2 = r.alarm2;
+    alarm3 = r.alarm3;
+    alarm4 = r.alarm4;
+    prealarm1 = r.prealarm1;
+    prealarm2 = r.prealarm2;
+    d.Drzwi = r.drzwi;
+    d.Drzwi2 = r.drzwi2;
+    d.PokazacDrzwi = r.pokazacDrzwi;
+    d.PokazacDrzwi2 = r.pokazacDrzwi2;
+    d.typ_jednostki = uint8_t(r.Typ_jednostki);
+    d.typ_jednostki2 = uint8_t(r.Typ_jednostki2);
+    d.czas_odczytu = r.ostatni_odczyt;
+    d.sygnal_bateria = r.sygnal_bateria;
+    d.sygnal = r.sygnal;
+    d.bateria = r.bateria;
+    // The relays and the records pending come from the whole stored value, as in the tile's fill.
+    d.Diody = r.sygnal_bateria_calosc;
+    d.ile_rej = r.sygnal_bateria_calosc >> 4;
+    // Every delay of this sensor: the reading is reused from sensor to sensor.
+    d.czas_trwania_alarmu = r.czas_trwania_alarmu;
+    d.czas_zwloki_prealarm = r.czas_zwloki_prealarm;
+    d.czas_zwloki_deadalarm = r.czas_zwloki_deadalarm;
+    Czas_zmiany_prealarmu1 = r.Czas_zmiany_prealarmu1;
+    Czas_zmiany_prealarmu2 = r.Czas_zmiany_prealarmu2;
+    Czas_zmiany_alarmu = r.Czas_zmiany_alarmu;
+    Czas_zmiany_alarmuA2 = r.Czas_zmiany_alarmuA2;
+    Czas_zmiany_alarmuDRZ = r.Czas_zmiany_alarmuDRZ;
+    Czas_zmiany_alarmuTR = r.Czas_zmiany_alarmuTR;
+    Czas_zmiany_alarmuA3 = r.Czas_zmiany_alarmuA3;
+    Czas_zmiany_alarmuA4 = r.Czas_zmiany_alarmuA4;
+    ostatni_blad = r.ostatni_blad;
+}
+
 void TMyThread::WczytajStanZBazy() {
     auto& q = dm->qDaneCzujnika;
     q.zamknij();
@@ -689,43 +702,8 @@ void TMyThread::WczytajStanZBazy() {
         q.zamknij();
         return;
     }
-    d.temperatura = D(q, "OSTATNIA_T");
-    d.wilg = D(q, "OSTATNIA_H");
-    alarm1 = I(q, "ALARM1");
-    alarm2 = I(q, "ALARM2");
-    alarm3 = I(q, "DEADALARM1");
-    alarm4 = I(q, "DEADALARM2");
-    prealarm1 = I(q, "PREALARM1");
-    prealarm2 = I(q, "PREALARM2");
-    const int drzwi = I(q, "DRZWI");
-    d.Drzwi = drzwi & 1;
-    d.Drzwi2 = drzwi & 2;
-    d.typ_jednostki = uint8_t(I(q, "JEDN_TEMP"));
-    d.typ_jednostki2 = uint8_t(I(q, "JEDN_WILG"));
-    d.czas_odczytu = T(q, "DATA_OST_ODCZ");
-    const int sb = I(q, "SYGNAL_BATERIA");
-    d.sygnal_bateria = uint8_t(sb & 0xFF);
-    d.Diody = sb;
-    d.ile_rej = sb >> 4;
-    d.sygnal = uint8_t((sb >> 8) & 0xFF);
-    d.bateria = uint8_t(sb & 0xFF);
-    Czas_zmiany_alarmu = T(q, "CZAS_ZMIANY_ALARMU");
-    Czas_zmiany_alarmuA2 = T(q, "CZAS_ZMIANY_ALARMUA2");
-    Czas_zmiany_alarmuDRZ = T(q, "CZAS_ZMIANY_ALARMUDRZ");
-    Czas_zmiany_alarmuTR = T(q, "CZAS_ZMIANY_ALARMUTR");
-    Czas_zmiany_alarmuA3 = T(q, "CZAS_ZMIANY_DEADALARMUA1");
-    Czas_zmiany_alarmuA4 = T(q, "CZAS_ZMIANY_DEADALARMUA2");
-    Czas_zmiany_prealarmu1 = T(q, "CZAS_ZMIANY_PREALARMUA1");
-    Czas_zmiany_prealarmu2 = T(q, "CZAS_ZMIANY_PREALARMUA2");
-    ostatni_blad = I(q, "BLEDNY_ZAPIS");
-    d.czas_trwania_alarmu = I(q, "CZAS_TRWANIA_ALARMU");
-    d.czas_zwloki_prealarm = I(q, "CZAS_TRWANIA_PREALARMU");
-    d.czas_zwloki_deadalarm = I(q, "CZAS_TRWANIA_DEADALARMU");
-    d.PokazacDrzwi = drzwi & 1;
-    d.PokazacDrzwi2 = drzwi & 2;
-    if (I(q, "ALARM_DRZWI_AKTYWNY") != 1) {
-        d.Drzwi = false;
-        d.Drzwi2 = false;
-    }
+    TDaneCzujnikaWatku r;
+    StanZWiersza(q, r);
     q.zamknij();
+    PrzejmijStan(r);
 }

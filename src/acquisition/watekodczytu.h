@@ -63,7 +63,7 @@ struct TDaneCzujnikaWatku {
     QDateTime czas_od_ktorego;
     QDateTime Czas_zmiany_prealarmu1, Czas_zmiany_prealarmu2, Czas_zmiany_alarmu, Czas_zmiany_alarmuA2,
         Czas_zmiany_alarmuDRZ, Czas_zmiany_alarmuTR, Czas_zmiany_alarmuA3, Czas_zmiany_alarmuA4;
-    int czas_trwania_alarmu = 0;
+    int czas_trwania_alarmu = 0, czas_zwloki_prealarm = 0, czas_zwloki_deadalarm = 0;
     int alarm1ak = 0, alarm2ak = 0;
     double alarm1min = 0, alarm2min = 0, alarm1max = 0, alarm2max = 0;
     int ostatniastrona = 0;
@@ -142,6 +142,12 @@ private:
     void CzytajBiezacyCzujnik();
     void WczytajDaneCzujnika();
     void WczytajStanZBazy();
+    // The stored state of a sensor from its CZUJNIKI row: last values, alarm states and their change
+    // times, the three delays, doors, signal and battery, the last result. One reading of the row for
+    // the cycle's list and for a single sensor, so both hand the same state on.
+    static void StanZWiersza(const ZapytanieBazy& q, TDaneCzujnikaWatku& r);
+    // Puts a stored state into the reading handed over (d), the alarm states and the change times.
+    void PrzejmijStan(const TDaneCzujnikaWatku& r);
     void Czysc() { ListaAk.clear(); }
     void ZapiszOstatniOdczyt();
     void PokazStanCzujnika();

@@ -26,7 +26,12 @@ QDateTime czasSciany(qint64 ms) {
     return QDateTime(QDate::fromJulianDay(dzien + DzienEpoki), QTime::fromMSecsSinceStartOfDay(static_cast<int>(reszta)));
 }
 
-QString Liczba1(double v) { return FormatWyswietlania::jezyk().toString(v, 'f', 1); }
+void Statystyka::dodaj(double v) {
+    ++ile;
+    setne += double(FormatWyswietlania::setne(v));
+    maks = std::max(maks, v);
+    min = std::min(min, v);
+}
 
 qint64 msOsi(double x) { return std::llround(x * 1000.0); }
 
@@ -107,7 +112,7 @@ qint64 CzasOtwarcia(const QVector<Punkt>& probki) {
     return suma;
 }
 
-int ProcentZaokraglony(double ulamek) { return static_cast<int>(std::nearbyint(ulamek * 100.0)); }
+int ProcentZaokraglony(double ulamek) { return static_cast<int>(FormatWyswietlania::zaokraglona(ulamek * 100.0)); }
 
 QByteArray ZapiszUstawienia(const UstawieniaWidoku& u) {
     QByteArray r(12, '\0');

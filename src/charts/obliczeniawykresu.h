@@ -16,8 +16,16 @@ namespace Wykresy {
 
 // A colour kept as a Windows colour number (red in the low byte), for painting.
 inline QColor KolorWindows(unsigned kod) { return QColor(kod & 0xFF, (kod >> 8) & 0xFF, (kod >> 16) & 0xFF); }
-// A value with one decimal and the locale's separator (the charts' statistics).
-QString Liczba1(double v);
+// Count, sum, maximum and minimum of a series' values, for the statistics line and the legend. The sum
+// is kept in whole hundredths (the stored decimal's unit), so it is exact and the mean is rounded once,
+// by the display format, from the true mean of the stored values.
+struct Statystyka {
+    int ile = 0;
+    double setne = 0;
+    double maks = -10000, min = 10000;
+    void dodaj(double v);
+    double srednia() const { return setne / ile / 100; }
+};
 
 // Milliseconds of a stored (wall-clock) time counted as if the clock never changed for daylight
 // saving: the time axis then shows every stored hour once.
@@ -35,16 +43,17 @@ struct Punkt {
 
 // Buckets of r consecutive points each give their lowest and highest value, the earlier of the two
 // first (the highest first only when it is strictly earlier); a value replaces a kept one only when
-// strictly higher or lower. A last, shorter bucket is drawn too, so the newest readings always show.
-// A point without a value belongs to its bucket but is never an extreme; a bucket without any value
-// leaves a gap. r below 2 keeps every point.
+// strictly higher or lower. A last, shorter bucket is drawn too: dropping it would hide up to r - 1 of
+// the newest readings (on a month's chart the last twenty minutes, an excursion among them) from the
+// operator, for at most two points more. A point without a value belongs to its bucket but is never
+// an extreme; a bucket without any value leaves a gap. r below 2 keeps every point.
 QVector<Punkt> Przerzedz(const QVector<Punkt>& punkty, int r);
 
-// Rows of a period and the screen width: the bucket size of thinning. Below twice the width every
-// row is drawn; above, buckets are large enough that there are at most `szerokosc` of them.
+// Rows of a period and the screen width: the bucket size of thinning, rows div width. Below twice the
+// width (a ratio below 2) every row is drawn.
 inline int Wspolczynnik(qint64 wiersze, int szerokosc) {
     if (szerokosc <= 0 || wiersze < 2 * qint64(szerokosc)) return 1;
-    return static_cast<int>((wiersze + szerokosc - 1) / szerokosc);
+    return static_cast<int>(wiersze / szerokosc);
 }
 
 struct Przedzial {
@@ -66,7 +75,7 @@ PoziomyPasm Poziomy(double minimum, double maksimum);
 // Time the door stood open: samples in time order, a value rounding (halves to even) to 1 opens, to 0
 // closes; a door still open at the end counts up to the last sample.
 qint64 CzasOtwarcia(const QVector<Punkt>& probki);
-// Whole per cent (halves to even).
+// Whole per cent, rounded as every shown number is (FormatWyswietlania).
 int ProcentZaokraglony(double ulamek);
 
 // The view settings of one sensor's chart.

@@ -386,10 +386,7 @@ bool TFWykres::WczytajDane() {
         if (w.wTemp) {
             temp.append({w.ms, w.temp});
             if (!std::isnan(w.temp)) {
-                ++statTemp.ile;
-                statTemp.suma += w.temp;
-                statTemp.maks = std::max(statTemp.maks, w.temp);
-                statTemp.min = std::min(statTemp.min, w.temp);
+                statTemp.dodaj(w.temp);
                 mint = saT ? std::min(mint, w.temp) : w.temp;
                 maxt = saT ? std::max(maxt, w.temp) : w.temp;
                 saT = true;
@@ -397,10 +394,7 @@ bool TFWykres::WczytajDane() {
         }
         if (!std::isnan(w.wilg)) {
             wilg.append({w.ms, w.wilg});
-            ++statWilg.ile;
-            statWilg.suma += w.wilg;
-            statWilg.maks = std::max(statWilg.maks, w.wilg);
-            statWilg.min = std::min(statWilg.min, w.wilg);
+            statWilg.dodaj(w.wilg);
         }
         if (!std::isnan(w.wilg) || w.wilg200) {
             const double h = w.wilg200 ? 200.0 : w.wilg;
@@ -642,14 +636,14 @@ void TFWykres::ustawTekstStatystyki(qint64 F, qint64 L) {
             t = QStringLiteral("Otwarcie drzwi: %1 %     Zamknięcie drzwi: %2 %").arg(P).arg(100 - P);
         }
     } else {
+        using FormatWyswietlania::liczba;
         if (statTemp.maks > -10000) {
-            t = QStringLiteral("Min temp: ") + Liczba1(statTemp.min) + QStringLiteral("     Max temp: ") + Liczba1(statTemp.maks) + QStringLiteral("     ");
-            if (statTemp.ile > 0) t += QStringLiteral("Średnia temp: ") + Liczba1(statTemp.suma / statTemp.ile) + QStringLiteral(" ");
+            t = QStringLiteral("Min temp: ") + liczba(statTemp.min, 1) + QStringLiteral("     Max temp: ") + liczba(statTemp.maks, 1) + QStringLiteral("     ");
+            if (statTemp.ile > 0) t += QStringLiteral("Średnia temp: ") + liczba(statTemp.srednia(), 1) + QStringLiteral(" ");
         }
         if (statWilg.maks > -10000) {
-            auto d = [](double v) { return QString::number(static_cast<qint64>(std::nearbyint(v))); };
-            t += QStringLiteral("Min wilg: ") + d(statWilg.min) + QStringLiteral("     Max wilg: ") + d(statWilg.maks) + QStringLiteral("     ");
-            if (statWilg.ile > 0) t += QStringLiteral("Średnia wilg: ") + d(statWilg.suma / statWilg.ile) + QStringLiteral(" ");
+            t += QStringLiteral("Min wilg: ") + liczba(statWilg.min, 0) + QStringLiteral("     Max wilg: ") + liczba(statWilg.maks, 0) + QStringLiteral("     ");
+            if (statWilg.ile > 0) t += QStringLiteral("Średnia wilg: ") + liczba(statWilg.srednia(), 0) + QStringLiteral(" ");
         }
     }
     LabelMaxsrednie->setText(t);

@@ -68,11 +68,7 @@ public:
     QVector<Wykresy::Przedzial> memDostawy;
 
     // Statistics of the last load (also shown in LabelMaxsrednie).
-    struct Statystyka {
-        int ile = 0;
-        double suma = 0, maks = -10000, min = 10000;
-    };
-    Statystyka statTemp, statWilg;
+    Wykresy::Statystyka statTemp, statWilg;
     qint64 czasOtwarciaMs = 0;
 
     // ---- controls ----

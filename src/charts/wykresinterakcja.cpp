@@ -175,7 +175,7 @@ QString TFWykres::tekstCzasu() const { return Label6->text(); }
 void TFWykres::Wyliczlinie(double xPiksel) {
     try {
         const qint64 kursor = msOsi(DBChart1->xAxis->pixelToCoord(xPiksel));
-        auto tekst = [](double v) { return std::isnan(v) ? QString() : QString::asprintf("%.1f", v); };
+        auto tekst = [](double v) { return FormatWyswietlania::liczba(v, 1); };
         if (CheckBox4->isChecked()) {
             double v = 0;
             if (const auto t = szukaj(false, kursor, v)) {
@@ -251,8 +251,8 @@ void TFWykres::UstawSpinacz() {
     const int y = static_cast<int>(temp ? DBChart1->yAxis->coordToPixel(spinaczTemp) : DBChart1->yAxis2->coordToPixel(spinaczWilg)) + 5;
     if (y < 0 || y > DBChart1->axisRect()->rect().bottom()) return;
     QStringList linie{QStringLiteral(" ") + FormatWyswietlania::dataCzas(spinaczData)};
-    if (temp) linie << QStringLiteral(" ") + QString::asprintf("%.1f", spinaczTemp) + SufiksJednostki(jedn1);
-    if (wilg) linie << QStringLiteral(" ") + QString::asprintf("%.1f", spinaczWilg) + SufiksJednostki(jedn2);
+    if (temp) linie << QStringLiteral(" ") + FormatWyswietlania::liczba(spinaczTemp, 1) + SufiksJednostki(jedn1);
+    if (wilg) linie << QStringLiteral(" ") + FormatWyswietlania::liczba(spinaczWilg, 1) + SufiksJednostki(jedn2);
     Memo1->setPlainText(linie.join(QLatin1Char('\n')));
     panelmemo->resize(panelmemo->width(), temp && wilg ? 43 : 30);
     int lewo = x;

@@ -129,17 +129,13 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
         qtmp.zamknij();
         QVector<double> x, y;
         QVector<Punkt> probki;
-        int ile = 0;
-        double suma = 0, maks = -10000, min = 10000;
+        Statystyka stat;
         // One sensor's readings in time order, along its key.
         CzytajWiersze(t, QByteArrayLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = ? and temp > -400 "
                                            "and czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu"),
                       {czujniki[i], data1, data2}, [&](const WierszOdczytu& r) {
                           const double v = r.v1;
-                          ++ile;
-                          suma += v;
-                          maks = std::max(maks, v);
-                          min = std::min(min, v);
+                          stat.dodaj(v);
                           if (typ == 31) probki.append({r.ms, v});
                           x.append(xOsi(r.ms));
                           y.append(v);
@@ -147,8 +143,8 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
                       });
         g->setData(x, y, true);
         if (!x.isEmpty()) {
-            maksWszystkich = std::max(maksWszystkich, maks);
-            minWszystkich = std::min(minWszystkich, min);
+            maksWszystkich = std::max(maksWszystkich, stat.maks);
+            minWszystkich = std::min(minWszystkich, stat.min);
         }
         QString tytul = nazwy[i];
         if (typ == 31) {
@@ -156,9 +152,10 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
                 tytul += QStringLiteral(" ON: ") +
                          QString::number(ProcentZaokraglony(double(CzasOtwarcia(probki)) / double(probki.last().ms - probki.first().ms))) +
                          QStringLiteral(" %");
-        } else if (maks > -10000) {
-            tytul += QStringLiteral(" Max: ") + Liczba1(maks) + QStringLiteral(" Min: ") + Liczba1(min) + QStringLiteral("  ");
-            if (ile > 0) tytul += QStringLiteral("Avg: ") + Liczba1(suma / ile) + QStringLiteral(" ");
+        } else if (stat.maks > -10000) {
+            using FormatWyswietlania::liczba;
+            tytul += QStringLiteral(" Max: ") + liczba(stat.maks, 1) + QStringLiteral(" Min: ") + liczba(stat.min, 1) + QStringLiteral("  ");
+            if (stat.ile > 0) tytul += QStringLiteral("Avg: ") + liczba(stat.srednia(), 1) + QStringLiteral(" ");
         }
         g->setName(tytul);
     }

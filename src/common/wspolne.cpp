@@ -151,9 +151,6 @@ QString ZeroJednostki(int kod) {
     }
 }
 
-QString SformatujWartosc(double wartosc, int kod) {
-    return QString::number(wartosc, 'f', miejscaJednostki(kod));
-}
 
 void NazwaDnia(int dzien, QString& wynik) {
     static const char* const nazwy[] = {"Poniedziałek", "Wtorek", "Środa", "Czwartek",

@@ -31,8 +31,6 @@ QString NazwaJednostki(int kod, bool krotka);
 QString SufiksJednostki(int kod);
 QString FormatJednostki(int kod);
 QString ZeroJednostki(int kod);
-// Formats a value in the display format of its unit ("%1.1f" and the like).
-QString SformatujWartosc(double wartosc, int kod);
 
 // Day name for 0 (Monday) to 6; any other value leaves the output unchanged.
 void NazwaDnia(int dzien, QString& wynik);

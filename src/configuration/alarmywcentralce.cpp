@@ -1,7 +1,7 @@
 #include "alarmywcentralce.h"
 
 #include "dmbazy.h"
-#include "edycjeliczbowe.h"
+#include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
 
@@ -50,17 +50,14 @@ void TFUstawieniaAlarmowcentr::Wypelnij(const TUstawieniaAlarmowCentralki& t, in
     const char* const naglowki[8] = {"Nazwa", "Aktywne", "Próg dolny Temperatura", "Próg górny Temperatura",
                                      "Aktywne", "Próg dolny Wilgotność", "Próg górny Wilgotność", "Opóźnienie"};
     for (int k = 0; k < 8; ++k) ustaw(0, k, QString::fromUtf8(naglowki[k]));
-    const QLocale l = EdycjaLiczbowa::lokalizacja();
-    const auto wilgotnosc = [&](double v) {
-        return calkowite ? QString::number(std::lround(v)) : l.toString(v, 'f', 1);
-    };
+    const auto wilgotnosc = [&](double v) { return FormatWyswietlania::liczba(v, calkowite ? 0 : 1); };
     for (int k = 1; k <= IloscAlarmowCentralki; ++k) {
         const WpisAlarmuCentralki& w = t[size_t(k - 1)];
         const QString nazwa = nazwaCzujnikaAlarmu(nrCentralki, w.nr_czujnika);
         ustaw(k, 0, nazwa.isEmpty() ? QString::number(k) : nazwa);
         ustaw(k, 1, QString::number(w.alarmT));
-        ustaw(k, 2, l.toString(w.tMin, 'f', 1));
-        ustaw(k, 3, l.toString(w.tMax, 'f', 1));
+        ustaw(k, 2, FormatWyswietlania::liczba(w.tMin, 1));
+        ustaw(k, 3, FormatWyswietlania::liczba(w.tMax, 1));
         ustaw(k, 4, QString::number(w.alarmH));
         ustaw(k, 5, wilgotnosc(w.hMin));
         ustaw(k, 6, wilgotnosc(w.hMax));

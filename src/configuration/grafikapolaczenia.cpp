@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
@@ -206,7 +207,7 @@ void TFgrafikapolaczenia::Wczytaj(const TWezlySieci& wezly) {
             } else {
                 o->zasieg = (c.sygnal >> 5) & 7;
                 o->noweRadio = false;
-                o->opisprocent->setText(QString::number(std::lround(o->zasieg / 7.0 * 100)) + QLatin1Char('%'));
+                o->opisprocent->setText(QString::number(FormatWyswietlania::zaokraglona(o->zasieg / 7.0 * 100)) + QLatin1Char('%'));
             }
             o->widok->setToolTip(c.nazwa);
             o->opis->setText(QString::number(w.nr));

@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "kalibracjaklempo.h"
 #include "komendyklempos.h"
 #include "komunikaty.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr double BrakOdczytuKlempo = -100000;
 constexpr double NieudanyOdczytKlempo = -1000;
 
-QString zJednymMiejscem(double v) { return QString::asprintf("%.1f", v); }
+QString zJednymMiejscem(double v) { return FormatWyswietlania::liczba(v, 1); }
 
 QDoubleSpinBox* poleWzorca(QWidget* r, double start) {
     auto* e = new QDoubleSpinBox(r);
@@ -210,7 +211,7 @@ void TfKalibracja::OdczytBiezacy() {
         wilgotnosc = k.wilg;
         roznica = WzorzecT->value() - temp;
         Odchylka->setText(zJednymMiejscem(roznica));
-        BiezacaWilgotnosc->setText(wilgotnosc < 0 ? QStringLiteral(".") : QString::asprintf("%.0f", wilgotnosc));
+        BiezacaWilgotnosc->setText(wilgotnosc < 0 ? QStringLiteral(".") : FormatWyswietlania::liczba(wilgotnosc, 0));
     }
     ZKorekta->setText(bez > BrakOdczytuKlempo ? zJednymMiejscem(temp) : QStringLiteral("."));
     BezKorekty->setText(bez == NieudanyOdczytKlempo || bez == BrakOdczytuKlempo ? QStringLiteral(".") : zJednymMiejscem(bez));

@@ -3,6 +3,7 @@
 // shot and re-armed after each read.
 
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komendyferox.h"
 #include "komendykrd.h"
 #include "komendyqvdl.h"
@@ -27,7 +28,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSpinBox>
 #include <QTimer>
 #include <cmath>
@@ -36,7 +36,7 @@ namespace {
 bool jestWartoscCzuj(double v) { return v > Wartosci::BrakKomunikacji; }
 
 // "%.1f" with the workstation's decimal separator.
-QString f1Czuj(double v) { return QLocale().toString(v, 'f', 1); }
+QString f1Czuj(double v) { return FormatWyswietlania::liczba(v, 1); }
 
 QString wilgotnoscCzuj(double h) { return h > 0 && h < 110 ? f1Czuj(h) + QStringLiteral(" %") : QStringLiteral("- -"); }
 }  // namespace
@@ -231,7 +231,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
         else if (jestWartoscCzuj(d.temperatura))
-            LabelWartosc1->setText(QString::asprintf("%d", int(std::lround(d.temperatura))));
+            LabelWartosc1->setText(QString::number(FormatWyswietlania::zaokraglona(d.temperatura)));
         LabelStatus->setText(QString::asprintf("S: %.2x", d.status));
         break;
     case 15: {
@@ -254,7 +254,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         else if (w >= 2000)
             LabelWartosc1->setText(QStringLiteral("--"));
         else
-            LabelWartosc1->setText(QLocale().toString(w / 10.0, 'f', 1));
+            LabelWartosc1->setText(FormatWyswietlania::liczba(w / 10.0, 1));
         break;
     }
     case 18:
@@ -272,8 +272,8 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
         else if (jestWartoscCzuj(d.temperatura))
-            LabelWartosc1->setText(QString::asprintf("%d", int(std::lround(d.temperatura))));
-        LabelWartosc2->setText(d.wilg > 0 && d.wilg < 100 ? QString::number(int(d.wilg)) + QStringLiteral("%")
+            LabelWartosc1->setText(QString::number(FormatWyswietlania::zaokraglona(d.temperatura)));
+        LabelWartosc2->setText(d.wilg > 0 && d.wilg < 100 ? QString::number(FormatWyswietlania::calosc(d.wilg)) + QStringLiteral("%")
                                                           : QStringLiteral("--"));
         LabelStatus->setText(QString::number(d.sygnal));
         break;
@@ -283,7 +283,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             LabelWartosc1->setText(QStringLiteral("--"));
             break;
         }
-        LabelWartosc1->setText(QLocale().toString(d.temperatura, 'f', 1) + QStringLiteral("%"));
+        LabelWartosc1->setText(FormatWyswietlania::liczba(d.temperatura, 1) + QStringLiteral("%"));
         break;
     case 24:
     case 25:

@@ -4,6 +4,7 @@
 // device has it.
 
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
@@ -652,8 +653,8 @@ void TFkonfigCzujnik::WyslijOfsety() {
         PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
         return;
     }
-    zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + QString::asprintf("%1.1f", ofT) +
-                            QStringLiteral(" H: ") + QString::asprintf("%1.1f", ofH));
+    zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +
+                            QStringLiteral(" H: ") + FormatWyswietlania::liczba(ofH, 1));
     if (NumerWBazie > 0)
         wykonajZapisCzuj(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
                                     "nr_czujnika = :NR"),

@@ -1,6 +1,6 @@
 #include "statuskabla.h"
 
-#include "edycjeliczbowe.h"
+#include "formatwyswietlania.h"
 #include "komunikaty.h"
 
 #include <QHeaderView>
@@ -35,7 +35,7 @@ TFstatusKabel::TFstatusKabel(QWidget* rodzic) : QDialog(rodzic) {
 void TFstatusKabel::Wypelnij(const QByteArray& odp) {
     auto ustaw = [&](int w, int k, const QString& t) { StringGrid1->setItem(w, k, new QTableWidgetItem(t)); };
     ustaw(0, 0, QStringLiteral("Wersja programu"));
-    ustaw(0, 1, EdycjaLiczbowa::lokalizacja().toString(bajtStatusu(odp, BajtWersjiQVDL) / 100.0, 'f', 2));
+    ustaw(0, 1, FormatWyswietlania::liczba(bajtStatusu(odp, BajtWersjiQVDL) / 100.0, 2));
     for (int n = 1; n <= 32; ++n) {
         const int o = PierwszyLicznikQVDL + 4 * (n - 1);
         const uint32_t v = bajtStatusu(odp, o) << 24 | bajtStatusu(odp, o + 1) << 16 | bajtStatusu(odp, o + 2) << 8 | bajtStatusu(odp, o + 3);

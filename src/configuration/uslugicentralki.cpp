@@ -2,6 +2,7 @@
 // speed changes in the device, the memory image files and the Klempos synchronisation.
 
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komendyferox.h"
 #include "komendyrnq020.h"
 #include "komunikatniemodalny.h"
@@ -278,7 +279,7 @@ void TFKonfCentralka::SpeedButton13Click() {
             case 0: {
                 QByteArray odp;
                 ok = OdczytajRejestryQVDLPonow(odp, a, t) == Kod::OK && odp.size() >= 18;
-                if (ok) tekst = QString::asprintf("%2.2f", static_cast<uint8_t>(odp[17]) / 100.0);
+                if (ok) tekst = FormatWyswietlania::liczba(static_cast<uint8_t>(odp[17]) / 100.0, 2);
                 break;
             }
             case 1: {

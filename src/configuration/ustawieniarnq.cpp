@@ -1,7 +1,7 @@
 #include "ustawieniarnq.h"
 
 #include "dostepurzadzen.h"
-#include "edycjeliczbowe.h"
+#include "formatwyswietlania.h"
 #include "komunikacja.h"
 #include "komunikaty.h"
 #include "ponowrnq020.h"
@@ -164,12 +164,11 @@ void TFUstawieniaRNQ::CzytajDane() {
 
 void TFUstawieniaRNQ::Pokaz(const QByteArray& odp) {
     if (odp.size() < 3 + 2 * IloscRejestrowRNQ) return;
-    const QLocale l = EdycjaLiczbowa::lokalizacja();
     LabelCisnienie->setText(QStringLiteral("%1 hPa").arg(rejestrRNQZeZnakiem(odp, 0)));
     for (int p = 0; p < 3; ++p) {
         const int t = rejestrRNQZeZnakiem(odp, 10 + p);
         LabelTemperatura[size_t(p)]->setText(t >= BrakTemperatury ? QStringLiteral("---")
-                                                                  : l.toString(t / 10.0, 'f', 1) + QStringLiteral(" C"));
+                                                                  : FormatWyswietlania::liczba(t / 10.0, 1) + QStringLiteral(" C"));
         const uint32_t czas = uint32_t(rejestrRNQ(odp, 16 + 2 * p)) << 16 | uint32_t(rejestrRNQ(odp, 17 + 2 * p));
         LabelCzasPracy[size_t(p)]->setText(QString::number(czas));
     }

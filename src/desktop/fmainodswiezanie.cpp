@@ -7,6 +7,7 @@
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "oknopodglad2.h"
 #include "ponowidentyfikacja.h"
@@ -17,7 +18,6 @@
 #include "wspolne.h"
 #include "zegar.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -31,9 +31,15 @@ QDateTime podstawaWyswietlania(const QDateTime& t, const QDateTime& teraz) {
 
 bool minelo(const QDateTime& teraz, const QDateTime& od, int minuty) { return teraz >= od.addSecs(qint64(minuty) * 60); }
 
+// Now is later than the last good transmission plus the minutes; a sensor that never had one (its
+// time is empty, the zero date) is past any such moment.
+bool poTransmisji(const QDateTime& teraz, const QDateTime& ttr, int minuty) {
+    return !ttr.isValid() || teraz > ttr.addSecs(qint64(minuty) * 60);
+}
+
 bool naLiscie(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
 
-QString tekstCzasu(const QDateTime& t) { return QLocale().toString(t, QLocale::ShortFormat); }
+QString tekstCzasu(const QDateTime& t) { return FormatWyswietlania::dataCzas(t); }
 }  // namespace
 
 void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int alarm2, int prealarm1, int prealarm2,
@@ -143,7 +149,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
             k->setRamka2(true);
         }
         // 9.
-        k->setAlarmTrans(!wylaczony && kod_bledu != 0 && cz.ttr.isValid() && teraz > cz.ttr.addSecs(5 * 60));
+        k->setAlarmTrans(!wylaczony && kod_bledu != 0 && poTransmisji(teraz, cz.ttr, 5));
         // 10.
         k->FPokazywacDrzwi = d.PokazacDrzwi;
         k->FPokazywacDrzwi2 = d.PokazacDrzwi2;
@@ -191,7 +197,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
             const bool jestCzas = d.czas_odczytu.isValid();
             auto& dodaj = UslugiPulpitu::DodajPowiadomienie;
             auto& usun = UslugiPulpitu::UsunPowiadomienie;
-            const QString T = QLocale().toString(d.temperatura, 'f', 1);
+            const QString T = FormatWyswietlania::liczba(d.temperatura, 1);
             if (dobry && jestCzas) {
                 if (alarm1 > 0)
                     dodaj(0, nr, N, d.temperatura >= -100 ? QStringLiteral("Przekroczenie temperatury ") + T
@@ -203,7 +209,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
                                                          : QStringLiteral("Brak pomiaru temperatury"), 14);
                 else
                     usun(0, nr, 14);
-                const QString H = QString::number(static_cast<qint64>(std::nearbyint(d.wilg)));
+                const QString H = QString::number(FormatWyswietlania::zaokraglona(d.wilg));
                 if (alarm2 > 0)
                     dodaj(0, nr, N, d.wilg > 0 ? QString::fromUtf8("Przekroczenie wilgotności ") + H
                                                : QString::fromUtf8("Brak pomiaru wilgotności"), 3);
@@ -215,7 +221,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
                 else
                     usun(0, nr, 15);
             }
-            if (!wylaczony && !dobry && cz.ttr.isValid() && teraz > cz.ttr.addSecs(60)) {
+            if (!wylaczony && !dobry && poTransmisji(teraz, cz.ttr, 1)) {
                 if (K > 0)
                     dodaj(K, 0, R, QStringLiteral("Brak komunikacji "), 4);
                 else

@@ -1,13 +1,14 @@
 #include "oknopodglad2.h"
 
+#include "formatwyswietlania.h"
 #include "kolorytcolor.h"
 #include "wartoscikafelka.h"
 #include "wspolne.h"
 #include "zegar.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -247,7 +248,7 @@ void TOknoPodglad2::setWilgotnosc(double x) {
         if (v > 100)
             FLabelWilg.tekst = QStringLiteral("100");
         else if (v > 0)
-            FLabelWilg.tekst = QString::number(static_cast<qint64>(std::trunc(v)));
+            FLabelWilg.tekst = QString::number(FormatWyswietlania::calosc(v));
         else
             FLabelWilg.tekst.clear();  // no humidity below zero
         if (Ftypczujnika == 31) FLabelWilg.tekst.clear();
@@ -266,7 +267,7 @@ QString TOknoPodglad2::procentyWPodpowiedzi() const {
 void TOknoPodglad2::ustawPodpowiedz() {
     QString p = FnazwaCzujnika;
     if (Fstaryodczyt)
-        p = QStringLiteral("Data ostatniego odczytu:  ") + QLocale().toString(FDataOdczytu, QLocale::ShortFormat);
+        p = QStringLiteral("Data ostatniego odczytu:  ") + FormatWyswietlania::dataCzas(FDataOdczytu);
     if (Ftypczujnika == 5 || Ftypczujnika == 6) p += procentyWPodpowiedzi();
     podpowiedz_ = p;
     setToolTip(p);
@@ -510,6 +511,20 @@ void TOknoPodglad2::UstawMiganie(bool widoczne) {
 
 // ---- painting ----
 
+QFont TOknoPodglad2::czcionkaWartosci(const NapisKafelka& n) const {
+    QFont f = n.czcionka;
+    const int szerokosc = n.obszar.width();
+    if (n.tekst.isEmpty() || szerokosc <= 0 || f.pixelSize() <= 0) return f;
+    int px = f.pixelSize();
+    const int pelna = QFontMetrics(f).horizontalAdvance(n.tekst);
+    if (pelna <= szerokosc) return f;
+    // A first guess in proportion, then down a pixel at a time (widths do not scale exactly).
+    px = std::max(1, std::min(px - 1, px * szerokosc / pelna));
+    f.setPixelSize(px);
+    while (px > 1 && QFontMetrics(f).horizontalAdvance(n.tekst) > szerokosc) f.setPixelSize(--px);
+    return f;
+}
+
 void TOknoPodglad2::paintEvent(QPaintEvent* e) {
     TTransparentPanel::paintEvent(e);
     QPainter g(this);
@@ -520,11 +535,11 @@ void TOknoPodglad2::paintEvent(QPaintEvent* e) {
         else
             g.drawPixmap(o.obszar.topLeft(), o.obraz);
     };
-    const auto napis = [&](const NapisKafelka& n) {
+    const auto napis = [&](const NapisKafelka& n, bool wartosc = false) {
         if (!n.widoczny) return;
         if (!n.przezroczysty && n.tlo.isValid()) g.fillRect(n.obszar, n.tlo);
         if (n.tekst.isEmpty()) return;
-        g.setFont(n.czcionka);
+        g.setFont(wartosc ? czcionkaWartosci(n) : n.czcionka);
         g.setPen(n.kolor);
         g.drawText(n.obszar, int(n.wyrownanie), n.tekst);
     };
@@ -551,8 +566,8 @@ void TOknoPodglad2::paintEvent(QPaintEvent* e) {
     obraz(FTloDol);
     obraz(FwilgotnoscImg);
     napis(FLabelnazwa);
-    napis(FLabelTemp);
-    napis(FLabelWilg);
+    napis(FLabelTemp, true);
+    napis(FLabelWilg, true);
     napis(FLabelTempJedn);
     napis(FLabelWilgJedn);
     obraz(FZasiegProgressImg);

@@ -132,6 +132,10 @@ public:
     // Blinking of the alarm signalling: hides (false) or shows (true) the value labels of the channels
     // in alarm or pre-alarm; the other labels stay as they are.
     void UstawMiganie(bool widoczne);
+    // The font a value label is drawn with: the look's size, or smaller until the whole text fits the
+    // label's width. A value is right-aligned in a label that starts at the tile's left edge, so a text
+    // wider than the label would lose its leading digits ("5m3/h" for 12.5 m3/h).
+    QFont czcionkaWartosci(const NapisKafelka& napis) const;
 
     // ---- public fields ----
     int nr_czujnika = 0;

@@ -1,6 +1,6 @@
 #include "wartoscikafelka.h"
 
-#include "edycjeliczbowe.h"
+#include "formatwyswietlania.h"
 
 #include <cfenv>
 #include <cmath>
@@ -8,9 +8,7 @@
 
 namespace WartosciKafelka {
 namespace {
-QString stale(double x, int miejsca) { return EdycjaLiczbowa::lokalizacja().toString(x, 'f', miejsca); }
-
-QString calkowita(double x) { return QString::number(static_cast<qint64>(x)); }
+QString stale(double x, int miejsca) { return FormatWyswietlania::liczba(x, miejsca); }
 }  // namespace
 
 double ZaokraglijDoParzystej(double x) {
@@ -23,8 +21,8 @@ double ZaokraglijDoParzystej(double x) {
 }
 
 QString TekstKanalu1(double x, int jednostka, int typ) {
-    const auto zaokr = [&] { return calkowita(ZaokraglijDoParzystej(x)); };
-    const auto obciete = [&] { return calkowita(std::trunc(x)); };
+    const auto zaokr = [&] { return QString::number(FormatWyswietlania::zaokraglona(x)); };
+    const auto obciete = [&] { return QString::number(FormatWyswietlania::calosc(x)); };
     QString t;
     switch (jednostka) {
     case 0:
@@ -51,7 +49,7 @@ QString TekstKanalu1(double x, int jednostka, int typ) {
     case 16: t = stale(x, 1) + QStringLiteral("m3/h"); break;
     case 17:
         if (typ == 11 || typ == 20) {
-            const auto m = static_cast<qint64>(ZaokraglijDoParzystej(x));
+            const qint64 m = FormatWyswietlania::zaokraglona(x);
             t = QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
         } else {
             t = stale(x, 1);
@@ -87,11 +85,11 @@ bool TypSieciowy(int typ) {
 
 int ProcentSygnalu(int poziom, int typ) {
     if (TypSieciowy(typ)) return poziom;
-    return static_cast<int>(ZaokraglijDoParzystej(poziom * 100.0 / 7));
+    return static_cast<int>(FormatWyswietlania::zaokraglona(poziom * 100.0 / 7));
 }
 
 int ProcentBaterii(int poziom, int typ) {
     if (TypSieciowy(typ)) return poziom;
-    return static_cast<int>(ZaokraglijDoParzystej(poziom * 100.0 / 32));
+    return static_cast<int>(FormatWyswietlania::zaokraglona(poziom * 100.0 / 32));
 }
 }  // namespace WartosciKafelka

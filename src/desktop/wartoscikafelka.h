@@ -1,7 +1,8 @@
 #pragma once
 // The texts a live tile shows for its values: channel 1 by its unit code and sensor type, the unit
-// label of channel 1, channel 2 as a whole percentage, and the signal and battery percentages.
-// Fixed-point numbers use the locale's decimal separator.
+// label of channel 1, channel 2 as a whole percentage, and the signal and battery percentages. Every
+// number is written by the display format (formatwyswietlania.h): its rounding, the locale's decimal
+// separator.
 
 #include <QString>
 
@@ -11,7 +12,8 @@ QString TekstKanalu1(double x, int jednostka, int typCzujnika);
 // The unit label of channel 1 for the codes that set it ("ºC", " F"); a null text for every other
 // code, whose label keeps its last text.
 QString JednostkaKanalu1(int jednostka);
-// Rounding of "%d rounded": to the nearest whole number, a half to the even neighbour.
+// The tile's tests of a value against its sentinels (-100000 and the like) round to the nearest
+// whole number, a half to the even neighbour; shown numbers never use this.
 double ZaokraglijDoParzystej(double x);
 // Sensor types that deliver signal and battery as percentages.
 bool TypSieciowy(int typCzujnika);

@@ -3,6 +3,7 @@
 // zoom, panning to older readings with the right button, and the hint of the point under the mouse.
 // Band and scroll changes only set axis bounds; only panning before the loaded start reads the database.
 
+#include "formatwyswietlania.h"
 #include "wykresglowny.h"
 
 #include "zegar.h"
@@ -13,9 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QStyle>
@@ -57,13 +56,6 @@ private:
     int krawedz_;
     int x_ = 0;
 };
-
-QString formatCzasu() {
-    // The long time without the zone name.
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
-    f.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-    return f.trimmed();
-}
 
 QToolButton* przycisk(QWidget* rodzic, int tag) {
     auto* b = new QToolButton(rodzic);
@@ -645,10 +637,10 @@ void WykresGlowny::rysujPunktPodpowiedzi(int mysX) {
     const qint64 dni = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
     const QDate data = QDate(1970, 1, 1).addDays(dni);
     const QTime godzina = QTime::fromMSecsSinceStartOfDay(int(ms - dni * 86400000));
-    const QLocale l;
-    const QString linia2 = wilg <= 0 ? QString::fromUtf8("%1ºC").arg(l.toString(wartosc, 'f', 1))
-                                     : QString::fromUtf8("%1ºC  %2%").arg(l.toString(wartosc, 'f', 1)).arg(qRound(wilg));
-    Memo4->setText(l.toString(data, QLocale::ShortFormat) + QStringLiteral("   ") + l.toString(godzina, formatCzasu()) +
+    const QString tekst = FormatWyswietlania::liczba(wartosc, 1);
+    const QString linia2 = wilg <= 0 ? QString::fromUtf8("%1ºC").arg(tekst)
+                                     : QString::fromUtf8("%1ºC  %2%").arg(tekst).arg(FormatWyswietlania::zaokraglona(wilg));
+    Memo4->setText(FormatWyswietlania::data(data) + QStringLiteral("   ") + FormatWyswietlania::czas(godzina) +
                    QLatin1Char('\n') + linia2);
     umiescPodpowiedz(px);
 }

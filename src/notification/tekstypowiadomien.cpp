@@ -2,25 +2,6 @@
 
 #include "plikini.h"
 
-#include <QLocale>
-#include <cmath>
-
-namespace FormatPowiadomien {
-QString liczba(double v) {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);  // as "%.1f": no thousands separator
-    return l.toString(v, 'f', 1);
-}
-QString calkowita(double v) { return QString::number(static_cast<long long>(std::nearbyint(v))); }
-QString data(const QDateTime& t) { return QLocale().toString(t.date(), QLocale::ShortFormat); }
-QString czas(const QDateTime& t) {
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
-    f.remove(QLatin1Char('t'));
-    return QLocale().toString(t.time(), f.trimmed());
-}
-QString dataCzas(const QDateTime& t) { return data(t) + QLatin1Char(' ') + czas(t); }
-}  // namespace FormatPowiadomien
-
 using namespace FormatPowiadomien;
 
 namespace {

@@ -2,9 +2,10 @@
 // The words and layout of every alarm notification: the replaceable texts of "emailTranslate.ini",
 // the alarm block of one measured channel, the subjects and bodies of the alarm e-mails to the
 // general list and to a level's addresses, the end-of-alarm e-mail, the SMS keys and texts and the
-// command to the alarm panel. Values, dates and times follow the workstation's locale (QLocale());
-// lines are broken with CR LF. The callers remove the Polish letters.
+// command to the alarm panel. Values, dates and times are written by the display format
+// (formatwyswietlania.h); lines are broken with CR LF. The callers remove the Polish letters.
 
+#include "formatwyswietlania.h"
 #include "kodyalarmow.h"
 
 #include <QDateTime>
@@ -49,11 +50,11 @@ private:
     std::unique_ptr<PlikIni> ini_;
 };
 
-// Formats of the messages, in the workstation's locale.
+// The formats of the messages: the display format's texts.
 namespace FormatPowiadomien {
-QString liczba(double v);            // "%.1f"
-QString calkowita(double v);         // "%d" of the value rounded half to even
-QString data(const QDateTime& t);    // short date
-QString czas(const QDateTime& t);    // long time without a zone name
-QString dataCzas(const QDateTime& t);
+inline QString liczba(double v) { return FormatWyswietlania::liczba(v, 1); }  // "%.1f"
+inline QString calkowita(double v) { return QString::number(FormatWyswietlania::zaokraglona(v)); }  // "%d" rounded
+inline QString data(const QDateTime& t) { return FormatWyswietlania::data(t.date()); }
+inline QString czas(const QDateTime& t) { return FormatWyswietlania::czas(t.time()); }
+inline QString dataCzas(const QDateTime& t) { return FormatWyswietlania::dataCzas(t); }
 }  // namespace FormatPowiadomien

@@ -79,7 +79,7 @@ std::optional<QString> OdpowiedzNaPytanieSMS(TDMbazy& dm, const QString& szukany
         const QVariant vh = q.pole(QStringLiteral("OSTATNIA_H"));
         if (!vt.isNull() && vt.toDouble() > -100) t += QStringLiteral("T: ") + FormatPowiadomien::liczba(vt.toDouble());
         else t += QStringLiteral("T: Brak");
-        if (!vh.isNull() && vh.toDouble() > 0) t += QStringLiteral(" H: ") + QString::number(qRound(vh.toDouble()));
+        if (!vh.isNull() && vh.toDouble() > 0) t += QStringLiteral(" H: ") + FormatPowiadomien::calkowita(vh.toDouble());
         t += QStringLiteral(" ( ") + FormatPowiadomien::dataCzas(q.pole(QStringLiteral("DATA_OST_ODCZ")).toDateTime()) +
              QStringLiteral(" )");
         return t;

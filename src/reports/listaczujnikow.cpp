@@ -296,8 +296,8 @@ void TFListaCzujnikow::PokazSzczegolyCzujnika() {
     const bool radio = typ == 5 || typ == 6;
     if (radio) {
         const int s = w.calkowita(QStringLiteral("SYGNAL_BATERIA"));
-        lZasieg->setText(QString::number(std::lround((s >> 5) / 7.0 * 100)) + QLatin1Char('%'));
-        lBateria->setText(QString::number(std::lround((s & 31) / 31.0 * 100)) + QLatin1Char('%'));
+        lZasieg->setText(QString::number(FormatWyswietlania::zaokraglona((s >> 5) / 7.0 * 100)) + QLatin1Char('%'));
+        lBateria->setText(QString::number(FormatWyswietlania::zaokraglona((s & 31) / 31.0 * 100)) + QLatin1Char('%'));
     }
     for (QWidget* x : std::initializer_list<QWidget*>{lZasiegTytul, lZasieg, lBateriaTytul, lBateria, btnPolaczenie, btnSygnal})
         x->setVisible(radio);

@@ -162,7 +162,8 @@ void TabelaGrupy::dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal) 
         i = minuty_.value(r, -1);
         if (i < 0) i = nowyWiersz(r);
     }
-    double& c = wiersze[i].k[n - 1];
+    double& c = wiersze[i].setne[n - 1];
+    v = double(FormatWyswietlania::setne(v));
     if (pusta(c)) {
         c = v;
     } else {
@@ -176,8 +177,8 @@ void TabelaGrupy::dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal) 
     }
     ilosci_sr[n] += 1;
     sumy_sr[n] += c;
-    if (c > max_war[n]) max_war[n] = c;
-    if (c < min_war[n]) min_war[n] = c;
+    if (c / 100 > max_war[n]) max_war[n] = c / 100;
+    if (c / 100 < min_war[n]) min_war[n] = c / 100;
 }
 
 bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, const QDateTime& dataod,

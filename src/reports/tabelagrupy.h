@@ -51,10 +51,15 @@ class TabelaGrupy {
 public:
     static constexpr int MaksKanalow = 36;
 
+    // Cells are counted in hundredths of the unit: a stored value (two decimal places) is a whole
+    // number of them and the running mean of type 1 halves exactly in binary, so every cell, sum and
+    // extreme is the exact decimal the stored values give, and a printed mean is rounded only once.
     struct Wiersz {
         qint64 czas = 0;  // wall-clock milliseconds
-        std::array<double, MaksKanalow> k;
-        Wiersz() { k.fill(std::numeric_limits<double>::quiet_NaN()); }
+        std::array<double, MaksKanalow> setne;  // NaN: no reading
+        Wiersz() { setne.fill(std::numeric_limits<double>::quiet_NaN()); }
+        // The value of channel n (1..36) in its unit; NaN when the cell is empty.
+        double k(int n) const { return setne[n - 1] / 100; }
     };
 
     // Fills the table on the given (read-only) transaction. False only when the user cancelled in the
@@ -85,9 +90,11 @@ public:
     std::array<QString, MaksKanalow + 1> frmt;            // "%1.1f", "%0.0f", "%2.2f"
     std::array<QString, MaksKanalow + 1> formatKolumny;   // "0.0", "0", "0.00"
     std::array<double, MaksKanalow + 1> ilosci_sr{};
-    std::array<double, MaksKanalow + 1> sumy_sr{};
-    std::array<double, MaksKanalow + 1> min_war{};
+    std::array<double, MaksKanalow + 1> sumy_sr{};  // in hundredths of the unit, exact
+    std::array<double, MaksKanalow + 1> min_war{};  // in the unit
     std::array<double, MaksKanalow + 1> max_war{};
+    // The mean of the cell values written for channel n, in its unit (sumy_sr / ilosci_sr).
+    double srednia(int n) const { return sumy_sr[n] / ilosci_sr[n] / 100; }
     std::array<TProgiKanalu, MaksKanalow + 1> progiAlarmowe{};
     QStringList legenda;
 

@@ -104,7 +104,7 @@ QByteArray TFwydrukGrupy::TekstEksportu() const {
         QString linia = CzasWiersza(TabelaGrupy::zMs(w.czas)) + QLatin1Char('\t');
         for (int n = 1; n <= c; ++n) {
             // The copy holds -10000 for an empty cell; anything that low is written empty.
-            const double v = w.k[n - 1];
+            const double v = w.k(n);
             const double kopia = TabelaGrupy::pusta(v) || v <= -10000 ? -10000 : v;
             if (kopia >= -9999) linia += FormatWyswietlania::liczba(kopia, 1);
             linia += QLatin1Char('\t');
@@ -139,7 +139,7 @@ QByteArray TFwydrukGrupy::XmlEksportu() const {
         l << QStringLiteral("<rekord>") << el("lp", QString::number(++lp)) << el("data", CzasWiersza(TabelaGrupy::zMs(w.czas)))
           << QStringLiteral("<pomiary>");
         for (int n = 1; n <= t.iloscKanalow; ++n) {
-            const double v = w.k[n - 1];
+            const double v = w.k(n);
             if (TabelaGrupy::pusta(v)) continue;
             l << QStringLiteral("<pomiar>") << el("id_pomiaru", QString::number(n)) << el("nazwa", t.nazwyCzuj[n])
               << el("wartosc", FormatujWzorcem(v, t.frmt[n])) << QStringLiteral("</pomiar>");
@@ -171,7 +171,7 @@ QString TFwydrukGrupy::zmiennaWydruku(const QString& nazwa) const {
         if (nazwa == QLatin1String("CZUJNIKI"))
             linie << t.nazwyCzuj[n];
         else if (nazwa == QLatin1String("WS"))
-            linie << (t.ilosci_sr[n] <= 0 ? QStringLiteral(" ") : wartosc(t.sumy_sr[n] / t.ilosci_sr[n]));
+            linie << (t.ilosci_sr[n] <= 0 ? QStringLiteral(" ") : wartosc(t.srednia(n)));
         else if (nazwa == QLatin1String("WMAX"))
             linie << wartosc(t.max_war[n]);
         else if (nazwa == QLatin1String("WMIN"))
@@ -231,7 +231,7 @@ WydrukPasmowy TFwydrukGrupy::Wydruk() const {
                << pole(SzerLp, 0, SzerCzasu, Wiersz, CzasWiersza(TabelaGrupy::zMs(r.czas)), Qt::AlignLeft);
         for (int n = 1; n <= 16; ++n) {
             if (n > 8 && !dwaWiersze) break;
-            const double v = r.k[n - 1];
+            const double v = r.k(n);
             if (!t.widoczne[n] || TabelaGrupy::pusta(v) || v < -100) continue;
             p.pola << pole(xKolumny(n - 1), n > 8 ? Wiersz : 0, SzerWartosci, Wiersz, FormatujWzorcem(v, t.frmt[n]),
                            Qt::AlignRight);

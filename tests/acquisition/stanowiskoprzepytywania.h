@@ -23,6 +23,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 // One hand-over as the main window received it.
@@ -44,15 +45,23 @@ public:
                          QThread::currentThread() == qApp->thread(), d.Drzwi});
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
-    void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int, int, int, int, int, int, const TCzasyAlarmow& c,
-                              int ostatni_blad, bool) override {
+    void AktualizujPoOdczycie(int nr, const TDaneQVT& d, int a1, int a2, int p1, int p2, int a3, int a4,
+                              const TCzasyAlarmow& c, int ostatni_blad, bool) override {
         lista.push_back({Przekazanie::Rodzaj::Stan, nr, d.temperatura, d.wilg, ostatni_blad, d.czas_odczytu,
                          QThread::currentThread() == qApp->thread(), d.Drzwi});
         czasy.push_back(c);
+        stany.push_back({d, {a1, a2, p1, p2, a3, a4}});
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
     std::vector<Przekazanie> lista;
     std::vector<TCzasyAlarmow> czasy;
+    // The whole reading and the states (alarm 1, 2, pre-alarm 1, 2, second threshold 1, 2) of each
+    // state hand-over.
+    struct Stan {
+        TDaneQVT d;
+        std::array<int, 6> stany;
+    };
+    std::vector<Stan> stany;
     std::function<void(int)> poPrzekazaniu;  // called with the number of hand-overs so far
 };
 

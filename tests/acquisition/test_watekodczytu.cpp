@@ -334,6 +334,56 @@ TEST_F(Watek, NetworkClientModeHandsOnTheStoredStateWithoutAnyExchange) {
     EXPECT_EQ(odbior.czasy[1].t1, QDateTime(teraz.date(), QTime(7, 0)));
 }
 
+// A network client mirrors each sensor with that sensor's own delays and states, whichever sensor
+// came before it in the cycle, and the cycle and a single-sensor run read the row the same way.
+TEST_F(Watek, NetworkClientHandsOnEachSensorsOwnDelaysAndTheSameStateAsASingleRun) {
+    centralka(1, 15, 5);
+    czujnik(1, 1, 1);
+    czujnik(2, 15, 0, 1, 1);
+    czujnik(3, 1, 3);
+    sql("update CZUJNIKI set PREALARM1 = 1, CZAS_ZMIANY_PREALARMUA1 = '2024-06-10 07:50:00', CZAS_TRWANIA_ALARMU = 3, "
+        "CZAS_TRWANIA_PREALARMU = 7, CZAS_TRWANIA_DEADALARMU = 11, SYGNAL_BATERIA = 4660, DRZWI = 3, "
+        "ALARM_DRZWI_AKTYWNY = 1 where NR_CZUJNIKA = 1");
+    sql("update CZUJNIKI set DEADALARM2 = 2, CZAS_ZMIANY_DEADALARMUA2 = '2024-06-10 07:55:00', "
+        "CZAS_TRWANIA_PREALARMU = 20, CZAS_TRWANIA_DEADALARMU = 30 where NR_CZUJNIKA = 2");
+    // Sensor 3: no delays stored at all (empty columns), after two sensors that have them.
+    sql("update CZUJNIKI set CZAS_TRWANIA_ALARMU = null, CZAS_TRWANIA_PREALARMU = null, "
+        "CZAS_TRWANIA_DEADALARMU = null where NR_CZUJNIKA = 3");
+
+    ASSERT_TRUE(przebieg(true, 2));
+    ASSERT_EQ(odbior.stany.size(), 3u);
+    struct Oczekiwane {
+        int trwanie, prealarm, deadalarm;
+        std::array<int, 6> stany;
+    };
+    const Oczekiwane ma[] = {{3, 7, 11, {0, 0, 1, 0, 0, 0}}, {0, 20, 30, {0, 0, 0, 0, 0, 2}}, {0, 0, 0, {0, 0, 0, 0, 0, 0}}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        const TDaneQVT& d = odbior.stany[size_t(i)].d;
+        EXPECT_EQ(d.czas_trwania_alarmu, ma[i].trwanie);
+        EXPECT_EQ(d.czas_zwloki_prealarm, ma[i].prealarm);
+        EXPECT_EQ(d.czas_zwloki_deadalarm, ma[i].deadalarm);
+        EXPECT_EQ(odbior.stany[size_t(i)].stany, ma[i].stany);
+    }
+    EXPECT_EQ(odbior.czasy[0].pre1, QDateTime(teraz.date(), QTime(7, 50)));
+    EXPECT_EQ(odbior.czasy[1].t4, QDateTime(teraz.date(), QTime(7, 55)));
+
+    // The single-sensor run of sensor 1 hands on the very same reading.
+    const TDaneQVT cykl = odbior.stany[0].d;
+    odbior.stany.clear();
+    ASSERT_TRUE(przebieg(false, 2, 1));
+    ASSERT_EQ(odbior.stany.size(), 1u);
+    const TDaneQVT& sam = odbior.stany[0].d;
+    EXPECT_EQ(sam.czas_zwloki_prealarm, 7);
+    EXPECT_EQ(sam.Diody, cykl.Diody);
+    EXPECT_EQ(sam.Diody, 4660);
+    EXPECT_EQ(sam.ile_rej, cykl.ile_rej);
+    EXPECT_EQ(sam.Drzwi, cykl.Drzwi);
+    EXPECT_TRUE(sam.Drzwi2);
+    EXPECT_EQ(sam.sygnal, cykl.sygnal);
+    EXPECT_EQ(odbior.stany[0].stany, (std::array<int, 6>{0, 0, 1, 0, 0, 0}));
+}
+
 TEST_F(Watek, ASingleSensorRunReadsOnlyThatSensor) {
     czujnik(1, 1, 1);
     czujnik(2, 3, 2);

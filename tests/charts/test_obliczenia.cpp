@@ -20,19 +20,20 @@ QVector<Punkt> punkty(std::initializer_list<double> wartosci) {
 }
 }  // namespace
 
-TEST(Przerzedzanie, AtMostTwoPointsPerScreenColumnWithEveryBucketsExtremes) {
+TEST(Przerzedzanie, BucketsOfRowsDivWidthGiveTheirExtremesAndTheNewestRowsShow) {
     const int w = 5;
     EXPECT_EQ(Wspolczynnik(2 * w - 1, w), 1);
     EXPECT_EQ(Wspolczynnik(2 * w, w), 2);
     EXPECT_EQ(Wspolczynnik(3 * w, w), 3);
-    EXPECT_EQ(Wspolczynnik(3 * w + 2, w), 4);
+    EXPECT_EQ(Wspolczynnik(3 * w + 2, w), 3);
+    EXPECT_EQ(Wspolczynnik(4 * w - 1, w), 3);
     QVector<Punkt> wej;
     for (int i = 0; i < 3 * w + 2; ++i) wej.append({qint64(i) * 1000, double((i * 7) % 11)});
     const int r = Wspolczynnik(wej.size(), w);
     const QVector<Punkt> wyj = Przerzedz(wej, r);
-    const int kubelki = (wej.size() + r - 1) / r;
+    // w buckets of 3, and the last 2 readings in a bucket of their own.
+    const int kubelki = w + 1;
     ASSERT_EQ(wyj.size(), 2 * kubelki);
-    EXPECT_LE(wyj.size(), 2 * w);
     for (int b = 0; b < kubelki; ++b) {
         const auto pierwsze = wej.mid(b * r, r);
         const auto [mn, mx] = std::minmax_element(pierwsze.begin(), pierwsze.end(), [](const Punkt& a, const Punkt& c) { return a.v < c.v; });
@@ -42,6 +43,14 @@ TEST(Przerzedzanie, AtMostTwoPointsPerScreenColumnWithEveryBucketsExtremes) {
     }
     // The last, shorter bucket is drawn: the newest reading's bucket shows.
     EXPECT_GE(wyj.last().ms, wej[(kubelki - 1) * r].ms);
+
+    // 10 002 rows on a 1 920 px screen: buckets of 5, 4 000 points, and the last two rows' 2 points.
+    QVector<Punkt> duzo;
+    for (int i = 0; i < 10002; ++i) duzo.append({qint64(i) * 1000, double(i % 17)});
+    EXPECT_EQ(Wspolczynnik(duzo.size(), 1920), 5);
+    const QVector<Punkt> cienkie = Przerzedz(duzo, 5);
+    ASSERT_EQ(cienkie.size(), 4002);
+    EXPECT_EQ(cienkie.last().ms, 10001 * 1000);
 }
 
 TEST(Przerzedzanie, TiesKeepTheFirstExtremeAndLowestComesFirstWhenEarlier) {
@@ -94,7 +103,7 @@ TEST(PrzedzialyDostaw, SpansOutsideDeliveriesCoverEveryOverlapAndOpenEnds) {
     }
 }
 
-TEST(Drzwi, OpenTimeRoundsHalvesToEven) {
+TEST(Drzwi, OpenTimeRoundsTheStateHalvesToEvenAndThePercentAsEveryShownNumber) {
     // Open for 6 of 24 hours: 25 %.
     const qint64 h = 3600000;
     // 0.5 rounds to 0 (closes), 2.5 rounds to 2 (neither opens nor closes), 1.4 opens.
@@ -103,8 +112,10 @@ TEST(Drzwi, OpenTimeRoundsHalvesToEven) {
     EXPECT_EQ(ProcentZaokraglony(double(CzasOtwarcia(p)) / double(24 * h)), 25);
     // Still open at the end counts to the last sample.
     EXPECT_EQ(CzasOtwarcia({{0, 1}, {h, 1}, {3 * h, 1}}), 3 * h);
-    EXPECT_EQ(ProcentZaokraglony(0.125), 12);
+    // The shown per cent: half away from zero, from the decimal.
+    EXPECT_EQ(ProcentZaokraglony(0.125), 13);
     EXPECT_EQ(ProcentZaokraglony(0.135), 14);
+    EXPECT_EQ(ProcentZaokraglony(0.145), 15);
 }
 
 TEST(PlikWidoku, RecordBytesAndReadingBack) {

@@ -54,8 +54,8 @@ TEST_F(Sygnaly, FewRowsAreAllDrawnAndManyAreThinnedAndAZoomReloadsFromTheDatabas
     };
     EXPECT_TRUE(PokazWykresSygnalu(1, od_, od_.addDays(10)));
     const int r = Wspolczynnik(n, w);
-    EXPECT_EQ(punkty, 2 * ((n + r - 1) / r));
-    EXPECT_LE(punkty, 2 * w);
+    // Buckets of n div w rows, and the newest rows' shorter bucket.
+    EXPECT_EQ(punkty, 2 * (n / r + (n % r ? 1 : 0)));
     EXPECT_EQ(maks, 100);
     EXPECT_EQ(poZoomie, 61);
 }

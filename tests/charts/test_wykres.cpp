@@ -102,7 +102,8 @@ TEST_F(Wykres, DayShowsBothChannelsPairedByTimeWithGapsAndTheStatistics) {
     EXPECT_EQ(temp, (QStringList{"10:00=4", "10:10=6", "10:20=-", "10:40=5", "10:50=3"}));
     EXPECT_EQ(wilg, (QStringList{"10:00=50", "10:20=52", "10:30=70", "10:50=54"}));
     EXPECT_TRUE(wilgDostepna);
-    EXPECT_EQ(stat, QStringList{"Min temp: 3,0     Max temp: 6,0     Średnia temp: 4,5 Min wilg: 50     Max wilg: 70     Średnia wilg: 56 "});
+    // The humidity mean 56.5 shows as every half does: away from zero.
+    EXPECT_EQ(stat, QStringList{"Min temp: 3,0     Max temp: 6,0     Średnia temp: 4,5 Min wilg: 50     Max wilg: 70     Średnia wilg: 57 "});
     // Limits 2..8 widen the readings' range: 1..9, then a fifth more on top.
     EXPECT_DOUBLE_EQ(lmin, 1.0);
     EXPECT_DOUBLE_EQ(lmax, 9.0 + 0.2 * 8.0);
@@ -132,8 +133,9 @@ TEST_F(Wykres, MonthIsThinnedToTwoPointsPerScreenColumn) {
             for (auto it = o.seria(0)->data()->constBegin(); it != o.seria(0)->data()->constEnd(); ++it) maks = std::max(maks, it->value);
         },
         QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59))));
-    EXPECT_EQ(punkty, 2 * ((ile + r - 1) / r));
-    EXPECT_LE(punkty, 2 * w);
+    // Buckets of rows div width, and the newest rows' shorter bucket.
+    EXPECT_EQ(r, ile / w);
+    EXPECT_EQ(punkty, 2 * (ile / r + (ile % r ? 1 : 0)));
     EXPECT_EQ(punktyWilg, punkty);
     EXPECT_DOUBLE_EQ(maks, 9.5);
 }
@@ -248,7 +250,7 @@ TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoTh
             auto px = [&o](const QDateTime& t) { return o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(t))); };
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25))));
             EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 20)));
-            EXPECT_EQ(o.Label5->text(), "3.0");
+            EXPECT_EQ(o.Label5->text(), "3,0");
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(10, 25, 1))));
             EXPECT_EQ(o.WybranaProbka, QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
             o.Wyliczlinie(px(QDateTime(QDate(2026, 3, 10), QTime(11, 50))));

@@ -55,9 +55,6 @@ TEST(Jednostki, TabelaKodow) {
         EXPECT_EQ(FormatJednostki(p.kod), QString::fromUtf8(p.format));
         EXPECT_EQ(ZeroJednostki(p.kod), QString::fromUtf8(p.zero));
     }
-    EXPECT_EQ(SformatujWartosc(-12.345, 0), "-12.3");
-    EXPECT_EQ(SformatujWartosc(55.5, 2), "56");
-    EXPECT_EQ(SformatujWartosc(1.005, 18), "1.00");
 }
 
 TEST(Nazwy, DniIZdarzenia) {

@@ -179,7 +179,7 @@ TEST_F(UrzadzenieCzujnika, OfsetyWysylaneZapisywaneAlboOdrzucane) {
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_EQ(wiersze("select ofsettemp from czujniki where nr_czujnika = 6"), QStringList{"30"});
     EXPECT_EQ(wiersze("select opis from zdarzenia where id_zdarzenia = 12 order by opis"),
-              (QStringList{"Czujnik 5: T: -1.5 H: 2.5", "Czujnik 6: T: 3.0 H: 0.0"}));
+              (QStringList{"Czujnik 5: T: -1,5 H: 2,5", "Czujnik 6: T: 3,0 H: 0,0"}));
 
     // Nothing would use an offset of a ZQ channel: refused, nothing written.
     Zegar::ustaw(teraz.addSecs(2));

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -85,9 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekWartosci{1, 2, 130, "100%", "ºC"}, PrzypadekWartosci{1, 3, 1.24, "1,2bar", "ºC"},
         PrzypadekWartosci{1, 5, 7.9, "7%PH", "ºC"}, PrzypadekWartosci{1, 6, -3.7, "-3%RH", "ºC"},
         PrzypadekWartosci{1, 9, 1013.8, "1013hPa", "ºC"},
-        // "%d rounded": a half goes to the even neighbour.
-        PrzypadekWartosci{1, 11, 2.5, "2s", "ºC"}, PrzypadekWartosci{1, 12, 3.5, "4min", "ºC"},
-        PrzypadekWartosci{1, 13, -0.5, "0h", "ºC"}, PrzypadekWartosci{1, 19, 10.5, "10", "ºC"},
+        // "%d rounded" and the decimals: a half goes away from zero, as in every shown number, and
+        // a stored 4.35 (the binary 4.3499...) is the half it stands for.
+        PrzypadekWartosci{1, 11, 2.5, "3s", "ºC"}, PrzypadekWartosci{1, 12, 3.5, "4min", "ºC"},
+        PrzypadekWartosci{1, 13, -0.5, "-1h", "ºC"}, PrzypadekWartosci{1, 19, 10.5, "11", "ºC"},
+        PrzypadekWartosci{1, 0, 4.35, "4,4", "ºC"}, PrzypadekWartosci{1, 0, -4.35, "-4,4", "ºC"},
         PrzypadekWartosci{11, 17, 125, "02:05", "ºC"}, PrzypadekWartosci{20, 17, 59.5, "01:00", "ºC"},
         PrzypadekWartosci{1, 17, 125, "125,0", "ºC"}, PrzypadekWartosci{1, 18, 3.14159, "3,14", "ºC"},
         PrzypadekWartosci{1, 28, 215, "21,5", "ºC"}, PrzypadekWartosci{1, 29, 1234, "12,34", "ºC"},
@@ -95,6 +99,63 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekWartosci{1, 101, 4, "4,00C", "ºC"}, PrzypadekWartosci{1, 16, 2.25, "2,3m3/h", "ºC"},
         PrzypadekWartosci{1, 77, 1.5, "1,50", "ºC"}, PrzypadekWartosci{31, 0, 1, "OPEN", "ºC"},
         PrzypadekWartosci{31, 0, 0, "CLOSE", "ºC"}));
+
+// Values of one to six digits with every unit code, at each look: the text is whole (no character
+// left out), and the font it is drawn with makes all of it fit the label, shrinking only what is too
+// wide. Drawn on an image, no ink falls left of the label (where the tile would cut it).
+TEST_F(Kafel, AValueOfUpToSixDigitsKeepsEveryCharacterInEachLook) {
+    const double wartosci[] = {1.25, 12.5, 123.45, 1234.5, 12345.5, 123456.75, -1.5, -12.25, -99.5};
+    struct Typ {
+        int typ, jednostka;
+    };
+    std::vector<Typ> typy;
+    for (int j = 0; j <= 42; ++j) typy.push_back({1, j});
+    for (const Typ t : {Typ{1, 100}, Typ{1, 101}, Typ{22, 2}, Typ{11, 17}, Typ{20, 17}}) typy.push_back(t);
+    int zmniejszone = 0;
+    for (int wyglad = 3; wyglad <= 5; ++wyglad) {
+        auto* kafel = new TOknoPodglad2(strona.get());
+        kafel->setWygladCzujnika(wyglad);
+        const int pelna = kafel->FLabelTemp.czcionka.pixelSize();
+        for (const Typ t : typy)
+            for (double x : wartosci) {
+                SCOPED_TRACE(QStringLiteral("look %1 unit %2 type %3 value %4").arg(wyglad).arg(t.jednostka).arg(t.typ).arg(x).toStdString());
+                kafel->setTyCzujnika(t.typ);
+                kafel->JednostkaTemp = t.jednostka;
+                kafel->setTemperatura(x);
+                const NapisKafelka& n = kafel->FLabelTemp;
+                ASSERT_FALSE(n.tekst.isEmpty());
+                const QFont f = kafel->czcionkaWartosci(n);
+                EXPECT_LE(QFontMetrics(f).horizontalAdvance(n.tekst), n.obszar.width()) << n.tekst.toStdString();
+                EXPECT_LE(f.pixelSize(), pelna);
+                if (QFontMetrics(n.czcionka).horizontalAdvance(n.tekst) <= n.obszar.width())
+                    EXPECT_EQ(f.pixelSize(), pelna) << "a text that fits keeps the look's size";
+                else
+                    ++zmniejszone;
+            }
+        // The fault as it was seen: 12.5 m3/h at the large look, drawn.
+        kafel->setTyCzujnika(1);
+        kafel->JednostkaTemp = 16;
+        kafel->setTemperatura(12.5);
+        EXPECT_EQ(kafel->FLabelTemp.tekst, "12,5m3/h");
+        // The ink of the value: the tile drawn with the label, less the tile drawn without it.
+        const auto rysuj = [&](bool zNapisem) {
+            QImage obraz(kafel->size(), QImage::Format_ARGB32);
+            obraz.fill(Qt::black);
+            kafel->FLabelTemp.widoczny = zNapisem;
+            kafel->render(&obraz);
+            return obraz;
+        };
+        const QImage z = rysuj(true), bez = rysuj(false);
+        const QRect e = kafel->FLabelTemp.obszar;
+        int lewa = kafel->width();
+        for (int y = 0; y < z.height(); ++y)
+            for (int xp = 0; xp < z.width(); ++xp)
+                if (z.pixel(xp, y) != bez.pixel(xp, y)) lewa = std::min(lewa, xp);
+        EXPECT_LT(lewa, e.right()) << "the value is drawn";
+        EXPECT_GT(lewa, e.left()) << "the first character starts inside the label, not cut at its edge";
+    }
+    EXPECT_GT(zmniejszone, 0);
+}
 
 TEST_F(Kafel, KanalDrugiJakoCalyProcent) {
     struct {
@@ -143,7 +204,7 @@ TEST_F(Kafel, StaryOdczytDajeBrakTloAlarmuIPodpowiedzZCzasem) {
     EXPECT_TRUE(k->Fstaryodczyt);
     EXPECT_EQ(tlo(), 3);
     EXPECT_GE(sygnaly, 1);
-    EXPECT_EQ(k->toolTip(), QStringLiteral("Data ostatniego odczytu:  ") + QLocale().toString(dawno, QLocale::ShortFormat));
+    EXPECT_EQ(k->toolTip(), QStringLiteral("Data ostatniego odczytu:  ") + QLocale().toString(dawno, "d.MM.yyyy HH:mm:ss"));
     k->setTemperatura(-18.5);
     EXPECT_EQ(k->FLabelTemp.tekst, QStringLiteral("Brak"));
     k->setWilgotnosc(50);

@@ -181,7 +181,7 @@ TEST_F(Odswiezanie, StaryOdczytIDrzwiWPanelu) {
     d.Drzwi = true;
     d.PokazacDrzwi = true;
     w.AktualizujPoOdczycie(1, d, 0, 0, 0, 0, 0, 0, czasy(o(11, 0)), 0, false);
-    EXPECT_EQ(tekstPanelu(0, 1, 6), QStringLiteral("Brak danych od ") + QLocale().toString(o(11, 30), QLocale::ShortFormat));
+    EXPECT_EQ(tekstPanelu(0, 1, 6), "Brak danych od 2.03.2026 11:30:00");
     EXPECT_EQ(tekstPanelu(0, 1, 5), "Drzwi ");
     EXPECT_TRUE(kafel(w, 1)->Drzwi());
     EXPECT_TRUE(kafel(w, 1)->DDrzwi.widoczny);
@@ -342,6 +342,51 @@ TEST_F(OdCzujnikaDoKafla, StanyZapisaneWBaziePrzezKlientaSieciowego) {
     EXPECT_EQ(k->FLabelTemp.tekst, "-21,5");
     EXPECT_EQ(panel[std::make_tuple(0, 1, 2)], "Przekroczenie temperatury -21,5");
     EXPECT_GE(odswiezeniaListy, 1);
+}
+
+// A network client's cycle hands each sensor's own delays on: a pre-alarm and a second threshold show
+// the warning look until their delays pass (driven clock), then the alarm look, whatever the sensor
+// before them in the cycle had. A failing sensor that never transmitted shows the transmission flag.
+TEST_F(OdCzujnikaDoKafla, KlientSieciowyPokazujeOstrzezenieDoKoncaZwlokiKazdegoCzujnika) {
+    zapisz(plik("Kerrowin.ini"),
+           "[Parametry]\r\nTrybPracy=2\r\nNazwaSerwera=localhost:" + plik("DATAnew.gdb").toLocal8Bit() + "\r\n");
+    Zegar::ustaw(o(12, 0));
+    const QString swiezy = QStringLiteral("OSTATNIA_T = 4, DATA_OST_ODCZ = '2026-03-02 11:59:40', BLEDNY_ZAPIS = 0, ");
+    czujnik(1, QStringLiteral("Pierwszy"), 1,
+            swiezy + "PREALARM1 = 1, CZAS_ZMIANY_PREALARMUA1 = '2026-03-02 11:00:00', CZAS_TRWANIA_PREALARMU = 600, "
+                     "CZAS_TRWANIA_DEADALARMU = 600");
+    czujnik(2, QStringLiteral("Prealarm"), 1,
+            swiezy + "PREALARM1 = 1, CZAS_ZMIANY_PREALARMUA1 = '2026-03-02 11:58:00', CZAS_TRWANIA_PREALARMU = 10");
+    czujnik(3, QStringLiteral("Drugi prog"), 1,
+            swiezy + "DEADALARM1 = 1, CZAS_ZMIANY_DEADALARMUA1 = '2026-03-02 11:50:00', CZAS_TRWANIA_DEADALARMU = 15");
+    czujnik(4, QStringLiteral("Bez transmisji"), 1,
+            QStringLiteral("OSTATNIA_T = 4, DATA_OST_ODCZ = '2026-03-02 11:59:40', BLEDNY_ZAPIS = 8"));
+    TFMain& w = okno();
+    przepytywanie = std::make_unique<PrzepytywanieOkna>(w, *DMbazy, *dmbazy2);
+    doTrzeciegoEtapu(w);
+    ASSERT_EQ(w.TrybPracy, 2);
+    for (int nr = 1; nr <= 4; ++nr) w.DodajOknoCzujnika(nr, 1, QStringLiteral("S%1").arg(nr), 0, 0, false);
+    TOknoPodglad2* pre = kafel(w, 2);
+    TOknoPodglad2* drugi = kafel(w, 3);
+    w.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return pre->Ramka1() && drugi->Ramka1() && kafel(w, 4)->AlarmTrans(); }));
+    for (TOknoPodglad2* k : {kafel(w, 1), pre, drugi}) {
+        EXPECT_TRUE(k->Ramka1());
+        EXPECT_FALSE(k->Alarm1()) << k->nr_czujnika;
+        EXPECT_EQ(k->FTlo.Tag, 2) << k->nr_czujnika;  // the warning look
+    }
+    EXPECT_EQ(kafel(w, 4)->FTlo.Tag, 1);  // the transmission flag alone keeps the normal background
+    // Shown from the change time with its seconds at 11: the second threshold from 12:05:11, the
+    // pre-alarm from 12:08:11.
+    Zegar::ustaw(o(12, 5, 30));
+    ASSERT_TRUE(czekaj([&] { return drugi->Alarm1(); }));
+    EXPECT_EQ(drugi->FTlo.Tag, 3);
+    EXPECT_FALSE(pre->Alarm1());
+    EXPECT_EQ(pre->FTlo.Tag, 2);
+    Zegar::ustaw(o(12, 10, 30));
+    ASSERT_TRUE(czekaj([&] { return pre->Alarm1(); }));
+    EXPECT_EQ(pre->FTlo.Tag, 3);
+    EXPECT_FALSE(kafel(w, 1)->Alarm1());  // its own ten hours are not over
 }
 
 TEST_F(OdCzujnikaDoKafla, RejestryCentralkiRadiowejPodCtrlR) {

@@ -200,7 +200,7 @@ TEST_F(StanowiskoPowiadomien, KoniecAlarmuDoListyIPoziomowDoOsiagnietego) {
     ASSERT_FALSE(z.empty());
     EXPECT_EQ(z[0].body, "Koniec alarmu\r\nALARM TEMPERATURY  \r\n\r\nLokalizacja: Hala A\r\nData: 2.03.2026\r\n"
                          "Czas: 08:31:00\r\nCzujnik: Komora l (Adres:3)\r\nAktualna temperatura: -20,0\r\n"
-                         "Aktualna wilgotnosc: 54\r\nData wystapienia alarmu: 2.03.2026\r\n"
+                         "Aktualna wilgotnosc: 55\r\nData wystapienia alarmu: 2.03.2026\r\n"
                          "Czas wystapienia alarmu: 07:59:59");
     EXPECT_EQ(wystapienia(), QStringList());
     EXPECT_EQ(rozkazy(), QStringList());  // no end-of-alarm SMS

@@ -62,7 +62,7 @@ TEST_F(TekstyTest, BlokKanalu) {
          "ALARM!\r\nWilgotność - przekroczenie\r\nALARM WILGOTNOSCI : \r\nLokalizacja: Hala\r\nData: 2.03.2026\r\n"
          "Czas: 08:05:07\r\nCzujnik: K1 (Adres:3)\r\nAktualna wilgotność: 55\r\nPróg alarmowy: 50,0\r\n"
          "Przekroczony prog gorny"},
-        {2, 1, 40, 54.5, "Aktualna wilgotność: 54\r\n"},   // halfway goes to the even one
+        {2, 1, 40, 54.5, "Aktualna wilgotność: 55\r\n"},   // a half goes away from zero, as every shown number
         {4, 1, 40, 55.5, "Aktualna wilgotność: 56\r\n"},
         {1, 1, -25, -100000,
          "ALARM!\r\nCzujnik - brak pomiaru temperatury\r\nALARM TEMPERATURY : \r\nLokalizacja: Hala\r\n"

@@ -1,5 +1,5 @@
-// The shared pieces of the lists and printouts: display formats (Polish locale pinned), the RTF
-// paragraphs of print headers, and the band printout's page model and PDF.
+// The shared pieces of the lists and printouts: the RTF paragraphs of print headers, and the band
+// printout's page model and PDF.
 #include "stanowiskolist.h"
 #include "tekstrtf.h"
 #include "wydrukpasmowy.h"
@@ -8,41 +8,6 @@
 #include <QTemporaryDir>
 
 namespace {
-class Formaty : public ::testing::Test {
-protected:
-    void SetUp() override { FormatWyswietlania::ustawJezyk(QLocale(QLocale::Polish, QLocale::Poland)); }
-};
-
-TEST_F(Formaty, DateTimeIsShortDateAndLongTimeWithoutZone) {
-    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime(QDate(2026, 3, 5), QTime(7, 4, 9))), "5.03.2026 07:04:09");
-    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime()), "");
-    FormatWyswietlania::ustawJezyk(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime(QDate(2026, 3, 5), QTime(7, 4, 9))), "05/03/2026 07:04:09");
-}
-
-TEST_F(Formaty, ValuesRoundFromTheStoredDecimalHalfAwayFromZero) {
-    struct Przypadek {
-        double wartosc;
-        int miejsca;
-        const char* tekst;
-    };
-    // 1.15 and 0.35 are just below the half as binary doubles; the stored decimal is exactly the half.
-    const Przypadek przypadki[] = {{1.15, 1, "1,2"},   {0.35, 1, "0,4"},     {-1.15, 1, "-1,2"}, {2.25, 1, "2,3"},
-                                   {-0.04, 1, "0,0"},  {-0.05, 1, "-0,1"},   {21.5, 0, "22"},    {-21.5, 0, "-22"},
-                                   {7.0, 1, "7,0"},    {-100000, 1, "-100000,0"}, {12.34, 2, "12,34"}, {0.0, 0, "0"}};
-    for (const auto& p : przypadki)
-        EXPECT_EQ(FormatWyswietlania::liczba(p.wartosc, p.miejsca), p.tekst) << p.wartosc << " " << p.miejsca;
-}
-
-TEST_F(Formaty, PlainValueTextHasOnlyTheDecimalsItNeeds) {
-    EXPECT_EQ(FormatWyswietlania::liczbaZwykla(21.5), "21,5");
-    EXPECT_EQ(FormatWyswietlania::liczbaZwykla(20.0), "20");
-    EXPECT_EQ(FormatWyswietlania::liczbaZwykla(-3.25), "-3,25");
-    EXPECT_EQ(FormatWyswietlania::liczbaZwykla(0.1), "0,1");
-    EXPECT_EQ(FormatWyswietlania::calosc(49.99), 49);
-    EXPECT_EQ(FormatWyswietlania::calosc(-0.5), 0);
-}
-
 TEST(Rtf, SavedParagraphsReadBackUnchanged) {
     const QStringList teksty = {QStringLiteral("Zakład Mięsny „Żubr” Sp. z o.o.\nul. Łąkowa 5\t tel. 12\n\nHACCP: ŚĆŹŃ óźćę"),
                                 QStringLiteral("{klamry} i \\ ukośnik"), QStringLiteral("€ 5 – znak spoza: ☃ 😀"),

@@ -5,8 +5,13 @@
 #include "wydrukgrupy.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QXmlStreamReader>
+
+#include <map>
+#include <vector>
 
 namespace {
 QByteArray plik(const QString& p) {
@@ -41,7 +46,7 @@ protected:
         for (int i = 0; i < tab.liczbaWierszy(); ++i) {
             QString l = tab.czas(i).toString(QStringLiteral("hh:mm:ss"));
             for (int n = 0; n < tab.iloscKanalow; ++n) {
-                const double v = tab.wiersze[i].k[n];
+                const double v = tab.wiersze[i].k(n + 1);
                 l += QLatin1Char(' ') + (TabelaGrupy::pusta(v) ? QStringLiteral("-") : QString::number(v));
             }
             w << l;
@@ -102,7 +107,7 @@ TEST_F(TabelaGrupyTest, ReportTypesCombineTheReadingsOfOneStep) {
         const TabelaGrupy tab = wypelnij(SkladRaportu::Grupa(1), "2026-03-05T08:00:00", "2026-03-05T09:00:00", p.tryb, 15);
         EXPECT_EQ(wiersze(tab), p.wiersze) << p.tryb;
         EXPECT_EQ(tab.ilosci_sr[1], 3) << p.tryb;
-        EXPECT_DOUBLE_EQ(tab.sumy_sr[1], p.suma) << p.tryb;
+        EXPECT_DOUBLE_EQ(tab.sumy_sr[1], 100 * p.suma) << p.tryb;  // in hundredths
         EXPECT_DOUBLE_EQ(tab.min_war[1], p.min) << p.tryb;
         EXPECT_DOUBLE_EQ(tab.max_war[1], p.max) << p.tryb;
     }
@@ -275,5 +280,172 @@ TEST_F(EksportGrupy, XmlJobAsksTheFileAndSaysOk) {
     QTimer::singleShot(0, [] { PasekPostepu()->koniec = true; });
     EksportujXMLWybranych(SkladRaportu::Grupa(5), 0, 15, " ", "", t("2026-03-05T00:00:00"), t("2026-03-05T09:00:00"));
     EXPECT_EQ(komunikaty_, QStringList{"Brak danych"});
+}
+
+// ---- a month of readings against an independent computation ----
+
+// The text export and the printout's summary of a month of readings every 15 minutes (some exactly
+// half way between two steps), report type 1 with a 60-minute step, worked out here from the
+// formulas with exact integer arithmetic: the nearest step (halves to the even step), the running
+// mean (cell + value) / 2 as a fraction of hundredths over a power of two, and one rounding of that
+// exact value, half away from zero.
+class MiesiacGrupy : public TabelaGrupyTest {
+protected:
+    // An exact cell: licznik / 2^potega hundredths.
+    struct Komorka {
+        qint64 licznik = 0;
+        int potega = -1;  // -1: empty
+    };
+    struct Kanal {
+        QString nazwa;
+        int miejsca;            // of the printout's pattern
+        qint64 sumaLicznik = 0;  // sum of the cell values written, over 2^PotegaSumy hundredths
+        qint64 ile = 0;
+        Komorka maks, min;
+    };
+    static constexpr int PotegaSumy = 20;
+
+    // The exact value a / 2^p hundredths at `miejsca` places, half away from zero, Polish separator.
+    static QString tekst(qint64 a, int p, int miejsca) {
+        // |a| / (2^p * 10^(2 - miejsca)) rounded: floor((2|a| + D) / 2D).
+        qint64 d = qint64(1) << p;
+        for (int i = miejsca; i < 2; ++i) d *= 10;
+        const qint64 m = a < 0 ? -a : a;
+        const qint64 r = (2 * m + d) / (2 * d);
+        qint64 s = 1;
+        for (int i = 0; i < miejsca; ++i) s *= 10;
+        QString t = (a < 0 && r != 0 ? QStringLiteral("-") : QString()) + QString::number(r / s);
+        if (miejsca > 0) t += QLatin1Char(',') + QStringLiteral("%1").arg(r % s, miejsca, 10, QLatin1Char('0'));
+        return t;
+    }
+    static bool wiekszy(const Komorka& a, const Komorka& b) {
+        const int p = std::max(a.potega, b.potega);
+        return (a.licznik << (p - a.potega)) > (b.licznik << (p - b.potega));
+    }
+    static QString czasTekst(const QDateTime& c) {
+        QString t = QString::asprintf("%d.%02d.%04d", c.date().day(), c.date().month(), c.date().year());
+        if (c.time() != QTime(0, 0)) t += QString::asprintf(" %02d:%02d:%02d", c.time().hour(), c.time().minute(), c.time().second());
+        return t;
+    }
+};
+
+TEST_F(MiesiacGrupy, TypeOneMonthExportEqualsTheExactComputationByteForByte) {
+    czujnik(1, "M1");  // temperature and humidity
+    czujnik(2, "M2");  // temperature only
+    const QDateTime od = t("2026-03-01T00:00:00"), do_ = t("2026-04-01T00:00:00");
+    const qint64 krok = 3600;  // seconds
+    // Readings: (sensor, second of the period, temperature in hundredths, humidity in hundredths or -1).
+    struct Odczyt {
+        int nr;
+        qint64 s;
+        int t, h;
+    };
+    std::vector<Odczyt> odczyty;
+    QRandomGenerator los(4040);
+    const int przesuniecia[] = {0, 0, 1, 899, 450, 300};
+    for (int nr = 1; nr <= 2; ++nr)
+        for (qint64 k = 0; k < 31 * 96; ++k) {
+            const qint64 s = k * 900 + przesuniecia[los.bounded(6)];
+            const int tt = nr == 1 ? los.bounded(-3000, 3001) : los.bounded(-2500, -1499);
+            const int hh = nr == 1 ? los.bounded(3000, 9901) : -1;
+            odczyty.push_back({nr, s, tt, hh});
+        }
+    {
+        TransakcjaBazy& tr = dm_->IBTransactionEdit();
+        if (!tr.aktywna()) tr.start();
+        ZapytanieBazy q(tr, QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (:n, :c, :t, :w)"));
+        for (const Odczyt& o : odczyty) {
+            q.ustawParametr(QStringLiteral("n"), o.nr);
+            q.ustawParametr(QStringLiteral("c"), od.addSecs(o.s));
+            q.ustawParametr(QStringLiteral("t"), o.t / 100.0);
+            q.ustawParametr(QStringLiteral("w"), o.h < 0 ? QVariant() : QVariant(o.h / 100.0));
+            q.wykonaj();
+        }
+        tr.commit();
+    }
+    doGrupy(1, {1, 2});
+
+    // Channels in name order: M1, M1 humidity, M2; the rows of the steps.
+    std::vector<Kanal> kanaly(3);
+    kanaly[0].nazwa = QStringLiteral("M1");
+    kanaly[1].nazwa = QStringLiteral("M1 Wilgotność");
+    kanaly[2].nazwa = QStringLiteral("M2");
+    kanaly[0].miejsca = kanaly[2].miejsca = 1;
+    kanaly[1].miejsca = 0;
+    std::map<qint64, std::array<Komorka, 3>> wiersze;
+    const auto dodaj = [&](int n, qint64 s, qint64 setne) {
+        qint64 b = s / krok;
+        const qint64 r = s % krok;
+        if (2 * r > krok || (2 * r == krok && (b & 1))) ++b;
+        Komorka& c = wiersze[b][n];
+        if (c.potega < 0)
+            c = {setne, 0};
+        else
+            c = {c.licznik + (setne << c.potega), c.potega + 1};
+        ASSERT_LE(c.potega, PotegaSumy);
+        Kanal& k = kanaly[n];
+        k.sumaLicznik += c.licznik << (PotegaSumy - c.potega);
+        ++k.ile;
+        if (k.maks.potega < 0 || wiekszy(c, k.maks)) k.maks = c;
+        if (k.min.potega < 0 || wiekszy(k.min, c)) k.min = c;
+    };
+    for (const Odczyt& o : odczyty) {
+        if (o.nr == 1) dodaj(0, o.s, o.t);
+        if (o.nr == 2) dodaj(2, o.s, o.t);
+    }
+    for (const Odczyt& o : odczyty)
+        if (o.h >= 0) dodaj(1, o.s, o.h);
+
+    QString oczekiwany = QStringLiteral("Czas\t");
+    for (const Kanal& k : kanaly) oczekiwany += k.nazwa + QLatin1Char('\t');
+    oczekiwany += QStringLiteral("\r\n");
+    // The data hold cells that a rounding through hundredths would print 0.1 off.
+    int podwojnie = 0;
+    for (const auto& [b, komorki] : wiersze)
+        for (const Komorka& c : komorki) {
+            if (c.potega < 0) continue;
+            const qint64 m = c.licznik < 0 ? -c.licznik : c.licznik;
+            const qint64 setne = (2 * m + (qint64(1) << c.potega)) >> (c.potega + 1);
+            podwojnie += tekst(c.licznik, c.potega, 1) != tekst(c.licznik < 0 ? -setne : setne, 0, 1);
+        }
+    EXPECT_GT(podwojnie, 50);
+    for (const auto& [b, komorki] : wiersze) {
+        oczekiwany += czasTekst(od.addSecs(b * krok)) + QLatin1Char('\t');
+        for (const Komorka& c : komorki) oczekiwany += (c.potega < 0 ? QString() : tekst(c.licznik, c.potega, 1)) + QLatin1Char('\t');
+        oczekiwany += QStringLiteral("\r\n");
+    }
+    QStringList srednie, maksima, minima;
+    for (const Kanal& k : kanaly) {
+        // The mean sum / count, rounded once: an exact fraction of hundredths, rounded by the same rule.
+        const qint64 s = k.sumaLicznik, n = k.ile;
+        qint64 d = n << PotegaSumy;
+        for (int i = k.miejsca; i < 2; ++i) d *= 10;
+        const qint64 r = (2 * (s < 0 ? -s : s) + d) / (2 * d);
+        qint64 skala = 1;
+        for (int i = 0; i < k.miejsca; ++i) skala *= 10;
+        QString sr = (s < 0 && r != 0 ? QStringLiteral("-") : QString()) + QString::number(r / skala);
+        if (k.miejsca > 0) sr += QLatin1Char(',') + QStringLiteral("%1").arg(r % skala, k.miejsca, 10, QLatin1Char('0'));
+        srednie << sr;
+        maksima << tekst(k.maks.licznik, k.maks.potega, k.miejsca);
+        minima << tekst(k.min.licznik, k.min.potega, k.miejsca);
+    }
+
+    TFwydrukGrupy f;
+    ASSERT_TRUE(f.WypelnijDanymi(SkladRaportu::Grupa(1), od, do_, 1, 60));
+    f.RxMemoryData1.sortuj();
+    ASSERT_EQ(f.RxMemoryData1.liczbaWierszy(), int(wiersze.size()));
+    EXPECT_EQ(wiersze.size(), 745u);
+    const QByteArray jest = f.TekstEksportu();
+    const QByteArray ma = QStringEncoder("windows-1250").encode(oczekiwany);
+    if (jest != ma) {
+        // The first line that differs, for the failure message.
+        const QList<QByteArray> a = jest.split('\n'), b = ma.split('\n');
+        for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+            ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
+        FAIL() << "lengths " << jest.size() << " and " << ma.size();
+    }
+    EXPECT_EQ(f.zmiennaWydruku(QStringLiteral("WS")), srednie.join('\n'));
+    EXPECT_EQ(f.zmiennaWydruku(QStringLiteral("WMAX")), maksima.join('\n'));
+    EXPECT_EQ(f.zmiennaWydruku(QStringLiteral("WMIN")), minima.join('\n'));
 }
 }  // namespace
