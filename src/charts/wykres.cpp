@@ -327,31 +327,44 @@ void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
     q.ustawParametr(QStringLiteral("do"), CzasKoniec);
 }
 
-bool TFWykres::pobierzWiersze(QVector<Wiersz>& wiersze) {
-    const QByteArray sql = FArch ? QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
-                                                     "nr_czujnika = ? and czas_odczytu between ? and ? "
-                                                     "order by id_archiwum, nr_czujnika, czas_odczytu")
-                                 : QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and "
-                                                     "czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu");
-    QVariantList parametry;
-    if (FArch) parametry << FNrArch;
-    parametry << nr_czujnika << CzasStart << CzasKoniec;
+bool TFWykres::uzupelnijPamiec() {
+    const QVector<PamiecOdczytow::Brak> braki = pamiec_.braki(msSciany(CzasStart), msSciany(CzasKoniec));
+    if (braki.isEmpty()) return true;
+    // The chart stays hidden while rows are read (the window's events run between them).
+    DBChart1->setVisible(false);
+    // Everything is read first and only then taken in, so a cancelled or failed read leaves the
+    // memory as it was.
+    QVector<PamiecOdczytow::Porcja> porcje(braki.size());
+    int wiersze = 0;
     int doZdarzen = WierszeMiedzyZdarzeniami;
-    return CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
-        Wiersz w;
-        w.ms = r.ms;
-        w.wTemp = r.null1 || r.v1 > -400;
-        w.temp = (w.wTemp && !r.null1) ? r.v1 : NaN;
-        w.wilg = (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN;
-        w.wilg200 = !r.null2 && r.v2 == 200;
-        wiersze.append(w);
-        if (--doZdarzen == 0) {
-            doZdarzen = WierszeMiedzyZdarzeniami;
-            UstawPostep(static_cast<int>(wiersze.size()), 0, QString());
-            if (PasekPostepu()->koniec) return false;
-        }
-        return true;
-    });
+    for (qsizetype i = 0; i < braki.size(); ++i) {
+        const PamiecOdczytow::Brak& b = braki[i];
+        const QByteArray warunek = QByteArray("czas_odczytu ") + (b.odWlacznie ? ">=" : ">") + " ? and czas_odczytu " +
+                                   (b.doWlacznie ? "<=" : "<") + " ? ";
+        const QByteArray sql = FArch ? "select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
+                                       "nr_czujnika = ? and " + warunek + "order by id_archiwum, nr_czujnika, czas_odczytu"
+                                     : "select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and " + warunek +
+                                           "order by nr_czujnika, czas_odczytu";
+        QVariantList parametry;
+        if (FArch) parametry << FNrArch;
+        parametry << nr_czujnika << czasSciany(b.od) << czasSciany(b.do_);
+        PamiecOdczytow::Porcja& p = porcje[i];
+        const bool dokonczone = CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
+            const bool wTemp = r.null1 || r.v1 > -400;
+            p.dodaj(r.ms, wTemp, (wTemp && !r.null1) ? r.v1 : NaN, (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN,
+                    !r.null2 && r.v2 == 200);
+            ++wiersze;
+            if (--doZdarzen == 0) {
+                doZdarzen = WierszeMiedzyZdarzeniami;
+                UstawPostep(wiersze, 0, QString());
+                if (PasekPostepu()->koniec) return false;
+            }
+            return true;
+        });
+        if (!dokonczone) return false;
+    }
+    for (qsizetype i = 0; i < braki.size(); ++i) pamiec_.dodaj(braki[i], std::move(porcje[i]));
+    return true;
 }
 
 bool TFWykres::WczytajDane() {
@@ -371,43 +384,42 @@ bool TFWykres::WczytajDane() {
     przyciskiAktywne(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Koniec koniec{*this};
-    DBChart1->setVisible(false);
     PasekPostepu()->koniec = false;
 
-    QVector<Wiersz> wiersze;
-    if (!pobierzWiersze(wiersze)) return false;
-    QVector<Punkt> temp, wilg;
-    temp.reserve(wiersze.size());
+    if (!uzupelnijPamiec()) return false;
+    const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msSciany(CzasStart), msSciany(CzasKoniec));
+    const QVector<Punkt>& temp = okres.temp;
+    const QVector<Punkt>& wilg = okres.wilg;
     double mint = 10000, maxt = -10000, minw = 10000, maxw = -10000;
     bool saT = false, saW = false;
     statTemp = Statystyka{};
     statWilg = Statystyka{};
-    for (const Wiersz& w : wiersze) {
-        if (w.wTemp) {
-            temp.append({w.ms, w.temp});
-            if (!std::isnan(w.temp)) {
-                ++statTemp.ile;
-                statTemp.suma += w.temp;
-                statTemp.maks = std::max(statTemp.maks, w.temp);
-                statTemp.min = std::min(statTemp.min, w.temp);
-                mint = saT ? std::min(mint, w.temp) : w.temp;
-                maxt = saT ? std::max(maxt, w.temp) : w.temp;
-                saT = true;
-            }
-        }
-        if (!std::isnan(w.wilg)) {
-            wilg.append({w.ms, w.wilg});
-            ++statWilg.ile;
-            statWilg.suma += w.wilg;
-            statWilg.maks = std::max(statWilg.maks, w.wilg);
-            statWilg.min = std::min(statWilg.min, w.wilg);
-        }
-        if (!std::isnan(w.wilg) || w.wilg200) {
-            const double h = w.wilg200 ? 200.0 : w.wilg;
-            minw = saW ? std::min(minw, h) : h;
-            maxw = saW ? std::max(maxw, h) : h;
-            saW = true;
-        }
+    // The statistics start from their fixed bounds; the value ranges from the first value (a counter
+    // may lie beyond those bounds).
+    for (const Punkt& p : temp) {
+        if (std::isnan(p.v)) continue;
+        ++statTemp.ile;
+        statTemp.suma += p.v;
+        statTemp.maks = std::max(statTemp.maks, p.v);
+        statTemp.min = std::min(statTemp.min, p.v);
+        mint = saT ? std::min(mint, p.v) : p.v;
+        maxt = saT ? std::max(maxt, p.v) : p.v;
+        saT = true;
+    }
+    for (const Punkt& p : wilg) {
+        ++statWilg.ile;
+        statWilg.suma += p.v;
+        statWilg.maks = std::max(statWilg.maks, p.v);
+        statWilg.min = std::min(statWilg.min, p.v);
+        minw = saW ? std::min(minw, p.v) : p.v;
+        maxw = saW ? std::max(maxw, p.v) : p.v;
+        saW = true;
+    }
+    // A stored 200 is not drawn, but it widens the humidity axis.
+    if (okres.jest200) {
+        minw = saW ? std::min(minw, 200.0) : 200.0;
+        maxw = saW ? std::max(maxw, 200.0) : 200.0;
+        saW = true;
     }
     if (temp.isEmpty()) {
         zakresyPrzyOtwarciu_ = false;

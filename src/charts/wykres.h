@@ -7,8 +7,13 @@
 // Both lines come from one fetch of the period's rows: a humidity value belongs to the reading it was
 // stored with, an empty value leaves a gap. The counts and extremes come from the same rows. The
 // loaded period is thinned to about two points per screen pixel column.
+//
+// The readings read stay in memory (PamiecOdczytow): a zoom, an undo zoom or a page step thins them
+// again and reads from the database only the time the window has not read yet and the readings stored
+// since the newest one it has, so its points and statistics are those of a fresh load of the period.
 
 #include "obliczeniawykresu.h"
+#include "pamiecodczytow.h"
 #include "polaczeniebazy.h"
 
 #include <QDateTime>
@@ -139,6 +144,10 @@ public:
     QString SqlOdczytu(bool wilgotnosc, bool wstecz) const;
     QString tekstCzasu() const;
     TransakcjaBazy& transakcja() { return *IBTransactionlocal; }
+    // The readings held in memory (their bytes), and forgetting them: the next load reads the whole
+    // period again.
+    qsizetype bajtyPamieci() const { return pamiec_.bajty(); }
+    void ZapomnijOdczyty() { pamiec_.wyczysc(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -146,17 +155,10 @@ protected:
 
 private:
     friend class WarstwaDodatkow;
-    struct Wiersz {
-        qint64 ms;
-        double temp;  // NaN: empty or not a valid first-channel value
-        double wilg;  // NaN: not a valid second-channel value
-        bool wTemp;   // a first-channel row (valid or empty)
-        bool wilg200 = false;  // a stored 200: not drawn, but it widens the humidity axis
-    };
     QString tabela(const char* zywa, const char* archiwum) const;
     void ustawParametryOkresu(ZapytanieBazy& q);
-    // Fetches the rows of CzasStart..CzasKoniec; false when cancelled.
-    bool pobierzWiersze(QVector<Wiersz>& wiersze);
+    // Reads into memory what it lacks of CzasStart..CzasKoniec; false when cancelled (memory as it was).
+    bool uzupelnijPamiec();
     void wczytajPasma(qint64 F, qint64 L);
     void wczytajPowiadomienia(const QDateTime& F, const QDateTime& L);
     void ustawTekstStatystyki(qint64 F, qint64 L);
@@ -170,6 +172,7 @@ private:
     QCPGraph* serie_[6] = {};
     WarstwaDodatkow* dodatki_ = nullptr;
     bool zamknijPoWczytaniu_ = false;
+    PamiecOdczytow pamiec_;
     bool zakresyPrzyOtwarciu_ = false;
     qint64 pierwszy_ = 0, ostatni_ = 0;
     bool wilgotnoscDostepna_ = false;
