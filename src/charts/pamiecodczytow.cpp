@@ -14,11 +14,20 @@ QVector<Punkt> Czesc(const QVector<Punkt>& v, qint64 od, qint64 do_) {
     return QVector<Punkt>(a, b);
 }
 
-// Appends the rows of `z` newer than `po` to `do_`.
+// Appends the rows of `z` newer than `po` to `do_`. The vector grows by a sixteenth when full rather
+// than doubling: a year held takes little more than its readings.
 template <typename T, typename Czas>
 void DopiszPo(QVector<T>& do_, const QVector<T>& z, qint64 po, Czas czas) {
     auto a = std::find_if(z.cbegin(), z.cend(), [&](const T& e) { return czas(e) > po; });
+    const qsizetype n = z.cend() - a;
+    if (do_.size() + n > do_.capacity()) do_.reserve(do_.size() + n + do_.size() / 16);
     do_.append(QVector<T>(a, z.cend()));
+}
+
+void Scisnij(PamiecOdczytow::Porcja& p) {
+    p.temp.squeeze();
+    p.wilg.squeeze();
+    p.wilg200.squeeze();
 }
 }  // namespace
 
@@ -44,6 +53,7 @@ void PamiecOdczytow::dodaj(const Brak& b, Porcja&& p) {
         const qint64 od = b.odWlacznie ? b.od : b.od + 1;
         zakres_ = Zakres{od, p.ostatni.value_or(od - 1)};
         dane_ = std::move(p);
+        Scisnij(dane_);
         return;
     }
     if (b.przed) {
@@ -54,6 +64,7 @@ void PamiecOdczytow::dodaj(const Brak& b, Porcja&& p) {
         dane_.wilg = std::move(p.wilg);
         dane_.wilg200 = std::move(p.wilg200);
         zakres_->od = std::min(zakres_->od, b.od);
+        Scisnij(dane_);
         return;
     }
     // A reading read before is never taken twice (a stored time finer than a millisecond is read

@@ -390,37 +390,35 @@ bool TFWykres::WczytajDane() {
     const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msSciany(CzasStart), msSciany(CzasKoniec));
     const QVector<Punkt>& temp = okres.temp;
     const QVector<Punkt>& wilg = okres.wilg;
-    double mint = 10000, maxt = -10000, minw = 10000, maxw = -10000;
-    bool saT = false, saW = false;
     statTemp = Statystyka{};
     statWilg = Statystyka{};
-    // The statistics start from their fixed bounds; the value ranges from the first value (a counter
+    // The statistics start from their fixed bounds; the value ranges take the values alone (a counter
     // may lie beyond those bounds).
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    double mint = Inf, maxt = -Inf, minw = Inf, maxw = -Inf;
     for (const Punkt& p : temp) {
         if (std::isnan(p.v)) continue;
         ++statTemp.ile;
         statTemp.suma += p.v;
-        statTemp.maks = std::max(statTemp.maks, p.v);
-        statTemp.min = std::min(statTemp.min, p.v);
-        mint = saT ? std::min(mint, p.v) : p.v;
-        maxt = saT ? std::max(maxt, p.v) : p.v;
-        saT = true;
+        mint = std::min(mint, p.v);
+        maxt = std::max(maxt, p.v);
     }
     for (const Punkt& p : wilg) {
         ++statWilg.ile;
         statWilg.suma += p.v;
-        statWilg.maks = std::max(statWilg.maks, p.v);
-        statWilg.min = std::min(statWilg.min, p.v);
-        minw = saW ? std::min(minw, p.v) : p.v;
-        maxw = saW ? std::max(maxw, p.v) : p.v;
-        saW = true;
+        minw = std::min(minw, p.v);
+        maxw = std::max(maxw, p.v);
     }
+    statTemp.min = std::min(statTemp.min, mint);
+    statTemp.maks = std::max(statTemp.maks, maxt);
+    statWilg.min = std::min(statWilg.min, minw);
+    statWilg.maks = std::max(statWilg.maks, maxw);
     // A stored 200 is not drawn, but it widens the humidity axis.
     if (okres.jest200) {
-        minw = saW ? std::min(minw, 200.0) : 200.0;
-        maxw = saW ? std::max(maxw, 200.0) : 200.0;
-        saW = true;
+        minw = std::min(minw, 200.0);
+        maxw = std::max(maxw, 200.0);
     }
+    const bool saT = statTemp.ile > 0, saW = statWilg.ile > 0 || okres.jest200;
     if (temp.isEmpty()) {
         zakresyPrzyOtwarciu_ = false;
         return false;
