@@ -220,6 +220,13 @@ TFWykres::~TFWykres() {
     }
 }
 
+ZapytanieBazy& TFWykres::zapytanie(const QString& sql) {
+    std::unique_ptr<ZapytanieBazy>& q = zapytania_[sql];
+    if (!q) q = std::make_unique<ZapytanieBazy>(*IBTransactionlocal, sql);
+    q->zamknij();
+    return *q;
+}
+
 QString TFWykres::tabela(const char* zywa, const char* archiwum) const {
     return QString::fromLatin1(FArch ? archiwum : zywa);
 }
@@ -494,7 +501,7 @@ void TFWykres::ustawCzasOsi() { DBChart1->xAxis->setRange(xOsi(msSciany(CzasStar
 
 void TFWykres::wczytajPowiadomienia(const QDateTime& F, const QDateTime& L) {
     memwyslane.clear();
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select data, poziom, status from REJESTR_POW where nr_czujnika = :NR "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select data, poziom, status from REJESTR_POW where nr_czujnika = :NR "
                                                         "and (status = 2 or status = 5) and data between :D1 and :D2"));
     q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
     q.ustawParametr(QStringLiteral("D1"), F);
@@ -506,7 +513,7 @@ bool TFWykres::AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const
     // The column comes from this window only; anything else is refused rather than put into the text.
     const QString kolumna = pole.toUpper();
     if (kolumna != QLatin1String("TEMP") && kolumna != QLatin1String("WILGOTNOSC")) return false;
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select first 1 CZAS_ALARMU from ALARMY where nr_czujnika = :nr and %1 = 0 "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select first 1 CZAS_ALARMU from ALARMY where nr_czujnika = :nr and %1 = 0 "
                                                         "and CZAS_ALARMU > :CZAS order by nr_czujnika, CZAS_ALARMU")
                                              .arg(kolumna));
     q.ustawParametr(QStringLiteral("nr"), nr_czuj);
@@ -521,14 +528,14 @@ bool TFWykres::WylaczenieAlarmow(const QDateTime& czas) {
     if (!FArch) return DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr_czujnika, czas);
     // The same check without the log entry the live check writes: an archive is only read.
     try {
-        ZapytanieBazy w(*IBTransactionlocal, QStringLiteral("select WYLACZENIE_START, WYLACZENIE_KONIEC from czujniki where nr_czujnika = :nr"));
+        ZapytanieBazy& w = zapytanie(QStringLiteral("select WYLACZENIE_START, WYLACZENIE_KONIEC from czujniki where nr_czujnika = :nr"));
         w.ustawParametr(QStringLiteral("nr"), nr_czujnika);
         w.otworz();
         if (!w.eof()) {
             const QDateTime s = w.pole(0).toDateTime(), k = w.pole(1).toDateTime();
             if (s.isValid() && k.isValid() && s <= czas && czas <= k) return true;
         }
-        ZapytanieBazy log(*IBTransactionlocal, QStringLiteral("select first 1 NR_CZUJNIKA from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :nr "
+        ZapytanieBazy& log = zapytanie(QStringLiteral("select first 1 NR_CZUJNIKA from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :nr "
                                                               "and DATAS <= :c1 and DATAE >= :c2"));
         log.ustawParametr(QStringLiteral("nr"), nr_czujnika);
         log.ustawParametr(QStringLiteral("c1"), czas);
@@ -536,7 +543,7 @@ bool TFWykres::WylaczenieAlarmow(const QDateTime& czas) {
         log.otworz();
         if (!log.eof()) return true;
         const int d = czas.date().dayOfWeek() - 1;
-        ZapytanieBazy plan(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+        ZapytanieBazy& plan = zapytanie(QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
                                                                "where cg.nr_czujnika = :nr and w.aktywny = 1 and w.id_grupy = cg.nr_grupy "
                                                                "and :d1 >= w.dziens and :d2 <= w.dziene"));
         plan.ustawParametr(QStringLiteral("nr"), nr_czujnika);
@@ -560,7 +567,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     QCPGraph* s4 = seria(4);
     s4->addData(xOsi(F), WylaczenieAlarmow(tF) ? wyl : norm);
     {
-        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+        ZapytanieBazy& q = zapytanie(QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
                                                             "where cg.nr_czujnika = :CZUJ and w.aktywny = 1 and w.id_grupy = cg.nr_grupy"));
         q.ustawParametr(QStringLiteral("CZUJ"), nr_czujnika);
         const QDate poniedzialek = CzasStart.date().addDays(1 - CzasStart.date().dayOfWeek());
@@ -578,7 +585,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
         }
     }
     {
-        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR and "
+        ZapytanieBazy& q = zapytanie(QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR and "
                                                             "((DATAS >= :DATAS and DATAS <= :DATAE) or (DATAE >= :DATAS1 and DATAE <= :DATAE1))"));
         q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
         q.ustawParametr(QStringLiteral("DATAS"), tF);
@@ -602,7 +609,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     const QString tab = tabela("alarmy", "alarmy_arch");
     const QString arch = FArch ? QStringLiteral("id_archiwum = :arch and ") : QString();
     const QString porzadek = FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_alarmu desc") : QStringLiteral("nr_czujnika desc, czas_alarmu desc");
-    ZapytanieBazy przed(*IBTransactionlocal, QStringLiteral("select first 1 czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr "
+    ZapytanieBazy& przed = zapytanie(QStringLiteral("select first 1 czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr "
                                                             "and czas_alarmu < :od order by %3")
                                                  .arg(tab, arch, porzadek));
     przed.ustawParametr(QStringLiteral("nr"), nr_czujnika);
@@ -619,7 +626,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     }
     przed.zamknij();
     s5->addData(xOsi(F), poziom);
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr and transmisja <= 0 "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr and transmisja <= 0 "
                                                         "and czas_alarmu between :od and :do order by %3")
                                              .arg(tab, arch, FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_alarmu") : QStringLiteral("nr_czujnika, czas_alarmu")));
     q.ustawParametr(QStringLiteral("nr"), nr_czujnika);

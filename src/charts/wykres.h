@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -169,6 +170,10 @@ private:
     void polaczInterakcje();
 
     std::unique_ptr<TransakcjaBazy> IBTransactionlocal;
+    // The statements of the loads and read-outs, prepared once per window (a zoom or a page step
+    // runs them again); declared after the transaction, so they go first.
+    ZapytanieBazy& zapytanie(const QString& sql);
+    std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
     QCPGraph* serie_[6] = {};
     WarstwaDodatkow* dodatki_ = nullptr;
     bool zamknijPoWczytaniu_ = false;

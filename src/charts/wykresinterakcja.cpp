@@ -154,7 +154,7 @@ QString TFWykres::SqlOdczytu(bool wilgotnosc, bool wstecz) const {
 std::optional<qint64> TFWykres::szukaj(bool wilgotnosc, qint64 kursor, double& wartosc) {
     const QDateTime czas = czasSciany(kursor);
     auto jeden = [&](bool wstecz, double& v) -> std::optional<qint64> {
-        ZapytanieBazy q(*IBTransactionlocal, SqlOdczytu(wilgotnosc, wstecz));
+        ZapytanieBazy& q = zapytanie(SqlOdczytu(wilgotnosc, wstecz));
         ustawParametryOkresu(q);
         q.ustawParametr(QStringLiteral("czas"), czas);
         q.otworz();
