@@ -75,10 +75,9 @@ void wstaw(PolaczenieBazy& b, int nr, const QDateTime& od, int ile) {
 }
 }  // namespace
 
-// A bare QCustomPlot of the window's size with the first line's points, pen and hints: the time of
-// one replot after a vertical move, with the events it leaves.
-double GolyReplot(TFWykres& okno) {
-    QCustomPlot goly;
+// A bare QCustomPlot of the window's size with the first line's points, drawn with the same pen and
+// hints over the same ranges, shown and drawn once.
+QCPGraph* GolyJakOkno(QCustomPlot& goly, TFWykres& okno) {
     goly.resize(okno.DBChart1->size());
     QCPGraph* gr = goly.addGraph();
     gr->setPen(okno.seria(0)->pen());
@@ -88,6 +87,13 @@ double GolyReplot(TFWykres& okno) {
     goly.yAxis->setRange(okno.DBChart1->yAxis->range());
     goly.show();
     goly.replot();
+    return gr;
+}
+
+// The bare chart's time of one replot after a vertical move, with the events it leaves.
+double GolyReplot(TFWykres& okno) {
+    QCustomPlot goly;
+    GolyJakOkno(goly, okno);
     QApplication::processEvents();
     QElapsedTimer t;
     t.start();
@@ -182,16 +188,7 @@ int main(int argc, char** argv) {
 
         // The bare chart with the same points (and with all the year's points), same size.
         QCustomPlot goly;
-        goly.resize(okno.DBChart1->size());
-        QCPGraph* gr = goly.addGraph();
-        // The same points drawn with the same pen.
-        gr->setPen(okno.seria(0)->pen());
-        goly.setPlottingHints(okno.DBChart1->plottingHints());
-        gr->setData(okno.seria(0)->data());
-        goly.xAxis->setRange(okno.DBChart1->xAxis->range());
-        goly.yAxis->setRange(okno.DBChart1->yAxis->range());
-        goly.show();
-        goly.replot();
+        QCPGraph* gr = GolyJakOkno(goly, okno);
         t.restart();
         goly.yAxis->moveRange(0.5);
         goly.replot();
