@@ -2,8 +2,10 @@
 // The readings of one sensor that the chart window has read, kept in memory over one unbroken span of
 // time, so that a zoom, an undo zoom or a page step thins them again instead of reading the period
 // once more. The database is asked only for what the span lacks: the time before it, and everything
-// after the newest reading held (polling goes on while the window is open and stores its readings
-// after that one), so the points and statistics of a period are those a fresh load would give.
+// after the newest row read (polling goes on while the window is open and stores its readings after
+// that one), so the points and statistics of a period are those a fresh load would give. Readings
+// stored since into the time already read (a recorder's memory downloaded meanwhile) show at the
+// next opening of the window.
 //
 // Held per reading: the first channel (a reading whose temperature is valid or empty; empty as NaN),
 // the second channel (valid humidity only) and the times of stored humidity 200 (not drawn, but they
@@ -45,8 +47,6 @@ public:
     void dodaj(const Brak& b, Porcja&& p);
     // The readings of od..do_ (both included); a period that holds everything shares the vectors.
     Wycinek wycinek(qint64 od, qint64 do_) const;
-    void wyczysc() { *this = PamiecOdczytow{}; }
-    bool pusta() const { return !zakres_; }
     // Bytes taken by the readings held.
     qsizetype bajty() const;
 

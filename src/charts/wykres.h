@@ -145,10 +145,8 @@ public:
     QString SqlOdczytu(bool wilgotnosc, bool wstecz) const;
     QString tekstCzasu() const;
     TransakcjaBazy& transakcja() { return *IBTransactionlocal; }
-    // The readings held in memory (their bytes), and forgetting them: the next load reads the whole
-    // period again.
+    // Bytes of the readings held in memory.
     qsizetype bajtyPamieci() const { return pamiec_.bajty(); }
-    void ZapomnijOdczyty() { pamiec_.wyczysc(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
