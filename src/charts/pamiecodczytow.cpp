@@ -6,19 +6,23 @@
 using Wykresy::Punkt;
 
 namespace {
+qint64 Czas(const Punkt& p) { return p.ms; }
+qint64 Czas(qint64 t) { return t; }
+
 // The readings of od..do_ of a vector in time order; the whole vector shared when it all lies inside.
-QVector<Punkt> Czesc(const QVector<Punkt>& v, qint64 od, qint64 do_) {
-    const auto a = std::lower_bound(v.cbegin(), v.cend(), od, [](const Punkt& p, qint64 t) { return p.ms < t; });
-    const auto b = std::upper_bound(a, v.cend(), do_, [](qint64 t, const Punkt& p) { return t < p.ms; });
+template <typename T>
+QVector<T> Czesc(const QVector<T>& v, qint64 od, qint64 do_) {
+    const auto a = std::lower_bound(v.cbegin(), v.cend(), od, [](const T& e, qint64 t) { return Czas(e) < t; });
+    const auto b = std::upper_bound(a, v.cend(), do_, [](qint64 t, const T& e) { return t < Czas(e); });
     if (a == v.cbegin() && b == v.cend()) return v;
-    return QVector<Punkt>(a, b);
+    return QVector<T>(a, b);
 }
 
 // Appends the rows of `z` newer than `po` to `do_`. The vector grows by a sixteenth when full rather
 // than doubling: a year held takes little more than its readings.
-template <typename T, typename Czas>
-void DopiszPo(QVector<T>& do_, const QVector<T>& z, qint64 po, Czas czas) {
-    auto a = std::find_if(z.cbegin(), z.cend(), [&](const T& e) { return czas(e) > po; });
+template <typename T>
+void DopiszPo(QVector<T>& do_, const QVector<T>& z, qint64 po) {
+    auto a = std::find_if(z.cbegin(), z.cend(), [&](const T& e) { return Czas(e) > po; });
     const qsizetype n = z.cend() - a;
     if (do_.size() + n > do_.capacity()) do_.reserve(do_.size() + n + do_.size() / 16);
     do_.append(QVector<T>(a, z.cend()));
@@ -70,9 +74,9 @@ void PamiecOdczytow::dodaj(const Brak& b, Porcja&& p) {
     // A reading read before is never taken twice (a stored time finer than a millisecond is read
     // again by "after the newest").
     const qint64 po = zakres_->do_;
-    DopiszPo(dane_.temp, p.temp, po, [](const Punkt& e) { return e.ms; });
-    DopiszPo(dane_.wilg, p.wilg, po, [](const Punkt& e) { return e.ms; });
-    DopiszPo(dane_.wilg200, p.wilg200, po, [](qint64 e) { return e; });
+    DopiszPo(dane_.temp, p.temp, po);
+    DopiszPo(dane_.wilg, p.wilg, po);
+    DopiszPo(dane_.wilg200, p.wilg200, po);
     if (p.ostatni) zakres_->do_ = std::max(zakres_->do_, *p.ostatni);
 }
 
@@ -83,6 +87,17 @@ PamiecOdczytow::Wycinek PamiecOdczytow::wycinek(qint64 od, qint64 do_) const {
     const auto a = std::lower_bound(dane_.wilg200.cbegin(), dane_.wilg200.cend(), od);
     w.jest200 = a != dane_.wilg200.cend() && *a <= do_;
     return w;
+}
+
+void PamiecOdczytow::przytnij(qint64 od, qint64 do_) {
+    if (!zakres_ || od > do_) return;
+    dane_.temp = Czesc(dane_.temp, od, do_);
+    dane_.wilg = Czesc(dane_.wilg, od, do_);
+    dane_.wilg200 = Czesc(dane_.wilg200, od, do_);
+    // What is held stays one unbroken span: from od on, and up to do_ at most.
+    zakres_->od = std::max(zakres_->od, od);
+    zakres_->do_ = std::min(zakres_->do_, do_);
+    if (zakres_->do_ < zakres_->od) zakres_->do_ = zakres_->od - 1;
 }
 
 qsizetype PamiecOdczytow::bajty() const {

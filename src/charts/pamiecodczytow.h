@@ -47,6 +47,8 @@ public:
     void dodaj(const Brak& b, Porcja&& p);
     // The readings of od..do_ (both included); a period that holds everything shares the vectors.
     Wycinek wycinek(qint64 od, qint64 do_) const;
+    // Lets go of the readings before od and after do_ (read again when a period needs them).
+    void przytnij(qint64 od, qint64 do_);
     // Bytes taken by the readings held.
     qsizetype bajty() const;
 

@@ -394,7 +394,12 @@ bool TFWykres::WczytajDane() {
     PasekPostepu()->koniec = false;
 
     if (!uzupelnijPamiec()) return false;
-    const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msSciany(CzasStart), msSciany(CzasKoniec));
+    // Memory keeps the period and as much again on each side, at least the period opened (so undo zoom
+    // reads nothing): paging on and on reads again what it comes back to, rather than holding years.
+    const qint64 msOd = msSciany(CzasStart), msDo = msSciany(CzasKoniec);
+    const qint64 zapas = std::max(msDo - msOd, msSciany(C2) - msSciany(C1));
+    pamiec_.przytnij(msOd - zapas, msDo + zapas);
+    const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msOd, msDo);
     const QVector<Punkt>& temp = okres.temp;
     const QVector<Punkt>& wilg = okres.wilg;
     statTemp = Statystyka{};

@@ -57,3 +57,17 @@ TEST(PamiecOdczytow, PiecesReadBeforeAndAfterJoinIntoTheReadingsOfAPeriod) {
     pusta.dodaj({100, 200, true, true, false}, {});
     EXPECT_EQ(pusta.braki(100, 200), (QVector<Brak>{{99, 200, false, true, false}}));
 }
+
+TEST(PamiecOdczytow, ReadingsLetGoAreReadAgainAndTheRestStaysOneSpan) {
+    PamiecOdczytow m;
+    m.dodaj({50, 300, true, true, false}, Wiersze({50, 60, 99, 100, 110, 150, 160, 165, 290}));
+    m.przytnij(100, 160);
+    EXPECT_EQ(Czasy(m.wycinek(0, 400).temp), (QVector<qint64>{100, 110, 150, 160}));
+    EXPECT_FALSE(m.wycinek(0, 400).jest200);
+    EXPECT_TRUE(m.braki(100, 160).isEmpty());
+    EXPECT_EQ(m.braki(50, 300), (QVector<Brak>{{50, 100, true, false, true}, {160, 300, false, true, false}}));
+    // Cut past everything held: nothing is held, everything is read again.
+    m.przytnij(200, 400);
+    EXPECT_TRUE(m.wycinek(0, 400).temp.isEmpty());
+    EXPECT_EQ(m.braki(200, 300), (QVector<Brak>{{199, 300, false, true, false}}));
+}

@@ -357,6 +357,11 @@ TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStored
             EXPECT_LT(o.CzasStart, od);
             // The memory holds one copy of each reading: the readings added since, not a second load.
             EXPECT_LT(o.bajtyPamieci(), 3 * bajty);
+            // Paging far on lets go of what lies far behind; undo zoom reads it again.
+            for (int i = 0; i < 6; ++i) o.Przewin(1);
+            dopisz(3);
+            o.CofnijPrzyblizenie();
+            EXPECT_EQ(obraz(o), swiezy(od, do_));
         },
         od, do_));
 }
