@@ -3,14 +3,20 @@
 //      fetch of the same rows over the Firebird client (prepare, execute, fetch every row);
 //   2. a redraw of the loaded year (the chart's replot after a vertical shift, with its bands and
 //      painting) beside a bare QCustomPlot replot of the same points, and beside a bare replot of all
-//      the year's points; a page step (a reload of the period) beside the bare fetch of its rows;
-//   3. the common chart of 8 sensors over 31 days beside the bare fetch of the same 8 x 44,640 rows.
-// Medians of the runs, alternating the two sides; transactions started outside the timings.
+//      the year's points;
+//   3. a zoom to a month inside the loaded year, the undo zoom back to the year and a page step (a
+//      third on, past the end of the readings, after 60 readings were stored since the opening), each
+//      beside a bare replot of the points it leaves drawn;
+//   4. the common chart of 8 sensors over 31 days beside the bare fetch of the same 8 x 44,640 rows.
+// Medians of the runs, alternating the two sides; transactions started outside the timings. The
+// window's timings include the events it leaves queued (painting, a queued replot), and so do the
+// bare replots. The offscreen screen is made 1920 pixels wide: the chart thins to the screen width.
 //
 //   bench_charts [runs] [folder]
 //
-// Goals: opening <= 1.5 x its bare fetch; redraw <= 1.5 x the bare replot; common chart <= 2 x its
-// bare fetch.
+// Goals: opening <= 1.5 x its bare fetch; redraw <= 1.5 x the bare replot; zoom, undo zoom and page
+// step each <= 50 ms and <= 1.5 x the bare replot of the same points; common chart <= 2 x its bare
+// fetch.
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "folderprogramu.h"
@@ -28,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -68,8 +75,48 @@ void wstaw(PolaczenieBazy& b, int nr, const QDateTime& od, int ile) {
 }
 }  // namespace
 
+// A bare QCustomPlot of the window's size with the first line's points, drawn with the same pen and
+// hints over the same ranges, shown and drawn once.
+QCPGraph* GolyJakOkno(QCustomPlot& goly, TFWykres& okno) {
+    goly.resize(okno.DBChart1->size());
+    QCPGraph* gr = goly.addGraph();
+    gr->setPen(okno.seria(0)->pen());
+    goly.setPlottingHints(okno.DBChart1->plottingHints());
+    gr->setData(okno.seria(0)->data());
+    goly.xAxis->setRange(okno.DBChart1->xAxis->range());
+    goly.yAxis->setRange(okno.DBChart1->yAxis->range());
+    goly.show();
+    goly.replot();
+    return gr;
+}
+
+// The bare chart's time of one replot after a vertical move, with the events it leaves.
+double GolyReplot(TFWykres& okno) {
+    QCustomPlot goly;
+    GolyJakOkno(goly, okno);
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    goly.yAxis->moveRange(0.5);
+    goly.replot();
+    QApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The offscreen platform's screen, 1920 x 1080, from a configuration file of its own.
+void EkranOffscreen(const QString& folder) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("ekran.json"));
+    QFile f(plik);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + plik).toLocal8Bit());
+}
+
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir ekran;
+    EkranOffscreen(ekran.path());
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     const int przebiegi = a.size() > 1 ? a[1].toInt() : 5;
@@ -113,7 +160,9 @@ int main(int argc, char** argv) {
 
     // 1 and 2: the year.
     std::vector<double> otwarcia, goleRok, odrysowania, goleReplot, goleReplotWszystkich, strony, goleStrony;
-    int wierszeRoku = 0, punkty = 0;
+    std::vector<double> zoomy, goleZoomy, cofniecia, goleCofniecia;
+    int wierszeRoku = 0, punkty = 0, punktyZoom = 0, punktyCofniecia = 0, punktyStrony = 0;
+    qsizetype pamiec = 0;
     for (int i = 0; i < przebiegi + 1; ++i) {
         const auto [g, n] = gole(1, rok, rokKoniec);
         wierszeRoku = n;
@@ -139,16 +188,7 @@ int main(int argc, char** argv) {
 
         // The bare chart with the same points (and with all the year's points), same size.
         QCustomPlot goly;
-        goly.resize(okno.DBChart1->size());
-        QCPGraph* gr = goly.addGraph();
-        // The same points drawn with the same pen.
-        gr->setPen(okno.seria(0)->pen());
-        goly.setPlottingHints(okno.DBChart1->plottingHints());
-        gr->setData(okno.seria(0)->data());
-        goly.xAxis->setRange(okno.DBChart1->xAxis->range());
-        goly.yAxis->setRange(okno.DBChart1->yAxis->range());
-        goly.show();
-        goly.replot();
+        QCPGraph* gr = GolyJakOkno(goly, okno);
         t.restart();
         goly.yAxis->moveRange(0.5);
         goly.replot();
@@ -167,12 +207,46 @@ int main(int argc, char** argv) {
         goly.replot();
         const double gr2 = t.nsecsElapsed() / 1e6;
 
-        // A page step: a third on, the whole period read again.
+        // Zoom to a month inside the loaded year, undo zoom, page step: from the readings held.
+        QApplication::processEvents();
+        const QDateTime m1(QDate(2025, 3, 1), QTime(0, 0)), m2 = m1.addDays(31).addSecs(-60);
+        t.restart();
+        okno.Przybliz(Wykresy::xOsi(Wykresy::msSciany(m1)), Wykresy::xOsi(Wykresy::msSciany(m2)), okno.DBChart1->yAxis->range().lower,
+                      okno.DBChart1->yAxis->range().upper, okno.DBChart1->yAxis2->range().lower, okno.DBChart1->yAxis2->range().upper);
+        QApplication::processEvents();
+        const double zoom = t.nsecsElapsed() / 1e6;
+        punktyZoom = okno.seria(0)->dataCount();
+        const double gZoom = GolyReplot(okno);
+        t.restart();
+        okno.CofnijPrzyblizenie();
+        QApplication::processEvents();
+        const double cofniecie = t.nsecsElapsed() / 1e6;
+        punktyCofniecia = okno.seria(0)->dataCount();
+        const double gCofniecie = GolyReplot(okno);
+        // Polling went on: an hour of readings after the year, stored since the opening.
+        dm.IBTransactionEdit().start();
+        {
+            ZapytanieBazy q(dm.IBTransactionEdit(), QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (1, :c, 5, 50)"));
+            for (int m = 0; m < 60; ++m) {
+                q.ustawParametr(QStringLiteral("c"), rokKoniec.addSecs(60LL * (m + 1)));
+                q.wykonaj();
+            }
+        }
+        dm.IBTransactionEdit().commit();
         t.restart();
         okno.Przewin(1);
+        QApplication::processEvents();
         const double strona = t.nsecsElapsed() / 1e6;
-        const auto [gs, ns] = gole(1, okno.CzasStart, okno.CzasKoniec);
-        (void)ns;
+        punktyStrony = okno.seria(0)->dataCount();
+        const double gStrona = GolyReplot(okno);
+        pamiec = okno.bajtyPamieci();
+        dm.IBTransactionEdit().start();
+        {
+            ZapytanieBazy q(dm.IBTransactionEdit(), QStringLiteral("delete from odczyty where nr_czujnika = 1 and czas_odczytu > :c"));
+            q.ustawParametr(QStringLiteral("c"), rokKoniec);
+            q.wykonaj();
+        }
+        dm.IBTransactionEdit().commit();
         okno.hide();
         if (i == 0) continue;  // warm-up
         goleRok.push_back(g);
@@ -181,7 +255,11 @@ int main(int argc, char** argv) {
         goleReplot.push_back(gr1);
         goleReplotWszystkich.push_back(gr2);
         strony.push_back(strona);
-        goleStrony.push_back(gs);
+        goleStrony.push_back(gStrona);
+        zoomy.push_back(zoom);
+        goleZoomy.push_back(gZoom);
+        cofniecia.push_back(cofniecie);
+        goleCofniecia.push_back(gCofniecie);
     }
     const double o = mediana(otwarcia), g = mediana(goleRok), r = mediana(odrysowania), gr = mediana(goleReplot);
     std::printf("sensor chart, one sensor, a year of 1-minute readings (%d rows, %d points drawn; medians of %d runs)\n", wierszeRoku,
@@ -192,9 +270,15 @@ int main(int argc, char** argv) {
     std::printf("  bare replot, same pts  %9.2f ms   redraw/bare %5.2f (goal <= 1.5)\n", gr, gr > 0 ? r / gr : 0.0);
     std::printf("  bare replot, all pts   %9.2f ms   redraw/bare %5.2f\n", mediana(goleReplotWszystkich),
                 mediana(goleReplotWszystkich) > 0 ? r / mediana(goleReplotWszystkich) : 0.0);
-    std::printf("  page step (reload)     %9.2f ms\n", mediana(strony));
-    std::printf("  bare fetch of the page %9.2f ms   step/bare %5.2f\n", mediana(goleStrony),
-                mediana(goleStrony) > 0 ? mediana(strony) / mediana(goleStrony) : 0.0);
+    auto obok = [](const char* co, const std::vector<double>& a, const std::vector<double>& b, int pkt) {
+        const double x = mediana(a), y = mediana(b);
+        std::printf("  %-22s %9.2f ms   bare replot of its %d points %7.2f ms   ratio %5.2f (goal <= 50 ms and <= 1.5)\n", co, x, pkt, y,
+                    y > 0 ? x / y : 0.0);
+    };
+    obok("zoom to a month", zoomy, goleZoomy, punktyZoom);
+    obok("undo zoom to the year", cofniecia, goleCofniecia, punktyCofniecia);
+    obok("page step (+60 new)", strony, goleStrony, punktyStrony);
+    std::printf("  readings held in memory %8.1f MB (a year, both channels)\n", double(pamiec) / (1024.0 * 1024.0));
 
     // 3: the common chart of 8 sensors over 31 days.
     std::vector<double> wspolne, goleWspolne;

@@ -1,10 +1,14 @@
-// Page store benchmark: the rate (samples a second) at which the page stores write downloaded pages
-// on a real embedded database, beside a bare loop over the Firebird client that inserts the same
-// reading rows and the page's STRONY row with one commit per page, through statements prepared
-// once. Both take turns page by page, each on a sensor of its own, so both meet the same growing
-// database. The stores' pause per sample is set to 0. Cases:
-//   zigbit   - a ZigBit sensor's pages, alarm limits on, every sample inside them;
-//   klempos  - a ZQ controller's pages, four sensors interleaved, device alarm states;
+// Page store benchmark: the time the page stores take to write downloaded pages on a real embedded
+// database, beside a bare loop over the Firebird client that inserts the same reading rows, the same
+// alarm rows (one at each change of the sensor's state) and the page's STRONY row with one commit per
+// page, through statements prepared once. Both take turns page by page, each on a sensor of its own,
+// so both meet the same growing database. The stores' pause per sample is set to 0. Times are taken
+// in nanoseconds. Cases:
+//   zigbit         - a ZigBit sensor's pages, alarm limits on, every sample inside them;
+//   klempos        - a ZQ controller's pages, four sensors interleaved, device alarm states;
+//   zigbit-alarm   - a ZigBit sensor's pages, every sample above its limit (each is checked against
+//                    the planned switch-offs of its group, which cover none of them);
+//   zigbit-co10    - a ZigBit sensor's pages with an excursion above the limit every 10 samples.
 // The goal: each store at no less than half the bare loop's rate.
 //
 //   bench_pages [pages] [samples per page] [folder]
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +50,11 @@ public:
         przygotuj(usun_, "delete from STRONY where NR_CZUJNIKA = ? and NR_STRONY = ?");
         przygotuj(strona_, "insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                            "values (?, ?, ?, ?, ?)");
+        przygotuj(alarm_, "insert into ALARMY (NR_CZUJNIKA, CZAS_ALARMU, TEMP, WILGOTNOSC, TRANSMISJA, DRZWI) "
+                          "values (?, ?, ?, 0, 0, 0)");
     }
+    // Above the limit from here on: the alarm rows of a sensor whose limit is gorna (none when NaN).
+    double gorna = std::nan("");
     // The rows of sensor baza + the sample's address.
     void strona(int baza, int klucz, int numer, const TabelaDanych& wiersze) {
         ISC_STATUS_ARRAY s;
@@ -62,6 +71,16 @@ public:
             p.ustaw(2, SQL_DOUBLE, &t, 8);
             p.ustaw(3, SQL_DOUBLE, &h, 8);
             isc_dsql_execute(s, &tr, &odczyt_, 1, p.d);
+            sprawdz(s);
+            if (std::isnan(gorna)) continue;
+            int stan = t > gorna ? 2 : 0;
+            if (stan == stan_) continue;
+            stan_ = stan;
+            Parametry a(3);
+            a.ustaw(0, SQL_LONG, &nr, 4);
+            a.ustaw(1, SQL_TIMESTAMP, &c, 8);
+            a.ustaw(2, SQL_LONG, &stan, 4);
+            isc_dsql_execute(s, &tr, &alarm_, 1, a.d);
             sprawdz(s);
         }
         ISC_TIMESTAMP od = znacznik(wiersze.front().czas), do_ = znacznik(wiersze.back().czas),
@@ -116,16 +135,22 @@ private:
         sprawdz(s);
     }
     isc_db_handle* db_;
-    isc_stmt_handle odczyt_ = 0, usun_ = 0, strona_ = 0;
+    isc_stmt_handle odczyt_ = 0, usun_ = 0, strona_ = 0, alarm_ = 0;
+    int stan_ = 0;
 };
 
-TabelaDanych Strona(int numer, int probek, int czujnikow) {
+// Temperatures of the pages: inside the ZigBit sensors' limits (-30..0), all above, or above every
+// 10th sample.
+enum class Temperatury { Wewnatrz, Powyzej, Co10 };
+
+TabelaDanych Strona(int numer, int probek, int czujnikow, Temperatury rodzaj = Temperatury::Wewnatrz) {
     // One sample a minute per sensor; the sensors of a controller share the minute, channel by channel.
     TabelaDanych t;
     for (int i = 0; i < probek; ++i) {
         WierszDanych w;
         w.czas = poczatek.addSecs(60LL * ((qint64(numer) * probek + i) / czujnikow));
         w.temp = -18.5 + (i % 7) * 0.1;
+        if (rodzaj == Temperatury::Powyzej || (rodzaj == Temperatury::Co10 && i % 10 == 0)) w.temp = 4.5 + (i % 7) * 0.1;
         w.wilg = 0;
         w.adresrs = i % czujnikow + 1;
         w.alarm = 0;
@@ -155,6 +180,18 @@ int main(int argc, char** argv) {
     baza.wykonajBezposrednio("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
                              "PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX) "
                              "values (1, 1, 1, 18, 1, 1, 1, -30, 0)");
+    // Two more ZigBit sensors on controllers of their own, in a group with a weekly switch-off plan
+    // (Sunday night) that covers none of the samples.
+    for (int nr = 2; nr <= 3; ++nr)
+        baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, "
+                                                "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, "
+                                                "ALARM_T_MAX) values (%1, %2, 1, 18, 1, 1, 1, -30, 0)")
+                                     .arg(nr)
+                                     .arg(nr + 1));
+    baza.wykonajBezposrednio("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (5, 2)");
+    baza.wykonajBezposrednio("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (5, 3)");
+    baza.wykonajBezposrednio("insert into PLAN_WYL_AL (NR_WEW, ID_GRUPY, AKTYWNY, DZIENS, DZIENE, DATAS, DATAE) "
+                             "values (1, 5, 1, 6, 6, '1899-12-30 22:00:00', '1899-12-30 23:59:00')");
     for (int k = 1; k <= 4; ++k)
         baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, "
                                                 "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY) values (%1, 2, %2, 12, 1, 1)")
@@ -170,32 +207,41 @@ int main(int argc, char** argv) {
     struct Przypadek {
         const char* nazwa;
         int czujnikow;
-        qint64 msStore = 0, msGoly = 0;
-    } przypadki[] = {{"zigbit", 1}, {"klempos", 4}};
+        int czujnik;  // the ZigBit sensor, 0 for the ZQ controller
+        Temperatury temperatury;
+        qint64 nsStore = 0, nsGoly = 0;
+    } przypadki[] = {{"zigbit", 1, 1, Temperatury::Wewnatrz},
+                     {"klempos", 4, 0, Temperatury::Wewnatrz},
+                     {"zigbit-alarm", 1, 2, Temperatury::Powyzej},
+                     {"zigbit-co10", 1, 3, Temperatury::Co10}};
+    std::printf("%-13s %6s %8s %14s %14s %9s %9s %6s\n", "case", "pages", "samples", "store_ns/row", "bare_ns/row",
+                "store_r/s", "bare_r/s", "ratio");
     int bareNr = 1000;
     for (auto& p : przypadki) {
+        goly.gorna = p.temperatury == Temperatury::Wewnatrz ? std::nan("") : 0.0;
         for (int n = 0; n < strony; ++n) {
-            const TabelaDanych t = Strona(n, probek, p.czujnikow);
+            const TabelaDanych t = Strona(n, probek, p.czujnikow, p.temperatury);
             QElapsedTimer z;
             zs.memDane = t;
             z.start();
-            const bool ok = p.czujnikow == 1 ? zs.ZapiszDoBazyOdczytyRejestracjiZigBit(1, n, 0, 1)
-                                             : zs.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(2, n, 0);
-            p.msStore += z.elapsed();
+            const bool ok = p.czujnik != 0 ? zs.ZapiszDoBazyOdczytyRejestracjiZigBit(1, n, 0, p.czujnik)
+                                           : zs.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(2, n, 0);
+            p.nsStore += z.nsecsElapsed();
             if (!ok) {
                 std::fprintf(stderr, "store failed\n");
                 return 1;
             }
             z.restart();
             goly.strona(bareNr, KluczStronCzujnika(9, bareNr), n, t);
-            p.msGoly += z.elapsed();
+            p.nsGoly += z.nsecsElapsed();
         }
         bareNr += 100;
         const double wierszy = double(strony) * probek;
-        const double rStore = wierszy * 1000.0 / double(std::max<qint64>(1, p.msStore));
-        const double rGoly = wierszy * 1000.0 / double(std::max<qint64>(1, p.msGoly));
-        std::printf("%-8s %d pages x %d samples: page store %.0f rows/s, bare loop %.0f rows/s, ratio %.2f (goal >= 0.50)\n",
-                    p.nazwa, strony, probek, rStore, rGoly, rStore / rGoly);
+        const double nsStore = double(std::max<qint64>(1, p.nsStore)) / wierszy;
+        const double nsGoly = double(std::max<qint64>(1, p.nsGoly)) / wierszy;
+        // The rate ratio: store rows/s over bare rows/s (goal >= 0.50).
+        std::printf("%-13s %6d %8d %14.0f %14.0f %9.0f %9.0f %6.2f (goal >= 0.50)\n", p.nazwa, strony, probek, nsStore,
+                    nsGoly, 1e9 / nsStore, 1e9 / nsGoly, nsGoly / nsStore);
     }
     dm.ZamknijBaze();
     baza.zamknij();

@@ -4,11 +4,13 @@
 //
 // Each run creates a temporary database with n active QVT sensors (one device per bus address on a
 // simulated line), runs whole polling cycles and prints the mean cycle time beside its floor: the
-// cycle's fixed waits (before each sensor, and before each row while the list is built) plus the wire time
-// of each exchange at the line speed (request and
-// answer, 11 bits a byte with two stop bits). The pseudo-terminal itself has no wire delay, so the
-// difference is the program's and the simulator's own time: the overhead per sensor is the figure to
-// keep small.
+// cycle's specified waits (before each sensor, before each row while the list is built, and the 1 ms
+// before each answer is read) plus the simulator's own time (from the first byte of each request it
+// read to its answer written, as the simulator counts it). The pseudo-terminal has no wire delay:
+// the wire time of the exchanges at the line speed (request and answer, 11 bits a byte with two stop
+// bits) is printed beside, for a real line it adds to both sides. What is left over is the program's
+// own time: the overhead per sensor is the figure to keep small (goal <= 2 ms). The GUI thread
+// waits in an event loop, as the program's does, and takes each reading the thread hands over.
 
 #include "folderprogramu.h"
 #include "komendyqvt.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -76,8 +79,8 @@ int main(int argc, char** argv) {
     Ustawienia().TotalMultipler = 0;
     Ustawienia().ReadInterval = 20;
 
-    std::printf("%8s %7s %6s %12s %12s %12s %16s\n", "sensors", "baud", "cycles", "cycle_ms", "floor_ms", "wire_ms",
-                "overhead_ms/sens");
+    std::printf("%8s %7s %6s %10s %10s %9s %8s %9s %16s\n", "sensors", "baud", "cycles", "cycle_ms", "floor_ms", "waits_ms",
+                "sim_ms", "wire_ms", "overhead_ms/sens");
     for (int n : czujniki) {
         for (int baud : baudy) {
             QTemporaryDir dir;
@@ -105,23 +108,28 @@ int main(int argc, char** argv) {
             StanWspolnyOkna stan;
             MostDoOkna most([&] { return stan.wychodzenie.load(); });
             Odbior odbior;
+            const long long simPrzed = sim.nsOdpowiedzi();
             QElapsedTimer t;
             t.start();
             for (int c = 0; c < cykle; ++c) {
-                bool koniec = false;
-                TMyThread::Uruchom(true, 1, 0, nazwa, odbior, most, stan, [&] { koniec = true; });
-                while (!koniec) app.processEvents(QEventLoop::AllEvents, 5);
+                QEventLoop petla;
+                TMyThread::Uruchom(true, 1, 0, nazwa, odbior, most, stan, [&] { petla.quit(); });
+                petla.exec();
             }
             const double cykl = double(t.elapsed()) / cykle;
+            const double symulator = double(sim.nsOdpowiedzi() - simPrzed) / 1e6 / cykle;
+            const qint64 wymiany = qint64(sim.odebrane().size()) / cykle;
             qint64 bajty = 0;
             for (const QByteArray& z : sim.odebrane()) bajty += z.size();
             bajty = bajty / cykle + qint64(n) * DlugoscOdpowiedziQVT;
             const double drut = bajty * 11.0 * 1000.0 / baud;
-            // The cycle's fixed waits: before each sensor, and before each row while the list is built.
-            const double czekanie = double(przerwa + UstawieniaPrzepytywania().przerwaWierszaListyMs.load()) * n;
-            const double podloga = czekanie + drut;
-            std::printf("%8d %7d %6d %12.0f %12.0f %12.1f %16.2f%s\n", n, baud, cykle, cykl, podloga, drut,
-                        (cykl - czekanie) / n, odbior.bledy ? "  (failed reads!)" : "");
+            // The cycle's specified waits: before each sensor, before each row while the list is
+            // built, and 1 ms before each answer is read.
+            const double czekanie =
+                double(przerwa + UstawieniaPrzepytywania().przerwaWierszaListyMs.load()) * n + double(wymiany);
+            const double podloga = czekanie + symulator;
+            std::printf("%8d %7d %6d %10.0f %10.0f %9.0f %8.1f %9.1f %16.2f%s (goal <= 2)\n", n, baud, cykle, cykl, podloga,
+                        czekanie, symulator, drut, (cykl - podloga) / n, odbior.bledy ? "  (failed reads!)" : "");
             std::fflush(stdout);
             baza.zamknij();
             FolderProgramu::ustaw(QString());

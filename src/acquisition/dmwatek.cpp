@@ -35,7 +35,13 @@ TDMwatek::TDMwatek()
                                                      "DATAS<=:DATAS and DATAE>=:DATAE")),
       qWylDlaCzuj(IBTransactionBrowse,
                   QStringLiteral("select w.* from plan_wyl_al w, czujnikiwgrupie cg where cg.nr_czujnika= :CZUJ\n"
-                                 "and w.aktywny=1 and w.id_grupy=cg.nr_grupy and :D1 >= w.dziens  and :D2 <= w.dziene")) {}
+                                 "and w.aktywny=1 and w.id_grupy=cg.nr_grupy and :D1 >= w.dziens  and :D2 <= w.dziene")),
+      qLogWylOkresu(IBTransactionBrowse, QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR "
+                                                        "and DATAS <= :DO and DATAE >= :OD")),
+      qPlanyWylCzuj(IBTransactionBrowse, QStringLiteral("select w.DZIENS, w.DZIENE, w.DATAS, w.DATAE from plan_wyl_al w, "
+                                                        "czujnikiwgrupie cg where cg.nr_czujnika = :CZUJ and w.aktywny = 1 "
+                                                        "and w.id_grupy = cg.nr_grupy and w.dziens is not null and "
+                                                        "w.dziene is not null")) {}
 
 TDMwatek::~TDMwatek() { ZamknijBaze(); }
 
@@ -60,19 +66,7 @@ bool TDMwatek::SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz) 
             if (start.isValid() && koniec.isValid() && start <= cz && cz <= koniec) {
                 wynik = true;
                 qWylaczeniaCzuj.zamknij();
-                qJestLogWyl.zamknij();
-                qJestLogWyl.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
-                qJestLogWyl.ustawParametr(QStringLiteral("DATAS"), start);
-                qJestLogWyl.otworz();
-                const bool jest = !qJestLogWyl.eof();
-                qJestLogWyl.zamknij();
-                if (!jest) {
-                    qDopiszDoLoguWyl.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
-                    qDopiszDoLoguWyl.ustawParametr(QStringLiteral("DATAS"), start);
-                    qDopiszDoLoguWyl.ustawParametr(QStringLiteral("DATAE"), koniec);
-                    qDopiszDoLoguWyl.ustawParametr(QStringLiteral("OPIS"), opis);
-                    WykonajZapis(qDopiszDoLoguWyl);
-                }
+                zalogujWlasneWylaczenie(id_czuj, start, koniec, opis);
                 return wynik;
             }
         }
@@ -113,6 +107,84 @@ bool TDMwatek::SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz) 
     return wynik;
 }
 
+void TDMwatek::zalogujWlasneWylaczenie(int id_czuj, const QDateTime& start, const QDateTime& koniec, const QString& opis) {
+    qJestLogWyl.zamknij();
+    qJestLogWyl.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+    qJestLogWyl.ustawParametr(QStringLiteral("DATAS"), start);
+    qJestLogWyl.otworz();
+    const bool jest = !qJestLogWyl.eof();
+    qJestLogWyl.zamknij();
+    if (!jest) {
+        qDopiszDoLoguWyl.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+        qDopiszDoLoguWyl.ustawParametr(QStringLiteral("DATAS"), start);
+        qDopiszDoLoguWyl.ustawParametr(QStringLiteral("DATAE"), koniec);
+        qDopiszDoLoguWyl.ustawParametr(QStringLiteral("OPIS"), opis);
+        WykonajZapis(qDopiszDoLoguWyl);
+    }
+}
+
+TDMwatek::WylaczeniaCzujnika TDMwatek::WczytajWylaczenia(int id_czuj, const QDateTime& od, const QDateTime& do_) {
+    WylaczeniaCzujnika w;
+    w.nr = id_czuj;
+    w.od = od;
+    w.do_ = do_;
+    try {
+        qWylaczeniaCzuj.zamknij();
+        qWylaczeniaCzuj.ustawParametr(QStringLiteral("NR_CZUJNIKA"), id_czuj);
+        qWylaczeniaCzuj.otworz();
+        if (!qWylaczeniaCzuj.eof()) {
+            w.wlasnyStart = CzasPola(qWylaczeniaCzuj.pole(QStringLiteral("WYLACZENIE_START")));
+            w.wlasnyKoniec = CzasPola(qWylaczeniaCzuj.pole(QStringLiteral("WYLACZENIE_KONIEC")));
+            w.wlasnyOpis = qWylaczeniaCzuj.pole(QStringLiteral("OPIS_WYLACZENIE")).toString();
+        }
+        qWylaczeniaCzuj.zamknij();
+
+        qLogWylOkresu.zamknij();
+        qLogWylOkresu.ustawParametr(QStringLiteral("NR"), id_czuj);
+        qLogWylOkresu.ustawParametr(QStringLiteral("OD"), od);
+        qLogWylOkresu.ustawParametr(QStringLiteral("DO"), do_);
+        for (qLogWylOkresu.otworz(); !qLogWylOkresu.eof(); qLogWylOkresu.nastepny())
+            w.zalogowane.emplace_back(CzasPola(qLogWylOkresu.pole(0)), CzasPola(qLogWylOkresu.pole(1)));
+        qLogWylOkresu.zamknij();
+
+        qPlanyWylCzuj.zamknij();
+        qPlanyWylCzuj.ustawParametr(QStringLiteral("CZUJ"), id_czuj);
+        for (qPlanyWylCzuj.otworz(); !qPlanyWylCzuj.eof(); qPlanyWylCzuj.nastepny())
+            w.plany.push_back({qPlanyWylCzuj.pole(0).toInt(), qPlanyWylCzuj.pole(1).toInt(),
+                               MsDoby(CzasPola(qPlanyWylCzuj.pole(2))), MsDoby(CzasPola(qPlanyWylCzuj.pole(3)))});
+        qPlanyWylCzuj.zamknij();
+        w.wczytane = true;
+    } catch (const BladBazy&) {
+        w.wczytane = false;
+    }
+    return w;
+}
+
+bool TDMwatek::SprawdzPlanowaneWylaczeniaCzuj(WylaczeniaCzujnika& w, const QDateTime& cz) {
+    if (!w.wczytane || cz < w.od || cz > w.do_) return SprawdzPlanowaneWylaczeniaCzuj(w.nr, cz);
+    if (w.wlasnyStart.isValid() && w.wlasnyKoniec.isValid() && w.wlasnyStart <= cz && cz <= w.wlasnyKoniec) {
+        if (!w.wlasnyZalogowany) {
+            try {
+                zalogujWlasneWylaczenie(w.nr, w.wlasnyStart, w.wlasnyKoniec, w.wlasnyOpis);
+                w.wlasnyZalogowany = true;
+            } catch (const BladBazy&) {
+            }
+        }
+        return true;
+    }
+    for (const auto& [s, e] : w.zalogowane)
+        if (s.isValid() && e.isValid() && s <= cz && cz <= e) return true;
+    const int dzien = cz.date().dayOfWeek() - 1;
+    const int ms = cz.time().msecsSinceStartOfDay();
+    for (const auto& p : w.plany) {
+        if (dzien < p.dzienS || dzien > p.dzienE) continue;
+        if (p.dzienS == dzien && ms < p.msS) continue;
+        if (p.dzienE == dzien && ms > p.msE) continue;
+        return true;
+    }
+    return false;
+}
+
 std::optional<OstatnieWartosciCzujnika> TDMwatek::czytaj(int32_t nr_czujnika) {
     IBQuery1.ustawSql(QStringLiteral(
         "select OSTATNIA_T, OSTATNIA_H, SYGNAL_BATERIA, DATA_OST_ODCZ from CZUJNIKI where NR_CZUJNIKA = :nr"));
@@ -133,7 +205,8 @@ std::optional<OstatnieWartosciCzujnika> TDMwatek::czytaj(int32_t nr_czujnika) {
 void TDMwatek::ZamknijBaze() {
     if (!IBDatabase1.otwarte()) return;
     for (ZapytanieBazy* q : {&qAktywne, &qCentralka, &qDaneCzujnika, &qDaneCzujnika2, &qJestStronaFlash, &qZapisztmp2,
-                             &IBQuery1, &qWylaczeniaCzuj, &qJestLogWyl, &qDopiszDoLoguWyl, &qBylLogWyl, &qWylDlaCzuj}) {
+                             &IBQuery1, &qWylaczeniaCzuj, &qJestLogWyl, &qDopiszDoLoguWyl, &qBylLogWyl, &qWylDlaCzuj,
+                             &qLogWylOkresu, &qPlanyWylCzuj}) {
         try {
             q->zamknij();
         } catch (const BladBazy&) {

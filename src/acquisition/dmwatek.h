@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TDMwatek : public ZrodloOstatnichWartosci {
 public:
@@ -31,6 +32,29 @@ public:
     // window (logged once in WYLACZENIA_PLAN_LOG), a window logged earlier, or an active weekly plan
     // of a group holding the sensor. An error ends the check with the result reached so far.
     bool SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz);
+
+    // The planned switch-offs of one sensor that can cover a moment of od..do, read at once: its own
+    // window, the logged windows reaching into the period and the weekly plans of its groups. Many
+    // samples of a page are then checked in memory with the result of the check above.
+    struct WylaczeniaCzujnika {
+        int nr = 0;
+        QDateTime od, do_;
+        bool wczytane = false;  // false: the read failed, each moment is checked in the database
+        QDateTime wlasnyStart, wlasnyKoniec;
+        QString wlasnyOpis;
+        bool wlasnyZalogowany = false;
+        std::vector<std::pair<QDateTime, QDateTime>> zalogowane;
+        struct Plan {
+            int dzienS, dzienE;
+            int msS, msE;
+        };
+        std::vector<Plan> plany;
+    };
+    WylaczeniaCzujnika WczytajWylaczenia(int id_czuj, const QDateTime& od, const QDateTime& do_);
+    // The check of SprawdzPlanowaneWylaczeniaCzuj from what WczytajWylaczenia read (a moment outside
+    // its period, or after a failed read, goes to the database); the sensor's own window is logged
+    // once, as there.
+    bool SprawdzPlanowaneWylaczeniaCzuj(WylaczeniaCzujnika& w, const QDateTime& cz);
 
     // Commits and closes every open statement and transaction and disconnects; errors per
     // transaction are passed over.
@@ -59,4 +83,10 @@ public:
     ZapytanieBazy qDopiszDoLoguWyl;  // edit transaction
     ZapytanieBazy qBylLogWyl;
     ZapytanieBazy qWylDlaCzuj;
+
+private:
+    // Logs the sensor's own window once (the first sample that falls into it).
+    void zalogujWlasneWylaczenie(int id_czuj, const QDateTime& start, const QDateTime& koniec, const QString& opis);
+    ZapytanieBazy qLogWylOkresu;
+    ZapytanieBazy qPlanyWylCzuj;
 };

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+#include <sys/prctl.h>
+
 UstawieniaWatku& UstawieniaPrzepytywania() {
     static UstawieniaWatku u;
     return u;
@@ -82,6 +84,9 @@ bool TMyThread::Koniec() const { return Terminated() || (Fkomunikacja && Fkomuni
 
 void TMyThread::run() {
     std::lock_guard przebieg(przebiegBlokada_);
+    // The thread's waits are the specified ones: the kernel may otherwise end each sleep up to 50 us
+    // late to group wake-ups, three times per sensor.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     dm = std::make_unique<TDMwatek>();
     try {
         dm->Otworz(nazwaBazy_);

@@ -65,6 +65,7 @@ void ZapisyStron::poczatek() {
 }
 
 bool ZapisyStron::zatwierdz() {
+    wylaczenia_.clear();
     try {
         if (tr_->aktywna()) tr_->commit();
         return true;
@@ -75,6 +76,7 @@ bool ZapisyStron::zatwierdz() {
 }
 
 void ZapisyStron::wycofaj() {
+    wylaczenia_.clear();
     try {
         if (tr_->aktywna()) tr_->rollback();
     } catch (const BladBazy&) {
@@ -84,6 +86,20 @@ void ZapisyStron::wycofaj() {
 void ZapisyStron::Pauza() const {
     const int ms = PrzerwaProbkiStron().load();
     if (ms > 0) CzekajMs(ms);
+}
+
+bool ZapisyStron::planoweWylaczenie(int nr, const QDateTime& czas) {
+    auto it = wylaczenia_.find(nr);
+    if (it == wylaczenia_.end()) {
+        // The page's samples span its first to its last time; the switch-offs of that span are read once.
+        QDateTime od = czas, do_ = czas;
+        for (const WierszDanych& w : memDane) {
+            if (w.czas < od) od = w.czas;
+            if (w.czas > do_) do_ = w.czas;
+        }
+        it = wylaczenia_.emplace(nr, dm_.WczytajWylaczenia(nr, od, do_)).first;
+    }
+    return dm_.SprawdzPlanowaneWylaczeniaCzuj(it->second, czas);
 }
 
 void ZapisyStron::poprzedniAlarm(Progi& p, const QDateTime& czas) {
@@ -296,7 +312,7 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
             if (limity) {
                 ts = stanT(p, t, false);
                 hs = stanH(p, h, false);
-                if ((ts != 0 || hs != 0) && dm_.SprawdzPlanowaneWylaczeniaCzuj(p.nr, w.czas)) ts = hs = 0;
+                if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
             } else {
                 ts = w.alarm.value_or(0);
             }
@@ -345,7 +361,7 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
             dodajOdczyt(p.nr, w.czas, t, h);
             int ts = stanT(p, t, false);
             int hs = stanH(p, h, false);
-            if ((ts != 0 || hs != 0) && dm_.SprawdzPlanowaneWylaczeniaCzuj(p.nr, w.czas)) ts = hs = 0;
+            if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
             if (!p.poprzWczytane) poprzedniAlarm(p, w.czas);
             if (ts != p.poprzT || hs != p.poprzH) {
                 if (ts != 0 || hs != 0 || SprawdzCzyZapisacKoniecAlarmu(w.czas, p.nr)) dodajAlarm(p.nr, w.czas, ts, hs, 0);
@@ -622,7 +638,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
             }
             int ts = stanT(p, w.temp, false);
             int hs = stanH(p, h, false);
-            if ((ts != 0 || hs != 0) && dm_.SprawdzPlanowaneWylaczeniaCzuj(p.nr, w.czas)) ts = hs = 0;
+            if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
             if (ts == p.poprzT && hs == p.poprzH) continue;
             if (ts != 0 || hs != 0 || SprawdzCzyZapisacKoniecAlarmu(w.czas, p.nr)) dodajAlarm(p.nr, w.czas, ts, hs, 0);
             p.poprzT = ts;
@@ -699,7 +715,7 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danyc
             }
             int ts = stanT(p, T, false);
             int hs = stanH(p, H, false);
-            if ((ts != 0 || hs != 0) && dm_.SprawdzPlanowaneWylaczeniaCzuj(nr, w.czas)) ts = hs = 0;
+            if ((ts != 0 || hs != 0) && planoweWylaczenie(nr, w.czas)) ts = hs = 0;
             if (!p.poprzWczytane) {
                 poprzedniAlarm(p, w.czas);
                 poprzA = 0;

@@ -10,7 +10,9 @@
 // stored) is passed over and counts as stored.
 //
 // The planned switch-off check runs only for a sample that would raise an alarm (a switch-off only
-// ever clears states), so a quiet page costs no look-ups per sample; it logs a switch-off
+// ever clears states), so a quiet page costs no look-ups per sample; a sensor's switch-offs over the
+// page's span are read at its first such sample and its later samples are checked in memory. It logs
+// a switch-off
 // through the reading store's edit transaction, which
 // is never the one a page is written in, so that log commit cannot commit or roll back half a page.
 // The previous alarm states of a sensor start from its latest alarm row before the page and are
@@ -127,9 +129,13 @@ private:
     bool wierszCzujnika(int nr, Progi& p, int* klucz);
     QDateTime ostatniOdczytPrzed(int nr, const QDateTime& czas);
     bool wgGodzin(int nr, const QDateTime& czas, int grupa);
+    // Whether a planned switch-off covers sensor nr at czas (a sample of memDane).
+    bool planoweWylaczenie(int nr, const QDateTime& czas);
 
     TDMwatek& dm_;
     std::function<bool()> przerwano_;
+    // The switch-offs of the sensors of the page being written; emptied when the page ends.
+    std::map<int, TDMwatek::WylaczeniaCzujnika> wylaczenia_;
     std::unique_ptr<TransakcjaBazy> tr_;
     std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qUsunStrone_, qDodajStrone_,
         qStronaBiezaca_, qEdytujStrone_, qCzujniki_, qOstatniOdczyt_, qPozycjeCzes_, qProbkaWCzasie_, qDrzwi_,

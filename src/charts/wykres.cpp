@@ -220,6 +220,13 @@ TFWykres::~TFWykres() {
     }
 }
 
+ZapytanieBazy& TFWykres::zapytanie(const QString& sql) {
+    std::unique_ptr<ZapytanieBazy>& q = zapytania_[sql];
+    if (!q) q = std::make_unique<ZapytanieBazy>(*IBTransactionlocal, sql);
+    q->zamknij();
+    return *q;
+}
+
 QString TFWykres::tabela(const char* zywa, const char* archiwum) const {
     return QString::fromLatin1(FArch ? archiwum : zywa);
 }
@@ -327,31 +334,44 @@ void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
     q.ustawParametr(QStringLiteral("do"), CzasKoniec);
 }
 
-bool TFWykres::pobierzWiersze(QVector<Wiersz>& wiersze) {
-    const QByteArray sql = FArch ? QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
-                                                     "nr_czujnika = ? and czas_odczytu between ? and ? "
-                                                     "order by id_archiwum, nr_czujnika, czas_odczytu")
-                                 : QByteArrayLiteral("select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and "
-                                                     "czas_odczytu between ? and ? order by nr_czujnika, czas_odczytu");
-    QVariantList parametry;
-    if (FArch) parametry << FNrArch;
-    parametry << nr_czujnika << CzasStart << CzasKoniec;
+bool TFWykres::uzupelnijPamiec() {
+    const QVector<PamiecOdczytow::Brak> braki = pamiec_.braki(msSciany(CzasStart), msSciany(CzasKoniec));
+    if (braki.isEmpty()) return true;
+    // The chart stays hidden while rows are read (the window's events run between them).
+    DBChart1->setVisible(false);
+    // Everything is read first and only then taken in, so a cancelled or failed read leaves the
+    // memory as it was.
+    QVector<PamiecOdczytow::Porcja> porcje(braki.size());
+    int wiersze = 0;
     int doZdarzen = WierszeMiedzyZdarzeniami;
-    return CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
-        Wiersz w;
-        w.ms = r.ms;
-        w.wTemp = r.null1 || r.v1 > -400;
-        w.temp = (w.wTemp && !r.null1) ? r.v1 : NaN;
-        w.wilg = (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN;
-        w.wilg200 = !r.null2 && r.v2 == 200;
-        wiersze.append(w);
-        if (--doZdarzen == 0) {
-            doZdarzen = WierszeMiedzyZdarzeniami;
-            UstawPostep(static_cast<int>(wiersze.size()), 0, QString());
-            if (PasekPostepu()->koniec) return false;
-        }
-        return true;
-    });
+    for (qsizetype i = 0; i < braki.size(); ++i) {
+        const PamiecOdczytow::Brak& b = braki[i];
+        const QByteArray warunek = QByteArray("czas_odczytu ") + (b.odWlacznie ? ">=" : ">") + " ? and czas_odczytu " +
+                                   (b.doWlacznie ? "<=" : "<") + " ? ";
+        const QByteArray sql = FArch ? "select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
+                                       "nr_czujnika = ? and " + warunek + "order by id_archiwum, nr_czujnika, czas_odczytu"
+                                     : "select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and " + warunek +
+                                           "order by nr_czujnika, czas_odczytu";
+        QVariantList parametry;
+        if (FArch) parametry << FNrArch;
+        parametry << nr_czujnika << czasSciany(b.od) << czasSciany(b.do_);
+        PamiecOdczytow::Porcja& p = porcje[i];
+        const bool dokonczone = CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
+            const bool wTemp = r.null1 || r.v1 > -400;
+            p.dodaj(r.ms, wTemp, (wTemp && !r.null1) ? r.v1 : NaN, (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN,
+                    !r.null2 && r.v2 == 200);
+            ++wiersze;
+            if (--doZdarzen == 0) {
+                doZdarzen = WierszeMiedzyZdarzeniami;
+                UstawPostep(wiersze, 0, QString());
+                if (PasekPostepu()->koniec) return false;
+            }
+            return true;
+        });
+        if (!dokonczone) return false;
+    }
+    for (qsizetype i = 0; i < braki.size(); ++i) pamiec_.dodaj(braki[i], std::move(porcje[i]));
+    return true;
 }
 
 bool TFWykres::WczytajDane() {
@@ -371,38 +391,40 @@ bool TFWykres::WczytajDane() {
     przyciskiAktywne(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Koniec koniec{*this};
-    DBChart1->setVisible(false);
     PasekPostepu()->koniec = false;
 
-    QVector<Wiersz> wiersze;
-    if (!pobierzWiersze(wiersze)) return false;
-    QVector<Punkt> temp, wilg;
-    temp.reserve(wiersze.size());
-    double mint = 10000, maxt = -10000, minw = 10000, maxw = -10000;
-    bool saT = false, saW = false;
+    if (!uzupelnijPamiec()) return false;
+    // Memory keeps the period and as much again on each side, at least the period opened (so undo zoom
+    // reads nothing): paging on and on reads again what it comes back to, rather than holding years.
+    const qint64 msOd = msSciany(CzasStart), msDo = msSciany(CzasKoniec);
+    const qint64 zapas = std::max(msDo - msOd, msSciany(C2) - msSciany(C1));
+    pamiec_.przytnij(msOd - zapas, msDo + zapas);
+    const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msOd, msDo);
+    const QVector<Punkt>& temp = okres.temp;
+    const QVector<Punkt>& wilg = okres.wilg;
     statTemp = Statystyka{};
     statWilg = Statystyka{};
-    for (const Wiersz& w : wiersze) {
-        if (w.wTemp) {
-            temp.append({w.ms, w.temp});
-            if (!std::isnan(w.temp)) {
-                statTemp.dodaj(w.temp);
-                mint = saT ? std::min(mint, w.temp) : w.temp;
-                maxt = saT ? std::max(maxt, w.temp) : w.temp;
-                saT = true;
-            }
-        }
-        if (!std::isnan(w.wilg)) {
-            wilg.append({w.ms, w.wilg});
-            statWilg.dodaj(w.wilg);
-        }
-        if (!std::isnan(w.wilg) || w.wilg200) {
-            const double h = w.wilg200 ? 200.0 : w.wilg;
-            minw = saW ? std::min(minw, h) : h;
-            maxw = saW ? std::max(maxw, h) : h;
-            saW = true;
-        }
+    // The statistics start from their fixed bounds; the value ranges take the values alone (a counter
+    // may lie beyond those bounds).
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    double mint = Inf, maxt = -Inf, minw = Inf, maxw = -Inf;
+    for (const Punkt& p : temp) {
+        if (std::isnan(p.v)) continue;
+        statTemp.dodaj(p.v);
+        mint = std::min(mint, p.v);
+        maxt = std::max(maxt, p.v);
     }
+    for (const Punkt& p : wilg) {
+        statWilg.dodaj(p.v);
+        minw = std::min(minw, p.v);
+        maxw = std::max(maxw, p.v);
+    }
+    // A stored 200 is not drawn, but it widens the humidity axis.
+    if (okres.jest200) {
+        minw = std::min(minw, 200.0);
+        maxw = std::max(maxw, 200.0);
+    }
+    const bool saT = statTemp.ile > 0, saW = statWilg.ile > 0 || okres.jest200;
     if (temp.isEmpty()) {
         zakresyPrzyOtwarciu_ = false;
         return false;
@@ -478,7 +500,7 @@ void TFWykres::ustawCzasOsi() { DBChart1->xAxis->setRange(xOsi(msSciany(CzasStar
 
 void TFWykres::wczytajPowiadomienia(const QDateTime& F, const QDateTime& L) {
     memwyslane.clear();
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select data, poziom, status from REJESTR_POW where nr_czujnika = :NR "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select data, poziom, status from REJESTR_POW where nr_czujnika = :NR "
                                                         "and (status = 2 or status = 5) and data between :D1 and :D2"));
     q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
     q.ustawParametr(QStringLiteral("D1"), F);
@@ -490,7 +512,7 @@ bool TFWykres::AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const
     // The column comes from this window only; anything else is refused rather than put into the text.
     const QString kolumna = pole.toUpper();
     if (kolumna != QLatin1String("TEMP") && kolumna != QLatin1String("WILGOTNOSC")) return false;
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select first 1 CZAS_ALARMU from ALARMY where nr_czujnika = :nr and %1 = 0 "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select first 1 CZAS_ALARMU from ALARMY where nr_czujnika = :nr and %1 = 0 "
                                                         "and CZAS_ALARMU > :CZAS order by nr_czujnika, CZAS_ALARMU")
                                              .arg(kolumna));
     q.ustawParametr(QStringLiteral("nr"), nr_czuj);
@@ -505,14 +527,14 @@ bool TFWykres::WylaczenieAlarmow(const QDateTime& czas) {
     if (!FArch) return DMbazy->SprawdzPlanowaneWylaczeniaCzuj(nr_czujnika, czas);
     // The same check without the log entry the live check writes: an archive is only read.
     try {
-        ZapytanieBazy w(*IBTransactionlocal, QStringLiteral("select WYLACZENIE_START, WYLACZENIE_KONIEC from czujniki where nr_czujnika = :nr"));
+        ZapytanieBazy& w = zapytanie(QStringLiteral("select WYLACZENIE_START, WYLACZENIE_KONIEC from czujniki where nr_czujnika = :nr"));
         w.ustawParametr(QStringLiteral("nr"), nr_czujnika);
         w.otworz();
         if (!w.eof()) {
             const QDateTime s = w.pole(0).toDateTime(), k = w.pole(1).toDateTime();
             if (s.isValid() && k.isValid() && s <= czas && czas <= k) return true;
         }
-        ZapytanieBazy log(*IBTransactionlocal, QStringLiteral("select first 1 NR_CZUJNIKA from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :nr "
+        ZapytanieBazy& log = zapytanie(QStringLiteral("select first 1 NR_CZUJNIKA from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :nr "
                                                               "and DATAS <= :c1 and DATAE >= :c2"));
         log.ustawParametr(QStringLiteral("nr"), nr_czujnika);
         log.ustawParametr(QStringLiteral("c1"), czas);
@@ -520,7 +542,7 @@ bool TFWykres::WylaczenieAlarmow(const QDateTime& czas) {
         log.otworz();
         if (!log.eof()) return true;
         const int d = czas.date().dayOfWeek() - 1;
-        ZapytanieBazy plan(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+        ZapytanieBazy& plan = zapytanie(QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
                                                                "where cg.nr_czujnika = :nr and w.aktywny = 1 and w.id_grupy = cg.nr_grupy "
                                                                "and :d1 >= w.dziens and :d2 <= w.dziene"));
         plan.ustawParametr(QStringLiteral("nr"), nr_czujnika);
@@ -544,7 +566,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     QCPGraph* s4 = seria(4);
     s4->addData(xOsi(F), WylaczenieAlarmow(tF) ? wyl : norm);
     {
-        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
+        ZapytanieBazy& q = zapytanie(QStringLiteral("select w.dziens, w.dziene, w.datas, w.datae from plan_wyl_al w, czujnikiwgrupie cg "
                                                             "where cg.nr_czujnika = :CZUJ and w.aktywny = 1 and w.id_grupy = cg.nr_grupy"));
         q.ustawParametr(QStringLiteral("CZUJ"), nr_czujnika);
         const QDate poniedzialek = CzasStart.date().addDays(1 - CzasStart.date().dayOfWeek());
@@ -562,7 +584,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
         }
     }
     {
-        ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR and "
+        ZapytanieBazy& q = zapytanie(QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR and "
                                                             "((DATAS >= :DATAS and DATAS <= :DATAE) or (DATAE >= :DATAS1 and DATAE <= :DATAE1))"));
         q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
         q.ustawParametr(QStringLiteral("DATAS"), tF);
@@ -586,7 +608,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     const QString tab = tabela("alarmy", "alarmy_arch");
     const QString arch = FArch ? QStringLiteral("id_archiwum = :arch and ") : QString();
     const QString porzadek = FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_alarmu desc") : QStringLiteral("nr_czujnika desc, czas_alarmu desc");
-    ZapytanieBazy przed(*IBTransactionlocal, QStringLiteral("select first 1 czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr "
+    ZapytanieBazy& przed = zapytanie(QStringLiteral("select first 1 czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr "
                                                             "and czas_alarmu < :od order by %3")
                                                  .arg(tab, arch, porzadek));
     przed.ustawParametr(QStringLiteral("nr"), nr_czujnika);
@@ -603,7 +625,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     }
     przed.zamknij();
     s5->addData(xOsi(F), poziom);
-    ZapytanieBazy q(*IBTransactionlocal, QStringLiteral("select czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr and transmisja <= 0 "
+    ZapytanieBazy& q = zapytanie(QStringLiteral("select czas_alarmu, temp, wilgotnosc from %1 where %2nr_czujnika = :nr and transmisja <= 0 "
                                                         "and czas_alarmu between :od and :do order by %3")
                                              .arg(tab, arch, FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_alarmu") : QStringLiteral("nr_czujnika, czas_alarmu")));
     q.ustawParametr(QStringLiteral("nr"), nr_czujnika);

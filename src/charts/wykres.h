@@ -7,8 +7,13 @@
 // Both lines come from one fetch of the period's rows: a humidity value belongs to the reading it was
 // stored with, an empty value leaves a gap. The counts and extremes come from the same rows. The
 // loaded period is thinned to about two points per screen pixel column.
+//
+// The readings read stay in memory (PamiecOdczytow): a zoom, an undo zoom or a page step thins them
+// again and reads from the database only the time the window has not read yet and the readings stored
+// since the newest one it has, so its points and statistics are those of a fresh load of the period.
 
 #include "obliczeniawykresu.h"
+#include "pamiecodczytow.h"
 #include "polaczeniebazy.h"
 
 #include <QDateTime>
@@ -16,6 +21,7 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -135,6 +141,8 @@ public:
     QString SqlOdczytu(bool wilgotnosc, bool wstecz) const;
     QString tekstCzasu() const;
     TransakcjaBazy& transakcja() { return *IBTransactionlocal; }
+    // Bytes of the readings held in memory.
+    qsizetype bajtyPamieci() const { return pamiec_.bajty(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -142,17 +150,10 @@ protected:
 
 private:
     friend class WarstwaDodatkow;
-    struct Wiersz {
-        qint64 ms;
-        double temp;  // NaN: empty or not a valid first-channel value
-        double wilg;  // NaN: not a valid second-channel value
-        bool wTemp;   // a first-channel row (valid or empty)
-        bool wilg200 = false;  // a stored 200: not drawn, but it widens the humidity axis
-    };
     QString tabela(const char* zywa, const char* archiwum) const;
     void ustawParametryOkresu(ZapytanieBazy& q);
-    // Fetches the rows of CzasStart..CzasKoniec; false when cancelled.
-    bool pobierzWiersze(QVector<Wiersz>& wiersze);
+    // Reads into memory what it lacks of CzasStart..CzasKoniec; false when cancelled (memory as it was).
+    bool uzupelnijPamiec();
     void wczytajPasma(qint64 F, qint64 L);
     void wczytajPowiadomienia(const QDateTime& F, const QDateTime& L);
     void ustawTekstStatystyki(qint64 F, qint64 L);
@@ -163,9 +164,14 @@ private:
     void polaczInterakcje();
 
     std::unique_ptr<TransakcjaBazy> IBTransactionlocal;
+    // The statements of the loads and read-outs, prepared once per window (a zoom or a page step
+    // runs them again); declared after the transaction, so they go first.
+    ZapytanieBazy& zapytanie(const QString& sql);
+    std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
     QCPGraph* serie_[6] = {};
     WarstwaDodatkow* dodatki_ = nullptr;
     bool zamknijPoWczytaniu_ = false;
+    PamiecOdczytow pamiec_;
     bool zakresyPrzyOtwarciu_ = false;
     qint64 pierwszy_ = 0, ostatni_ = 0;
     bool wilgotnoscDostepna_ = false;

@@ -154,7 +154,7 @@ QString TFWykres::SqlOdczytu(bool wilgotnosc, bool wstecz) const {
 std::optional<qint64> TFWykres::szukaj(bool wilgotnosc, qint64 kursor, double& wartosc) {
     const QDateTime czas = czasSciany(kursor);
     auto jeden = [&](bool wstecz, double& v) -> std::optional<qint64> {
-        ZapytanieBazy q(*IBTransactionlocal, SqlOdczytu(wilgotnosc, wstecz));
+        ZapytanieBazy& q = zapytanie(SqlOdczytu(wilgotnosc, wstecz));
         ustawParametryOkresu(q);
         q.ustawParametr(QStringLiteral("czas"), czas);
         q.otworz();
@@ -294,9 +294,9 @@ void TFWykres::Przybliz(double x1, double x2, double yl1, double yl2, double yr1
     DBChart1->yAxis2->setRange(zakres(yr1, yr2));
     CzasStart = czasSciany(msOsi(czas.lower));
     CzasKoniec = czasSciany(msOsi(czas.upper));
-    WczytajDane();
+    // The axis first: a load that finds readings draws the chart once, at the new period.
     ustawCzasOsi();
-    DBChart1->replot();
+    if (!WczytajDane()) DBChart1->replot();
 }
 
 void TFWykres::CofnijPrzyblizenie() {
@@ -305,9 +305,8 @@ void TFWykres::CofnijPrzyblizenie() {
     CzasKoniec = C2;
     ustawOs(true, tmin, tmax);
     ustawOs(false, hmin, hmax);
-    WczytajDane();
     ustawCzasOsi();
-    DBChart1->replot();
+    if (!WczytajDane()) DBChart1->replot();
 }
 
 void TFWykres::przyciskiAktywne(bool wlaczone) {
@@ -322,17 +321,18 @@ void TFWykres::Przewin(int kierunek) {
     const qint64 start = msSciany(CzasStart) + kierunek * (d / 3);
     CzasStart = czasSciany(start);
     CzasKoniec = czasSciany(start + d);
+    // The axis first: a load that finds readings places the pinned read-out and draws the chart once.
+    ustawCzasOsi();
     bool ok = false;
     try {
         ok = WczytajDane();
     } catch (const BladBazy&) {
     }
-    if (!ok) {
-        CzasStart = s;
-        CzasKoniec = k;
-    }
-    ustawCzasOsi();
     przyciskiAktywne(true);
+    if (ok) return;
+    CzasStart = s;
+    CzasKoniec = k;
+    ustawCzasOsi();
     UstawSpinacz();
     DBChart1->replot();
 }

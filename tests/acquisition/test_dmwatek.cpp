@@ -69,6 +69,36 @@ TEST_F(Magazyn, TheSensorsOwnWindowIsLoggedOnceAndKeepsCoveringAfterItWasCleared
     EXPECT_EQ(logi(), 1);
 }
 
+TEST_F(Magazyn, SwitchOffsReadOnceForAPeriodGiveTheResultOfTheCheckOfEachMoment) {
+    // A window logged earlier (Thursday 10:00-11:00) and a logged row without an end, beside the
+    // sensor's own window and the weekly plans.
+    for (int nr : {1, 2})
+        baza.wykonajBezposrednio(QStringLiteral("insert into WYLACZENIA_PLAN_LOG (NR_CZUJNIKA, DATAS, DATAE, OPIS) values "
+                                                "(%1, '2024-06-13 10:00', '2024-06-13 11:00', 'stare')").arg(nr));
+    baza.wykonajBezposrednio("insert into WYLACZENIA_PLAN_LOG (NR_CZUJNIKA, DATAS) values (2, '2024-06-14 18:00')");
+    const QDateTime od = Chwila(9, 23, 0), do_ = Chwila(16, 1, 0);
+    for (int nr : {1, 2, 3}) {
+        TDMwatek::WylaczeniaCzujnika w = dm.WczytajWylaczenia(nr, od, do_);
+        ASSERT_TRUE(w.wczytane);
+        // Every 5 minutes of the week, and moments outside the period read (checked in the database).
+        for (QDateTime c = od.addSecs(-3600); c <= do_.addSecs(3600); c = c.addSecs(300))
+            EXPECT_EQ(dm.SprawdzPlanowaneWylaczeniaCzuj(w, c), dm.SprawdzPlanowaneWylaczeniaCzuj(nr, c))
+                << nr << " " << c.toString().toStdString();
+    }
+    // The own window went into the log once.
+    baza.przegladanie().commit();
+    EXPECT_EQ(wartosc(baza, "select count(*) from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = 1").toInt(), 2);
+}
+
+TEST_F(Magazyn, SwitchOffsReadOnceLogTheOwnWindowAtItsFirstCoveredMoment) {
+    TDMwatek::WylaczeniaCzujnika w = dm.WczytajWylaczenia(1, Chwila(10, 0, 0), Chwila(10, 23, 0));
+    EXPECT_FALSE(dm.SprawdzPlanowaneWylaczeniaCzuj(w, Chwila(10, 9, 0)));
+    EXPECT_EQ(logi(), 0);
+    EXPECT_TRUE(dm.SprawdzPlanowaneWylaczeniaCzuj(w, Chwila(10, 10, 30)));
+    EXPECT_TRUE(dm.SprawdzPlanowaneWylaczeniaCzuj(w, Chwila(10, 11, 30)));
+    EXPECT_EQ(logi(), 1);
+}
+
 TEST_F(Magazyn, WriteCommitsOrRollsBackAndReportsIt) {
     ZapytanieBazy q(dm.IBTransactionEdit, "insert into DZIURY (NR_CZUJNIKA, CZAS_ODCZYTU, SPRAWDZONE) values (:n, :c, 0)");
     q.ustawParametr("n", 1);

@@ -225,6 +225,43 @@ TEST_F(ZapisStron, ZigBitSampleInsidePlannedSwitchOffIsClearWithoutCommittingThe
     EXPECT_EQ(alarmy(1), (QStringList{"08:01/2/0/0", "08:02/0/0/0", "08:07/2/0/0"}));
 }
 
+TEST_F(ZapisStron, PagesInAlarmFollowThePlannedSwitchOffOfEachSample) {
+    // Two sensors of a controller, every sample above the limit, over switch-offs of every kind: the
+    // first sensor's own window, a window logged before, the weekly plan of the second one's group.
+    czujnik(1, 2, 1, 12, 1);
+    czujnik(2, 2, 2, 12, 2);
+    sql(QStringLiteral("update CZUJNIKI set TYP_CZUJNIKA = 7"));
+    limity(1, 1, 0, 10);
+    limity(2, 1, 0, 10);
+    sql(QStringLiteral("update CZUJNIKI set WYLACZENIE_START = '2024-06-10 08:20', WYLACZENIE_KONIEC = "
+                       "'2024-06-10 08:40', OPIS_WYLACZENIE = 'mycie' where NR_CZUJNIKA = 1"));
+    sql(QStringLiteral("insert into WYLACZENIA_PLAN_LOG (NR_CZUJNIKA, DATAS, DATAE) values (1, '2024-06-10 09:10', "
+                       "'2024-06-10 09:15')"));
+    sql(QStringLiteral("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (7, 2)"));
+    sql(QStringLiteral("insert into PLAN_WYL_AL (NR_WEW, ID_GRUPY, AKTYWNY, DZIENS, DZIENE, DATAS, DATAE) "
+                       "values (1, 7, 1, 0, 0, '1899-12-30 08:50', '1899-12-30 09:30')"));
+    // The expected alarm rows: a row at each change of the state each sample gets by the check made
+    // for it alone.
+    TDMwatek wzor;
+    wzor.Otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
+    QStringList oczekiwane[2];
+    int poprzedni[2] = {0, 0};
+    for (int m = 0; m < 120; ++m)
+        for (int nr = 1; nr <= 2; ++nr) {
+            probka(Min(m), 12 + m % 3, 0, nr);
+            const int stan = wzor.SprawdzPlanowaneWylaczeniaCzuj(nr, Min(m)) ? 0 : 2;
+            if (stan != poprzedni[nr - 1]) oczekiwane[nr - 1] << QStringLiteral("%1/%2/0/0").arg(Min(m).toString("hh:mm")).arg(stan);
+            poprzedni[nr - 1] = stan;
+        }
+    wzor.ZamknijBaze();
+    ASSERT_EQ(oczekiwane[0].size(), 5);
+    ASSERT_EQ(oczekiwane[1].size(), 3);
+    ASSERT_TRUE(zs->ZapiszDoBazyOdczytyRejestracjiKLEMPOS(2, 1, 0));
+    EXPECT_EQ(alarmy(1), oczekiwane[0]);
+    EXPECT_EQ(alarmy(2), oczekiwane[1]);
+    EXPECT_EQ(wiersze(QStringLiteral("select OPIS from WYLACZENIA_PLAN_LOG where OPIS is not null")), (QStringList{"mycie"}));
+}
+
 TEST_F(ZapisStron, DoorEventsStoredOnceAndProcessTableAnalysed) {
     czujnik(1, 2, 1, 18);
     zs->tAlarmDrzwi = {{Min(3), 0}, {Min(1), 1}};

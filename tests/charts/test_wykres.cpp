@@ -279,6 +279,95 @@ TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoTh
         D("10:00"), D("11:00")));
 }
 
+namespace {
+// What a load shows: the points of both lines (times and values to the last bit) and the statistics.
+struct Obraz {
+    QStringList temp, wilg;
+    QString tekst;
+    int ileT = 0, ileW = 0;
+    double sumaT = 0, sumaW = 0, minT = 0, maksT = 0, minW = 0, maksW = 0;
+    bool operator==(const Obraz&) const = default;
+};
+QStringList punktyDokladne(const QCPGraph* g) {
+    QStringList w;
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+        w << QString::number(msOsi(it->key)) + "=" + (std::isnan(it->value) ? QString("-") : QString::number(it->value, 'g', 17));
+    return w;
+}
+Obraz obraz(const TFWykres& o) {
+    return {punktyDokladne(o.seria(0)), punktyDokladne(o.seria(1)), o.LabelMaxsrednie->text(), o.statTemp.ile, o.statWilg.ile,
+            o.statTemp.suma, o.statWilg.suma, o.statTemp.min, o.statTemp.maks, o.statWilg.min, o.statWilg.maks};
+}
+void PrintTo(const Obraz& o, std::ostream* os) {
+    *os << o.temp.size() << " + " << o.wilg.size() << " points, " << o.tekst.toStdString();
+}
+}  // namespace
+
+TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStoredSinceTheLoad) {
+    // Three days of 1-minute readings with empty and sentinel temperatures, humidity gaps and 200s.
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    minutowe(1, d0, 3 * 1440);
+    sql("update odczyty set temp = null where mod(extract(minute from czas_odczytu), 17) = 3");
+    sql("update odczyty set temp = -100000 where mod(extract(minute from czas_odczytu), 23) = 5");
+    sql("update odczyty set wilgotnosc = 200 where mod(extract(minute from czas_odczytu), 29) = 7");
+    sql("update odczyty set wilgotnosc = null where mod(extract(minute from czas_odczytu), 31) = 11");
+    sql("update odczyty set temp = temp + extract(hour from czas_odczytu) / 4.0, wilgotnosc = wilgotnosc - extract(hour from czas_odczytu) "
+        "where wilgotnosc <> 200");
+    int dopisane = 0;
+    // Polling goes on: readings after the newest one stored.
+    auto dopisz = [&](int ile) {
+        for (int i = 0; i < ile; ++i, ++dopisane)
+            dodajOdczyt(1, d0.addSecs(60LL * (3 * 1440 + dopisane)), 20.25 + (dopisane % 7), dopisane % 5 == 0 ? QVariant() : QVariant(40 + dopisane % 9));
+    };
+    auto swiezy = [](const QDateTime& od, const QDateTime& do_) {
+        TFWykres b;
+        b.resize(1000, 700);
+        EXPECT_TRUE(b.Przygotuj(1, 0, od, do_, false));
+        return obraz(b);
+    };
+    const QDateTime od = d0.addSecs(12 * 3600), do_ = d0.addDays(4);
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            EXPECT_EQ(obraz(o), swiezy(od, do_));
+            const qsizetype bajty = o.bajtyPamieci();
+            EXPECT_GT(bajty, 0);
+            dopisz(30);
+            // A zoom into the loaded period, ending after the newest reading of the load.
+            const QDateTime z1 = d0.addDays(2).addSecs(18 * 3600), z2 = d0.addDays(3).addSecs(3600);
+            o.Przybliz(xOsi(msSciany(z1)), xOsi(msSciany(z2)), 0, 30, 0, 100);
+            EXPECT_EQ(o.CzasStart, z1);
+            EXPECT_EQ(obraz(o), swiezy(z1, z2));
+            EXPECT_GT(o.seria(0)->dataCount(), 0);
+            // A zoom inside the zoom reads nothing and still counts what was stored since.
+            dopisz(5);
+            const QDateTime z3 = d0.addDays(2).addSecs(23 * 3600), z4 = d0.addDays(3).addSecs(30 * 60);
+            o.Przybliz(xOsi(msSciany(z3)), xOsi(msSciany(z4)), 0, 30, 0, 100);
+            EXPECT_EQ(obraz(o), swiezy(z3, z4));
+            // Undo zoom: the whole period, with every reading stored since the load.
+            dopisz(12);
+            o.CofnijPrzyblizenie();
+            EXPECT_EQ(o.CzasStart, od);
+            EXPECT_EQ(obraz(o), swiezy(od, do_));
+            // Page steps forward (past the newest reading) and back (before the period first loaded).
+            dopisz(7);
+            o.Przewin(1);
+            EXPECT_EQ(obraz(o), swiezy(o.CzasStart, o.CzasKoniec));
+            for (int i = 0; i < 3; ++i) {
+                o.Przewin(-1);
+                EXPECT_EQ(obraz(o), swiezy(o.CzasStart, o.CzasKoniec)) << i;
+            }
+            EXPECT_LT(o.CzasStart, od);
+            // The memory holds one copy of each reading: the readings added since, not a second load.
+            EXPECT_LT(o.bajtyPamieci(), 3 * bajty);
+            // Paging far on lets go of what lies far behind; undo zoom reads it again.
+            for (int i = 0; i < 6; ++i) o.Przewin(1);
+            dopisz(3);
+            o.CofnijPrzyblizenie();
+            EXPECT_EQ(obraz(o), swiezy(od, do_));
+        },
+        od, do_));
+}
+
 TEST_F(Wykres, ReadOutWalksIndexesWithoutSortingOnLiveAndArchivedData) {
     dodajOdczyt(1, D("10:00"), 4.0, 50);
     sql("insert into czujniki_arch (id_archiwum, nr_czujnika, nazwa, typ_czujnika) values (3, 1, 'A', 4)");

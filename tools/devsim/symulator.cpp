@@ -73,6 +73,7 @@ int Symulator::dlugoscRamki(const QByteArray& b) {
 void Symulator::petla() {
     QByteArray bufor;
     auto ostatniBajt = std::chrono::steady_clock::now();
+    auto poczatekRamki = ostatniBajt;
     while (!koniec_) {
         pollfd p{master_, POLLIN, 0};
         const int r = ::poll(&p, 1, 5);
@@ -81,6 +82,7 @@ void Symulator::petla() {
             char b[512];
             const ssize_t n = ::read(master_, b, sizeof b);
             if (n > 0) {
+                if (bufor.isEmpty()) poczatekRamki = std::chrono::steady_clock::now();
                 bufor.append(b, static_cast<int>(n));
                 ostatniBajt = std::chrono::steady_clock::now();
                 cisza = false;
@@ -100,6 +102,9 @@ void Symulator::petla() {
             const QByteArray zadanie = bufor.left(k);
             bufor.remove(0, k);
             obsluz(zadanie);
+            const auto teraz = std::chrono::steady_clock::now();
+            nsOdpowiedzi_ += std::chrono::duration_cast<std::chrono::nanoseconds>(teraz - poczatekRamki).count();
+            poczatekRamki = teraz;
         }
     }
 }

@@ -67,6 +67,10 @@ public:
 
     void ustawModel(std::shared_ptr<Model> model);
 
+    // The simulator's own time so far (ns): from the first byte of each request read to its answer
+    // written, so that a benchmark can tell the program's share of an exchange from the device's.
+    long long nsOdpowiedzi() const { return nsOdpowiedzi_.load(); }
+
 private:
     void petla();
     void obsluz(const QByteArray& zadanie);
@@ -78,6 +82,7 @@ private:
     int slave_ = -1;
     QString sciezka_;
     std::atomic<bool> koniec_{false};
+    std::atomic<long long> nsOdpowiedzi_{0};
     std::thread watek_;
     std::shared_ptr<Model> model_;
 };
