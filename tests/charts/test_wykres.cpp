@@ -296,7 +296,7 @@ QStringList punktyDokladne(const QCPGraph* g) {
 }
 Obraz obraz(const TFWykres& o) {
     return {punktyDokladne(o.seria(0)), punktyDokladne(o.seria(1)), o.LabelMaxsrednie->text(), o.statTemp.ile, o.statWilg.ile,
-            o.statTemp.suma, o.statWilg.suma, o.statTemp.min, o.statTemp.maks, o.statWilg.min, o.statWilg.maks};
+            o.statTemp.setne, o.statWilg.setne, o.statTemp.min, o.statTemp.maks, o.statWilg.min, o.statWilg.maks};
 }
 void PrintTo(const Obraz& o, std::ostream* os) {
     *os << o.temp.size() << " + " << o.wilg.size() << " points, " << o.tekst.toStdString();
