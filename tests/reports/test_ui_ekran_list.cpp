@@ -87,6 +87,9 @@ TEST_F(EkranList, AlarmListSizesNameAndTimeColumnsToTheirContent) {
 
 TEST_F(EkranList, ReadingsListFitsTheScreen) {
     const QStringList okna = sprawdz([&] { PokazRejestracje(numery_, 0, false, od_, od_.addDays(1)); }, [](QDialog& d) {
+        auto& o = dynamic_cast<TFRejestracje&>(d);
+        EXPECT_GT(o.qryGrid->rowCount(), 0);
+        o.ustawBiezacyWiersz(2);
         ZapiszZrzutOkna(d, QStringLiteral("rejestracje"));
     });
     EXPECT_EQ(okna, QStringList{"TFRejestracje"});

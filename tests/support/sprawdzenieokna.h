@@ -201,6 +201,9 @@ inline QStringList UsterkiOkna(const QWidget& okno) {
 inline QStringList SprawdzOkno(QWidget& okno) {
     if (!okno.isVisible()) okno.show();
     czekajAz([&] { return okno.isVisible() && okno.windowHandle() && okno.windowHandle()->isExposed(); }, 2000);
+    // Active, as a window the user just opened (some windows fill themselves on activation).
+    okno.activateWindow();
+    czekajAz([&] { return okno.isActiveWindow(); }, 2000);
     // Layouts settle in posted events.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     return UsterkiOkna(okno);
@@ -223,7 +226,9 @@ inline void ZapiszZrzutOkna(QWidget& okno, const QString& nazwa) {
     const QString folder = qEnvironmentVariable("PAVONA_ZRZUTY");
     if (folder.isEmpty()) return;
     if (!okno.isVisible()) okno.show();
-    for (int i = 0; i < 5; ++i) obrotCzekania(20);
+    // Without a window manager (Xvfb) nobody maximises a window that asks for it.
+    if ((okno.windowState() & Qt::WindowMaximized) && okno.screen()) okno.setGeometry(okno.screen()->availableGeometry());
+    for (int i = 0; i < 10; ++i) obrotCzekania(20);
     QDir().mkpath(folder);
     okno.grab().save(QDir(folder).filePath(nazwa + QStringLiteral(".png")));
 }
