@@ -85,8 +85,12 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
     QPalette p = dol->palette();
     p.setColor(QPalette::Window, Qt::white);
     dol->setPalette(p);
-    dol->setFixedHeight(80);
+    // 80 px high as long as the font lets the series boxes and read-out lines fit; a larger font makes
+    // the panel as high as they need, so that no caption is cut.
+    dol->setMinimumHeight(80);
+    dol->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* ukladDolu = new QHBoxLayout(dol);
+    ukladDolu->setContentsMargins(6, 2, 6, 2);
     auto boks = [&](QWidget* rodzicBoksu, QLayout* doUkladu, const QString& napis, QLabel*& etykieta) {
         auto* w = new QWidget(rodzicBoksu);
         auto* l = new QHBoxLayout(w);
@@ -100,6 +104,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
         return b;
     };
     auto* kolumna1 = new QVBoxLayout;
+    kolumna1->setSpacing(0);
     QLabel* Label14 = nullptr;
     QLabel* Label15 = nullptr;
     CheckBox1 = boks(dol, kolumna1, QStringLiteral("Pokazywać punkty pomiarowe"), Label14);
@@ -108,6 +113,8 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
     ukladDolu->addLayout(kolumna1);
     auto* GroupBox1 = new QGroupBox(QStringLiteral(" Typ wykresu "), dol);
     auto* ukladGrupy = new QVBoxLayout(GroupBox1);
+    ukladGrupy->setContentsMargins(6, 0, 6, 2);
+    ukladGrupy->setSpacing(0);
     CheckBox4 = boks(GroupBox1, ukladGrupy, QStringLiteral("Temperatura"), Label11);
     CheckBox5 = boks(GroupBox1, ukladGrupy, QStringLiteral("Wilgotność"), Label12);
     CheckBox4->setChecked(true);
@@ -123,6 +130,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
     kolumna3->addLayout(wiersz);
     ukladDolu->addLayout(kolumna3);
     auto* odczyt = new QGridLayout;
+    odczyt->setVerticalSpacing(0);
     odczyt->addWidget(new QLabel(QStringLiteral("Czas:"), dol), 0, 0);
     Label6 = new QLabel(dol);
     odczyt->addWidget(Label6, 0, 1);

@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <qcustomplot.h>
@@ -58,29 +61,44 @@ Tfwykreswspolny::Tfwykreswspolny(QWidget* rodzic) : QDialog(rodzic) {
     DBChart1->setPlottingHint(QCP::phFastPolylines, true);
     uklad->addWidget(DBChart1, 1);
 
+    // The bottom panel: the boxes at their fixed places in a strip that scrolls sideways when the
+    // window is narrower than their six columns, and "Zamknij" at the panel's right edge.
     auto* dol = new QWidget(this);
     dol->setFixedHeight(136);
     dol->setAutoFillBackground(true);
     QPalette p = dol->palette();
     p.setColor(QPalette::Window, Qt::white);
     dol->setPalette(p);
+    auto* ukladDolu = new QHBoxLayout(dol);
+    ukladDolu->setContentsMargins(0, 0, 8, 8);
+    auto* przewijanie = new QScrollArea(dol);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijanie->setWidgetResizable(false);
+    przewijanie->setPalette(p);
+    przewijanie->viewport()->setAutoFillBackground(false);
+    auto* pole = new QWidget;
+    pole->setAutoFillBackground(false);
     const int kolumny[6] = {8, 208, 400, 600, 800, 992};
+    pole->resize(kolumny[5] + 185 + 8, 4 + 16 * 6 + 4);
     for (int i = 0; i < MaksCzujnikow; ++i) {
         serie[i] = DBChart1->addGraph();
         serie[i]->setPen(QPen(KolorWindows(KoloryWindows[i]), 2));
         serie[i]->setAdaptiveSampling(true);
         serie[i]->setVisible(false);
         serie[i]->removeFromLegend();
-        boksy[i] = new QCheckBox(dol);
+        boksy[i] = new QCheckBox(pole);
         boksy[i]->setGeometry(kolumny[i / 6], 4 + 16 * (i % 6), 185, 16);
         boksy[i]->setProperty("tag", i);
         boksy[i]->hide();
         connect(boksy[i], &QCheckBox::clicked, this, [this, i] { CheckBox1Click(boksy[i]); });
     }
+    przewijanie->setWidget(pole);
+    ukladDolu->addWidget(przewijanie, 1);
     auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), dol);
-    zamknij->setGeometry(1200, 100, 90, 25);
     btnPodglad = new QPushButton(QStringLiteral("Podgląd wydruku"), dol);
     btnPodglad->hide();
+    ukladDolu->addWidget(zamknij, 0, Qt::AlignBottom);
     connect(zamknij, &QPushButton::clicked, this, &QDialog::reject);
     uklad->addWidget(dol);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -119,7 +137,12 @@ void Tfwykreswspolny::przygotujDane(const QVector<int>& czujniki, const QStringL
         g->setVisible(true);
         g->setName(nazwy[i]);
         g->addToLegend();
-        boksy[i]->setText(nazwy[i]);
+        // A name longer than the box is shortened to fit; the whole name is the box's tip.
+        QStyleOptionButton opcje;
+        opcje.initFrom(boksy[i]);
+        const int miejsce = boksy[i]->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcje, boksy[i]).width();
+        boksy[i]->setText(boksy[i]->fontMetrics().elidedText(nazwy[i], Qt::ElideRight, miejsce));
+        boksy[i]->setToolTip(nazwy[i]);
         boksy[i]->setChecked(true);
         boksy[i]->show();
         qtmp.zamknij();

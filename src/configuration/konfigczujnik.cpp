@@ -63,9 +63,13 @@ int poleI(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1Strin
 double poleD(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toDouble(); }
 QString poleS(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toString(); }
 
+// White for a field the user may change, grey for one he may not. The text stays dark either way: a
+// name or interval shown read-only must still be read (the style's own disabled text is almost the
+// grey of the field).
 void ustawBialeCzuj(QWidget* w, bool biale) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, biale ? Qt::white : QColor(Qt::lightGray));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
     w->setPalette(p);
 }
 

@@ -40,14 +40,20 @@ TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) 
                 {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
     dodajLink(QStringLiteral("KONIEC"), QStringLiteral("Koniec instalacji >"), [this] { close(); });
 
-    // The sensor pages lead back to this wizard's own pages; the limit captions are plain text here.
+    // The sensor pages lead back to this wizard's own pages.
     zmienAkcje(QStringLiteral("WLACZCZUJNIKI"), 1, [this] { otworzStrone(QStringLiteral("START")); });
     zmienAkcje(QStringLiteral("DODAJCZUJNIKI"), 0, [this] {
         KoniecWyszukiwaniaCzujnikow();
         otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
     });
-    zmienAkcje(QStringLiteral("USTAWPARAMCZUJNIKI"), 0, nullptr);
-    zmienAkcje(QStringLiteral("USTAWPARAMCZUJNIKI"), 1, nullptr);
+    // Here "Alarm " and "Prealarm " are the plain captions beside their boxes: the installation
+    // wizard's clickable copies of them are not shown.
+    for (const QString& podpis : {QStringLiteral("Alarm "), QStringLiteral("Prealarm ")}) {
+        if (EtykietaKreatora* l = element(QStringLiteral("USTAWPARAMCZUJNIKI"), podpis)) {
+            disconnect(l, &EtykietaKreatora::klik, this, nullptr);
+            l->hide();
+        }
+    }
     otworzStrone(QStringLiteral("START"));
 }
 

@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 std::atomic<bool> WczytywaniePulpitu{false};
 std::atomic<bool> AplikacjaAktywna{true};
@@ -186,7 +187,6 @@ void TFMain::zbudujOkno() {
     // Left button panel with the login panel on top.
     PanelPrzyciski = new QWidget(srodek);
     PanelPrzyciski->setObjectName(QStringLiteral("PanelPrzyciski"));
-    PanelPrzyciski->setFixedWidth(170);
     auto* lewy = new QVBoxLayout(PanelPrzyciski);
     auto* logowanie = new PanelKlikany(PanelPrzyciski);
     logowanie->setObjectName(QStringLiteral("PanelLogowanie"));
@@ -214,6 +214,8 @@ void TFMain::zbudujOkno() {
     PrzyciskiTrybuBezposredniego << przycisk(QStringLiteral("DODAJ REJESTRATOR"))
                                  << przycisk(QStringLiteral("POWIADOMIENIA SMS"));
     lewy->addStretch(1);
+    // 170 px, or as wide as the widest caption needs.
+    PanelPrzyciski->setFixedWidth(std::max(170, lewy->sizeHint().width()));
     poziomy->addWidget(PanelPrzyciski);
 
     auto* prawy = new QVBoxLayout;
@@ -282,7 +284,8 @@ void TFMain::zbudujOkno() {
     for (int i = 0; i < 3; ++i) {
         panele_[i] = new QLabel(pasek);
         panele_[i]->setObjectName(QStringLiteral("PanelStatusu%1").arg(i));
-        panele_[i]->setFixedWidth(szerokosci[i]);
+        // At least the panel's width; a longer text widens it rather than being cut.
+        panele_[i]->setMinimumWidth(szerokosci[i]);
         pasek->addWidget(panele_[i]);
     }
     setStatusBar(pasek);

@@ -71,6 +71,8 @@ TFListaAlarmow::TFListaAlarmow(QWidget* rodzic) : QDialog(rodzic) {
     qryGrid->ustawWyglad([this](const WierszListy& w, int k, int rola) -> QVariant {
         return Wyglad(w, k, rola, false);
     });
+    // Name and time as wide as they are written; the flag columns as their titles.
+    connect(qryGrid, &QAbstractItemModel::modelReset, this, [this] { PomocList::DopasujKolumny(*RxDBGrid1); });
     resize(640, 420);
 }
 

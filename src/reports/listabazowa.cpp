@@ -1,6 +1,8 @@
 #include "listabazowa.h"
 
 #include "komunikaty.h"
+#include "pomocnicze.h"
+#include "ukladprzeplywowy.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,8 +23,9 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(40);
-    ukladPaska_ = new QHBoxLayout(Panel1);
+    // 40 px high; buttons that do not fit beside each other wrap to further rows.
+    Panel1->setMinimumHeight(40);
+    ukladPaska_ = new UkladPrzeplywowy(Panel1);
     ukladPaska_->setContentsMargins(4, 2, 4, 2);
     btnszczegoly = new QToolButton(Panel1);
     btnszczegoly->setObjectName(QStringLiteral("btnszczegoly"));
@@ -38,7 +41,6 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
     btnFiltr->hide();
     ukladPaska_->addWidget(btnszczegoly);
     ukladPaska_->addWidget(btnFiltr);
-    ukladPaska_->addStretch();
     glowny->addWidget(Panel1);
 
     auto* srodek = new QHBoxLayout;
@@ -107,7 +109,10 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
     connect(EditSzukaj, &QLineEdit::textChanged, this, [this] { Chron([this] { EditSzukajChange(); }); });
     connect(RxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { emit zmianaWiersza(); });
-    connect(qryGrid, &QAbstractItemModel::modelReset, this, [this] { emit zmianaWiersza(); });
+    connect(qryGrid, &QAbstractItemModel::modelReset, this, [this] {
+        PomocList::DopasujKolumny(*RxDBGrid1);
+        emit zmianaWiersza();
+    });
     EditSzukaj->installEventFilter(this);
     RxDBGrid1->installEventFilter(this);
     resize(700, 450);
@@ -271,7 +276,7 @@ QToolButton* TFCustomForm1::dodajPrzycisk(const QString& napis, const std::funct
     b->setToolTip(napis);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ukladPaska_->insertWidget(ukladPaska_->count() - 1, b);
+    ukladPaska_->addWidget(b);
     connect(b, &QToolButton::clicked, this, [akcja] { Chron(akcja); });
     return b;
 }

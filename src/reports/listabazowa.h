@@ -14,6 +14,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class UkladPrzeplywowy;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,7 +89,7 @@ protected:
     // The bottom row of buttons ("Wybierz", "Zamknij").
     QHBoxLayout* dolnyPasek() const { return dolnyPasek_; }
     QVBoxLayout* ukladSzczegolow() const { return ukladSzczegolow_; }
-    QHBoxLayout* ukladPaska() const { return ukladPaska_; }
+    UkladPrzeplywowy* ukladPaska() const { return ukladPaska_; }
 
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
     void changeEvent(QEvent* zdarzenie) override;
@@ -97,7 +98,7 @@ protected:
 
 private:
     void ustawZnaczniki();
-    QHBoxLayout* ukladPaska_;
+    UkladPrzeplywowy* ukladPaska_;
     QHBoxLayout* dolnyPasek_;
     QVBoxLayout* ukladSzczegolow_;
     bool filtrWlaczony_ = false;

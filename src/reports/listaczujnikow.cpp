@@ -8,6 +8,7 @@
 #include "listarejestracji.h"
 #include "plikini.h"
 #include "ponowomnibloc.h"
+#include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "zakresdat.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
@@ -41,6 +43,14 @@ QString dwaMiejsca(const WierszListy& w, const char* pole, int miejsca) {
     return FormatWyswietlania::liczba(w.liczba(QLatin1String(pole)), miejsca);
 }
 QLabel* etykieta(QWidget* rodzic, const QString& t = QString()) { return new QLabel(t, rodzic); }
+// A page of the 150 px details panel that scrolls when it holds more lines than fit.
+QWidget* przewijana(QWidget* strona) {
+    auto* s = new QScrollArea;
+    s->setFrameShape(QFrame::NoFrame);
+    s->setWidgetResizable(true);
+    s->setWidget(strona);
+    return s;
+}
 }  // namespace
 
 TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
@@ -58,7 +68,7 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     btnWydrukListy = dodajPrzycisk(QStringLiteral("Wydruk listy"), [this] { WydrukListyClick(); });
     const auto przycisk = [this](const QString& t, void (TFListaCzujnikow::*akcja)()) {
         auto* b = new QPushButton(t, Panel1);
-        ukladPaska()->insertWidget(ukladPaska()->count() - 1, b);
+        ukladPaska()->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, akcja] { Chron([this, akcja] { (this->*akcja)(); }); });
         return b;
     };
@@ -109,7 +119,7 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     rej->addWidget(lRejestracjaMin);
     f1->addRow(lRejestracjaTytul, rej);
     f1->addRow(lCentralkaTytul, lCentralka);
-    Szczegoly->addTab(podst, QStringLiteral("Informacje podstawowe"));
+    Szczegoly->addTab(przewijana(podst), QStringLiteral("Informacje podstawowe"));
     auto* alarmy = new QWidget;
     auto* f3 = new QVBoxLayout(alarmy);
     lAlarmT = etykieta(alarmy);
@@ -117,7 +127,7 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     f3->addWidget(lAlarmT);
     f3->addWidget(lAlarmH);
     czesciH = {lAlarmH};
-    Szczegoly->addTab(alarmy, QStringLiteral("Alarmy"));
+    Szczegoly->addTab(przewijana(alarmy), QStringLiteral("Alarmy"));
     connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { Chron([this] { PokazSzczegolyCzujnika(); }); });
 
     EditPrzeciagany = new QLineEdit(RxDBGrid1);

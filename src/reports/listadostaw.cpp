@@ -3,6 +3,7 @@
 #include "dmbazy.h"
 #include "komunikaty.h"
 #include "listarejestracji.h"
+#include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -64,6 +65,7 @@ void TfListaDostaw::PrzygotujDane() {
     qryGrid->ustawParametr(QStringLiteral("END"), Fd2);
     qryGrid->ustawParametr(QStringLiteral("CZUJ"), FIdCzujnika);
     qryGrid->otworz();
+    PomocList::DopasujKolumny(*RxDBGrid1);
     if (qryGrid->rowCount() > 0) RxDBGrid1->setCurrentIndex(qryGrid->index(0, 0));
 }
 

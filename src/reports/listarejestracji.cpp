@@ -5,6 +5,7 @@
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "pomocnicze.h"
+#include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "zakresdat.h"
@@ -40,7 +41,7 @@ TFRejestracje::TFRejestracje(QWidget* rodzic) : TFCustomForm1(rodzic) {
     btnTylkoAlarmowe->setCheckable(true);
     btnZakres = dodajPrzycisk(QStringLiteral("Zmiana zakresu dat"), [this] { ZakresClick(); });
     btnPostep = new QPushButton(QStringLiteral("Postęp rejestracji (tylko czujniki radiowe oraz KLEMPOS)"), Panel1);
-    ukladPaska()->insertWidget(ukladPaska()->count() - 1, btnPostep);
+    ukladPaska()->addWidget(btnPostep);
     connect(btnPostep, &QPushButton::clicked, this, [this] { Chron([this] { PostepClick(); }); });
 
     TabSet1 = new QTabBar(this);

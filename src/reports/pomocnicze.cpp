@@ -7,9 +7,24 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
 #include <QSaveFile>
 
 namespace PomocList {
+void DopasujKolumny(QTableView& siatka) {
+    siatka.setWordWrap(false);
+    QHeaderView* naglowek = siatka.horizontalHeader();
+    auto& widok = static_cast<QAbstractItemView&>(siatka);
+    for (int k = 0; k < naglowek->count(); ++k) {
+        if (naglowek->isSectionHidden(k)) continue;
+        const int potrzeba = std::max(widok.sizeHintForColumn(k), naglowek->sectionSizeHint(k));
+        const int szerokosc = std::min(std::max(siatka.columnWidth(k), potrzeba), MaksSzerokoscKolumny);
+        if (szerokosc != siatka.columnWidth(k)) siatka.setColumnWidth(k, szerokosc);
+    }
+}
+
 QString OkresWTytule(const QDateTime& od, const QDateTime& do_) {
     return QStringLiteral("   ") + FormatWyswietlania::dataCzas(od) + QStringLiteral("  :   ") +
            FormatWyswietlania::dataCzas(do_);

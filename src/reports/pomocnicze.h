@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QTableView;
 class QWidget;
 class ModelListy;
 
@@ -19,6 +20,12 @@ QString WybierzPlikZapisu(QWidget* rodzic, const QString& rozszerzenie, const QS
 QVector<int> Numery(const QStringList& lista);
 // " ( <pole> = :<prefiks>0 or <pole> = :<prefiks>1 ... ) " with the numbers bound on the model.
 QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVector<int>& numery, ModelListy& model);
+// Makes each column of a grid as wide as its title and the values of the rows read so far, so that
+// no value wraps or is cut: never narrower than the window made it, and no wider than
+// MaksSzerokoscKolumny (a longer value is cut there rather than pushing the other columns away).
+// Rows stay one line high.
+inline constexpr int MaksSzerokoscKolumny = 400;
+void DopasujKolumny(QTableView& siatka);
 // Writes lines in Windows-1250, each ended by CR LF; false when the file cannot be written.
 bool ZapiszLinie(const QString& plik, const QStringList& linie);
 
