@@ -393,7 +393,7 @@ TEST_F(ListaAlarmow, AlarmRowsAndRadioDoorChangesInTimeOrderPerSensor) {
 TEST_F(ListaAlarmow, ChangingThePeriodMovesAlarmsAndDoorRows) {
     TFListaAlarmow okno;
     okno.Ustaw({"1"}, 0, false, czas("2026-03-05T00:00:00"), czas("2026-03-05T23:59:00"));
-    dialog_ = [this](QDialog& d) {
+    dialog_ = [](QDialog& d) {
         dynamic_cast<TFWybor&>(d).UstawZakres(czas("2026-03-06T00:00:00"), czas("2026-03-06T23:00:00"));
         return int(QDialog::Accepted);
     };
