@@ -6,6 +6,7 @@
 #include "alarmycentralki.h"
 #include "blokgsmklempos.h"
 #include "blokkrd.h"
+#include "obciecia.h"
 #include "rekordomnibloc.h"
 #include "rekordysterownikow.h"
 #include "stronaradio.h"
@@ -46,16 +47,9 @@ QString Wiersze(const TabelaDrzwi& t) {
     return l.join(QLatin1Char('|'));
 }
 
-using Dekoder = std::function<std::optional<QString>(const QByteArray&)>;
-struct Przypadek {
-    std::string opis;
-    QByteArray strona;
-    Dekoder dekoduj;
-};
-
 // A page decoder with the usual result: 0 taken, anything else refused.
 template <class F>
-Dekoder Strona(F f) {
+DekoderObciecia Strona(F f) {
     return [f](const QByteArray& t) -> std::optional<QString> {
         TabelaDanych tab;
         int interwal = -1;
@@ -64,8 +58,8 @@ Dekoder Strona(F f) {
     };
 }
 
-std::vector<Przypadek> Strony() {
-    std::vector<Przypadek> p;
+std::vector<PrzypadekObciecia> Strony() {
+    std::vector<PrzypadekObciecia> p;
     // ZQ and Klempos: header at 7, 4-byte entries from 15, channel 0 ends the page.
     QByteArray zq(15 + 4 * 64 + 2, '\x11');
     zq.replace(7, 7, Bajty({24, 6, 10, 8, 0, 5, 0}));
@@ -176,22 +170,7 @@ std::vector<Przypadek> Strony() {
     return p;
 }
 
-TEST(StronyObciete, DekoderOdrzucaKrotkaStroneIOdSwojejDlugosciDajeToCoCala) {
-    for (const Przypadek& p : Strony()) {
-        SCOPED_TRACE(p.opis);
-        const std::optional<QString> cala = p.dekoduj(p.strona);
-        ASSERT_TRUE(cala.has_value()) << "the whole page is refused";
-        int od = -1;
-        for (int n = 0; n <= p.strona.size(); ++n) {
-            SCOPED_TRACE(n);
-            const std::optional<QString> w = p.dekoduj(p.strona.left(n));
-            if (od < 0 && w) od = n;
-            if (od < 0) continue;
-            ASSERT_TRUE(w.has_value()) << "refused although " << od << " bytes were taken";
-            EXPECT_EQ(w->toStdString(), cala->toStdString()) << "a field beyond the length checked";
-        }
-    }
-}
+TEST(StronyObciete, DekoderOdrzucaKrotkaStroneIOdSwojejDlugosciDajeToCoCala) { SprawdzObciecia(Strony()); }
 
 // Pages of records: record j is there exactly when its bytes are, and then as in the whole page.
 TEST(StronyObciete, RekordJestGdyJegoBajtySaWStronie) {

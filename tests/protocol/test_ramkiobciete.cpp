@@ -21,6 +21,7 @@
 #include "komendyztw.h"
 #include "komunikacjaudp.h"
 #include "logramek.h"
+#include "obciecia.h"
 #include "odczytsektorow.h"
 #include "pamiecsektorow.h"
 #include "symulatorudp.h"
@@ -69,11 +70,9 @@ QString Opis(const TDaneQVT& d) {
 }
 std::optional<QString> Jesli(bool przyjeta, const QString& opis) { return przyjeta ? std::optional(opis) : std::nullopt; }
 
-using Dekoder = std::function<std::optional<QString>(const QByteArray&)>;
-
 // A decoder of TDaneQVT readings that says whether it took the frame.
 template <class F>
-Dekoder Odczyt(F f) {
+DekoderObciecia Odczyt(F f) {
     return [f](const QByteArray& r) {
         TDaneQVT d;
         const bool ok = f(r, d);
@@ -81,15 +80,9 @@ Dekoder Odczyt(F f) {
     };
 }
 
-struct Przypadek {
-    std::string opis;
-    QByteArray ramka;  // the whole frame
-    Dekoder dekoduj;
-};
-
-std::vector<Przypadek> Dekodery() {
-    std::vector<Przypadek> p;
-    auto dodaj = [&](std::string opis, const QByteArray& r, Dekoder d) { p.push_back({std::move(opis), r, std::move(d)}); };
+std::vector<PrzypadekObciecia> Dekodery() {
+    std::vector<PrzypadekObciecia> p;
+    auto dodaj = [&](std::string opis, const QByteArray& r, DekoderObciecia d) { p.push_back({std::move(opis), r, std::move(d)}); };
 
     dodaj("device clock", ZbudujRamke(1, 'F', 0x64, Wzor(5) + Bajty({24, 6, 10, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
@@ -335,22 +328,7 @@ std::vector<Przypadek> Dekodery() {
     return p;
 }
 
-TEST(RamkiObciete, DekoderOdrzucaKrotkaRamkeIOdSwojejDlugosciDajeToCoCala) {
-    for (const Przypadek& p : Dekodery()) {
-        SCOPED_TRACE(p.opis);
-        const std::optional<QString> cala = p.dekoduj(p.ramka);
-        ASSERT_TRUE(cala.has_value()) << "the whole frame is refused";
-        int od = -1;  // the shortest cut the decoder takes
-        for (int n = 0; n <= p.ramka.size(); ++n) {
-            SCOPED_TRACE(n);
-            const std::optional<QString> w = p.dekoduj(p.ramka.left(n));
-            if (od < 0 && w) od = n;
-            if (od < 0) continue;
-            ASSERT_TRUE(w.has_value()) << "refused although " << od << " bytes were taken";
-            EXPECT_EQ(w->toStdString(), cala->toStdString()) << "a field beyond the length checked";
-        }
-    }
-}
+TEST(RamkiObciete, DekoderOdrzucaKrotkaRamkeIOdSwojejDlugosciDajeToCoCala) { SprawdzObciecia(Dekodery()); }
 
 // The decoders that take whatever part of the frame there is: a cut frame gives the fields it
 // holds whole, the others keep their value.
