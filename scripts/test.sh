@@ -135,9 +135,12 @@ stage "ThreadSanitizer tests"
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 
 stage "fuzz runs"
-# One time budget for all targets (80 s unless PAVONA_FUZZ_SECONDS gives each target its own), at
-# least 4 s each, so that new decoders' targets do not lengthen the run. A target uses one core, so
-# as many run side by side as there are cores.
+# Each target replays its regression inputs (fuzz/regressions/<target>: inputs that once found a
+# fault), then fuzzes from its corpus (fuzz/corpus/<target>: real frames and pages and what longer
+# runs learned, scripts/fuzz.sh), so that its short run starts deep. What a run adds stays in the build
+# folder. One time budget for all targets (80 s unless PAVONA_FUZZ_SECONDS gives each target its
+# own), at least 4 s each, so that new decoders' targets do not lengthen the run. A target uses one
+# core, so as many run side by side as there are cores.
 targets=()
 for f in build-asan/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
@@ -146,9 +149,19 @@ done
 per_target="${PAVONA_FUZZ_SECONDS:-$(( 80 / ${#targets[@]} ))}"
 [ "$per_target" -ge 4 ] || per_target=4
 fuzz_one() {
-  "$1" -artifact_prefix=build-asan/ -max_total_time="$2" -print_final_stats=0 > "$1.log" 2>&1 \
+  local t
+  t="$(basename "$1")"
+  if compgen -G "fuzz/regressions/$t/*" > /dev/null; then
+    "$1" fuzz/regressions/"$t"/* > "$1.regressions.log" 2>&1 \
+      || { tail -n 40 "$1.regressions.log"; echo "fuzz target $1: a regression input fails"; return 1; }
+  fi
+  local korpus=("build-asan/fuzz-corpus/$t")
+  rm -rf "${korpus[0]}"
+  mkdir -p "${korpus[0]}"
+  [ ! -d "fuzz/corpus/$t" ] || korpus+=("fuzz/corpus/$t")
+  "$1" -artifact_prefix=build-asan/ -max_total_time="$2" -print_final_stats=0 "${korpus[@]}" > "$1.log" 2>&1 \
     || { tail -n 40 "$1.log"; echo "fuzz target $1 failed"; return 1; }
-  echo "$(basename "$1"): ok"
+  echo "$t: ok"
 }
 export -f fuzz_one
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$per_target" \

@@ -114,20 +114,22 @@ QByteArray KodujAlarmKlempos(int16_t tmax, int16_t tmin, int16_t hmax, int16_t h
 }
 
 void ZamaskujRamkeKlempos(QByteArray& ramka, const QByteArray& zadanie) {
-    if (ramka.size() < 5) return;
-    const int dlugosc = Slowo(ramka, 3);
+    // Every field is read through the frame's bounds: the rule sees every exchange of every family,
+    // cut and garbled answers too.
+    const std::optional<uint16_t> dlugosc = SlowoRamki(ramka, 3);
+    if (!dlugosc) return;
     // PIN entry request: the operation code, then the four PIN characters.
-    if (RamkaKomendy(ramka, F, GSM) && dlugosc == 12 && Bajt(ramka, 5) == OperacjaGSMKlempos::WprowadzPIN)
+    if (RamkaKomendy(ramka, F, GSM) && dlugosc == 12 && BajtRamki(ramka, 5) == OperacjaGSMKlempos::WprowadzPIN)
         ZamaskujBajty(ramka, 6, DlugoscPINKlempos);
     // The SMS centre follows the operation code or status byte in the 20-byte frames of its read
     // answer and its write request.
     if (RamkaKomendy(ramka, F, GSM) && dlugosc == 20) ZamaskujBajty(ramka, 6, DlugoscCentrumSMSKlempos);
     // The GSM settings block: read answer and write request, 148 bytes.
-    if ((RamkaKomendy(ramka, F, 0x32) || RamkaKomendy(ramka, G, 0x33)) && dlugosc == DlugoscOdpowiedziGSMKlempos)
+    const bool blokGSM = dlugosc == DlugoscOdpowiedziGSMKlempos;
+    if ((RamkaKomendy(ramka, F, 0x32) || RamkaKomendy(ramka, G, 0x33)) && blokGSM)
         ZamaskujBajty(ramka, 5, DlugoscBlokuGSMKlempos);
     // A read answer whose function byte was damaged: the request says what it carries.
-    if (RamkaKomendy(zadanie, F, 0x32) && ramka.size() > 3 && Bajt(ramka, 2) == 0x32 &&
-        dlugosc == DlugoscOdpowiedziGSMKlempos)
+    if (RamkaKomendy(zadanie, F, 0x32) && BajtRamki(ramka, 2) == 0x32 && blokGSM)
         ZamaskujBajty(ramka, 5, DlugoscBlokuGSMKlempos);
 }
 

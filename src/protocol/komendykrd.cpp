@@ -7,7 +7,7 @@
 
 namespace {
 
-uint8_t B(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
+uint8_t B(const QByteArray& b, int i) { return Bajt(b, i); }
 
 // One command frame and its answer: the check byte, and for a read the data and their check.
 KodWynikuKomunikacji Komenda(TFkomunikacja& k, uint8_t adres, uint32_t adresPamieci, uint16_t ile, uint8_t operacja,
@@ -121,7 +121,7 @@ KodWynikuKomunikacji DekodujOdczytKRD(int kanal, TDaneQVT& d, const QByteArray& 
 }
 
 bool DekodujCzasKRD(const QByteArray& b, int od, QDateTime& czas) {
-    if (b.size() < od + 12) return false;
+    if (od < 0 || b.size() < od + 12) return false;
     auto para = [&](int i) { return (B(b, od + i) & 0x0F) + 10 * (B(b, od + i + 1) & 0x0F); };
     const QDate data(2000 + para(10), para(8), para(6));
     const QTime godz(para(4), para(2), para(0));

@@ -152,7 +152,7 @@ QByteArray KodujSetupZQ(const QByteArray& data) {
 void ZamaskujRamkeZQ(QByteArray& ramka, const QByteArray&) {
     // The set-up block travels in frames of 204 bytes: the read answer and the write request. The
     // frame's own command decides, so a late answer to another request is masked too.
-    if (ramka.size() < 5 || Slowo(ramka, 3) != DlugoscOdpowiedziSetupZQ) return;
+    if (SlowoRamki(ramka, 3) != DlugoscOdpowiedziSetupZQ) return;
     if (RamkaKomendy(ramka, F, 0x84) || RamkaKomendy(ramka, G, 0x84))
         ZamaskujBajty(ramka, PozycjaKoduDostepuZQ, DlugoscKoduDostepuZQ);
 }

@@ -1,5 +1,6 @@
 #include "logramek.h"
 
+#include "ramkaurzadzenia.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -19,10 +20,7 @@ std::vector<MaskaRamek>& maski() {
     return v;
 }
 
-int dlugoscZPola(const QByteArray& r) {
-    if (r.size() < 5) return -1;
-    return (static_cast<unsigned char>(r[3]) << 8) | static_cast<unsigned char>(r[4]);
-}
+int dlugoscZPola(const QByteArray& r) { return SlowoRamki(r, 3).value_or(-1); }
 
 // The CRC is the last two bytes of a frame as it arrived; when the length field points inside a
 // longer frame, the two bytes there are a CRC too.
@@ -47,8 +45,7 @@ void DodajMaskeRamek(MaskaRamek maska) {
 }
 
 bool RamkaKomendy(const QByteArray& ramka, uint8_t funkcja, uint8_t podkomenda) {
-    return ramka.size() >= 3 && static_cast<unsigned char>(ramka[1]) == funkcja &&
-           static_cast<unsigned char>(ramka[2]) == podkomenda;
+    return BajtRamki(ramka, 1) == funkcja && BajtRamki(ramka, 2) == podkomenda;
 }
 
 void ZamaskujBajty(QByteArray& ramka, int od, int ile) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <cstdint>
+#include <optional>
 
 // Result of every device operation.
 namespace Kod {
@@ -50,8 +51,32 @@ KodWynikuKomunikacji SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArra
 // date-time untouched, when they form no valid date and time.
 bool DekodujDateUrzadzenia(QDateTime& data, const QByteArray& odpowiedz);
 
-// Big-endian helpers for frame fields.
-inline uint16_t Slowo(const QByteArray& b, int i) {
-    return static_cast<uint16_t>((static_cast<unsigned char>(b[i]) << 8) | static_cast<unsigned char>(b[i + 1]));
+// Fields of a frame read through its bounds: a position the frame does not hold (a cut or damaged
+// answer, a negative offset) is absent. Whatever reads a frame that may be short (the frame log's
+// masking rules, the checks of an answer before its length is known) reads through these.
+inline std::optional<uint8_t> BajtRamki(const QByteArray& b, qsizetype i) {
+    if (i < 0 || i >= b.size()) return std::nullopt;
+    return static_cast<unsigned char>(b.constData()[i]);
 }
-inline uint8_t Bajt(const QByteArray& b, int i) { return static_cast<unsigned char>(b[i]); }
+// Big-endian word at i and i + 1; absent unless the frame holds both bytes.
+inline std::optional<uint16_t> SlowoRamki(const QByteArray& b, qsizetype i) {
+    const auto starszy = BajtRamki(b, i);
+    const auto mlodszy = BajtRamki(b, i + 1);
+    if (!starszy || !mlodszy) return std::nullopt;
+    return static_cast<uint16_t>(*starszy << 8 | *mlodszy);
+}
+
+// The same fields for a decoder that has checked the frame's length first. A position the frame
+// does not hold reads as 0, never past the buffer, so a check that falls short gives a wrong field
+// rather than a read out of range; debug builds (the sanitizer tests, the fuzz targets) stop there,
+// so such a check is found.
+inline uint8_t Bajt(const QByteArray& b, int i) {
+    const auto v = BajtRamki(b, i);
+    Q_ASSERT_X(v.has_value(), "Bajt", "position past the end of the frame");
+    return v.value_or(0);
+}
+inline uint16_t Slowo(const QByteArray& b, int i) {
+    const auto v = SlowoRamki(b, i);
+    Q_ASSERT_X(v.has_value(), "Slowo", "position past the end of the frame");
+    return v.value_or(0);
+}

@@ -111,6 +111,9 @@ TEST(DekoderKRD, ZegarCyframi) {
     EXPECT_FALSE(DekodujCzasKRD(ZHex("000000000000010302000402"), 0, c));  // 31 February
     EXPECT_FALSE(DekodujCzasKRD(ZHex("000000000402010001000402"), 0, c));  // hour 24
     EXPECT_FALSE(DekodujCzasKRD(ZHex("0000000000000000"), 0, c));          // too short
+    // An offset before the start: refused, nothing read before the buffer.
+    EXPECT_FALSE(DekodujCzasKRD(ZHex("AA393535303431393032303432"), -1, c));
+    EXPECT_FALSE(DekodujCzasKRD(ZHex("AA393535303431393032303432"), -20, c));
     EXPECT_EQ(c, przed);
 }
 
