@@ -220,6 +220,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(rodzic_));
         ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
     }
+    // The folder beside the place with a file of this user that a planting may point to.
+    void folderCudzy() {
+        ASSERT_TRUE(QDir().mkpath(cudzy_));
+        QFile conf(cudzy_ + "/firebird.conf");
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = Super\n");
+    }
     // A case that needs another user's files, which only root can make, is left out otherwise.
     static bool pominBezRoota(bool tylkoRoot, const char* opis) {
         if (!tylkoRoot || jestRoot()) return false;
@@ -267,11 +274,12 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
         if (HasFatalFailure()) return;
         const QString podrzucony = p.odsunietyFolder ? miejsce_ : cudzy_;
 
-        // The planted root works: its alias opens the database through it.
+        // The planted root works: its alias opens the database through it (in the user's lock space,
+        // like every process that opens the file).
         QProcess isql;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FIREBIRD", podrzucony);
-        env.insert("FIREBIRD_LOCK", sciezka("blokady-proby"));
+        env.insert("FIREBIRD_LOCK", KorzenFirebird::miejsceBlokad());
         isql.setProcessEnvironment(env);
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start("isql-fb", {"-q"});
@@ -280,7 +288,6 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
         isql.closeWriteChannel();
         ASSERT_TRUE(isql.waitForFinished(60000));
         ASSERT_TRUE(isql.readAll().contains("OTWARTA"));
-        QDir(sciezka("blokady-proby")).removeRecursively();
         const QStringList przed = obraz(podrzucony);
 
         const QStringList wynik = uruchomDziecko();
@@ -347,11 +354,8 @@ TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
         SCOPED_TRACE(p.opis);
         noweFoldery();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(QDir().mkpath(cudzy_));
-        QFile conf(cudzy_ + "/firebird.conf");
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("ServerMode = Super\n");
-        conf.close();
+        folderCudzy();
+        if (HasFatalFailure()) return;
         p.zmien(miejsce_, cudzy_);
         if (HasFatalFailure()) return;
         const QStringList przed = obraz(cudzy_);
@@ -447,11 +451,8 @@ TEST_F(KorzenFirebirdBezpieczny, FolderBlokadTylkoWlasny) {
         if (pominBezRoota(p.tylkoRoot, p.opis)) continue;
         noweFoldery();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(QDir().mkpath(cudzy_));
-        QFile conf(cudzy_ + "/firebird.conf");
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("ServerMode = Super\n");
-        conf.close();
+        folderCudzy();
+        if (HasFatalFailure()) return;
         p.podrzuc(blokady_, cudzy_);
         if (HasFatalFailure()) return;
         const QStringList cudzyPrzed = obraz(cudzy_);
