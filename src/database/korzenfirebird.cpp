@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -29,8 +30,8 @@ constexpr char konfiguracja[] =
 
 QString bladSystemu() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// The folder that holds the root: nobody else may rename or replace what this user keeps there, as
-// the engine finds the root by its name.
+// The folder that holds the root or the lock folder: nobody else may rename or replace what this user
+// keeps there, as the engine finds both by their names.
 void sprawdzRodzica(const QString& rodzic) {
     struct stat s = {};
     if (::stat(QFile::encodeName(rodzic).constData(), &s) != 0 || !S_ISDIR(s.st_mode))
@@ -40,19 +41,13 @@ void sprawdzRodzica(const QString& rodzic) {
         odmow(QStringLiteral("folder %1 mogą zmieniać inni użytkownicy").arg(rodzic));
 }
 
-// Frees the name: a link or a file is removed (never followed). A folder in the shared temporary
-// folder is renamed aside, since what it holds is neither to be trusted nor to be deleted through it;
-// one inside the root, which nobody else can reach, is deleted.
-bool odsun(const QString& sciezka, bool wKorzeniu, QString* powod) {
+// Frees the name: a link or a file is removed (never followed); a folder is renamed aside, since what
+// it holds is neither to be trusted nor to be deleted through it.
+bool odsun(const QString& sciezka, QString* powod) {
     const QByteArray n = QFile::encodeName(sciezka);
     struct stat s = {};
     if (::lstat(n.constData(), &s) != 0) return errno == ENOENT;
     int wynik;
-    if (S_ISDIR(s.st_mode) && wKorzeniu) {
-        if (QDir(sciezka).removeRecursively()) return true;
-        *powod = QStringLiteral("nie można usunąć folderu");
-        return false;
-    }
     if (S_ISDIR(s.st_mode)) {
         const QString obok = sciezka + QStringLiteral(".odrzucony-%1").arg(QRandomGenerator::system()->generate(), 8, 16,
                                                                              QLatin1Char('0'));
@@ -67,7 +62,7 @@ bool odsun(const QString& sciezka, bool wKorzeniu, QString* powod) {
 
 // A folder of this user alone (mode 0700), never reached through a link: made when missing, built
 // anew when what is there is anything else.
-void wlasnyFolder(const QString& sciezka, bool wKorzeniu) {
+void wlasnyFolder(const QString& sciezka) {
     const QByteArray n = QFile::encodeName(sciezka);
     for (int runda = 0; runda < 3; ++runda) {
         if (::mkdir(n.constData(), 0700) != 0 && errno != EEXIST)
@@ -77,13 +72,15 @@ void wlasnyFolder(const QString& sciezka, bool wKorzeniu) {
         if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == ::geteuid() &&
             (s.st_mode & 077) == 0) {
             // Made under a narrow umask: the owner gets back what the folder needs.
-            if ((s.st_mode & 0700) != 0700) ::fchmod(fd, 0700);
+            const bool dobry = (s.st_mode & 0700) == 0700 || ::fchmod(fd, 0700) == 0;
+            const QString powod = dobry ? QString() : bladSystemu();
             ::close(fd);
+            if (!dobry) odmow(QStringLiteral("nie można nadać praw 0700 folderowi %1: %2").arg(sciezka, powod));
             return;
         }
         if (fd >= 0) ::close(fd);
         QString powod;
-        if (!odsun(sciezka, wKorzeniu, &powod))
+        if (!odsun(sciezka, &powod))
             odmow(QStringLiteral("%1 nie jest folderem tego użytkownika z prawami 0700 i nie daje się usunąć: %2")
                       .arg(sciezka, powod));
     }
@@ -139,10 +136,13 @@ QString korzenSystemowy() {
 
 QString miejsce() { return QDir::tempPath() + QStringLiteral("/pavona-firebird-%1").arg(::geteuid()); }
 
+QString miejsceBlokad() {
+    return QDir::cleanPath(QFile::decodeName(P_tmpdir)) + QStringLiteral("/pavona-firebird-blokady-%1").arg(::geteuid());
+}
+
 void zbuduj(const QString& folder) {
     sprawdzRodzica(QFileInfo(folder).absolutePath());
-    wlasnyFolder(folder, false);
-    wlasnyFolder(folder + QStringLiteral("/blokady"), true);
+    wlasnyFolder(folder);
     const QString systemowy = korzenSystemowy();
     for (const char* w : wpisy)
         dowiazanie(folder + QLatin1Char('/') + QLatin1String(w), systemowy + QLatin1Char('/') + QLatin1String(w));
@@ -156,6 +156,11 @@ void zbuduj(const QString& folder) {
     plik(folder + QStringLiteral("/firebird.conf"), QByteArray(konfiguracja));
 }
 
+void zbudujBlokady(const QString& folder) {
+    sprawdzRodzica(QFileInfo(folder).absolutePath());
+    wlasnyFolder(folder);
+}
+
 QString przygotuj() {
     static std::mutex blokada;
     static QString gotowy;
@@ -163,8 +168,10 @@ QString przygotuj() {
     if (!gotowy.isEmpty()) return gotowy;
     const QString folder = miejsce();
     zbuduj(folder);
+    const QString blokady = miejsceBlokad();
+    zbudujBlokady(blokady);
     ::setenv("FIREBIRD", QFile::encodeName(folder).constData(), 1);
-    ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder + QStringLiteral("/blokady")).constData(), 1);
+    ::setenv("FIREBIRD_LOCK", QFile::encodeName(blokady).constData(), 1);
     gotowy = folder;
     return gotowy;
 }

@@ -5,6 +5,12 @@
 // process (this program started again) then opens its database through the rebuilt root: an alias
 // that the planted root offers, which works through that root, is unknown to it.
 //
+// The lock folder is one fixed place for every process of the user, whatever its TMPDIR: a process
+// with another temporary folder sees the attachments of this one. Nothing is ever planted at that
+// place, as the engines of every test running meanwhile keep their lock files there (a lock folder
+// moved aside under them would split their lock space): its check runs on a folder of the test's own
+// in the same way.
+//
 // The folder of another user can only be made by root; CI runs the tests as root, so no case is
 // skipped there.
 
@@ -77,7 +83,6 @@ void podrzucKorzen(const QString& folder, const QString& baza) {
     ASSERT_TRUE(aliasy.open(QIODevice::WriteOnly));
     aliasy.write(("podrzucona = " + baza + "\n").toUtf8());
     aliasy.close();
-    ASSERT_TRUE(QDir().mkpath(folder + "/blokady"));
 }
 
 void zmienWlasciciela(const QString& folder) {
@@ -88,17 +93,21 @@ void zmienWlasciciela(const QString& folder) {
         ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), InnyUzytkownik, InnyUzytkownik), 0);
 }
 
-// The root at `folder` is this user's own and exactly as built.
-void sprawdzKorzen(const QString& folder) {
-    for (const QString& f : {folder, folder + "/blokady"}) {
-        SCOPED_TRACE(f.toStdString());
-        const struct stat s = stanWpisu(f);
-        EXPECT_TRUE(S_ISDIR(s.st_mode));
-        EXPECT_EQ(s.st_uid, ::geteuid());
-        EXPECT_EQ(s.st_mode & 07777, 0700u);
-    }
+// A folder of this user alone: mode 0700, not a link.
+void sprawdzWlasnyFolder(const QString& folder) {
+    SCOPED_TRACE(folder.toStdString());
+    const struct stat s = stanWpisu(folder);
+    EXPECT_TRUE(S_ISDIR(s.st_mode));
+    EXPECT_EQ(s.st_uid, ::geteuid());
+    EXPECT_EQ(s.st_mode & 07777, 0700u);
+}
+
+// The root at `folder` is this user's own and exactly as built. `zPoprzedniejWersji`: a root that an
+// earlier version kept its lock folder in may still hold that folder (nothing uses it any more).
+void sprawdzKorzen(const QString& folder, bool zPoprzedniejWersji = false) {
+    sprawdzWlasnyFolder(folder);
     const QString systemowy = KorzenFirebird::korzenSystemowy();
-    QStringList oczekiwane = {"blokady", "databases.conf", "firebird.conf"};
+    QStringList oczekiwane = {"databases.conf", "firebird.conf"};
     for (const char* w : WpisySystemu) {
         EXPECT_EQ(celDowiazania(folder + "/" + w), systemowy + "/" + w) << w;
         oczekiwane << w;
@@ -112,6 +121,7 @@ void sprawdzKorzen(const QString& folder) {
     EXPECT_TRUE(S_ISREG(stanWpisu(folder + "/firebird.conf").st_mode));
     EXPECT_TRUE(tresc(folder + "/firebird.conf").contains("\nServerMode = SuperClassic\n"));
     QStringList sa = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (zPoprzedniejWersji) sa.removeOne("blokady");
     sa.sort();
     oczekiwane.sort();
     EXPECT_EQ(sa, oczekiwane);
@@ -176,6 +186,13 @@ const int dziecko = [] {
     try {
         b.otworz(QStringLiteral("embedded:") + qEnvironmentVariable("PAVONA_BAZA_KORZENIA"));
         std::printf("BAZA\n");
+        // The attachments of other processes to the file, as the engine's lock space shows them.
+        ZapytanieBazy q(b.przegladanie(), QStringLiteral("select count(*) from mon$attachments where mon$system_flag = 0 "
+                                                         "and mon$attachment_id <> current_connection"));
+        q.otworz();
+        std::printf("INNE %lld\n", q.pole(0).toLongLong());
+        q.zamknij();
+        b.przegladanie().commit();
         b.zamknij();
     } catch (const BladBazy& e) {
         std::printf("BLAD %s\n", e.what());
@@ -191,6 +208,7 @@ protected:
         BazaTestowa::SetUp();
         rodzic_ = sciezka("tmp");
         miejsce_ = rodzic_ + QStringLiteral("/pavona-firebird-%1").arg(::geteuid());
+        blokady_ = rodzic_ + QStringLiteral("/pavona-firebird-blokady-%1").arg(::geteuid());
         cudzy_ = sciezka("cudzy");
         baza_ = sciezka("baza.gdb");
         noweFoldery();
@@ -201,6 +219,13 @@ protected:
         QDir(cudzy_).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(rodzic_));
         ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 0700), 0);
+    }
+    // The folder beside the place with a file of this user that a planting may point to.
+    void folderCudzy() {
+        ASSERT_TRUE(QDir().mkpath(cudzy_));
+        QFile conf(cudzy_ + "/firebird.conf");
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = Super\n");
     }
     // A case that needs another user's files, which only root can make, is left out otherwise.
     static bool pominBezRoota(bool tylkoRoot, const char* opis) {
@@ -224,7 +249,14 @@ protected:
         }
         return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
+    void utworzBaze() {
+        PolaczenieBazy b;
+        b.utworzBaze(polaczenie("baza.gdb"));
+        b.zamknij();
+    }
     QString rodzic_, miejsce_, cudzy_, baza_;
+    // A lock folder of the test's own beside the root, where its check runs (never the user's real one).
+    QString blokady_;
 };
 }  // namespace
 
@@ -232,11 +264,7 @@ protected:
 // own, the planted alias (which works through the planted root) is unknown, the database opens, the
 // engine's lock files go to the root's own lock folder, and the planted files are as they were.
 TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
-    {
-        PolaczenieBazy b;
-        b.utworzBaze(polaczenie("baza.gdb"));
-        b.zamknij();
-    }
+    utworzBaze();
     for (const Podrzucenie& p : Podrzucenia) {
         SCOPED_TRACE(p.opis);
         if (pominBezRoota(p.tylkoRoot, p.opis)) continue;
@@ -246,11 +274,12 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
         if (HasFatalFailure()) return;
         const QString podrzucony = p.odsunietyFolder ? miejsce_ : cudzy_;
 
-        // The planted root works: its alias opens the database through it.
+        // The planted root works: its alias opens the database through it (in the user's lock space,
+        // like every process that opens the file).
         QProcess isql;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FIREBIRD", podrzucony);
-        env.insert("FIREBIRD_LOCK", sciezka("blokady-proby"));
+        env.insert("FIREBIRD_LOCK", KorzenFirebird::miejsceBlokad());
         isql.setProcessEnvironment(env);
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start("isql-fb", {"-q"});
@@ -259,17 +288,17 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
         isql.closeWriteChannel();
         ASSERT_TRUE(isql.waitForFinished(60000));
         ASSERT_TRUE(isql.readAll().contains("OTWARTA"));
-        QDir(sciezka("blokady-proby")).removeRecursively();
         const QStringList przed = obraz(podrzucony);
 
         const QStringList wynik = uruchomDziecko();
         EXPECT_TRUE(wynik.contains("BEZ ALIASU")) << wynik.join('|').toStdString();
         EXPECT_TRUE(wynik.contains("BAZA")) << wynik.join('|').toStdString();
         EXPECT_TRUE(wynik.contains("FIREBIRD=" + miejsce_)) << wynik.join('|').toStdString();
-        EXPECT_TRUE(wynik.contains("FIREBIRD_LOCK=" + miejsce_ + "/blokady")) << wynik.join('|').toStdString();
+        EXPECT_TRUE(wynik.contains("FIREBIRD_LOCK=" + KorzenFirebird::miejsceBlokad())) << wynik.join('|').toStdString();
         sprawdzKorzen(miejsce_);
-        // The engine kept its lock files there.
-        EXPECT_FALSE(QDir(miejsce_ + "/blokady").isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+        // The engine kept its lock files in the lock folder of the user, not in the root.
+        sprawdzWlasnyFolder(KorzenFirebird::miejsceBlokad());
+        EXPECT_FALSE(QDir(KorzenFirebird::miejsceBlokad()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
         // Nothing planted was changed, followed or removed.
         const QString gdzie = p.odsunietyFolder ? odsuniety(miejsce_) : cudzy_;
         ASSERT_FALSE(gdzie.isEmpty());
@@ -278,8 +307,8 @@ TEST_F(KorzenFirebirdBezpieczny, ProcesNieCzytaPodrzuconegoKorzenia) {
 }
 
 // In process, the finer cases: a file at the place, a root of ours whose entries were changed (the
-// settings, an alias list of its own, a link to a foreign plugin folder, the lock folder as a link),
-// a root of ours made under a narrow umask; each is mended in place and nothing it pointed to is
+// settings, an alias list of its own, a link to a foreign plugin folder), a root of ours made under a
+// narrow umask; each is mended in place and nothing it pointed to is
 // touched.
 TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
     struct Przypadek {
@@ -316,17 +345,6 @@ TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
              QFile::remove(m + "/plugins");
              ASSERT_TRUE(QFile::link(c, m + "/plugins"));
          }},
-        {"folder blokad jako dowiazanie",
-         [&](const QString& m, const QString& c) {
-             KorzenFirebird::zbuduj(m);
-             ASSERT_TRUE(QDir(m + "/blokady").removeRecursively());
-             ASSERT_TRUE(QFile::link(c, m + "/blokady"));
-         }},
-        {"folder blokad otwarty dla innych",
-         [&](const QString& m, const QString&) {
-             KorzenFirebird::zbuduj(m);
-             ASSERT_EQ(::chmod(QFile::encodeName(m + "/blokady").constData(), 0777), 0);
-         }},
         {"waski umask",
          [&](const QString& m, const QString&) {
              ASSERT_EQ(::mkdir(QFile::encodeName(m).constData(), 0500), 0);
@@ -336,11 +354,8 @@ TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
         SCOPED_TRACE(p.opis);
         noweFoldery();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(QDir().mkpath(cudzy_));
-        QFile conf(cudzy_ + "/firebird.conf");
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("ServerMode = Super\n");
-        conf.close();
+        folderCudzy();
+        if (HasFatalFailure()) return;
         p.zmien(miejsce_, cudzy_);
         if (HasFatalFailure()) return;
         const QStringList przed = obraz(cudzy_);
@@ -354,8 +369,117 @@ TEST_F(KorzenFirebirdBezpieczny, ZbudowanyIPoprawianyNaMiejscu) {
     }
 }
 
-// A folder that others may change around the root (they could swap the root for their own after it
-// was checked): the database layer refuses and makes nothing there.
+// Two processes of the user with different temporary folders, each with its own root, share one lock
+// space: the one started with the test's folder sees this process's attachment to the database (and
+// none once it is closed), so a shutdown or a swap of the file that must wait for the others does.
+TEST_F(KorzenFirebirdBezpieczny, ProcesZInnymFolderemTymczasowymWidziTeSamePolaczenia) {
+    utworzBaze();
+    PolaczenieBazy uzytkownik;
+    uzytkownik.otworz(polaczenie("baza.gdb"));
+    ASSERT_NE(KorzenFirebird::przygotuj(), miejsce_);
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), KorzenFirebird::miejsceBlokad());
+    QStringList wynik = uruchomDziecko();
+    EXPECT_TRUE(wynik.contains("FIREBIRD=" + miejsce_)) << wynik.join('|').toStdString();
+    EXPECT_TRUE(wynik.contains("FIREBIRD_LOCK=" + KorzenFirebird::miejsceBlokad())) << wynik.join('|').toStdString();
+    EXPECT_TRUE(wynik.contains("INNE 1")) << wynik.join('|').toStdString();
+    uzytkownik.zamknij();
+    wynik = uruchomDziecko();
+    EXPECT_TRUE(wynik.contains("INNE 0")) << wynik.join('|').toStdString();
+}
+
+// The lock folder's check, on a folder of the test at its place: whatever is planted there (a link,
+// a file, a folder others may write or read, a folder of another user) is never followed or read; it
+// is moved aside whole or removed, and a folder of this user alone is made. A sound folder of ours, with
+// the lock files of running engines, is kept as it is (made under a narrow umask, it gets its mode
+// back in place): moving it aside under them would split their lock space.
+TEST_F(KorzenFirebirdBezpieczny, FolderBlokadTylkoWlasny) {
+    enum Skutek { Usuniety, Odsuniety, Zachowany };
+    struct Przypadek {
+        const char* opis;
+        bool tylkoRoot;
+        std::function<void(const QString& miejsce, const QString& cudzy)> podrzuc;
+        Skutek skutek;
+    };
+    const auto plikBlokady = [](const QString& folder) {
+        QFile f(folder + "/fb_lock_podrzucony");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("blokada");
+    };
+    const auto folderZBlokadami = [&](const QString& m, const QString& c, mode_t tryb) {
+        ASSERT_TRUE(QDir().mkpath(m));
+        plikBlokady(m);
+        // A lock file as a link to a file of this user, which an engine would write through.
+        ASSERT_TRUE(QFile::link(c + "/firebird.conf", m + "/fb_event_podrzucony"));
+        ASSERT_EQ(::chmod(QFile::encodeName(m).constData(), tryb), 0);
+    };
+    const Przypadek przypadki[] = {
+        {"dowiazanie do cudzego folderu", false,
+         [&](const QString& m, const QString& c) { ASSERT_TRUE(QFile::link(c, m)); }, Usuniety},
+        {"dowiazanie donikad", false,
+         [&](const QString& m, const QString& c) { ASSERT_TRUE(QFile::link(c + "/brak", m)); }, Usuniety},
+        {"plik", false,
+         [&](const QString& m, const QString&) {
+             QFile f(m);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         Usuniety},
+        {"folder 0777", false, [&](const QString& m, const QString& c) { folderZBlokadami(m, c, 0777); }, Odsuniety},
+        {"folder czytelny dla innych", false, [&](const QString& m, const QString& c) { folderZBlokadami(m, c, 0755); },
+         Odsuniety},
+        {"folder innego uzytkownika", true,
+         [&](const QString& m, const QString& c) {
+             folderZBlokadami(m, c, 0700);
+             zmienWlasciciela(m);
+         },
+         Odsuniety},
+        {"waski umask", false,
+         [&](const QString& m, const QString&) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(m).constData(), 0700), 0);
+             plikBlokady(m);
+             ASSERT_EQ(::chmod(QFile::encodeName(m).constData(), 0500), 0);
+         },
+         Zachowany},
+        {"wlasny z plikami blokad", false,
+         [&](const QString& m, const QString&) {
+             KorzenFirebird::zbudujBlokady(m);
+             plikBlokady(m);
+         },
+         Zachowany},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (pominBezRoota(p.tylkoRoot, p.opis)) continue;
+        noweFoldery();
+        if (HasFatalFailure()) return;
+        folderCudzy();
+        if (HasFatalFailure()) return;
+        p.podrzuc(blokady_, cudzy_);
+        if (HasFatalFailure()) return;
+        const QStringList cudzyPrzed = obraz(cudzy_);
+        const QStringList przed = p.skutek == Usuniety ? QStringList() : obraz(blokady_);
+        const ino_t wezel = stanWpisu(blokady_).st_ino;
+
+        ASSERT_NO_THROW(KorzenFirebird::zbudujBlokady(blokady_));
+        sprawdzWlasnyFolder(blokady_);
+        // (A removed link's number may be given to the new folder at once: only folders are compared.)
+        if (p.skutek != Usuniety) EXPECT_EQ(stanWpisu(blokady_).st_ino == wezel, p.skutek == Zachowany);
+        // A rebuilt folder starts empty; a kept one holds what it held.
+        EXPECT_EQ(obraz(blokady_), p.skutek == Zachowany ? przed : QStringList());
+        EXPECT_EQ(odsuniety(blokady_).isEmpty(), p.skutek != Odsuniety);
+        if (p.skutek == Odsuniety) EXPECT_EQ(obraz(odsuniety(blokady_)), przed);
+        EXPECT_EQ(obraz(cudzy_), cudzyPrzed);
+        EXPECT_FALSE(QFileInfo::exists(cudzy_ + "/brak"));
+        // Checked again (another process of the user): nothing changes.
+        const QStringList zbudowany = obraz(blokady_);
+        const ino_t zbudowanyWezel = stanWpisu(blokady_).st_ino;
+        ASSERT_NO_THROW(KorzenFirebird::zbudujBlokady(blokady_));
+        EXPECT_EQ(stanWpisu(blokady_).st_ino, zbudowanyWezel);
+        EXPECT_EQ(obraz(blokady_), zbudowany);
+    }
+}
+
+// A folder that others may change around the root or the lock folder (they could swap either for
+// their own after it was checked): the database layer refuses and makes nothing there.
 TEST_F(KorzenFirebirdBezpieczny, OdmowaGdyInniMogaZmieniacFolderNadKorzeniem) {
     struct Przypadek {
         const char* opis;
@@ -379,6 +503,8 @@ TEST_F(KorzenFirebirdBezpieczny, OdmowaGdyInniMogaZmieniacFolderNadKorzeniem) {
         if (HasFatalFailure()) return;
         EXPECT_THROW(KorzenFirebird::zbuduj(miejsce_), BladBazy);
         EXPECT_FALSE(QFileInfo::exists(miejsce_));
+        EXPECT_THROW(KorzenFirebird::zbudujBlokady(blokady_), BladBazy);
+        EXPECT_FALSE(QFileInfo::exists(blokady_));
         const QStringList wynik = uruchomDziecko();
         ASSERT_FALSE(wynik.isEmpty());
         EXPECT_TRUE(wynik.first().startsWith("ODMOWA Prywatny folder Firebird: folder " + rodzic_))
@@ -389,12 +515,19 @@ TEST_F(KorzenFirebirdBezpieczny, OdmowaGdyInniMogaZmieniacFolderNadKorzeniem) {
     ASSERT_EQ(::chmod(QFile::encodeName(rodzic_).constData(), 01777), 0);
     ASSERT_NO_THROW(KorzenFirebird::zbuduj(miejsce_));
     sprawdzKorzen(miejsce_);
+    ASSERT_NO_THROW(KorzenFirebird::zbudujBlokady(blokady_));
+    sprawdzWlasnyFolder(blokady_);
 }
 
+// The root in the temporary folder (TMPDIR), the lock folder in the system's temporary folder whatever
+// TMPDIR says.
 TEST(KorzenFirebirdMiejsce, WFolderzeTymczasowymZNumeremUzytkownika) {
     EXPECT_EQ(KorzenFirebird::miejsce(), QDir::tempPath() + QStringLiteral("/pavona-firebird-%1").arg(::geteuid()));
+    EXPECT_EQ(KorzenFirebird::miejsceBlokad(), QStringLiteral("/tmp/pavona-firebird-blokady-%1").arg(::geteuid()));
     const QString k = KorzenFirebird::przygotuj();
     EXPECT_EQ(k, KorzenFirebird::miejsce());
-    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), k + "/blokady");
-    sprawdzKorzen(k);
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), k);
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), KorzenFirebird::miejsceBlokad());
+    sprawdzKorzen(k, true);
+    sprawdzWlasnyFolder(KorzenFirebird::miejsceBlokad());
 }

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -168,10 +169,12 @@ TEST_P(NieudanaKopia, KeepsTheOldBackupsAndLastCopy) {
                                                                QFileDevice::ReadGroup | QFileDevice::ExeGroup));
         if (::geteuid() == 0) {
             // Root writes anywhere: the program runs without that privilege (and without taking over
-            // files, so the engine's lock files of a folder of its own stay its own).
-            przed = {"setpriv", "--bounding-set", "-dac_override,-dac_read_search,-chown,-fowner", "--"};
-            ASSERT_TRUE(QDir().mkpath(tmp_.filePath("blokady")));
-            env.insert("FIREBIRD_LOCK", tmp_.filePath("blokady"));
+            // files). It shares the user's lock folder with every other process of root, whose engines
+            // give their lock files to the group "firebird" (mode 0660) for the system's server: the
+            // program joins that group to reach them.
+            przed = {"setpriv", "--bounding-set", "-dac_override,-dac_read_search,-chown,-fowner"};
+            if (::getgrnam("firebird")) przed << "--groups" << "firebird";
+            przed << "--";
         }
     } else {
         // Another engine holds the file for itself.

@@ -2,7 +2,8 @@
 // A real Firebird server for the network-client tests, bound to 127.0.0.1 on a free port, with a
 // private root (its own configuration, security database and lock folder) in the test's folder.
 // Tests reach it as "127.0.0.1/<port>:<path>". The server holds a database file for itself: while it
-// serves one, nothing opens that file with the embedded engine.
+// serves one, nothing opens that file with the embedded engine, so its own lock folder (apart from the
+// one the embedded processes of the user share) splits no lock space of a file.
 
 #include "bazatestowa.h"
 #include "korzenfirebird.h"
