@@ -26,17 +26,10 @@
 #include <QVBoxLayout>
 
 namespace UslugiWyszukiwania {
-std::function<int()> WybierzPort;
-std::function<bool()> TrybKlienta;
+Haczyk<int()> WybierzPort{"UslugiWyszukiwania", "WybierzPort", -1};
+Haczyk<bool()> TrybKlienta{"UslugiWyszukiwania", "TrybKlienta"};
 
-void PrzywrocDomyslne() {
-    WybierzPort = [] { return -1; };
-    TrybKlienta = [] { return false; };
-}
-
-namespace {
-const bool domyslne = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiWyszukiwania")); }
 }  // namespace UslugiWyszukiwania
 
 QString TekstTylkoBezposrednio() {

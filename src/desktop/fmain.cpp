@@ -6,13 +6,13 @@
 #include "flagiodczytu.h"
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "pomoc.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
 #include "zegar.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +28,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 std::atomic<bool> WczytywaniePulpitu{false};
@@ -91,10 +90,8 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
     connect(Timerwyjscie, &QTimer::timeout, this, &TFMain::TimerwyjscieTimer);
     connect(Zegarglowny, &QTimer::timeout, this, &TFMain::ZegarglownyTimer);
-    const auto podlacz = [this](QTimer* t, std::function<void(TFMain&)>& hak) {
-        connect(t, &QTimer::timeout, this, [this, &hak] {
-            if (hak) hak(*this);
-        });
+    const auto podlacz = [this](QTimer* t, Haczyk<void(TFMain&)>& hak) {
+        connect(t, &QTimer::timeout, this, [this, &hak] { hak(*this); });
     };
     podlacz(TimerKoniecWatku, UslugiOkna::TimerKoniecWatku);
     podlacz(TimerAwaria, UslugiOkna::TimerAwaria);
@@ -426,13 +423,10 @@ void TFMain::ApplicationEvents1Activate() { AplikacjaAktywna = true; }
 
 void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
 
-void TFMain::pomocExecute() {
-    const QString plik = FolderProgramu::plik(QStringLiteral("help/podstawoweinformacje.html"));
-    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
-}
+void TFMain::pomocExecute() { PokazPomoc(QStringLiteral("podstawoweinformacje")); }
 
 void TFMain::ZegarglownyTimer() {
-    if (UslugiOkna::Zegarglowny) UslugiOkna::Zegarglowny(*this);
+    UslugiOkna::Zegarglowny(*this);
 }
 
 void TFMain::ZakonczWatek() {

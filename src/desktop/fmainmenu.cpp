@@ -89,7 +89,6 @@ DaneCzujnika czytajCzujnik(int nr) {
     return d;
 }
 
-bool jestTypem(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
 }  // namespace
 
 TOknoPodglad2* TFMain::kafelPolecenia() const {
@@ -504,12 +503,8 @@ void TFMain::Postprejestracji1Click() {
     PokazPosteprejestracji(nr);
 }
 
-void TFMain::PokazPosteprejestracji(int nr_czujnika) {
-    const DaneCzujnika d = czytajCzujnik(nr_czujnika);
-    if (!d.jest || !jestTypem(d.typ, {5, 6, 7, 12, 13, 14, 18, 19, 21, 23, 28, 30, 31})) return;
-    const int w = jestTypem(d.typ, {7, 12, 13, 14, 19}) ? d.nrCentralki : d.nrWCentralce;
-    OknaInnychCzesci::PokazOknoPostepu(nr_czujnika, w, d.typ);
-}
+// The window reads the sensor's row, offers itself only for the types that keep pages and keys them.
+void TFMain::PokazPosteprejestracji(int nr_czujnika) { OknaInnychCzesci::PokazPosteprejestracji(nr_czujnika); }
 
 void TFMain::ActWykazobszarowalarmowychExecute() {
     TOknoPodglad2* k = kafelPolecenia();

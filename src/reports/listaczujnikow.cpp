@@ -8,6 +8,7 @@
 #include "listarejestracji.h"
 #include "plikini.h"
 #include "ponowomnibloc.h"
+#include "ponowradio.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "zakresdat.h"
@@ -502,7 +503,7 @@ void TFListaCzujnikow::acKasujCzujnik() {
         UslugiList::WylaczPrzepytywanie();
         try {
             if (radioNew)
-                udane = UslugiList::UsunCzujnikZCentraliRadioNew(slot, adres, trans.port, trans.predkosc) == 0;
+                udane = UsunCzujnikZCentraliRadioNewPonow(slot, static_cast<uint8_t>(adres), trans) == 0;
             else if (radioOmnibloc) {
                 UsunCzujnikZCentraliRadioOmniblocPonow(slot, static_cast<uint8_t>(adres), trans);
                 udane = !CzujnikNadalWCentralce(slot, adres, trans);

@@ -115,7 +115,7 @@ void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
 }
 
 void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
-    UslugiList::DrukujRaportCzujnika = [](int, const QDateTime&, const QDateTime&) {};
-    UslugiList::PokazWyborWydruku = [](const QDateTime&, const QDateTime&, bool) {};
+    UslugiList::DrukujRaportCzujnika.przywroc();
+    UslugiList::PokazWyborWydruku.przywroc();
     if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
 }
