@@ -7,9 +7,17 @@ scripts/install-deps.sh
 scripts/build.sh
 export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
 mkdir -p "$PAVONA_HOME"
-# The e-mail sender beside it, as the start-up expects it.
-mkdir -p "$PAVONA_HOME/EMAIL_SENDER"
-cp build/app/sendrix/sendrix "$PAVONA_HOME/EMAIL_SENDER/"
+# Every program of this project that the monitoring program starts, beside it where it looks for
+# it: the built file under build/ and its place in the program folder, one line each.
+siblings=(
+  "app/sendrix/sendrix EMAIL_SENDER/sendrix"
+  "app/Wardhall/wardhall wardhall"
+)
+for entry in "${siblings[@]}"; do
+  read -r built placed <<< "$entry"
+  mkdir -p "$(dirname "$PAVONA_HOME/$placed")"
+  cp "build/$built" "$PAVONA_HOME/$placed"
+done
 # The shipped empty databases, created when missing.
 build/tools/initdb/pavona-initdb "$PAVONA_HOME"
 # A program folder of its own works on the embedded engine: no database server is needed.

@@ -6,6 +6,7 @@
 
 #include "oknoglownetestowe.h"
 
+#include "czekanie.h"
 #include "fmain.h"
 #include "haczyk.h"
 #include "zlozenie.h"
@@ -14,7 +15,15 @@ class StanowiskoProgramu : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        FolderProgramu::ustaw(folder_.path());
+        sciezka_ = folder_.path();
+        // A folder of the length asked for, inside the temporary one.
+        if (dlugoscFolderu_ > 0) {
+            const int reszta = dlugoscFolderu_ - int(sciezka_.size()) - 1;
+            ASSERT_GT(reszta, 0);
+            sciezka_ += QLatin1Char('/') + QString(reszta, QLatin1Char('p'));
+            ASSERT_TRUE(QDir().mkpath(sciezka_));
+        }
+        FolderProgramu::ustaw(sciezka_);
         Wspolne::TrybArchiwum = false;
         Wspolne::LogStartu = false;
         Haczyki::wyczyscDotarcia();
@@ -41,7 +50,7 @@ protected:
         FolderProgramu::ustaw(QString());
     }
 
-    QString plik(const QString& nazwa) const { return QDir(folder_.path()).filePath(nazwa); }
+    QString plik(const QString& nazwa) const { return QDir(sciezka_).filePath(nazwa); }
 
     // The program as its main builds it.
     Zlozenie& zloz() {
@@ -50,6 +59,9 @@ protected:
     }
 
     QTemporaryDir folder_;
+    // The program folder's length (0: the temporary folder itself).
+    int dlugoscFolderu_ = 0;
+    QString sciezka_;
     std::unique_ptr<Zlozenie> program;
     QStringList informacje, pytania, dialogi;
     int odpowiedz = OdpowiedzTak;
