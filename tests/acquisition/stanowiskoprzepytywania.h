@@ -50,9 +50,14 @@ public:
         czasy.push_back(c);
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
+    void OdswiezPostepRejestracji(int nr, int aktualna, int ostatnia) override {
+        if (poPostepie) poPostepie(nr, aktualna, ostatnia);
+    }
     std::vector<Przekazanie> lista;
     std::vector<TCzasyAlarmow> czasy;
     std::function<void(int)> poPrzekazaniu;  // called with the number of hand-overs so far
+    // A networked recorder's download progress: sensor, current record, next record.
+    std::function<void(int, int, int)> poPostepie;
 };
 
 inline QCoreApplication& Aplikacja() {

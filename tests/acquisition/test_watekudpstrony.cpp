@@ -61,9 +61,7 @@ protected:
         UstawieniaStron().przerwaWymianyMs = 0;
         PrzerwaProbkiStron() = 0;
         AutomatycznyOdczytRejestracji = true;
-        UstawieniaStron().postepRejestracji = [this](int, int aktualna, int ostatnia) {
-            postep.emplace_back(aktualna, ostatnia);
-        };
+        odbior.poPostepie = [this](int, int aktualna, int ostatnia) { postep.emplace_back(aktualna, ostatnia); };
         QDir(sciezka(".")).mkpath("data");
         siec = std::make_unique<devsim::SymulatorUDP>();
         pamiec = std::make_shared<devsim::PamiecSektorow>();
@@ -82,7 +80,6 @@ protected:
         if (!przestrzen::powod().empty()) return;
         siec.reset();
         UstawInterfejsUDP(QString());
-        UstawieniaStron().postepRejestracji = nullptr;
         UstawieniaStron().przerwaWymianyMs = 100;
         PrzerwaProbkiStron() = 10;
         StanowiskoPrzepytywania::TearDown();
