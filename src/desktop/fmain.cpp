@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 std::atomic<bool> WczytywaniePulpitu{false};
 std::atomic<bool> AplikacjaAktywna{true};
@@ -360,6 +361,10 @@ void TFMain::zbudujMenu() {
     QAction* archiw = dodajAkcje(QStringLiteral("Ustawienia automatycznego archiwum"));
     connect(archiw, &QAction::triggered, this, &TFMain::Ustawieniaautomatycznegoarchiwum1Click);
     serwis->addAction(archiw);
+    serwis->addAction(dodajAkcje(QStringLiteral("Archiwum")));
+    QAction* import = dodajAkcje(QString::fromUtf8("Import rejestracji z plików stron"));
+    connect(import, &QAction::triggered, this, &TFMain::UruchomImportStron);
+    serwis->addAction(import);
 
     QMenu* pomocMenu = nowe(QStringLiteral("Pomoc"));
     QAction* akt = dodajAkcje(u("Sprawdź aktualizacje"));
@@ -373,9 +378,9 @@ void TFMain::zbudujMenu() {
 
     // Actions of the action list that no visible menu entry carries; they work through their keys
     // and the buttons.
-    for (const char* n : {"Nowy czujnik", "Wyszukaj czujniki", "Nowa centralka", "Archiwum", "Wykaz poziomu sygnału",
-                          "Parametry transmisji", "Wykonaj odczyt", "Powiększenie", "Pomniejszenie", "Dopasuj do okna",
-                          "Rozciągnij do okna"})
+    for (const char* n : {"Nowy czujnik", "Wyszukaj czujniki", "Nowa centralka", "Wykaz poziomu sygnału",
+                          "Połączenie czujnika z centralką", "Wykonaj odczyt", "Powiększenie", "Pomniejszenie",
+                          "Dopasuj do okna", "Rozciągnij do okna"})
         addAction(dodajAkcje(u(n)));
     QAction* pomoc = dodajAkcje(QStringLiteral("pomoc"), QStringLiteral("Pomoc"));
     pomoc->setShortcut(QKeySequence(Qt::Key_F1));
@@ -398,14 +403,19 @@ void TFMain::UstawPanelStatusu(int i, const QString& tekst) {
     if (i >= 0 && i < 3) panele_[i]->setText(tekst);
 }
 
+QAction* TFMain::akcjaWymagana(const QString& nazwa) const {
+    QAction* a = akcja(nazwa);
+    // A misspelt name is a fault of the program, never a command that silently stays as it was.
+    if (!a) throw std::logic_error("no action named " + nazwa.toStdString());
+    return a;
+}
+
 void TFMain::ustawWlaczone(const QStringList& nazwy, bool wlaczone) {
-    for (const QString& n : nazwy)
-        if (QAction* a = akcja(n)) a->setEnabled(wlaczone);
+    for (const QString& n : nazwy) akcjaWymagana(n)->setEnabled(wlaczone);
 }
 
 void TFMain::ustawWidoczne(const QStringList& nazwy, bool widoczne) {
-    for (const QString& n : nazwy)
-        if (QAction* a = akcja(n)) a->setVisible(widoczne);
+    for (const QString& n : nazwy) akcjaWymagana(n)->setVisible(widoczne);
 }
 
 void TFMain::showEvent(QShowEvent* e) {

@@ -195,7 +195,7 @@ uint8_t TFMain::UstawTrybPracy(uint8_t m) {
     // Each exchange opens and frees its own port: no device port stays open to be closed here.
     for (QWidget* w : PrzyciskiTrybuBezposredniego) w->setVisible(bezposredni);
     ustawWlaczone({QStringLiteral("Powiadamianie o alarmach przez E-mail"), QStringLiteral("Konfiguracja GSM"),
-                   QStringLiteral("Parametry transmisji"), QStringLiteral("Wykonaj odczyt"),
+                   QString::fromUtf8("Import rejestracji z plików stron"), QStringLiteral("Wykonaj odczyt"),
                    QStringLiteral("Nowy czujnik"), QStringLiteral("Wyszukaj czujniki"),
                    QStringLiteral("Dodaj rejestrator"), QStringLiteral("Dodaj czujniki")},
                   bezposredni);

@@ -62,6 +62,9 @@ Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) {
 
     SladStartu(QStringLiteral("create PASEK POSTEPU"));
     PasekPostepu();
+
+    // The archive's data module is made on the main connection by each archive window.
+    SladStartu(QStringLiteral("create BAZY ARCHIWUM"));
 }
 
 Zlozenie::~Zlozenie() {

@@ -302,7 +302,7 @@ TEST_P(TypyUzytkownikow, WlaczaIUkrywaPolecenia) {
         {"Grupy czujników", true},
         {"Dodaj czujniki", pelny && bezposredni},
         {"Dodaj rejestrator", pelny && bezposredni},
-        {"Parametry transmisji", bezposredni},
+        {"Import rejestracji z plików stron", bezposredni},
         {"Wykonaj odczyt", bezposredni},
         {"Powiadamianie o alarmach przez E-mail", bezposredni},
         {"Konfiguracja GSM", bezposredni},
