@@ -207,6 +207,8 @@ private:
     void regulaGrupyAdr();
     void regulaOfsetow();
     bool bezposredni() const { return TrybPr == 1; }
+    // In network-client mode: the service windows' refusal in a box, and true.
+    bool odmowaKlienta() const;
     TParamTrans transCentralki() const;
     TParamTrans transWlasna() const;
     uint8_t adresCentralki() const;
