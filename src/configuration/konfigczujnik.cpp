@@ -1002,5 +1002,5 @@ void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
         okno.reject();
         return;
     }
-    okno.exec();
+    WykonajModalnie(okno);
 }
