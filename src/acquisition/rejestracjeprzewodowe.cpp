@@ -159,11 +159,13 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
 
 // The end of a page: its rows committed and counted (a failed commit withholds the acknowledgement), and
 // false when a stop ends the download here, with nothing acknowledged.
-bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu) {
-    if (zatwierdz())
+bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy) {
+    if (zatwierdz()) {
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-    else
+        if (postep) postep(rekordy);
+    } else {
         bezBledu = false;
+    }
     return !(przerwano_ && przerwano_());
 }
 
@@ -216,7 +218,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 poprz.drzwi = drzwi;
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -263,7 +265,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -303,7 +305,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, std::min(R, (p + 1) * RekordowFEROXNaStronie))) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -350,7 +352,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;

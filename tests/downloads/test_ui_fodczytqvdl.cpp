@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 using devsim::ModelKRD;
@@ -228,4 +229,29 @@ TEST_F(OknoOdczytu, TrybPlikuNicNieCzyta) {
     EXPECT_FALSE(okno.isVisible());
 }
 
+}  // namespace
+
+namespace {
+// The record bar follows the committed pages, not a jump from nothing to everything; a QVSA
+// controller shows no sensor counter.
+TEST_F(OknoOdczytu, PasekRekordowRosnieZKazdaZatwierdzonaStrona) {
+    rej->dodaj(QVSA, RodzajRejestratora::QVSA);
+    rej->zmien(QVSA, [](Rejestrator& r) {
+        for (int i = 0; i < 60; ++i)
+            r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, i, int16_t(i), 10, 50, 10));
+    });
+    centralka(2, 3, QVSA);
+    czujnik(3, 9, 0, 2, 1);
+    czujnik(4, 9, 0, 2, 2);
+    TFOdczytQVDL okno({2}, true, false, baza_());
+    okno.UstawTyp(3);
+    QList<int> wartosci;
+    QObject::connect(okno.Gauge2, &QProgressBar::valueChanged, [&](int v) { wartosci << v; });
+    ASSERT_TRUE(CzekajNaOkno(okno, true));
+    EXPECT_TRUE(okno.Gauge1->isHidden());
+    EXPECT_TRUE(okno.LabelCzujniki->isHidden());
+    EXPECT_EQ(okno.Label4->text(), QStringLiteral("60/60"));
+    // Pages of 24 records: 24, 48 and 60 of 60.
+    EXPECT_EQ(wartosci, (QList<int>{40, 80, 100})) << "values the bar took after its start at 0";
+}
 }  // namespace
