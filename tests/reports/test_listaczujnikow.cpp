@@ -6,6 +6,7 @@
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
 #include "modelomnibloc.h"
+#include "modelradio.h"
 #include "plikini.h"
 #include "stanowiskolist.h"
 #include "symulator.h"
@@ -433,5 +434,82 @@ TEST_F(ListaAlarmow, TheGlobalPointerAndFlagAreClearedWithTheWindow) {
     }
     EXPECT_EQ(FListaAlarmow, nullptr);
     EXPECT_FALSE(ListaAlarmowWidoczna);
+}
+}  // namespace
+
+namespace {
+// A radio sensor of the newer family (types 18, 21, 23) is removed from its controller through the
+// retrying entry point: the controller gets the removal frame for the sensor's slot, and the row goes
+// only when the controller took it.
+class UsuwanieCzujnikaRadiowego : public ListaCzujnikow {
+protected:
+    void SetUp() override {
+        ListaCzujnikow::SetUp();
+        Ustawienia().timeoutStand = 1000;
+        Ustawienia().TotalMultipler = 0;
+        Ustawienia().ReadInterval = 20;
+        kom_ = std::make_unique<TFkomunikacja>();
+        kom_->UstawParametry();
+        UstawUrzadzeniePortu(0, sim_.sciezkaPortu());
+        model_ = std::make_shared<devsim::ModelRadio>();
+        model_->dodaj(7);
+        sim_.ustawModel(model_);
+        sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+            "values (3, 'Radio', 1, 0, 6, 7, 1)");
+        for (const auto& [nr, typ, slot] : {std::tuple{41, 18, 5}, std::tuple{42, 21, 6}, std::tuple{43, 23, 9}}) {
+            Czujnik c;
+            c.nr = nr;
+            c.nazwa = QStringLiteral("R%1").arg(nr);
+            c.typ = typ;
+            c.centralka = 3;
+            c.wCentralce = slot;
+            c.podlaczony = 1;
+            c.sort = nr;
+            dodajCzujnik(c);
+        }
+        UslugiList::WylaczPrzepytywanie = [this] { aktywnosci_ << "wylacz"; };
+        UslugiList::WlaczPrzepytywanie = [this] { aktywnosci_ << "wlacz"; };
+    }
+    void TearDown() override {
+        WyczyscMapePortow();
+        Ustawienia().timeoutStand = 4000;
+        Ustawienia().TotalMultipler = 2;
+        Ustawienia().ReadInterval = 500;
+        kom_.reset();
+        ListaCzujnikow::TearDown();
+    }
+    void usun(int nr) {
+        TFListaCzujnikow okno;
+        otworz(okno);
+        okno.ustawBiezacyWiersz(wiersz(okno, nr));
+        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
+        okno.acKasujCzujnik();
+    }
+    bool jest(int nr) { return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty(); }
+
+    devsim::Symulator sim_;
+    std::shared_ptr<devsim::ModelRadio> model_;
+    std::unique_ptr<TFkomunikacja> kom_;
+    QStringList aktywnosci_;
+};
+
+TEST_F(UsuwanieCzujnikaRadiowego, KontrolerDostajeRamkeUsunieciaSlotuKazdegoTypu) {
+    for (int nr : {41, 42, 43}) {
+        komunikaty_.clear();
+        usun(nr);
+        EXPECT_EQ(komunikaty_, (QStringList{"Czy usunąć czujnik?", "Usunąć czujnik z centralki?"})) << nr;
+        EXPECT_FALSE(jest(nr)) << nr;
+    }
+    EXPECT_EQ(model_->stan(7).usuniete, (std::set<int>{5, 6, 9}));
+    EXPECT_EQ(aktywnosci_, (QStringList{"wylacz", "wlacz", "wylacz", "wlacz", "wylacz", "wlacz"}));
+}
+
+TEST_F(UsuwanieCzujnikaRadiowego, BezPotwierdzeniaKontroleraWierszZostaje) {
+    // The controller's answers are lost: without its confirmation the row stays.
+    sim_.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    usun(41);
+    EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką");
+    EXPECT_TRUE(jest(41));
+    EXPECT_EQ(model_->stan(7).usuniete, std::set<int>{5});  // the frame went out
 }
 }  // namespace
