@@ -5,6 +5,7 @@
 #include "komunikacja.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
+#include "formatwyswietlania.h"
 #include "modelomnibloc.h"
 #include "modelradio.h"
 #include "plikini.h"
@@ -78,6 +79,23 @@ TEST_F(ListaCzujnikow, KlempoCaptionAndRadioSignalInTheDetails) {
     EXPECT_EQ(okno.lZasieg->text(), "14%");
     EXPECT_EQ(okno.lBateria->text(), "0%");
     EXPECT_TRUE(okno.lAlarmH->isHidden());  // type 6 has no humidity
+}
+
+TEST_F(ListaCzujnikow, TheAdvancedPageShowsThePageCountersAndTheirTime) {
+    sql("update czujniki set aktualna_strona = 17, nr_strony = -12, data_rej_w_centr = '2026-03-01 10:15:00' "
+        "where nr_czujnika = 12");
+    FormatWyswietlania::ustawJezyk(QLocale(QLocale::Polish, QLocale::Poland));
+    TFListaCzujnikow okno;
+    otworz(okno);
+    QStringList strony;
+    for (int i = 0; i < okno.Szczegoly->count(); ++i) strony << okno.Szczegoly->tabText(i);
+    EXPECT_EQ(strony, (QStringList{"Informacje podstawowe", "Zaawansowane", "Alarmy"}));
+    okno.ustawBiezacyWiersz(1);
+    EXPECT_EQ(okno.lAktualnaStrona->text(), "17");
+    EXPECT_EQ(okno.lNrStrony->text(), "-12");
+    EXPECT_EQ(okno.lDataOdczytu->text(), FormatWyswietlania::dataCzas(QDateTime(QDate(2026, 3, 1), QTime(10, 15))));
+    EXPECT_TRUE(okno.lDataOdczytu->text().contains("10:15:00"));
+    FormatWyswietlania::ustawJezyk(QLocale::system());
 }
 
 TEST_F(ListaCzujnikow, StoredOrderIsUsedOnlyWhenItNamesKnownColumns) {
