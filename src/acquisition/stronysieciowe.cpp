@@ -31,7 +31,8 @@ void TMyThread::PobierzSieciowe(TDaneCzujnikaWatku& r) {
         int32_t status = 0, typSMS = 0;
         if (OdczytajStatusLANPavonaPonow(status, typSMS, uint8_t(adres), t) == 0) {
             const int c = NR_CENTRALKI;
-            most_.WywolajSynchronicznie([this, c, status, typSMS] { odbior_.ZmienStatusLANCentrali(c, status, typSMS); });
+            most_.WywolajSynchronicznie(
+                [this, c, status, typSMS] { odbior_.ZmienStatusLANCentrali(c, status, typSMS); });
         }
     }
     // At most the newest 100000 records are caught up; a recorder that counts from below the

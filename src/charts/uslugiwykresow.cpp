@@ -10,9 +10,8 @@ namespace UslugiWykresow {
 Haczyk<void(int, int, bool, const QDateTime&)> PokazOpisObszaru{"UslugiWykresow", "PokazOpisObszaru"};
 
 void PodlaczWykresy() {
-    UslugiList::PokazOknoWykresu = [](int nr, int drugi, int archiwum, const QDateTime& od, const QDateTime& do_, bool arch) {
-        PokazOknoWykresu(nr, drugi, archiwum, od, do_, arch);
-    };
+    UslugiList::PokazOknoWykresu = [](int nr, int drugi, int archiwum, const QDateTime& od, const QDateTime& do_,
+                                      bool arch) { PokazOknoWykresu(nr, drugi, archiwum, od, do_, arch); };
     UslugiList::PokazWykresWspolny = [](const QVector<int>& nr, const QStringList& nazwy, const QDateTime& od,
                                         const QDateTime& do_) { PokazWykresWspolny(nr, int(nr.size()), od, do_, nazwy); };
     // The main window's chart commands.

@@ -34,9 +34,7 @@ HaczykBazowy::~HaczykBazowy() {
     r.wpisy.erase(std::remove(r.wpisy.begin(), r.wpisy.end(), this), r.wpisy.end());
 }
 
-QString HaczykBazowy::nazwa() const {
-    return QLatin1String(tabela_) + QStringLiteral("::") + QLatin1String(nazwa_);
-}
+QString HaczykBazowy::nazwa() const { return QLatin1String(tabela_) + QStringLiteral("::") + QLatin1String(nazwa_); }
 
 void HaczykBazowy::dotarto() const {
     const QString n = nazwa();

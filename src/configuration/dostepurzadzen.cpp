@@ -17,13 +17,9 @@ bool Odmowa() {
     return true;
 }
 
-Wstrzymanie::Wstrzymanie() {
-    WylaczPrzepytywanie();
-}
+Wstrzymanie::Wstrzymanie() { WylaczPrzepytywanie(); }
 
-Wstrzymanie::~Wstrzymanie() {
-    WlaczPrzepytywanie();
-}
+Wstrzymanie::~Wstrzymanie() { WlaczPrzepytywanie(); }
 
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("DostepDoUrzadzen")); }
 }  // namespace DostepDoUrzadzen

@@ -56,17 +56,17 @@ QString plik(bool zapis) {
 
 Haczyk<void()> UstawAktywnosc{"UslugiKonfCentralki", "UstawAktywnosc"};
 Haczyk<void()> UlozPulpitAktywnymi{"UslugiKonfCentralki", "UlozPulpitAktywnymi"};
-Haczyk<void(int)> ZerujRozniceCzasu{"UslugiKonfCentralki", "ZerujRozniceCzasu", Domyslnie{}, [](int nr) {
-                                        if (!DMbazy) return;
-                                        try {
-                                            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
-                                            q.ustawSql(QStringLiteral(
-                                                "update centralki set ROZNICA_CZASU = 0 where NR_CENTRALKI = :NR"));
-                                            q.ustawParametr(QStringLiteral("NR"), nr);
-                                            DMbazy->WykonajZapis(q);
-                                        } catch (const BladBazy&) {
-                                        }
-                                    }};
+Haczyk<void(int)> ZerujRozniceCzasu{
+    "UslugiKonfCentralki", "ZerujRozniceCzasu", Domyslnie{}, [](int nr) {
+        if (!DMbazy) return;
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
+            q.ustawSql(QStringLiteral("update centralki set ROZNICA_CZASU = 0 where NR_CENTRALKI = :NR"));
+            q.ustawParametr(QStringLiteral("NR"), nr);
+            DMbazy->WykonajZapis(q);
+        } catch (const BladBazy&) {
+        }
+    }};
 Haczyk<int()> DopuszczalnaRoznicaCzasu{"UslugiKonfCentralki", "DopuszczalnaRoznicaCzasu", 5};
 Haczyk<void()> WylaczPrzepytywanie{"UslugiKonfCentralki", "WylaczPrzepytywanie"};
 Haczyk<void()> WlaczPrzepytywanie{"UslugiKonfCentralki", "WlaczPrzepytywanie"};

@@ -25,17 +25,16 @@
 
 namespace UslugiArchiwum {
 Haczyk<void(const QStringList&, int, int, const QDateTime&, const QDateTime&)> PokazRejestracje{"UslugiArchiwum",
-                                                                                                 "PokazRejestracje"};
+                                                                                                "PokazRejestracje"};
 Haczyk<void(int, int, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"UslugiArchiwum", "PokazListeAlarmow"};
-Haczyk<QString(QWidget*)> WybierzPlikZapisu{"UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{}, [](QWidget* rodzic) {
-                                                QFileDialog d(rodzic);
-                                                d.setAcceptMode(QFileDialog::AcceptSave);
-                                                d.setNameFilter(QStringLiteral("QVA (*.qva)"));
-                                                d.setDefaultSuffix(QStringLiteral("qva"));
-                                                return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                                                           ? d.selectedFiles().first()
-                                                           : QString();
-                                            }};
+Haczyk<QString(QWidget*)> WybierzPlikZapisu{
+    "UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{}, [](QWidget* rodzic) {
+        QFileDialog d(rodzic);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter(QStringLiteral("QVA (*.qva)"));
+        d.setDefaultSuffix(QStringLiteral("qva"));
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    }};
 Haczyk<QString(QWidget*)> WybierzPlikOdczytu{"UslugiArchiwum", "WybierzPlikOdczytu", Domyslnie{}, [](QWidget* rodzic) {
                                                  return QFileDialog::getOpenFileName(rodzic, QString(), QString(),
                                                                                      QStringLiteral("QVA (*.qva)"));

@@ -435,9 +435,7 @@ void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
 
 void TFMain::pomocExecute() { PokazPomoc(QStringLiteral("podstawoweinformacje")); }
 
-void TFMain::ZegarglownyTimer() {
-    UslugiOkna::Zegarglowny(*this);
-}
+void TFMain::ZegarglownyTimer() { UslugiOkna::Zegarglowny(*this); }
 
 void TFMain::ZakonczWatek() {
     if (mojwatek) mojwatek->requestInterruption();

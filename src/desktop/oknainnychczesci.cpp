@@ -21,8 +21,10 @@ Haczyk<int(bool)> PokazGrupyCzujnikow{"OknaInnychCzesci", "PokazGrupyCzujnikow",
 Haczyk<int(bool)> PokazGrupyGodzin{"OknaInnychCzesci", "PokazGrupyGodzin", -1};
 Haczyk<void()> PokazUstawieniaWydruku{"OknaInnychCzesci", "PokazUstawieniaWydruku"};
 Haczyk<void(const QDateTime&, const QDateTime&)> PokazPodgladZdarzen{"OknaInnychCzesci", "PokazPodgladZdarzen"};
-Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazRejestracje{"OknaInnychCzesci", "PokazRejestracje"};
-Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"OknaInnychCzesci", "PokazListeAlarmow"};
+Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazRejestracje{"OknaInnychCzesci",
+                                                                                                 "PokazRejestracje"};
+Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"OknaInnychCzesci",
+                                                                                                  "PokazListeAlarmow"};
 Haczyk<void(int, int, const QDateTime&, const QDateTime&)> PokazListeDostaw{"OknaInnychCzesci", "PokazListeDostaw"};
 Haczyk<bool(QDateTime&, QDateTime&, int&)> PokazWyborZakresuRaportu{"OknaInnychCzesci", "PokazWyborZakresuRaportu"};
 Haczyk<bool(const QList<int>&, QDateTime&, QDateTime&)> WybierzProces{"OknaInnychCzesci", "WybierzProces"};
@@ -31,7 +33,8 @@ Haczyk<void(TFMain&)> EksportXML{"OknaInnychCzesci", "EksportXML"};
 Haczyk<void(TFMain&)> DrukujRaportZPulpitu{"OknaInnychCzesci", "DrukujRaportZPulpitu"};
 Haczyk<void(TFMain&)> WykresWspolnyZPulpitu{"OknaInnychCzesci", "WykresWspolnyZPulpitu"};
 Haczyk<QString()> TekstNaglowkaWydruku{"OknaInnychCzesci", "TekstNaglowkaWydruku"};
-Haczyk<void(int, int, int, bool, const QDateTime&, const QDateTime&)> PokazOknoWykresu{"OknaInnychCzesci", "PokazOknoWykresu"};
+Haczyk<void(int, int, int, bool, const QDateTime&, const QDateTime&)> PokazOknoWykresu{"OknaInnychCzesci",
+                                                                                       "PokazOknoWykresu"};
 Haczyk<void(int, const QDateTime&, const QDateTime&)> PokazPoziomySygnalu{"OknaInnychCzesci", "PokazPoziomySygnalu"};
 Haczyk<void()> PokazListeCentralek{"OknaInnychCzesci", "PokazListeCentralek"};
 Haczyk<bool()> PokazKreatorCzujnikow{"OknaInnychCzesci", "PokazKreatorCzujnikow"};
@@ -39,15 +42,18 @@ Haczyk<int(int&)> PokazKreatorInstalacji{"OknaInnychCzesci", "PokazKreatorInstal
 Haczyk<void(int, int, int)> PokazKonfiguracjeCzujnika{"OknaInnychCzesci", "PokazKonfiguracjeCzujnika"};
 Haczyk<int(QStringList&, int&, int, int, int, int, int)> PokazWyszukiwanie{"OknaInnychCzesci", "PokazWyszukiwanie", -1};
 Haczyk<void(int, int, int, bool, int)> PokazUstawieniaRNQ{"OknaInnychCzesci", "PokazUstawieniaRNQ"};
-Haczyk<void(const QString&, const QString&, const QString&, int)> PokazPolaczenieCzujnika{"OknaInnychCzesci", "PokazPolaczenieCzujnika"};
+Haczyk<void(const QString&, const QString&, const QString&, int)> PokazPolaczenieCzujnika{"OknaInnychCzesci",
+                                                                                          "PokazPolaczenieCzujnika"};
 Haczyk<void()> PokazListePoziomow{"OknaInnychCzesci", "PokazListePoziomow"};
 Haczyk<void(bool)> PokazGrupyAdresow{"OknaInnychCzesci", "PokazGrupyAdresow"};
 Haczyk<void()> PokazOpcjePowiadamiania{"OknaInnychCzesci", "PokazOpcjePowiadamiania"};
 Haczyk<bool(UstawieniaGSMOkna&)> PokazKonfiguracjeGSM{"OknaInnychCzesci", "PokazKonfiguracjeGSM"};
 Haczyk<void()> PokazOpcjeGSMCentrali{"OknaInnychCzesci", "PokazOpcjeGSMCentrali"};
 Haczyk<void()> ZatrzymajSprawdzanieGSM{"OknaInnychCzesci", "ZatrzymajSprawdzanieGSM"};
-Haczyk<bool(QDateTime&, QDateTime&, const QString&, QString&)> PokazPlanowaneWylaczenie{"OknaInnychCzesci", "PokazPlanowaneWylaczenie"};
-Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{"OknaInnychCzesci", "PokazObszaryAlarmowe"};
+Haczyk<bool(QDateTime&, QDateTime&, const QString&, QString&)> PokazPlanowaneWylaczenie{"OknaInnychCzesci",
+                                                                                        "PokazPlanowaneWylaczenie"};
+Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
+    "OknaInnychCzesci", "PokazObszaryAlarmowe"};
 Haczyk<void(int)> PokazPosteprejestracji{"OknaInnychCzesci", "PokazPosteprejestracji"};
 
 void PrzywrocPrzepytywanie() {

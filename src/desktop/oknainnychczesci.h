@@ -42,11 +42,9 @@ extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
 extern Haczyk<void()> PokazUstawieniaWydruku;
 extern Haczyk<void(const QDateTime& od, const QDateTime& do_)> PokazPodgladZdarzen;
-extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazRejestracje;
-extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazListeAlarmow;
 extern Haczyk<void(int nrCentralki, int nrCzujnika, const QDateTime& od, const QDateTime& do_)> PokazListeDostaw;
 extern Haczyk<bool(QDateTime& od, QDateTime& do_, int& rodzaj)> PokazWyborZakresuRaportu;
@@ -90,8 +88,7 @@ extern Haczyk<void()> PokazOpcjeGSMCentrali;
 // The modem driver's check timer stops (and its port closes) while its settings are edited.
 extern Haczyk<void()> ZatrzymajSprawdzanieGSM;
 extern Haczyk<bool(QDateTime& od, QDateTime& do_, const QString& nazwa, QString& opis)> PokazPlanowaneWylaczenie;
-extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazObszaryAlarmowe;
 
 // ---- downloads ----

@@ -23,7 +23,7 @@ extern Haczyk<void(TOknoPodglad2& kafel)> WlaczMiganieAlarmow;
 extern Haczyk<void(TFMain& okno, TOknoPodglad2& kafel)> KlikniecieWCzujnik;
 // Entries of the notification panel, keyed by controller, sensor and type. Default: nothing.
 extern Haczyk<void(int id_centralki, int id_czujnika, const QString& komunikat1, const QString& komunikat2,
-                          int typ_alarmu)>
+                   int typ_alarmu)>
     DodajPowiadomienie;
 extern Haczyk<void(int id_centralki, int id_czujnika, int typ_alarmu)> UsunPowiadomienie;
 // After every active sensor was placed: the chart of the selected tiles, the grouping options and the

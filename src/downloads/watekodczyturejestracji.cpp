@@ -128,7 +128,8 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     case 4: return pobierzKRD(dm, nrCentralki, adres, t);
     case 5: return pobierzFEROX(dm, nrCentralki, adres, t, false);
     case 10: return pobierzFEROX(dm, nrCentralki, adres, t, true);
-    case 6: return pobierzZQ(dm, nrCentralki, adres, t, nrSeryjny);
+    case 6:
+        return pobierzZQ(dm, nrCentralki, adres, t, nrSeryjny);
     case 12: return pobierzOmnibloc(dm, nrCentralki, adres, t);
     default: return Wynik::Pobrane;  // nothing this window downloads
     }
@@ -242,8 +243,9 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzZQ(TDMwatek& dm, 
     {
         ZapytanieBazy& q = dm.IBQuery1;
         q.zamknij();
-        q.ustawSql(QStringLiteral("select first 1 NR_STRONY from CZUJNIKI where NR_CENTRALKI = :NR_CENTRALKI and "
-                                  "PODLDOCENTRLI = 1 and TYP_CZUJNIKA <> 29 order by NR_W_CENTRALCE, NR_CZUJNIKA"));
+        q.ustawSql(
+            QStringLiteral("select first 1 NR_STRONY from CZUJNIKI where NR_CENTRALKI = :NR_CENTRALKI and "
+                           "PODLDOCENTRLI = 1 and TYP_CZUJNIKA <> 29 order by NR_W_CENTRALCE, NR_CZUJNIKA"));
         q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nrCentralki);
         q.otworz();
         if (!q.eof()) P = q.pole(QStringLiteral("NR_STRONY")).toInt();

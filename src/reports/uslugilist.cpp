@@ -45,10 +45,12 @@ QString SciezkaRaportow() {
     return Wspolne::SciezkaRaportow;
 }
 
-Haczyk<void(int, int, int, const QDateTime&, const QDateTime&, bool)> PokazOknoWykresu{"UslugiList", "PokazOknoWykresu"};
+Haczyk<void(int, int, int, const QDateTime&, const QDateTime&, bool)> PokazOknoWykresu{"UslugiList",
+                                                                                       "PokazOknoWykresu"};
 Haczyk<void(int, const QDateTime&, const QDateTime&)> DrukujRaportCzujnika{"UslugiList", "DrukujRaportCzujnika"};
 Haczyk<void(const QDateTime&, const QDateTime&, bool)> PokazWyborWydruku{"UslugiList", "PokazWyborWydruku"};
-Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{"UslugiList", "PokazObszaryAlarmowe"};
+Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
+    "UslugiList", "PokazObszaryAlarmowe"};
 Haczyk<void(int, int, int)> PokazKonfiguracjeCzujnika{"UslugiList", "PokazKonfiguracjeCzujnika"};
 Haczyk<bool(int, const QString&)> EdytujGrupe{"UslugiList", "EdytujGrupe"};
 Haczyk<void(int)> PokazPosteprejestracji{"UslugiList", "PokazPosteprejestracji"};
@@ -58,7 +60,8 @@ Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiList", "Akt
 Haczyk<void()> WylaczPrzepytywanie{"UslugiList", "WylaczPrzepytywanie"};
 Haczyk<void()> WlaczPrzepytywanie{"UslugiList", "WlaczPrzepytywanie"};
 Haczyk<void(const QString&)> PokazPomoc{"UslugiList", "PokazPomoc"};
-Haczyk<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny{"UslugiList", "PokazWykresWspolny"};
+Haczyk<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny{
+    "UslugiList", "PokazWykresWspolny"};
 Haczyk<void(int)> PokazPlanowanieWylaczen{"UslugiList", "PokazPlanowanieWylaczen"};
 
 bool SaProcesy() { return FMain ? FMain->ustawienia.SaProcesy : zastepczy().SaProcesy; }

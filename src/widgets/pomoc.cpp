@@ -20,9 +20,7 @@ QString PlikPomocy(const QString& temat) {
     return QStringLiteral("help/") + nazwa + QStringLiteral(".html");
 }
 
-QString TekstBrakuPomocy(const QString& temat) {
-    return QStringLiteral("Brak pliku pomocy: ") + PlikPomocy(temat);
-}
+QString TekstBrakuPomocy(const QString& temat) { return QStringLiteral("Brak pliku pomocy: ") + PlikPomocy(temat); }
 
 void PokazPomoc(const QString& temat) {
     const QString plik = FolderProgramu::plik(PlikPomocy(temat));

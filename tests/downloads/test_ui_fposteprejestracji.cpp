@@ -107,10 +107,12 @@ TEST_F(OknoPostepu, RadioSensorShowsTheEndOfItsFlash) {
 }
 
 TEST_F(OknoPostepu, TheOpenerOffersTheWindowForTypesWithPagesKeyedByTheirOwner) {
-    baza.wykonajBezposrednio("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
-                             "PODLDOCENTRLI, AKTYWNY) values (8, 4, 2, 8, 1, 1)");
-    baza.wykonajBezposrednio("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
-                             "PODLDOCENTRLI, AKTYWNY) values (28, 4, 3, 28, 1, 1)");
+    baza.wykonajBezposrednio(
+        "insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
+        "PODLDOCENTRLI, AKTYWNY) values (8, 4, 2, 8, 1, 1)");
+    baza.wykonajBezposrednio(
+        "insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
+        "PODLDOCENTRLI, AKTYWNY) values (28, 4, 3, 28, 1, 1)");
     struct Okno {
         QString tytul;
         int nr, klucz, typ;

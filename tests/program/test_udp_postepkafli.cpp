@@ -24,7 +24,12 @@ const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 // A wired sample record: time, channel index minus 1, the sensor's serial number, temperature in tenths.
 QByteArray Probka(const QDateTime& c, int indeks, int temp) {
     QByteArray r(64, '\0');
-    const int b[] = {1, c.time().second(), c.time().minute(), c.time().hour(), c.date().day(), c.date().month(),
+    const int b[] = {1,
+                     c.time().second(),
+                     c.time().minute(),
+                     c.time().hour(),
+                     c.date().day(),
+                     c.date().month(),
                      c.date().year() - 2000};
     for (int i = 0; i < 7; ++i) r[i] = char(uint8_t(b[i]));
     r[13] = char(indeks - 1);
@@ -91,13 +96,14 @@ TEST_F(PostepKafli, KafelCzujnikaRejestratoraPokazujePostepPobierania) {
     ASSERT_TRUE(o.Timerstart->isActive());
     sql(o, QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, "
                           "ADRESRS485, AKTYWNY, NR_SERYJNY) values (1, 'Rejestrator', 12, %1, %2, %3, 1, %2)")
-                   .arg(PortSieciowy)
-                   .arg(Numer)
-                   .arg(AdresRejestratora));
-    sql(o, QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
-                          "PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, JEDN_WILG, NUMER_SERYJNY, "
-                          "NR_STRONY, AKTUALNA_STRONA) values (1, 'Mroźnia', 24, 0, 6, 0, 1, 1, 1, 1, 0, 2, '%1', 10, 10)")
-                   .arg(NumerCzujnika));
+               .arg(PortSieciowy)
+               .arg(Numer)
+               .arg(AdresRejestratora));
+    sql(o,
+        QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
+                       "PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, JEDN_WILG, NUMER_SERYJNY, "
+                       "NR_STRONY, AKTUALNA_STRONA) values (1, 'Mroźnia', 24, 0, 6, 0, 1, 1, 1, 1, 0, 2, '%1', 10, 10)")
+            .arg(NumerCzujnika));
     o.TimerstartTimer();
     TOknoPodglad2* k = nullptr;
     if (!o.ZnajdzOknoCzujnika(1, k)) o.DodajOknoCzujnika(1, 24, QStringLiteral("Mroźnia"), 0, 0, false);

@@ -213,7 +213,7 @@ protected:
     struct Czujnik {
         int nr, typ, centralka, w;
     };
-    const std::vector<Czujnik> czujniki{{1, 1, 0, 0},   {5, 5, 1, 3},    {11, 11, 0, 0},
+    const std::vector<Czujnik> czujniki{{1, 1, 0, 0},   {5, 5, 1, 3},   {11, 11, 0, 0},
                                         {15, 15, 4, 1}, {21, 21, 1, 4}, {29, 29, 4, 2}};
     TFMain* o_ = nullptr;
     QList<QWidget*> poczatkowe_;
@@ -250,7 +250,8 @@ TEST_F(ProgramUzytkownika, KazdePolecenieDocieraDoSwojegoOknaLubSkutku) {
     for (QAction* a : pulpitu) zapisz(QStringLiteral("pulpit ") + a->text(), uruchom([a] { a->trigger(); }));
     // The left panel's buttons.
     for (QToolButton* b : o_->PanelPrzyciski->findChildren<QToolButton*>())
-        if (b->isVisible() && b->isEnabled()) zapisz(QStringLiteral("przycisk ") + b->objectName(), uruchom([b] { b->click(); }));
+        if (b->isVisible() && b->isEnabled())
+            zapisz(QStringLiteral("przycisk ") + b->objectName(), uruchom([b] { b->click(); }));
     // The top panel's buttons, with a tile selected for the table printout and the export.
     kafel(1)->setWybrany(true);
     for (const char* n : {"imgRozmiar", "Button3", "Buttonxml", "imgWydruk"}) {

@@ -28,8 +28,9 @@ protected:
 
     // Attachments other than the test's own.
     int obce(PolaczenieBazy& b) {
-        ZapytanieBazy q(b.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
-                                          "current_connection and mon$system_flag = 0");
+        ZapytanieBazy q(b.przegladanie(),
+                        "select count(*) from mon$attachments where mon$attachment_id <> "
+                        "current_connection and mon$system_flag = 0");
         q.otworz();
         const int n = q.pole(0).toInt();
         q.zamknij();
@@ -44,8 +45,9 @@ TEST_F(DlugiFolder, AdministratorPrawOtwieraBazeZFolderuO150Znakach) {
     if (QString(PAVONA_WARDHALL).isEmpty()) GTEST_SKIP() << "program not built";
     ASSERT_EQ(sciezka_.size(), 150);
     // A stand-in records the arguments the menu command passes.
-    oknotest::zapisz(plik("wardhall"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
-                                       "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
+    oknotest::zapisz(plik("wardhall"),
+                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
     QFile(plik("wardhall")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TFMain& o = zloz().okno();
     o.Timer1Timer();

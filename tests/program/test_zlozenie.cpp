@@ -9,10 +9,10 @@ class Zlozenie_ : public StanowiskoProgramu {};
 TEST_F(Zlozenie_, ZadenWpisZadnejTabeliNieZostajeNaZastepstwie) {
     // Before the assembly the tables stand on their stand-ins: the check sees them.
     const QStringList przed = Haczyki::naZastepstwie();
-    for (const char* tabela : {"OknaInnychCzesci", "UslugiList", "UslugiArchiwum", "UslugiOkna", "UslugiPulpitu",
-                               "UslugiKonfCentralki", "UslugiKonfiguracjiCzujnika", "UslugiWyszukiwania",
-                               "UslugiSerwisu", "UslugiSieci", "DostepDoUrzadzen", "UslugiWykresow",
-                               "UslugiPowiadomien"})
+    for (const char* tabela :
+         {"OknaInnychCzesci", "UslugiList", "UslugiArchiwum", "UslugiOkna", "UslugiPulpitu", "UslugiKonfCentralki",
+          "UslugiKonfiguracjiCzujnika", "UslugiWyszukiwania", "UslugiSerwisu", "UslugiSieci", "DostepDoUrzadzen",
+          "UslugiWykresow", "UslugiPowiadomien"})
         EXPECT_FALSE(Haczyki::wpisy(QLatin1String(tabela)).isEmpty()) << tabela;
     EXPECT_GT(przed.size(), 50);
 

@@ -503,7 +503,9 @@ protected:
         ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
         okno.acKasujCzujnik();
     }
-    bool jest(int nr) { return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty(); }
+    bool jest(int nr) {
+        return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty();
+    }
 
     devsim::Symulator sim_;
     std::shared_ptr<devsim::ModelRadio> model_;
