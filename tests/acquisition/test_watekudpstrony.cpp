@@ -5,6 +5,7 @@
 // namespace; nothing leaves the loopback interface.
 
 #include "przestrzensieci.h"
+#include "rekordytestowe.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "flagiodczytu.h"
@@ -26,22 +27,8 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;  // the serial number the wired samples carry
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-// A wired sample record: time, channel index minus 1, the sensor's serial number, no humidity,
-// temperature in tenths (words low byte first).
-QByteArray Probka(const QDateTime& c, int indeks, int temp) {
-    QByteArray r(64, '\0');
-    const int b[] = {1, c.time().second(), c.time().minute(), c.time().hour(), c.date().day(), c.date().month(),
-                     c.date().year() - 2000};
-    for (int i = 0; i < 7; ++i) r[i] = char(uint8_t(b[i]));
-    r[13] = char(indeks - 1);
-    r[14] = char(NumerCzujnika & 0xFF);
-    r[15] = char(NumerCzujnika >> 8);
-    r[16] = char(uint8_t(-3000 & 0xFF));
-    r[17] = char(uint8_t((-3000 >> 8) & 0xFF));
-    r[18] = char(temp & 0xFF);
-    r[19] = char((temp >> 8) & 0xFF);
-    return r;
-}
+
+QByteArray Probka(const QDateTime& c, int indeks, int temp) { return ProbkaSieciowa(c, indeks, NumerCzujnika, temp); }
 
 // A door change of a wired input (kind 26 opened, 27 closed).
 QByteArray Drzwi(const QDateTime& c, int indeks, bool otwarte) {

@@ -10,6 +10,7 @@
 #include "fodczytqvdl.h"
 #include "komunikaty.h"
 #include "modelzq.h"
+#include "rekordytestowe.h"
 #include "wierszebazy.h"
 #include "zapisystron.h"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+// The window needs a QApplication, made before the bench would make a core application.
 class SrodowiskoOknaZQ : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -39,28 +41,6 @@ private:
 constexpr int AdresZQ = 3;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-// A page as the recorder keeps it: time of the first set, interval, then four-byte channel entries.
-QByteArray Strona(const QDateTime& od, int interwal, const std::vector<std::pair<int, int>>& wpisy) {
-    QByteArray d(266, '\0');
-    const auto b = [&](int i, int v) { d[2 + i] = char(uint8_t(v)); };
-    b(0, od.date().year() - 2000);
-    b(1, od.date().month());
-    b(2, od.date().day());
-    b(3, od.time().hour());
-    b(4, od.time().minute());
-    b(5, interwal & 0xFF);
-    b(6, interwal >> 8);
-    int o = 8;
-    for (const auto& [kanal, dziesiate] : wpisy) {
-        b(o, kanal);
-        b(o + 1, uint16_t(dziesiate) >> 8);
-        b(o + 2, uint16_t(dziesiate) & 0xFF);
-        b(o + 3, 0);
-        o += 4;
-    }
-    b(o, 63);
-    return d;
-}
 
 class OknoOdczytuZQ : public StanowiskoPrzepytywania {
 protected:
@@ -104,7 +84,7 @@ TEST_F(OknoOdczytuZQ, StronyOdZapisanejPozycjiPrzezSzczytPamieciLicznikPoZatwier
         s.strona = 3;
         s.probka = 1;
         for (int i = 0; i < strony.size(); ++i)
-            s.strony[strony[i]] = Strona(rano.addSecs(3600 * i), 10, {{1, 40 + i}, {2, 50 + i}});
+            s.strony[strony[i]] = StronaRejestratora(2, rano.addSecs(3600 * i), 10, {{1, 40 + i}, {2, 50 + i}});
     });
     TFOdczytQVDL okno({1}, false, false, polaczenie(QStringLiteral("DATAnew.gdb")));
     okno.UstawTyp(6);

@@ -10,6 +10,7 @@
 #include "komunikacjaudp.h"
 #include "oknopodglad2.h"
 #include "rekordysieciowe.h"
+#include "rekordytestowe.h"
 #include "stronywatku.h"
 #include "symulatorudp.h"
 #include "ustawieniaprotokolu.h"
@@ -21,26 +22,6 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-// A wired sample record: time, channel index minus 1, the sensor's serial number, temperature in tenths.
-QByteArray Probka(const QDateTime& c, int indeks, int temp) {
-    QByteArray r(64, '\0');
-    const int b[] = {1,
-                     c.time().second(),
-                     c.time().minute(),
-                     c.time().hour(),
-                     c.date().day(),
-                     c.date().month(),
-                     c.date().year() - 2000};
-    for (int i = 0; i < 7; ++i) r[i] = char(uint8_t(b[i]));
-    r[13] = char(indeks - 1);
-    r[14] = char(NumerCzujnika & 0xFF);
-    r[15] = char(NumerCzujnika >> 8);
-    r[16] = char(uint8_t(-3000 & 0xFF));
-    r[17] = char(uint8_t((-3000 >> 8) & 0xFF));
-    r[18] = char(temp & 0xFF);
-    r[19] = char((temp >> 8) & 0xFF);
-    return r;
-}
 
 class PostepKafli : public StanowiskoProgramu {
 protected:
@@ -68,7 +49,7 @@ protected:
             s.przewodowe[0] = devsim::CzujnikPrzewodowyOmnibloc{215, -3000, 0, {0, 0, 12, 1, 6, 24}, 1};
         });
         std::vector<QByteArray> rekordy;
-        for (int i = 0; i < 30; ++i) rekordy.push_back(Probka(rano.addSecs(60 * i), 1, 40 + i));
+        for (int i = 0; i < 30; ++i) rekordy.push_back(ProbkaSieciowa(rano.addSecs(60 * i), 1, NumerCzujnika, 40 + i));
         devsim::ZapiszRekordySieciowe(*rejestrator, *pamiec, 10, rekordy);
     }
     void TearDown() override {

@@ -227,16 +227,43 @@ TEST_F(ListaCzujnikow, RowCommandsUseTheSelectionAndTheStoredPeriod) {
     EXPECT_EQ(od, czas("2026-03-01T00:00:00"));
 }
 
-class UsuwanieCzujnika : public ListaCzujnikow {
+// The sensor list with a controller on the device simulator's line (COM1).
+class ListaZUrzadzeniem : public ListaCzujnikow {
 protected:
     void SetUp() override {
         ListaCzujnikow::SetUp();
-        Ustawienia().timeoutStand = 60;
+        // An answer ends the read as soon as it is whole.
+        Ustawienia().timeoutStand = 1000;
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom_ = std::make_unique<TFkomunikacja>();
         kom_->UstawParametry();
         UstawUrzadzeniePortu(0, sim_.sciezkaPortu());
+    }
+    void TearDown() override {
+        WyczyscMapePortow();
+        Ustawienia().timeoutStand = 4000;
+        Ustawienia().TotalMultipler = 2;
+        Ustawienia().ReadInterval = 500;
+        kom_.reset();
+        ListaCzujnikow::TearDown();
+    }
+    void usun(int nr) {
+        TFListaCzujnikow okno;
+        otworz(okno);
+        okno.ustawBiezacyWiersz(wiersz(okno, nr));
+        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
+        okno.acKasujCzujnik();
+    }
+
+    devsim::Symulator sim_;
+    std::unique_ptr<TFkomunikacja> kom_;
+};
+
+class UsuwanieCzujnika : public ListaZUrzadzeniem {
+protected:
+    void SetUp() override {
+        ListaZUrzadzeniem::SetUp();
         model_ = std::make_shared<devsim::ModelOmnibloc>(5);
         sim_.ustawModel(model_);
         sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
@@ -250,14 +277,6 @@ protected:
         UslugiList::WlaczPrzepytywanie = [this] { ListaAktywnosci_ << "wlacz"; };
         sql("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (30, :c, 1, 1)", {{"c", czas("2026-03-01T00:00:00")}});
     }
-    void TearDown() override {
-        WyczyscMapePortow();
-        Ustawienia().timeoutStand = 4000;
-        Ustawienia().TotalMultipler = 2;
-        Ustawienia().ReadInterval = 500;
-        kom_.reset();
-        ListaCzujnikow::TearDown();
-    }
     void wCentralce(int nr, int centr, int slot) {
         Czujnik c;
         c.nr = nr;
@@ -269,18 +288,9 @@ protected:
         c.sort = nr;
         dodajCzujnik(c);
     }
-    void usun(int nr) {
-        TFListaCzujnikow okno;
-        otworz(okno);
-        okno.ustawBiezacyWiersz(wiersz(okno, nr));
-        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
-        okno.acKasujCzujnik();
-    }
     QString slot(int nr) { return wiersze(QStringLiteral("select nr_w_centralce from czujniki where nr_czujnika = %1").arg(nr)).value(0); }
 
-    devsim::Symulator sim_;
     std::shared_ptr<devsim::ModelOmnibloc> model_;
-    std::unique_ptr<TFkomunikacja> kom_;
     QStringList ListaAktywnosci_;
 };
 
@@ -459,16 +469,10 @@ namespace {
 // A radio sensor of the newer family (types 18, 21, 23) is removed from its controller through the
 // retrying entry point: the controller gets the removal frame for the sensor's slot, and the row goes
 // only when the controller took it.
-class UsuwanieCzujnikaRadiowego : public ListaCzujnikow {
+class UsuwanieCzujnikaRadiowego : public ListaZUrzadzeniem {
 protected:
     void SetUp() override {
-        ListaCzujnikow::SetUp();
-        Ustawienia().timeoutStand = 1000;
-        Ustawienia().TotalMultipler = 0;
-        Ustawienia().ReadInterval = 20;
-        kom_ = std::make_unique<TFkomunikacja>();
-        kom_->UstawParametry();
-        UstawUrzadzeniePortu(0, sim_.sciezkaPortu());
+        ListaZUrzadzeniem::SetUp();
         model_ = std::make_shared<devsim::ModelRadio>();
         model_->dodaj(7);
         sim_.ustawModel(model_);
@@ -488,28 +492,11 @@ protected:
         UslugiList::WylaczPrzepytywanie = [this] { aktywnosci_ << "wylacz"; };
         UslugiList::WlaczPrzepytywanie = [this] { aktywnosci_ << "wlacz"; };
     }
-    void TearDown() override {
-        WyczyscMapePortow();
-        Ustawienia().timeoutStand = 4000;
-        Ustawienia().TotalMultipler = 2;
-        Ustawienia().ReadInterval = 500;
-        kom_.reset();
-        ListaCzujnikow::TearDown();
-    }
-    void usun(int nr) {
-        TFListaCzujnikow okno;
-        otworz(okno);
-        okno.ustawBiezacyWiersz(wiersz(okno, nr));
-        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
-        okno.acKasujCzujnik();
-    }
     bool jest(int nr) {
         return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty();
     }
 
-    devsim::Symulator sim_;
     std::shared_ptr<devsim::ModelRadio> model_;
-    std::unique_ptr<TFkomunikacja> kom_;
     QStringList aktywnosci_;
 };
 
