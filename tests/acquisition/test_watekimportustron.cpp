@@ -18,7 +18,6 @@ namespace {
 
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-
 class ImportStron : public BazaTestowa {
 protected:
     void SetUp() override {

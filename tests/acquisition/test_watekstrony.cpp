@@ -20,7 +20,6 @@ namespace {
 
 constexpr int AdresZQ = 3, AdresKlempos = 4, AdresRadio1 = 2, AdresRadio2 = 5;
 
-
 class WatekStrony : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {

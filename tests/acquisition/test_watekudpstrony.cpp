@@ -27,7 +27,6 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;  // the serial number the wired samples carry
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-
 QByteArray Probka(const QDateTime& c, int indeks, int temp) { return ProbkaSieciowa(c, indeks, NumerCzujnika, temp); }
 
 // A door change of a wired input (kind 26 opened, 27 closed).

@@ -106,14 +106,14 @@ protected:
     QString baza_() const { return polaczenie(QStringLiteral("DATAnew.gdb")); }
     // Controller 2: a QVSA holding 60 records (three pages), its two sensors stored.
     void qvsaZ60Rekordami() {
-    rej->dodaj(QVSA, RodzajRejestratora::QVSA);
-    rej->zmien(QVSA, [](Rejestrator& r) {
-        for (int i = 0; i < 60; ++i)
-            r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, i, int16_t(i), 10, 50, 10));
-    });
-    centralka(2, 3, QVSA);
-    czujnik(3, 9, 0, 2, 1);
-    czujnik(4, 9, 0, 2, 2);
+        rej->dodaj(QVSA, RodzajRejestratora::QVSA);
+        rej->zmien(QVSA, [](Rejestrator& r) {
+            for (int i = 0; i < 60; ++i)
+                r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, i, int16_t(i), 10, 50, 10));
+        });
+        centralka(2, 3, QVSA);
+        czujnik(3, 9, 0, 2, 1);
+        czujnik(4, 9, 0, 2, 2);
     }
 
     std::shared_ptr<ModelKRD> krd;

@@ -41,7 +41,6 @@ private:
 constexpr int AdresZQ = 3;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-
 class OknoOdczytuZQ : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {

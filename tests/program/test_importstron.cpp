@@ -14,7 +14,6 @@
 namespace {
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-
 class ImportStronProgramu : public StanowiskoProgramu {
 protected:
     void SetUp() override {
@@ -24,12 +23,14 @@ protected:
         Zegar::ustaw(rano.addSecs(4 * 3600));
         ASSERT_TRUE(QDir(sciezka_).mkpath(QStringLiteral("data")));
         const int k = KluczStronCzujnika(2, 7);
-        oknotest::zapisz(plik(QStringLiteral("data/flash%1.txt").arg(k)),
-                         BajtyNaHex(OdpowiedzStronyRadio(7, 521, rano.addSecs(3 * 3600), 300, 3)).toUpper().toLatin1() + "\r\n");
+        oknotest::zapisz(
+            plik(QStringLiteral("data/flash%1.txt").arg(k)),
+            BajtyNaHex(OdpowiedzStronyRadio(7, 521, rano.addSecs(3 * 3600), 300, 3)).toUpper().toLatin1() + "\r\n");
         QByteArray strony;
         for (int n : {1, 2})
             strony +=
-                BajtyNaHex(OdpowiedzStronyRadio(10, 540, rano.addSecs(n * 3600), int16_t(100 * n), n)).toLatin1() + "\r\n \r\n";
+                BajtyNaHex(OdpowiedzStronyRadio(10, 540, rano.addSecs(n * 3600), int16_t(100 * n), n)).toLatin1() +
+                "\r\n \r\n";
         oknotest::zapisz(plik(QStringLiteral("data/%1.txt").arg(k)), strony);
 
         o_ = &zloz().okno();

@@ -22,7 +22,6 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-
 class PostepKafli : public StanowiskoProgramu {
 protected:
     void SetUp() override {
