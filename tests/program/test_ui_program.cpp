@@ -7,9 +7,11 @@
 
 #include "stanowiskoprogramu.h"
 
+#include "konfigczujnik.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
 #include "sprawdzeniebazy.h"
+#include "uslugilist.h"
 #include "wykresglowny.h"
 #include "zakresdat.h"
 
@@ -296,5 +298,18 @@ TEST_F(ProgramUzytkownika, WydrukTabeliIEksportXMLProponujaZakresWykresu) {
     EXPECT_EQ(obaPolecenia(), (QStringList{"02-24 00:00-03-10 12:00", "02-24 00:00-03-10 12:00"}));
     o_->wykres->UstawNowyZakresDatWykresu(1, 3);
     EXPECT_EQ(obaPolecenia(), (QStringList{"03-07 00:00-03-10 12:00", "03-07 00:00-03-10 12:00"}));
+}
+}  // namespace
+
+namespace {
+// F1 of the main window and of the windows that reach help through the lists' and the sensor
+// dialog's entries: without the help files the box names the file that is missing.
+TEST_F(ProgramUzytkownika, PomocNazywaBrakujacyPlik) {
+    const Slad glowne = uruchom([&] { o_->akcja(QStringLiteral("pomoc"))->trigger(); });
+    EXPECT_EQ(glowne.informacje, QStringList{"Brak pliku pomocy: help/podstawoweinformacje.html"});
+    const Slad lista = uruchom([] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
+    EXPECT_EQ(lista.informacje, QStringList{"Brak pliku pomocy: help/listaczujnikow.html"});
+    const Slad czujnik = uruchom([] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); });
+    EXPECT_EQ(czujnik.informacje, QStringList{"Brak pliku pomocy: help/alarmy.html"});
 }
 }  // namespace
