@@ -7,6 +7,7 @@
 
 #include "stanowiskoprogramu.h"
 
+#include "farchiwa.h"
 #include "konfigczujnik.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
@@ -16,6 +17,7 @@
 #include "zakresdat.h"
 
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 namespace {
@@ -311,5 +313,39 @@ TEST_F(ProgramUzytkownika, PomocNazywaBrakujacyPlik) {
     EXPECT_EQ(lista.informacje, QStringList{"Brak pliku pomocy: help/listaczujnikow.html"});
     const Slad czujnik = uruchom([] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); });
     EXPECT_EQ(czujnik.informacje, QStringList{"Brak pliku pomocy: help/alarmy.html"});
+}
+}  // namespace
+
+namespace {
+// The archive window of the menu: its readings list (button and double click) and its alarm list
+// ask a period and open the archive's lists.
+TEST_F(ProgramUzytkownika, ArchiwumOtwieraSwojeListy) {
+    {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into ARCHIWUM (ID_ARCHIWUM, DATA_OD, DATA_DO) values (1, "
+                                       "'2026-02-01 00:00', '2026-02-28 23:59')"));
+        ASSERT_TRUE(WykonajZapis(q));
+        ZapytanieBazy c(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into CZUJNIKI_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA) "
+                                       "values (1, 1, 'Czujnik 1', 1)"));
+        ASSERT_TRUE(WykonajZapis(c));
+    }
+    QStringList otwarte;
+    odpowiedzDialogu = [&](QDialog& d) {
+        otwarte << QString::fromLatin1(d.metaObject()->className());
+        if (auto* w = qobject_cast<TFWybor*>(&d)) {
+            w->UstawZakres(w->Od(), w->Do());
+            return int(QDialog::Accepted);
+        }
+        if (auto* a = qobject_cast<TFArchiwa*>(&d)) {
+            a->ToolButton2->click();
+            emit a->DBGrid1->cellDoubleClicked(0, 0);
+            a->ToolButton4->click();
+        }
+        return int(QDialog::Rejected);
+    };
+    o_->akcja(QStringLiteral("Archiwum"))->trigger();
+    EXPECT_EQ(otwarte, (QStringList{"TFArchiwa", "TFWybor", "TFRejestracje", "TFWybor", "TFRejestracje", "TFWybor",
+                                    "TFListaAlarmow"}));
 }
 }  // namespace
