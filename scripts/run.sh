@@ -7,13 +7,18 @@ scripts/install-deps.sh
 scripts/build.sh
 export PAVONA_HOME="${PAVONA_HOME:-$PWD/out/home}"
 mkdir -p "$PAVONA_HOME"
-# The e-mail sender beside it, as the start-up expects it.
-mkdir -p "$PAVONA_HOME/EMAIL_SENDER"
-cp build/app/sendrix/sendrix "$PAVONA_HOME/EMAIL_SENDER/"
-# The sibling programs beside it, where it looks for them: user administration, repair (daily backup,
-# night optimisation) and archiving.
-for p in Wardhall/wardhall mendwell/mendwell hoardkit/hoardkit; do
-  cp "build/app/$p" "$PAVONA_HOME/"
+# Every program of this project that the monitoring program starts, beside it where it looks for
+# it: the built file under build/ and its place in the program folder, one line each.
+siblings=(
+  "app/sendrix/sendrix EMAIL_SENDER/sendrix"
+  "app/Wardhall/wardhall wardhall"
+  "app/mendwell/mendwell mendwell"
+  "app/hoardkit/hoardkit hoardkit"
+)
+for entry in "${siblings[@]}"; do
+  read -r built placed <<< "$entry"
+  mkdir -p "$(dirname "$PAVONA_HOME/$placed")"
+  cp "build/$built" "$PAVONA_HOME/$placed"
 done
 # The shipped empty databases, created when missing.
 build/tools/initdb/pavona-initdb "$PAVONA_HOME"

@@ -91,6 +91,15 @@ void Harmonogram::UruchomCykl() {
     mojwatek = uslugi_.UtworzWatek(true, TrybPracy, 0);
 }
 
+void Harmonogram::CzytajCzujnik(int nr) {
+    // An immediate reading of one sensor waits for no cycle but never runs beside one.
+    if (JestWatek || stan_.trybwychodzenia || stan_.wychodzenie) return;
+    JestWatek = true;
+    ++iloscwatkow;
+    uslugi_.WyczyscStatusWatku();
+    mojwatek = uslugi_.UtworzWatek(false, TrybPracy, nr);
+}
+
 void Harmonogram::KoniecWatku() {
     JestWatek = false;
     bool byly = false;

@@ -95,6 +95,9 @@ public:
     // The end of a scheduler pass: starts the cycle unless the bus is held, a thread or the clock
     // check runs, or the program closes. The clock check calls it when its devices are free again.
     void UruchomCykl();
+    // The tile command "Wykonaj odczyt": one thread for the one sensor, unless a thread runs or the
+    // program is closing.
+    void CzytajCzujnik(int nr);
     // Stop and resume of polling around a device window.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();

@@ -194,13 +194,15 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
 
 // The end of a page: its rows committed and counted (a failed commit withholds the acknowledgement), and
 // false when a stop ends the download here, with nothing acknowledged.
-bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu) {
+bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy) {
     // A page that lost an alarm row is not acknowledged: the next download stores it again.
     if (bladAlarmuNaStronie_) bezBledu = false;
-    if (zatwierdz())
+    if (zatwierdz()) {
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-    else
+        if (postep) postep(rekordy);
+    } else {
         bezBledu = false;
+    }
     w.bladBazy = !bezBledu;
     return !(przerwano_ && przerwano_());
 }
@@ -262,7 +264,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 poprz.drzwi = drzwi;
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -310,7 +312,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -351,7 +353,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, std::min(R, (p + 1) * RekordowFEROXNaStronie))) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;
@@ -400,7 +402,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                 }
             }
         }
-        if (!koniecStrony(w, bezBledu)) return w;
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     if (!bezBledu) return w;
     w.kompletne = true;

@@ -91,6 +91,10 @@ public:
     WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik,
                         const TFunkcjeKRD* obraz = nullptr);
 
+    // Called after each page is committed with the records it and the pages before covered (QVDL,
+    // QVSA, FEROX): the download window's record bar.
+    std::function<void(int rekordy)> postep;
+
 private:
     struct Poprzednie {
         bool wczytane = false;
@@ -98,7 +102,7 @@ private:
     };
     void poczatekStrony();
     bool zatwierdz();
-    bool koniecStrony(WynikPobierania& w, bool& bezBledu);
+    bool koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy);
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
     bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
     void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);

@@ -9,7 +9,6 @@
 #include "odczytsektorow.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
-#include "stronywatku.h"
 #include "watekodczytu.h"
 #include "zegar.h"
 #include "zrzutystron.h"
@@ -28,13 +27,12 @@ QString TekstCzasu(const QDateTime& c) { return QLocale::system().toString(c, QL
 }  // namespace
 
 void TMyThread::PobierzSieciowe(TDaneCzujnikaWatku& r) {
-    auto& u = UstawieniaStron();
     if (r.soft >= 47) {
         int32_t status = 0, typSMS = 0;
-        if (OdczytajStatusLANPavonaPonow(status, typSMS, uint8_t(adres), t) == 0 && u.statusLan) {
-            const auto hak = u.statusLan;
+        if (OdczytajStatusLANPavonaPonow(status, typSMS, uint8_t(adres), t) == 0) {
             const int c = NR_CENTRALKI;
-            most_.WywolajSynchronicznie([hak, c, status, typSMS] { hak(c, status, typSMS); });
+            most_.WywolajSynchronicznie(
+                [this, c, status, typSMS] { odbior_.ZmienStatusLANCentrali(c, status, typSMS); });
         }
     }
     // At most the newest 100000 records are caught up; a recorder that counts from below the
@@ -52,10 +50,10 @@ void TMyThread::PobierzSieciowe(TDaneCzujnikaWatku& r) {
             ok = CzytajStronySieciowe(ostatnia, aktualna);
         }
         if (!ok) break;
-        if (u.postepRejestracji) {
-            const auto hak = u.postepRejestracji;
+        {
+            // The tiles of the recorder show its progress.
             const int n = nr, a = r.aktualnaStrona, o = r.ostatniastrona;
-            most_.WywolajSynchronicznie([hak, n, a, o] { hak(n, a, o); });
+            most_.WywolajSynchronicznie([this, n, a, o] { odbior_.OdswiezPostepRejestracji(n, a, o); });
         }
         if (Koniec()) return;
         // A call that moved nothing (a stop inside a batch) ends the loop.

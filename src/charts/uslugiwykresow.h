@@ -1,14 +1,16 @@
 #pragma once
 // The chart windows' connection to the rest of the program: PodlaczWykresy hands the lists and the
-// main window the chart entries (sensor chart, signal levels), and the windows of other parts that a
-// chart opens are replaceable entries here. Until such a part is connected its entry does nothing.
+// main window the chart entries (sensor chart, common chart, signal levels), and the windows of other
+// parts that a chart opens are entries of this table (haczyk.h). Until the program's assembly connects
+// such an entry it holds the stand-in, which does nothing.
+
+#include "haczyk.h"
 
 #include <QDateTime>
-#include <functional>
 
 namespace UslugiWykresow {
 // Description editor of an alarm area: sensor, archive number, archived, area start.
-extern std::function<void(int nr, int archiwum, bool arch, const QDateTime& start)> PokazOpisObszaru;
+extern Haczyk<void(int nr, int archiwum, bool arch, const QDateTime& start)> PokazOpisObszaru;
 
 // Installs the chart windows in the lists' entries.
 void PodlaczWykresy();

@@ -177,21 +177,6 @@ QString OpisZdarzenia(int numer) {
     return {};
 }
 
-int UruchomProgram(const QString& liniaPolecen) {
-    QStringList czesci = QProcess::splitCommand(liniaPolecen.left(201));
-    if (czesci.isEmpty()) return 2;
-    QString program = czesci.takeFirst();
-    program.replace('\\', '/');
-    QFileInfo info(program);
-    QString nazwa = info.fileName();
-    if (nazwa.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) nazwa.chop(4);
-    nazwa = nazwa.toLower();
-    const QString katalog = info.path() == QStringLiteral(".") ? QString() : info.path() + '/';
-    const QString sciezka = FolderProgramu::plik(katalog + nazwa);
-    if (!QFileInfo(sciezka).isExecutable()) return 2;
-    return QProcess::startDetached(sciezka, czesci, QFileInfo(sciezka).path()) ? 33 : 2;
-}
-
 QString UsunPolskieZnaki(const QString& tekst) {
     static const QString z = QString::fromUtf8("ĄąĆćĘęŁłŃńÓóŚśŹźŻż");
     static const QString na = QStringLiteral("AaCcEeLlNnOoSsZzZz");

@@ -36,11 +36,6 @@ QString ZeroJednostki(int kod);
 void NazwaDnia(int dzien, QString& wynik);
 QString OpisZdarzenia(int numer);
 
-// Starts a program from a command line without waiting. The program is looked up in the program
-// folder (lower-case name, without ".exe", separators mapped). Returns 33 when started, 2 when the
-// program does not exist or could not be started.
-int UruchomProgram(const QString& liniaPolecen);
-
 QString UsunPolskieZnaki(const QString& tekst);
 // Parses n groups "hh " (two hexadecimal digits, then any character) into bytes; stops at the first
 // invalid group or at the end of the text.

@@ -3,31 +3,23 @@
 #include "komunikaty.h"
 
 namespace DostepDoUrzadzen {
-std::function<bool()> TrybKlienta;
-std::function<void()> WylaczPrzepytywanie;
-std::function<void()> WlaczPrzepytywanie;
+Haczyk<bool()> TrybKlienta{"DostepDoUrzadzen", "TrybKlienta"};
+Haczyk<void()> WylaczPrzepytywanie{"DostepDoUrzadzen", "WylaczPrzepytywanie"};
+Haczyk<void()> WlaczPrzepytywanie{"DostepDoUrzadzen", "WlaczPrzepytywanie"};
 
 QString TekstOdmowy() {
     return QStringLiteral("Stanowisko pracuje jako klient sieciowy: połączenie z urządzeniem jest niedostępne.");
 }
 
 bool Odmowa() {
-    if (!TrybKlienta || !TrybKlienta()) return false;
+    if (!TrybKlienta()) return false;
     PokazInfo(TekstOdmowy());
     return true;
 }
 
-Wstrzymanie::Wstrzymanie() {
-    if (WylaczPrzepytywanie) WylaczPrzepytywanie();
-}
+Wstrzymanie::Wstrzymanie() { WylaczPrzepytywanie(); }
 
-Wstrzymanie::~Wstrzymanie() {
-    if (WlaczPrzepytywanie) WlaczPrzepytywanie();
-}
+Wstrzymanie::~Wstrzymanie() { WlaczPrzepytywanie(); }
 
-void PrzywrocDomyslne() {
-    TrybKlienta = nullptr;
-    WylaczPrzepytywanie = nullptr;
-    WlaczPrzepytywanie = nullptr;
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("DostepDoUrzadzen")); }
 }  // namespace DostepDoUrzadzen

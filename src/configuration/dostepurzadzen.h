@@ -5,15 +5,17 @@
 // on the same line. The program connects the hooks at start-up; until then the mode is direct and no
 // polling runs to be held.
 
+#include "haczyk.h"
+
 #include <QString>
 #include <functional>
 
 namespace DostepDoUrzadzen {
 // True in network-client mode.
-extern std::function<bool()> TrybKlienta;
+extern Haczyk<bool()> TrybKlienta;
 // Stops polling (after the running exchange ended) and resumes it; the hold is counted by its owner.
-extern std::function<void()> WylaczPrzepytywanie;
-extern std::function<void()> WlaczPrzepytywanie;
+extern Haczyk<void()> WylaczPrzepytywanie;
+extern Haczyk<void()> WlaczPrzepytywanie;
 
 // The box shown instead of a device window in network-client mode.
 QString TekstOdmowy();

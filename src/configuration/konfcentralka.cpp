@@ -43,23 +43,21 @@
 #include <memory>
 
 namespace UslugiKonfCentralki {
-std::function<void()> UstawAktywnosc;
-std::function<void()> UlozPulpitAktywnymi;
-std::function<void(int)> ZerujRozniceCzasu;
-std::function<int()> DopuszczalnaRoznicaCzasu;
-std::function<void()> WylaczPrzepytywanie;
-std::function<void()> WlaczPrzepytywanie;
-std::function<void(int)> PokazListeCzujnikowCentralki;
-std::function<void(int, bool, int, bool)> PokazOdczytRejestracji;
-std::function<QString()> PlikDoZapisu;
-std::function<QString()> PlikDoOdczytu;
-std::function<PortyCOM()> ListaPortow;
+namespace {
+QString plik(bool zapis) {
+    QFileDialog d(nullptr, QString(), FolderProgramu::sciezka(), QStringLiteral("MZG (*.mzg)"));
+    d.setDefaultSuffix(QStringLiteral("mzg"));
+    d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (WykonajModalnie(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
+}  // namespace
 
-void PrzywrocDomyslne() {
-    ListaPortow = [] { return ListaPortowCOM(); };
-    UstawAktywnosc = [] {};
-    UlozPulpitAktywnymi = [] {};
-    ZerujRozniceCzasu = [](int nr) {
+Haczyk<void()> UstawAktywnosc{"UslugiKonfCentralki", "UstawAktywnosc"};
+Haczyk<void()> UlozPulpitAktywnymi{"UslugiKonfCentralki", "UlozPulpitAktywnymi"};
+Haczyk<void(int)> ZerujRozniceCzasu{
+    "UslugiKonfCentralki", "ZerujRozniceCzasu", Domyslnie{}, [](int nr) {
         if (!DMbazy) return;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
@@ -68,37 +66,25 @@ void PrzywrocDomyslne() {
             DMbazy->WykonajZapis(q);
         } catch (const BladBazy&) {
         }
-    };
-    DopuszczalnaRoznicaCzasu = [] { return 5; };
-    WylaczPrzepytywanie = [] {};
-    WlaczPrzepytywanie = [] {};
-    PokazListeCzujnikowCentralki = [](int nr) {
-        if (!UslugiPulpitu::PokazListeCzujnikow) return;
-        QString nazwa;
-        int typ = 0;
-        UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, nr);
-    };
-    PokazOdczytRejestracji = [](int nr, bool start, int tryb, bool wszystkie) {
+    }};
+Haczyk<int()> DopuszczalnaRoznicaCzasu{"UslugiKonfCentralki", "DopuszczalnaRoznicaCzasu", 5};
+Haczyk<void()> WylaczPrzepytywanie{"UslugiKonfCentralki", "WylaczPrzepytywanie"};
+Haczyk<void()> WlaczPrzepytywanie{"UslugiKonfCentralki", "WlaczPrzepytywanie"};
+Haczyk<void(int)> PokazListeCzujnikowCentralki{"UslugiKonfCentralki", "PokazListeCzujnikowCentralki", Domyslnie{},
+                                               [](int nr) {
+                                                   QString nazwa;
+                                                   int typ = 0;
+                                                   UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, nr);
+                                               }};
+Haczyk<void(int, bool, int, bool)> PokazOdczytRejestracji{
+    "UslugiKonfCentralki", "PokazOdczytRejestracji", Domyslnie{}, [](int nr, bool start, int tryb, bool wszystkie) {
         ::PokazOdczytRejestracji(nr, start, tryb, wszystkie, Wspolne::NazwaBazy);
-    };
-    const auto plik = [](bool zapis) {
-        QFileDialog d(nullptr, QString(), FolderProgramu::sciezka(), QStringLiteral("MZG (*.mzg)"));
-        d.setDefaultSuffix(QStringLiteral("mzg"));
-        d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        d.setFileMode(zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (WykonajModalnie(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-        return d.selectedFiles().first();
-    };
-    PlikDoZapisu = [plik] { return plik(true); };
-    PlikDoOdczytu = [plik] { return plik(false); };
-}
+    }};
+Haczyk<QString()> PlikDoZapisu{"UslugiKonfCentralki", "PlikDoZapisu", Domyslnie{}, [] { return plik(true); }};
+Haczyk<QString()> PlikDoOdczytu{"UslugiKonfCentralki", "PlikDoOdczytu", Domyslnie{}, [] { return plik(false); }};
+Haczyk<PortyCOM()> ListaPortow{"UslugiKonfCentralki", "ListaPortow", Domyslnie{}, [] { return ListaPortowCOM(); }};
 
-namespace {
-const bool zainstalowane = [] {
-    PrzywrocDomyslne();
-    return true;
-}();
-}  // namespace
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfCentralki")); }
 }  // namespace UslugiKonfCentralki
 
 WstrzymaniePrzepytywania::WstrzymaniePrzepytywania() {

@@ -7,6 +7,7 @@
 // Device work holds polling while it runs and is refused in network-client mode (the window then
 // stores rows only). Every value reaching SQL is bound.
 
+#include "haczyk.h"
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
@@ -33,25 +34,25 @@ class QWidget;
 // (the program connects the main window, tests record the calls).
 namespace UslugiKonfCentralki {
 // The desktop tiles follow the sensors' activity (TFMain.UstawAktywnosc). Default: nothing.
-extern std::function<void()> UstawAktywnosc;
+extern Haczyk<void()> UstawAktywnosc;
 // Clears the desktop and places every active sensor on it. Default: nothing.
-extern std::function<void()> UlozPulpitAktywnymi;
+extern Haczyk<void()> UlozPulpitAktywnymi;
 // Clears a controller's clock-difference flag. Default: writes ROZNICA_CZASU = 0 of the row.
-extern std::function<void(int nrCentralki)> ZerujRozniceCzasu;
+extern Haczyk<void(int nrCentralki)> ZerujRozniceCzasu;
 // The allowed clock difference in minutes. Default: 5.
-extern std::function<int()> DopuszczalnaRoznicaCzasu;
+extern Haczyk<int()> DopuszczalnaRoznicaCzasu;
 // Polling hold around device work (counted by the scheduler). Default: nothing.
-extern std::function<void()> WylaczPrzepytywanie;
-extern std::function<void()> WlaczPrzepytywanie;
+extern Haczyk<void()> WylaczPrzepytywanie;
+extern Haczyk<void()> WlaczPrzepytywanie;
 // The sensor list of one controller. Default: the sensor list window.
-extern std::function<void(int nrCentralki)> PokazListeCzujnikowCentralki;
+extern Haczyk<void(int nrCentralki)> PokazListeCzujnikowCentralki;
 // The recordings download window (controller, start, download mode, all). Default: the window.
-extern std::function<void(int nrCentralki, bool start, int tryb, bool wszystkie)> PokazOdczytRejestracji;
+extern Haczyk<void(int nrCentralki, bool start, int tryb, bool wszystkie)> PokazOdczytRejestracji;
 // Open file dialogs of the memory image (empty: cancelled). Default: the file dialogs.
-extern std::function<QString()> PlikDoZapisu;
-extern std::function<QString()> PlikDoOdczytu;
+extern Haczyk<QString()> PlikDoZapisu;
+extern Haczyk<QString()> PlikDoOdczytu;
 // The serial ports offered in the port box. Default: ListaPortowCOM().
-extern std::function<PortyCOM()> ListaPortow;
+extern Haczyk<PortyCOM()> ListaPortow;
 void PrzywrocDomyslne();
 }  // namespace UslugiKonfCentralki
 

@@ -28,22 +28,13 @@
 #include <cmath>
 
 namespace UslugiKonfiguracjiCzujnika {
-std::function<void(int, const QString&, int)> AktualizujDaneCzujnika;
-std::function<void()> UstawAktywnosc;
-std::function<void(int)> PokazAdresyCzujnika;
-std::function<void(bool)> PokazGrupyAdresow;
-std::function<void(const QString&)> PokazPomoc;
+Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiKonfiguracjiCzujnika", "AktualizujDaneCzujnika"};
+Haczyk<void()> UstawAktywnosc{"UslugiKonfiguracjiCzujnika", "UstawAktywnosc"};
+Haczyk<void(int)> PokazAdresyCzujnika{"UslugiKonfiguracjiCzujnika", "PokazAdresyCzujnika"};
+Haczyk<void(bool)> PokazGrupyAdresow{"UslugiKonfiguracjiCzujnika", "PokazGrupyAdresow"};
+Haczyk<void(const QString&)> PokazPomoc{"UslugiKonfiguracjiCzujnika", "PokazPomoc"};
 
-void PrzywrocDomyslne() {
-    AktualizujDaneCzujnika = [](int, const QString&, int) {};
-    UstawAktywnosc = [] {};
-    PokazAdresyCzujnika = [](int) {};
-    PokazGrupyAdresow = [](bool) {};
-    PokazPomoc = [](const QString&) {};
-}
-namespace {
-const bool domyslneCzuj = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfiguracjiCzujnika")); }
 }  // namespace UslugiKonfiguracjiCzujnika
 
 namespace {
@@ -1040,5 +1031,5 @@ void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
         okno.reject();
         return;
     }
-    okno.exec();
+    WykonajModalnie(okno);
 }

@@ -6,6 +6,7 @@
 // mode this workstation does not own the line: nothing is sent and nothing is read from a device.
 // The callers hold polling around the window, so its exchanges have the line to themselves.
 
+#include "haczyk.h"
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
@@ -34,11 +35,11 @@ class QWidget;
 // What the window needs from the main window and the notification windows; until connected each
 // does nothing.
 namespace UslugiKonfiguracjiCzujnika {
-extern std::function<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
-extern std::function<void()> UstawAktywnosc;
-extern std::function<void(int nr)> PokazAdresyCzujnika;
-extern std::function<void(bool)> PokazGrupyAdresow;
-extern std::function<void(const QString& temat)> PokazPomoc;
+extern Haczyk<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
+extern Haczyk<void()> UstawAktywnosc;
+extern Haczyk<void(int nr)> PokazAdresyCzujnika;
+extern Haczyk<void(bool)> PokazGrupyAdresow;
+extern Haczyk<void(const QString& temat)> PokazPomoc;
 void PrzywrocDomyslne();
 }  // namespace UslugiKonfiguracjiCzujnika
 
@@ -221,6 +222,8 @@ private:
     void wypelnijPorty(int port);
     int wybranyPort() const;
     bool bezposredni() const { return TrybPr == 1; }
+    // In network-client mode: the service windows' refusal in a box, and true.
+    bool odmowaKlienta() const;
     TParamTrans transCentralki() const;
     TParamTrans transWlasna() const;
     uint8_t adresCentralki() const;

@@ -23,6 +23,7 @@
 #include "ponowzq.h"
 #include "ponowztw.h"
 #include "typyurzadzen.h"
+#include "uslugiserwisu.h"
 #include "wspolne.h"
 #include "zegar.h"
 #include "fkonfiglicznikradio.h"
@@ -664,8 +665,14 @@ void TFkonfigCzujnik::WyslijOfsety() {
     PokazInfo(QStringLiteral("OK"));
 }
 
+bool TFkonfigCzujnik::odmowaKlienta() const {
+    if (bezposredni()) return false;
+    PokazInfo(UslugiSerwisu::TekstTrybuKlienta());
+    return true;
+}
+
 void TFkonfigCzujnik::UstawJednostke() {
-    if (!bezposredni()) return;
+    if (odmowaKlienta()) return;
     const int typ = ComboTyp->currentIndex();
     const Centralka c = centralka();
     int32_t jednostka = int32_t(jedn1);
@@ -700,7 +707,7 @@ void TFkonfigCzujnik::UstawJednostke() {
 }
 
 void TFkonfigCzujnik::KonfigurujLicznik() {
-    if (!bezposredni()) return;
+    if (odmowaKlienta()) return;
     const int typ = ComboTyp->currentIndex();
     if (typ == 16) {
         QByteArray dane;
@@ -722,7 +729,7 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
 }
 
 void TFkonfigCzujnik::UstawStanLicznika() {
-    if (!bezposredni()) return;
+    if (odmowaKlienta()) return;
     PokazUstawienieLicznika(transWlasna(), uint8_t(adresRS485));
 }
 

@@ -27,17 +27,10 @@
 #include <QVBoxLayout>
 
 namespace UslugiWyszukiwania {
-std::function<int(const QStringList&)> WybierzPort;
-std::function<bool()> TrybKlienta;
+Haczyk<int(const QStringList&)> WybierzPort{"UslugiWyszukiwania", "WybierzPort", -1};
+Haczyk<bool()> TrybKlienta{"UslugiWyszukiwania", "TrybKlienta"};
 
-void PrzywrocDomyslne() {
-    WybierzPort = [](const QStringList&) { return -1; };
-    TrybKlienta = [] { return false; };
-}
-
-namespace {
-const bool domyslne = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiWyszukiwania")); }
 }  // namespace UslugiWyszukiwania
 
 QString TekstTylkoBezposrednio() {

@@ -10,6 +10,7 @@
 // controller takes at most the 32 sensors its four areas hold; a radio sensor that does not answer its
 // first read is left for the next pass.
 
+#include "haczyk.h"
 #include "rekordy.h"
 #include "ramkaurzadzenia.h"
 
@@ -163,9 +164,9 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
 namespace UslugiWyszukiwania {
 // The COM port chooser over the port names offered: the port index, or -1 when cancelled. Default:
 // cancelled.
-extern std::function<int(const QStringList& porty)> WybierzPort;
+extern Haczyk<int(const QStringList& porty)> WybierzPort;
 // True at a network-client workstation, which sends nothing to devices. Default: false.
-extern std::function<bool()> TrybKlienta;
+extern Haczyk<bool()> TrybKlienta;
 void PrzywrocDomyslne();
 }  // namespace UslugiWyszukiwania
 

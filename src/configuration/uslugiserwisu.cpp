@@ -5,30 +5,26 @@
 #include <QString>
 
 namespace UslugiSerwisu {
-std::function<int()> TrybPracy;
-std::function<void()> WylaczPrzepytywanie;
-std::function<void()> WlaczPrzepytywanie;
+Haczyk<int()> TrybPracy{"UslugiSerwisu", "TrybPracy", 1};
+Haczyk<void()> WylaczPrzepytywanie{"UslugiSerwisu", "WylaczPrzepytywanie"};
+Haczyk<void()> WlaczPrzepytywanie{"UslugiSerwisu", "WlaczPrzepytywanie"};
 
-void PrzywrocDomyslne() {
-    TrybPracy = nullptr;
-    WylaczPrzepytywanie = nullptr;
-    WlaczPrzepytywanie = nullptr;
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiSerwisu")); }
 
 QString TekstTrybuKlienta() {
     return QStringLiteral("Ta stacja pracuje jako klient sieciowy - komunikacja z urządzeniami nie jest możliwa");
 }
 
 WymianaUrzadzenia::WymianaUrzadzenia() {
-    if (TrybPracy && TrybPracy() != 1) {
+    if (TrybPracy() != 1) {
         PokazInfo(TekstTrybuKlienta());
         return;
     }
     dozwolona_ = true;
-    if (WylaczPrzepytywanie) WylaczPrzepytywanie();
+    WylaczPrzepytywanie();
 }
 
 WymianaUrzadzenia::~WymianaUrzadzenia() {
-    if (dozwolona_ && WlaczPrzepytywanie) WlaczPrzepytywanie();
+    if (dozwolona_) WlaczPrzepytywanie();
 }
 }  // namespace UslugiSerwisu

@@ -3,14 +3,16 @@
 // around their device exchanges. The program connects them at start-up; until then the workstation
 // counts as polling directly with nothing to hold (tests set what they need).
 
+#include "haczyk.h"
+
 #include <QString>
 #include <functional>
 
 namespace UslugiSerwisu {
 // 1 direct, 2 network client.
-extern std::function<int()> TrybPracy;
-extern std::function<void()> WylaczPrzepytywanie;
-extern std::function<void()> WlaczPrzepytywanie;
+extern Haczyk<int()> TrybPracy;
+extern Haczyk<void()> WylaczPrzepytywanie;
+extern Haczyk<void()> WlaczPrzepytywanie;
 void PrzywrocDomyslne();
 
 // A device exchange of a service window: holds polling while it lives. In network-client mode the

@@ -7,23 +7,14 @@
 #include <QDesktopServices>
 
 namespace UslugiSieci {
-std::function<int()> TrybPracy;
-std::function<void()> WylaczPrzepytywanie;
-std::function<void()> WlaczPrzepytywanie;
-std::function<bool(int)> JestCzujnikRadiowyNAPulp;
-std::function<bool(const QUrl&)> OtworzAdres;
+Haczyk<int()> TrybPracy{"UslugiSieci", "TrybPracy", 1};
+Haczyk<void()> WylaczPrzepytywanie{"UslugiSieci", "WylaczPrzepytywanie"};
+Haczyk<void()> WlaczPrzepytywanie{"UslugiSieci", "WlaczPrzepytywanie"};
+Haczyk<bool(int)> JestCzujnikRadiowyNAPulp{"UslugiSieci", "JestCzujnikRadiowyNAPulp"};
+Haczyk<bool(const QUrl&)> OtworzAdres{"UslugiSieci", "OtworzAdres", Domyslnie{},
+                                      [](const QUrl& a) { return QDesktopServices::openUrl(a); }};
 
-void PrzywrocDomyslne() {
-    TrybPracy = [] { return 1; };
-    WylaczPrzepytywanie = [] {};
-    WlaczPrzepytywanie = [] {};
-    JestCzujnikRadiowyNAPulp = [](int) { return false; };
-    OtworzAdres = [](const QUrl& a) { return QDesktopServices::openUrl(a); };
-}
-
-namespace {
-const bool domyslne = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiSieci")); }
 
 CentralkaSieci CzytajCentralke(int nrCentralki) {
     CentralkaSieci c;

@@ -5,6 +5,7 @@
 // until then the defaults below apply (direct mode, no hold, no sensor on the desktop, the desktop
 // services open the link).
 
+#include "haczyk.h"
 #include "ramkaurzadzenia.h"
 
 #include <QString>
@@ -13,14 +14,14 @@
 
 namespace UslugiSieci {
 // 1 direct mode (devices reachable), 2 network client.
-extern std::function<int()> TrybPracy;
+extern Haczyk<int()> TrybPracy;
 // Polling hold (counted by the scheduler).
-extern std::function<void()> WylaczPrzepytywanie;
-extern std::function<void()> WlaczPrzepytywanie;
+extern Haczyk<void()> WylaczPrzepytywanie;
+extern Haczyk<void()> WlaczPrzepytywanie;
 // Whether the radio sensor with this number in its controller is on the sensor desktop.
-extern std::function<bool(int nrWCentralce)> JestCzujnikRadiowyNAPulp;
+extern Haczyk<bool(int nrWCentralce)> JestCzujnikRadiowyNAPulp;
 // Opens a link with the user's program for it; false when there is none.
-extern std::function<bool(const QUrl& adres)> OtworzAdres;
+extern Haczyk<bool(const QUrl& adres)> OtworzAdres;
 
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();

@@ -24,18 +24,21 @@
 #include <exception>
 
 namespace UslugiArchiwum {
-std::function<void(const QStringList&, int, int, const QDateTime&, const QDateTime&)> PokazRejestracje;
-std::function<void(int, int, const QDateTime&, const QDateTime&)> PokazListeAlarmow;
-std::function<QString(QWidget*)> WybierzPlikZapisu = [](QWidget* rodzic) {
-    QFileDialog d(rodzic);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("QVA (*.qva)"));
-    d.setDefaultSuffix(QStringLiteral("qva"));
-    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-};
-std::function<QString(QWidget*)> WybierzPlikOdczytu = [](QWidget* rodzic) {
-    return QFileDialog::getOpenFileName(rodzic, QString(), QString(), QStringLiteral("QVA (*.qva)"));
-};
+Haczyk<void(const QStringList&, int, int, const QDateTime&, const QDateTime&)> PokazRejestracje{"UslugiArchiwum",
+                                                                                                "PokazRejestracje"};
+Haczyk<void(int, int, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"UslugiArchiwum", "PokazListeAlarmow"};
+Haczyk<QString(QWidget*)> WybierzPlikZapisu{
+    "UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{}, [](QWidget* rodzic) {
+        QFileDialog d(rodzic);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter(QStringLiteral("QVA (*.qva)"));
+        d.setDefaultSuffix(QStringLiteral("qva"));
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    }};
+Haczyk<QString(QWidget*)> WybierzPlikOdczytu{"UslugiArchiwum", "WybierzPlikOdczytu", Domyslnie{}, [](QWidget* rodzic) {
+                                                 return QFileDialog::getOpenFileName(rodzic, QString(), QString(),
+                                                                                     QStringLiteral("QVA (*.qva)"));
+                                             }};
 }  // namespace UslugiArchiwum
 
 namespace {
@@ -232,7 +235,7 @@ void TFArchiwa::RejestracjeClick() {
         PokazInfo(b.komunikat());
         return;
     }
-    if (UslugiArchiwum::PokazRejestracje) UslugiArchiwum::PokazRejestracje(czujniki, nr, 1, od, do_);
+    UslugiArchiwum::PokazRejestracje(czujniki, nr, 1, od, do_);
 }
 
 void TFArchiwa::UsunClick() {
@@ -250,7 +253,7 @@ void TFArchiwa::AlarmyClick() {
     if (nr < 1) return;
     QDateTime od = poczatek(nr), do_;
     if (!PokazWyborZakresu(od, do_, QStringLiteral("Alarmy"))) return;
-    if (UslugiArchiwum::PokazListeAlarmow) UslugiArchiwum::PokazListeAlarmow(nr, 1, od, do_);
+    UslugiArchiwum::PokazListeAlarmow(nr, 1, od, do_);
 }
 
 void TFArchiwa::EksportujArchiwum() {

@@ -6,6 +6,8 @@
 // Creation, export and import run on a worker thread with a connection of their own; the window is
 // disabled meanwhile and its progress bar follows the work. A failure is shown in a box.
 
+#include "haczyk.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
@@ -18,16 +20,16 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-// The list windows of an archive, connected by the module that owns them; until then nothing opens.
+// The list windows of an archive, connected by the program's assembly; until then nothing opens.
 namespace UslugiArchiwum {
 // Sensor numbers (text, one a line), archive number, archive mode 1, period.
-extern std::function<void(const QStringList& czujniki, int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)>
+extern Haczyk<void(const QStringList& czujniki, int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)>
     PokazRejestracje;
 // All sensors of the archive, archive number, archive mode 1, period.
-extern std::function<void(int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)> PokazListeAlarmow;
+extern Haczyk<void(int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)> PokazListeAlarmow;
 // The file dialogs: the chosen ".qva" path, or an empty text when cancelled. Tests replace them.
-extern std::function<QString(QWidget* rodzic)> WybierzPlikZapisu;
-extern std::function<QString(QWidget* rodzic)> WybierzPlikOdczytu;
+extern Haczyk<QString(QWidget* rodzic)> WybierzPlikZapisu;
+extern Haczyk<QString(QWidget* rodzic)> WybierzPlikOdczytu;
 }  // namespace UslugiArchiwum
 
 class TFArchiwa : public QDialog {

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <cmath>
 
 namespace {
@@ -33,30 +32,6 @@ QString NazwaBazyTrybuBezposredniego() {
     if (sciezka.isEmpty()) sciezka = FolderProgramu::sciezka() + QStringLiteral("/DATAnew.gdb");
     return prefiks + sciezka;
 }
-
-namespace ProgramyPomocnicze {
-QString Sciezka(const QString& nazwa) {
-    QString n = nazwa;
-    if (n.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) n.chop(4);
-    for (const QString& kandydat : {n.toLower(), n}) {
-        const QString p = FolderProgramu::plik(kandydat);
-        const QFileInfo f(p);
-        if (f.isFile() && f.isExecutable()) return f.absoluteFilePath();
-    }
-    return {};
-}
-
-bool Uruchom(const QString& nazwa, const QStringList& argumenty) {
-    const QString p = Sciezka(nazwa);
-    if (p.isEmpty()) {
-        loguj(QStringLiteral("Brak programu ") + nazwa);
-        return false;
-    }
-    if (QProcess::startDetached(p, argumenty, FolderProgramu::sciezka())) return true;
-    loguj(QStringLiteral("Nie uruchomiono programu ") + nazwa);
-    return false;
-}
-}  // namespace ProgramyPomocnicze
 
 int Konserwacja::NumerDnia(const QDateTime& chwila) { return static_cast<int>(std::floor(CzasDni::naDni(chwila))); }
 

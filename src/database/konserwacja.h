@@ -4,9 +4,9 @@
 // program for the optimisation by the repair program; and the wait of a network client while the
 // server is optimised (the process registry asks it to disconnect).
 //
-// Sibling programs are started with an argument list (never a command line to be split), from the
-// program folder, found there without regard to case and without ".exe". Every time comes from the
-// settable clock.
+// Sibling programs are started through ProgramyPomocnicze. Every time comes from the settable clock.
+
+#include "programypomocnicze.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,14 +22,6 @@ inline constexpr qint64 WaznoscZnacznikaRestartuMs = 10 * 60 * 1000;
 // The main database as direct mode opens it: `Prefix` (default "localhost:") followed by
 // `SciezkaDoPlikuBazy` (default "DATAnew.gdb" in the program folder) of "ustawienia.ini".
 QString NazwaBazyTrybuBezposredniego();
-
-namespace ProgramyPomocnicze {
-// The executable of a sibling program in the program folder ("Mendwell.exe" finds "mendwell"), or an
-// empty text when there is none.
-QString Sciezka(const QString& nazwa);
-// Starts it detached in the program folder; false when missing or not started (logged).
-bool Uruchom(const QString& nazwa, const QStringList& argumenty = {});
-}  // namespace ProgramyPomocnicze
 
 class Konserwacja {
 public:

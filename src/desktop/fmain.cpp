@@ -6,13 +6,13 @@
 #include "flagiodczytu.h"
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "pomoc.h"
 #include "uslugiokna.h"
 #include "wspolne.h"
 #include "zegar.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +28,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 std::atomic<bool> WczytywaniePulpitu{false};
 std::atomic<bool> AplikacjaAktywna{true};
@@ -92,10 +92,8 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
     connect(Timerwyjscie, &QTimer::timeout, this, &TFMain::TimerwyjscieTimer);
     connect(Zegarglowny, &QTimer::timeout, this, &TFMain::ZegarglownyTimer);
-    const auto podlacz = [this](QTimer* t, std::function<void(TFMain&)>& hak) {
-        connect(t, &QTimer::timeout, this, [this, &hak] {
-            if (hak) hak(*this);
-        });
+    const auto podlacz = [this](QTimer* t, Haczyk<void(TFMain&)>& hak) {
+        connect(t, &QTimer::timeout, this, [this, &hak] { hak(*this); });
     };
     podlacz(TimerKoniecWatku, UslugiOkna::TimerKoniecWatku);
     podlacz(TimerAwaria, UslugiOkna::TimerAwaria);
@@ -366,6 +364,10 @@ void TFMain::zbudujMenu() {
     QAction* archiw = dodajAkcje(QStringLiteral("Ustawienia automatycznego archiwum"));
     connect(archiw, &QAction::triggered, this, &TFMain::Ustawieniaautomatycznegoarchiwum1Click);
     serwis->addAction(archiw);
+    serwis->addAction(dodajAkcje(QStringLiteral("Archiwum")));
+    QAction* import = dodajAkcje(QString::fromUtf8("Import rejestracji z plików stron"));
+    connect(import, &QAction::triggered, this, &TFMain::UruchomImportStron);
+    serwis->addAction(import);
 
     QMenu* pomocMenu = nowe(QStringLiteral("Pomoc"));
     QAction* akt = dodajAkcje(u("Sprawdź aktualizacje"));
@@ -379,9 +381,9 @@ void TFMain::zbudujMenu() {
 
     // Actions of the action list that no visible menu entry carries; they work through their keys
     // and the buttons.
-    for (const char* n : {"Nowy czujnik", "Wyszukaj czujniki", "Nowa centralka", "Archiwum", "Wykaz poziomu sygnału",
-                          "Parametry transmisji", "Wykonaj odczyt", "Powiększenie", "Pomniejszenie", "Dopasuj do okna",
-                          "Rozciągnij do okna"})
+    for (const char* n : {"Nowy czujnik", "Wyszukaj czujniki", "Nowa centralka", "Wykaz poziomu sygnału",
+                          "Połączenie czujnika z centralką", "Wykonaj odczyt", "Powiększenie", "Pomniejszenie",
+                          "Dopasuj do okna", "Rozciągnij do okna"})
         addAction(dodajAkcje(u(n)));
     QAction* pomoc = dodajAkcje(QStringLiteral("pomoc"), QStringLiteral("Pomoc"));
     pomoc->setShortcut(QKeySequence(Qt::Key_F1));
@@ -404,14 +406,19 @@ void TFMain::UstawPanelStatusu(int i, const QString& tekst) {
     if (i >= 0 && i < 3) panele_[i]->setText(tekst);
 }
 
+QAction* TFMain::akcjaWymagana(const QString& nazwa) const {
+    QAction* a = akcja(nazwa);
+    // A misspelt name is a fault of the program, never a command that silently stays as it was.
+    if (!a) throw std::logic_error("no action named " + nazwa.toStdString());
+    return a;
+}
+
 void TFMain::ustawWlaczone(const QStringList& nazwy, bool wlaczone) {
-    for (const QString& n : nazwy)
-        if (QAction* a = akcja(n)) a->setEnabled(wlaczone);
+    for (const QString& n : nazwy) akcjaWymagana(n)->setEnabled(wlaczone);
 }
 
 void TFMain::ustawWidoczne(const QStringList& nazwy, bool widoczne) {
-    for (const QString& n : nazwy)
-        if (QAction* a = akcja(n)) a->setVisible(widoczne);
+    for (const QString& n : nazwy) akcjaWymagana(n)->setVisible(widoczne);
 }
 
 void TFMain::showEvent(QShowEvent* e) {
@@ -429,14 +436,9 @@ void TFMain::ApplicationEvents1Activate() { AplikacjaAktywna = true; }
 
 void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
 
-void TFMain::pomocExecute() {
-    const QString plik = FolderProgramu::plik(QStringLiteral("help/podstawoweinformacje.html"));
-    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
-}
+void TFMain::pomocExecute() { PokazPomoc(QStringLiteral("podstawoweinformacje")); }
 
-void TFMain::ZegarglownyTimer() {
-    if (UslugiOkna::Zegarglowny) UslugiOkna::Zegarglowny(*this);
-}
+void TFMain::ZegarglownyTimer() { UslugiOkna::Zegarglowny(*this); }
 
 void TFMain::ZakonczWatek() {
     if (mojwatek) mojwatek->requestInterruption();

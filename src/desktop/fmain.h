@@ -133,6 +133,8 @@ public:
     void Zmienazw1Click();
     // The tile whose menu is open (the menu's popup component).
     TOknoPodglad2* kafelMenu = nullptr;
+    // The tile the tile menu was opened on, while it is still on the desktop.
+    TOknoPodglad2* kafelPolecenia() const;
     // Rows read once while tiles are placed (pulpitwiersze.h); null outside a placing.
     PamiecWierszyPulpitu* pamiecWierszy = nullptr;
 
@@ -169,6 +171,15 @@ public:
     void ZakonczWatek();
     // True when no polling thread object is running any more.
     bool WatekZakonczony() const;
+
+    // ---- radio page re-import (service command "Import rejestracji z plików stron") ----
+    // One pass of TStronyWatek over the active radio sensors' page files beside the program; not
+    // while a pass runs, and only in direct mode. A polling hold asks it to stop; the close asks it
+    // and waits for it, as for the polling thread.
+    void UruchomImportStron();
+    void ZatrzymajImportStron(bool czekaj);
+    QPointer<QThread> watekStr;
+    std::atomic<bool> jestWatekStrony{false};
 
     // ---- menu commands (fmainmenu.cpp) ----
     void ACListaczujnikowExecute();
@@ -255,6 +266,8 @@ public:
     // Commands by the names the program's rules use ("Konfiguruj czujnik", "Lista centralek", ...),
     // whether action or menu item; null for an unknown name.
     QAction* akcja(const QString& nazwa) const;
+    // The action of that name; a name without an action is a fault (std::logic_error).
+    QAction* akcjaWymagana(const QString& nazwa) const;
     // Main menus by title ("Opcje serwisowe", "Ustawienia", "Pomoc", "Wygląd", ...).
     QMenu* menu(const QString& tytul) const;
     QString panelStatusu(int i) const;
@@ -350,7 +363,6 @@ private:
     // The commands of the menus, buttons and keys (fmainmenu.cpp).
     void zbudujPolecenia();
     // The tile a tile-menu command works on, null when the menu was not opened on a tile.
-    TOknoPodglad2* kafelPolecenia() const;
     // A list of the command's tile (readings or alarms) over a period asked under the given title.
     void ListaKafla(const QString& tytul,
                     const std::function<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)>& okno);

@@ -14,7 +14,9 @@
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
+#include "stronywatku.h"
 #include "uslugiakwizycji.h"
+#include "watekstron.h"
 #include "uslugiokna.h"
 #include "uslugipulpitu.h"
 #include "wspolne.h"
@@ -89,7 +91,6 @@ DaneCzujnika czytajCzujnik(int nr) {
     return d;
 }
 
-bool jestTypem(int t, std::initializer_list<int> typy) { return std::find(typy.begin(), typy.end(), t) != typy.end(); }
 }  // namespace
 
 TOknoPodglad2* TFMain::kafelPolecenia() const {
@@ -140,6 +141,16 @@ void TFMain::zbudujPolecenia() {
     polacz(akcja(u("Wykaz rejestracji - procesy")), &TFMain::Wykazrejestracjiprocesy1Click);
     polacz(akcja(u("Wykres - procesy")), &TFMain::Wykresprocesy1Click);
     polacz(akcja(u("Dostawy")), &TFMain::Dostawy1Click);
+    // Tile actions that no menu shows: the signal levels and the radio path of the tile's sensor.
+    const auto kafla = [this](const char* nazwa, void (TFMain::*h)(int)) {
+        connect(akcja(u(nazwa)), &QAction::triggered, this, [this, h] {
+            chron([this, h] {
+                if (TOknoPodglad2* k = kafelPolecenia()) (this->*h)(k->nr_czujnika);
+            });
+        });
+    };
+    kafla("Wykaz poziomu sygnału", &TFMain::PokazListesygnalow);
+    kafla("Połączenie czujnika z centralką", &TFMain::PolaczenieCzujnikaZCentralka);
     // The menu's removal entry follows the rules of the removal command.
     QAction* usun = akcja(u("Usuń czujnik"));
     QAction* usunZPulpitu = akcja(u("Usuń czujnik z pulpitu"));
@@ -242,6 +253,7 @@ void TFMain::zbudujPolecenia() {
 // ---- common steps ----
 
 void TFMain::WylaczPrzepytywanie() {
+    ZatrzymajImportStron(false);
     OknaInnychCzesci::WylaczPrzepytywanie(*this);
     if (WatekZakonczony()) return;
     // The exchange at hand ends by itself; its hand-overs need this thread's messages.
@@ -504,12 +516,8 @@ void TFMain::Postprejestracji1Click() {
     PokazPosteprejestracji(nr);
 }
 
-void TFMain::PokazPosteprejestracji(int nr_czujnika) {
-    const DaneCzujnika d = czytajCzujnik(nr_czujnika);
-    if (!d.jest || !jestTypem(d.typ, {5, 6, 7, 12, 13, 14, 18, 19, 21, 23, 28, 30, 31})) return;
-    const int w = jestTypem(d.typ, {7, 12, 13, 14, 19}) ? d.nrCentralki : d.nrWCentralce;
-    OknaInnychCzesci::PokazOknoPostepu(nr_czujnika, w, d.typ);
-}
+// The window reads the sensor's row, offers itself only for the types that keep pages and keys them.
+void TFMain::PokazPosteprejestracji(int nr_czujnika) { OknaInnychCzesci::PokazPosteprejestracji(nr_czujnika); }
 
 void TFMain::ActWykazobszarowalarmowychExecute() {
     TOknoPodglad2* k = kafelPolecenia();
@@ -643,6 +651,30 @@ void TFMain::Dostawy1Click() {
         SprawdzAktywnoscCzujnika(nr);
         OknaInnychCzesci::PokazListeDostaw(centralka, nr, od, do_);
     });
+}
+
+// ---- radio page re-import ----
+
+void TFMain::UruchomImportStron() {
+    if (jestWatekStrony || TrybPracy != 1) return;
+    auto* w = new TStronyWatek(Wspolne::NazwaBazy);
+    w->CoIleCzytacFlashRadio = UstawieniaStron().CoIleCzytacFlashRadio.load();
+    connect(w, &QThread::finished, this, [this, w] {
+        if (watekStr == w) jestWatekStrony = false;
+        w->deleteLater();
+    });
+    watekStr = w;
+    jestWatekStrony = true;
+    w->start();
+}
+
+void TFMain::ZatrzymajImportStron(bool czekaj) {
+    if (!jestWatekStrony || !watekStr) return;
+    auto* w = static_cast<TStronyWatek*>(watekStr.data());
+    w->Terminate();
+    if (!czekaj) return;
+    w->wait();
+    jestWatekStrony = false;
 }
 
 // ---- services for other windows ----

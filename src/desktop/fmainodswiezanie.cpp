@@ -14,6 +14,7 @@
 #include "polaczeniebazy.h"
 #include "pulpitwiersze.h"
 #include "rekordy.h"
+#include "uslugiokna.h"
 #include "uslugipulpitu.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -254,7 +255,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
         if (!ustawienia.MoznaDublowacCzujniki) break;
     }
     // 18.
-    if (TrybPracy == 2) UslugiPulpitu::OdswiezListeCzujnikow();
+    if (TrybPracy == 2) UslugiOkna::OdswiezListeCzujnikow();
 }
 
 void TFMain::WypelnijOknoZBazy(int nr) {

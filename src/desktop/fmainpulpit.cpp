@@ -432,9 +432,7 @@ void TFMain::PopupMenuGlownePopup() {
 }
 
 void TFMain::PopupMenuCzujnikiPopup(TOknoPodglad2* okno) {
-    const auto widoczna = [this](const char* nazwa, bool w) {
-        if (QAction* a = akcja(QString::fromUtf8(nazwa))) a->setVisible(w);
-    };
+    const auto widoczna = [this](const char* nazwa, bool w) { akcjaWymagana(QString::fromUtf8(nazwa))->setVisible(w); };
     if (!okno) return;
     const int t = okno->TyCzujnika();
     widoczna("Pokaż szczegóły", t == 15);

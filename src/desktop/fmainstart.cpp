@@ -13,6 +13,7 @@
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "programypomocnicze.h"
 #include "sprawdzeniebazy.h"
 #include "uslugiokna.h"
 #include "uslugipulpitu.h"
@@ -81,8 +82,8 @@ void TFMain::Timer1Timer() {
 
     // 7. Direct mode starts the e-mail sender; a network client registers in the process registry.
     if (TrybPracy == 1) {
-        UruchomProgram(QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) +
-                       QStringLiteral("EMAIL_SENDER/sendrix.exe\""));
+        // A missing sender is logged: alarm e-mails then wait in their folder.
+        ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
     } else {
         DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
         Wspolne::AdresIP = AdresIPKomputera();

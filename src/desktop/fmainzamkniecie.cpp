@@ -133,6 +133,8 @@ void TFMain::FormClose() {
     // 1.
     wychodzenie = true;
     for (QTimer* t : findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) t->stop();
+    // The page re-import writes through a connection of its own: it ends before the databases close.
+    ZatrzymajImportStron(true);
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
     const int dzwiek = SpeedButton12->isChecked() ? 1 : 0;
     // 2.

@@ -29,10 +29,10 @@ KafelkiAlarmowOkna::KafelkiAlarmowOkna(TFMain& okno, SygnalizacjaAlarmow& sygnal
 }
 
 KafelkiAlarmowOkna::~KafelkiAlarmowOkna() {
-    UslugiPulpitu::ZmienLiczbeAlarmow = [](TOknoPodglad2&, bool) {};
-    UslugiPulpitu::WlaczMiganieAlarmow = [](TOknoPodglad2&) {};
-    UslugiPulpitu::DodajPowiadomienie = [](int, int, const QString&, const QString&, int) {};
-    UslugiPulpitu::UsunPowiadomienie = [](int, int, int) {};
+    UslugiPulpitu::ZmienLiczbeAlarmow.przywroc();
+    UslugiPulpitu::WlaczMiganieAlarmow.przywroc();
+    UslugiPulpitu::DodajPowiadomienie.przywroc();
+    UslugiPulpitu::UsunPowiadomienie.przywroc();
     sygnalizacja_.ustawKafelki(nullptr);
     // Nothing blinks them any more: leave the values in sight.
     for (auto& [k, kolor] : migajace_) {

@@ -4,12 +4,12 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "pomoc.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +25,6 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -281,8 +280,7 @@ void TFKonfiguracja::pomoc() {
     static const char* const tematy[] = {"konfiguracjaprogramu.html", "tlo.html", "kolory.html"};
     const int i = PageControl1->currentIndex();
     if (i < 0 || i > 2) return;
-    const QString plik = FolderProgramu::plik(QStringLiteral("help/") + QLatin1String(tematy[i]));
-    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik));
+    PokazPomoc(QLatin1String(tematy[i]));
 }
 
 bool PokazKonfiguracjeProgramu(WartosciKonfiguracji& w, int typUzytkownika) {

@@ -45,7 +45,7 @@ KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& p
 KonserwacjaOkna::~KonserwacjaOkna() {
     przepytywanie_.obslugaKopiiIArchiwum = nullptr;
     przepytywanie_.oczekiwanieNaSerwer = nullptr;
-    UslugiOkna::PokazTransmisjeKonfiguracji = [](bool) {};
+    UslugiOkna::PokazTransmisjeKonfiguracji.przywroc();
 }
 
 bool KonserwacjaOkna::ObslugaKopiiIArchiwum() {

@@ -67,13 +67,13 @@ ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiado
 }
 
 ModemGSMOkna::~ModemGSMOkna() {
-    UslugiOkna::UstawWysylanieGSM = [](bool) {};
-    UslugiOkna::WlaczSprawdzanieGSM = [] {};
+    UslugiOkna::UstawWysylanieGSM.przywroc();
+    UslugiOkna::WlaczSprawdzanieGSM.przywroc();
     if (przepytywanie_) przepytywanie_->sprawdzPin = nullptr;
-    OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [] {};
-    OknaInnychCzesci::PokazKonfiguracjeGSM = [](UstawieniaGSMOkna&) { return false; };
-    OknaInnychCzesci::PokazOpcjePowiadamiania = [] {};
-    OknaInnychCzesci::PokazOpcjeGSMCentrali = [] {};
+    OknaInnychCzesci::ZatrzymajSprawdzanieGSM.przywroc();
+    OknaInnychCzesci::PokazKonfiguracjeGSM.przywroc();
+    OknaInnychCzesci::PokazOpcjePowiadamiania.przywroc();
+    OknaInnychCzesci::PokazOpcjeGSMCentrali.przywroc();
     gsm_->zatrzymaj();
     problem_.czekaj();
 }

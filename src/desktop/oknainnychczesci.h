@@ -1,14 +1,15 @@
 #pragma once
-// Every window of another part that the main window's commands open, each behind one replaceable
-// entry, in one place. The part that builds a window connects it by assigning its entry (the lists
-// do so in PodlaczListy); until then the entry says that the window is not available and returns
-// "cancelled". Tests assign them to see what a command passes.
+// Every window of another part that the main window's commands open, each behind one entry of this
+// table (haczyk.h). The program's assembly connects every entry; until then an entry holds the
+// stand-in, which opens nothing and returns "cancelled". Tests assign them to see what a command
+// passes.
+
+#include "haczyk.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class TFMain;
 
@@ -32,74 +33,70 @@ struct UstawieniaGSMOkna {
 };
 
 namespace OknaInnychCzesci {
-// ---- polling hold around a device window (the scheduler installs the counted hold) ----
-extern std::function<void(TFMain&)> WylaczPrzepytywanie;
-extern std::function<void(TFMain&)> WlaczPrzepytywanie;
+// ---- polling hold around a device window: the bare hold until the scheduler installs the counted one ----
+extern Haczyk<void(TFMain&)> WylaczPrzepytywanie;
+extern Haczyk<void(TFMain&)> WlaczPrzepytywanie;
 
 // ---- lists, groups and printouts ----
-extern std::function<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
-extern std::function<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
-extern std::function<void()> PokazUstawieniaWydruku;
-extern std::function<void(const QDateTime& od, const QDateTime& do_)> PokazPodgladZdarzen;
-extern std::function<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
+extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
+extern Haczyk<void()> PokazUstawieniaWydruku;
+extern Haczyk<void(const QDateTime& od, const QDateTime& do_)> PokazPodgladZdarzen;
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazRejestracje;
-extern std::function<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazListeAlarmow;
-extern std::function<void(int nrCentralki, int nrCzujnika, const QDateTime& od, const QDateTime& do_)> PokazListeDostaw;
-extern std::function<bool(QDateTime& od, QDateTime& do_, int& rodzaj)> PokazWyborZakresuRaportu;
+extern Haczyk<void(int nrCentralki, int nrCzujnika, const QDateTime& od, const QDateTime& do_)> PokazListeDostaw;
+extern Haczyk<bool(QDateTime& od, QDateTime& do_, int& rodzaj)> PokazWyborZakresuRaportu;
 // The process runs of the given sensors; true with the chosen run's start and end.
-extern std::function<bool(const QList<int>& czujniki, QDateTime& od, QDateTime& do_)> WybierzProces;
+extern Haczyk<bool(const QList<int>& czujniki, QDateTime& od, QDateTime& do_)> WybierzProces;
 // Printout, XML export and common chart of the selected tiles or of the whole desktop.
-extern std::function<void(TFMain&)> WydrukTabeli;
-extern std::function<void(TFMain&)> EksportXML;
-extern std::function<void(TFMain&)> DrukujRaportZPulpitu;
-extern std::function<void(TFMain&)> WykresWspolnyZPulpitu;
+extern Haczyk<void(TFMain&)> WydrukTabeli;
+extern Haczyk<void(TFMain&)> EksportXML;
+extern Haczyk<void(TFMain&)> DrukujRaportZPulpitu;
+extern Haczyk<void(TFMain&)> WykresWspolnyZPulpitu;
 
 // The print header's text (the print settings' header as plain text).
-extern std::function<QString()> TekstNaglowkaWydruku;
+extern Haczyk<QString()> TekstNaglowkaWydruku;
 
 // ---- charts ----
-extern std::function<void(int nr, int drugi, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
+extern Haczyk<void(int nr, int drugi, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazOknoWykresu;
-extern std::function<void(int nr, const QDateTime& od, const QDateTime& do_)> PokazPoziomySygnalu;
+extern Haczyk<void(int nr, const QDateTime& od, const QDateTime& do_)> PokazPoziomySygnalu;
 
 // ---- device configuration ----
-extern std::function<void()> PokazListeCentralek;
-extern std::function<bool()> PokazKreatorCzujnikow;
+extern Haczyk<void()> PokazListeCentralek;
+extern Haczyk<bool()> PokazKreatorCzujnikow;
 // The installation wizard from the menu; its result is what "SaLuzneCzujniki" becomes, `koniec` 1
 // when the installation was completed.
-extern std::function<int(int& koniec)> PokazKreatorInstalacji;
-extern std::function<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
+extern Haczyk<int(int& koniec)> PokazKreatorInstalacji;
+extern Haczyk<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
 // The device search: the stored sensors' numbers into `lista`, the last found type into `typ`; the
 // result is the last sensor stored by a direct search (0 none, -1 cancelled).
-extern std::function<int(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa)>
+extern Haczyk<int(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa)>
     PokazWyszukiwanie;
-extern std::function<void(int adres, int predkosc, int port, bool bezOdczytu, int nrCentralki)> PokazUstawieniaRNQ;
-extern std::function<void(const QString& obszar1, const QString& obszar2, const QString& obszar3, int nrWCentralce)>
+extern Haczyk<void(int adres, int predkosc, int port, bool bezOdczytu, int nrCentralki)> PokazUstawieniaRNQ;
+extern Haczyk<void(const QString& obszar1, const QString& obszar2, const QString& obszar3, int nrWCentralce)>
     PokazPolaczenieCzujnika;
 
 // ---- alarm notification ----
-extern std::function<void()> PokazListePoziomow;
-extern std::function<void(bool tylkoPrzegladanie)> PokazGrupyAdresow;
-extern std::function<void()> PokazOpcjePowiadamiania;
-extern std::function<bool(UstawieniaGSMOkna& dane)> PokazKonfiguracjeGSM;
-extern std::function<void()> PokazOpcjeGSMCentrali;
+extern Haczyk<void()> PokazListePoziomow;
+extern Haczyk<void(bool tylkoPrzegladanie)> PokazGrupyAdresow;
+extern Haczyk<void()> PokazOpcjePowiadamiania;
+extern Haczyk<bool(UstawieniaGSMOkna& dane)> PokazKonfiguracjeGSM;
+extern Haczyk<void()> PokazOpcjeGSMCentrali;
 // The modem driver's check timer stops (and its port closes) while its settings are edited.
-extern std::function<void()> ZatrzymajSprawdzanieGSM;
-extern std::function<bool(QDateTime& od, QDateTime& do_, const QString& nazwa, QString& opis)> PokazPlanowaneWylaczenie;
-extern std::function<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od,
-                          const QDateTime& do_)>
+extern Haczyk<void()> ZatrzymajSprawdzanieGSM;
+extern Haczyk<bool(QDateTime& od, QDateTime& do_, const QString& nazwa, QString& opis)> PokazPlanowaneWylaczenie;
+extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazObszaryAlarmowe;
 
 // ---- downloads ----
-extern std::function<void(int nr, int w, int typ)> PokazOknoPostepu;
+// The download progress window of a sensor (it reads the sensor's row and the key of its pages).
+extern Haczyk<void(int nr_czujnika)> PokazPosteprejestracji;
 
-// Puts the polling hold back to its stand-in (the scheduler's end).
+// Puts the polling hold back to the bare hold (the scheduler's end).
 void PrzywrocPrzepytywanie();
-// Puts every entry back to its stand-in (tests).
+// Puts every entry back to its default (tests).
 void PrzywrocDomyslne();
-// The box a stand-in shows.
-QString TekstNiedostepne();
 }  // namespace OknaInnychCzesci

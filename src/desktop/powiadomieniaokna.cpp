@@ -56,11 +56,10 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
 }
 
 PowiadomieniaOkna::~PowiadomieniaOkna() {
-    const auto nic = [](TFMain&) {};
-    UslugiOkna::SprawdzPowiadomieniaOAlarmach = [](const ArgumentyPowiadomien&) {};
-    UslugiOkna::TimerAlarm = nic;
-    UslugiOkna::TimerAlarmWiz = nic;
-    UslugiOkna::TimerBuczek = nic;
+    UslugiOkna::SprawdzPowiadomieniaOAlarmach.przywroc();
+    UslugiOkna::TimerAlarm.przywroc();
+    UslugiOkna::TimerAlarmWiz.przywroc();
+    UslugiOkna::TimerBuczek.przywroc();
     // The window's timers outlive this object.
     okno_.TimerBuczek->stop();
     sygnalizator_.czekajNaImpuls();

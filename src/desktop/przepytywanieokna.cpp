@@ -4,6 +4,7 @@
 #include "dmbazy2.h"
 #include "fmain.h"
 #include "komunikatniemodalny.h"
+#include "oknopodglad2.h"
 #include "oknainnychczesci.h"
 #include "plikini.h"
 #include "stronywatku.h"
@@ -14,6 +15,7 @@
 #include "wspolne.h"
 #include "zapisyradiowe.h"
 
+#include <QAction>
 #include <QTimer>
 
 PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
@@ -78,6 +80,16 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     // Device windows of the main window hold polling through the scheduler's count.
     OknaInnychCzesci::WylaczPrzepytywanie = [this](TFMain&) { WylaczPrzepytywanie(); };
     OknaInnychCzesci::WlaczPrzepytywanie = [this](TFMain&) { WlaczPrzepytywanie(); };
+    if (QAction* a = okno.akcja(QStringLiteral("Wykonaj odczyt")))
+        connect(a, &QAction::triggered, this, [this] {
+            if (TOknoPodglad2* k = okno_.kafelPolecenia()) CzytajCzujnik(k->nr_czujnika);
+        });
+}
+
+void PrzepytywanieOkna::CzytajCzujnik(int nr) {
+    doHarmonogramu();
+    harmonogram_.CzytajCzujnik(nr);
+    doOkna();
 }
 
 PrzepytywanieOkna::~PrzepytywanieOkna() {
@@ -138,6 +150,7 @@ WatekPrzepytywania* PrzepytywanieOkna::UtworzWatek(bool wszystkie, int trybPracy
 }
 
 void PrzepytywanieOkna::WylaczPrzepytywanie() {
+    okno_.ZatrzymajImportStron(false);
     doHarmonogramu();
     harmonogram_.WylaczPrzepytywanie();
     doOkna();

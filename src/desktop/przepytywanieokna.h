@@ -34,6 +34,8 @@ public:
     // resumes at the last resume); the window's JestWyszukiwanie only mirrors it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
+    // The tile command "Wykonaj odczyt": an immediate reading of one sensor.
+    void CzytajCzujnik(int nr);
 
     // Status-bar panel 2 while the database cannot be reached.
     static QString TekstBrakuBazy();

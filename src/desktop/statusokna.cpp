@@ -18,7 +18,7 @@ StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomien
 }
 
 StatusOkna::~StatusOkna() {
-    UslugiOkna::TimerCzas = [](TFMain&) {};
+    UslugiOkna::TimerCzas.przywroc();
     delete zegar_;
 }
 

@@ -1,51 +1,21 @@
 #include "uslugiokna.h"
 
 namespace UslugiOkna {
-std::function<int(int& koniec)> PokazKreatorInstalacji;
-std::function<void(bool zapis)> PokazTransmisjeKonfiguracji;
-std::function<void(TFMain&)> Zegarglowny;
-std::function<void(TFMain&)> TimerKoniecWatku;
-std::function<void(TFMain&)> TimerAwaria;
-std::function<void(TFMain&)> TimerCzas;
-std::function<void(TFMain&)> TimerAlarm;
-std::function<void(TFMain&)> TimerAlarmWiz;
-std::function<void(TFMain&)> TimerBuczek;
-std::function<void(const ArgumentyPowiadomien&)> SprawdzPowiadomieniaOAlarmach;
-std::function<void(bool wysylacGSM)> UstawWysylanieGSM;
-std::function<void()> WlaczSprawdzanieGSM;
-std::function<void()> UtworzMonitOptymalizacji;
-std::function<void()> UtworzModemGSM;
-std::function<void()> UtworzModulArchiwum;
-std::function<void()> OdswiezListeCzujnikow;
-std::function<void()> OdswiezListeAlarmow;
-std::function<void()> CzytajDanePaneluRNQ;
+Haczyk<int(int&)> PokazKreatorInstalacji{"UslugiOkna", "PokazKreatorInstalacji"};
+Haczyk<void(bool)> PokazTransmisjeKonfiguracji{"UslugiOkna", "PokazTransmisjeKonfiguracji"};
+Haczyk<void(TFMain&)> Zegarglowny{"UslugiOkna", "Zegarglowny"};
+Haczyk<void(TFMain&)> TimerKoniecWatku{"UslugiOkna", "TimerKoniecWatku"};
+Haczyk<void(TFMain&)> TimerAwaria{"UslugiOkna", "TimerAwaria"};
+Haczyk<void(TFMain&)> TimerCzas{"UslugiOkna", "TimerCzas"};
+Haczyk<void(TFMain&)> TimerAlarm{"UslugiOkna", "TimerAlarm"};
+Haczyk<void(TFMain&)> TimerAlarmWiz{"UslugiOkna", "TimerAlarmWiz"};
+Haczyk<void(TFMain&)> TimerBuczek{"UslugiOkna", "TimerBuczek"};
+Haczyk<void(const ArgumentyPowiadomien&)> SprawdzPowiadomieniaOAlarmach{"UslugiOkna", "SprawdzPowiadomieniaOAlarmach"};
+Haczyk<void(bool)> UstawWysylanieGSM{"UslugiOkna", "UstawWysylanieGSM"};
+Haczyk<void()> WlaczSprawdzanieGSM{"UslugiOkna", "WlaczSprawdzanieGSM"};
+Haczyk<void()> OdswiezListeCzujnikow{"UslugiOkna", "OdswiezListeCzujnikow"};
+Haczyk<void()> OdswiezListeAlarmow{"UslugiOkna", "OdswiezListeAlarmow"};
+Haczyk<void()> CzytajDanePaneluRNQ{"UslugiOkna", "CzytajDanePaneluRNQ"};
 
-void PrzywrocDomyslne() {
-    PokazKreatorInstalacji = [](int& koniec) {
-        koniec = 0;
-        return 0;
-    };
-    PokazTransmisjeKonfiguracji = [](bool) {};
-    const auto nic = [](TFMain&) {};
-    Zegarglowny = nic;
-    TimerKoniecWatku = nic;
-    TimerAwaria = nic;
-    TimerCzas = nic;
-    TimerAlarm = nic;
-    TimerAlarmWiz = nic;
-    TimerBuczek = nic;
-    SprawdzPowiadomieniaOAlarmach = [](const ArgumentyPowiadomien&) {};
-    UstawWysylanieGSM = [](bool) {};
-    WlaczSprawdzanieGSM = [] {};
-    UtworzMonitOptymalizacji = [] {};
-    UtworzModemGSM = [] {};
-    UtworzModulArchiwum = [] {};
-    OdswiezListeCzujnikow = [] {};
-    OdswiezListeAlarmow = [] {};
-    CzytajDanePaneluRNQ = [] {};
-}
-
-namespace {
-const bool zainicjowane = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiOkna")); }
 }  // namespace UslugiOkna

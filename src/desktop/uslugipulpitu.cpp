@@ -1,27 +1,13 @@
 #include "uslugipulpitu.h"
 
 namespace UslugiPulpitu {
-std::function<int(QString&, int&, bool, int)> PokazListeCzujnikow;
-std::function<void(TOknoPodglad2&, bool)> ZmienLiczbeAlarmow;
-std::function<void(TOknoPodglad2&)> WlaczMiganieAlarmow;
-std::function<void(TFMain&, TOknoPodglad2&)> KlikniecieWCzujnik;
-std::function<void(int, int, const QString&, const QString&, int)> DodajPowiadomienie;
-std::function<void(int, int, int)> UsunPowiadomienie;
-std::function<void()> OdswiezListeCzujnikow;
-std::function<void(TFMain&)> PoUmieszczeniuCzujnikow;
+Haczyk<int(QString&, int&, bool, int)> PokazListeCzujnikow{"UslugiPulpitu", "PokazListeCzujnikow", -1};
+Haczyk<void(TOknoPodglad2&, bool)> ZmienLiczbeAlarmow{"UslugiPulpitu", "ZmienLiczbeAlarmow"};
+Haczyk<void(TOknoPodglad2&)> WlaczMiganieAlarmow{"UslugiPulpitu", "WlaczMiganieAlarmow"};
+Haczyk<void(TFMain&, TOknoPodglad2&)> KlikniecieWCzujnik{"UslugiPulpitu", "KlikniecieWCzujnik"};
+Haczyk<void(int, int, const QString&, const QString&, int)> DodajPowiadomienie{"UslugiPulpitu", "DodajPowiadomienie"};
+Haczyk<void(int, int, int)> UsunPowiadomienie{"UslugiPulpitu", "UsunPowiadomienie"};
+Haczyk<void(TFMain&)> PoUmieszczeniuCzujnikow{"UslugiPulpitu", "PoUmieszczeniuCzujnikow"};
 
-void PrzywrocDomyslne() {
-    PokazListeCzujnikow = [](QString&, int&, bool, int) { return -1; };
-    ZmienLiczbeAlarmow = [](TOknoPodglad2&, bool) {};
-    WlaczMiganieAlarmow = [](TOknoPodglad2&) {};
-    KlikniecieWCzujnik = [](TFMain&, TOknoPodglad2&) {};
-    DodajPowiadomienie = [](int, int, const QString&, const QString&, int) {};
-    UsunPowiadomienie = [](int, int, int) {};
-    OdswiezListeCzujnikow = [] {};
-    PoUmieszczeniuCzujnikow = [](TFMain&) {};
-}
-
-namespace {
-const bool domyslneUslugiPulpitu = (PrzywrocDomyslne(), true);
-}
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiPulpitu")); }
 }  // namespace UslugiPulpitu

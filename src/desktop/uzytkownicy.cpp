@@ -10,10 +10,11 @@
 #include "oknopodglad2.h"
 #include "folderprogramu.h"
 #include "koddostepu.h"
-#include "konserwacja.h"
+#include "komunikaty.h"
 #include "logowanie.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "programypomocnicze.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -59,7 +60,6 @@ WierszUzytkownika czytajUzytkownika(int nr) {
     return w;
 }
 
-QString wProgramie(const QString& nazwa) { return QLatin1Char('"') + DodajUkosnik(FolderProgramu::sciezka()) + nazwa + QLatin1Char('"'); }
 }  // namespace
 
 void ZapiszZnacznikRestartu(int nrUzytkownika) {
@@ -195,7 +195,7 @@ uint8_t TFMain::UstawTrybPracy(uint8_t m) {
     // Each exchange opens and frees its own port: no device port stays open to be closed here.
     for (QWidget* w : PrzyciskiTrybuBezposredniego) w->setVisible(bezposredni);
     ustawWlaczone({QStringLiteral("Powiadamianie o alarmach przez E-mail"), QStringLiteral("Konfiguracja GSM"),
-                   QStringLiteral("Parametry transmisji"), QStringLiteral("Wykonaj odczyt"),
+                   QString::fromUtf8("Import rejestracji z plików stron"), QStringLiteral("Wykonaj odczyt"),
                    QStringLiteral("Nowy czujnik"), QStringLiteral("Wyszukaj czujniki"),
                    QStringLiteral("Dodaj rejestrator"), QStringLiteral("Dodaj czujniki")},
                   bezposredni);
@@ -215,22 +215,40 @@ void TFMain::UkryjPoleceniaArchiwum() {
     akcja(QStringLiteral("Nowy czujnik"))->setEnabled(false);
 }
 
+namespace {
+// A sibling program started by a user's command: a missing one, or one that did not start, is named
+// in a box and the monitoring program goes on.
+bool uruchomPolecone(const QString& nazwa, const QStringList& argumenty = {}) {
+    if (ProgramyPomocnicze::Sciezka(nazwa).isEmpty()) {
+        PokazInfo(ProgramyPomocnicze::TekstBrakuProgramu(nazwa));
+        return false;
+    }
+    if (ProgramyPomocnicze::Uruchom(nazwa, argumenty)) return true;
+    PokazInfo(ProgramyPomocnicze::TekstNieUruchomiono(nazwa));
+    return false;
+}
+}  // namespace
+
 void TFMain::Administratorpraw1Click() {
     // The access code and the connection string are what the user administration program expects.
-    UruchomProgram(wProgramie(QStringLiteral("wardhall.exe")) + QLatin1Char(' ') + KodDostepuAdministracji() +
-                   QStringLiteral(" \"") + Wspolne::NazwaBazy + QLatin1Char('"'));
+    uruchomPolecone(QStringLiteral("wardhall.exe"), {KodDostepuAdministracji(), Wspolne::NazwaBazy});
 }
 
 void TFMain::aktualizacje1Click() {
-    UruchomProgram(wProgramie(QStringLiteral("uptolvery.exe")));
-    ZamknijCicho();
+    if (uruchomPolecone(QStringLiteral("uptolvery.exe"))) ZamknijCicho();
 }
 
 void TFMain::Optymalizacjabazydanych1Click() {
+    // The close starts the repair program, which optimises the database and starts this program
+    // again: without it the program stays.
+    if (ProgramyPomocnicze::Sciezka(QStringLiteral("Mendwell.exe")).isEmpty()) {
+        PokazInfo(ProgramyPomocnicze::TekstBrakuProgramu(QStringLiteral("Mendwell.exe")));
+        return;
+    }
     ZrobicRefreshBAzy = true;
     ZamknijCicho();
 }
 
 void TFMain::Ustawieniaautomatycznegoarchiwum1Click() {
-    ProgramyPomocnicze::Uruchom(QStringLiteral("Hoardkit.exe"), {QStringLiteral("/K")});
+    uruchomPolecone(QStringLiteral("Hoardkit.exe"), {QStringLiteral("/K")});
 }

@@ -127,7 +127,8 @@ void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik, int zapisane) {
     QString stan, komunikat;
     switch (W(wynik)) {
     case W::Pobrane:
-        if (!FWszystkie_ && centralki_.size() == 1) PokazInfo(RejestracjePobrane);
+        // A ZQ download ends without a message.
+        if (!FWszystkie_ && centralki_.size() == 1 && typ_ != 6) PokazInfo(RejestracjePobrane);
         if (!FWszystkie_ && centralki_.size() == 1) zamknij_ = true;
         return;
     case W::Przerwane:
@@ -169,10 +170,18 @@ void TFOdczytQVDL::poZakonczeniu() {
     if (zamknij_ || (FWszystkie_ && !przerwane)) done(QDialog::Accepted);
 }
 
-void PokazOdczytRejestracji(int nr_centralki, bool start, int, bool FWszystkie, const QString& nazwaBazy) {
+void TFOdczytQVDL::UstawTyp(int typ) {
+    typ_ = typ;
+    // The controllers downloaded as a whole show no sensor counter.
+    const bool bezCzujnikow = typ == 3 || typ == 5 || typ == 6 || typ == 10 || typ == 12;
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelCzujniki, Label3, Gauge1}) w->setVisible(!bezCzujnikow);
+}
+
+void PokazOdczytRejestracji(int nr_centralki, bool start, int typ, bool FWszystkie, const QString& nazwaBazy) {
     JestOknoOdczytuRejestracji = true;
     try {
         TFOdczytQVDL okno({nr_centralki}, start, FWszystkie, nazwaBazy);
+        if (nr_centralki != -1) okno.UstawTyp(typ);
         WykonajModalnie(okno);
     } catch (...) {
         JestOknoOdczytuRejestracji = false;

@@ -1,6 +1,6 @@
 #pragma once
 // "Odczyt rejestracji": the window that downloads, on request, the records kept by a controller (QVDL,
-// QVSA, KRD, FEROX 02/50, FEROX-70, Omnibloc) and stores them. The work runs on a worker with its own database
+// QVSA, KRD, FEROX 02/50, ZQ, FEROX-70, Omnibloc) and stores them. The work runs on a worker with its own database
 // connection; the window shows the progress and the messages. Alone it reports a failure in a message
 // box that names what failed (the device, the database or the dump file) and how many recordings were
 // stored; in a run over all controllers (FWszystkie) it shows no box, lists each failed controller
@@ -28,6 +28,9 @@ public:
     // mode, which reads nothing. nazwaBazy: the connection string of the worker's own connection.
     TFOdczytQVDL(QVector<int> centralki, bool start, bool FWszystkie, QString nazwaBazy, QWidget* rodzic = nullptr);
     ~TFOdczytQVDL() override;
+
+    // The controller's type: types downloaded as a whole (3, 5, 6, 10, 12) hide the sensor counter.
+    void UstawTyp(int typ);
 
     void StartClick();
     void StopClick();
@@ -62,14 +65,14 @@ private:
     bool start_;
     bool FWszystkie_;
     QString nazwaBazy_;
+    int typ_ = -1;
     bool czytanie_ = false;
     bool zamknij_ = false;
     QStringList brakKomunikacji_;
     WatekOdczytuRejestracji* watek_ = nullptr;
 };
 
-// Opens the window for one controller modally and frees it. typ is accepted for the callers' sake (the
-// worker reads the controller's row).
+// Opens the window for one controller modally and frees it; typ is the controller's type.
 void PokazOdczytRejestracji(int nr_centralki, bool start, int typ, bool FWszystkie, const QString& nazwaBazy);
 // The run over several controllers in one window: started at once, no message boxes.
 void PokazOdczytRejestracjiWszystkich(const QVector<int>& centralki, const QString& nazwaBazy);

@@ -1,6 +1,7 @@
 #include "fposteprejestracji.h"
 
 #include "kluczstron.h"
+#include "komunikaty.h"
 #include "polaczeniebazy.h"
 
 #include <QLabel>
@@ -113,7 +114,7 @@ void PokazOknoPostepu(PolaczenieBazy& baza, int nr_czujnika, int nrWCentr, int t
     TFPostepRejestracje okno(baza, nr_czujnika, nrWCentr, typ);
     const int numer = StronyCentralkiWPostepie(typ) ? nrWCentr : nrWCentr % MnoznikKluczaStron;
     okno.setWindowTitle(okno.windowTitle() + QStringLiteral(" Czujnik ") + QString::number(numer));
-    okno.exec();
+    WykonajModalnie(okno);
 }
 
 void PokazPosteprejestracji(PolaczenieBazy& baza, int nr_czujnika) {

@@ -7,7 +7,11 @@
 #include "ponowferox.h"
 #include "ponowkrd.h"
 #include "ponowqvdl.h"
+#include "ponowzq.h"
+#include "plikistron.h"
 #include "rejestracjeprzewodowe.h"
+#include "stronyrejestratorow.h"
+#include "zapisystron.h"
 
 #include <QVariant>
 
@@ -114,6 +118,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     TParamTrans t;
     t.port = q.pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
+    const int32_t nrSeryjny = q.pole(QStringLiteral("NR_SERYJNY")).toInt();
     q.zamknij();
     dm.IBTransactionBrowse.commit();
     emit postepCzujnikow(0, 0);
@@ -124,6 +129,8 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     case 4: return pobierzKRD(dm, nrCentralki, adres, t);
     case 5: return pobierzFEROX(dm, nrCentralki, adres, t, false);
     case 10: return pobierzFEROX(dm, nrCentralki, adres, t, true);
+    case 6:
+        return pobierzZQ(dm, nrCentralki, adres, t, nrSeryjny);
     case 12: return pobierzOmnibloc(dm, nrCentralki, adres, t);
     default: return Wynik::Pobrane;  // nothing this window downloads
     }
@@ -170,6 +177,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzQVDL(TDMwatek& dm
                 if (inny.typ == 8 && inny.wCentr == c.wCentr && inny.progi.nr != c.progi.nr) partner = inny.progi.nr;
         const bool wilgotnosc = !(c.typ == 1 || c.typ == 2 || c.typ == 105 || c.typ == 106);
         emit postepRekordow(0, bajty / 8);
+        p.postep = [this, R = bajty / 8](int n) { emit postepRekordow(n, R); };
         const Wynik w = ocen(p.QVDL({adres, t, nrCentralki}, c.wCentr, bajty, c.typ, c.progi, partner, d.podzielnik1,
                                     d.podzielnik2, wilgotnosc));
         if (w != Wynik::Pobrane) return w;
@@ -189,6 +197,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzQVSA(TDMwatek& dm
     if (s.Reg_adres <= 0) return Wynik::Pobrane;
     emit postepRekordow(0, s.Reg_adres / 11);
     PobieranieRejestracji p = Pobieranie(dm, stop_);
+    p.postep = [this, R = s.Reg_adres / 11](int n) { emit postepRekordow(n, R); };
     const Wynik w = ocen(p.QVSA({adres, t, nrCentralki}, s.Reg_adres, pierwszy, drugi));
     if (w == Wynik::Pobrane) emit postepRekordow(s.Reg_adres / 11, s.Reg_adres / 11);
     return w;
@@ -202,6 +211,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzFEROX(TDMwatek& d
     const QVector<CzujnikCentralki> czujniki = CzujnikiCentralki(dm, nrCentralki);
     emit postepRekordow(0, bajty / 11);
     PobieranieRejestracji p = Pobieranie(dm, stop_);
+    p.postep = [this, R = bajty / 11](int n) { emit postepRekordow(n, R); };
     const Wynik w =
         ocen(ferox70 ? p.FEROX70({adres, t, nrCentralki}, bajty, {NaPozycji(czujniki, 1), NaPozycji(czujniki, 2)})
                      : p.FEROX02({adres, t, nrCentralki}, bajty,
@@ -228,5 +238,53 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzKRD(TDMwatek& dm,
         if (w != Wynik::Pobrane) return w;
         if (stop_) return Wynik::Przerwane;
     }
+    return Wynik::Pobrane;
+}
+
+WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzZQ(TDMwatek& dm, int nrCentralki, uint8_t adres,
+                                                                  const TParamTrans& t, int32_t nrSeryjny) {
+    // The stored position: the page counter of the controller's first sensor.
+    int P = 0;
+    {
+        ZapytanieBazy& q = dm.IBQuery1;
+        q.zamknij();
+        q.ustawSql(
+            QStringLiteral("select first 1 NR_STRONY from CZUJNIKI where NR_CENTRALKI = :NR_CENTRALKI and "
+                           "PODLDOCENTRLI = 1 and TYP_CZUJNIKA <> 29 order by NR_W_CENTRALCE, NR_CZUJNIKA"));
+        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nrCentralki);
+        q.otworz();
+        if (!q.eof()) P = q.pole(QStringLiteral("NR_STRONY")).toInt();
+        q.zamknij();
+        dm.IBTransactionBrowse.commit();
+    }
+    TStronaKlempos s;
+    if (AktualnaStronaIProbkaZQPonow(s, adres, nrSeryjny, t) != Kod::OK) return Wynik::BrakKomunikacji;
+    const int N = s.nr_strony;
+    // Pages run from 0 to 4095; page 0 follows page 4095.
+    const int stron = P <= N ? N - P : 4096 - P + N;
+    emit postepRekordow(0, stron);
+    ZapisyStron z(dm, [this] { return stop_.load(); });
+    const QString plik = QStringLiteral("ZQ_%1.txt").arg(nrCentralki);
+    int zrobione = 0;
+    while (P != N) {
+        if (stop_) return Wynik::Przerwane;
+        QByteArray odp;
+        if (CzytajRejestracjeZQPonow(odp, P, adres, nrSeryjny, t) != Kod::OK) return Wynik::BrakKomunikacji;
+        z.memDane.clear();
+        int interwal = 0;
+        bool zapisana;
+        if (DekodujStroneZQ(odp, z.memDane, interwal) != 0) {
+            // A faulty page is recorded and passed over.
+            zapisana = z.ZapiszStroneWadliwa(P, nrCentralki);
+        } else {
+            DopiszDoPlikuDanych(odp, plik);
+            // Its readings and alarm states are committed before its bookkeeping row.
+            zapisana = z.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(nrCentralki, P, 0);
+        }
+        if (!zapisana) return stop_ ? Wynik::Przerwane : Wynik::BladBazy;
+        P = P >= 4095 ? 0 : P + 1;
+        emit postepRekordow(++zrobione, stron);
+    }
+    // The sensors' page counters stay: the polling thread moves them.
     return Wynik::Pobrane;
 }

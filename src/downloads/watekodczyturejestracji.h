@@ -52,6 +52,7 @@ private:
     Wynik pobierzFEROX(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t, bool ferox70);
     Wynik pobierzKRD(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
     Wynik pobierzOmnibloc(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t);
+    Wynik pobierzZQ(TDMwatek& dm, int nrCentralki, uint8_t adres, const TParamTrans& t, int32_t nrSeryjny);
     Wynik ocen(const WynikPobierania& w);
 
     QVector<int> centralki_;

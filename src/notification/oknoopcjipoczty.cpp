@@ -1,17 +1,15 @@
 #include "oknoopcjipoczty.h"
 
-#include "folderprogramu.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
+#include "pomoc.h"
 #include "silnikpowiadomien.h"
 #include "zadanieemail.h"
 #include "zegar.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,7 +20,6 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,10 +40,7 @@ bool zapiszListe(const QString& nazwa, const QStringList& linie) {
 
 bool CzytajRejestrPoczty(QString&, QString&, QString&) { return false; }
 
-void PokazPomocPowiadomien(const QString& temat) {
-    const QString plik = FolderProgramu::plik(QStringLiteral("sundrel.chm"));
-    if (QFileInfo::exists(plik)) QDesktopServices::openUrl(QUrl::fromLocalFile(plik).toString() + QStringLiteral("::/") + temat);
-}
+void PokazPomocPowiadomien(const QString& temat) { PokazPomoc(temat); }
 
 TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) {
     setWindowTitle(QStringLiteral("Powiadamianie "));

@@ -1,9 +1,8 @@
 #include "uslugipowiadomien.h"
 
 namespace UslugiPowiadomien {
-OknoPowiadomienSMS PokazPowiadomieniaSMSBezposrednio = ZastepczeOknoPowiadomienSMS;
+Haczyk<void(int, const QByteArray&, TParamTrans&, bool, uint8_t)> PokazPowiadomieniaSMSBezposrednio{
+    "UslugiPowiadomien", "PokazPowiadomieniaSMSBezposrednio"};
 
-void ZastepczeOknoPowiadomienSMS(int, const QByteArray&, TParamTrans&, bool, uint8_t) {}
-
-void PrzywrocDomyslne() { PokazPowiadomieniaSMSBezposrednio = ZastepczeOknoPowiadomienSMS; }
+void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiPowiadomien")); }
 }  // namespace UslugiPowiadomien

@@ -8,6 +8,7 @@
 #include "listarejestracji.h"
 #include "plikini.h"
 #include "ponowomnibloc.h"
+#include "ponowradio.h"
 #include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
@@ -120,6 +121,15 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     f1->addRow(lRejestracjaTytul, rej);
     f1->addRow(lCentralkaTytul, lCentralka);
     Szczegoly->addTab(przewijana(podst), QStringLiteral("Informacje podstawowe"));
+    auto* zaawansowane = new QWidget;
+    auto* f2 = new QFormLayout(zaawansowane);
+    lAktualnaStrona = etykieta(zaawansowane);
+    lNrStrony = etykieta(zaawansowane);
+    lDataOdczytu = etykieta(zaawansowane);
+    f2->addRow(QStringLiteral("Aktualna strona:"), lAktualnaStrona);
+    f2->addRow(QStringLiteral("Nr strony odczyt:"), lNrStrony);
+    f2->addRow(QStringLiteral("Data odczytu:"), lDataOdczytu);
+    Szczegoly->addTab(przewijana(zaawansowane), QStringLiteral("Zaawansowane"));
     auto* alarmy = new QWidget;
     auto* f3 = new QVBoxLayout(alarmy);
     lAlarmT = etykieta(alarmy);
@@ -285,6 +295,9 @@ void TFListaCzujnikow::PokazSzczegolyCzujnika() {
     lAdres->setText(w.tekst(QStringLiteral("ADRESRS485")));
     lNrWCentralce->setText(w.tekst(QStringLiteral("NR_W_CENTRALCE")));
     lRejestracja->setText(w.tekst(QStringLiteral("COILEREJESTRACJA")));
+    lAktualnaStrona->setText(w.tekst(QStringLiteral("AKTUALNA_STRONA")));
+    lNrStrony->setText(w.tekst(QStringLiteral("NR_STRONY")));
+    lDataOdczytu->setText(FormatWyswietlania::dataCzas(w.pole(QStringLiteral("DATA_REJ_W_CENTR")).toDateTime()));
     btnDostawy->setVisible(typ == 29);
     const bool zWilg = typ == 3 || typ == 4 || typ == 5 || typ == 7 || typ == 107 || typ == 108;
     const bool bezWilg = typ == 1 || typ == 2 || typ == 6 || typ == 105 || typ == 106;
@@ -512,7 +525,7 @@ void TFListaCzujnikow::acKasujCzujnik() {
         UslugiList::WylaczPrzepytywanie();
         try {
             if (radioNew)
-                udane = UslugiList::UsunCzujnikZCentraliRadioNew(slot, adres, trans.port, trans.predkosc) == 0;
+                udane = UsunCzujnikZCentraliRadioNewPonow(slot, static_cast<uint8_t>(adres), trans) == 0;
             else if (radioOmnibloc) {
                 UsunCzujnikZCentraliRadioOmniblocPonow(slot, static_cast<uint8_t>(adres), trans);
                 udane = !CzujnikNadalWCentralce(slot, adres, trans);

@@ -68,6 +68,10 @@ public:
     QLabel* lRejestracjaMin;
     QLabel* lCentralkaTytul;
     QLabel* lCentralka;
+    // Page "Zaawansowane": the sensor's page counters and the time of their last update.
+    QLabel* lAktualnaStrona;
+    QLabel* lNrStrony;
+    QLabel* lDataOdczytu;
     QLabel* lAlarmT;
     QLabel* lAlarmH;
     QList<QLabel*> czesciH;  // the humidity part of the alarm page

@@ -1,6 +1,7 @@
 #include "menulist.h"
 
 #include "dziennikzdarzen.h"
+#include "farchiwa.h"
 #include "fmain.h"
 #include "grupyczest.h"
 #include "listaalarmow.h"
@@ -34,6 +35,12 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
     OknaInnychCzesci::PokazWyborZakresuRaportu = [](QDateTime& od, QDateTime& do_, int& rodzaj) {
         return PokazWyborZakresuRaportu(od, do_, rodzaj);
     };
+    // The archive window's lists: its sensors' readings, and the alarms of all its sensors.
+    UslugiArchiwum::PokazRejestracje = [](const QStringList& n, int a, int tryb, const QDateTime& od,
+                                          const QDateTime& do_) { PokazRejestracje(n, a, tryb == 1, od, do_); };
+    UslugiArchiwum::PokazListeAlarmow = [](int a, int tryb, const QDateTime& od, const QDateTime& do_) {
+        PokazListeAlarmow({}, a, tryb == 1, od, do_);
+    };
     OknaInnychCzesci::TekstNaglowkaWydruku = [] {
         QString naglowek, stopka;
         CzytajNaglowekWydruku(naglowek, stopka);
@@ -64,14 +71,16 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
 
 void OdlaczListy() {
     OdlaczRaportyGrup(nullptr);
-    UslugiPulpitu::PokazListeCzujnikow = [](QString&, int&, bool, int) { return -1; };
+    UslugiPulpitu::PokazListeCzujnikow.przywroc();
     for (auto* f : {&UslugiList::PokazPosteprejestracji, &UslugiList::PolaczenieCzujnikaZCentralka,
                     &UslugiList::PokazListesygnalow})
-        *f = [](int) {};
-    UslugiList::AktualizujDaneCzujnika = [](int, const QString&, int) {};
+        f->przywroc();
+    UslugiList::AktualizujDaneCzujnika.przywroc();
     OknaInnychCzesci::PrzywrocDomyslne();
-    UslugiOkna::OdswiezListeCzujnikow = [] {};
-    UslugiOkna::OdswiezListeAlarmow = [] {};
-    UslugiList::WylaczPrzepytywanie = [] {};
-    UslugiList::WlaczPrzepytywanie = [] {};
+    UslugiOkna::OdswiezListeCzujnikow.przywroc();
+    UslugiOkna::OdswiezListeAlarmow.przywroc();
+    UslugiList::WylaczPrzepytywanie.przywroc();
+    UslugiList::WlaczPrzepytywanie.przywroc();
+    UslugiArchiwum::PokazRejestracje.przywroc();
+    UslugiArchiwum::PokazListeAlarmow.przywroc();
 }

@@ -45,47 +45,29 @@ QString SciezkaRaportow() {
     return Wspolne::SciezkaRaportow;
 }
 
-std::function<void(int, int, int, const QDateTime&, const QDateTime&, bool)> PokazOknoWykresu;
-std::function<void(int, const QDateTime&, const QDateTime&)> DrukujRaportCzujnika;
-std::function<void(const QDateTime&, const QDateTime&, bool)> PokazWyborWydruku;
-std::function<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe;
-std::function<void(int, int, int)> PokazKonfiguracjeCzujnika;
-std::function<bool(int, const QString&)> EdytujGrupe;
-std::function<void(int)> PokazPosteprejestracji;
-std::function<void(int)> PolaczenieCzujnikaZCentralka;
-std::function<void(int)> PokazListesygnalow;
-std::function<void(int, const QString&, int)> AktualizujDaneCzujnika;
-std::function<void()> WylaczPrzepytywanie;
-std::function<void()> WlaczPrzepytywanie;
-std::function<void(const QString&)> PokazPomoc;
-std::function<int(int, int, int, int)> UsunCzujnikZCentraliRadioNew;
-std::function<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny;
-std::function<void(int)> PokazPlanowanieWylaczen;
+Haczyk<void(int, int, int, const QDateTime&, const QDateTime&, bool)> PokazOknoWykresu{"UslugiList",
+                                                                                       "PokazOknoWykresu"};
+Haczyk<void(int, const QDateTime&, const QDateTime&)> DrukujRaportCzujnika{"UslugiList", "DrukujRaportCzujnika"};
+Haczyk<void(const QDateTime&, const QDateTime&, bool)> PokazWyborWydruku{"UslugiList", "PokazWyborWydruku"};
+Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
+    "UslugiList", "PokazObszaryAlarmowe"};
+Haczyk<void(int, int, int)> PokazKonfiguracjeCzujnika{"UslugiList", "PokazKonfiguracjeCzujnika"};
+Haczyk<bool(int, const QString&)> EdytujGrupe{"UslugiList", "EdytujGrupe"};
+Haczyk<void(int)> PokazPosteprejestracji{"UslugiList", "PokazPosteprejestracji"};
+Haczyk<void(int)> PolaczenieCzujnikaZCentralka{"UslugiList", "PolaczenieCzujnikaZCentralka"};
+Haczyk<void(int)> PokazListesygnalow{"UslugiList", "PokazListesygnalow"};
+Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiList", "AktualizujDaneCzujnika"};
+Haczyk<void()> WylaczPrzepytywanie{"UslugiList", "WylaczPrzepytywanie"};
+Haczyk<void()> WlaczPrzepytywanie{"UslugiList", "WlaczPrzepytywanie"};
+Haczyk<void(const QString&)> PokazPomoc{"UslugiList", "PokazPomoc"};
+Haczyk<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny{
+    "UslugiList", "PokazWykresWspolny"};
+Haczyk<void(int)> PokazPlanowanieWylaczen{"UslugiList", "PokazPlanowanieWylaczen"};
 
 bool SaProcesy() { return FMain ? FMain->ustawienia.SaProcesy : zastepczy().SaProcesy; }
 
 void PrzywrocDomyslne() {
     zastepczy() = StanZastepczy();
-    PokazOknoWykresu = [](int, int, int, const QDateTime&, const QDateTime&, bool) {};
-    DrukujRaportCzujnika = [](int, const QDateTime&, const QDateTime&) {};
-    PokazWyborWydruku = [](const QDateTime&, const QDateTime&, bool) {};
-    PokazObszaryAlarmowe = [](const QStringList&, int, bool, const QDateTime&, const QDateTime&) {};
-    PokazKonfiguracjeCzujnika = [](int, int, int) {};
-    EdytujGrupe = [](int, const QString&) { return false; };
-    PokazPosteprejestracji = [](int) {};
-    PolaczenieCzujnikaZCentralka = [](int) {};
-    PokazListesygnalow = [](int) {};
-    AktualizujDaneCzujnika = [](int, const QString&, int) {};
-    WylaczPrzepytywanie = [] {};
-    WlaczPrzepytywanie = [] {};
-    PokazPomoc = [](const QString&) {};
-    UsunCzujnikZCentraliRadioNew = [](int, int, int, int) { return 1; };
-    PokazWykresWspolny = [](const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&) {};
-    PokazPlanowanieWylaczen = [](int) {};
+    Haczyki::przywroc(QStringLiteral("UslugiList"));
 }
-
-namespace {
-// The defaults are in place before any list opens.
-const bool domyslne = (PrzywrocDomyslne(), true);
-}  // namespace
 }  // namespace UslugiList

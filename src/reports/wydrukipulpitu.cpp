@@ -12,6 +12,7 @@
 #include "uslugilist.h"
 #include "wydrukgrupy.h"
 #include "wyborwydruku.h"
+#include "wykresglowny.h"
 #include "zegar.h"
 
 #include <QAction>
@@ -67,14 +68,18 @@ void DrukujRaportZPulpitu(const QVector<int>& czujniki) {
     zadanieCzujnikow(Zadanie::Wydruk, czujniki, od, do_);
 }
 
-void DrukujTabeleZWybranych(const QVector<int>& czujniki) {
-    const QDateTime teraz = Zegar::teraz();
-    zadanieCzujnikow(Zadanie::Wydruk, czujniki, teraz.addDays(-1), teraz);
+void DrukujTabeleZWybranych(const QVector<int>& czujniki, const QDateTime& od, const QDateTime& do_) {
+    zadanieCzujnikow(Zadanie::Wydruk, czujniki, od, do_);
 }
 
-void EksportuXMLzWybranych(const QVector<int>& czujniki) {
-    const QDateTime teraz = Zegar::teraz();
-    zadanieCzujnikow(Zadanie::Xml, czujniki, teraz.addDays(-1), teraz);
+void EksportuXMLzWybranych(const QVector<int>& czujniki, const QDateTime& od, const QDateTime& do_) {
+    zadanieCzujnikow(Zadanie::Xml, czujniki, od, do_);
+}
+
+std::pair<QDateTime, QDateTime> ZakresWykresuPulpitu(const TFMain& okno) {
+    QDateTime do_ = Zegar::teraz(), od = do_.addDays(-1);
+    if (okno.wykres) okno.wykres->PodajZakresDatWykresu(od, do_);
+    return {od, do_};
 }
 
 void DrukujRaportCzujnika(int nr, const QDateTime& d1, const QDateTime& d2) { zadanieCzujnikow(Zadanie::Wydruk, {nr}, d1, d2); }
@@ -98,8 +103,14 @@ void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
     OknaInnychCzesci::PokazGrupyCzujnikow = [](bool tylkoPrzegladanie) { return PokazGrupyCzujnikow(tylkoPrzegladanie); };
     OknaInnychCzesci::DrukujRaportZPulpitu = [](TFMain& o) { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(o)); };
     OknaInnychCzesci::WykresWspolnyZPulpitu = [](TFMain& o) { WykresWspolnyZPulpitu(o); };
-    OknaInnychCzesci::WydrukTabeli = [](TFMain& o) { DrukujTabeleZWybranych(WybraneCzujniki(o)); };
-    OknaInnychCzesci::EksportXML = [](TFMain& o) { EksportuXMLzWybranych(WybraneCzujniki(o)); };
+    OknaInnychCzesci::WydrukTabeli = [](TFMain& o) {
+        const auto [od, do_] = ZakresWykresuPulpitu(o);
+        DrukujTabeleZWybranych(WybraneCzujniki(o), od, do_);
+    };
+    OknaInnychCzesci::EksportXML = [](TFMain& o) {
+        const auto [od, do_] = ZakresWykresuPulpitu(o);
+        EksportuXMLzWybranych(WybraneCzujniki(o), od, do_);
+    };
     OknaInnychCzesci::WybierzProces = [](const QList<int>& czujniki, QDateTime& od, QDateTime& do_) {
         return WybierzProces(QVector<int>(czujniki.begin(), czujniki.end()), od, do_);
     };
@@ -115,7 +126,7 @@ void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
 }
 
 void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
-    UslugiList::DrukujRaportCzujnika = [](int, const QDateTime&, const QDateTime&) {};
-    UslugiList::PokazWyborWydruku = [](const QDateTime&, const QDateTime&, bool) {};
+    UslugiList::DrukujRaportCzujnika.przywroc();
+    UslugiList::PokazWyborWydruku.przywroc();
     if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QVector>
+#include <utility>
 
 class TFMain;
 class PrzepytywanieOkna;
@@ -17,9 +18,11 @@ QVector<int> WybraneCzujniki(const TFMain& okno);
 
 // "Drukuj raport z pulpitu": proposes the last period, else the past day.
 void DrukujRaportZPulpitu(const QVector<int>& czujniki);
-// "Wydruk tabeli" and "Eksport XML" of the selected tiles: propose the past day.
-void DrukujTabeleZWybranych(const QVector<int>& czujniki);
-void EksportuXMLzWybranych(const QVector<int>& czujniki);
+// "Wydruk tabeli" and "Eksport XML" of the selected tiles, proposing the given period.
+void DrukujTabeleZWybranych(const QVector<int>& czujniki, const QDateTime& od, const QDateTime& do_);
+void EksportuXMLzWybranych(const QVector<int>& czujniki, const QDateTime& od, const QDateTime& do_);
+// Their period: the main chart's active range, or the past day when no range button is active.
+std::pair<QDateTime, QDateTime> ZakresWykresuPulpitu(const TFMain& okno);
 // The readings printout of one sensor over the caller's period.
 void DrukujRaportCzujnika(int nr, const QDateTime& d1, const QDateTime& d2);
 // "Wykres wspólny z pulpitu": the first 36 tiles of the active page over a chosen period.

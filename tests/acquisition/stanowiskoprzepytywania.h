@@ -53,6 +53,9 @@ public:
         stany.push_back({d, {a1, a2, p1, p2, a3, a4}});
         if (poPrzekazaniu) poPrzekazaniu(int(lista.size()));
     }
+    void OdswiezPostepRejestracji(int nr, int aktualna, int ostatnia) override {
+        if (poPostepie) poPostepie(nr, aktualna, ostatnia);
+    }
     std::vector<Przekazanie> lista;
     std::vector<TCzasyAlarmow> czasy;
     // The whole reading and the states (alarm 1, 2, pre-alarm 1, 2, second threshold 1, 2) of each
@@ -63,6 +66,8 @@ public:
     };
     std::vector<Stan> stany;
     std::function<void(int)> poPrzekazaniu;  // called with the number of hand-overs so far
+    // A networked recorder's download progress: sensor, current record, next record.
+    std::function<void(int, int, int)> poPostepie;
 };
 
 inline QCoreApplication& Aplikacja() {

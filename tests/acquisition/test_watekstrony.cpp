@@ -4,6 +4,7 @@
 // wrap at the top of each family's memory, and a failed store read again and stored once.
 
 #include "stanowiskoprzepytywania.h"
+#include "rekordytestowe.h"
 
 #include "flagiodczytu.h"
 #include "kluczstron.h"
@@ -18,30 +19,6 @@
 namespace {
 
 constexpr int AdresZQ = 3, AdresKlempos = 4, AdresRadio1 = 2, AdresRadio2 = 5;
-
-// A page as the controller keeps it (the bytes after the answer's header; the first two are not the
-// page's): time of the first set, interval, then 64 four-byte channel entries.
-QByteArray Strona(int przesuniecie, const QDateTime& od, int interwal, const std::vector<std::pair<int, int>>& wpisy) {
-    QByteArray d(266, '\0');
-    const auto b = [&](int i, int v) { d[przesuniecie + i] = char(uint8_t(v)); };
-    b(0, od.date().year() - 2000);
-    b(1, od.date().month());
-    b(2, od.date().day());
-    b(3, od.time().hour());
-    b(4, od.time().minute());
-    b(5, interwal & 0xFF);
-    b(6, interwal >> 8);
-    int o = 8;
-    for (const auto& [kanal, dziesiate] : wpisy) {
-        b(o, kanal);
-        b(o + 1, uint16_t(dziesiate) >> 8);
-        b(o + 2, uint16_t(dziesiate) & 0xFF);
-        b(o + 3, 0);
-        o += 4;
-    }
-    b(o, 63);  // end of the page's entries
-    return d;
-}
 
 class WatekStrony : public StanowiskoPrzepytywania {
 protected:
@@ -111,8 +88,8 @@ TEST_F(WatekStrony, ZQPagesStoredFromTheSecondCycleAndCountersMovedForTheWholeCo
     zq->zmien(AdresZQ, [](devsim::StanZQ& s) {
         s.strona = 6;
         s.probka = 1;
-        s.strony[5] = Strona(2, rano, 10, {{1, 40}, {2, 50}, {1, 41}, {2, 51}});
-        s.strony[6] = Strona(2, rano.addSecs(3600), 10, {{1, 60}, {2, 70}});
+        s.strony[5] = StronaRejestratora(2, rano, 10, {{1, 40}, {2, 50}, {1, 41}, {2, 51}});
+        s.strony[6] = StronaRejestratora(2, rano.addSecs(3600), 10, {{1, 60}, {2, 70}});
     });
     ASSERT_TRUE(przebieg(true, 1, 0, 120000));  // the first cycle after start-up downloads nothing
     EXPECT_TRUE(odczyty(1).isEmpty());
@@ -142,8 +119,8 @@ TEST_F(WatekStrony, CountersWrapAtTheTopOfEachFamilysMemory) {
         centralka(nrCentralki, p.typCentralki, p.adres);
         czujnik(nrCentralki, p.typCzujnika, 0, nrCentralki, 1);
         licznik(p.ostatnia, p.ostatnia);
-        const QByteArray pelna = Strona(p.przesuniecie, rano, 5, {{1, 10}});
-        const QByteArray biezaca = Strona(p.przesuniecie, rano.addSecs(600), 5, {{1, 20}});
+        const QByteArray pelna = StronaRejestratora(p.przesuniecie, rano, 5, {{1, 10}});
+        const QByteArray biezaca = StronaRejestratora(p.przesuniecie, rano.addSecs(600), 5, {{1, 20}});
         const auto ustaw = [&](auto& s) {
             s.strona = uint16_t(p.poZawinieciu);
             s.strony[p.ostatnia] = pelna;
@@ -166,8 +143,8 @@ TEST_F(WatekStrony, FailedStoreLeavesTheCounterAndTheNextCycleStoresThePageOnce)
     licznik(5, 5);
     zq->zmien(AdresZQ, [](devsim::StanZQ& s) {
         s.strona = 6;
-        s.strony[5] = Strona(2, rano, 10, {{1, 40}, {1, 41}});
-        s.strony[6] = Strona(2, rano.addSecs(3600), 10, {{1, 60}});
+        s.strony[5] = StronaRejestratora(2, rano, 10, {{1, 40}, {1, 41}});
+        s.strony[6] = StronaRejestratora(2, rano.addSecs(3600), 10, {{1, 60}});
     });
     sql(QStringLiteral("create exception BLOKADA_ZATWIERDZENIA 'blokada'"));
     sql(QStringLiteral("create table BLOKADA (X integer)"));

@@ -6,6 +6,7 @@
 
 #include "czasodpowiedzi.h"
 #include "przestrzensieci.h"
+#include "rekordytestowe.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "flagiodczytu.h"
@@ -27,22 +28,7 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;  // the serial number the wired samples carry
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-// A wired sample record: time, channel index minus 1, the sensor's serial number, no humidity,
-// temperature in tenths (words low byte first).
-QByteArray Probka(const QDateTime& c, int indeks, int temp) {
-    QByteArray r(64, '\0');
-    const int b[] = {1, c.time().second(), c.time().minute(), c.time().hour(), c.date().day(), c.date().month(),
-                     c.date().year() - 2000};
-    for (int i = 0; i < 7; ++i) r[i] = char(uint8_t(b[i]));
-    r[13] = char(indeks - 1);
-    r[14] = char(NumerCzujnika & 0xFF);
-    r[15] = char(NumerCzujnika >> 8);
-    r[16] = char(uint8_t(-3000 & 0xFF));
-    r[17] = char(uint8_t((-3000 >> 8) & 0xFF));
-    r[18] = char(temp & 0xFF);
-    r[19] = char((temp >> 8) & 0xFF);
-    return r;
-}
+QByteArray Probka(const QDateTime& c, int indeks, int temp) { return ProbkaSieciowa(c, indeks, NumerCzujnika, temp); }
 
 // A door change of a wired input (kind 26 opened, 27 closed).
 QByteArray Drzwi(const QDateTime& c, int indeks, bool otwarte) {
@@ -62,9 +48,7 @@ protected:
         UstawieniaStron().przerwaWymianyMs = 0;
         PrzerwaProbkiStron() = 0;
         AutomatycznyOdczytRejestracji = true;
-        UstawieniaStron().postepRejestracji = [this](int, int aktualna, int ostatnia) {
-            postep.emplace_back(aktualna, ostatnia);
-        };
+        odbior.poPostepie = [this](int, int aktualna, int ostatnia) { postep.emplace_back(aktualna, ostatnia); };
         QDir(sciezka(".")).mkpath("data");
         siec = std::make_unique<devsim::SymulatorUDP>();
         pamiec = std::make_shared<devsim::PamiecSektorow>();
@@ -83,7 +67,6 @@ protected:
         if (!przestrzen::powod().empty()) return;
         siec.reset();
         UstawInterfejsUDP(QString());
-        UstawieniaStron().postepRejestracji = nullptr;
         UstawieniaStron().przerwaWymianyMs = 100;
         PrzerwaProbkiStron() = 10;
         StanowiskoPrzepytywania::TearDown();

@@ -1,14 +1,17 @@
 // Shared routines: unit texts, names, hexadecimal texts, Polish letters, CRC-32 and the framed image
 // file, password scrambling, text logs.
 
+#include "czekanie.h"
 #include "kodowanie.h"
 #include "plikini.h"
+#include "programypomocnicze.h"
 #include "tymczasowyfolder.h"
 #include "wspolne.h"
 #include "zegar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -278,17 +281,22 @@ TEST(Adres, IPv4Komputera) {
     EXPECT_EQ(a.count('.'), 3);
 }
 
-TEST(UruchomProgram, BrakujacyProgramIZnalezionyBezWielkosciLiter) {
+TEST(ProgramyPomocnicze, BrakujacyProgramIZnalezionyBezWielkosciLiterZArgumentamiWCalosci) {
     TymczasowyFolder folder;
-    EXPECT_EQ(UruchomProgram("EMAIL_SENDER\\sendrix.exe"), 2);
+    EXPECT_FALSE(ProgramyPomocnicze::Uruchom("EMAIL_SENDER\\sendrix.exe"));
+    EXPECT_EQ(ProgramyPomocnicze::NazwaPliku("EMAIL_SENDER\\Sendrix.exe"), "EMAIL_SENDER/sendrix");
     QDir().mkdir(folder.plik("EMAIL_SENDER"));
     QFile f(folder.plik("EMAIL_SENDER/sendrix"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\ntouch \"$1\"\n");
+    f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$1\"\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // An argument far longer than any command line the system once cut, with blanks and quotes.
     const QString znacznik = folder.plik("uruchomiony");
-    EXPECT_EQ(UruchomProgram("email_sender\\SENDRIX.EXE " + znacznik), 33);
-    for (int i = 0; i < 200 && !QFile::exists(znacznik); ++i) QThread::msleep(10);
-    EXPECT_TRUE(QFile::exists(znacznik));
+    const QString dlugi = QString(300, 'x') + " \"a b\"";
+    EXPECT_TRUE(ProgramyPomocnicze::Uruchom("email_sender\\SENDRIX.EXE", {znacznik, dlugi}));
+    ASSERT_TRUE(czekajAz([&] { return QFileInfo(znacznik).size() > 0; }, 30000));
+    QFile wynik(znacznik);
+    ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(wynik.readAll()), znacznik + "|" + dlugi + "|");
 }

@@ -6,6 +6,7 @@
 // in the steps before and nothing else, the window stays open and the message names the step.
 
 #include "stanowiskoczujnika.h"
+#include "uslugiserwisu.h"
 
 #include "modelklempos.h"
 #include "modelkrd.h"
@@ -848,3 +849,20 @@ TEST_F(PortCzujnika, NierozroznialneAdapteryNieSaOferowane) {
 }
 
 }  // namespace
+
+// A network-client workstation talks to no device: the dialog's device buttons give the service
+// windows' refusal instead of doing nothing.
+class KlientSieciowyCzujnika : public StanowiskoCzujnika {};
+
+TEST_F(KlientSieciowyCzujnika, PrzyciskiUrzadzeniaOdmawiajaJakOknaSerwisowe) {
+    centralka(2, 1, 1);
+    for (const auto& [nr, typ] : {std::pair{16, 16}, std::pair{17, 17}, std::pair{9, 9}}) {
+        czujnik(nr, typ, 2, nr);
+        TFkonfigCzujnik& o = otworz(nr, 2);
+        for (QPushButton* b : {o.ButtonJednostka, o.ButtonKonfigLicznik, o.ButtonStanLicznika}) {
+            komunikaty_.clear();
+            b->click();
+            EXPECT_EQ(komunikaty_, QStringList{UslugiSerwisu::TekstTrybuKlienta()}) << b->text().toStdString();
+        }
+    }
+}

@@ -216,8 +216,31 @@ TEST_F(OknoGlowne, DomyslnyUzytkownikDostajePrawa) {
     EXPECT_EQ(Wspolne::PrawaUzytkownika, 1);
 }
 
+TEST_F(OknoGlowne, BezProgramuNaprawyOptymalizacjaGoNazywaIProgramZostaje) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    LicznikZamkniec koniec(o);
+    doTrzeciegoEtapu(o);
+    informacje_.clear();
+    o.akcja("Optymalizacja bazy danych")->trigger();
+    EXPECT_EQ(koniec.count(), 0);
+    ASSERT_EQ(informacje_.size(), 1);
+    EXPECT_TRUE(informacje_[0].startsWith("Brak programu mendwell")) << informacje_[0].toStdString();
+    EXPECT_FALSE(QFile::exists(plik("naprawa.ini")) && PlikIni(plik("naprawa.ini")).czytajInt("Opcje", "backParam", 0));
+}
+
+TEST_F(OknoGlowne, BrakujacyProgramAdministracjiNazwanyWKomunikacie) {
+    TFMain& o = okno();
+    o.akcja("Administrator praw")->trigger();
+    ASSERT_EQ(informacje_.size(), 1);
+    EXPECT_EQ(informacje_[0], "Brak programu wardhall w folderze programu " + folder_.path());
+}
+
 TEST_F(OknoGlowne, ZamkniecieDoOptymalizacjiZostawiaZnacznikIKopiiNieRobi) {
     zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    // The repair program, which the close starts.
+    zapisz(plik("mendwell"), "#!/bin/sh\nexit 0\n");
+    QFile(plik("mendwell")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TFMain& o = okno();
     LicznikZamkniec koniec(o);
     doTrzeciegoEtapu(o);
@@ -279,7 +302,7 @@ TEST_P(TypyUzytkownikow, WlaczaIUkrywaPolecenia) {
         {"Grupy czujników", true},
         {"Dodaj czujniki", pelny && bezposredni},
         {"Dodaj rejestrator", pelny && bezposredni},
-        {"Parametry transmisji", bezposredni},
+        {"Import rejestracji z plików stron", bezposredni},
         {"Wykonaj odczyt", bezposredni},
         {"Powiadamianie o alarmach przez E-mail", bezposredni},
         {"Konfiguracja GSM", bezposredni},

@@ -328,7 +328,7 @@ TEST_F(OdCzujnikaDoKafla, StanyZapisaneWBaziePrzezKlientaSieciowego) {
             QStringLiteral("OSTATNIA_T = -21.5, DATA_OST_ODCZ = '2026-03-02 11:59:40', ALARM1 = 2, BLEDNY_ZAPIS = 0, "
                            "CZAS_ZMIANY_ALARMU = '2026-03-02 11:40:00', CZAS_TRWANIA_ALARMU = 5"));
     int odswiezeniaListy = 0;
-    UslugiPulpitu::OdswiezListeCzujnikow = [&] { ++odswiezeniaListy; };
+    UslugiOkna::OdswiezListeCzujnikow = [&] { ++odswiezeniaListy; };
     TFMain& w = okno();
     przepytywanie = std::make_unique<PrzepytywanieOkna>(w, *DMbazy, *dmbazy2);
     doTrzeciegoEtapu(w);

@@ -108,7 +108,7 @@ protected:
             zapisz(QStringLiteral("KreatorCzujnikow"));
             return false;
         };
-        UslugiOkna::PokazKreatorInstalacji = [this](int& koniec) {
+        O::PokazKreatorInstalacji = [this](int& koniec) {
             EXPECT_TRUE(okno_->PanelPrzyciski->isHidden());
             koniec = 0;
             zapisz(QStringLiteral("KreatorInstalacji"));
@@ -132,9 +132,7 @@ protected:
             zapisz(QStringLiteral("PlanowaneWylaczenie(%1,%2,%3,%4)").arg(nazwa, t(od), t(d), opis));
             return false;
         };
-        O::PokazOknoPostepu = [this](int nr, int w, int typ) {
-            zapisz(QStringLiteral("OknoPostepu(%1,%2,%3)").arg(nr).arg(w).arg(typ));
-        };
+        O::PokazPosteprejestracji = [this](int nr) { zapisz(QStringLiteral("Posteprejestracji(%1)").arg(nr)); };
     }
 
     // The window with one tile of each kind the tile commands need, for a user of the given type.
@@ -211,7 +209,7 @@ const Polecenie Tabela[] = {
     {"Wykaz rejestracji", 1, "Rejestracje", "Rejestracje(1,0,0,03-09 12:00,03-10 12:00) A"},
     {"Wykaz alarmów", 1, "Alarmy", "ListaAlarmow(1,0,0,03-09 12:00,03-10 12:00) A"},
     {"Wykres", 1, "Wykres", "OknoWykresu(1,1,0,0,03-09 12:00,03-10 12:00) A"},
-    {"Postęp rejestracji", 18, nullptr, "OknoPostepu(18,7,18)"},
+    {"Postęp rejestracji", 18, nullptr, "Posteprejestracji(18)"},
     {"Wykaz obszarów alarmowych", 1, "Rejestracje", "ObszaryAlarmowe(1,0,0,03-09 12:00,03-10 12:00) A"},
     {"Planowane wyłączenie alarmów", 1, nullptr, "PlanowaneWylaczenie(1,03-10 12:00,03-10 13:00,)"},
     {"Pokaż szczegóły", 15, nullptr, "UstawieniaRNQ(33,5,2,1,4)"},
@@ -476,14 +474,9 @@ TEST_F(Polecenia, PrzyciskRozmiaruChodziDuzeSrednieMaleSrednieDuze) {
     EXPECT_EQ(kroki, (QList<int>{4, 5, 4, 3}));
 }
 
-TEST_F(Polecenia, NazwaCzujnikaNaKafluIPostepTylkoDlaTypowZPamiecia) {
+TEST_F(Polecenia, NazwaCzujnikaNaKaflu) {
     TFMain& o = stanowisko();
     jakoUzytkownik(o, 1, 1);
     o.AktualizujDaneCzujnika(15, QStringLiteral("Pompy 2"), 15);
     EXPECT_EQ(kafel(o, 15)->NazwaCzujnika(), QStringLiteral("Pompy 2"));
-    czujnik(8, QStringLiteral("Zwykły"), 8);
-    czujnik(28, QStringLiteral("Sieciowy"), 28, QStringLiteral("NR_W_CENTRALCE=3, NR_CENTRALKI=4"));
-    o.PokazPosteprejestracji(8);
-    o.PokazPosteprejestracji(28);
-    EXPECT_EQ(wywolania, QStringList{"OknoPostepu(28,3,28)"});
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 using devsim::ModelKRD;
@@ -104,6 +105,17 @@ protected:
         return wiersze(QStringLiteral("select count(*) from %1 where NR_CZUJNIKA = %2").arg(tabela).arg(nr))[0].toInt();
     }
     QString baza_() const { return polaczenie(QStringLiteral("DATAnew.gdb")); }
+    // Controller 2: a QVSA holding 60 records (three pages), its two sensors stored.
+    void qvsaZ60Rekordami() {
+        rej->dodaj(QVSA, RodzajRejestratora::QVSA);
+        rej->zmien(QVSA, [](Rejestrator& r) {
+            for (int i = 0; i < 60; ++i)
+                r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, i, int16_t(i), 10, 50, 10));
+        });
+        centralka(2, 3, QVSA);
+        czujnik(3, 9, 0, 2, 1);
+        czujnik(4, 9, 0, 2, 2);
+    }
 
     std::shared_ptr<ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
@@ -133,14 +145,7 @@ TEST_F(OknoOdczytu, KablowaPobranaZapisanaPotwierdzonaIOknoZamkniete) {
 }
 
 TEST_F(OknoOdczytu, StopKonczyPoBiezacejStronieBezPotwierdzenia) {
-    rej->dodaj(QVSA, RodzajRejestratora::QVSA);
-    rej->zmien(QVSA, [](Rejestrator& r) {
-        for (int i = 0; i < 60; ++i)
-            r.rekordy.push_back(ModelRejestratory::RekordQVSA(2024, 6, 9, 10, i, int16_t(i), 10, 50, 10));
-    });
-    centralka(2, 3, QVSA);
-    czujnik(3, 9, 0, 2, 1);
-    czujnik(4, 9, 0, 2, 2);
+    qvsaZ60Rekordami();
     // Each page answer takes a while, so "Stop" comes while the first one is read.
     sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray("\x15\x44\x01", 3)), [this](const QByteArray& z) {
                          devsim::Odpowiedz o = *rej->odpowiedz(z);
@@ -337,4 +342,22 @@ TEST_F(OknoOdczytu, TrybPlikuNicNieCzyta) {
     EXPECT_FALSE(okno.isVisible());
 }
 
+}  // namespace
+
+namespace {
+// The record bar follows the committed pages, not a jump from nothing to everything; a QVSA
+// controller shows no sensor counter.
+TEST_F(OknoOdczytu, PasekRekordowRosnieZKazdaZatwierdzonaStrona) {
+    qvsaZ60Rekordami();
+    TFOdczytQVDL okno({2}, true, false, baza_());
+    okno.UstawTyp(3);
+    QList<int> wartosci;
+    QObject::connect(okno.Gauge2, &QProgressBar::valueChanged, [&](int v) { wartosci << v; });
+    ASSERT_TRUE(CzekajNaOkno(okno, true));
+    EXPECT_TRUE(okno.Gauge1->isHidden());
+    EXPECT_TRUE(okno.LabelCzujniki->isHidden());
+    EXPECT_EQ(okno.Label4->text(), QStringLiteral("60/60"));
+    // Pages of 24 records: 24, 48 and 60 of 60.
+    EXPECT_EQ(wartosci, (QList<int>{40, 80, 100})) << "values the bar took after its start at 0";
+}
 }  // namespace

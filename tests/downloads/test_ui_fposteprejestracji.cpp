@@ -6,6 +6,7 @@
 #include "dmwatek.h"
 #include "fposteprejestracji.h"
 #include "kluczstron.h"
+#include "komunikaty.h"
 #include "zapisystron.h"
 #include "zegar.h"
 
@@ -103,6 +104,35 @@ TEST_F(OknoPostepu, RadioSensorShowsTheEndOfItsFlash) {
     okno.UzupelnijDane();
     EXPECT_EQ(okno.Label2->text(), Tekst(t0.addSecs(5400)));
     EXPECT_EQ(okno.Label4->text(), QStringLiteral("Brak danych"));
+}
+
+TEST_F(OknoPostepu, TheOpenerOffersTheWindowForTypesWithPagesKeyedByTheirOwner) {
+    baza.wykonajBezposrednio(
+        "insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
+        "PODLDOCENTRLI, AKTYWNY) values (8, 4, 2, 8, 1, 1)");
+    baza.wykonajBezposrednio(
+        "insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, TYP_CZUJNIKA, "
+        "PODLDOCENTRLI, AKTYWNY) values (28, 4, 3, 28, 1, 1)");
+    struct Okno {
+        QString tytul;
+        int nr, klucz, typ;
+    };
+    QList<Okno> otwarte;
+    UstawHakDialogow([&](QDialog& d) {
+        if (auto* o = qobject_cast<TFPostepRejestracje*>(&d))
+            otwarte.push_back({o->windowTitle(), o->nr_czujnika, o->nrWCentr, o->typ});
+        return int(QDialog::Rejected);
+    });
+    for (int nr : {8, 28, 1, 99}) PokazPosteprejestracji(baza, nr);
+    UstawHakDialogow(nullptr);
+    ASSERT_EQ(otwarte.size(), 2);  // not for a sensor without pages, nor for a missing row
+    EXPECT_EQ(otwarte[0].tytul, QStringLiteral("Postęp ściągania rejestracji Czujnik 3"));
+    EXPECT_EQ(otwarte[0].klucz, KluczStronCzujnika(4, 3));
+    EXPECT_EQ(otwarte[0].nr, 28);
+    // A ZQ sensor's pages are its controller's.
+    EXPECT_EQ(otwarte[1].tytul, QStringLiteral("Postęp ściągania rejestracji Czujnik 3"));
+    EXPECT_EQ(otwarte[1].klucz, 3);
+    EXPECT_EQ(otwarte[1].typ, 12);
 }
 
 }  // namespace

@@ -471,8 +471,8 @@ TEST_F(Grupy, NoSensorsAskNothingAndACancelKeepsTheLastPeriod) {
     czujnikiZOdczytem(1);
     UslugiList::ustawOstatniZakres(t("2026-03-05T08:00:00"), t("2026-03-05T10:00:00"));
     odpowiedzWydruku("2026-03-01T00:00:00", "2026-03-02T00:00:00", false);
-    DrukujTabeleZWybranych({});
-    EksportuXMLzWybranych({});
+    DrukujTabeleZWybranych({}, Zegar::teraz().addDays(-1), Zegar::teraz());
+    EksportuXMLzWybranych({}, Zegar::teraz().addDays(-1), Zegar::teraz());
     EXPECT_EQ(pytaniaWydruku_, 0);
     DrukujRaportZPulpitu({1});
     EXPECT_EQ(pytaniaWydruku_, 1);

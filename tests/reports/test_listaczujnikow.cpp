@@ -6,7 +6,9 @@
 #include "komunikacja.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
+#include "formatwyswietlania.h"
 #include "modelomnibloc.h"
+#include "modelradio.h"
 #include "plikini.h"
 #include "stanowiskolist.h"
 #include "symulator.h"
@@ -78,6 +80,23 @@ TEST_F(ListaCzujnikow, KlempoCaptionAndRadioSignalInTheDetails) {
     EXPECT_EQ(okno.lZasieg->text(), "14%");
     EXPECT_EQ(okno.lBateria->text(), "0%");
     EXPECT_TRUE(okno.lAlarmH->isHidden());  // type 6 has no humidity
+}
+
+TEST_F(ListaCzujnikow, TheAdvancedPageShowsThePageCountersAndTheirTime) {
+    sql("update czujniki set aktualna_strona = 17, nr_strony = -12, data_rej_w_centr = '2026-03-01 10:15:00' "
+        "where nr_czujnika = 12");
+    FormatWyswietlania::ustawJezyk(QLocale(QLocale::Polish, QLocale::Poland));
+    TFListaCzujnikow okno;
+    otworz(okno);
+    QStringList strony;
+    for (int i = 0; i < okno.Szczegoly->count(); ++i) strony << okno.Szczegoly->tabText(i);
+    EXPECT_EQ(strony, (QStringList{"Informacje podstawowe", "Zaawansowane", "Alarmy"}));
+    okno.ustawBiezacyWiersz(1);
+    EXPECT_EQ(okno.lAktualnaStrona->text(), "17");
+    EXPECT_EQ(okno.lNrStrony->text(), "-12");
+    EXPECT_EQ(okno.lDataOdczytu->text(), FormatWyswietlania::dataCzas(QDateTime(QDate(2026, 3, 1), QTime(10, 15))));
+    EXPECT_TRUE(okno.lDataOdczytu->text().contains("10:15:00"));
+    FormatWyswietlania::ustawJezyk(QLocale::system());
 }
 
 TEST_F(ListaCzujnikow, StoredOrderIsUsedOnlyWhenItNamesKnownColumns) {
@@ -209,16 +228,43 @@ TEST_F(ListaCzujnikow, RowCommandsUseTheSelectionAndTheStoredPeriod) {
     EXPECT_EQ(od, czas("2026-03-01T00:00:00"));
 }
 
-class UsuwanieCzujnika : public ListaCzujnikow {
+// The sensor list with a controller on the device simulator's line (COM1).
+class ListaZUrzadzeniem : public ListaCzujnikow {
 protected:
     void SetUp() override {
         ListaCzujnikow::SetUp();
+        // An answer ends the read as soon as it is whole.
         Ustawienia().timeoutStand = CzasOdpowiedzi();
         Ustawienia().TotalMultipler = 0;
         Ustawienia().ReadInterval = 20;
         kom_ = std::make_unique<TFkomunikacja>();
         kom_->UstawParametry();
         UstawUrzadzeniePortu(0, sim_.sciezkaPortu());
+    }
+    void TearDown() override {
+        WyczyscMapePortow();
+        Ustawienia().timeoutStand = 4000;
+        Ustawienia().TotalMultipler = 2;
+        Ustawienia().ReadInterval = 500;
+        kom_.reset();
+        ListaCzujnikow::TearDown();
+    }
+    void usun(int nr) {
+        TFListaCzujnikow okno;
+        otworz(okno);
+        okno.ustawBiezacyWiersz(wiersz(okno, nr));
+        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
+        okno.acKasujCzujnik();
+    }
+
+    devsim::Symulator sim_;
+    std::unique_ptr<TFkomunikacja> kom_;
+};
+
+class UsuwanieCzujnika : public ListaZUrzadzeniem {
+protected:
+    void SetUp() override {
+        ListaZUrzadzeniem::SetUp();
         model_ = std::make_shared<devsim::ModelOmnibloc>(5);
         sim_.ustawModel(model_);
         sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
@@ -232,14 +278,6 @@ protected:
         UslugiList::WlaczPrzepytywanie = [this] { ListaAktywnosci_ << "wlacz"; };
         sql("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (30, :c, 1, 1)", {{"c", czas("2026-03-01T00:00:00")}});
     }
-    void TearDown() override {
-        WyczyscMapePortow();
-        Ustawienia().timeoutStand = 4000;
-        Ustawienia().TotalMultipler = 2;
-        Ustawienia().ReadInterval = 500;
-        kom_.reset();
-        ListaCzujnikow::TearDown();
-    }
     void wCentralce(int nr, int centr, int slot) {
         Czujnik c;
         c.nr = nr;
@@ -251,18 +289,9 @@ protected:
         c.sort = nr;
         dodajCzujnik(c);
     }
-    void usun(int nr) {
-        TFListaCzujnikow okno;
-        otworz(okno);
-        okno.ustawBiezacyWiersz(wiersz(okno, nr));
-        ASSERT_EQ(okno.pole("NR_CZUJNIKA").toInt(), nr);
-        okno.acKasujCzujnik();
-    }
     QString slot(int nr) { return wiersze(QStringLiteral("select nr_w_centralce from czujniki where nr_czujnika = %1").arg(nr)).value(0); }
 
-    devsim::Symulator sim_;
     std::shared_ptr<devsim::ModelOmnibloc> model_;
-    std::unique_ptr<TFkomunikacja> kom_;
     QStringList ListaAktywnosci_;
 };
 
@@ -436,5 +465,61 @@ TEST_F(ListaAlarmow, TheGlobalPointerAndFlagAreClearedWithTheWindow) {
     }
     EXPECT_EQ(FListaAlarmow, nullptr);
     EXPECT_FALSE(ListaAlarmowWidoczna);
+}
+}  // namespace
+
+namespace {
+// A radio sensor of the newer family (types 18, 21, 23) is removed from its controller through the
+// retrying entry point: the controller gets the removal frame for the sensor's slot, and the row goes
+// only when the controller took it.
+class UsuwanieCzujnikaRadiowego : public ListaZUrzadzeniem {
+protected:
+    void SetUp() override {
+        ListaZUrzadzeniem::SetUp();
+        model_ = std::make_shared<devsim::ModelRadio>();
+        model_->dodaj(7);
+        sim_.ustawModel(model_);
+        sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+            "values (3, 'Radio', 1, 0, 6, 7, 1)");
+        for (const auto& [nr, typ, slot] : {std::tuple{41, 18, 5}, std::tuple{42, 21, 6}, std::tuple{43, 23, 9}}) {
+            Czujnik c;
+            c.nr = nr;
+            c.nazwa = QStringLiteral("R%1").arg(nr);
+            c.typ = typ;
+            c.centralka = 3;
+            c.wCentralce = slot;
+            c.podlaczony = 1;
+            c.sort = nr;
+            dodajCzujnik(c);
+        }
+        UslugiList::WylaczPrzepytywanie = [this] { aktywnosci_ << "wylacz"; };
+        UslugiList::WlaczPrzepytywanie = [this] { aktywnosci_ << "wlacz"; };
+    }
+    bool jest(int nr) {
+        return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty();
+    }
+
+    std::shared_ptr<devsim::ModelRadio> model_;
+    QStringList aktywnosci_;
+};
+
+TEST_F(UsuwanieCzujnikaRadiowego, KontrolerDostajeRamkeUsunieciaSlotuKazdegoTypu) {
+    for (int nr : {41, 42, 43}) {
+        komunikaty_.clear();
+        usun(nr);
+        EXPECT_EQ(komunikaty_, (QStringList{"Czy usunąć czujnik?", "Usunąć czujnik z centralki?"})) << nr;
+        EXPECT_FALSE(jest(nr)) << nr;
+    }
+    EXPECT_EQ(model_->stan(7).usuniete, (std::set<int>{5, 6, 9}));
+    EXPECT_EQ(aktywnosci_, (QStringList{"wylacz", "wlacz", "wylacz", "wlacz", "wylacz", "wlacz"}));
+}
+
+TEST_F(UsuwanieCzujnikaRadiowego, BezPotwierdzeniaKontroleraWierszZostaje) {
+    // The controller's answers are lost: without its confirmation the row stays.
+    sim_.nastepneOdpowiedzi(100, [](devsim::Odpowiedz& o) { o.cisza = true; });
+    usun(41);
+    EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką");
+    EXPECT_TRUE(jest(41));
+    EXPECT_EQ(model_->stan(7).usuniete, std::set<int>{5});  // the frame went out
 }
 }  // namespace

@@ -18,14 +18,18 @@ void PodlaczOknaPowiadomien(TFMain&) {
                                                     QString& opis) {
         return PokazPlanowaneWylaczenie(start, koniec, nazwa, opis);
     };
-    UslugiList::PokazObszaryAlarmowe = [](const QStringList& nr, int archiwum, bool arch, const QDateTime& od,
-                                          const QDateTime& do_) { PokazObszaryAlarmowe(nr, archiwum, arch, od, do_); };
+    // The alarm areas from the sensor list and from the tile menu.
+    for (auto* wpis : {&UslugiList::PokazObszaryAlarmowe, &OknaInnychCzesci::PokazObszaryAlarmowe})
+        *wpis = [](const QStringList& nr, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_) {
+            PokazObszaryAlarmowe(nr, archiwum, arch, od, do_);
+        };
     UslugiList::EdytujGrupe = [](int nr, const QString& tabela) { return OknaPowiadomien::EdytujGrupe(nr, tabela); };
     UslugiList::PokazPlanowanieWylaczen = [](int grupa) { PokazPlanowanieWylaczen(grupa); };
 }
 
 void OdlaczOknaPowiadomien() {
-    UslugiList::PokazObszaryAlarmowe = [](const QStringList&, int, bool, const QDateTime&, const QDateTime&) {};
-    UslugiList::EdytujGrupe = [](int, const QString&) { return false; };
-    UslugiList::PokazPlanowanieWylaczen = [](int) {};
+    UslugiList::PokazObszaryAlarmowe.przywroc();
+    OknaInnychCzesci::PokazObszaryAlarmowe.przywroc();
+    UslugiList::EdytujGrupe.przywroc();
+    UslugiList::PokazPlanowanieWylaczen.przywroc();
 }

@@ -24,5 +24,4 @@ void PodlaczKonfiguracjeCzujnika(TFMain& okno) {
     UslugiKonfiguracjiCzujnika::PokazGrupyAdresow = [](bool tylkoPrzegladanie) {
         OknaInnychCzesci::PokazGrupyAdresow(tylkoPrzegladanie);
     };
-    UslugiKonfiguracjiCzujnika::PokazPomoc = [](const QString& temat) { PokazPomocPowiadomien(temat); };
 }

@@ -7,8 +7,8 @@
 
 void PodlaczSzukanie(TFMain& okno) {
     TFMain* o = &okno;
-    OknaInnychCzesci::PokazWyszukiwanie = [](QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki,
-                                             int nowaKablowa) {
+    OknaInnychCzesci::PokazWyszukiwanie = [](QStringList& lista, int& typ, int tryb, int port, int gora,
+                                             int nrCentralki, int nowaKablowa) {
         return PokazWyszukiwanie(lista, typ, tryb, port, gora, nrCentralki, nowaKablowa);
     };
     UslugiWyszukiwania::WybierzPort = [](const QStringList& porty) { return WybierzPort(porty); };

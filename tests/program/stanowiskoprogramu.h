@@ -1,0 +1,69 @@
+#pragma once
+// The assembled monitoring program (zlozenie.h) in a temporary program folder with the shipped
+// databases on the embedded engine: the objects and entries exactly as the program's main builds
+// them. Boxes and modal windows are answered by hooks that record what was asked; a test that needs a
+// recorder of its own installs it after the assembly.
+
+#include "oknoglownetestowe.h"
+
+#include "czekanie.h"
+#include "fmain.h"
+#include "haczyk.h"
+#include "zlozenie.h"
+
+class StanowiskoProgramu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        sciezka_ = folder_.path();
+        // A folder of the length asked for, inside the temporary one.
+        if (dlugoscFolderu_ > 0) {
+            const int reszta = dlugoscFolderu_ - int(sciezka_.size()) - 1;
+            ASSERT_GT(reszta, 0);
+            sciezka_ += QLatin1Char('/') + QString(reszta, QLatin1Char('p'));
+            ASSERT_TRUE(QDir().mkpath(sciezka_));
+        }
+        FolderProgramu::ustaw(sciezka_);
+        Wspolne::TrybArchiwum = false;
+        Wspolne::LogStartu = false;
+        Haczyki::wyczyscDotarcia();
+        for (const auto& [nazwa, skrypt] : {std::pair{Schemat::NazwaBazyGlownej, Schemat::skryptBazyGlownej()},
+                                            std::pair{Schemat::NazwaRejestru, Schemat::skryptRejestru()}})
+            ASSERT_TRUE(WzorzecBazy::kopiuj(QLatin1String(nazwa), skrypt, false, plik(QLatin1String(nazwa))));
+        oknotest::zapisz(plik(QStringLiteral("ustawienia.ini")), "[Parametry]\r\nPrefix=embedded:\r\n");
+        UstawHakOkien([this](RodzajOkna rodzaj, const QString&, const QString& tekst) {
+            (rodzaj == RodzajOkna::Pytanie ? pytania : informacje) << tekst;
+            return odpowiedz;
+        });
+        UstawHakDialogow([this](QDialog& d) {
+            dialogi << QString::fromLatin1(d.metaObject()->className());
+            return odpowiedzDialogu ? odpowiedzDialogu(d) : int(QDialog::Rejected);
+        });
+    }
+
+    void TearDown() override {
+        program.reset();
+        UstawHakOkien(nullptr);
+        UstawHakDialogow(nullptr);
+        Wspolne::TrybArchiwum = false;
+        Zegar::systemowy();
+        FolderProgramu::ustaw(QString());
+    }
+
+    QString plik(const QString& nazwa) const { return QDir(sciezka_).filePath(nazwa); }
+
+    // The program as its main builds it.
+    Zlozenie& zloz() {
+        program = std::make_unique<Zlozenie>();
+        return *program;
+    }
+
+    QTemporaryDir folder_;
+    // The program folder's length (0: the temporary folder itself).
+    int dlugoscFolderu_ = 0;
+    QString sciezka_;
+    std::unique_ptr<Zlozenie> program;
+    QStringList informacje, pytania, dialogi;
+    int odpowiedz = OdpowiedzTak;
+    std::function<int(QDialog&)> odpowiedzDialogu;
+};

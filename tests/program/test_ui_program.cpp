@@ -1,0 +1,351 @@
+// The assembled program driven as a user drives it, offscreen, on a database with stored controllers,
+// sensors and readings: every entry of every menu, every entry of the tile menu on a tile of each
+// kind that shows it, every entry of the desktop menu and every button of the left panel. The dialog
+// hook answers each modal window; what each command reached is recorded: the class of the window it
+// opened (modal or not), the boxes it showed, or its own effect. None reaches a stand-in, and none
+// does nothing.
+
+#include "stanowiskoprogramu.h"
+
+#include "farchiwa.h"
+#include "konfigczujnik.h"
+#include "oknopodglad2.h"
+#include "polaczeniebazy.h"
+#include "sprawdzeniebazy.h"
+#include "uslugilist.h"
+#include "wykresglowny.h"
+#include "zakresdat.h"
+
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+const QDateTime Teraz(QDate(2026, 3, 10), QTime(12, 0));
+
+// Each command the user can reach and what it reached: the modal windows (class), the boxes (text), the
+// new top-level windows (class) and the window's own state, in the order of the drive.
+const char* const Oczekiwane[] = {
+    "kafel 1 Konfiguruj czujnik => TFkonfigCzujnik",
+    "kafel 1 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 1 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 1 Wykres => TFWybor | TFWykres",
+    "kafel 1 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 1 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 5 Konfiguruj czujnik => TFkonfigCzujnik",
+    "kafel 5 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 5 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 5 Wykres => TFWybor | Brak danych",
+    "kafel 5 Postęp rejestracji => TFPostepRejestracje",
+    "kafel 5 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 5 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 11 Konfiguruj czujnik => TFkonfigCzujnik",
+    "kafel 11 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 11 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 11 Wykres => TFWybor | Brak danych",
+    "kafel 11 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 11 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 11 Kasuj alarm => UWAGA! Brak komunkacji z centralką",
+    "kafel 15 Konfiguruj czujnik => TFkonfigCzujnik",
+    "kafel 15 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 15 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 15 Wykres => TFWybor | Brak danych",
+    "kafel 15 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 15 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 15 Pokaż szczegóły => TFUstawieniaRNQ",
+    "kafel 21 Konfiguruj czujnik => TFkonfigCzujnik",
+    "kafel 21 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 21 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 21 Wykres => TFWybor | Brak danych",
+    "kafel 21 Postęp rejestracji => TFPostepRejestracje",
+    "kafel 21 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 21 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 21 Raport zużycie wody => Tfwyborraplicznik",
+    "kafel 29 Zmień nazwę => Tfwybortekstu",
+    "kafel 29 Wykaz rejestracji => TFWybor | TFRejestracje",
+    "kafel 29 Wykaz alarmów => TFWybor | TFListaAlarmow",
+    "kafel 29 Wykres => TFWybor | Brak danych",
+    "kafel 29 Wykaz obszarów alarmowych => TFWybor | TFListaObszarow",
+    "kafel 29 Planowane wyłączenie alarmów => Tfplanowanewylaczenie",
+    "kafel 29 Dostawy => TFWybor | TfListaDostaw",
+    "pulpit Umieść czujnik => TFListaCzujnikow",
+    "pulpit Drukuj raport z pulpitu => TFWybor1 | QPrintPreviewDialog",
+    "pulpit Wykres wspólny z pulpitu => TFWybor | Tfwykreswspolny",
+    "przycisk UMIEŚĆ CZUJNIK => TFListaCzujnikow",
+    "przycisk LISTA CZUJNIKÓW => TFListaCzujnikow",
+    "przycisk GRUPY CZUJNIKÓW => TFCustomForm2",
+    "przycisk DODAJ CZUJNIK => TfWizardCzujnikiNEW",
+    "przycisk LISTA REJESTRATORÓW => Tflistacentralek",
+    "przycisk DODAJ REJESTRATOR => TFWizardNew",
+    "przycisk POWIADOMIENIA SMS => TfopcjaGSMcentrali",
+    "przycisk imgRozmiar => wygląd 4",
+    "przycisk Button3 => TFWybor1 | QPrintPreviewDialog",
+    "przycisk Buttonxml => TFWybor1 | QFileDialog",
+    "przycisk imgWydruk => QPrintPreviewDialog",
+    "menu Otwórz => QFileDialog",
+    "menu Zapisz => QFileDialog",
+    "menu Umieść czujnik => TFListaCzujnikow",
+    "menu Lista czujników => TFListaCzujnikow",
+    "menu Grupy czujników => TFCustomForm2",
+    "menu Dodaj czujniki => TfWizardCzujnikiNEW",
+    "menu Lista rejestratorów => Tflistacentralek",
+    "menu Dodaj rejestrator => TFWizardNew",
+    "menu Konfiguracja programu => TFKonfiguracja",
+    "menu Ustawienia wydruku => TFWydruki",
+    "menu Poziomy alarmów => Tflistpozala",
+    "menu Grupy poziomów alarmowych => Tfgrupyadr",
+    "menu Grupy godzin rejestracji => TfgrupyCzest",
+    "menu Duże czujniki => wygląd 3",
+    "menu Średnie czujniki => wygląd 4",
+    "menu Małe tła => wygląd 5",
+    "menu Przegląd logu zdarzeń => TFWybor | TFpodgladzdarzen",
+    "menu Administrator praw => Brak programu wardhall w folderze programu <folder>",
+    "menu Powiadamianie o alarmach przez E-mail => TFOpcje",
+    "menu Optymalizacja bazy danych => Brak programu mendwell w folderze programu <folder>",
+    "menu Archiwum => TFArchiwa",
+    "menu Import rejestracji z plików stron => import stron",
+    "menu Zapisz aktualną konfigurację => TFTransmisja",
+    "menu Przywróć zapisaną konfigurację => TFTransmisja",
+};
+
+class ProgramUzytkownika : public StanowiskoProgramu {
+protected:
+    void SetUp() override {
+        StanowiskoProgramu::SetUp();
+        if (HasFatalFailure()) return;
+        Zegar::ustaw(Teraz);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        {
+            PolaczenieBazy b;
+            b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+            SprawdzPoprawnoscBazy(b);
+            const auto sql = [&](const QString& t) {
+                ZapytanieBazy q(b.edycja(), t);
+                ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
+            };
+            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
+                "AKTYWNY) values (1, 'Radio', 1, 0, 6, 1, 1)");
+            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
+                "AKTYWNY) values (4, 'Pompy', 15, 0, 5, 33, 1)");
+            for (const auto& [nr, typ, centralka, w] : czujniki)
+                sql(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
+                                   "ADRESRS485, PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, "
+                                   "JEDN_WILG) values (%1, 'Czujnik %1', %2, 0, 6, %1, %3, %4, %5, 1, 0, 2)")
+                        .arg(nr)
+                        .arg(typ)
+                        .arg(centralka > 0 ? 1 : 0)
+                        .arg(centralka)
+                        .arg(w));
+            for (int m = 1; m <= 5; ++m)
+                sql(QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values "
+                                   "(1, '%1', %2, -200000)")
+                        .arg(Teraz.addSecs(-600 * m).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                        .arg(3 + m));
+            b.zamknij();
+        }
+        o_ = &zloz().okno();
+        o_->Timer1Timer();
+        ASSERT_TRUE(o_->Timerstart->isActive());
+        o_->TimerstartTimer();
+        o_->resize(1000, 700);
+        for (const auto& [nr, typ, c, w] : czujniki)
+            if (!kafel(nr)) o_->DodajOknoCzujnika(nr, typ, QStringLiteral("Czujnik %1").arg(nr), 0, 0, false);
+        // Every modal window is answered: a period is accepted as proposed, any other window closed.
+        odpowiedzDialogu = [](QDialog& d) {
+            if (auto* w = qobject_cast<TFWybor*>(&d)) {
+                w->UstawZakres(w->Od(), w->Do());
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+        odpowiedz = OdpowiedzNie;
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!poczatkowe_.contains(w) && w->isVisible() && w != o_) w->close();
+        StanowiskoProgramu::TearDown();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    TOknoPodglad2* kafel(int nr) {
+        TOknoPodglad2* k = nullptr;
+        o_->ZnajdzOknoCzujnika(nr, k);
+        return k;
+    }
+
+    // What a command reached: the modal windows' classes, the boxes' texts, the classes of new
+    // top-level windows.
+    struct Slad {
+        QStringList dialogi, informacje, pytania, okna, efekty, zastepstwa;
+        QString opis() const { return (dialogi + informacje + pytania + okna + efekty).join(QStringLiteral(" | ")); }
+        bool cos() const { return !opis().isEmpty(); }
+    };
+    Slad uruchom(const std::function<void()>& polecenie) {
+        dialogi.clear();
+        informacje.clear();
+        pytania.clear();
+        Haczyki::wyczyscDotarcia();
+        const QList<QWidget*> przed = QApplication::topLevelWidgets();
+        const int wyglad = o_->Wygladczujnika;
+        const QThread* import = o_->watekStr.data();
+        polecenie();
+        Slad s{dialogi, informacje, pytania, {}, {}, Haczyki::dotarcia()};
+        // Commands whose effect is the window's own state: the tile look, the page re-import.
+        if (o_->Wygladczujnika != wyglad) s.efekty << QStringLiteral("wygląd %1").arg(o_->Wygladczujnika);
+        if (o_->watekStr && o_->watekStr.data() != import) s.efekty << QStringLiteral("import stron");
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!przed.contains(w) && w->isVisible() && !qobject_cast<QMenu*>(w)) {
+                s.okna << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        QCoreApplication::processEvents();
+        return s;
+    }
+
+    // Every command of a menu and its submenus that the user can reach now.
+    static void polecenia(QMenu* m, QList<QAction*>& wynik) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+            if (a->menu())
+                polecenia(a->menu(), wynik);
+            else
+                wynik << a;
+        }
+    }
+
+    struct Czujnik {
+        int nr, typ, centralka, w;
+    };
+    const std::vector<Czujnik> czujniki{{1, 1, 0, 0},   {5, 5, 1, 3},   {11, 11, 0, 0},
+                                        {15, 15, 4, 1}, {21, 21, 1, 4}, {29, 29, 4, 2}};
+    TFMain* o_ = nullptr;
+    QList<QWidget*> poczatkowe_;
+};
+
+TEST_F(ProgramUzytkownika, KazdePolecenieDocieraDoSwojegoOknaLubSkutku) {
+    QStringList wyniki;
+    QStringList nicNieRobi;
+    const auto zapisz = [&](const QString& polecenie, const Slad& s) {
+        wyniki << polecenie + QStringLiteral(" => ") + s.opis().replace(sciezka_, QStringLiteral("<folder>"));
+        EXPECT_TRUE(s.zastepstwa.isEmpty()) << polecenie.toStdString() << ": " << s.zastepstwa.join(',').toStdString();
+        if (!s.cos()) nicNieRobi << polecenie;
+    };
+    poczatkowe_ = QApplication::topLevelWidgets();
+    // The tile menu on each tile.
+    for (const Czujnik& c : czujniki) {
+        TOknoPodglad2* k = kafel(c.nr);
+        ASSERT_NE(k, nullptr) << c.nr;
+        o_->PopupMenuCzujnikiPopup(k);
+        QList<QAction*> kafla;
+        polecenia(o_->PopupMenuCzujnik, kafla);
+        for (QAction* a : kafla) {
+            if (a->text().startsWith(QStringLiteral("Usuń"))) continue;  // below, last
+            const int nr = c.nr;
+            zapisz(QStringLiteral("kafel %1 ").arg(c.typ) + a->text(), uruchom([&, nr, a] {
+                       o_->kafelMenu = kafel(nr);
+                       a->trigger();
+                   }));
+        }
+    }
+    // The desktop menu.
+    QList<QAction*> pulpitu;
+    polecenia(o_->PopupMenuGlowne, pulpitu);
+    for (QAction* a : pulpitu) zapisz(QStringLiteral("pulpit ") + a->text(), uruchom([a] { a->trigger(); }));
+    // The left panel's buttons.
+    for (QToolButton* b : o_->PanelPrzyciski->findChildren<QToolButton*>())
+        if (b->isVisible() && b->isEnabled())
+            zapisz(QStringLiteral("przycisk ") + b->objectName(), uruchom([b] { b->click(); }));
+    // The top panel's buttons, with a tile selected for the table printout and the export.
+    kafel(1)->setWybrany(true);
+    for (const char* n : {"imgRozmiar", "Button3", "Buttonxml", "imgWydruk"}) {
+        auto* b = o_->Panel1->findChild<QToolButton*>(QLatin1String(n));
+        ASSERT_NE(b, nullptr) << n;
+        zapisz(QStringLiteral("przycisk ") + QLatin1String(n), uruchom([b] { b->click(); }));
+    }
+    // A look other than the first, so that each look entry changes it.
+    o_->UstawWygladCzujnikow(5);
+    // The main menu; the close itself is tested with the close.
+    QList<QAction*> menu;
+    for (QAction* a : o_->menuBar()->actions())
+        if (a->menu() && a->isVisible()) polecenia(a->menu(), menu);
+    for (QAction* a : menu) {
+        if (a->text() == QStringLiteral("Zamknij")) continue;
+        zapisz(QStringLiteral("menu ") + a->text(), uruchom([a] { a->trigger(); }));
+    }
+    EXPECT_EQ(nicNieRobi, QStringList());
+    QStringList oczekiwane;
+    for (const char* w : Oczekiwane) oczekiwane << QString::fromUtf8(w);
+    EXPECT_EQ(wyniki, oczekiwane);
+}
+}  // namespace
+
+namespace {
+TEST_F(ProgramUzytkownika, WydrukTabeliIEksportXMLProponujaZakresWykresu) {
+    kafel(1)->setWybrany(true);
+    QStringList proponowane;
+    odpowiedzDialogu = [&](QDialog& d) {
+        if (auto* w = qobject_cast<TFWybor*>(&d))
+            proponowane << w->Od().toString(QStringLiteral("MM-dd hh:mm")) + QLatin1Char('-') +
+                               w->Do().toString(QStringLiteral("MM-dd hh:mm"));
+        return int(QDialog::Rejected);
+    };
+    const auto obaPolecenia = [&] {
+        proponowane.clear();
+        for (const char* n : {"Button3", "Buttonxml"}) o_->Panel1->findChild<QToolButton*>(QLatin1String(n))->click();
+        return proponowane;
+    };
+    // Two weeks on the main chart's range bar, then three days.
+    o_->wykres->UstawNowyZakresDatWykresu(2, 2);
+    EXPECT_EQ(obaPolecenia(), (QStringList{"02-24 00:00-03-10 12:00", "02-24 00:00-03-10 12:00"}));
+    o_->wykres->UstawNowyZakresDatWykresu(1, 3);
+    EXPECT_EQ(obaPolecenia(), (QStringList{"03-07 00:00-03-10 12:00", "03-07 00:00-03-10 12:00"}));
+}
+}  // namespace
+
+namespace {
+// F1 of the main window and of the windows that reach help through the lists' and the sensor
+// dialog's entries: without the help files the box names the file that is missing.
+TEST_F(ProgramUzytkownika, PomocNazywaBrakujacyPlik) {
+    const Slad glowne = uruchom([&] { o_->akcja(QStringLiteral("pomoc"))->trigger(); });
+    EXPECT_EQ(glowne.informacje, QStringList{"Brak pliku pomocy: help/podstawoweinformacje.html"});
+    const Slad lista = uruchom([] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
+    EXPECT_EQ(lista.informacje, QStringList{"Brak pliku pomocy: help/listaczujnikow.html"});
+    const Slad czujnik = uruchom([] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); });
+    EXPECT_EQ(czujnik.informacje, QStringList{"Brak pliku pomocy: help/alarmy.html"});
+}
+}  // namespace
+
+namespace {
+// The archive window of the menu: its readings list (button and double click) and its alarm list
+// ask a period and open the archive's lists.
+TEST_F(ProgramUzytkownika, ArchiwumOtwieraSwojeListy) {
+    {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into ARCHIWUM (ID_ARCHIWUM, DATA_OD, DATA_DO) values (1, "
+                                       "'2026-02-01 00:00', '2026-02-28 23:59')"));
+        ASSERT_TRUE(WykonajZapis(q));
+        ZapytanieBazy c(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into CZUJNIKI_ARCH (ID_ARCHIWUM, NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA) "
+                                       "values (1, 1, 'Czujnik 1', 1)"));
+        ASSERT_TRUE(WykonajZapis(c));
+    }
+    QStringList otwarte;
+    odpowiedzDialogu = [&](QDialog& d) {
+        otwarte << QString::fromLatin1(d.metaObject()->className());
+        if (auto* w = qobject_cast<TFWybor*>(&d)) {
+            w->UstawZakres(w->Od(), w->Do());
+            return int(QDialog::Accepted);
+        }
+        if (auto* a = qobject_cast<TFArchiwa*>(&d)) {
+            a->ToolButton2->click();
+            emit a->DBGrid1->cellDoubleClicked(0, 0);
+            a->ToolButton4->click();
+        }
+        return int(QDialog::Rejected);
+    };
+    o_->akcja(QStringLiteral("Archiwum"))->trigger();
+    EXPECT_EQ(otwarte, (QStringList{"TFArchiwa", "TFWybor", "TFRejestracje", "TFWybor", "TFRejestracje", "TFWybor",
+                                    "TFListaAlarmow"}));
+}
+}  // namespace
