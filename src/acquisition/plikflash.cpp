@@ -1,6 +1,7 @@
 #include "plikflash.h"
 
 #include "folderprogramu.h"
+#include "kluczstron.h"
 #include "plikini.h"
 #include "wspolne.h"
 
@@ -11,9 +12,9 @@ constexpr int DlugoscStronyFlash = 521;
 constexpr int PoczatekStrony = 7;  // the 512 page bytes follow the answer's header
 }  // namespace
 
-int CzytajPlikFlash(int nr, QByteArray& tekst, NaglowekStronyFlash& naglowek, bool tylkoStaryFormat) {
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, NaglowekStronyFlash& naglowek, bool tylkoStaryFormat) {
     try {
-        QFile f(FolderProgramu::plik(QStringLiteral("data\\flash%1.txt").arg(nr)));
+        QFile f(FolderProgramu::plik(QStringLiteral("data/") + PlikStronyFlash(nr)));
         if (!f.exists() || !f.open(QIODevice::ReadOnly)) return 1;
         const QString linia = QString::fromLatin1(f.readLine(4 * DlugoscStronyFlash)).trimmed();
         const QByteArray b = HexNaBajty(linia, DlugoscStronyFlash);
@@ -29,7 +30,7 @@ int CzytajPlikFlash(int nr, QByteArray& tekst, NaglowekStronyFlash& naglowek, bo
     }
 }
 
-int CzytajPlikFlash(int nr, QByteArray& tekst, NaglowekStronyFlash& naglowek) {
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, NaglowekStronyFlash& naglowek) {
     const bool tylkoStary =
         PlikIni(QStringLiteral("ustawienia.ini"))
             .czytajPrzelacznik(QStringLiteral("Parametry"), QStringLiteral("OnlyOLdCompressionRadio"), false);

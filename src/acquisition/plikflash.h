@@ -16,6 +16,6 @@ struct NaglowekStronyFlash {
 // the line gave exactly 521 bytes; 1 otherwise (missing or unreadable file, fewer bytes, any error),
 // tekst and naglowek then unchanged. The file is only read. tylkoStaryFormat is the switch that
 // takes every page as of the older format.
-int CzytajPlikFlash(int nr, QByteArray& tekst, NaglowekStronyFlash& naglowek, bool tylkoStaryFormat);
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, NaglowekStronyFlash& naglowek, bool tylkoStaryFormat);
 // The same with the switch "OnlyOLdCompressionRadio" of section "Parametry" in "ustawienia.ini".
-int CzytajPlikFlash(int nr, QByteArray& tekst, NaglowekStronyFlash& naglowek);
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, NaglowekStronyFlash& naglowek);

@@ -89,7 +89,7 @@ void TMyThread::PobierzStrony(TDaneCzujnikaWatku& r) {
     }
 }
 
-void TMyThread::ZmienDateKoncaFlash(int klucz) {
+void TMyThread::ZmienDateKoncaFlash(qint64 klucz) {
     const TabelaDanych& m = Zapisy().memDane;
     if (m.empty()) return;
     auto& q = dm->qZapisztmp2;
@@ -100,7 +100,7 @@ void TMyThread::ZmienDateKoncaFlash(int klucz) {
     TDMwatek::WykonajZapis(q);
 }
 
-void TMyThread::ZapiszNumerStrony(int klucz) {
+void TMyThread::ZapiszNumerStrony(qint64 klucz) {
     if (nr_strony_do_zapisu == NastepnaPoNajwyzszej) {
         // The page after the highest one stored; with only the header row, the current page.
         auto& q = dm->IBQuery1;
@@ -222,13 +222,13 @@ void TMyThread::CzytajStronyFlash(TDaneCzujnikaWatku& r) {
     if (ostatnia == aktualna && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
         Niedawno(r.dataostatniegoodczytustrony, teraz, UstawieniaStron().CoIleCzytacFlashRadio.load()))
         return;
-    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    const qint64 klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
     ZapisyStron& z = Zapisy();
     QByteArray odp;
     if (OdczytajFlashCentralkiRadiowejPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
     InfoStronyRadio info;
     if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWOdpowiedzi, info, OfsetTemp, OfsetWilg, false) != 0) return;
-    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
+    ZastapZrzut(PlikStronyFlash(klucz), odp);
     // The page the sensor still writes is stored as the re-import stores it; the first store of a
     // sensor sets its counters to walk back from the page below it.
     bool pierwsza = false;
@@ -244,7 +244,7 @@ void TMyThread::CzytajStronyFlash(TDaneCzujnikaWatku& r) {
     const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiRadiowejPonow(odp, wCentr, P, uint8_t(adres), t);
     if (Koniec()) return;
     if (k == 0) {
-        DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
+        DopiszZrzut(PlikStronDanych(klucz), odp, QString(), true);
         InfoStronyRadio strona;
         strona.nr_strony = -1;
         if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWPliku, strona, OfsetTemp, OfsetWilg, false) != 0) {
@@ -269,7 +269,7 @@ void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
     if (aktualna + 1 == ostatnia && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
         Niedawno(r.dataostatniegoodczytustrony, teraz, 1))
         return;
-    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    const qint64 klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
     ZapisyStron& z = Zapisy();
     QByteArray odp;
     if (OdczytajFlashCentralkiZigBitPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
@@ -278,7 +278,7 @@ void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
     const bool biezacaZapisana =
         z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, 0, 1, nr) && z.ZapiszDoBazyAlarmyZigBit(nr);
     if (wynik != 0 || !biezacaZapisana) return;
-    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
+    ZastapZrzut(PlikStronyFlash(klucz), odp);
     ZmienDateKoncaFlash(klucz);
     if (Koniec()) return;
 
@@ -290,7 +290,7 @@ void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
         const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiZigBitPonow(odp, wCentr, P, uint8_t(adres), t);
         if (Koniec()) return;
         if (k == 0) {
-            DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
+            DopiszZrzut(PlikStronDanych(klucz), odp, QString(), true);
             DekodujStroneVJ(odp, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
             if (!z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, P, 0, nr) || !z.ZapiszDoBazyAlarmyZigBit(nr))
                 return;
@@ -311,7 +311,7 @@ void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
     }
     if (UstawieniaStron().SaProcesy && !Koniec()) {
         if (OdczytajProcsyradioPonow(odp, wCentr, uint8_t(adres), t) == 0) {
-            ZastapZrzut(QStringLiteral("proc%1.txt").arg(klucz), odp);
+            ZastapZrzut(PlikProcesow(klucz), odp);
             z.AnalizujProcesy(nr, odp.mid(7));
         }
     }

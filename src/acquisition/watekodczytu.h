@@ -182,8 +182,8 @@ private:
     void CzytajStronyVJ(TDaneCzujnikaWatku& r);
     void CzytajStronyCentralki(TDaneCzujnikaWatku& r);
     void ZapiszNumerStronyCentralki();
-    void ZapiszNumerStrony(int klucz);
-    void ZmienDateKoncaFlash(int klucz);
+    void ZapiszNumerStrony(qint64 klucz);
+    void ZmienDateKoncaFlash(qint64 klucz);
     ZapisyStron& Zapisy();
     // Networked recorders (stronysieciowe.cpp): records and sectors; false when a device read or
     // a store failed, which ends the sensor's loop for the cycle.

@@ -150,7 +150,7 @@ bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int dr
     }
 }
 
-bool ZapisyStron::wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_) {
+bool ZapisyStron::wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_) {
     auto& q = *qStronaBiezaca_;
     q.zamknij();
     q.ustawParametr(QStringLiteral("nr_czujnika"), klucz);
@@ -164,7 +164,7 @@ bool ZapisyStron::wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_) {
     return jest;
 }
 
-void ZapisyStron::zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od, const QDateTime& do_) {
+void ZapisyStron::zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_) {
     const QDateTime teraz = Zegar::teraz();
     if (jest) {
         auto& q = *qEdytujStrone_;
@@ -178,7 +178,7 @@ void ZapisyStron::zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od,
     }
 }
 
-void ZapisyStron::zastapStrone(int klucz, int nr_strony, const QDateTime& od, const QDateTime& do_) {
+void ZapisyStron::zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_) {
     auto& u = *qUsunStrone_;
     u.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
     u.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
@@ -192,7 +192,7 @@ void ZapisyStron::zastapStrone(int klucz, int nr_strony, const QDateTime& od, co
     d.wykonaj();
 }
 
-bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, int klucz) {
+bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
     try {
         poczatek();
         const QDateTime zero = CzasDni::zDni(0);
@@ -215,7 +215,7 @@ int ZapisyStron::stanH(const Progi& p, double h, bool wylaczony) const {
     return h > p.hMin ? 2 : 1;
 }
 
-bool ZapisyStron::wierszCzujnika(int nr, Progi& p, int* klucz) {
+bool ZapisyStron::wierszCzujnika(int nr, Progi& p, qint64* klucz) {
     auto& q = *qStronyKlucza_;
     q.zamknij();
     q.ustawParametr(QStringLiteral("nr"), nr);
@@ -323,7 +323,7 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
     try {
         poczatek();
         Progi p;
-        int klucz = 0;
+        qint64 klucz = 0;
         if (!wierszCzujnika(nr_czujnika, p, &klucz)) {
             wycofaj();
             return true;
@@ -640,7 +640,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
     }
 }
 
-bool ZapisyStron::ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danych, bool& pierwsza) {
+bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool danych, bool& pierwsza) {
     if (memDane.empty()) return true;
     try {
         poczatek();

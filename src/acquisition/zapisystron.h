@@ -86,10 +86,10 @@ public:
     // A radio sensor's page: the flash page (danych false: row -1 of klucz) or data page nr_strony.
     // pierwsza is set when the sensor had no row -1 yet (its counters are then set here). False
     // when the page was not committed (also after a stop request).
-    bool ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danych, bool& pierwsza);
+    bool ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool danych, bool& pierwsza);
 
     // Registers page strona_wadliwa of owner klucz as faulty (times 0).
-    bool ZapiszStroneWadliwa(int strona_wadliwa, int klucz);
+    bool ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz);
     // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest
     // earlier alarm row, as the page's open transaction sees it, is missing or not all clear.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
@@ -117,14 +117,14 @@ private:
     bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h);
     bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
     // Row -1 of klucz: found, its times.
-    bool wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_);
-    void zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od, const QDateTime& do_);
-    void zastapStrone(int klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
+    bool wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_);
+    void zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_);
+    void zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
     int stanT(const Progi& p, double t, bool wylaczony) const;
     int stanH(const Progi& p, double h, bool wylaczony) const;
     Progi progiZWiersza(ZapytanieBazy& q) const;
     // The sensor's row (its limits and, when asked, its page key); false when there is none.
-    bool wierszCzujnika(int nr, Progi& p, int* klucz);
+    bool wierszCzujnika(int nr, Progi& p, qint64* klucz);
     QDateTime ostatniOdczytPrzed(int nr, const QDateTime& czas);
     bool wgGodzin(int nr, const QDateTime& czas, int grupa);
 

@@ -1,6 +1,7 @@
 #include "plikistron.h"
 
 #include "folderprogramu.h"
+#include "kluczstron.h"
 #include "wspolne.h"
 
 #include <QFile>
@@ -13,8 +14,8 @@ constexpr int DlugoscLiniiStrony = 540;
 QString PlikDanych(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
 }  // namespace
 
-int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info) {
-    QFile f(PlikDanych(QStringLiteral("flash%1.txt").arg(nr)));
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, InfoStronyRadio& info) {
+    QFile f(PlikDanych(PlikStronyFlash(nr)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QTextStream s(&f);
     const QString linia = s.readLine();
@@ -27,8 +28,8 @@ int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info) {
     return 0;
 }
 
-int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
-    QFile f(PlikDanych(QStringLiteral("%1.txt").arg(nr)));
+int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst) {
+    QFile f(PlikDanych(PlikStronDanych(nr)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QTextStream s(&f);
     bool znaleziona = false;

@@ -11,12 +11,12 @@
 // "data/flash<nr>.txt": its first line as bytes into tekst when it holds exactly 521 of them (a
 // flash answer), with the page header at 7 decoded into info; 0. Otherwise (no file, another
 // length, any error) 1, tekst and info unchanged.
-int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info);
+int CzytajPlikFlash(qint64 nr, QByteArray& tekst, InfoStronyRadio& info);
 
 // "data/<nr>.txt" in pairs of lines (page, separator): the last page line whose header (at 10)
 // carries page number nr_strony, as 540 bytes into tekst; 0. No file, no such page or any error: 1,
 // tekst unchanged.
-int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst);
+int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst);
 
 // Appends the bytes as one line of hexadecimal text to "data/<nazwa>", creating the file when it is
 // missing. Errors are passed over: a page file never stops a download.

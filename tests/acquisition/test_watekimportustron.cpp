@@ -4,6 +4,7 @@
 
 #include "bazatestowa.h"
 #include "kluczstron.h"
+#include "stronaradiotestowa.h"
 #include "wierszebazy.h"
 #include "watekstron.h"
 #include "wspolne.h"
@@ -17,14 +18,6 @@ namespace {
 
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-// A radio page in the older header format with one sample, at `start` of an answer of `dlugosc` bytes.
-QByteArray Odpowiedz(int start, int dlugosc, const QDateTime& c, int16_t temp, int nr) {
-    QByteArray p(dlugosc, '\0');
-    const int b[] = {c.time().hour(), c.date().day(), c.date().month(), c.date().year() - 2000, c.time().minute(),
-                     50, uint16_t(temp) & 0xFF, uint16_t(temp) >> 8, nr >> 8, nr & 0xFF};
-    for (int i = 0; i < 10; ++i) p[start + i] = char(uint8_t(b[i]));
-    return p;
-}
 
 class ImportStron : public BazaTestowa {
 protected:
@@ -42,12 +35,12 @@ protected:
         const int k = KluczStronCzujnika(2, 7);
         QFile f(sciezka(QStringLiteral("data/flash%1.txt").arg(k)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(BajtyNaHex(Odpowiedz(7, 521, rano.addSecs(3 * 3600), 300, 3)).toUpper().toLatin1() + "\r\n");
+        f.write(BajtyNaHex(OdpowiedzStronyRadio(7, 521, rano.addSecs(3 * 3600), 300, 3)).toUpper().toLatin1() + "\r\n");
         f.close();
         QFile d(sciezka(QStringLiteral("data/%1.txt").arg(k)));
         ASSERT_TRUE(d.open(QIODevice::WriteOnly));
         for (int n : {1, 2})
-            d.write(BajtyNaHex(Odpowiedz(10, 540, rano.addSecs(n * 3600), int16_t(100 * n), n)).toLatin1() +
+            d.write(BajtyNaHex(OdpowiedzStronyRadio(10, 540, rano.addSecs(n * 3600), int16_t(100 * n), n)).toLatin1() +
                     "\r\n \r\n");
     }
     void TearDown() override {
