@@ -193,6 +193,9 @@ private:
     bool CzytajStronySieciowePakiet(int ostatnia, int aktualna);
     // Decodes and stores one 64-byte record; false when its store failed.
     bool ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QString& etykieta);
+    // The sensor of a door record by the position rule (its address, and its look-up kind `indeks`
+    // from the record's row); 0 when none fits.
+    int CzujnikRekorduDrzwi(int adresrs, int indeks);
     std::unique_ptr<ZapisyStron> zapisy_;
     int nr_strony_do_zapisu = 0;
     int aktualna_strona_zapis = 0;
