@@ -182,7 +182,7 @@ private:
     void CzytajStronyVJ(TDaneCzujnikaWatku& r);
     void CzytajStronyCentralki(TDaneCzujnikaWatku& r);
     void ZapiszNumerStronyCentralki();
-    void ZapiszNumerStrony(qint64 klucz);
+    bool ZapiszNumerStrony(qint64 klucz);
     void ZmienDateKoncaFlash(qint64 klucz);
     ZapisyStron& Zapisy();
     // Networked recorders (stronysieciowe.cpp): records and sectors; false when a device read or

@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "kluczstron.h"
+#include "zapytania.h"
 #include "zegar.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ ZapisyStron::ZapisyStron(TDMwatek& dm, std::function<bool()> przerwano) : dm_(dm
     qNajnowszyProces_ = q("select max(DATA_START) as md from procesy where NR_SER_CZUJNIKA = :NR");
     qZapisProcesu_ = q("insert into procesy ( NR_SER_CZUJNIKA ,DATA_START ) values (:NR , :DS)");
     qKoniecProcesu_ = q("update procesy set DATA_END = :DE where NR_SER_CZUJNIKA = :NR and DATA_START = :DS");
-    qLicznik_ = q("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                  "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr");
+    qLicznik_ = std::make_unique<ZapytanieBazy>(*tr_, SqlLicznikaStron(false));
+    qNajwyzszaStrona_ = q("select max(nr_strony) as nr_strony from strony where nr_czujnika = :nr");
     qStronyKlucza_ = q("select * from CZUJNIKI where NR_CZUJNIKA = :nr");
 }
 
@@ -190,6 +191,52 @@ void ZapisyStron::zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od,
     d.ustawParametr(QStringLiteral("CZAS_DO"), do_);
     d.ustawParametr(QStringLiteral("DATA_SCIAGNIECIA"), Zegar::teraz());
     d.wykonaj();
+}
+
+bool ZapisyStron::ZapiszLicznik(int nr, int nr_strony, int aktualna_strona) {
+    try {
+        poczatek();
+        LicznikStron(*qLicznik_, nr, nr_strony, aktualna_strona, Zegar::teraz());
+        qLicznik_->wykonaj();
+        return zatwierdz();
+    } catch (const BladBazy&) {
+        wycofaj();
+        return false;
+    }
+}
+
+bool ZapisyStron::ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int aktualna_strona) {
+    if (nr_strony == NastepnaPoNajwyzszej) {
+        try {
+            poczatek();
+            auto& q = *qNajwyzszaStrona_;
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("nr"), klucz);
+            q.otworz();
+            const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
+            q.zamknij();
+            nr_strony = najwyzsza + 1;
+        } catch (const BladBazy&) {
+            wycofaj();
+            return false;
+        }
+        if (nr_strony == 0) nr_strony = aktualna_strona;
+    }
+    if (aktualna_strona < nr_strony) nr_strony = aktualna_strona;
+    return ZapiszLicznik(nr, nr_strony, aktualna_strona);
+}
+
+bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
+    try {
+        poczatek();
+        QDateTime od, do_;
+        const bool jest = wierszBiezacy(klucz, od, do_);
+        zatwierdz();
+        return jest;
+    } catch (const BladBazy&) {
+        wycofaj();
+        return false;
+    }
 }
 
 bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
@@ -721,12 +768,8 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
         if (!danych) {
             zapiszWierszBiezacy(klucz, jestBiezacy, pierwszy, ostatni);
             if (!jestBiezacy) {
-                auto& l = *qLicznik_;
-                l.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony == 0 ? 0 : 1 - nr_strony);
-                l.ustawParametr(QStringLiteral("aktualna_strona"), nr_strony);
-                l.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-                l.ustawParametr(QStringLiteral("nr"), nr);
-                l.wykonaj();
+                LicznikStron(*qLicznik_, nr, nr_strony == 0 ? 0 : 1 - nr_strony, nr_strony, Zegar::teraz());
+                qLicznik_->wykonaj();
             }
         } else {
             zastapStrone(klucz, nr_strony, pierwszy, ostatni);

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,17 @@ public:
     // when the page was not committed (also after a stop request).
     bool ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool danych, bool& pierwsza);
 
+    // Page counters of sensor nr (NR_STRONY, AKTUALNA_STRONA, the time of the update), committed;
+    // false when the write failed.
+    bool ZapiszLicznik(int nr, int nr_strony, int aktualna_strona);
+    // As nr_strony of ZapiszNumerStrony: the page after the highest one stored.
+    static constexpr int NastepnaPoNajwyzszej = INT_MAX;
+    // The counters of a radio or ZigBit sensor after a page: NastepnaPoNajwyzszej becomes the page
+    // after the highest one stored under klucz (with only the row -1 there, the current page), and
+    // the counter never passes the current page.
+    bool ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int aktualna_strona);
+    // Whether owner klucz has its row -1 (the page the device still fills) yet.
+    bool JestStronaBiezaca(qint64 klucz);
     // Registers page strona_wadliwa of owner klucz as faulty (times 0).
     bool ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz);
     // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest
@@ -133,5 +145,5 @@ private:
     std::unique_ptr<TransakcjaBazy> tr_;
     std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qUsunStrone_, qDodajStrone_,
         qStronaBiezaca_, qEdytujStrone_, qCzujniki_, qOstatniOdczyt_, qPozycjeCzes_, qProbkaWCzasie_, qDrzwi_,
-        qProces_, qNajnowszyProces_, qZapisProcesu_, qKoniecProcesu_, qLicznik_, qStronyKlucza_;
+        qProces_, qNajnowszyProces_, qZapisProcesu_, qKoniecProcesu_, qLicznik_, qStronyKlucza_, qNajwyzszaStrona_;
 };

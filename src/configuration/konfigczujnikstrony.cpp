@@ -16,6 +16,7 @@
 #include "wybordatyrejestracji.h"
 #include "wykazstron.h"
 #include "zakresdat.h"
+#include "zapytania.h"
 #include "zegar.h"
 
 #include <QComboBox>
@@ -69,15 +70,10 @@ int aktualnaStronaCzuj(int nr) {
 
 void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
               const QDateTime& teraz) {
-    const int s = strona == -1 ? 0 : strona;
-    if (calaCentralka)
-        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
-                                 "DATA_REJ_W_CENTR = :DATA where nr_centralki = :NR and PODLDOCENTRLI = 1"),
-                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCentralki}});
-    else
-        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
-                                 "DATA_REJ_W_CENTR = :DATA where nr_czujnika = :NR"),
-                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCzujnika}});
+    z.wykonaj(SqlLicznikaStron(calaCentralka), {{"NR_STRONY", strona == -1 ? 0 : strona},
+                                                {"aktualna_strona", aktualna},
+                                                {"DATA_REJ_W_CENTR", teraz},
+                                                {"nr", calaCentralka ? nrCentralki : nrCzujnika}});
 }
 
 void usunStronyOdCzuj(ZmianyCzuj& z, qint64 klucz, int strona) {
