@@ -14,12 +14,11 @@ constexpr int DlugoscLiniiStrony = 540;
 QString PlikDanych(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
 }  // namespace
 
-int CzytajPlikFlash(qint64 nr, QByteArray& tekst, InfoStronyRadio& info) {
-    QFile f(PlikDanych(PlikStronyFlash(nr)));
+int CzytajPlikFlash(qint64 klucz, QByteArray& tekst, InfoStronyRadio& info) {
+    QFile f(PlikDanych(PlikStronyFlash(klucz)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QTextStream s(&f);
-    const QString linia = s.readLine();
-    const QByteArray bajty = HexNaBajty(linia, int(linia.size() / 3) + 1);
+    const QByteArray bajty = HexNaBajty(s.readLine(), DlugoscOdpowiedziFlash);
     if (bajty.size() != DlugoscOdpowiedziFlash) return 1;
     InfoStronyRadio odczytane = info;
     DekodujStroneRadio(bajty, nullptr, PoczatekStronyWOdpowiedzi, odczytane, 0, 0, true);
@@ -57,6 +56,6 @@ int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst) {
 void DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa) {
     QFile f(PlikDanych(nazwa));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QByteArray linia = BajtyNaHex(dane).toLatin1() + "\r\n";
+    const QByteArray linia = BajtyNaHex(dane, true).toLatin1() + "\r\n";
     f.write(linia);
 }
