@@ -161,6 +161,7 @@ void Harmonogram::WylaczPrzepytywanie() {
     JestWyszukiwanie = true;
     AutomatycznyOdczytRejestracji = false;
     if (iloscwatkow > 0 && mojwatek) mojwatek->Terminate();
+    if (JestSprawdzanieCzasu) uslugi_.ZatrzymajSprawdzanieCzasu();
 }
 
 void Harmonogram::WlaczPrzepytywanie() {

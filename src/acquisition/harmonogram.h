@@ -51,6 +51,8 @@ public:
     virtual void SprawdzPin() {}
     // The controller clock check; it sets the scheduler's NastepneSprawdzenieCzasuWCentralkach.
     virtual void SprawdzCzasWCentralkach() {}
+    // Asks a running clock check to end after the controller at hand (a polling hold).
+    virtual void ZatrzymajSprawdzanieCzasu() {}
     // Status-bar panel 2, where the thread writes its messages.
     virtual void WyczyscStatusWatku() {}
     // The main data module: connected?, reopen on a connection string, roll back the idle read
@@ -95,7 +97,8 @@ public:
     // The end of a scheduler pass: starts the cycle unless the bus is held, a thread or the clock
     // check runs, or the program closes. The clock check calls it when its devices are free again.
     void UruchomCykl();
-    // Stop and resume of polling around a device window.
+    // Stop and resume of polling around a device window. The hold also asks a running clock check to
+    // end after the controller at hand; the caller waits for it (and the thread) before it opens a port.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
     // The close of the main window: sets the closing flag, stops the timers, asks the running thread
