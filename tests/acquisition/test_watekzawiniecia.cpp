@@ -81,24 +81,29 @@ protected:
         stan.PierwszyOdczytPoUrucomieniu = false;
         return przebieg(true, 1, 0, 120000);
     }
+    // ZigBit controller 3 with sensor 1 (type 21) at position 5, which writes page `strona` (its
+    // header at 7:00) and holds the given data page with two samples from 6:00.
+    void zigbit(int strona, int strona_danych) {
+        auto zig = std::make_shared<devsim::ModelZigBit>();
+        devsim::StanZigBit s;
+        devsim::CzujnikZigBit c;
+        c.wartosc = 225;
+        c.wilgotnosc = 50;
+        c.strona = uint16_t(strona);
+        s.czujniki[5] = c;
+        s.flash[5] = BlokZigBit(2, rano.addSecs(3600), 10, {{225, 50}}, 83);
+        s.strony[{5, strona_danych}] = BlokZigBit(0, rano, 10, {{200, 50}, {210, 50}}, 81);
+        zig->dodaj(AdresZigBit, s);
+        sim.ustawModel(zig);
+        centralka(3, 8, AdresZigBit);
+        czujnik(1, 21, 0, 3, 5);
+    }
 };
 
 }  // namespace
 
 TEST_F(WatekZawiniecia, ZigBitCurrentAndTopPageStoredAndTheCounterWrapsToZero) {
-    auto zig = std::make_shared<devsim::ModelZigBit>();
-    devsim::StanZigBit s;
-    devsim::CzujnikZigBit c;
-    c.wartosc = 225;
-    c.wilgotnosc = 50;
-    c.strona = 2;  // the page the sensor writes now, after its memory wrapped
-    s.czujniki[5] = c;
-    s.flash[5] = BlokZigBit(2, rano.addSecs(3600), 10, {{225, 50}}, 83);
-    s.strony[{5, 511}] = BlokZigBit(0, rano, 10, {{200, 50}, {210, 50}}, 81);
-    zig->dodaj(AdresZigBit, s);
-    sim.ustawModel(zig);
-    centralka(3, 8, AdresZigBit);
-    czujnik(1, 21, 0, 3, 5);
+    zigbit(2, 511);  // the sensor writes page 2 now, after its memory wrapped
     sql(QStringLiteral("update CZUJNIKI set NR_STRONY = 511, AKTUALNA_STRONA = 1"));
 
     ASSERT_TRUE(cykl());
@@ -148,19 +153,7 @@ TEST_F(WatekZawiniecia, AStoreFailingThreeCyclesAppendsItsDataPageOnceWhenItGoes
             sql(QStringLiteral("insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO) values (1000001, -1, "
                                "'2024-06-10 05:00:00', '2024-06-10 05:00:00')"));
         } else {
-            auto zig = std::make_shared<devsim::ModelZigBit>();
-            devsim::StanZigBit s;
-            devsim::CzujnikZigBit c;
-            c.wartosc = 225;
-            c.wilgotnosc = 50;
-            c.strona = 3;
-            s.czujniki[5] = c;
-            s.flash[5] = BlokZigBit(2, rano.addSecs(3600), 10, {{225, 50}}, 83);
-            s.strony[{5, 1}] = BlokZigBit(0, rano, 10, {{200, 50}, {210, 50}}, 81);
-            zig->dodaj(AdresZigBit, s);
-            sim.ustawModel(zig);
-            centralka(3, 8, AdresZigBit);
-            czujnik(1, 21, 0, 3, 5);
+            zigbit(3, 1);
             sql(QStringLiteral("update CZUJNIKI set NR_STRONY = 1, AKTUALNA_STRONA = 3"));
         }
         // Every commit that would hold the data page's first sample fails, three cycles in a row.
