@@ -4,7 +4,7 @@
 
 #include "bazatestowa.h"
 #include "kluczstron.h"
-#include "stronaradiotestowa.h"
+#include "rekordytestowe.h"
 #include "wierszebazy.h"
 #include "watekstron.h"
 #include "wspolne.h"
@@ -17,7 +17,6 @@
 namespace {
 
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
-
 
 class ImportStron : public BazaTestowa {
 protected:

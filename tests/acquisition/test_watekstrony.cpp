@@ -4,6 +4,7 @@
 // wrap at the top of each family's memory, and a failed store read again and stored once.
 
 #include "stanowiskoprzepytywania.h"
+#include "rekordytestowe.h"
 
 #include "flagiodczytu.h"
 #include "kluczstron.h"
@@ -135,8 +136,8 @@ TEST_F(WatekStrony, AnExcursionEndingOnTheCurrentPageGetsItsAllClearRow) {
     licznik(5, 5);
     kl->zmien(AdresKlempos, [](devsim::StanKlempos& s) {
         s.strona = 6;
-        s.strony[5] = Strona(2, rano, 5, {{1, 100}, {1, 300}});
-        s.strony[6] = Strona(2, rano.addSecs(3600), 5, {{1, 120}});
+        s.strony[5] = StronaRejestratora(2, rano, 5, {{1, 100}, {1, 300}});
+        s.strony[6] = StronaRejestratora(2, rano.addSecs(3600), 5, {{1, 120}});
     });
     ASSERT_TRUE(cykl());
     EXPECT_EQ(odczyty(1), (QStringList{"06:00/10", "06:05/30", "07:00/12"}));
