@@ -97,8 +97,7 @@ public:
     // The end of a scheduler pass: starts the cycle unless the bus is held, a thread or the clock
     // check runs, or the program closes. The clock check calls it when its devices are free again.
     void UruchomCykl();
-    // Stop and resume of polling around a device window. The hold also asks a running clock check to
-    // end after the controller at hand; the caller waits for it (and the thread) before it opens a port.
+    // Stop and resume of polling around a device window.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
     // The close of the main window: sets the closing flag, stops the timers, asks the running thread
