@@ -170,6 +170,9 @@ void Harmonogram::WylaczPrzepytywanie() {
     JestWyszukiwanie = true;
     AutomatycznyOdczytRejestracji = false;
     if (iloscwatkow > 0 && mojwatek) mojwatek->Terminate();
+    // A running clock check ends after the controller at hand too; the window waits for it (and the
+    // thread) before it opens a port.
+    if (JestSprawdzanieCzasu) uslugi_.ZatrzymajSprawdzanieCzasu();
 }
 
 void Harmonogram::WlaczPrzepytywanie() {

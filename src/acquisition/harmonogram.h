@@ -51,6 +51,8 @@ public:
     virtual void SprawdzPin() {}
     // The controller clock check; it sets the scheduler's NastepneSprawdzenieCzasuWCentralkach.
     virtual void SprawdzCzasWCentralkach() {}
+    // Asks a running clock check to end after the controller at hand (a polling hold).
+    virtual void ZatrzymajSprawdzanieCzasu() {}
     // Status-bar panel 2, where the thread writes its messages.
     virtual void WyczyscStatusWatku() {}
     // The main data module: connected?, reopen on a connection string, roll back the idle read

@@ -4,7 +4,7 @@
 #include "watekodczytu.h"
 
 #include "kluczstron.h"
-#include "plikflash.h"
+#include "plikistron.h"
 #include "ponowklempos.h"
 #include "ponowzigbit.h"
 #include "ponowzq.h"
@@ -45,7 +45,7 @@ void TMyThread::OdczytZigBit() {
 void TMyThread::DrzwiRadiowe() {
     // The doors are shown only when the sensor's cached flash header is of the newer format.
     QByteArray strona;
-    NaglowekStronyFlash naglowek;
+    InfoStronyRadio naglowek;
     if (CzytajPlikFlash(KluczStronCzujnika(NR_CENTRALKI, wCentr), strona, naglowek) != 0 || naglowek.format == 0) {
         d.Drzwi = false;
         d.Drzwi2 = false;

@@ -14,7 +14,9 @@
 #include "rekordy.h"
 #include "zegar.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 #include <cstdlib>
 
 namespace {
@@ -143,6 +145,8 @@ void SprawdzanieCzasu::SprawdzCzasWCentralkach() {
     trwa_ = true;
     h_.JestSprawdzanieCzasu = true;
     wyniki_.clear();
+    zatrzymaj_ = false;
+    przerwany_ = false;
     watek_ = std::thread(&SprawdzanieCzasu::pracuj, this, std::move(lista), memosprawdzoneCentralki,
                          dopuszczalnaRoznicaCzasu.load(), UDPInterface.isEmpty());
 }
@@ -150,6 +154,10 @@ void SprawdzanieCzasu::SprawdzCzasWCentralkach() {
 void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp) {
     for (const Centralka& c : lista) {
         if (Fkomunikacja && Fkomunikacja->KoniecPracy) break;
+        if (zatrzymaj_) {
+            przerwany_ = true;
+            break;
+        }
         Wynik w;
         w.nr = c.nr;
         w.c = c;
@@ -201,9 +209,24 @@ void SprawdzanieCzasu::zakoncz() {
     }
     trwa_ = false;
     h_.JestSprawdzanieCzasu = false;
-    koniecPrzebiegu(zly);
+    // A run stopped by a hold has not seen every controller: the check stays due.
+    if (!przerwany_) koniecPrzebiegu(zly);
     // The pass that started the check goes on with its polling cycle.
     dalej();
+}
+
+void SprawdzanieCzasu::Zatrzymaj() { zatrzymaj_ = true; }
+
+void SprawdzanieCzasu::CzekajNaKoniec() {
+    if (!trwa_) return;
+    // The worker's end reaches this thread as a queued call: the loop lets it in.
+    QEventLoop petla;
+    QTimer sprawdz;
+    connect(&sprawdz, &QTimer::timeout, &petla, [this, &petla] {
+        if (!trwa_) petla.quit();
+    });
+    sprawdz.start(20);
+    petla.exec();
 }
 
 void SprawdzanieCzasu::dalej() {

@@ -4,6 +4,8 @@
 // run on a worker thread, and the scheduler starts no polling cycle until the run has ended; the
 // outcome (ROZNICA_CZASU, WERSJA_SOFT, the clock-difference window, the next due time) is applied
 // on the GUI thread through the main connection. A network client only reads the stored flags.
+// A polling hold stops a run after the controller at hand (Zatrzymaj) and waits for its end
+// (CzekajNaKoniec), so no device window shares the line with it; a stopped run keeps the check due.
 
 #include "harmonogram.h"
 #include "komunikacja.h"
@@ -40,6 +42,10 @@ public:
     // The scheduler's duty (SprawdzCzasWCentralkach). Does nothing while a run is under way.
     void SprawdzCzasWCentralkach();
     bool trwa() const { return trwa_; }
+    // Asks a run to end after the controller at hand; what it found by then is applied.
+    void Zatrzymaj();
+    // Processes this thread's events until the run has ended (its outcome applied); at once when none runs.
+    void CzekajNaKoniec();
     // Writes ROZNICA_CZASU of the controller (1 for jest) when zapisz; also used by the window.
     void RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz);
 
@@ -79,6 +85,8 @@ private:
     PolaczenieBazy& baza_;
     std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRoznice_;
     std::atomic<bool> trwa_{false};
+    std::atomic<bool> zatrzymaj_{false};
+    bool przerwany_ = false;  // the run ended on Zatrzymaj: written by the worker, read after it ended
     std::thread watek_;
     std::vector<Wynik> wyniki_;  // written by the worker, read after it ended
 };

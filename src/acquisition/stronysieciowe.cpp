@@ -78,7 +78,11 @@ bool TMyThread::ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QStr
     DopiszZrzut(QStringLiteral("%1.txt").arg(adresrs), rekord, etykieta + TekstCzasu(w.czas) + QLatin1Char(':'), true);
     if (z.tAlarmDrzwi.empty()) return z.ZapiszDoBazyOdczytyRejestracjiOmnibloc(NR_CENTRALKI, R, 0, adresrs);
     // A door record: the events go to the sensor the position rule gives.
-    const int indeks = w.indeks.value_or(0);
+    const int czujnik = CzujnikRekorduDrzwi(adresrs, w.indeks.value_or(0));
+    return czujnik <= 0 || z.ZapiszDoBazyAlarmyZigBit(czujnik);
+}
+
+int TMyThread::CzujnikRekorduDrzwi(int adresrs, int indeks) {
     int czujnik = 0;
     auto& q = dm->IBQuery1;
     q.zamknij();
@@ -98,7 +102,7 @@ bool TMyThread::ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QStr
         if (pasuje) czujnik = q.pole(QStringLiteral("NR_CZUJNIKA")).toInt();
     }
     q.zamknij();
-    return czujnik <= 0 || z.ZapiszDoBazyAlarmyZigBit(czujnik);
+    return czujnik;
 }
 
 bool TMyThread::CzytajStronySieciowe(int ostatnia, int aktualna) {
@@ -155,6 +159,12 @@ bool TMyThread::CzytajStronySieciowePakiet(int ostatnia, int aktualna) {
     ZapisyStron& z = Zapisy();
     z.memDane.clear();
     z.tAlarmDrzwi.clear();
+    // The door events of each door record, with the address and look-up kind of its sensor.
+    struct DrzwiRekordu {
+        int adresrs, indeks;
+        TabelaDrzwi zdarzenia;
+    };
+    std::vector<DrzwiRekordu> drzwi;
     int biezacy = RekordowWSektorze * S;
     int doZapisu = ostatnia;
     bool koniec = false;
@@ -163,7 +173,17 @@ bool TMyThread::CzytajStronySieciowePakiet(int ostatnia, int aktualna) {
             biezacy = NastepnyRekord(biezacy);
             doZapisu = biezacy;
             const QByteArray rekord = dane.mid(512 * s + DlugoscRekordu * i, DlugoscRekordu);
+            const size_t wierszy = z.memDane.size(), zdarzen = z.tAlarmDrzwi.size();
             DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, false);
+            if (z.tAlarmDrzwi.size() > zdarzen && z.memDane.size() > wierszy) {
+                // A door record, as a single record read stores it: its events go to its sensor, and
+                // its row (a value the record does not carry) is no sample.
+                const WierszDanych& w = z.memDane[wierszy];
+                drzwi.push_back({w.adresrs.value_or(0), w.indeks.value_or(0),
+                                 TabelaDrzwi(z.tAlarmDrzwi.begin() + std::ptrdiff_t(zdarzen), z.tAlarmDrzwi.end())});
+                z.memDane.resize(wierszy);
+                z.tAlarmDrzwi.resize(zdarzen);
+            }
             if (biezacy == aktualna) {
                 koniec = true;
                 break;
@@ -177,6 +197,12 @@ bool TMyThread::CzytajStronySieciowePakiet(int ostatnia, int aktualna) {
             if (!FDataStartRejestracji.isValid()) FDataStartRejestracji = z.memDane.front().czas;
         }
         if (!z.ZapiszDoBazyOdczytyRejestracjiOmniblocPavona(NR_CENTRALKI, R, 0)) return false;
+    }
+    for (const DrzwiRekordu& d : drzwi) {
+        const int czujnik = CzujnikRekorduDrzwi(d.adresrs, d.indeks);
+        if (czujnik <= 0) continue;
+        z.tAlarmDrzwi = d.zdarzenia;
+        if (!z.ZapiszDoBazyAlarmyZigBit(czujnik)) return false;
     }
     nr_strony_do_zapisu = doZapisu;
     ZapiszNumerStronyCentralki();

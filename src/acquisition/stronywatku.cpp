@@ -17,6 +17,7 @@
 #include "stronavj.h"
 #include "stronyrejestratorow.h"
 #include "watekodczytu.h"
+#include "zapytania.h"
 #include "zegar.h"
 #include "zrzutystron.h"
 
@@ -29,7 +30,7 @@ UstawieniaStronWatku& UstawieniaStron() {
 }
 
 namespace {
-constexpr int NastepnaPoNajwyzszej = INT_MAX;
+constexpr int NastepnaPoNajwyzszej = ZapisyStron::NastepnaPoNajwyzszej;
 
 void PauzaStron() {
     const int ms = UstawieniaStron().przerwaWymianyMs.load();
@@ -47,7 +48,7 @@ struct RodzinaStron {
     const char* plikBiezacej;    // prefix of the current page file (data logger), else nullptr
     int gora;                    // a page above it wraps
     int poGorze;                 // the page after the wrap
-    bool plikPrzedDekodowaniem;  // completed pages are dumped before decoding (faulty ones too)
+    bool plikWadliwych;  // faulty completed pages are dumped too
     bool znacznikJeden;          // the current page is stored with mark 1
     bool minuta;                 // skip interval of one minute instead of the setting
 };
@@ -89,7 +90,7 @@ void TMyThread::PobierzStrony(TDaneCzujnikaWatku& r) {
     }
 }
 
-void TMyThread::ZmienDateKoncaFlash(int klucz) {
+void TMyThread::ZmienDateKoncaFlash(qint64 klucz) {
     const TabelaDanych& m = Zapisy().memDane;
     if (m.empty()) return;
     auto& q = dm->qZapisztmp2;
@@ -100,39 +101,15 @@ void TMyThread::ZmienDateKoncaFlash(int klucz) {
     TDMwatek::WykonajZapis(q);
 }
 
-void TMyThread::ZapiszNumerStrony(int klucz) {
-    if (nr_strony_do_zapisu == NastepnaPoNajwyzszej) {
-        // The page after the highest one stored; with only the header row, the current page.
-        auto& q = dm->IBQuery1;
-        q.zamknij();
-        q.ustawSql(QStringLiteral("select max(nr_strony) as nr_strony from strony where nr_czujnika = :nr"));
-        q.ustawParametr(QStringLiteral("nr"), klucz);
-        q.otworz();
-        const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
-        q.zamknij();
-        nr_strony_do_zapisu = najwyzsza + 1;
-        if (nr_strony_do_zapisu == 0) nr_strony_do_zapisu = aktualna_strona_zapis;
-    }
-    if (aktualna_strona_zapis < nr_strony_do_zapisu) nr_strony_do_zapisu = aktualna_strona_zapis;
-    auto& q = dm->qZapisztmp2;
-    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr"));
-    q.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony_do_zapisu);
-    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna_strona_zapis);
-    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-    q.ustawParametr(QStringLiteral("nr"), nr);
-    TDMwatek::WykonajZapis(q);
+bool TMyThread::ZapiszNumerStrony(qint64 klucz) {
+    return Zapisy().ZapiszNumerStrony(nr, klucz, nr_strony_do_zapisu, aktualna_strona_zapis);
 }
 
 void TMyThread::ZapiszNumerStronyCentralki() {
     auto& q = dm->qZapisztmp2;
-    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_centralki = :nr and PODLDOCENTRLI=1"));
+    q.ustawSql(SqlLicznikaStron(true));
     const QDateTime teraz = Zegar::teraz();
-    q.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony_do_zapisu);
-    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna_strona_zapis);
-    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), teraz);
-    q.ustawParametr(QStringLiteral("nr"), NR_CENTRALKI);
+    LicznikStron(q, NR_CENTRALKI, nr_strony_do_zapisu, aktualna_strona_zapis, teraz);
     if (!TDMwatek::WykonajZapis(q)) return;
     // The controller's other sensors later in this cycle see the moved counter.
     for (TDaneCzujnikaWatku& c : ListaAk)
@@ -181,37 +158,46 @@ void TMyThread::CzytajStronyCentralki(TDaneCzujnikaWatku& r) {
     if (biezaca(s) != 0) return;
     PauzaStron();
     aktualna_strona_zapis = s.nr_strony;
-    QByteArray odp;
-    if (czytaj(odp, s.nr_strony) != 0) return;
+    QByteArray biezacaOdp;
+    if (czytaj(biezacaOdp, s.nr_strony) != 0) return;
     PauzaStron();
     if (f.plikBiezacej)
-        DopiszZrzut(QString::fromLatin1(f.plikBiezacej) + QString::number(NR_CENTRALKI) + QStringLiteral(".txt"), odp);
-    if (dekoduj(odp) == 0) zapisz(s.nr_strony, f.znacznikJeden ? 1 : s.nrprobki + 1);
-    if (Koniec()) return;
+        DopiszZrzut(QString::fromLatin1(f.plikBiezacej) + QString::number(NR_CENTRALKI) + QStringLiteral(".txt"),
+                    biezacaOdp);
+    // Pages are stored in page order, the completed page before the current one, so that an
+    // excursion that ends on the current page finds its start stored and gets its all-clear row.
+    const auto zapiszBiezaca = [&] {
+        if (dekoduj(biezacaOdp) == 0) zapisz(s.nr_strony, f.znacznikJeden ? 1 : s.nrprobki + 1);
+    };
 
     nr_strony_do_zapisu = ostatnia;
     if (s.nr_strony != ostatnia) {
         // A completed page waits: at most one per cycle, and the counter moves only once it is stored.
+        if (Koniec()) return;
         PauzaStron();
+        QByteArray odp;
         bool przeczytana = false;
         for (int proba = 0; proba < 3 && !przeczytana; ++proba) {
             PauzaStron();
             przeczytana = czytaj(odp, ostatnia) == 0;
             if (Koniec()) return;
         }
-        if (!przeczytana) return;
-        PauzaStron();
-        if (f.plikPrzedDekodowaniem) DopiszZrzut(plik, odp);
-        bool zapisana;
-        if (dekoduj(odp) != 0) {
-            zapisana = z.ZapiszStroneWadliwa(ostatnia, NR_CENTRALKI);
-        } else {
-            if (!f.plikPrzedDekodowaniem) DopiszZrzut(plik, odp);
-            zapisana = zapisz(ostatnia, 0);
+        bool zapisana = false;
+        if (przeczytana) {
+            PauzaStron();
+            const bool dobra = dekoduj(odp) == 0;
+            zapisana = dobra ? zapisz(ostatnia, 0) : z.ZapiszStroneWadliwa(ostatnia, NR_CENTRALKI);
+            // Dumped once, when the page is in the database: the ZQTV file keeps faulty pages too.
+            if (zapisana && (dobra || f.plikWadliwych)) DopiszZrzut(plik, odp);
         }
-        if (!zapisana) return;
+        // A completed page not read or not stored leaves the counters; the current page still goes in.
+        if (!zapisana) {
+            zapiszBiezaca();
+            return;
+        }
         nr_strony_do_zapisu = NastepnaStrona(ostatnia, f.gora, f.poGorze);
     }
+    zapiszBiezaca();
     ZapiszNumerStronyCentralki();
 }
 
@@ -222,44 +208,60 @@ void TMyThread::CzytajStronyFlash(TDaneCzujnikaWatku& r) {
     if (ostatnia == aktualna && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
         Niedawno(r.dataostatniegoodczytustrony, teraz, UstawieniaStron().CoIleCzytacFlashRadio.load()))
         return;
-    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    const qint64 klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
     ZapisyStron& z = Zapisy();
-    QByteArray odp;
-    if (OdczytajFlashCentralkiRadiowejPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
+    QByteArray naglowek;
+    if (OdczytajFlashCentralkiRadiowejPonow(naglowek, wCentr, uint8_t(adres), t) != 0) return;
     InfoStronyRadio info;
-    if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWOdpowiedzi, info, OfsetTemp, OfsetWilg, false) != 0) return;
-    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
-    // The page the sensor still writes is stored as the re-import stores it; the first store of a
-    // sensor sets its counters to walk back from the page below it.
-    bool pierwsza = false;
-    if (!z.ZapiszStroneRadio(nr, klucz, info.nr_strony, false, pierwsza)) return;
-    ZmienDateKoncaFlash(klucz);
-    if (pierwsza || Koniec()) return;
+    if (DekodujStroneRadio(naglowek, &z.memDane, PoczatekStronyWOdpowiedzi, info, OfsetTemp, OfsetWilg, false) != 0)
+        return;
+    ZastapZrzut(PlikStronyFlash(klucz), naglowek);
+    // The page the sensor still writes is stored as the re-import stores it. The first store of a
+    // sensor sets its counters to walk back from the page below it, and nothing else is read then.
+    const auto zapiszNaglowek = [&] {
+        bool pierwsza = false;
+        if (DekodujStroneRadio(naglowek, &z.memDane, PoczatekStronyWOdpowiedzi, info, OfsetTemp, OfsetWilg, false) != 0 ||
+            !z.ZapiszStroneRadio(nr, klucz, info.nr_strony, false, pierwsza))
+            return false;
+        ZmienDateKoncaFlash(klucz);
+        return true;
+    };
+    if (!z.JestStronaBiezaca(klucz)) {
+        zapiszNaglowek();
+        return;
+    }
+    if (Koniec()) return;
 
     nr_strony_do_zapisu = ostatnia;
     aktualna_strona_zapis = info.nr_strony;
     const int P = std::abs(ostatnia);
-    if (info.nr_strony == P) return;
-    const int nastepna = P > 65534 ? 0 : ostatnia + 1;
-    const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiRadiowejPonow(odp, wCentr, P, uint8_t(adres), t);
-    if (Koniec()) return;
-    if (k == 0) {
-        DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
-        InfoStronyRadio strona;
-        strona.nr_strony = -1;
-        if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWPliku, strona, OfsetTemp, OfsetWilg, false) != 0) {
-            // A page that does not decode is registered as faulty when it is the one asked for; the
-            // counter moves past it either way.
-            if (strona.nr_strony == P && !z.ZapiszStroneWadliwa(P, klucz)) return;
-        } else if (!z.ZapiszStroneRadio(nr, klucz, P, true, pierwsza)) {
-            return;
+    if (info.nr_strony != P) {
+        // The data page is older than the page the sensor writes: it is stored first, in page order.
+        const int nastepna = P > 65534 ? 0 : ostatnia + 1;
+        QByteArray odp;
+        const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiRadiowejPonow(odp, wCentr, P, uint8_t(adres), t);
+        if (Koniec()) return;
+        if (k == 0) {
+            InfoStronyRadio strona;
+            strona.nr_strony = -1;
+            if (DekodujStroneRadio(odp, &z.memDane, PoczatekStronyWPliku, strona, OfsetTemp, OfsetWilg, false) != 0) {
+                // A page that does not decode is registered as faulty when it is the one asked for; the
+                // counter moves past it either way.
+                if (strona.nr_strony == P && !z.ZapiszStroneWadliwa(P, klucz)) return;
+            } else {
+                bool pierwsza = false;
+                if (!z.ZapiszStroneRadio(nr, klucz, P, true, pierwsza)) return;
+            }
+            nr_strony_do_zapisu = ostatnia < 0 && nastepna == 0 ? NastepnaPoNajwyzszej : nastepna;
+            // Appended once: a page reaches the page file only when the database holds it (or passed
+            // it over) and the counter has moved past it, so a store that fails never repeats it.
+            if (ZapiszNumerStrony(klucz)) DopiszZrzut(PlikStronDanych(klucz), odp, QString(), true);
+        } else if (k == 9) {
+            nr_strony_do_zapisu = ostatnia < 0 ? NastepnaPoNajwyzszej : nastepna;
+            ZapiszNumerStrony(klucz);
         }
-        nr_strony_do_zapisu = ostatnia < 0 && nastepna == 0 ? NastepnaPoNajwyzszej : nastepna;
-        ZapiszNumerStrony(klucz);
-    } else if (k == 9) {
-        nr_strony_do_zapisu = ostatnia < 0 ? NastepnaPoNajwyzszej : nastepna;
-        ZapiszNumerStrony(klucz);
     }
+    zapiszNaglowek();
 }
 
 void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
@@ -269,49 +271,53 @@ void TMyThread::CzytajStronyVJ(TDaneCzujnikaWatku& r) {
     if (aktualna + 1 == ostatnia && aktualna != 0 && Niedawno(DataKoncaFlash, teraz, 45) &&
         Niedawno(r.dataostatniegoodczytustrony, teraz, 1))
         return;
-    const int klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
+    const qint64 klucz = KluczStronCzujnika(NR_CENTRALKI, wCentr);
     ZapisyStron& z = Zapisy();
-    QByteArray odp;
-    if (OdczytajFlashCentralkiZigBitPonow(odp, wCentr, uint8_t(adres), t) != 0) return;
+    QByteArray naglowek;
+    if (OdczytajFlashCentralkiZigBitPonow(naglowek, wCentr, uint8_t(adres), t) != 0) return;
     int interwal = 0;
-    const int wynik = DekodujStroneVJ(odp, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
-    const bool biezacaZapisana =
-        z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, 0, 1, nr) && z.ZapiszDoBazyAlarmyZigBit(nr);
-    if (wynik != 0 || !biezacaZapisana) return;
-    ZastapZrzut(QStringLiteral("flash%1.txt").arg(klucz), odp);
-    ZmienDateKoncaFlash(klucz);
-    if (Koniec()) return;
+    // The header page (the page the sensor writes) with its door events; whatever the decoding gave.
+    const auto zapiszNaglowek = [&] {
+        const int wynik = DekodujStroneVJ(naglowek, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
+        const bool zapisana =
+            z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, 0, 1, nr) && z.ZapiszDoBazyAlarmyZigBit(nr);
+        if (wynik != 0 || !zapisana) return false;
+        ZastapZrzut(PlikStronyFlash(klucz), naglowek);
+        ZmienDateKoncaFlash(klucz);
+        return true;
+    };
+    if (DekodujStroneVJ(naglowek, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2) != 0) {
+        zapiszNaglowek();
+        return;
+    }
 
     nr_strony_do_zapisu = ostatnia;
     aktualna_strona_zapis = aktualna;
     const int P = std::abs(ostatnia);
     if (aktualna + 1 != P && aktualna != 0) {
+        // The data page is older than the header page: it is stored first, in page order.
         int nastepna = P > 510 ? 0 : ostatnia + 1;
+        QByteArray odp;
         const KodWynikuKomunikacji k = OdczytajDataFlashCentralkiZigBitPonow(odp, wCentr, P, uint8_t(adres), t);
         if (Koniec()) return;
         if (k == 0) {
-            DopiszZrzut(QStringLiteral("%1.txt").arg(klucz), odp, QString(), true);
             DekodujStroneVJ(odp, z.memDane, z.tAlarmDrzwi, interwal, Myjednostka1, Myjednostka2);
             if (!z.ZapiszDoBazyOdczytyRejestracjiZigBit(NR_CENTRALKI, P, 0, nr) || !z.ZapiszDoBazyAlarmyZigBit(nr))
                 return;
             // An erased page beyond the current one: the sensor's memory starts over.
             if (aktualna + 1 < P && odp.size() > 26 && uint8_t(odp[26]) == 0xFF) nastepna = 0;
-            auto& q = dm->qZapisztmp2;
-            q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                                      "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr"));
-            q.ustawParametr(QStringLiteral("NR_STRONY"), nastepna);
-            q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
-            q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-            q.ustawParametr(QStringLiteral("nr"), nr);
-            TDMwatek::WykonajZapis(q);
+            // Appended once, as a radio data page.
+            if (z.ZapiszLicznik(nr, nastepna, aktualna)) DopiszZrzut(PlikStronDanych(klucz), odp, QString(), true);
         } else if (k == 9) {
             nr_strony_do_zapisu = ostatnia < 0 ? NastepnaPoNajwyzszej : nastepna;
             ZapiszNumerStrony(klucz);
         }
     }
+    if (Koniec() || !zapiszNaglowek()) return;
     if (UstawieniaStron().SaProcesy && !Koniec()) {
+        QByteArray odp;
         if (OdczytajProcsyradioPonow(odp, wCentr, uint8_t(adres), t) == 0) {
-            ZastapZrzut(QStringLiteral("proc%1.txt").arg(klucz), odp);
+            ZastapZrzut(PlikProcesow(klucz), odp);
             z.AnalizujProcesy(nr, odp.mid(7));
         }
     }

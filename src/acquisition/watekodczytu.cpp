@@ -234,15 +234,16 @@ void TMyThread::WczytajListeAktywnych() {
             r.predkosc = I(q, "PREDKOSC_TRANS");
         }
         c.zamknij();
-        auto& f = dm->qJestStronaFlash;
-        f.zamknij();
-        f.ustawParametr(QStringLiteral("nr_czujnika"), TypStronCzujnika(r.typ)
-                                                           ? KluczStronCzujnika(r.nrCentralki, r.nr_w_centr)
-                                                           : r.nr_w_centr);
-        f.ustawParametr(QStringLiteral("nr_strony"), -1);
-        f.otworz();
-        if (!f.eof()) r.koniecStronyFlash = T(f, "CZAS_DO");
-        f.zamknij();
+        // The end of the page a radio or ZigBit sensor writes, for the skip rules of its downloads.
+        if (TypPlikowStronCzujnika(r.typ)) {
+            auto& f = dm->qJestStronaFlash;
+            f.zamknij();
+            f.ustawParametr(QStringLiteral("nr_czujnika"), KluczStronCzujnika(r.nrCentralki, r.nr_w_centr));
+            f.ustawParametr(QStringLiteral("nr_strony"), -1);
+            f.otworz();
+            if (!f.eof()) r.koniecStronyFlash = T(f, "CZAS_DO");
+            f.zamknij();
+        }
         if (radiowaStara) WybierzDziure(r, I(q, "COILEREJESTRACJA"));
         ListaAk.push_back(std::move(r));
     }

@@ -188,8 +188,8 @@ private:
     void CzytajStronyVJ(TDaneCzujnikaWatku& r);
     void CzytajStronyCentralki(TDaneCzujnikaWatku& r);
     void ZapiszNumerStronyCentralki();
-    void ZapiszNumerStrony(int klucz);
-    void ZmienDateKoncaFlash(int klucz);
+    bool ZapiszNumerStrony(qint64 klucz);
+    void ZmienDateKoncaFlash(qint64 klucz);
     ZapisyStron& Zapisy();
     // Networked recorders (stronysieciowe.cpp): records and sectors; false when a device read or
     // a store failed, which ends the sensor's loop for the cycle.
@@ -199,6 +199,9 @@ private:
     bool CzytajStronySieciowePakiet(int ostatnia, int aktualna);
     // Decodes and stores one 64-byte record; false when its store failed.
     bool ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QString& etykieta);
+    // The sensor of a door record by the position rule (its address, and its look-up kind `indeks`
+    // from the record's row); 0 when none fits.
+    int CzujnikRekorduDrzwi(int adresrs, int indeks);
     std::unique_ptr<ZapisyStron> zapisy_;
     int nr_strony_do_zapisu = 0;
     int aktualna_strona_zapis = 0;

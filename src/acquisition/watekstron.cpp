@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 namespace {
-constexpr int PoNajwyzszejStronie = INT_MAX;
+constexpr int PoNajwyzszejStronie = ZapisyStron::NastepnaPoNajwyzszej;
 
 QDateTime CzasKolumny(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
@@ -114,24 +114,5 @@ void TStronyWatek::CzytajStronyZPlikow(int a, int b) {
 }
 
 void TStronyWatek::ZapiszNumerStrony() {
-    if (nr_strony_do_zapisu == PoNajwyzszejStronie) {
-        auto& q = dm->IBQuery1;
-        q.zamknij();
-        q.ustawSql(QStringLiteral("select max(nr_strony) as nr_strony from strony where nr_czujnika = :nr"));
-        q.ustawParametr(QStringLiteral("nr"), klucz);
-        q.otworz();
-        const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
-        q.zamknij();
-        nr_strony_do_zapisu = najwyzsza + 1;
-        if (nr_strony_do_zapisu == 0) nr_strony_do_zapisu = aktualna_strona_zapis;
-    }
-    if (aktualna_strona_zapis < nr_strony_do_zapisu) nr_strony_do_zapisu = aktualna_strona_zapis;
-    auto& q = dm->qZapisztmp2;
-    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr"));
-    q.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony_do_zapisu);
-    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna_strona_zapis);
-    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-    q.ustawParametr(QStringLiteral("nr"), nr);
-    TDMwatek::WykonajZapis(q);
+    zapisy_->ZapiszNumerStrony(nr, klucz, nr_strony_do_zapisu, aktualna_strona_zapis);
 }

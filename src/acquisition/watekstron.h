@@ -50,7 +50,7 @@ private:
     int odczytana_strona = 0;
     int aktualna_strona_zapis = 0;
     bool pierwsza_strona = false;
-    int klucz = 0;
+    qint64 klucz = 0;
     int nr = 0;
     QDateTime DataKoncaFlash;
     QDateTime dataost;

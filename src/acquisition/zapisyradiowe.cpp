@@ -66,7 +66,7 @@ bool ZapisStronyRadiowej::wstaw(ZapytanieBazy& q) {
     }
 }
 
-void ZapisStronyRadiowej::Zapisz(int nr, int klucz, int nr_strony, const UstawieniaZapisuRadiowego& u,
+void ZapisStronyRadiowej::Zapisz(int nr, qint64 klucz, int nr_strony, const UstawieniaZapisuRadiowego& u,
                                  const TabelaDanych& probki, const std::vector<bool>& pominac) {
     if (probki.empty()) return;
     QDateTime h0;

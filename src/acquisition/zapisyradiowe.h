@@ -38,7 +38,7 @@ public:
     // Stores the samples of one page for sensor nr (pominac[i] true: sample i is never stored as a
     // reading) and replaces the page's STRONY row (klucz, nr_strony) with its first and last time.
     // The transaction must be active. Throws BladBazy on any failure other than a refused duplicate.
-    void Zapisz(int nr, int klucz, int nr_strony, const UstawieniaZapisuRadiowego& u, const TabelaDanych& probki,
+    void Zapisz(int nr, qint64 klucz, int nr_strony, const UstawieniaZapisuRadiowego& u, const TabelaDanych& probki,
                 const std::vector<bool>& pominac);
 
 private:

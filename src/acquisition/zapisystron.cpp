@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "kluczstron.h"
+#include "zapytania.h"
 #include "zegar.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ ZapisyStron::ZapisyStron(TDMwatek& dm, std::function<bool()> przerwano) : dm_(dm
     qNajnowszyProces_ = q("select max(DATA_START) as md from procesy where NR_SER_CZUJNIKA = :NR");
     qZapisProcesu_ = q("insert into procesy ( NR_SER_CZUJNIKA ,DATA_START ) values (:NR , :DS)");
     qKoniecProcesu_ = q("update procesy set DATA_END = :DE where NR_SER_CZUJNIKA = :NR and DATA_START = :DS");
-    qLicznik_ = q("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                  "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_czujnika = :nr");
+    qLicznik_ = std::make_unique<ZapytanieBazy>(*tr_, SqlLicznikaStron(false));
+    qNajwyzszaStrona_ = q("select max(nr_strony) as nr_strony from strony where nr_czujnika = :nr");
     qStronyKlucza_ = q("select * from CZUJNIKI where NR_CZUJNIKA = :nr");
 }
 
@@ -166,7 +167,7 @@ bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int dr
     }
 }
 
-bool ZapisyStron::wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_) {
+bool ZapisyStron::wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_) {
     auto& q = *qStronaBiezaca_;
     q.zamknij();
     q.ustawParametr(QStringLiteral("nr_czujnika"), klucz);
@@ -180,7 +181,7 @@ bool ZapisyStron::wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_) {
     return jest;
 }
 
-void ZapisyStron::zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od, const QDateTime& do_) {
+void ZapisyStron::zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_) {
     const QDateTime teraz = Zegar::teraz();
     if (jest) {
         auto& q = *qEdytujStrone_;
@@ -194,7 +195,7 @@ void ZapisyStron::zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od,
     }
 }
 
-void ZapisyStron::zastapStrone(int klucz, int nr_strony, const QDateTime& od, const QDateTime& do_) {
+void ZapisyStron::zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_) {
     auto& u = *qUsunStrone_;
     u.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
     u.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
@@ -208,7 +209,53 @@ void ZapisyStron::zastapStrone(int klucz, int nr_strony, const QDateTime& od, co
     d.wykonaj();
 }
 
-bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, int klucz) {
+bool ZapisyStron::ZapiszLicznik(int nr, int nr_strony, int aktualna_strona) {
+    try {
+        poczatek();
+        LicznikStron(*qLicznik_, nr, nr_strony, aktualna_strona, Zegar::teraz());
+        qLicznik_->wykonaj();
+        return zatwierdz();
+    } catch (const BladBazy&) {
+        wycofaj();
+        return false;
+    }
+}
+
+bool ZapisyStron::ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int aktualna_strona) {
+    if (nr_strony == NastepnaPoNajwyzszej) {
+        try {
+            poczatek();
+            auto& q = *qNajwyzszaStrona_;
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("nr"), klucz);
+            q.otworz();
+            const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
+            q.zamknij();
+            nr_strony = najwyzsza + 1;
+        } catch (const BladBazy&) {
+            wycofaj();
+            return false;
+        }
+        if (nr_strony == 0) nr_strony = aktualna_strona;
+    }
+    if (aktualna_strona < nr_strony) nr_strony = aktualna_strona;
+    return ZapiszLicznik(nr, nr_strony, aktualna_strona);
+}
+
+bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
+    try {
+        poczatek();
+        QDateTime od, do_;
+        const bool jest = wierszBiezacy(klucz, od, do_);
+        zatwierdz();
+        return jest;
+    } catch (const BladBazy&) {
+        wycofaj();
+        return false;
+    }
+}
+
+bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
     try {
         poczatek();
         const QDateTime zero = CzasDni::zDni(0);
@@ -231,7 +278,7 @@ int ZapisyStron::stanH(const Progi& p, double h, bool wylaczony) const {
     return h > p.hMin ? 2 : 1;
 }
 
-bool ZapisyStron::wierszCzujnika(int nr, Progi& p, int* klucz) {
+bool ZapisyStron::wierszCzujnika(int nr, Progi& p, qint64* klucz) {
     auto& q = *qStronyKlucza_;
     q.zamknij();
     q.ustawParametr(QStringLiteral("nr"), nr);
@@ -339,7 +386,7 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
     try {
         poczatek();
         Progi p;
-        int klucz = 0;
+        qint64 klucz = 0;
         if (!wierszCzujnika(nr_czujnika, p, &klucz)) {
             wycofaj();
             return true;
@@ -656,7 +703,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
     }
 }
 
-bool ZapisyStron::ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danych, bool& pierwsza) {
+bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool danych, bool& pierwsza) {
     if (memDane.empty()) return true;
     try {
         poczatek();
@@ -737,12 +784,8 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danyc
         if (!danych) {
             zapiszWierszBiezacy(klucz, jestBiezacy, pierwszy, ostatni);
             if (!jestBiezacy) {
-                auto& l = *qLicznik_;
-                l.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony == 0 ? 0 : 1 - nr_strony);
-                l.ustawParametr(QStringLiteral("aktualna_strona"), nr_strony);
-                l.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-                l.ustawParametr(QStringLiteral("nr"), nr);
-                l.wykonaj();
+                LicznikStron(*qLicznik_, nr, nr_strony == 0 ? 0 : 1 - nr_strony, nr_strony, Zegar::teraz());
+                qLicznik_->wykonaj();
             }
         } else {
             zastapStrone(klucz, nr_strony, pierwszy, ostatni);

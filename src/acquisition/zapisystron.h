@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,10 +89,21 @@ public:
     // A radio sensor's page: the flash page (danych false: row -1 of klucz) or data page nr_strony.
     // pierwsza is set when the sensor had no row -1 yet (its counters are then set here). False
     // when the page was not committed (also after a stop request).
-    bool ZapiszStroneRadio(int nr, int klucz, int nr_strony, bool danych, bool& pierwsza);
+    bool ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool danych, bool& pierwsza);
 
+    // Page counters of sensor nr (NR_STRONY, AKTUALNA_STRONA, the time of the update), committed;
+    // false when the write failed.
+    bool ZapiszLicznik(int nr, int nr_strony, int aktualna_strona);
+    // As nr_strony of ZapiszNumerStrony: the page after the highest one stored.
+    static constexpr int NastepnaPoNajwyzszej = INT_MAX;
+    // The counters of a radio or ZigBit sensor after a page: NastepnaPoNajwyzszej becomes the page
+    // after the highest one stored under klucz (with only the row -1 there, the current page), and
+    // the counter never passes the current page.
+    bool ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int aktualna_strona);
+    // Whether owner klucz has its row -1 (the page the device still fills) yet.
+    bool JestStronaBiezaca(qint64 klucz);
     // Registers page strona_wadliwa of owner klucz as faulty (times 0).
-    bool ZapiszStroneWadliwa(int strona_wadliwa, int klucz);
+    bool ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz);
     // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest
     // earlier alarm row, as the page's open transaction sees it, is missing or not all clear.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
@@ -119,14 +131,14 @@ private:
     bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h);
     bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
     // Row -1 of klucz: found, its times.
-    bool wierszBiezacy(int klucz, QDateTime& od, QDateTime& do_);
-    void zapiszWierszBiezacy(int klucz, bool jest, const QDateTime& od, const QDateTime& do_);
-    void zastapStrone(int klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
+    bool wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_);
+    void zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_);
+    void zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
     int stanT(const Progi& p, double t, bool wylaczony) const;
     int stanH(const Progi& p, double h, bool wylaczony) const;
     Progi progiZWiersza(ZapytanieBazy& q) const;
     // The sensor's row (its limits and, when asked, its page key); false when there is none.
-    bool wierszCzujnika(int nr, Progi& p, int* klucz);
+    bool wierszCzujnika(int nr, Progi& p, qint64* klucz);
     QDateTime ostatniOdczytPrzed(int nr, const QDateTime& czas);
     bool wgGodzin(int nr, const QDateTime& czas, int grupa);
     // Whether a planned switch-off covers sensor nr at czas (a sample of memDane).
@@ -139,5 +151,5 @@ private:
     std::unique_ptr<TransakcjaBazy> tr_;
     std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qUsunStrone_, qDodajStrone_,
         qStronaBiezaca_, qEdytujStrone_, qCzujniki_, qOstatniOdczyt_, qPozycjeCzes_, qProbkaWCzasie_, qDrzwi_,
-        qProces_, qNajnowszyProces_, qZapisProcesu_, qKoniecProcesu_, qLicznik_, qStronyKlucza_;
+        qProces_, qNajnowszyProces_, qZapisProcesu_, qKoniecProcesu_, qLicznik_, qStronyKlucza_, qNajwyzszaStrona_;
 };

@@ -1,6 +1,7 @@
 #include "zrzutystron.h"
 
 #include "folderprogramu.h"
+#include "wspolne.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,23 +10,10 @@ namespace {
 QString PlikZrzutu(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
 }  // namespace
 
-QString HexZrzutu(const QByteArray& bajty) {
-    static const char cyfry[] = "0123456789ABCDEF";
-    QString s;
-    s.reserve(bajty.size() * 3);
-    for (char c : bajty) {
-        const auto b = uint8_t(c);
-        s += QLatin1Char(cyfry[b >> 4]);
-        s += QLatin1Char(cyfry[b & 0x0F]);
-        s += QLatin1Char(' ');
-    }
-    return s;
-}
-
 void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& etykieta, bool separator) {
     QFile f(PlikZrzutu(nazwa));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    QByteArray linia = (etykieta + HexZrzutu(bajty)).toLatin1() + "\r\n";
+    QByteArray linia = (etykieta + BajtyNaHex(bajty, true)).toLatin1() + "\r\n";
     if (separator) linia += " \r\n";
     f.write(linia);
 }
@@ -33,6 +21,6 @@ void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& e
 void ZastapZrzut(const QString& nazwa, const QByteArray& bajty) {
     QSaveFile f(PlikZrzutu(nazwa));
     if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(HexZrzutu(bajty).toLatin1() + "\r\n");
+    f.write(BajtyNaHex(bajty, true).toLatin1() + "\r\n");
     f.commit();
 }

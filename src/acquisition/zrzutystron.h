@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-QString HexZrzutu(const QByteArray& bajty);
-
 // Appends etykieta + the hex text of bajty (and, with separator, a line holding one blank) to
 // "data/<nazwa>", creating the file when it is missing.
 void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& etykieta = QString(),

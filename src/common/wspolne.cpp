@@ -201,8 +201,8 @@ QByteArray HexNaBajty(const QString& tekst, int n) {
     return wynik;
 }
 
-QString BajtyNaHex(const QByteArray& bajty) {
-    static const char cyfry[] = "0123456789abcdef";
+QString BajtyNaHex(const QByteArray& bajty, bool wielkieLitery) {
+    const char* cyfry = wielkieLitery ? "0123456789ABCDEF" : "0123456789abcdef";
     QString wynik;
     wynik.reserve(bajty.size() * 3);
     for (char c : bajty) {

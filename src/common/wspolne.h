@@ -40,8 +40,9 @@ QString UsunPolskieZnaki(const QString& tekst);
 // Parses n groups "hh " (two hexadecimal digits, then any character) into bytes; stops at the first
 // invalid group or at the end of the text.
 QByteArray HexNaBajty(const QString& tekst, int n);
-// Each byte as two lower-case hexadecimal digits and a blank.
-QString BajtyNaHex(const QByteArray& bajty);
+// Each byte as two hexadecimal digits and a blank: lower-case letters, or upper-case ones (the dump
+// files of downloaded pages, frame logs, register dumps).
+QString BajtyNaHex(const QByteArray& bajty, bool wielkieLitery = false);
 // The path with a trailing separator ("/" here; an existing "\" counts as one).
 QString DodajUkosnik(const QString& sciezka);
 

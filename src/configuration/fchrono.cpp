@@ -64,9 +64,9 @@ void WpiszCzasNaglowka(QByteArray& linia, const QDateTime& c) {
 }
 
 // The page file in pairs of lines: pages numbered from `od` on, the first copy of each.
-std::map<int, QByteArray> CzytajStrony(int klucz, int od) {
+std::map<int, QByteArray> CzytajStrony(qint64 klucz, int od) {
     std::map<int, QByteArray> strony;
-    QFile f(FolderProgramu::plik(QStringLiteral("data/%1.txt").arg(klucz)));
+    QFile f(FolderProgramu::plik(QStringLiteral("data/") + PlikStronDanych(klucz)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return strony;
     QTextStream s(&f);
     while (!s.atEnd()) {
@@ -83,7 +83,7 @@ std::map<int, QByteArray> CzytajStrony(int klucz, int od) {
     return strony;
 }
 
-int PierwszaStrona(TransakcjaBazy& tr, int klucz, const QDateTime& start) {
+int PierwszaStrona(TransakcjaBazy& tr, qint64 klucz, const QDateTime& start) {
     ZapytanieBazy q(tr, QStringLiteral("select first 1 nr_strony from strony where nr_czujnika = :nr_czujnika and "
                                        "czas_od<:czas and nr_strony > 0 order by czas_od desc"));
     q.ustawParametr(QStringLiteral("nr_czujnika"), klucz);
@@ -106,7 +106,7 @@ WynikChronologizacji Chronologizuj(PolaczenieBazy& baza, int nr_czujnika, const 
                                    const std::function<void(int)>& postep) {
     std::vector<StronaDoZapisu> strony;
     UstawieniaZapisuRadiowego u;
-    int klucz = 0;
+    qint64 klucz = 0;
     try {
         TransakcjaBazy odczyt(baza, TransakcjaBazy::Rodzaj::Przegladanie);
         int ofsetT = 0, ofsetW = 0;

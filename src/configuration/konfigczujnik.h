@@ -241,8 +241,8 @@ private:
     void zapiszZdarzenie(int id, const QString& opis);
     void pokazOdczyt(const TDaneQVT& d);
     void wykonajOdczyt();
-    // Page commands.
-    int kluczStron() const;
+    // Page commands: the key of the sensor's pages in STRONY.
+    qint64 kluczStron() const;
     bool zapiszJesliNowy();
 };
 

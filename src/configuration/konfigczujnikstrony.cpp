@@ -1,8 +1,13 @@
 // The sensor dialog's commands on the bookkeeping of recorded pages: read the recordings again from a
 // date, step the page counter back, list the pages read. Each command changes the counters, the
 // pages and the readings they describe in one transaction, so they change together or not at all.
+// Pages are found under the key the page stores write them under (kluczstron.h): a radio, ZigBit or
+// networked-recorder sensor's own key of controller and position, the controller's number for the
+// families whose pages hold all the controller's sensors; so a command on one sensor never reaches
+// the pages of a sensor at the same position of another controller.
 
 #include "dmbazy.h"
+#include "kluczstron.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
 #include "plikini.h"
@@ -11,6 +16,7 @@
 #include "wybordatyrejestracji.h"
 #include "wykazstron.h"
 #include "zakresdat.h"
+#include "zapytania.h"
 #include "zegar.h"
 
 #include <QComboBox>
@@ -64,23 +70,18 @@ int aktualnaStronaCzuj(int nr) {
 
 void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
               const QDateTime& teraz) {
-    const int s = strona == -1 ? 0 : strona;
-    if (calaCentralka)
-        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
-                                 "DATA_REJ_W_CENTR = :DATA where nr_centralki = :NR and PODLDOCENTRLI = 1"),
-                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCentralki}});
-    else
-        z.wykonaj(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona = :AKT, "
-                                 "DATA_REJ_W_CENTR = :DATA where nr_czujnika = :NR"),
-                  {{"NR_STRONY", s}, {"AKT", aktualna}, {"DATA", teraz}, {"NR", nrCzujnika}});
+    z.wykonaj(SqlLicznikaStron(calaCentralka), {{"NR_STRONY", strona == -1 ? 0 : strona},
+                                                {"aktualna_strona", aktualna},
+                                                {"DATA_REJ_W_CENTR", teraz},
+                                                {"nr", calaCentralka ? nrCentralki : nrCzujnika}});
 }
 
-void usunStronyOdCzuj(ZmianyCzuj& z, int klucz, int strona) {
+void usunStronyOdCzuj(ZmianyCzuj& z, qint64 klucz, int strona) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony >= :STRONA and nr_strony <> -1"),
               {{"NR", klucz}, {"STRONA", std::abs(strona)}});
 }
 
-void zastapZnacznikCzuj(ZmianyCzuj& z, int klucz) {
+void zastapZnacznikCzuj(ZmianyCzuj& z, qint64 klucz) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony = -1"), {{"NR", klucz}});
     z.wykonaj(QStringLiteral("insert into strony (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                              "values (:NR, -1, :Z1, :Z2, :Z3)"),
@@ -88,17 +89,13 @@ void zastapZnacznikCzuj(ZmianyCzuj& z, int klucz) {
 }
 }  // namespace
 
-int TFkonfigCzujnik::kluczStron() const {
+qint64 TFkonfigCzujnik::kluczStron() const {
     const Centralka c = centralka();
-    switch (c.typ) {
-    case Omnibloc:
-        return c.nr * 1000000 + kanal();
-    case DoziRazav:
-    case VivoVJ:
-        return kanal();
-    default:
-        return c.nr;
-    }
+    const qint64 klucz = KluczStron(ComboTyp->currentIndex(), c.nr, kanal());
+    if (klucz != 0) return klucz;
+    // A type the stores keep no pages for: the key its controller's family gives.
+    if (c.typ == Omnibloc || c.typ == DoziRazav || c.typ == VivoVJ) return KluczStronCzujnika(c.nr, kanal());
+    return c.nr;
 }
 
 bool TFkonfigCzujnik::zapiszJesliNowy() {
@@ -114,7 +111,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
     if (!podlaczony()) return;
     if (!PokazWyborDatyRejestracji(data)) return;
     const Centralka c = centralka();
-    const int klucz = kluczStron();
+    const qint64 klucz = kluczStron();
     const QDateTime teraz = Zegar::teraz();
     try {
         const bool staraRadiowa =
@@ -142,8 +139,8 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
                                    : QStringLiteral("select nr_strony from strony where nr_czujnika = :nr_czujnika and "
                                                     "czas_od < :czas order by czas_od desc"));
             if (pavona) {
-                q.ustawParametr(QStringLiteral("OD"), c.nr * 1000000);
-                q.ustawParametr(QStringLiteral("DO_"), c.nr * 1000000 + 1000000);
+                q.ustawParametr(QStringLiteral("OD"), PierwszyKluczCentralki(c.nr));
+                q.ustawParametr(QStringLiteral("DO_"), OstatniKluczCentralki(c.nr));
             } else {
                 q.ustawParametr(QStringLiteral("nr_czujnika"), klucz);
             }
@@ -183,7 +180,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
     if (!zapiszJesliNowy()) return;
     if (!podlaczony()) return;
     const Centralka c = centralka();
-    const int klucz = kluczStron();
+    const qint64 klucz = kluczStron();
     try {
         const int aktualna = aktualnaStronaCzuj(NumerWBazie);
         const int nowa = std::max(0, aktualna - 1);
@@ -204,11 +201,9 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
 }
 
 void TFkonfigCzujnik::WykazStron() {
+    // A sensor on its own line keeps no pages.
+    if (!podlaczony()) return;
     const Centralka c = centralka();
-    const int typ = ComboTyp->currentIndex();
-    if (c.typ == Omnibloc) return PokazWykazStron(c.nr * 1000000 + kanal());
     if (c.typ == PavonaPlus) return PokazWykazStronZakresu(c.nr);
-    if (c.typ != OmniblocRemote && (typ == 5 || typ == 6 || typ == 18 || typ == 21 || (typ >= 24 && typ <= 28)))
-        PokazWykazStron(kanal());
-    if (typ == 7 || typ == 12 || typ == 13 || typ == 14 || typ == 19 || typ == 22) PokazWykazStron(c.nr);
+    if (c.typ == Omnibloc || KluczStron(ComboTyp->currentIndex(), c.nr, kanal()) != 0) PokazWykazStron(kluczStron());
 }

@@ -1,6 +1,7 @@
 #include "wykazstron.h"
 
 #include "dmbazy.h"
+#include "kluczstron.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
 
@@ -64,16 +65,15 @@ void TFWykazstron::Wypelnij(ZapytanieBazy& q) {
     }
 }
 
-void PokazWykazStron(int nr_czujnika) {
+void PokazWykazStron(qint64 nr_czujnika) {
     pokazCzuj(QStringLiteral("select * from strony where nr_czujnika= :nr_czujnika\norder by nr_strony"),
           [nr_czujnika](ZapytanieBazy& q) { q.ustawParametr(QStringLiteral("nr_czujnika"), nr_czujnika); });
 }
 
 void PokazWykazStronZakresu(int k) {
-    const qint64 od = qint64(k) * 1000000;
     pokazCzuj(QStringLiteral("select * from strony where nr_czujnika>= :od and nr_czujnika<= :do_ order by nr_strony"),
-          [od](ZapytanieBazy& q) {
-              q.ustawParametr(QStringLiteral("od"), od);
-              q.ustawParametr(QStringLiteral("do_"), od + 1000000);
+          [k](ZapytanieBazy& q) {
+              q.ustawParametr(QStringLiteral("od"), PierwszyKluczCentralki(k));
+              q.ustawParametr(QStringLiteral("do_"), OstatniKluczCentralki(k));
           });
 }

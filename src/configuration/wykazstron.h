@@ -3,6 +3,7 @@
 // of one PAVONA PLUS controller (k * 1000000 to k * 1000000 + 1000000), read only.
 
 #include <QDialog>
+#include <QtGlobal>
 
 class QTableWidget;
 class QPushButton;
@@ -19,5 +20,5 @@ public:
     QPushButton* ButtonZamknij;
 };
 
-void PokazWykazStron(int nr_czujnika);
+void PokazWykazStron(qint64 nr_czujnika);
 void PokazWykazStronZakresu(int k);

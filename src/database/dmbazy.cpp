@@ -349,7 +349,7 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
         q.zamknij();
         // Pages of a Klempos sensor are kept under its controller; a sensor with pages of its own
         // under its controller and position. Pages of the other controllers stay with them.
-        const int klucz = typ == 7 ? centralka : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
+        const qint64 klucz = typ == 7 ? qint64(centralka) : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
         if (wCentr > 0 && klucz > 0) zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}});
     } catch (const BladBazy&) {
     }
@@ -595,7 +595,7 @@ bool TDMbazy::CzyJestOptymalizacja(int& postep) {
 
 // ---- pages and controller memory ----
 
-void TDMbazy::ZapiszStroneWadliwa(int strona_wadliwa, int wCentr) {
+void TDMbazy::ZapiszStroneWadliwa(int strona_wadliwa, qint64 wCentr) {
     zapisz(*this, QStringLiteral("qUsunStrone"), {{"NR_CZUJNIKA", wCentr}, {"NR_STRONY", strona_wadliwa}});
     const QDateTime zero = CzasDni::zDni(0);
     zapisz(*this, QStringLiteral("qDodajstrone"),

@@ -88,7 +88,7 @@ public:
     bool CzyJestOptymalizacja(int& postep);
 
     // Pages and controller memory.
-    void ZapiszStroneWadliwa(int strona_wadliwa, int wCentr);
+    void ZapiszStroneWadliwa(int strona_wadliwa, qint64 wCentr);
     bool OdczytajBazyDaneCentr(int nr_centr, QString& o0, QString& o1, QString& o2, QString& o3);
     bool ZapiszDoBazyDaneCentr(int nr_centr, const QString& o0, const QString& o1, const QString& o2,
                                const QString& o3);

@@ -1,13 +1,16 @@
 #include "sprawdzeniebazy.h"
 
 #include "kluczebazy.h"
+#include "kluczstron.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "wspolne.h"
 #include "zapytania.h"
 
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 using Parametry = std::initializer_list<std::pair<const char*, QVariant>>;
@@ -235,6 +238,46 @@ void przejscieDawne(PolaczenieBazy& baza) {
                      {"NAZWA_D1 VARCHAR(100) CHARACTER SET UNICODE_FSS", "NAZWA_D2 VARCHAR(100) CHARACTER SET UNICODE_FSS"});
 }
 
+// The page key column of STRONY holds 64-bit keys (kluczstron.h). Firebird changes no type of a
+// column of a primary key, so the key is dropped and made again around the change, under its own
+// name. The change commits on its own: only then can the statements after it store the wider keys.
+// A column that is BIGINT already is left alone, so the step may run again.
+void PoszerzKluczStron(PolaczenieBazy& baza) {
+    TransakcjaBazy& t = baza.edycja();
+    if (t.aktywna()) t.commit();
+    t.start();
+    ZapytanieBazy q(t, QStringLiteral(
+        "execute block as declare variable pk varchar(63); begin "
+        "if (exists(select 1 from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "where rf.rdb$relation_name = 'STRONY' and rf.rdb$field_name = 'NR_CZUJNIKA' and f.rdb$field_type <> 16)) then "
+        "begin "
+        "select trim(rdb$constraint_name) from rdb$relation_constraints where rdb$relation_name = 'STRONY' and "
+        "rdb$constraint_type = 'PRIMARY KEY' into pk; "
+        "if (pk is not null) then execute statement 'alter table STRONY drop constraint ' || pk; "
+        "execute statement 'alter table STRONY alter NR_CZUJNIKA type BIGINT'; "
+        "if (pk is not null) then execute statement "
+        "'alter table STRONY add constraint ' || pk || ' primary key (NR_CZUJNIKA, NR_STRONY)'; "
+        "end end"));
+    q.wykonaj();
+    t.commit();
+}
+
+// The position and controller of each radio or ZigBit sensor whose position's pages step 32 gave to
+// it: of several attached sensors at one position the first (lowest number).
+std::vector<std::pair<int, qint64>> PozycjeIKluczeStron(TransakcjaBazy& t) {
+    std::vector<std::pair<int, qint64>> wynik;
+    ZapytanieBazy q(t, QStringLiteral(
+        "select c.NR_W_CENTRALCE, c.NR_CENTRALKI from CZUJNIKI c where c.PODLDOCENTRLI = 1 and "
+        "c.TYP_CZUJNIKA in (5, 6, 18, 21, 23) and c.NR_W_CENTRALCE > 0 and c.NR_CZUJNIKA = (select min(r.NR_CZUJNIKA) "
+        "from CZUJNIKI r where r.PODLDOCENTRLI = 1 and r.TYP_CZUJNIKA in (5, 6, 18, 21, 23) and "
+        "r.NR_W_CENTRALCE = c.NR_W_CENTRALCE) order by c.NR_W_CENTRALCE"));
+    for (q.otworz(); !q.eof(); q.nastepny()) {
+        const int pozycja = q.pole(0).toInt();
+        wynik.emplace_back(pozycja, KluczStronCzujnika(q.pole(1).toInt(), pozycja));
+    }
+    return wynik;
+}
+
 QStringList dodaj(const char* tabela, std::initializer_list<const char*> kolumny) {
     QStringList w;
     for (const char* k : kolumny) w << QStringLiteral("alter table %1 add %2").arg(QLatin1String(tabela), QLatin1String(k));
@@ -386,6 +429,10 @@ QStringList PoleceniaKroku(int wersja) {
                                "if (not exists(select 1 from rdb$relation_fields where rdb$relation_name = 'GSM_CENTRALEK' "
                                "and rdb$field_name = 'PHONE_9')) then "
                                "execute statement 'alter table GSM_CENTRALEK add PHONE_9 VARCHAR(16)'; end")};
+    case 35:
+        // STRONY.NR_CZUJNIKA becomes BIGINT before the step (PoszerzKluczStron), and the page files
+        // follow the pages that step 32 moved (PrzeniesPlikiStron, after the commit): nothing more here.
+        return {};
     default:
         return {};
     }
@@ -400,15 +447,24 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
             if (t.aktywna()) t.commit();
             UporzadkujWierszeKluczy(baza);
         }
+        // Step 32 writes keys of controllers past 2147, which need the wide column.
+        if (wersja == 32 || wersja == 35) PoszerzKluczStron(baza);
         ZapytanieBazy q(t);
         if (!t.aktywna()) t.start();
         for (const QString& polecenie : PoleceniaKroku(wersja)) {
             q.ustawSql(polecenie);
             q.wykonaj();
         }
+        std::vector<std::pair<int, qint64>> pliki;
+        if (wersja == 35) pliki = PozycjeIKluczeStron(t);
         q.ustawSql(QStringLiteral("Update MY_STRINGS set VALUE_STR='%1' where VALUE_NAME='DB_VERSION'").arg(wersja));
         q.wykonaj();
         t.commit();
+        // Once, with the step: the page files of the sensors whose pages moved under controller and
+        // position go the same way, and the system log says what moved.
+        for (const auto& [pozycja, klucz] : pliki)
+            for (const QString& linia : PrzeniesPlikiStron(pozycja, klucz))
+                LogSystem(LiniaLogu(QStringLiteral("Pliki stron: ") + linia));
         return true;
     } catch (const BladBazy& e) {
         try {

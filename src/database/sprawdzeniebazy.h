@@ -11,13 +11,18 @@
 // Step 31 first cleans the key columns of the base tables (see kluczebazy.h) in transactions of its
 // own; what that part committed stays when the step fails, and the step finds nothing left to do
 // when it runs again.
+//
+// Steps 32 and 35 first widen the page key of STRONY in a transaction of their own (see
+// PoszerzKluczStron); step 35 then moves the page files that radio and ZigBit sensors kept under
+// their position to their page key, once, after its commit, and writes what it moved to the system
+// log.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 34;
+inline constexpr int WersjaSchematu = 35;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

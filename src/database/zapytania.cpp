@@ -311,6 +311,18 @@ const DefinicjaZapytania* ZnajdzZapytanie(const QString& nazwa) {
 
 std::span<const DefinicjaZapytania> WszystkieZapytania() { return definicje; }
 
+QString SqlLicznikaStron(bool calaCentralka) {
+    return QString::fromLatin1(
+        ZnajdzZapytanie(calaCentralka ? QStringLiteral("qZwieksznrstronyKLEMPOS") : QStringLiteral("qZwieksznrstrony"))->sql);
+}
+
+void LicznikStron(ZapytanieBazy& q, int nr, int nrStrony, int aktualna, const QDateTime& kiedy) {
+    q.ustawParametr(QStringLiteral("NR_STRONY"), nrStrony);
+    q.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
+    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), kiedy);
+    q.ustawParametr(QStringLiteral("nr"), nr);
+}
+
 std::unique_ptr<ZapytanieBazy> UtworzZapytanie(const QString& nazwa, PolaczenieBazy& glowna, PolaczenieBazy& rejestr) {
     const DefinicjaZapytania* d = ZnajdzZapytanie(nazwa);
     if (!d) throw BladBazy(QStringLiteral("Unknown statement ") + nazwa);

@@ -25,6 +25,13 @@ struct DefinicjaZapytania {
 // Looks a statement up by name (case ignored); nullptr when there is none.
 const DefinicjaZapytania* ZnajdzZapytanie(const QString& nazwa);
 std::span<const DefinicjaZapytania> WszystkieZapytania();
+// The page counters of a sensor (qZwieksznrstrony) or of every attached sensor of a controller
+// (qZwieksznrstronyKLEMPOS): every writer of NR_STRONY, AKTUALNA_STRONA and DATA_REJ_W_CENTR uses this
+// text, with the parameters that LicznikStron sets.
+QString SqlLicznikaStron(bool calaCentralka);
+// The parameters of that statement: the sensor's (or controller's) number, the next page, the current
+// page and the time of the update.
+void LicznikStron(ZapytanieBazy& q, int nr, int nrStrony, int aktualna, const QDateTime& kiedy);
 // A query of the named statement on its connection and transaction. Throws BladBazy for an unknown
 // name.
 std::unique_ptr<ZapytanieBazy> UtworzZapytanie(const QString& nazwa, PolaczenieBazy& glowna, PolaczenieBazy& rejestr);

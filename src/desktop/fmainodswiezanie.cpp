@@ -309,5 +309,5 @@ void TFMain::acterrorstatuscentralkiradioExecute() {
     QByteArray odpowiedz;
     if (RejestryErrorStatusPonow(odpowiedz, 1, trans) != 0 || odpowiedz.size() < 7) return;
     // Without the five header bytes and the two check bytes.
-    PokazInfo(BajtyNaHex(odpowiedz.mid(5, odpowiedz.size() - 7)).toUpper());
+    PokazInfo(BajtyNaHex(odpowiedz.mid(5, odpowiedz.size() - 7), true));
 }

@@ -92,9 +92,8 @@ void TFMain::KasujPlikiFlash() {
         slad("end Open czujniki radiowe");
         for (; !q.eof(); q.nastepny())
             QFile::remove(FolderProgramu::plik(
-                QStringLiteral("data/flash%1.txt")
-                    .arg(KluczStronCzujnika(q.pole(QStringLiteral("NR_CENTRALKI")).toInt(),
-                                            q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt()))));
+                QStringLiteral("data/") + PlikStronyFlash(KluczStronCzujnika(q.pole(QStringLiteral("NR_CENTRALKI")).toInt(),
+                                                                             q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt()))));
         q.zamknij();
     } catch (const BladBazy&) {
         // Deleting the cache never stops the start-up.

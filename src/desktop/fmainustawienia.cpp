@@ -8,6 +8,7 @@
 #include "framepod.h"
 #include "komunikacja.h"
 #include "plikini.h"
+#include "stronaradio.h"
 #include "uslugiokna.h"
 #include "ustawieniaftp.h"
 #include "ustawieniaprotokolu.h"
@@ -21,6 +22,8 @@ void TFMain::WczytajUstawienia() {
     FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
     // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini".
     CzytajUstawienia(ustawienia);
+    // Every radio page is read in the older format under this switch, by every decoder.
+    OnlyOLdCompressionRadio = ustawienia.OnlyOLdCompressionRadio;
     // The remote-access settings window starts it too, once per run.
     if (ustawienia.AktywnyFTP) AnalizatorZdalny::Uruchom();
     akcja(QStringLiteral("Wykres - procesy"))->setVisible(ustawienia.SaProcesy);

@@ -154,6 +154,9 @@ void PrzepytywanieOkna::WylaczPrzepytywanie() {
     doHarmonogramu();
     harmonogram_.WylaczPrzepytywanie();
     doOkna();
+    // A clock check asked to stop ends after its exchange at hand: the devices are the window's only
+    // then.
+    sprawdzanieCzasu_->CzekajNaKoniec();
 }
 
 void PrzepytywanieOkna::WlaczPrzepytywanie() {

@@ -71,6 +71,7 @@ public:
     // The controller clock check; its clock-difference window is connected by the device windows
     // (until then a wrong clock is only flagged).
     void SprawdzCzasWCentralkach() override;
+    void ZatrzymajSprawdzanieCzasu() override { sprawdzanieCzasu_->Zatrzymaj(); }
     std::function<void(int, int, int, TParamTrans, const QDateTime&)> pokazRozniceCzasu;
     SprawdzanieCzasu& sprawdzanieCzasu() { return *sprawdzanieCzasu_; }
 

@@ -22,15 +22,13 @@ QString TekstDaty(const QDateTime& c) {
 QDateTime Czas(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 }  // namespace
 
-bool StronyCentralkiWPostepie(int typ) { return typ == 7 || (typ >= 12 && typ <= 14) || typ == 19; }
-
 bool TypZPostepemRejestracji(int typ) {
     for (int t : {5, 6, 7, 12, 13, 14, 18, 19, 21, 23, 28, 30, 31})
         if (t == typ) return true;
     return false;
 }
 
-TFPostepRejestracje::TFPostepRejestracje(PolaczenieBazy& baza, int nr, int klucz, int ty, QWidget* rodzic)
+TFPostepRejestracje::TFPostepRejestracje(PolaczenieBazy& baza, int nr, qint64 klucz, int ty, QWidget* rodzic)
     : QDialog(rodzic), nr_czujnika(nr), nrWCentr(klucz), typ(ty), baza_(baza) {
     setWindowTitle(QStringLiteral("Postęp ściągania rejestracji"));
     setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -82,7 +80,7 @@ void TFPostepRejestracje::UzupelnijDane() {
             return;
         }
         const QDateTime D = Czas(q.pole(QStringLiteral("CZAS_DO")));
-        Label2->setText(TekstDaty(StronyCentralkiWPostepie(typ) ? D : Czas(q.pole(QStringLiteral("DATA_KONCA_FLASH")))));
+        Label2->setText(TekstDaty(TypStronCentralki(typ) ? D : Czas(q.pole(QStringLiteral("DATA_KONCA_FLASH")))));
         q.zamknij();
 
         q.ustawSql(QStringLiteral("select min(CZAS_ODCZYTU) as CZAS from ODCZYTY where NR_CZUJNIKA = :nr"));
@@ -110,9 +108,9 @@ void TFPostepRejestracje::UzupelnijDane() {
     }
 }
 
-void PokazOknoPostepu(PolaczenieBazy& baza, int nr_czujnika, int nrWCentr, int typ) {
+void PokazOknoPostepu(PolaczenieBazy& baza, int nr_czujnika, qint64 nrWCentr, int typ) {
     TFPostepRejestracje okno(baza, nr_czujnika, nrWCentr, typ);
-    const int numer = StronyCentralkiWPostepie(typ) ? nrWCentr : nrWCentr % MnoznikKluczaStron;
+    const qint64 numer = TypStronCentralki(typ) ? nrWCentr : nrWCentr % MnoznikKluczaStron;
     okno.setWindowTitle(okno.windowTitle() + QStringLiteral(" Czujnik ") + QString::number(numer));
     WykonajModalnie(okno);
 }
@@ -132,6 +130,5 @@ void PokazPosteprejestracji(PolaczenieBazy& baza, int nr_czujnika) {
         return;
     }
     if (!TypZPostepemRejestracji(typ)) return;
-    PokazOknoPostepu(baza, nr_czujnika, StronyCentralkiWPostepie(typ) ? centralka : KluczStronCzujnika(centralka, wCentr),
-                     typ);
+    PokazOknoPostepu(baza, nr_czujnika, KluczStron(typ, centralka, wCentr), typ);
 }

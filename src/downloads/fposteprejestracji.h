@@ -12,21 +12,19 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-// Sensor types whose pages belong to their controller (keyed by the controller's number).
-bool StronyCentralkiWPostepie(int typ);
 // Sensor types the window is offered for.
 bool TypZPostepemRejestracji(int typ);
 
 class TFPostepRejestracje : public QDialog {
     Q_OBJECT
 public:
-    // nrWCentr: the key of the sensor's pages in STRONY.
-    TFPostepRejestracje(PolaczenieBazy& baza, int nr_czujnika, int nrWCentr, int typ, QWidget* rodzic = nullptr);
+    // nrWCentr: the key of the sensor's pages in STRONY (kluczstron.h).
+    TFPostepRejestracje(PolaczenieBazy& baza, int nr_czujnika, qint64 nrWCentr, int typ, QWidget* rodzic = nullptr);
 
     void UzupelnijDane();
 
     int nr_czujnika;
-    int nrWCentr;
+    qint64 nrWCentr;
     int typ;
     QLabel* Label1;
     QLabel* Label2;
@@ -47,7 +45,9 @@ private:
 
 // Creates the window for the sensor, shows it modally and frees it. The caption names the sensor's
 // position (or its controller for controller pages).
-void PokazOknoPostepu(PolaczenieBazy& baza, int nr_czujnika, int nrWCentr, int typ);
+void PokazOknoPostepu(PolaczenieBazy& baza, int nr_czujnika, qint64 nrWCentr, int typ);
 // The main window's command: reads the sensor's row and opens the window for the types that keep
-// pages, with the key of its pages.
+// pages, with the key its pages are stored under: the sensor's own key of controller and position
+// for radio, ZigBit and networked-recorder sensors, so that the window shows this sensor's pages
+// and not those of a sensor at the same position of another controller.
 void PokazPosteprejestracji(PolaczenieBazy& baza, int nr_czujnika);

@@ -12,6 +12,7 @@
 #include "ponowomnibloc.h"
 #include "wspolne.h"
 #include "zapisystron.h"
+#include "zapytania.h"
 #include "zegar.h"
 
 #include <QFile>
@@ -122,11 +123,7 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
 
     // Every record is stored: the recorder's sensors go on from its current record.
     ZapytanieBazy& q = dm.qZapisztmp2;
-    q.ustawSql(QStringLiteral("update czujniki set NR_STRONY = :NR_STRONY, aktualna_strona= :aktualna_strona, "
-                              "DATA_REJ_W_CENTR = :DATA_REJ_W_CENTR where nr_centralki = :nr and PODLDOCENTRLI=1"));
-    q.ustawParametr(QStringLiteral("NR_STRONY"), R - 1);
-    q.ustawParametr(QStringLiteral("aktualna_strona"), R);
-    q.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
-    q.ustawParametr(QStringLiteral("nr"), nrCentralki);
+    q.ustawSql(SqlLicznikaStron(true));
+    LicznikStron(q, nrCentralki, R - 1, R, Zegar::teraz());
     return TDMwatek::WykonajZapis(q) ? Wynik::Pobrane : Wynik::BladBazy;
 }

@@ -277,9 +277,10 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzZQ(TDMwatek& dm, 
             // A faulty page is recorded and passed over.
             zapisana = z.ZapiszStroneWadliwa(P, nrCentralki);
         } else {
-            DopiszDoPlikuDanych(odp, plik);
-            // Its readings and alarm states are committed before its bookkeeping row.
+            // Its readings and alarm states are committed before its bookkeeping row; the page goes to
+            // its dump file once, after that.
             zapisana = z.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(nrCentralki, P, 0);
+            if (zapisana && !DopiszDoPlikuDanych(odp, plik)) return Wynik::BladPliku;
         }
         if (!zapisana) return stop_ ? Wynik::Przerwane : Wynik::BladBazy;
         P = P >= 4095 ? 0 : P + 1;

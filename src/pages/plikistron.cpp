@@ -1,6 +1,7 @@
 #include "plikistron.h"
 
 #include "folderprogramu.h"
+#include "kluczstron.h"
 #include "wspolne.h"
 
 #include <QFile>
@@ -13,12 +14,11 @@ constexpr int DlugoscLiniiStrony = 540;
 QString PlikDanych(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
 }  // namespace
 
-int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info) {
-    QFile f(PlikDanych(QStringLiteral("flash%1.txt").arg(nr)));
+int CzytajPlikFlash(qint64 klucz, QByteArray& tekst, InfoStronyRadio& info) {
+    QFile f(PlikDanych(PlikStronyFlash(klucz)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QTextStream s(&f);
-    const QString linia = s.readLine();
-    const QByteArray bajty = HexNaBajty(linia, int(linia.size() / 3) + 1);
+    const QByteArray bajty = HexNaBajty(s.readLine(), DlugoscOdpowiedziFlash);
     if (bajty.size() != DlugoscOdpowiedziFlash) return 1;
     InfoStronyRadio odczytane = info;
     DekodujStroneRadio(bajty, nullptr, PoczatekStronyWOdpowiedzi, odczytane, 0, 0, true);
@@ -27,8 +27,8 @@ int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info) {
     return 0;
 }
 
-int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
-    QFile f(PlikDanych(QStringLiteral("%1.txt").arg(nr)));
+int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst) {
+    QFile f(PlikDanych(PlikStronDanych(nr)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
     QTextStream s(&f);
     bool znaleziona = false;
@@ -56,6 +56,6 @@ int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst) {
 bool DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa) {
     QFile f(PlikDanych(nazwa));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray linia = BajtyNaHex(dane).toLatin1() + "\r\n";
+    const QByteArray linia = BajtyNaHex(dane, true).toLatin1() + "\r\n";
     return f.write(linia) == linia.size() && f.flush();
 }

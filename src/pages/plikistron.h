@@ -8,15 +8,19 @@
 #include <QByteArray>
 #include <QString>
 
-// "data/flash<nr>.txt": its first line as bytes into tekst when it holds exactly 521 of them (a
-// flash answer), with the page header at 7 decoded into info; 0. Otherwise (no file, another
-// length, any error) 1, tekst and info unchanged.
-int CzytajPlikFlash(int nr, QByteArray& tekst, InfoStronyRadio& info);
+// The cached flash header page of a radio sensor, "data/flash<klucz>.txt": the first 521 bytes of
+// its first line (digits of either case) as the flash answer into tekst, with the page header at 7
+// decoded into info (page number, and format 1 for the newer header, 0 for the older one or under
+// the switch OnlyOLdCompressionRadio); 0. Fewer than 521 bytes (no file, a line cut short or broken
+// by a bad digit, any error): 1, tekst and info unchanged. The file is only read. The polling thread
+// reads it after each live reading of a radio sensor (its doors are shown only under the newer
+// header), the re-import thread as the page the sensor writes.
+int CzytajPlikFlash(qint64 klucz, QByteArray& tekst, InfoStronyRadio& info);
 
 // "data/<nr>.txt" in pairs of lines (page, separator): the last page line whose header (at 10)
 // carries page number nr_strony, as 540 bytes into tekst; 0. No file, no such page or any error: 1,
 // tekst unchanged.
-int CzytajStroneZPliku(int nr, int nr_strony, QByteArray& tekst);
+int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst);
 
 // Appends the bytes as one line of hexadecimal text to "data/<nazwa>", creating the file when it is
 // missing; false when the line was not written whole. A download that keeps the file only as a copy

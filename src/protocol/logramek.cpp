@@ -58,7 +58,7 @@ WymianaDoLogu ZamaskujWymiane(const QByteArray& zadanie, const QByteArray& odpow
     return {zamaskuj(zadanie, zadanie), zamaskuj(odpowiedz, zadanie)};
 }
 
-QString RamkaHex(const QByteArray& bajty) { return BajtyNaHex(bajty).toUpper(); }
+QString RamkaHex(const QByteArray& bajty) { return BajtyNaHex(bajty, true); }
 
 QStringList LinieLoguRamki(const QByteArray& wys, const QByteArray& wyn, int wynik, const QString& protudp,
                            bool isUDP) {

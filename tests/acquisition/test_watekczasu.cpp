@@ -69,6 +69,7 @@ protected:
     public:
         SprawdzanieCzasu** spr = nullptr;
         void SprawdzCzasWCentralkach() override { (*spr)->SprawdzCzasWCentralkach(); }
+        void ZatrzymajSprawdzanieCzasu() override { (*spr)->Zatrzymaj(); }
     };
     std::shared_ptr<devsim::ModelRadio> radio;
     Uslugi uslugi;
@@ -119,6 +120,36 @@ TEST_F(CzasCentralek, AllClocksRightMovesTheNextCheckAnHourOn) {
     ASSERT_TRUE(przebiegSprawdzenia());
     EXPECT_EQ(flagi(), (QStringList{"1/0"}));
     EXPECT_EQ(h->NastepneSprawdzenieCzasuWCentralkach, teraz.addSecs(3600));
+}
+
+TEST_F(CzasCentralek, AHoldStopsTheCheckAfterTheControllerAtHandAndKeepsItDue) {
+    centralka(1, 1, 9);  // nobody answers there: every try waits its time-out
+    sql(QStringLiteral("update CENTRALKI set ROZNICA_CZASU = 0 where NR_CENTRALKI = 1"));
+    radiowa(2, 2, QTime(8, 24, 0));
+    radiowa(3, 3, QTime(8, 24, 0));
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    h->NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+    h->ZegarglownyTimer();
+    ASSERT_TRUE(spr->trwa());
+    // A device window holds polling: the check ends after the controller at hand, and the window
+    // waits for that before it takes the line.
+    h->WylaczPrzepytywanie();
+    spr->CzekajNaKoniec();
+    EXPECT_FALSE(spr->trwa());
+    EXPECT_FALSE(h->JestSprawdzanieCzasu);
+    const int pytan = int(sim.odebrane().size());
+    EXPECT_EQ(zadaniaDo(2) + zadaniaDo(3), 0) << "the controllers after the one at hand are not asked";
+    EXPECT_EQ(flagi(), (QStringList{"1/0", "2/1", "3/1"}));
+    EXPECT_FALSE(h->NastepneSprawdzenieCzasuWCentralkach.isValid()) << "a stopped check stays due";
+    EXPECT_EQ(uslugi.watkow, 0) << "no cycle while the window holds polling";
+    EXPECT_FALSE(czekajAz([&] { return int(sim.odebrane().size()) > pytan; }, 300, 10)) << "nothing asks the devices";
+
+    // At the resume the next pass checks every controller again.
+    h->WlaczPrzepytywanie();
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0", "3/0"}));
+    EXPECT_FALSE(radio->stan(2).zapisanyZegar.isEmpty());
 }
 
 TEST_F(CzasCentralek, NetworkClientReadsTheStoredFlagsWithoutTalkingToDevices) {

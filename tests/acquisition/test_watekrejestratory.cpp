@@ -13,6 +13,10 @@
 #include "rejestracjeprzewodowe.h"
 #include "wierszebazy.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 using devsim::ModelKRD;
 using devsim::ModelRejestratory;
 using devsim::Rejestrator;
@@ -189,6 +193,16 @@ protected:
     void SetUp() override {
         Rejestratory::SetUp();
         stan.PierwszyOdczytPoUrucomieniu = false;
+        QDir(sciezka(".")).mkpath("data");
+    }
+    // The dump file of a download: its lines, each a page answer in upper-case hexadecimal.
+    void zrzutWielkimiLiterami(const QString& nazwa, int linii) {
+        QFile f(sciezka(QStringLiteral("data/") + nazwa));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nazwa.toStdString();
+        const QList<QByteArray> l = f.readAll().split('\n');
+        ASSERT_EQ(l.size(), linii + 1);
+        static const QRegularExpression hex(QStringLiteral("^([0-9A-F]{2} )+\r$"));
+        for (int i = 0; i < linii; ++i) EXPECT_TRUE(hex.match(QString::fromLatin1(l[i])).hasMatch()) << l[i].left(60).data();
     }
 };
 
@@ -228,6 +242,7 @@ TEST_F(Pobieranie, KablowaZapisujeProbkiIAlarmyPotemPotwierdza) {
     EXPECT_EQ(odczyty(1), (QStringList{"09 10:00:00/20/-200000", "09 10:05:00/26/-200000", "09 10:15:00/21/-200000"}));
     EXPECT_EQ(alarmy(1), (QStringList{"09 10:05:00/2/0/0/0", "09 10:15:00/0/0/1/0"}));
     EXPECT_EQ(widocznePrzyPotwierdzeniu, 3);
+    zrzutWielkimiLiterami(QStringLiteral("QVDL_1.txt"), 1);
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 1);
     EXPECT_TRUE(rej->stan(QVDL).czujniki.at(1).rekordy.empty());
     EXPECT_GT(UstawieniaRejestracji().OstatniePytanieKabla.load(), 0);
@@ -304,6 +319,7 @@ TEST_F(Pobieranie, QVSAObaCzujnikiPotemPotwierdzenie) {
     EXPECT_EQ(alarmy(3), (QStringList{"09 10:15:00/2/0/0/0", "09 10:30:00/1/0/0/0"}));
     // A temperature without meaning is state 1 while the switch is on.
     EXPECT_EQ(alarmy(4), (QStringList{"09 10:15:00/1/0/0/0", "09 10:30:00/0/0/0/0"}));
+    zrzutWielkimiLiterami(QStringLiteral("QVSA_2.txt"), 1);
     EXPECT_EQ(rej->stan(QVSA).potwierdzenia, 1);
     EXPECT_TRUE(rej->stan(QVSA).rekordy.empty());
 }
@@ -329,6 +345,7 @@ TEST_F(Pobieranie, FEROX0250ZastepujeOdczytyIPotwierdzaPoZapisie) {
     EXPECT_EQ(o5[2], QStringLiteral("09 11:02:30/2/-400000"));
     EXPECT_EQ(odczyty(6), QStringList{}) << "channel 2 has no value";
     EXPECT_EQ(alarmy(5), (QStringList{"09 11:15:30/2/0/0/0"}));
+    zrzutWielkimiLiterami(QStringLiteral("FEROX_3.txt"), 1);
     EXPECT_EQ(rej->stan(FEROX).potwierdzenia, 1);
 }
 

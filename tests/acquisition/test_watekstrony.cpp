@@ -103,6 +103,25 @@ TEST_F(WatekStrony, ZQPagesStoredFromTheSecondCycleAndCountersMovedForTheWholeCo
     EXPECT_EQ(liczniki(), (QStringList{"6/6", "6/6"}));
 }
 
+TEST_F(WatekStrony, AnExcursionEndingOnTheCurrentPageGetsItsAllClearRow) {
+    // Pages are stored in page order: the completed page (rising above the upper limit at 6:05)
+    // before the current page (back in range at 7:00).
+    centralka(1, 2, AdresKlempos);
+    czujnik(1, 7, 0, 1, 1);
+    sql(QStringLiteral("update CZUJNIKI set ALARM_T_AKTYWNY = 1, ALARM_T_MIN = 0, ALARM_T_MAX = 25"));
+    licznik(5, 5);
+    kl->zmien(AdresKlempos, [](devsim::StanKlempos& s) {
+        s.strona = 6;
+        s.strony[5] = StronaRejestratora(2, rano, 5, {{1, 100}, {1, 300}});
+        s.strony[6] = StronaRejestratora(2, rano.addSecs(3600), 5, {{1, 120}});
+    });
+    ASSERT_TRUE(cykl());
+    EXPECT_EQ(odczyty(1), (QStringList{"06:00/10", "06:05/30", "07:00/12"}));
+    EXPECT_EQ(wiersze(QStringLiteral("select CZAS_ALARMU, TEMP from ALARMY where NR_CZUJNIKA = 1 order by 1")),
+              (QStringList{"06:05/2", "07:00/0"}));
+    EXPECT_EQ(liczniki(), QStringList{"6/6"});
+}
+
 TEST_F(WatekStrony, CountersWrapAtTheTopOfEachFamilysMemory) {
     struct {
         const char* rodzina;

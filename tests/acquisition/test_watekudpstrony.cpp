@@ -242,6 +242,30 @@ TEST_F(WatekStronSieciowych, NewerFirmwareReadsOneSectorBelow24RecordsWaitingAnd
     }
 }
 
+TEST_F(WatekStronSieciowych, ABatchStoresItsDoorEventsAsSingleRecordsDoAndNoSampleForThem) {
+    rejestrator_(43, 24, {1, 37});
+    czujnikRejestratora(1, 1);
+    czujnikRejestratora(2, 37);
+    licznik(0, 0);
+    std::vector<QByteArray> rekordy;
+    for (int r = 0; r < 24; ++r) rekordy.push_back(Probka(rano.addSecs(60 * r), 1, 100 + r));
+    // The door of sensor 1 opens at 6:05 and closes at 6:09; sensor 2's (channel 37) opens at 6:20.
+    rekordy[5] = Drzwi(rano.addSecs(300), 1, true);
+    rekordy[9] = Drzwi(rano.addSecs(540), 1, false);
+    rekordy[20] = Drzwi(rano.addSecs(1200), 37, true);
+    devsim::ZapiszRekordySieciowe(*rejestrator, *pamiec, 0, rekordy);
+
+    ASSERT_TRUE(cykl());
+    EXPECT_EQ(zadania(Sektor), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(wiersze(QStringLiteral("select NR_CZUJNIKA, DRZWI, CZAS from DRZWI_RADIO order by 1, 3")),
+              (QStringList{"1/1/06:05", "1/0/06:09", "2/1/06:20"}));
+    // A door record carries no value: no reading at its time.
+    EXPECT_EQ(ileOdczytow(1), 21);
+    EXPECT_FALSE(odczyty(1).contains(QStringLiteral("06:05/0")));
+    EXPECT_TRUE(wiersze(QStringLiteral("select * from ODCZYTY where NR_CZUJNIKA = 2")).isEmpty());
+    EXPECT_EQ(liczniki(), (QStringList{"24/24", "24/24"}));
+}
+
 TEST_F(WatekStronSieciowych, ABatchCoversAtMost40SectorsAndPutsEverySampleOnTheSensorItsPositionGives) {
     rejestrator_(43, 400, {5, 37});
     // Both sensors carry the recorder's serial number; the channel index tells the position range.

@@ -12,6 +12,7 @@
 #include "zapisystron.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -80,24 +81,29 @@ protected:
         stan.PierwszyOdczytPoUrucomieniu = false;
         return przebieg(true, 1, 0, 120000);
     }
+    // ZigBit controller 3 with sensor 1 (type 21) at position 5, which writes page `strona` (its
+    // header at 7:00) and holds the given data page with two samples from 6:00.
+    void zigbit(int strona, int strona_danych) {
+        auto zig = std::make_shared<devsim::ModelZigBit>();
+        devsim::StanZigBit s;
+        devsim::CzujnikZigBit c;
+        c.wartosc = 225;
+        c.wilgotnosc = 50;
+        c.strona = uint16_t(strona);
+        s.czujniki[5] = c;
+        s.flash[5] = BlokZigBit(2, rano.addSecs(3600), 10, {{225, 50}}, 83);
+        s.strony[{5, strona_danych}] = BlokZigBit(0, rano, 10, {{200, 50}, {210, 50}}, 81);
+        zig->dodaj(AdresZigBit, s);
+        sim.ustawModel(zig);
+        centralka(3, 8, AdresZigBit);
+        czujnik(1, 21, 0, 3, 5);
+    }
 };
 
 }  // namespace
 
 TEST_F(WatekZawiniecia, ZigBitCurrentAndTopPageStoredAndTheCounterWrapsToZero) {
-    auto zig = std::make_shared<devsim::ModelZigBit>();
-    devsim::StanZigBit s;
-    devsim::CzujnikZigBit c;
-    c.wartosc = 225;
-    c.wilgotnosc = 50;
-    c.strona = 2;  // the page the sensor writes now, after its memory wrapped
-    s.czujniki[5] = c;
-    s.flash[5] = BlokZigBit(2, rano.addSecs(3600), 10, {{225, 50}}, 83);
-    s.strony[{5, 511}] = BlokZigBit(0, rano, 10, {{200, 50}, {210, 50}}, 81);
-    zig->dodaj(AdresZigBit, s);
-    sim.ustawModel(zig);
-    centralka(3, 8, AdresZigBit);
-    czujnik(1, 21, 0, 3, 5);
+    zigbit(2, 511);  // the sensor writes page 2 now, after its memory wrapped
     sql(QStringLiteral("update CZUJNIKI set NR_STRONY = 511, AKTUALNA_STRONA = 1"));
 
     ASSERT_TRUE(cykl());
@@ -124,4 +130,63 @@ TEST_F(WatekZawiniecia, RadioCounterWrapsFromTheTopPageToZero) {
     ASSERT_TRUE(cykl());
     EXPECT_EQ(odczyty(), (QStringList{"06:00/10", "07:00/21.5"}));
     EXPECT_EQ(licznik(), QStringList{"0/2"});
+}
+
+TEST_F(WatekZawiniecia, AStoreFailingThreeCyclesAppendsItsDataPageOnceWhenItGoesIn) {
+    struct {
+        const char* rodzina;
+        qint64 klucz;
+    } const przypadki[] = {{"radio", 1000001}, {"ZigBit", 3000005}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rodzina);
+        if (p.klucz == 1000001) {
+            auto radio = std::make_shared<devsim::ModelRadio>();
+            devsim::StanRadio s;
+            s.flash[1] = StronaRadio(rano.addSecs(3600), 50, 215, 5);
+            s.strony[{1, 4}] = StronaRadio(rano, 50, 100, 4);
+            radio->dodaj(AdresRadio, s);
+            sim.ustawModel(radio);
+            centralka(1, 1, AdresRadio);
+            czujnik(1, 5, 0, 1, 1);
+            sql(QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1, JEDN_TEMP = 0, NR_STRONY = 4, "
+                               "AKTUALNA_STRONA = 5"));
+            sql(QStringLiteral("insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO) values (1000001, -1, "
+                               "'2024-06-10 05:00:00', '2024-06-10 05:00:00')"));
+        } else {
+            zigbit(3, 1);
+            sql(QStringLiteral("update CZUJNIKI set NR_STRONY = 1, AKTUALNA_STRONA = 3"));
+        }
+        // Every commit that would hold the data page's first sample fails, three cycles in a row.
+        sql(QStringLiteral("create table BLOKADA (X integer)"));
+        sql(QStringLiteral("insert into BLOKADA values (1)"));
+        sql(QStringLiteral("create exception BLOKADA_ZATWIERDZENIA 'blokada'"));
+        sql(QStringLiteral("create trigger NIE_ZATWIERDZAJ on transaction commit as begin "
+                           "if (exists(select 1 from BLOKADA) and exists(select 1 from ODCZYTY where "
+                           "CZAS_ODCZYTU = '2024-06-10 06:00:00')) then exception BLOKADA_ZATWIERDZENIA; end"));
+        const QString plik = sciezka(QStringLiteral("data/%1.txt").arg(p.klucz));
+        const auto stron = [&] {
+            QFile f(plik);
+            if (!f.open(QIODevice::ReadOnly)) return 0;
+            int n = 0;
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (l.trimmed().size() > 0) ++n;
+            return n;
+        };
+        const QStringList przed = licznik();
+        for (int c = 0; c < 3; ++c) ASSERT_TRUE(cykl());
+        EXPECT_EQ(licznik(), przed);
+        EXPECT_EQ(stron(), 0);
+
+        sql(QStringLiteral("delete from BLOKADA"));
+        ASSERT_TRUE(cykl());
+        EXPECT_NE(licznik(), przed);
+        EXPECT_EQ(odczyty().value(0), QStringLiteral("06:00/%1").arg(p.klucz == 1000001 ? 10 : 20));
+        EXPECT_EQ(stron(), 1);
+
+        sql(QStringLiteral("drop trigger NIE_ZATWIERDZAJ"));
+        sql(QStringLiteral("drop exception BLOKADA_ZATWIERDZENIA"));
+        sql(QStringLiteral("drop table BLOKADA"));
+        for (const char* t : {"ODCZYTY", "ALARMY", "STRONY", "CZUJNIKI", "CENTRALKI", "DRZWI_RADIO"})
+            sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
 }

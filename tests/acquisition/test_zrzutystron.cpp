@@ -27,7 +27,6 @@ protected:
 
 TEST_F(ZrzutyStron, LinesAreUpperCaseHexAppendedWithLabelsAndSeparators) {
     const QByteArray trzy("\x00\x0A\xFF", 3);
-    EXPECT_EQ(HexZrzutu(trzy), QStringLiteral("00 0A FF "));
     DopiszZrzut("ZQ_3.txt", trzy);
     DopiszZrzut("ZQ_3.txt", QByteArray("\x01", 1));
     EXPECT_EQ(tresc("ZQ_3.txt"), QByteArray("00 0A FF \r\n01 \r\n"));

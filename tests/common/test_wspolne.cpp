@@ -87,6 +87,8 @@ TEST(Teksty, PolskieZnaki) {
 TEST(Teksty, HeksadecymalneWObieStrony) {
     const QByteArray dwa("\x0A\xFF", 2);
     EXPECT_EQ(BajtyNaHex(dwa), "0a ff ");
+    EXPECT_EQ(BajtyNaHex(dwa, true), "0A FF ");
+    EXPECT_EQ(HexNaBajty(BajtyNaHex(dwa, true), 2), dwa);
     EXPECT_EQ(HexNaBajty("0a ff ", 2), dwa);
     EXPECT_EQ(HexNaBajty("0a ff ", 3), dwa);  // runs past the end: the two bytes read so far
     EXPECT_EQ(HexNaBajty("0a zz 01 ", 3), QByteArray("\x0A", 1));  // stops at the invalid pair

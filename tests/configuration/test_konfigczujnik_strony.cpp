@@ -4,9 +4,16 @@
 
 #include "stanowiskoczujnika.h"
 
+#include "fposteprejestracji.h"
+#include "kluczstron.h"
 #include "wybordatyrejestracji.h"
+#include "wykazstron.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTimeEdit>
 
 namespace {
@@ -16,17 +23,21 @@ protected:
     void SetUp() override {
         StanowiskoCzujnika::SetUp();
         if (HasFatalFailure()) return;
-        // The date picker answers with `data`.
         UstawHakDialogow([this](QDialog& d) {
-            if (auto* w = qobject_cast<TFWybor2*>(&d)) {
-                w->DateEdit1->setDate(data.date());
-                w->DateTimePicker1->setTime(data.time());
-                w->Button3->click();
-            }
+            odpowiedzDaty(d);
             return d.result();
         });
     }
-    void strona(int klucz, int nr, const QDateTime& od) {
+    // The date picker answers with `data`.
+    bool odpowiedzDaty(QDialog& d) {
+        auto* w = qobject_cast<TFWybor2*>(&d);
+        if (!w) return false;
+        w->DateEdit1->setDate(data.date());
+        w->DateTimePicker1->setTime(data.time());
+        w->Button3->click();
+        return true;
+    }
+    void strona(qint64 klucz, int nr, const QDateTime& od) {
         sql("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do, data_sciagniecia) values (:k, :n, :o, :d, :s)",
             {{"k", klucz}, {"n", nr}, {"o", od}, {"d", od.addSecs(3600)}, {"s", od}});
     }
@@ -78,14 +89,14 @@ TEST_F(StronyCzujnika, DataPrzedWszystkimiStronamiZaczynaOdZeraAlboOdNajmniejsze
     centralka(4, 1, 2);
     czujnik(5, 18, 3, 7);
     czujnik(6, 5, 4, 9);
-    strona(7, 3, dzien(8));
-    strona(9, 4, dzien(8));
-    strona(9, 6, dzien(9));
+    strona(KluczStronCzujnika(3, 7), 3, dzien(8));
+    strona(KluczStronCzujnika(4, 9), 4, dzien(8));
+    strona(KluczStronCzujnika(4, 9), 6, dzien(9));
     data = dzien(2);
     otworz(5).OdswiezRejestracje();
     otworz(6).OdswiezRejestracje();
     EXPECT_EQ(liczniki(), (QStringList{"5/0/0/2024-06-10 08:30", "6/4/0/2024-06-10 08:30"}));
-    EXPECT_EQ(strony(), (QStringList{"7/-1", "9/-1"}));
+    EXPECT_EQ(strony(), (QStringList{"3000007/-1", "4000009/-1"}));
 }
 
 TEST_F(StronyCzujnika, KasowanieLicznikaCofaOJednaStrone) {
@@ -138,6 +149,168 @@ TEST_F(StronyCzujnika, NowyCzujnikBezTypuNieZmieniaNiczego) {
     EXPECT_EQ(komunikaty_, (QStringList{"Proszę wybrać typ urządzenia", "Proszę wybrać typ urządzenia"}));
     EXPECT_EQ(strony(), QStringList{"3000005/1"});
     EXPECT_TRUE(liczniki().isEmpty());
+}
+
+// ---- one sensor's commands reach only its own pages ----
+
+// Two controllers of one family, each with a sensor at position 3, and a ZQ controller whose number
+// is that position (the key the radio and ZigBit pages had before they moved under controller and
+// position). Controller A's number is past 2147: its sensors' keys need 64 bits.
+struct Rodzina {
+    const char* nazwa;
+    int typCentralki;
+    int typCzujnika;
+    bool postep;  // the progress window is offered for the type
+};
+const Rodzina rodziny[] = {
+    {"radio", 1, 5, true},           {"radio with humidity", 1, 6, true}, {"ZigBit", 8, 18, true},
+    {"VJ counter", 8, 21, true},     {"VJ door", 8, 23, true},            {"VJ open door", 8, 31, true},
+    {"ZQ", 6, 12, true},             {"Klempos", 2, 7, true},             {"data logger", 9, 19, true},
+    {"ZQTV", 11, 22, false},         {"Omnibloc", 12, 25, false},         {"Omnibloc VJ-T", 12, 28, true},
+    {"PAVONA PLUS", 14, 30, true},
+};
+constexpr int CentralkaA = 2148, CentralkaB = 4, CentralkaZQ = 3;
+
+class StronyJednegoCzujnika : public StronyCzujnika {
+protected:
+    // One hook for every window the commands open: the date picker answers with `data`, the page
+    // list and the progress window are read and closed, anything else is refused.
+    void SetUp() override {
+        StronyCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        UstawHakDialogow([this](QDialog& d) {
+            if (auto* w = qobject_cast<TFWykazstron*>(&d)) {
+                for (int r = 0; r < w->DBGrid1->rowCount(); ++r)
+                    pokazane << w->DBGrid1->item(r, 0)->text() + "/" + w->DBGrid1->item(r, 1)->text();
+                w->ButtonZamknij->click();
+            } else if (auto* w = qobject_cast<TFPostepRejestracje*>(&d)) {
+                w->show();  // the window fills itself in when shown
+                pokazane << w->windowTitle() << w->Label2->text() << w->Label6->text();
+                w->BitBtn1->click();
+            } else if (!odpowiedzDaty(d)) {
+                return int(QDialog::Rejected);
+            }
+            return d.result();
+        });
+    }
+    // Sensor 1 on controller A, sensor 2 on controller B, sensor 3 on the ZQ controller; pages 1 to
+    // 4 and the marker of each key, each key's dates its own (offset by `przesuniecie` days), a
+    // page file per key, readings of each sensor.
+    void przygotuj(const Rodzina& r) {
+        centralka(CentralkaA, r.typCentralki, 1);
+        centralka(CentralkaB, r.typCentralki, 2);
+        centralka(CentralkaZQ, 6, 3);
+        czujnik(1, r.typCzujnika, CentralkaA, 3);
+        czujnik(2, r.typCzujnika, CentralkaB, 3);
+        czujnik(3, 12, CentralkaZQ, 1);
+        sql("update czujniki set aktualna_strona = 40, nr_strony = 40");
+        klucze = {KluczStron(r.typCzujnika, CentralkaA, 3), KluczStron(r.typCzujnika, CentralkaB, 3), CentralkaZQ};
+        QDir(sciezka(".")).mkpath("data");
+        for (int k = 0; k < 3; ++k) {
+            const int przesuniecie = 10 * k;
+            for (int n = 1; n <= 4; ++n) strona(klucze[k], n, dzien(2 + n).addDays(przesuniecie));
+            sql("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do, data_sciagniecia, data_konca_flash) "
+                "values (:k, -1, :o, :d, :o, :f)",
+                {{"k", klucze[k]}, {"o", dzien(7).addDays(przesuniecie)}, {"d", dzien(8).addDays(przesuniecie)},
+                 {"f", dzien(9).addDays(przesuniecie)}});
+            QFile f(sciezka("data/" + PlikStronDanych(klucze[k])));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("strony ") + QByteArray::number(klucze[k]));
+            odczyt(k + 1, dzien(5, 11));
+            odczyt(k + 1, dzien(5, 13));
+            odczyt(k + 1, dzien(10, 8));
+        }
+    }
+    // Everything that is not sensor 1's: other keys' pages, other sensors' counters and readings,
+    // every page file.
+    QStringList cudze() {
+        dm_->IBTransactionBrowse().commit();
+        QStringList w = WierszeZapytania(dm_->IBTransactionBrowse(),
+                                         QStringLiteral("select nr_czujnika, nr_strony, czas_od, czas_do from strony "
+                                                        "where nr_czujnika <> %1 order by 1, 2").arg(klucze[0]),
+                                         "yyyy-MM-dd hh:mm");
+        w += WierszeZapytania(dm_->IBTransactionBrowse(),
+                              "select nr_czujnika, nr_strony, aktualna_strona, data_rej_w_centr from czujniki where "
+                              "nr_czujnika <> 1 order by 1", "yyyy-MM-dd hh:mm");
+        w += WierszeZapytania(dm_->IBTransactionBrowse(),
+                              "select nr_czujnika, czas_odczytu from odczyty where nr_czujnika <> 1 order by 1, 2",
+                              "yyyy-MM-dd hh:mm");
+        for (qint64 k : klucze) {
+            QFile f(sciezka("data/" + PlikStronDanych(k)));
+            w << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("brak %1").arg(k));
+        }
+        return w;
+    }
+    QStringList wlasne() {
+        return wiersze(QStringLiteral("select nr_czujnika, nr_strony from strony where nr_czujnika = %1 order by 2")
+                           .arg(klucze[0]));
+    }
+    // The rows the page list shows for sensor 1, as key/page.
+    QStringList wykaz() {
+        pokazane.clear();
+        otworz(1).WykazStron();
+        return pokazane;
+    }
+    // The progress window's caption and dates for a sensor, as the main window's command opens it.
+    QStringList postep(int nr) {
+        pokazane.clear();
+        PokazPosteprejestracji(dm_->IBDatabase1, nr);
+        return pokazane;
+    }
+    std::vector<qint64> klucze;
+    QStringList pokazane;
+};
+
+TEST_F(StronyJednegoCzujnika, KazdePolecenieDialoguDotykaTylkoStronCzujnika) {
+    for (const Rodzina& r : rodziny) {
+        SCOPED_TRACE(r.nazwa);
+        sql("delete from strony");
+        sql("delete from odczyty");
+        sql("delete from czujniki");
+        sql("delete from centralki");
+        przygotuj(r);
+        if (HasFatalFailure()) return;
+        // The sensor's own pages (for a PAVONA PLUS every key of its controller) are listed, no other.
+        const QString a = QString::number(klucze[0]);
+        EXPECT_EQ(wykaz(), (QStringList{a + "/-1", a + "/1", a + "/2", a + "/3", a + "/4"}));
+
+        if (r.postep) {
+            // Each sensor's window shows its own key's dates: the header row's end (a controller's
+            // pages) or the end of the sensor's flash, and the end of its last page.
+            const bool centralki = TypStronCentralki(r.typCzujnika);
+            sql("update czujniki set aktualna_strona = 41");
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(k);
+                const QDateTime koniec = (centralki ? dzien(8) : dzien(9)).addDays(10 * k);
+                const QStringList okno = postep(k + 1);
+                ASSERT_EQ(okno.size(), 3);
+                EXPECT_TRUE(okno[0].endsWith(QStringLiteral(" Czujnik %1").arg(centralki ? (k ? CentralkaB : CentralkaA) : 3)))
+                    << okno[0].toStdString();
+                EXPECT_EQ(okno[1], QLocale().toString(koniec.date(), QLocale::ShortFormat) + " " +
+                                       koniec.time().toString("hh:mm:ss"));
+                const QDateTime ostatnia = dzien(6, 1).addDays(10 * k);
+                EXPECT_EQ(okno[2], QLocale().toString(ostatnia.date(), QLocale::ShortFormat) + " " +
+                                       ostatnia.time().toString("hh:mm:ss"));
+            }
+            sql("update czujniki set aktualna_strona = 40");
+        }
+
+        const QStringList przed = cudze();
+        // Refresh from 5 June 12:00: the page begun before it is page 3.
+        otworz(1).OdswiezRejestracje();
+        EXPECT_EQ(wlasne(), (QStringList{a + "/-1", a + "/1", a + "/2"}));
+        EXPECT_EQ(pole(1, "nr_strony"), "3");
+        // Step the counter back: from page 39 on, nothing left to delete; the marker is written anew.
+        sql("update strony set czas_do = '2024-06-01 07:00' where nr_czujnika = :k and nr_strony = -1", {{"k", klucze[0]}});
+        otworz(1).KasujLicznikRejestracji();
+        EXPECT_EQ(wiersze(QStringLiteral("select czas_do from strony where nr_czujnika = %1 and nr_strony = -1")
+                              .arg(klucze[0])),
+                  QStringList{"00:00:00"});
+        EXPECT_EQ(wiersze("select count(*) from odczyty where nr_czujnika = 1"), QStringList{"1"});
+        // Also where all the controller's sensors share the counter (Klempos, data logger, Omnibloc,
+        // PAVONA PLUS), the other controller's sensor keeps its own.
+        EXPECT_EQ(cudze(), przed);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The shipped database after the start-up check: every table of version 29 with its columns in
 // order, their types and null marks, the primary keys, the indexes and the version row. Column
-// codes: I integer, TS timestamp, D the domain TYP_ODCZYTY, Vn varchar(n) in UNICODE_FSS, B text
+// codes: I integer, BI bigint, TS timestamp, D the domain TYP_ODCZYTY, Vn varchar(n) in UNICODE_FSS, B text
 // blob in UNICODE_FSS, F float; "!" marks NOT NULL.
 #include "bazatestowa.h"
 #include "komunikaty.h"
@@ -51,7 +51,8 @@ const OczekiwanaTabela oczekiwane[] = {
     {"POM", "", "CZAS_ODCZYTU TS,START I,KONIEC I"},
     {"MY_STRINGS", "PK_STRINGS(VALUE_NAME)", "VALUE_NAME V50!,VALUE_STR V100"},
     {"STRONY", "PK_STRONY(NR_CZUJNIKA,NR_STRONY)",
-     "NR_CZUJNIKA I!,NR_STRONY I!,CZAS_OD TS,CZAS_DO TS,DATA_SCIAGNIECIA TS,DATA_KONCA_FLASH TS"},
+     // The page key is 64 bits wide: a sensor's key is its controller's number times 1000000 plus its position.
+     "NR_CZUJNIKA BI!,NR_STRONY I!,CZAS_OD TS,CZAS_DO TS,DATA_SCIAGNIECIA TS,DATA_KONCA_FLASH TS"},
     {"WYDRUKI", "PK_NR_WYD(NR)", "NR I!,NAGLOWEK B,STOPKA B"},
     {"OBSZARYAL", "PK_OBSZARY(NR_CZUJNIKA,CZAS_START)", "NR_CZUJNIKA I!,CZAS_START TS!,CZAS_KONIEC TS,OPIS V500"},
     {"OBSZARYAL_ARCH", "PK_OBSZARY_ARCH(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_START)",

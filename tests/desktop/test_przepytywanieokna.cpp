@@ -11,6 +11,8 @@
 #include "czekanie.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
+#include "modelradio.h"
+#include "ponowradio.h"
 #include "przepytywanieokna.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
@@ -225,6 +227,43 @@ TEST_F(PrzepytywanieWOknie, WstrzymaniePrzepytywaniaTrwaDoOstatniegoWznowienia) 
     EXPECT_FALSE(o.JestWyszukiwanie);
     EXPECT_TRUE(o.Zegarglowny->isActive());
     ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0; }));
+}
+
+// A device window opened while the controller clock check talks to the devices: the hold stops the
+// check after the controller at hand and returns only when it has ended, so the window has the line
+// to itself; the check stays due.
+TEST_F(PrzepytywanieWOknie, WstrzymanieWCzasieSprawdzaniaZegarowCzekaNaJegoKoniec) {
+    auto radio = std::make_shared<devsim::ModelRadio>();
+    radio->dodaj(2, devsim::StanRadio{});
+    radio->dodaj(3, devsim::StanRadio{});
+    sim.ustawModel(radio);
+    TFMain& o = uruchom();
+    // Controller 1 at address 9 answers nothing: every try of its clock read waits its time-out.
+    for (auto [nr, adres] : {std::pair{1, 9}, std::pair{2, 2}, std::pair{3, 3}}) {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, "
+                                       "PREDKOSC_TRANS, ADRESRS485, AKTYWNY, ROZNICA_CZASU) values (:NR, 'R', 1, 0, 6, "
+                                       ":ADRES, 1, 0)"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.ustawParametr(QStringLiteral("ADRES"), adres);
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    przepytywanie->harmonogram().NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+    o.ZegarglownyTimer();  // the window's tick: the check is due before any cycle
+    ASSERT_TRUE(przepytywanie->sprawdzanieCzasu().trwa());
+
+    o.WylaczPrzepytywanie();
+    EXPECT_FALSE(przepytywanie->sprawdzanieCzasu().trwa());
+    EXPECT_FALSE(przepytywanie->harmonogram().JestSprawdzanieCzasu);
+    for (const QByteArray& z : sim.odebrane()) EXPECT_EQ(uint8_t(z[0]), 9) << "only the controller at hand was asked";
+    // The line is the window's: its own exchange goes through at once, and nothing else follows.
+    QDateTime zegar;
+    EXPECT_EQ(OdczytajCzasCentralkiRadiowejPonow(zegar, 2, TParamTrans{0, 6}), 0);
+    const size_t pytan = sim.odebrane().size();
+    EXPECT_FALSE(czekaj([&] { return sim.odebrane().size() > pytan; }, 300));
+    EXPECT_FALSE(przepytywanie->harmonogram().NastepneSprawdzenieCzasuWCentralkach.isValid())
+        << "a stopped check stays due";
+    o.WlaczPrzepytywanie();
 }
 
 // A list window's query open on the browse transaction keeps it: the re-arm after a cycle leaves the

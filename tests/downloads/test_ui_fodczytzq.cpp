@@ -15,6 +15,8 @@
 #include "zapisystron.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +47,7 @@ class OknoOdczytuZQ : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
+        QDir(sciezka(".")).mkpath("data");  // the dump files' folder, as an installation has it
         zq = std::make_shared<devsim::ModelZQ>();
         devsim::StanZQ s;
         s.nrSeryjny = 1000;
@@ -120,6 +123,12 @@ TEST_F(OknoOdczytuZQ, StronyOdZapisanejPozycjiPrzezSzczytPamieciLicznikPoZatwier
     // The sensors' counters are the polling thread's; a ZQ download ends without a message.
     EXPECT_EQ(wiersze(QStringLiteral("select NR_STRONY from CZUJNIKI order by 1")), (QStringList{"4090", "4090"}));
     EXPECT_TRUE(komunikaty.isEmpty()) << komunikaty.join('\n').toStdString();
+    // Each stored page went to the dump file once, in upper-case hexadecimal.
+    QFile zrzut(sciezka(QStringLiteral("data/ZQ_%1.txt").arg(1)));
+    ASSERT_TRUE(zrzut.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linie = zrzut.readAll().split('\n');
+    EXPECT_EQ(linie.size(), 10);  // nine lines and the empty rest after the last line break
+    EXPECT_EQ(linie[0], linie[0].toUpper());
 }
 
 TEST_F(OknoOdczytuZQ, MilczacyRejestratorBrakKomunikacjiINicNieZapisane) {

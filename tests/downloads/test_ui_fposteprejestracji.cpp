@@ -115,7 +115,9 @@ TEST_F(OknoPostepu, TheOpenerOffersTheWindowForTypesWithPagesKeyedByTheirOwner) 
         "PODLDOCENTRLI, AKTYWNY) values (28, 4, 3, 28, 1, 1)");
     struct Okno {
         QString tytul;
-        int nr, klucz, typ;
+        int nr;
+        qint64 klucz;
+        int typ;
     };
     QList<Okno> otwarte;
     UstawHakDialogow([&](QDialog& d) {

@@ -1,5 +1,5 @@
-// Page files in the program's "data" folder: lines appended as hexadecimal text, the flash header
-// page read back only at its exact length, and a radio data page found by its number (the last one
+// Page files in the program's "data" folder: lines appended as upper-case hexadecimal text, the flash
+// header page read back at the length of a flash answer, and a radio data page found by its number (the last one
 // written wins), with missing and damaged files refused.
 
 #include "plikistron.h"
@@ -42,7 +42,8 @@ protected:
 TEST_F(PlikiStron, LinesAreAppendedAsHexadecimalText) {
     DopiszDoPlikuDanych(QByteArray("\x00\x1f\xff", 3), "QVDL_3.txt");
     DopiszDoPlikuDanych(QByteArray("\x41", 1), "QVDL_3.txt");
-    EXPECT_EQ(Czytaj(folder.plik("data/QVDL_3.txt")), QByteArray("00 1f ff \r\n41 \r\n"));
+    // Upper-case digits, as every dump file of downloaded pages.
+    EXPECT_EQ(Czytaj(folder.plik("data/QVDL_3.txt")), QByteArray("00 1F FF \r\n41 \r\n"));
 
     // Without the folder nothing is written, and the append says so.
     ASSERT_TRUE(QDir(folder.plik("data")).removeRecursively());
@@ -61,18 +62,19 @@ TEST_F(PlikiStron, FlashFileIsReadOnlyAtTheLengthOfAFlashAnswer) {
     EXPECT_EQ(info.nr_strony, 0x0203);
     EXPECT_EQ(info.format, 0);
 
-    for (int dlugosc : {520, 522}) {
-        SCOPED_TRACE(dlugosc);
-        QFile::remove(folder.plik("data/flash8.txt"));
-        DopiszDoPlikuDanych(Strona(PoczatekStronyWOdpowiedzi, dlugosc, 1, 0), "flash8.txt");
-        QByteArray t("bez zmian");
-        InfoStronyRadio i;
-        i.nr_strony = 77;
-        EXPECT_EQ(CzytajPlikFlash(8, t, i), 1);
-        EXPECT_EQ(t, QByteArray("bez zmian"));
-        EXPECT_EQ(i.nr_strony, 77);
-    }
-    QByteArray t;
+    // A line short of a flash answer is refused; of a longer one the first 521 bytes count.
+    DopiszDoPlikuDanych(Strona(PoczatekStronyWOdpowiedzi, 520, 1, 0), "flash8.txt");
+    QByteArray t("bez zmian");
+    InfoStronyRadio i;
+    i.nr_strony = 77;
+    EXPECT_EQ(CzytajPlikFlash(8, t, i), 1);
+    EXPECT_EQ(t, QByteArray("bez zmian"));
+    EXPECT_EQ(i.nr_strony, 77);
+    QFile::remove(folder.plik("data/flash8.txt"));
+    DopiszDoPlikuDanych(Strona(PoczatekStronyWOdpowiedzi, 522, 1, 0), "flash8.txt");
+    ASSERT_EQ(CzytajPlikFlash(8, t, i), 0);
+    EXPECT_EQ(t, Strona(PoczatekStronyWOdpowiedzi, 522, 1, 0).left(521));
+    EXPECT_EQ(i.nr_strony, 1);
     EXPECT_EQ(CzytajPlikFlash(9, t, info), 1);  // no file
 }
 

@@ -57,7 +57,8 @@ protected:
 };
 
 // Structure of every user table: "COL CODE,..." per table. Codes: I integer, TS timestamp, D the
-// domain TYP_ODCZYTY, Vn varchar(n) in UNICODE_FSS, B text blob in UNICODE_FSS, F float; "!" NOT NULL.
+// domain TYP_ODCZYTY, Vn varchar(n) in UNICODE_FSS, B text blob in UNICODE_FSS, F float, BI bigint;
+// "!" NOT NULL.
 inline QMap<QString, QString> kolumnyBazy(PolaczenieBazy& baza) {
     QMap<QString, QString> wynik;
     ZapytanieBazy q(baza.przegladanie(),
@@ -78,6 +79,8 @@ inline QMap<QString, QString> kolumnyBazy(PolaczenieBazy& baza) {
             kod = zrodlo == "TYP_ODCZYTY" ? "D" : zrodlo;
         else if (typ == 8 && q.pole("skala").toInt() == 0)
             kod = "I";
+        else if (typ == 16 && q.pole("skala").toInt() == 0)
+            kod = "BI";
         else if (typ == 35)
             kod = "TS";
         else if (typ == 10)

@@ -1,9 +1,10 @@
-// The cached flash header page of a radio sensor as the polling thread reads it back: the page and its
-// header values from a file of exactly 521 bytes, the format mark and the switch that takes every page
-// as of the older format, and every way the file can fail.
+// The cached flash header page of a radio sensor as the polling thread and the re-import thread read
+// it back: the page and its header values from the first 521 bytes of the file's first line, the
+// format mark and the switch that takes every page as of the older format, and every way the file
+// can fail.
 
 #include "folderprogramu.h"
-#include "plikflash.h"
+#include "plikistron.h"
 #include "wspolne.h"
 
 #include <QDir>
@@ -29,7 +30,10 @@ protected:
         FolderProgramu::ustaw(folder.path());
         QDir(folder.path()).mkdir("data");
     }
-    void TearDown() override { FolderProgramu::ustaw(QString()); }
+    void TearDown() override {
+        OnlyOLdCompressionRadio = false;
+        FolderProgramu::ustaw(QString());
+    }
     void zapisz(const QString& nazwa, const QByteArray& tresc) {
         QFile f(folder.filePath("data/" + nazwa));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -42,24 +46,25 @@ TEST_F(PlikFlash, StronaINaglowekZPlikuO521Bajtach) {
     zapisz("flash3.txt", BajtyNaHex(Strona(true, 0x0102)).toLatin1() + "\r\n \r\n");
     zapisz("flash4.txt", BajtyNaHex(Strona(false, 7)).toUpper().toLatin1() + "\r\n");
     QByteArray tekst;
-    NaglowekStronyFlash n;
-    ASSERT_EQ(CzytajPlikFlash(3, tekst, n, false), 0);
+    InfoStronyRadio n;
+    ASSERT_EQ(CzytajPlikFlash(3, tekst, n), 0);
     EXPECT_EQ(tekst, Strona(true, 0x0102));
     EXPECT_EQ(n.format, 1);
     EXPECT_EQ(n.nr_strony, 0x0102);
-    ASSERT_EQ(CzytajPlikFlash(4, tekst, n, false), 0);  // upper-case digits are read too
+    ASSERT_EQ(CzytajPlikFlash(4, tekst, n), 0);  // upper-case digits are read too
     EXPECT_EQ(n.format, 0);
     EXPECT_EQ(n.nr_strony, 7);
     // The switch takes every page as of the older format.
-    ASSERT_EQ(CzytajPlikFlash(3, tekst, n, true), 0);
-    EXPECT_EQ(n.format, 0);
-    // The switch as the settings file holds it.
-    zapisz("../ustawienia.ini", "[Parametry]\r\nOnlyOLdCompressionRadio=1\r\n");
+    OnlyOLdCompressionRadio = true;
     ASSERT_EQ(CzytajPlikFlash(3, tekst, n), 0);
     EXPECT_EQ(n.format, 0);
-    zapisz("../ustawienia.ini", "[Parametry]\r\nOnlyOLdCompressionRadio=0\r\n");
+    OnlyOLdCompressionRadio = false;
     ASSERT_EQ(CzytajPlikFlash(3, tekst, n), 0);
     EXPECT_EQ(n.format, 1);
+    // A key of a controller past 2147 names the file.
+    zapisz("flash2148000005.txt", BajtyNaHex(Strona(true, 9), true).toLatin1() + "\r\n");
+    ASSERT_EQ(CzytajPlikFlash(2148000005LL, tekst, n), 0);
+    EXPECT_EQ(n.nr_strony, 9);
 }
 
 TEST_F(PlikFlash, KazdaUsterkaDaje1IZostawiaTekst) {
@@ -78,17 +83,17 @@ TEST_F(PlikFlash, KazdaUsterkaDaje1IZostawiaTekst) {
         SCOPED_TRACE(w.opis);
         zapisz("flash9.txt", w.tresc);
         QByteArray tekst = "bez";
-        NaglowekStronyFlash n{5, 1};
-        EXPECT_EQ(CzytajPlikFlash(9, tekst, n, false), 1);
+        InfoStronyRadio n{5, 1};
+        EXPECT_EQ(CzytajPlikFlash(9, tekst, n), 1);
         EXPECT_EQ(tekst, "bez");
         EXPECT_EQ(n.nr_strony, 5);
     }
     QByteArray tekst;
-    NaglowekStronyFlash n;
-    EXPECT_EQ(CzytajPlikFlash(10, tekst, n, false), 1);  // no file
+    InfoStronyRadio n;
+    EXPECT_EQ(CzytajPlikFlash(10, tekst, n), 1);  // no file
     // More than 521 bytes on the line: the first 521 count.
     zapisz("flash11.txt", (dobra + "00 11 ").toLatin1());
-    EXPECT_EQ(CzytajPlikFlash(11, tekst, n, false), 0);
+    EXPECT_EQ(CzytajPlikFlash(11, tekst, n), 0);
     EXPECT_EQ(tekst.size(), 521);
 }
 
