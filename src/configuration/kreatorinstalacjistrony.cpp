@@ -129,9 +129,10 @@ void TFWizardNew::budujStrony() {
 
 void TFWizardNew::budujStartPlus() {
     const QString n = QStringLiteral("START_PLUS");
-    dodajStrone(n, {QStringLiteral("Witamy w konfiguratorze PAVONA-SOFT"),
+    StronaKreatora* s = dodajStrone(n, {QStringLiteral("Witamy w konfiguratorze PAVONA-SOFT"),
                     QStringLiteral("Przeprowadzimy Cię przez proces instalacji i konfiguracji"),
                     QStringLiteral("zestawu PAVONA VITRA+")});
+    s->tresc()->addStretch(1);
     dodajLink(n, QStringLiteral("wstecz"), Wstecz, Miejsce::Lewo, [this] {
         wyjscie = true;
         koniec = 0;
@@ -227,6 +228,7 @@ void TFWizardNew::budujCzyOdzyskacDane() {
     MemoJakieSaWcentrali = nazwany(new QPlainTextEdit(s->obszar()), QStringLiteral("MemoJakieSaWcentrali"));
     MemoJakieSaWcentrali->setReadOnly(true);
     MemoJakieSaWcentrali->setTabChangesFocus(true);
+    MemoJakieSaWcentrali->setMaximumHeight(240);
     s->dodaj(MemoJakieSaWcentrali);
     LabelCzekaj = s->dodajTekst(QStringLiteral("Proszę czekać trwa pobieranie danych...."), QStringLiteral("LabelCzekaj"));
     LabelCzekaj->hide();
@@ -235,6 +237,7 @@ void TFWizardNew::budujCzyOdzyskacDane() {
     dodajLink(n, QStringLiteral("instalujOdNowa"),
               QStringLiteral("Chcę zainstalować centralę od nowa (wszystkie dane zostaną wykasowane )"), Miejsce::Tresc,
               [this] { NowyStart(); });
+    s->tresc()->addStretch(1);
 }
 
 void TFWizardNew::budujWlaczCzujniki() {

@@ -91,7 +91,8 @@ WyborKreatora::WyborKreatora(const QString& tekst, Obrazek obrazek, QWidget* rod
     : QAbstractButton(rodzic), obrazek_(obrazek) {
     setText(tekst);
     setCheckable(true);
-    setAutoExclusive(true);
+    // One chosen per group, kept here rather than by Qt's exclusive buttons: those let Tab reach only
+    // the chosen one, and the others by the arrow keys.
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -99,7 +100,17 @@ WyborKreatora::WyborKreatora(const QString& tekst, Obrazek obrazek, QWidget* rod
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
     setFont(f);
-    connect(this, &QAbstractButton::toggled, this, [this] { update(); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool wybrany) {
+        update();
+        if (!wybrany || !parentWidget()) return;
+        for (WyborKreatora* w : parentWidget()->findChildren<WyborKreatora*>(Qt::FindDirectChildrenOnly))
+            if (w != this) w->setChecked(false);
+    });
+}
+
+// A click on the chosen picture leaves it chosen.
+void WyborKreatora::nextCheckState() {
+    if (!isChecked()) setChecked(true);
 }
 
 QColor WyborKreatora::kolorPanelu() const {
@@ -215,13 +226,13 @@ void WyborKreatora::rysujObrazek(QPainter& p, const QRectF& r) const {
     }
     case Obrazek::SmsSiec:
     case Obrazek::BrakSms: {
-        QPainterPath dymek;
+        QPainterPath dymek, ogon;
         dymek.addRoundedRect(w(0.12, 0.15, 0.76, 0.5), 8, 8);
-        QPolygonF ogon{QPointF(k.left() + 0.3 * s, k.top() + 0.6 * s), QPointF(k.left() + 0.25 * s, k.top() + 0.85 * s),
-                       QPointF(k.left() + 0.48 * s, k.top() + 0.6 * s)};
-        dymek.addPolygon(ogon);
+        ogon.addPolygon(QPolygonF{QPointF(k.left() + 0.3 * s, k.top() + 0.6 * s), QPointF(k.left() + 0.25 * s, k.top() + 0.85 * s),
+                                  QPointF(k.left() + 0.48 * s, k.top() + 0.6 * s)});
+        ogon.closeSubpath();
         p.setBrush(QColor(0xD8, 0xDE, 0xE8));
-        p.drawPath(dymek.simplified());
+        p.drawPath(dymek.united(ogon));
         p.setBrush(kreska);
         for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(k.left() + (0.35 + 0.15 * i) * s, k.top() + 0.4 * s), 0.035 * s, 0.035 * s);
         if (obrazek_ == Obrazek::BrakSms) {

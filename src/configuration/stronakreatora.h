@@ -77,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void nextCheckState() override;
 
 private:
     void rysujObrazek(QPainter& p, const QRectF& r) const;
