@@ -57,6 +57,34 @@ QHBoxLayout* obokPola(QCheckBox* pole, QWidget* podpis, QWidget* drugiPodpis = n
     h->addStretch(1);
     return h;
 }
+struct OpisWyboru {
+    const char* nazwa;
+    const char* tekst;
+    WyborKreatora::Obrazek obrazek;
+};
+
+// A row of choice pictures; they share a parent, so choosing one is choosing it instead of the others.
+// The first is chosen at the start; the keyboard starts on the chosen one.
+void dodajWybory(StronaKreatora* s, const QString& grupa, std::initializer_list<OpisWyboru> opisy, QObject* kontekst,
+                 const std::function<void(int)>& naWybor) {
+    auto* g = nazwany(new QWidget(s->obszar()), grupa);
+    auto* h = new QHBoxLayout(g);
+    h->setSpacing(24);
+    int i = 0;
+    for (const OpisWyboru& o : opisy) {
+        auto* w = nazwany(new WyborKreatora(QString::fromUtf8(o.tekst), o.obrazek, g), QLatin1String(o.nazwa));
+        h->addWidget(w);
+        QObject::connect(w, &QAbstractButton::toggled, kontekst, [s, w, i, naWybor](bool wybrany) {
+            if (!wybrany) return;
+            naWybor(i);
+            s->fokus = w;
+        });
+        if (i++ == 0) w->setChecked(true);
+    }
+    h->addStretch(1);
+    s->dodaj(g);
+    s->tresc()->addStretch(1);
+}
 }  // namespace
 
 StronaKreatora* TFWizardNew::dodajStrone(const QString& nazwa, const QStringList& teksty) {
@@ -152,33 +180,13 @@ void TFWizardNew::budujPodlaczenia() {
     const QString n = QStringLiteral("PLUS_PODLACZENIA");
     StronaKreatora* s = dodajStrone(n, {QStringLiteral("Wybierz sposób podłączenia rejestratora"),
                                         QStringLiteral("PAVONA-ZNP-20-VITRA+")});
-    // The pictures of a group share a parent: choosing one is choosing it instead of the others.
-    auto* grupa = nazwany(new QWidget(s->obszar()), QStringLiteral("polaczenia"));
-    auto* h = new QHBoxLayout(grupa);
-    h->setSpacing(24);
-    const struct {
-        const char* nazwa;
-        const char* tekst;
-        WyborKreatora::Obrazek obrazek;
-    } wybory[] = {{"kabelUSB", "Kabel USB", WyborKreatora::Obrazek::Usb},
-                  {"kabelLAN", "Kabel LAN", WyborKreatora::Obrazek::Lan},
-                  {"siecWIFI", "Sieć WIFI", WyborKreatora::Obrazek::Wifi}};
-    for (int i = 0; i < 3; ++i) {
-        auto* w = nazwany(new WyborKreatora(QString::fromUtf8(wybory[i].tekst), wybory[i].obrazek, grupa),
-                          QLatin1String(wybory[i].nazwa));
-        h->addWidget(w);
-        connect(w, &QAbstractButton::toggled, this, [this, s, w, i](bool wybrany) {
-            if (!wybrany) return;
-            wyborPolaczenia = i;
-            s->fokus = w;
-        });
-    }
-    h->addStretch(1);
-    s->dodaj(grupa);
-    s->tresc()->addStretch(1);
+    dodajWybory(s, QStringLiteral("polaczenia"),
+                {{"kabelUSB", "Kabel USB", WyborKreatora::Obrazek::Usb},
+                 {"kabelLAN", "Kabel LAN", WyborKreatora::Obrazek::Lan},
+                 {"siecWIFI", "Sieć WIFI", WyborKreatora::Obrazek::Wifi}},
+                this, [this](int i) { wyborPolaczenia = i; });
     // The WIFI connection is not offered.
     wybor(n, QStringLiteral("siecWIFI"))->hide();
-    wybor(n, QStringLiteral("kabelUSB"))->setChecked(true);
     dodajLink(n, QStringLiteral("wstecz"), Wstecz, Miejsce::Lewo, [this] { otworzStrone(QStringLiteral("START_PLUS")); });
     dodajLink(n, QStringLiteral("dalej"), Dalej, Miejsce::Prawo, [this] { dalejPolaczenie(); });
 }
@@ -402,30 +410,11 @@ void TFWizardNew::budujWyborDrugiCzujnik() {
 void TFWizardNew::budujWyborAbonamentu() {
     const QString n = QStringLiteral("WYBORABONAMENTU");
     StronaKreatora* s = dodajStrone(n, {QStringLiteral("Wybierz sposób wysyłania powiadomień alarmowych")});
-    auto* grupa = nazwany(new QWidget(s->obszar()), QStringLiteral("powiadomienia"));
-    auto* h = new QHBoxLayout(grupa);
-    h->setSpacing(24);
-    const struct {
-        const char* nazwa;
-        const char* tekst;
-        WyborKreatora::Obrazek obrazek;
-    } wybory[] = {{"kartaSIM", "Karta SIM", WyborKreatora::Obrazek::KartaSim},
-                  {"pavonaSMS", "Pavona SMS Alarm", WyborKreatora::Obrazek::SmsSiec},
-                  {"brakSMS", "Brak powiadomień SMS", WyborKreatora::Obrazek::BrakSms}};
-    for (int i = 0; i < 3; ++i) {
-        auto* w = nazwany(new WyborKreatora(QString::fromUtf8(wybory[i].tekst), wybory[i].obrazek, grupa),
-                          QLatin1String(wybory[i].nazwa));
-        h->addWidget(w);
-        connect(w, &QAbstractButton::toggled, this, [this, s, w, i](bool wybrany) {
-            if (!wybrany) return;
-            wyborSMS = i;
-            s->fokus = w;
-        });
-    }
-    h->addStretch(1);
-    s->dodaj(grupa);
-    s->tresc()->addStretch(1);
-    wybor(n, QStringLiteral("kartaSIM"))->setChecked(true);
+    dodajWybory(s, QStringLiteral("powiadomienia"),
+                {{"kartaSIM", "Karta SIM", WyborKreatora::Obrazek::KartaSim},
+                 {"pavonaSMS", "Pavona SMS Alarm", WyborKreatora::Obrazek::SmsSiec},
+                 {"brakSMS", "Brak powiadomień SMS", WyborKreatora::Obrazek::BrakSms}},
+                this, [this](int i) { wyborSMS = i; });
     dodajLink(n, QStringLiteral("dalej"), Dalej, Miejsce::Prawo, [this] {
         FBylUstawionyLAN = 0;
         if (wyborSMS == 0) {
