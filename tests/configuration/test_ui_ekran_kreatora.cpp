@@ -164,10 +164,10 @@ TEST_F(KlawiaturaKreatora, KeyboardAloneWalksTheInstallationToItsEnd) {
     EXPECT_EQ(QApplication::focusWidget(), w->link("START_PLUS", "dalej"));
     naprzod("dalej");
     ASSERT_EQ(w->strona(), "PLUS_PODLACZENIA");
-    // USB is chosen; the search runs on Enter.
+    // USB is chosen; the search runs on Enter (and repeats until the recorder answers).
     naprzod("dalej");
     ASSERT_EQ(w->strona(), "USB");
-    ASSERT_EQ(w->link("USB", "dalej")->tag, 1);
+    ASSERT_TRUE(czekaj([&] { return w->link("USB", "dalej")->tag == 1; }));
     naprzod("dalej");
     ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
     ASSERT_EQ(QApplication::focusWidget(), w->EditNazwa);
