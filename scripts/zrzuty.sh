@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of docs/ that the README shows, under Xvfb on a 1366 x 768 screen: the desktop
-# with a tile in each state, a sensor chart, the readings list and the sensor dialog.
+# with a tile in each state, a sensor chart, the readings list, the sensor dialog and the installation
+# wizard's first page and connection choice.
 #
 # Each picture is made by the test that shows its window over a stored controller, sensors and
 # readings: ZapiszZrzutOkna (tests/support/sprawdzenieokna.h) saves the window as <name>.png when
@@ -17,6 +18,7 @@ testy=(
   EkranWykresow.SensorChartFitsWithItsSeriesBoxesAndStatisticsWhole  # wykres.png
   EkranList.ReadingsListFitsTheScreen                                # rejestracje.png
   EkranKonfiguracji.SensorDialogFitsInBothWorkModes                  # czujnik.png
+  EkranKreatora.EveryPageOfTheInstallationWizardFitsTheScreen        # kreator.png, kreator_podlaczenie.png
 )
 
 scripts/install-deps.sh

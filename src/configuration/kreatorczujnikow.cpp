@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -17,13 +18,21 @@
 TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) {
     trybCzujnikow = true;
     setFont(QFont(QStringLiteral("Tahoma")));
-    QWidget* start = dodajStrone(QStringLiteral("START"),
-                                 {QStringLiteral("Wybierz z listy rejestrator do którego chcesz dodać czujniki"),
-                                  QStringLiteral("PAVONA ZNP-20-VITRA+"), QStringLiteral("Nazwa rejestratora:")});
-    RxDBLookupCombo6 = new QComboBox(start);
-    start->layout()->addWidget(RxDBLookupCombo6);
-    dodajLink(QStringLiteral("START"), QStringLiteral("Zamknij"), [this] { close(); });
-    dodajLink(QStringLiteral("START"), QStringLiteral("Dalej >"), [this] {
+    using Miejsce = StronaKreatora::Miejsce;
+    StronaKreatora* start = dodajStrone(QStringLiteral("START"),
+                                        {QStringLiteral("Wybierz z listy rejestrator do którego chcesz dodać czujniki"),
+                                         QStringLiteral("PAVONA ZNP-20-VITRA+")});
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Nazwa rejestratora:"), start->obszar()), 0, 0);
+    RxDBLookupCombo6 = new QComboBox(start->obszar());
+    RxDBLookupCombo6->setObjectName(QStringLiteral("RxDBLookupCombo6"));
+    g->addWidget(RxDBLookupCombo6, 0, 1);
+    g->setColumnStretch(1, 1);
+    start->dodaj(g);
+    start->tresc()->addStretch(1);
+    start->fokus = RxDBLookupCombo6;
+    dodajLink(QStringLiteral("START"), QStringLiteral("zamknij"), QStringLiteral("Zamknij"), Miejsce::Lewo, [this] { close(); });
+    dodajLink(QStringLiteral("START"), QStringLiteral("dalej"), QStringLiteral("Dalej >"), Miejsce::Prawo, [this] {
         if (RxDBLookupCombo6->count() == 0) {
             PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
             return;
@@ -36,24 +45,20 @@ TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) 
         }
         WybranoCentrale();
     });
-    dodajStrone(QStringLiteral("KONIEC"),
-                {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
-    dodajLink(QStringLiteral("KONIEC"), QStringLiteral("Koniec instalacji >"), [this] { close(); });
+    StronaKreatora* koniec = dodajStrone(QStringLiteral("KONIEC"), {QStringLiteral("Zakończono instalację systemu PAVONA"),
+                                                                    QStringLiteral("Dziękujemy...")});
+    koniec->tresc()->addStretch(1);
+    dodajLink(QStringLiteral("KONIEC"), QStringLiteral("koniecInstalacji"), QStringLiteral("Koniec instalacji >"),
+              Miejsce::Prawo, [this] { close(); });
 
     // The sensor pages lead back to this wizard's own pages.
-    zmienAkcje(QStringLiteral("WLACZCZUJNIKI"), 1, [this] { otworzStrone(QStringLiteral("START")); });
-    zmienAkcje(QStringLiteral("DODAJCZUJNIKI"), 0, [this] {
+    zmienAkcje(QStringLiteral("WLACZCZUJNIKI"), QStringLiteral("wstecz"), [this] { otworzStrone(QStringLiteral("START")); });
+    zmienAkcje(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("wstecz"), [this] {
         KoniecWyszukiwaniaCzujnikow();
         otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
     });
-    // Here "Alarm " and "Prealarm " are the plain captions beside their boxes: the installation
-    // wizard's clickable copies of them are not shown.
-    for (const QString& podpis : {QStringLiteral("Alarm "), QStringLiteral("Prealarm ")}) {
-        if (EtykietaKreatora* l = element(QStringLiteral("USTAWPARAMCZUJNIKI"), podpis)) {
-            disconnect(l, &EtykietaKreatora::klik, this, nullptr);
-            l->hide();
-        }
-    }
+    // Here "Alarm " and "Prealarm " are the plain captions beside their boxes.
+    podpisyAlarmowBezLinkow();
     otworzStrone(QStringLiteral("START"));
 }
 

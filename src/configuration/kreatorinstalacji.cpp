@@ -29,13 +29,6 @@
 #include <cstring>
 #include <memory>
 
-const QColor TFWizardNew::KolorBledu(0xBE, 0x43, 0x2D);
-const QColor TFWizardNew::KolorSukcesu(0x41, 0xA6, 0x2A);
-const QColor TFWizardNew::KolorAktywny(0x23, 0x76, 0xAE);
-const QColor TFWizardNew::KolorNieaktywny(0xB0, 0xB8, 0xCB);
-const QColor TFWizardNew::KolorZaznaczenia(0xBE, 0xE5, 0xFF);
-const QColor TFWizardNew::KolorTla(0xED, 0xF2, 0xF5);
-
 namespace {
 const QString BrakKomunikacjiCentralki = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 constexpr uint8_t AdresSerwisowy = 246;
@@ -115,45 +108,20 @@ WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
 }
 }  // namespace
 
-// ---- clickable label -------------------------------------------------------------------------------
-
-EtykietaKreatora::EtykietaKreatora(const QString& tekst, QWidget* rodzic) : QLabel(tekst, rodzic) {
-    setCursor(Qt::PointingHandCursor);
-    ustawAktywna(true);
-}
-
-void EtykietaKreatora::ustawAktywna(bool aktywna) {
-    kolor(this, aktywna ? TFWizardNew::KolorAktywny : TFWizardNew::KolorNieaktywny);
-}
-
-void EtykietaKreatora::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
-    emit klik();
-}
-void EtykietaKreatora::enterEvent(QEnterEvent* e) {
-    QFont f = font();
-    f.setUnderline(true);
-    setFont(f);
-    QLabel::enterEvent(e);
-}
-void EtykietaKreatora::leaveEvent(QEvent* e) {
-    QFont f = font();
-    f.setUnderline(false);
-    setFont(f);
-    QLabel::leaveEvent(e);
-}
-
 // ---- window and pages ------------------------------------------------------------------------------
 
 TFWizardNew::TFWizardNew(QWidget* rodzic) : QDialog(rodzic, Qt::FramelessWindowHint) {
-    resize(886, 615);
+    // The window keeps its size on every page; a page that holds more scrolls.
+    setFixedSize(886, 615);
     QFont f(QStringLiteral("Segoe UI"));
     setFont(f);
     QPalette p = palette();
-    p.setColor(QPalette::Window, KolorTla);
+    p.setColor(QPalette::Window, KoloryKreatora::Tla);
     setPalette(p);
     auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
     Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
     uklad->addWidget(Notebook1);
 
     auto timer = [this](int ms) {
@@ -182,428 +150,22 @@ TFWizardNew::TFWizardNew(QWidget* rodzic) : QDialog(rodzic, Qt::FramelessWindowH
 
 TFWizardNew::~TFWizardNew() = default;
 
-QWidget* TFWizardNew::dodajStrone(const QString& nazwa, const QStringList& teksty) {
-    auto* s = new QWidget;
-    s->setObjectName(nazwa);
-    auto* u = new QVBoxLayout(s);
-    for (const QString& t : teksty) {
-        auto* l = new QLabel(t, s);
-        l->setWordWrap(true);
-        u->addWidget(l);
-    }
-    Notebook1->addWidget(s);
-    strony_.insert(nazwa, s);
-    return s;
-}
-
-EtykietaKreatora* TFWizardNew::dodajLink(const QString& strona, const QString& tekst, std::function<void()> akcja) {
-    QWidget* s = strony_.value(strona);
-    auto* l = new EtykietaKreatora(tekst, s);
-    s->layout()->addWidget(l);
-    connect(l, &EtykietaKreatora::klik, this, [akcja = std::move(akcja)] { akcja(); });
-    linki_[strona].append(l);
-    return l;
-}
-
-void TFWizardNew::zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja) {
-    EtykietaKreatora* l = linki_.value(strona).value(ktory);
-    if (!l) return;
-    disconnect(l, &EtykietaKreatora::klik, this, nullptr);
-    if (akcja) connect(l, &EtykietaKreatora::klik, this, [akcja = std::move(akcja)] { akcja(); });
-}
-
-void TFWizardNew::budujStrony() {
-    const QString dalej = QStringLiteral("Dalej >");
-    const QString wstecz = QStringLiteral("< Wstecz");
-    const QString zasilanie = QStringLiteral("Podłącz zasilacz sieciowy 12V DC aby zasilić rejestrator");
-    auto status = [this](const QString& strona, bool pasek) {
-        QWidget* s = strony_.value(strona);
-        s->layout()->addWidget(new QLabel(QStringLiteral("Status:"), s));
-        auto* l = new QLabel(s);
-        s->layout()->addWidget(l);
-        statusy_.insert(strona, l);
-        if (pasek) {
-            auto* p = new QProgressBar(s);
-            p->setRange(0, 0);
-            s->layout()->addWidget(p);
-            paski_.insert(strona, p);
-        }
-    };
-
-    dodajStrone(QStringLiteral("START_PLUS"), {QStringLiteral("Witamy w konfiguratorze PAVONA-SOFT"),
-                                               QStringLiteral("Przeprowadzimy Cię przez proces instalacji i konfiguracji"),
-                                               QStringLiteral("zestawu PAVONA VITRA+")});
-    dodajLink(QStringLiteral("START_PLUS"), wstecz, [this] {
-        wyjscie = true;
-        koniec = 0;
-        close();
-    });
-    dodajLink(QStringLiteral("START_PLUS"), dalej, [this] {
-        if (wersjaSystemu == 5) {
-            wyborPolaczenia = 0;
-            dalejPolaczenie();
-        } else {
-            otworzStrone(QStringLiteral("PLUS_PODLACZENIA"));
-        }
-    });
-
-    dodajStrone(QStringLiteral("PLUS_PODLACZENIA"),
-                {QStringLiteral("Wybierz sposób podłączenia rejestratora"), QStringLiteral("PAVONA-ZNP-20-VITRA+")});
-    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Kabel USB"), [this] { wyborPolaczenia = 0; });
-    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Kabel LAN"), [this] { wyborPolaczenia = 1; });
-    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("Sieć WIFI"), [this] { wyborPolaczenia = 2; })->hide();
-    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), wstecz, [this] { otworzStrone(QStringLiteral("START_PLUS")); });
-    dodajLink(QStringLiteral("PLUS_PODLACZENIA"), dalej, [this] { dalejPolaczenie(); });
-
-    const struct {
-        const char* nazwa;
-        const char* tekst;
-    } polaczenia[] = {{"USB", "Przewodem USB połącz rejestrator z komputerem PC"},
-                      {"LAN", "Przewodem LAN połącz rejestrator do sieci ethernet"},
-                      {"WIFI", "Skonfigurować połączenie WIFI z siecią lokalną"}};
-    for (const auto& p : polaczenia) {
-        const QString n = QLatin1String(p.nazwa);
-        dodajStrone(n, {zasilanie, QString::fromUtf8(p.tekst)});
-        status(n, true);
-        dodajLink(n, wstecz, [this] { krokWstecz(); });
-        dodajLink(n, dalej, [this, n] { dalejZPolaczenia(n); });
-    }
-
-    dodajStrone(QStringLiteral("WYBORCENTRALILAN"),
-                {QStringLiteral("Znaleziono więcej rejestratorów"),
-                 QStringLiteral("Proszę wybrać z listy rejestrator , który ma zostać skonfigurowany")});
-    JvDBGrid1 = new QListWidget(strony_.value(QStringLiteral("WYBORCENTRALILAN")));
-    strony_.value(QStringLiteral("WYBORCENTRALILAN"))->layout()->addWidget(JvDBGrid1);
-    dodajLink(QStringLiteral("WYBORCENTRALILAN"), wstecz, [this] { porzuc(); });
-    dodajLink(QStringLiteral("WYBORCENTRALILAN"), dalej, [this] {
-        const int i = JvDBGrid1->currentRow();
-        if (i < 0 || i >= int(memNoweCentrale.size())) return;
-        WybierzRejestrator(memNoweCentrale[size_t(i)].nr_seryjny);
-    });
-
-    dodajStrone(QStringLiteral("NAZWACENTRALKI"),
-                {QStringLiteral("Wprowadź nazwę rejestratora"), QStringLiteral("PAVONA ZNP-20-VITRA+"),
-                 QStringLiteral("Wprowadź unikalną nazwę rejestratora by przejść dalej."),
-                 QStringLiteral("Nazwa rejestratora:")});
-    EditNazwa = new QLineEdit(strony_.value(QStringLiteral("NAZWACENTRALKI")));
-    strony_.value(QStringLiteral("NAZWACENTRALKI"))->layout()->addWidget(EditNazwa);
-    dodajLink(QStringLiteral("NAZWACENTRALKI"), wstecz, [this] { krokWstecz(); });
-    dodajLink(QStringLiteral("NAZWACENTRALKI"), dalej, [this] { ZapiszCentralke(); });
-
-    dodajStrone(QStringLiteral("CZYODZYSKACDANE"), {QStringLiteral("UWAGA! Do centrali są już zalogowane czujniki."),
-                                                    QStringLiteral("Jest możliwość zachowania danych centrali.")});
-    MemoJakieSaWcentrali = new QPlainTextEdit(strony_.value(QStringLiteral("CZYODZYSKACDANE")));
-    MemoJakieSaWcentrali->setReadOnly(true);
-    strony_.value(QStringLiteral("CZYODZYSKACDANE"))->layout()->addWidget(MemoJakieSaWcentrali);
-    LabelCzekaj = new QLabel(QStringLiteral("Proszę czekać trwa pobieranie danych...."),
-                             strony_.value(QStringLiteral("CZYODZYSKACDANE")));
-    LabelCzekaj->hide();
-    strony_.value(QStringLiteral("CZYODZYSKACDANE"))->layout()->addWidget(LabelCzekaj);
-    dodajLink(QStringLiteral("CZYODZYSKACDANE"), QStringLiteral("Chcę zachować aktualne dane z centrali"),
-              [this] { PrzepiszDaneZCentrali(); });
-    dodajLink(QStringLiteral("CZYODZYSKACDANE"),
-              QStringLiteral("Chcę zainstalować centralę od nowa (wszystkie dane zostaną wykasowane )"),
-              [this] { NowyStart(); });
-
-    dodajStrone(QStringLiteral("WLACZCZUJNIKI"),
-                {QStringLiteral("Włącz czujniki systemu PAVONA VITRA+"),
-                 QStringLiteral("Energicznym ruchem wyciągnij foliowy pasek zabezpieczający aby zasilić czujnik. Na "
-                                "czujniku pojawi się napis OFF. Operację powtórz dla każdego czujnika z osobna.")});
-    CheckBoxCzujnikiVJ = new QCheckBox(QStringLiteral("Dodaj czujniki VJ"), strony_.value(QStringLiteral("WLACZCZUJNIKI")));
-    strony_.value(QStringLiteral("WLACZCZUJNIKI"))->layout()->addWidget(CheckBoxCzujnikiVJ);
-    dodajLink(QStringLiteral("WLACZCZUJNIKI"), QStringLiteral("Dodaj czujniki VJT(H)"),
-              [this] { CheckBoxCzujnikiVJ->toggle(); });
-    dodajLink(QStringLiteral("WLACZCZUJNIKI"), wstecz, [this] {
-        otworzStrone(QStringLiteral("NAZWACENTRALKI"));
-        EditNazwa->setFocus();
-        EditNazwa->selectAll();
-    });
-    dodajLink(QStringLiteral("WLACZCZUJNIKI"), dalej, [this] {
-        RozpocznijWyszukiwanieCzujnikow();
-        eth_config_t e{};
-        if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0)
-            Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(e.pan_id_radio));
-        otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
-    });
-
-    dodajStrone(QStringLiteral("DODAJCZUJNIKI"),
-                {QStringLiteral("Dodaj czujniki do rejestratora PAVONA"),
-                 QStringLiteral("Aby dodać czujnik naciśnij przycisk dodawania kilka razy, do momentu, aż na "
-                                "wyświetlaczu czujnika pojawi się antena i poziom sygnału. Operacje powtórz dla "
-                                "każdego czujnika. Dodane czujniki pojawią się na liście wyszukanych czujników. "),
-                 QStringLiteral("Lista wyszukanych czujników")});
-    memoCzujniki = new QPlainTextEdit(strony_.value(QStringLiteral("DODAJCZUJNIKI")));
-    memoCzujniki->setReadOnly(true);
-    memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strony_.value(QStringLiteral("DODAJCZUJNIKI"))->layout()->addWidget(memoCzujniki);
-    Labelpanid = new QLabel(strony_.value(QStringLiteral("DODAJCZUJNIKI")));
-    strony_.value(QStringLiteral("DODAJCZUJNIKI"))->layout()->addWidget(Labelpanid);
-    dodajLink(QStringLiteral("DODAJCZUJNIKI"), wstecz, [this] {
-        KoniecWyszukiwaniaCzujnikow();
-        otworzStrone(QStringLiteral("NAZWACENTRALKI"));
-        EditNazwa->setFocus();
-        EditNazwa->selectAll();
-    });
-    dodajLink(QStringLiteral("DODAJCZUJNIKI"), dalej, [this] {
-        if (element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"))->tag != 1) return;
-        KoniecWyszukiwaniaCzujnikow();
-        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
-        WczytajCzujnikiCentralki();
-    });
-
-    // Settings of one sensor.
-    QWidget* sp = dodajStrone(QStringLiteral("USTAWPARAMCZUJNIKI"),
-                              {QStringLiteral("Skonfiguruj czujnik nadając mu nazwę i ustawiając progi alarmowe")});
-    LabelPozycja = new QLabel(sp);
-    sp->layout()->addWidget(LabelPozycja);
-    auto edycja = [sp](QWidget* w, const QString& podpis) {
-        sp->layout()->addWidget(new QLabel(podpis, sp));
-        sp->layout()->addWidget(w);
-    };
-    auto liczbowa = [sp](double d) {
-        auto* e = new QDoubleSpinBox(sp);
-        e->setRange(-1000, 1000);
-        e->setDecimals(2);
-        e->setValue(d);
-        return e;
-    };
-    auto calkowita = [sp](int d, int od, int do_) {
-        auto* e = new QSpinBox(sp);
-        e->setRange(od, do_);
-        e->setValue(d);
-        return e;
-    };
-    EditnazwaCzujnika = new QLineEdit(sp);
-    edycja(EditnazwaCzujnika, QStringLiteral("Nazwa czujnika:"));
-    IntEdit1 = calkowita(1, 1, 1000);
-    edycja(IntEdit1, QStringLiteral("Częstotliwość rejestracji (min):"));
-    CheckBox25 = new QCheckBox(sp);
-    CheckBox25->setChecked(true);
-    edycja(CheckBox25, QStringLiteral("Alarm "));
-    FloatEdit2 = liczbowa(8.0);
-    edycja(FloatEdit2, QStringLiteral("Próg górny:"));
-    FloatEdit1 = liczbowa(2.0);
-    edycja(FloatEdit1, QStringLiteral("Próg dolny:"));
-    IntEdit4 = calkowita(5, 0, 600);
-    edycja(IntEdit4, QStringLiteral("Opóźnienie:"));
-    CheckBox1 = new QCheckBox(sp);
-    CheckBox1->setChecked(true);
-    edycja(CheckBox1, QStringLiteral("Prealarm "));
-    FloatEdit3 = liczbowa(7.0);
-    edycja(FloatEdit3, QStringLiteral("Próg górny:"));
-    FloatEdit4 = liczbowa(3.0);
-    edycja(FloatEdit4, QStringLiteral("Próg dolny:"));
-    IntEdit2 = calkowita(1, 0, 600);
-    edycja(IntEdit2, QStringLiteral("Opóźnienie:"));
-    PanelWilgotnosc = new QWidget(sp);
-    auto* uw = new QVBoxLayout(PanelWilgotnosc);
-    uw->addWidget(new QLabel(QStringLiteral("Alarmy wilgotności"), PanelWilgotnosc));
-    CheckBox2 = new QCheckBox(QStringLiteral("Alarm "), PanelWilgotnosc);
-    CheckBox2->setChecked(true);
-    FloatEdit5 = liczbowa(8.0);
-    FloatEdit6 = liczbowa(2.0);
-    CheckBox3 = new QCheckBox(QStringLiteral("Prealarm "), PanelWilgotnosc);
-    CheckBox3->setChecked(true);
-    FloatEdit7 = liczbowa(7.0);
-    FloatEdit8 = liczbowa(3.0);
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(FloatEdit5),
-                       static_cast<QWidget*>(FloatEdit6), static_cast<QWidget*>(CheckBox3),
-                       static_cast<QWidget*>(FloatEdit7), static_cast<QWidget*>(FloatEdit8)}) {
-        w->setParent(PanelWilgotnosc);
-        uw->addWidget(w);
-    }
-    sp->layout()->addWidget(PanelWilgotnosc);
-    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("Alarm "), [this] { CheckBox25->toggle(); });
-    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("Prealarm "), [this] { CheckBox1->toggle(); });
-    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), wstecz, [this] { poprzedniCzujnik(); });
-    dodajLink(QStringLiteral("USTAWPARAMCZUJNIKI"), dalej, [this] { dalejCzujnik(); });
-
-    dodajStrone(QStringLiteral("WYBORDRUGICZUJNIK"), {QStringLiteral("Konfiguracja sondy czujnika"),
-                                                      QStringLiteral("Czujnik ma możliwość podłączenia dodatkowej zewnętrznej sondy")});
-    Labelnazwaczujnika2 = new QLabel(strony_.value(QStringLiteral("WYBORDRUGICZUJNIK")));
-    strony_.value(QStringLiteral("WYBORDRUGICZUJNIK"))->layout()->addWidget(Labelnazwaczujnika2);
-    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Tak mam sondę zewnętrzną i chcę ją skonfigurować"), [this] {
-        const int slot = [this] {
-            try {
-                Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
-                return s.q.eof() ? 0 : calk(s.q.pole(0));
-            } catch (const BladBazy&) {
-                return 0;
-            }
-        }();
-        const WierszPary sonda = wierszPary(nrWbazie, slot, QStringLiteral("2"));
-        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
-        if (sonda.jest) PokazParametryCzujnika(sonda.nr);
-    });
-    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Nie mam sondy dla tego czujnika"), [this] {
-        if (pozycjaQVTHR >= iloscCzujnikow) {
-            stronaKoncowaCzujnikow();
-            return;
-        }
-        otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
-        nastepnyCzujnik();
-    });
-    dodajLink(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Wszystkie czujniki są bez sondy"), [this] {
-        FWszystkieBezSondy = true;
-        element(QStringLiteral("WYBORDRUGICZUJNIK"), QStringLiteral("Nie mam sondy dla tego czujnika"))->kliknij();
-    });
-
-    dodajStrone(QStringLiteral("WYBORABONAMENTU"), {QStringLiteral("Wybierz sposób wysyłania powiadomień alarmowych")});
-    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Karta SIM"), [this] { wyborSMS = 0; });
-    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Pavona SMS Alarm"), [this] { wyborSMS = 1; });
-    dodajLink(QStringLiteral("WYBORABONAMENTU"), QStringLiteral("Brak powiadomień SMS"), [this] { wyborSMS = 2; });
-    dodajLink(QStringLiteral("WYBORABONAMENTU"), dalej, [this] {
-        FBylUstawionyLAN = 0;
-        if (wyborSMS == 0) {
-            FTrybSMS = 0;
-            otworzStrone(QStringLiteral("WLOZKARTESIM"));
-            RozpocznijSkanowanieSIM();
-        } else if (wyborSMS == 1) {
-            FTrybSMS = 1;
-            SprawdzSiec(false);
-        } else {
-            otworzStrone(QStringLiteral("PYTANIEOXLOUD"));
-        }
-    });
-
-    dodajStrone(QStringLiteral("WLOZKARTESIM"),
-                {QStringLiteral("Skonfiguruj wewnętrzny modem GSM do powiadomień SMS"),
-                 QStringLiteral("Przed umieszczeniem karty SIM w gnieździe upewnij się, że karta jest zarejestrowana i "
-                                "nie posiada kodu PIN. Kartę SIM należy wsunąć w szczelinę blaszkami do dołu ")});
-    status(QStringLiteral("WLOZKARTESIM"), false);
-    dodajLink(QStringLiteral("WLOZKARTESIM"), wstecz, [this] {
-        otworzStrone(QStringLiteral("WYBORABONAMENTU"));
-        ZakonczSkanowanieSIM();
-    });
-    dodajLink(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Pomiń ten krok >"), [this] { linkWlozKarte(); });
-
-    dodajStrone(QStringLiteral("WPROWADZPIN"),
-                {QStringLiteral("Wygląda na to , że karta SIM posiada blokadę kodem PIN"),
-                 QStringLiteral("Karta SIM posiada blokadę kodem PIN. Wprowadź kod PIN by przejść dalej."),
-                 QStringLiteral("Kod PIN:")});
-    EDITPIN = new QLineEdit(QStringLiteral("5739"), strony_.value(QStringLiteral("WPROWADZPIN")));
-    EDITPIN->setMaxLength(4);
-    strony_.value(QStringLiteral("WPROWADZPIN"))->layout()->addWidget(EDITPIN);
-    dodajLink(QStringLiteral("WPROWADZPIN"), wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
-    dodajLink(QStringLiteral("WPROWADZPIN"), dalej, [this] {
-        int32_t st = 0;
-        KodWynikuKomunikacji w;
-        {
-            Klepsydra k;
-            w = OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t);
-        }
-        if (w != 0) return;
-        FPin = EDITPIN->text();
-        PokazNumeryTelefonow();
-    });
-
-    QWidget* nt = dodajStrone(QStringLiteral("NUMERYTELEFONOW"),
-                              {QStringLiteral("Wprowadź numery telefonów , na które mają być wysyłane  powiadomienia."),
-                               QStringLiteral("Numery należy poprzedać numerem kierunkowym kraju (np. +48) ")});
-    for (int i = 0; i < 10; ++i) {
-        nt->layout()->addWidget(new QLabel(i < 9 ? QStringLiteral("Numer telefonu   %1:").arg(i + 1)
-                                                 : QStringLiteral("Numer telefonu 10:"), nt));
-        EditNr[i] = new QLineEdit(nt);
-        nt->layout()->addWidget(EditNr[i]);
-    }
-    dodajLink(QStringLiteral("NUMERYTELEFONOW"), wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
-    dodajLink(QStringLiteral("NUMERYTELEFONOW"), dalej, [this] {
-        if (!ZapiszUstawieniaGSM()) return;
-        otworzStrone(FBylUstawionyLAN <= 0 ? QStringLiteral("PYTANIEOXLOUD") : QStringLiteral("EKRANKONCOWY"));
-    });
-
-    for (const bool cloud : {false, true}) {
-        const QString spr = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
-        dodajStrone(spr, {QStringLiteral("Sprawdzanie statusu połączenia internetowego"),
-                          QStringLiteral("Może to potrwać około minuty")});
-        status(spr, true);
-        dodajLink(spr, QStringLiteral("Ustaw parametry sieciowe ręcznie >"), [this, cloud] { linkSprawdzDHCP(cloud); });
-
-        const QString ust = cloud ? QStringLiteral("USTAWSIECLOUD") : QStringLiteral("ABONAMENTSMS");
-        QWidget* s = dodajStrone(
-            ust, {QStringLiteral("Wysyłanie powiadomień alarmowych w abonamencie PAVONA SMS"),
-                  QStringLiteral("wymaga dostępu rejestratora do internetu. Podłącz rejestrator do sieci LAN."),
-                  QStringLiteral("Skonfiguruj parametry sieciowe rejestratora")});
-        QRadioButton*& automat = cloud ? RadioButton1 : rbDHCP1;
-        QRadioButton*& reczny = cloud ? RadioButton2 : rbDHCP2;
-        automat = new QRadioButton(s);
-        reczny = new QRadioButton(s);
-        automat->setAutoExclusive(false);
-        reczny->setAutoExclusive(false);
-        s->layout()->addWidget(automat);
-        s->layout()->addWidget(reczny);
-        dodajLink(ust, QStringLiteral("Uzyskaj adres IP automatycznie"), [this, cloud] {
-            QRadioButton* a = cloud ? RadioButton1 : rbDHCP1;
-            QRadioButton* r = cloud ? RadioButton2 : rbDHCP2;
-            a->setChecked(!a->isChecked());
-            r->setChecked(!a->isChecked());
-            ustawWidocznoscAdresow(cloud);
-        });
-        dodajLink(ust, QStringLiteral("Użyj następującego adresu IP"), [this, cloud] {
-            QRadioButton* a = cloud ? RadioButton1 : rbDHCP1;
-            QRadioButton* r = cloud ? RadioButton2 : rbDHCP2;
-            r->setChecked(!r->isChecked());
-            a->setChecked(!r->isChecked());
-            ustawWidocznoscAdresow(cloud);
-        });
-        connect(automat, &QRadioButton::clicked, this, [this, cloud] {
-            (cloud ? RadioButton2 : rbDHCP2)->setChecked(!(cloud ? RadioButton1 : rbDHCP1)->isChecked());
-            ustawWidocznoscAdresow(cloud);
-        });
-        connect(reczny, &QRadioButton::clicked, this, [this, cloud] {
-            (cloud ? RadioButton1 : rbDHCP1)->setChecked(!(cloud ? RadioButton2 : rbDHCP2)->isChecked());
-            ustawWidocznoscAdresow(cloud);
-        });
-        const QStringList wiersze = {QStringLiteral("Adres IP:"), QStringLiteral("Maska podsieci:"),
-                                     QStringLiteral("Brama domyślna:")};
-        for (int i = 0; i < 12; ++i) {
-            if (i % 4 == 0) s->layout()->addWidget(new QLabel(wiersze[i / 4], s));
-            auto* e = new QSpinBox(s);
-            e->setRange(0, 255);
-            e->setFrame(false);
-            s->layout()->addWidget(e);
-            (cloud ? AdresyCloud : AdresyLAN)[i] = e;
-        }
-        s->layout()->addWidget(
-            new QLabel(QStringLiteral("* UWAGA! Powyższe dane należy uzyskać od administratora sieci lokalnej"), s));
-        if (!cloud)
-            dodajLink(ust, wstecz, [this] { otworzStrone(QStringLiteral("WYBORABONAMENTU")); });
-        dodajLink(ust, dalej, [this, cloud] {
-            ZapiszUstawieniaSieciowe(cloud);
-            FBylUstawionyLAN = 1;
-            if (cloud) {
-                otworzStrone(QStringLiteral("EKRANKONCOWY"));
-                Klepsydra k;
-                UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
-            } else {
-                PokazNumeryTelefonow();
-            }
-        });
-    }
-
-    dodajStrone(QStringLiteral("PYTANIEOXLOUD"),
-                {QStringLiteral("ORVEX-CLOUD"), QStringLiteral("Rejestrator ma możliwość podłączenia do ORVEX-CLOUD"),
-                 QStringLiteral("W tym celu wymagany jest dostęp do internetu. "),
-                 QStringLiteral("Czy chcesz teraz skonfigurować dostęp do internetu?")});
-    dodajLink(QStringLiteral("PYTANIEOXLOUD"), QStringLiteral("Nie"), [this] { otworzStrone(QStringLiteral("EKRANKONCOWY")); });
-    dodajLink(QStringLiteral("PYTANIEOXLOUD"), QStringLiteral("Tak"), [this] { SprawdzSiec(true); });
-
-    dodajStrone(QStringLiteral("EKRANKONCOWY"),
-                {QStringLiteral("Zakończono instalację systemu PAVONA"), QStringLiteral("Dziękujemy...")});
-    status(QStringLiteral("EKRANKONCOWY"), false);
-    dodajLink(QStringLiteral("EKRANKONCOWY"), QStringLiteral("Koniec instalacji >"), [this] { KoniecInstalacji(); });
-}
-
 QString TFWizardNew::strona() const {
     QWidget* w = Notebook1->currentWidget();
     return w ? w->objectName() : QString();
 }
 
+QStringList TFWizardNew::strony() const { return kolejnosc_; }
+
 void TFWizardNew::otworzStrone(const QString& nazwa) {
-    if (QWidget* s = strony_.value(nazwa)) Notebook1->setCurrentWidget(s);
+    if (StronaKreatora* s = strony_.value(nazwa)) {
+        Notebook1->setCurrentWidget(s);
+        // The keyboard goes on from the page's first control (steps may focus another one after).
+        if (s->fokus) s->fokus->setFocus();
+    }
     if (nazwa == QLatin1String("EKRANKONCOWY") && !niezapisaneUstawienia.isEmpty())
         ustawStatus(nazwa, QStringLiteral("Nie zapisano w rejestratorze: ") + niezapisaneUstawienia.join(QStringLiteral(", ")),
-                    KolorBledu);
+                    KoloryKreatora::Bledu);
 }
 
 void TFWizardNew::ustawieniaWRejestratorze(const QString& ustawienia, bool zapisane, const QString& powod) {
@@ -613,10 +175,14 @@ void TFWizardNew::ustawieniaWRejestratorze(const QString& ustawienia, bool zapis
     PokazInfo(powod + QStringLiteral("\r\nNie zapisano w rejestratorze: ") + ustawienia + QLatin1Char('.'));
 }
 
-EtykietaKreatora* TFWizardNew::element(const QString& strona, const QString& tekst) const {
-    for (EtykietaKreatora* l : linki_.value(strona))
-        if (l->text() == tekst) return l;
-    return nullptr;
+EtykietaKreatora* TFWizardNew::link(const QString& strona, const QString& nazwa) const {
+    StronaKreatora* s = strony_.value(strona);
+    return s ? s->findChild<EtykietaKreatora*>(nazwa) : nullptr;
+}
+
+WyborKreatora* TFWizardNew::wybor(const QString& strona, const QString& nazwa) const {
+    StronaKreatora* s = strony_.value(strona);
+    return s ? s->findChild<WyborKreatora*>(nazwa) : nullptr;
 }
 
 QString TFWizardNew::statusStrony(const QString& strona) const {
@@ -675,15 +241,15 @@ void TFWizardNew::dalejPolaczenie() {
     const QString n = wyborPolaczenia == 0 ? QStringLiteral("USB") : wyborPolaczenia == 1 ? QStringLiteral("LAN")
                                                                                           : QStringLiteral("WIFI");
     otworzStrone(n);
-    ustawStatus(n, QStringLiteral("brak połączenia!"), KolorBledu);
-    EtykietaKreatora* d = element(n, QStringLiteral("Dalej >"));
+    ustawStatus(n, QStringLiteral("brak połączenia!"), KoloryKreatora::Bledu);
+    EtykietaKreatora* d = link(n, QStringLiteral("dalej"));
     d->tag = 0;
     d->ustawAktywna(false);
     SzukajRejestratora(wyborPolaczenia == 0);
 }
 
 void TFWizardNew::dalejZPolaczenia(const QString& n) {
-    EtykietaKreatora* d = element(n, QStringLiteral("Dalej >"));
+    EtykietaKreatora* d = link(n, QStringLiteral("dalej"));
     if (d->tag == 1) {
         otworzStrone(QStringLiteral("NAZWACENTRALKI"));
         EditNazwa->setFocus();
@@ -767,17 +333,17 @@ void TFWizardNew::SzukajRejestratora(bool usb) {
     const QStringList szukane = usb ? QStringList{QStringLiteral("USB")}
                                     : QStringList{QStringLiteral("LAN"), QStringLiteral("WIFI")};
     for (const QString& n : szukane) {
-        ustawStatus(n, QStringLiteral("połączono z urządzeniem"), KolorSukcesu);
-        element(n, QStringLiteral("Dalej >"))->ustawAktywna(true);
+        ustawStatus(n, QStringLiteral("połączono z urządzeniem"), KoloryKreatora::Sukcesu);
+        link(n, QStringLiteral("dalej"))->ustawAktywna(true);
     }
     for (QProgressBar* p : paski_) p->hide();
     QCoreApplication::processEvents();
     if (wyjdzzWyszukiwania) return;
     t.port = nrportu;
-    for (const QString& n : szukane) element(n, QStringLiteral("Dalej >"))->tag = 1;
+    for (const QString& n : szukane) link(n, QStringLiteral("dalej"))->tag = 1;
     if (!usb) {
         if (memNoweCentrale.size() > 1) {
-            for (const QString& n : szukane) element(n, QStringLiteral("Dalej >"))->tag = 2;
+            for (const QString& n : szukane) link(n, QStringLiteral("dalej"))->tag = 2;
             JvDBGrid1->setCurrentRow(0);
             return;
         }
@@ -1010,7 +576,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
 // ---- wireless sensor search ------------------------------------------------------------------------
 
 void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
-    EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+    EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
     d->tag = 0;
     d->ustawAktywna(false);
     koniecTrybuSzukania = false;
@@ -1121,7 +687,7 @@ void TFWizardNew::SkanujPamiecRadiowa() {
         if (nrWbazie > 0 && DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) == -1) zapiszWierszeNowegoCzujnika(n, d);
     }
     if (!memoCzujniki->toPlainText().isEmpty()) {
-        EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+        EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
         d->tag = 1;
         d->ustawAktywna(true);
     }
@@ -1178,6 +744,15 @@ QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
     return wiersze;
 }
 
+// "Dalej >" of the page that asks to switch the sensors on.
+void TFWizardNew::dalejWlaczCzujniki() {
+    RozpocznijWyszukiwanieCzujnikow();
+    eth_config_t e{};
+    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0)
+        Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(e.pan_id_radio));
+    otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
+}
+
 void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
     koniecTrybuSzukania = true;
     koniecSzukaniaSieci = true;
@@ -1224,12 +799,11 @@ void TFWizardNew::PokazParametryCzujnika(int nr) {
     try {
         Wybor s(QStringLiteral("select * from czujniki where NR_CZUJNIKA = :N"), {{"N", nr}});
         if (s.q.eof()) return;
-        // Links of the page: "Alarm ", "Prealarm ", previous, next.
-        EtykietaKreatora* nast = linki_[QStringLiteral("USTAWPARAMCZUJNIKI")].at(3);
+        EtykietaKreatora* nast = link(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("dalej"));
         nast->setText(pozycjaQVTHR == iloscCzujnikow
                           ? QStringLiteral("Dalej >")
                           : QStringLiteral("Następny czujnik  %1/%2").arg(pozycjaQVTHR + 1).arg(iloscCzujnikow));
-        EtykietaKreatora* pop = linki_[QStringLiteral("USTAWPARAMCZUJNIKI")].at(2);
+        EtykietaKreatora* pop = link(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("wstecz"));
         if (pozycjaQVTHR == 1) {
             pop->setText(QStringLiteral("< Wstecz"));
             pop->hide();
@@ -1362,6 +936,21 @@ void TFWizardNew::pytanieOSonde() {
     otworzStrone(QStringLiteral("WYBORDRUGICZUJNIK"));
 }
 
+// "Tak mam sondę zewnętrzną": the settings of the probe row of the same slot.
+void TFWizardNew::konfigurujSonde() {
+    const int slot = [this] {
+        try {
+            Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+            return s.q.eof() ? 0 : calk(s.q.pole(0));
+        } catch (const BladBazy&) {
+            return 0;
+        }
+    }();
+    const WierszPary sonda = wierszPary(nrWbazie, slot, QStringLiteral("2"));
+    otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
+    if (sonda.jest) PokazParametryCzujnika(sonda.nr);
+}
+
 void TFWizardNew::nastepnyCzujnik() {
     ++pozycjaQVTHR;
     ++pozycjaWLiscie;
@@ -1399,8 +988,8 @@ void TFWizardNew::poprzedniCzujnik() {
 // ---- notification, SIM and network -----------------------------------------------------------------
 
 void TFWizardNew::RozpocznijSkanowanieSIM() {
-    ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("brak karty SIM"), KolorBledu);
-    linki_[QStringLiteral("WLOZKARTESIM")].last()->setText(QStringLiteral("Pomiń ten krok >"));
+    ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("brak karty SIM"), KoloryKreatora::Bledu);
+    link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Pomiń ten krok >"));
     FNastepnaStrona.clear();
     koniecTrybuPIN = false;
     timerSprawdzaniePIN->start();
@@ -1422,8 +1011,8 @@ void TFWizardNew::tickPIN() {
     if (!nastepna.isEmpty()) {
         ZakonczSkanowanieSIM();
         FNastepnaStrona = nastepna;
-        ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KolorSukcesu);
-        linki_[QStringLiteral("WLOZKARTESIM")].last()->setText(QStringLiteral("Dalej >"));
+        ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KoloryKreatora::Sukcesu);
+        link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Dalej >"));
         return;
     }
     if (!koniecTrybuPIN) timerSprawdzaniePIN->start();
@@ -1439,6 +1028,19 @@ void TFWizardNew::linkWlozKarte() {
             return;
         }
     }
+    PokazNumeryTelefonow();
+}
+
+// "Dalej >" of the PIN page: a PIN the recorder rejects keeps the page.
+void TFWizardNew::wprowadzPIN() {
+    int32_t st = 0;
+    KodWynikuKomunikacji w;
+    {
+        Klepsydra k;
+        w = OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t);
+    }
+    if (w != 0) return;
+    FPin = EDITPIN->text();
     PokazNumeryTelefonow();
 }
 
@@ -1504,10 +1106,10 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
 void TFWizardNew::SprawdzSiec(bool cloud) {
     const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
     stronaSprawdzania_ = n;
-    EtykietaKreatora* l = linki_[n].last();
+    EtykietaKreatora* l = link(n, QStringLiteral("dalej"));
     l->setText(QStringLiteral("Ustaw parametry sieciowe ręcznie >"));
     l->tag = 0;
-    ustawStatus(n, QStringLiteral("UWAGA! Brak połączenia z internetem!"), KolorBledu);
+    ustawStatus(n, QStringLiteral("UWAGA! Brak połączenia z internetem!"), KoloryKreatora::Bledu);
     paski_.value(n)->show();
     otworzStrone(n);
     const uint8_t a = static_cast<uint8_t>(adresRS);
@@ -1533,10 +1135,10 @@ void TFWizardNew::tickDHCP() {
         return;
     }
     if (strona() == stronaSprawdzania_) {
-        EtykietaKreatora* l = linki_[stronaSprawdzania_].last();
+        EtykietaKreatora* l = link(stronaSprawdzania_, QStringLiteral("dalej"));
         l->setText(QStringLiteral("Dalej >"));
         l->tag = 1;
-        ustawStatus(stronaSprawdzania_, QStringLiteral("Połączenie rejestratora z internetem poprawne"), KolorSukcesu);
+        ustawStatus(stronaSprawdzania_, QStringLiteral("Połączenie rejestratora z internetem poprawne"), KoloryKreatora::Sukcesu);
         paski_.value(stronaSprawdzania_)->hide();
     }
     FBylUstawionyLAN = 2;
@@ -1545,7 +1147,7 @@ void TFWizardNew::tickDHCP() {
 void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
     paski_.value(n)->hide();
-    if (linki_[n].last()->tag == 1) {
+    if (link(n, QStringLiteral("dalej"))->tag == 1) {
         if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));
         else PokazNumeryTelefonow();
         return;
@@ -1606,6 +1208,19 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 
+// "Dalej >" of the network settings pages.
+void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
+    ZapiszUstawieniaSieciowe(cloud);
+    FBylUstawionyLAN = 1;
+    if (cloud) {
+        otworzStrone(QStringLiteral("EKRANKONCOWY"));
+        Klepsydra k;
+        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+    } else {
+        PokazNumeryTelefonow();
+    }
+}
+
 // ---- end and close ---------------------------------------------------------------------------------
 
 void TFWizardNew::KoniecInstalacji() {
@@ -1651,12 +1266,16 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
 
 void TFWizardNew::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F10 && !trybCzujnikow && strona() == QLatin1String("DODAJCZUJNIKI")) {
-        EtykietaKreatora* d = element(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("Dalej >"));
+        EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
         d->tag = 1;
         d->ustawAktywna(true);
         return;
     }
-    if (e->key() == Qt::Key_Escape) return;  // only the labels lead out
+    // Escape is a close asked from outside: the unfinished installation asks before it ends.
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -2,7 +2,10 @@
 // The installation wizard of a networked recorder kit: finds the recorder on a COM port or the
 // network, stores it as a controller row, keeps or clears what the recorder holds, enrols and sets up
 // its wireless sensors, and prepares the alarm notification (SIM, network SMS service, none) and the
-// recorder's network. Pages are addressed by name; every clickable element is a label.
+// recorder's network. Pages are addressed by name, each built by its own builder; links, choices and
+// the other controls of a page are found by their object names. The window keeps its size (886 x 615):
+// a page that holds more scrolls. Tab reaches every link and choice, Enter acts on it, Escape asks as
+// any other close from outside does.
 //
 // Device images are written back only after they were read in this run: a recorder's GSM or network
 // image is never replaced by a copy that did not come from it.
@@ -10,6 +13,7 @@
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
+#include "stronakreatora.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -30,39 +34,20 @@ class QStackedWidget;
 class QTimer;
 class WatekWizard;
 
-// A label that acts on a click; `tag` carries the state the pages give it.
-class EtykietaKreatora : public QLabel {
-    Q_OBJECT
-public:
-    explicit EtykietaKreatora(const QString& tekst, QWidget* rodzic = nullptr);
-    int tag = 0;
-    void kliknij() { emit klik(); }
-    // Draws the label active or inactive.
-    void ustawAktywna(bool aktywna);
-
-signals:
-    void klik();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-};
-
 class TFWizardNew : public QDialog {
     Q_OBJECT
 public:
     explicit TFWizardNew(QWidget* rodzic = nullptr);
     ~TFWizardNew() override;
 
-    // Colours of the pages.
-    static const QColor KolorBledu, KolorSukcesu, KolorAktywny, KolorNieaktywny, KolorZaznaczenia, KolorTla;
-
     // Navigation by page name.
     QString strona() const;
     void otworzStrone(const QString& nazwa);
-    // A clickable element of a page by its text (the first with that text), or none.
-    EtykietaKreatora* element(const QString& strona, const QString& tekst) const;
+    // The names of the pages, in the order they were built.
+    QStringList strony() const;
+    // A link or choice picture of a page by its object name, or none.
+    EtykietaKreatora* link(const QString& strona, const QString& nazwa) const;
+    WyborKreatora* wybor(const QString& strona, const QString& nazwa) const;
     QString statusStrony(const QString& strona) const;
     // Whether settings the operator gave reached the recorder: a failure is said at once, with its
     // reason, and named again on the last page.
@@ -185,10 +170,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 protected:
-    // Replaces what a page's link does (the links of a page in the order they were added).
-    void zmienAkcje(const QString& strona, int ktory, std::function<void()> akcja);
-    QWidget* dodajStrone(const QString& nazwa, const QStringList& teksty);
-    EtykietaKreatora* dodajLink(const QString& strona, const QString& tekst, std::function<void()> akcja);
+    // Replaces what a page's link does.
+    void zmienAkcje(const QString& strona, const QString& link, std::function<void()> akcja);
+    StronaKreatora* dodajStrone(const QString& nazwa, const QStringList& teksty);
+    EtykietaKreatora* dodajLink(const QString& strona, const QString& nazwa, const QString& tekst,
+                                StronaKreatora::Miejsce miejsce, std::function<void()> akcja);
+    // The captions "Alarm " and "Prealarm " of the sensor settings drawn as plain captions instead of
+    // links that toggle their boxes.
+    void podpisyAlarmowBezLinkow();
     QList<int> zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
 
 private:
@@ -214,10 +203,38 @@ private:
     void linkSprawdzDHCP(bool cloud);
     void wypelnijAdresy(bool cloud);
     void ustawWidocznoscAdresow(bool cloud);
+    // One builder per page (kreatorinstalacjistrony.cpp).
     void budujStrony();
+    void budujStartPlus();
+    void budujPodlaczenia();
+    void budujPolaczenie(const QString& nazwa, const QString& tekst);
+    void budujWyborCentraliLAN();
+    void budujNazweCentralki();
+    void budujCzyOdzyskacDane();
+    void budujWlaczCzujniki();
+    void budujDodajCzujniki();
+    void budujUstawParamCzujniki();
+    void budujWyborDrugiCzujnik();
+    void budujWyborAbonamentu();
+    void budujWlozKarteSIM();
+    void budujWprowadzPIN();
+    void budujNumeryTelefonow();
+    void budujSprawdzDHCP(bool cloud);
+    void budujUstawieniaSieci(bool cloud);
+    void budujPytanieCloud();
+    void budujEkranKoncowy();
+    void dodajStatus(const QString& strona, bool pasek);
+    // Steps behind the pages' links.
+    void dalejWlaczCzujniki();
+    void konfigurujSonde();
+    void wprowadzPIN();
+    void dalejUstawieniaSieci(bool cloud);
 
-    QMap<QString, QWidget*> strony_;
-    QMap<QString, QList<EtykietaKreatora*>> linki_;
+    EtykietaKreatora *LinkAlarm = nullptr, *LinkPrealarm = nullptr;
+    QLabel *PodpisAlarm = nullptr, *PodpisPrealarm = nullptr;
+
+    QMap<QString, StronaKreatora*> strony_;
+    QStringList kolejnosc_;
     QMap<QString, QLabel*> statusy_;
     QMap<QString, QProgressBar*> paski_;
     QString stronaSprawdzania_;

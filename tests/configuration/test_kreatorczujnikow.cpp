@@ -66,10 +66,10 @@ TEST_F(KreatorCzujnikow, TylkoNoweCzujnikiSaZapisaneIUstawiane) {
     // A single recorder: straight to switching the sensors on, without a link test.
     ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
     EXPECT_TRUE(sim.odebrane().empty());
-    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    w->link("WLACZCZUJNIKI", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
     EXPECT_EQ(ile(sim, 'G', 0xFA), 0) << "no radio network search here";
-    ASSERT_TRUE(czekaj([&] { return w->element("DODAJCZUJNIKI", "Dalej >")->tag == 1; }));
+    ASSERT_TRUE(czekaj([&] { return w->link("DODAJCZUJNIKI", "dalej")->tag == 1; }));
     const int odczyty = ile(sim, 'F', 0x31);
     ASSERT_TRUE(czekaj([&] { return ile(sim, 'F', 0x31) > odczyty; }));
     EXPECT_EQ(w->memoCzujniki->toPlainText(), "1. Czujnik 600\n2. Czujnik 601");
@@ -78,18 +78,20 @@ TEST_F(KreatorCzujnikow, TylkoNoweCzujnikiSaZapisaneIUstawiane) {
               (QStringList{"Stary/400/900/880", "Lodówka 600/600/900/880", "Lodówka 600 sonda/600/900/880",
                            "Czujnik 601/601/900/880"}));
 
-    w->element("DODAJCZUJNIKI", "Dalej >")->kliknij();
+    w->link("DODAJCZUJNIKI", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
     EXPECT_EQ(w->LabelPozycja->text(), " (Adres: 600) 1/2");
-    w->element("USTAWPARAMCZUJNIKI", "Następny czujnik  2/2")->kliknij();
+    EXPECT_EQ(w->link("USTAWPARAMCZUJNIKI", "dalej")->text(), "Następny czujnik  2/2");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "WYBORDRUGICZUJNIK");
     EXPECT_EQ(w->Labelnazwaczujnika2->text(), "Czujnik adres: 600");
-    w->element("WYBORDRUGICZUJNIK", "Nie mam sondy dla tego czujnika")->kliknij();
+    w->link("WYBORDRUGICZUJNIK", "nieSonda")->kliknij();
     ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
     EXPECT_EQ(w->LabelPozycja->text(), " (Adres: 601) 2/2");
-    w->element("USTAWPARAMCZUJNIKI", "Dalej >")->kliknij();
+    EXPECT_EQ(w->link("USTAWPARAMCZUJNIKI", "dalej")->text(), "Dalej >");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "KONIEC");
-    w->element("KONIEC", "Koniec instalacji >")->kliknij();
+    w->link("KONIEC", "koniecInstalacji")->kliknij();
     EXPECT_EQ(odswiezenia, 1);
     EXPECT_TRUE(komunikaty_.isEmpty());
 }
@@ -97,7 +99,7 @@ TEST_F(KreatorCzujnikow, TylkoNoweCzujnikiSaZapisaneIUstawiane) {
 TEST_F(KreatorCzujnikow, BezRejestratoraLubBezOdpowiedziZostajeNaStarcie) {
     w->UstawWyborCentralkiPavona();
     ASSERT_EQ(w->strona(), "START");
-    w->element("START", "Dalej >")->kliknij();
+    w->link("START", "dalej")->kliknij();
     EXPECT_EQ(komunikaty_, QStringList{"Proszę wybrać centralkę"});
 
     // Two recorders, the chosen one silent.
@@ -108,18 +110,18 @@ TEST_F(KreatorCzujnikow, BezRejestratoraLubBezOdpowiedziZostajeNaStarcie) {
     w->UstawWyborCentralkiPavona();
     ASSERT_EQ(w->strona(), "START");
     w->RxDBLookupCombo6->setCurrentIndex(1);
-    w->element("START", "Dalej >")->kliknij();
+    w->link("START", "dalej")->kliknij();
     EXPECT_EQ(komunikaty_.last(), "Brak komunikacji");
     EXPECT_EQ(w->strona(), "START");
     // The answering one is taken after the link test.
     w->RxDBLookupCombo6->setCurrentIndex(0);
-    w->element("START", "Dalej >")->kliknij();
+    w->link("START", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "WLACZCZUJNIKI");
     EXPECT_EQ(w->nrWbazie, 1);
     EXPECT_FALSE(w->Fwynik);
-    w->element("WLACZCZUJNIKI", "< Wstecz")->kliknij();
+    w->link("WLACZCZUJNIKI", "wstecz")->kliknij();
     EXPECT_EQ(w->strona(), "START");
-    w->element("START", "Zamknij")->kliknij();
+    w->link("START", "zamknij")->kliknij();
     EXPECT_EQ(odswiezenia, 1);
 }
 

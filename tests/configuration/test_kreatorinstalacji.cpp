@@ -68,17 +68,17 @@ protected:
 
     // The wizard up to the name page over USB.
     void znajdzPrzezUSB() {
-        w->element("START_PLUS", "Dalej >")->kliknij();
+        w->link("START_PLUS", "dalej")->kliknij();
         ASSERT_EQ(w->strona(), "PLUS_PODLACZENIA");
-        w->element("PLUS_PODLACZENIA", "Dalej >")->kliknij();
+        w->link("PLUS_PODLACZENIA", "dalej")->kliknij();
         ASSERT_EQ(w->strona(), "USB");
-        ASSERT_EQ(w->element("USB", "Dalej >")->tag, 1);
-        w->element("USB", "Dalej >")->kliknij();
+        ASSERT_EQ(w->link("USB", "dalej")->tag, 1);
+        w->link("USB", "dalej")->kliknij();
         ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
     }
     void zapiszNazwe(const QString& nazwa) {
         w->EditNazwa->setText(nazwa);
-        w->element("NAZWACENTRALKI", "Dalej >")->kliknij();
+        w->link("NAZWACENTRALKI", "dalej")->kliknij();
     }
     // Requests of one sub-command received by a simulator.
     static int ile(const devsim::Symulator& s, char f, int sub) {
@@ -167,7 +167,7 @@ TEST_F(Kreator, NowyRejestratorZapisanyIWyczyszczonyOdNowa) {
     EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 1);
     EXPECT_EQ(nowy->stan().nazwa.left(8), QByteArray("Chlodnia"));
     // Back and on again: the same row is updated.
-    w->element("WLACZCZUJNIKI", "< Wstecz")->kliknij();
+    w->link("WLACZCZUJNIKI", "wstecz")->kliknij();
     zapiszNazwe("Mroźnia");
     EXPECT_EQ(wiersze("select nr_centralki, nazwa from centralki"),
               QStringList{QString::number(w->nrWbazie) + "/Mroźnia"});
@@ -243,7 +243,7 @@ TEST_F(Kreator, ZachowanieDanychOdtwarzaCzujnikiZUstawienRejestratora) {
     ASSERT_EQ(w->strona(), "CZYODZYSKACDANE");
     EXPECT_EQ(w->MemoJakieSaWcentrali->toPlainText(),
               "Zainstalowane czujniki:\nCzujnik: 258\nCzujnik: 259\nCzujnik: 260");
-    w->element("CZYODZYSKACDANE", "Chcę zachować aktualne dane z centrali")->kliknij();
+    w->link("CZYODZYSKACDANE", "zachowajDane")->kliknij();
     EXPECT_EQ(w->strona(), "DODAJCZUJNIKI");
     EXPECT_TRUE(w->FBylOdzyskCzujnikow);
     EXPECT_EQ(wiersze("select nazwa, typ_czujnika, aktywny, adresrs485, nr_w_centralce, coilerejestracja, "
@@ -256,7 +256,7 @@ TEST_F(Kreator, ZachowanieDanychOdtwarzaCzujnikiZUstawienRejestratora) {
     // Neither the name nor the memory of the recorder was touched on this path.
     EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 0);
     EXPECT_TRUE(nowy->stan().nazwa.isEmpty());
-    w->element("DODAJCZUJNIKI", "< Wstecz")->kliknij();
+    w->link("DODAJCZUJNIKI", "wstecz")->kliknij();
 }
 
 // ---- sensor search and settings --------------------------------------------------------------------
@@ -276,11 +276,11 @@ TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoReje
     znajdzPrzezUSB();
     zapiszNazwe("R1");
     ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
-    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    w->link("WLACZCZUJNIKI", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
     // The radio network search ends after its polls, then the sensor search lists both sensors.
     ASSERT_TRUE(czekaj([&] { return w->memoCzujniki->blockCount() >= 2 && !w->memoCzujniki->toPlainText().isEmpty(); }));
-    ASSERT_TRUE(czekaj([&] { return w->element("DODAJCZUJNIKI", "Dalej >")->tag == 1; }));
+    ASSERT_TRUE(czekaj([&] { return w->link("DODAJCZUJNIKI", "dalej")->tag == 1; }));
     // A later pass lists nothing more and stores nothing again.
     const int odczytyTabeli = ile(sim1, 'F', 0x31);
     ASSERT_TRUE(czekaj([&] { return ile(sim1, 'F', 0x31) >= odczytyTabeli + 1; }));
@@ -289,7 +289,7 @@ TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoReje
                       "from czujniki order by nr_czujnika"),
               (QStringList{"Lodówka 500/30/1/1/1", "Lodówka 500 sonda/30/0/2/0", "Czujnik 501/28/1//"}));
 
-    w->element("DODAJCZUJNIKI", "Dalej >")->kliknij();
+    w->link("DODAJCZUJNIKI", "dalej")->kliknij();
     EXPECT_FALSE(nowy->stan().szukanieCzujnikow);
     ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
     EXPECT_TRUE(w->PanelWilgotnosc->isVisibleTo(w.get()));
@@ -298,17 +298,19 @@ TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoReje
     w->FloatEdit2->setValue(8.25);
     w->FloatEdit1->setValue(1.75);
     w->FloatEdit3->setValue(8.75);
-    w->element("USTAWPARAMCZUJNIKI", "Następny czujnik  2/2")->kliknij();
+    EXPECT_EQ(w->link("USTAWPARAMCZUJNIKI", "dalej")->text(), "Następny czujnik  2/2");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
     // A sensor with a probe socket asks about its probe.
     ASSERT_EQ(w->strona(), "WYBORDRUGICZUJNIK");
-    w->element("WYBORDRUGICZUJNIK", "Tak mam sondę zewnętrzną i chcę ją skonfigurować")->kliknij();
+    w->link("WYBORDRUGICZUJNIK", "takSonda")->kliknij();
     ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
     EXPECT_TRUE(w->FDrugi);
     EXPECT_FALSE(w->IntEdit1->isEnabled());
     EXPECT_EQ(w->IntEdit1->value(), 5);
     w->FloatEdit2->setValue(6.0);
     w->FloatEdit1->setValue(2.0);
-    w->element("USTAWPARAMCZUJNIKI", "Następny czujnik  2/2")->kliknij();
+    EXPECT_EQ(w->link("USTAWPARAMCZUJNIKI", "dalej")->text(), "Następny czujnik  2/2");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
     // The probe's channel went out with the sensor's channel beside it.
     const StanPavonaPlus s = nowy->stan();
     EXPECT_EQ(s.czujniki.at(500).nazwa.left(11), QByteArray("Szczepionki"));
@@ -317,7 +319,8 @@ TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoReje
     EXPECT_EQ(s.czujniki.at(500).limity.at('a').mid(5, 2), QByteArray::fromHex("0058")) << "8.75 goes as 88";
     ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
     EXPECT_EQ(w->LabelPozycja->text(), " (Adres: 501) 2/2");
-    w->element("USTAWPARAMCZUJNIKI", "Dalej >")->kliknij();
+    EXPECT_EQ(w->link("USTAWPARAMCZUJNIKI", "dalej")->text(), "Dalej >");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "WYBORABONAMENTU");
     // A single sensor sends channel 2 all zeros (its delay of channel 1 as set: 1 for a new row).
     EXPECT_EQ(nowy->stan().czujniki.at(501).limity.at('c'), Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
@@ -346,20 +349,21 @@ protected:
 TEST_F(KreatorPowiadomien, KartaSIMZPINemNumeryZPrefiksemIObrazZWlasnymCRC) {
     nowy->omnibloc().zmien([](StanOmnibloc& s) { s.stanSIM = 3; });
     w->otworzStrone("WYBORABONAMENTU");
-    w->element("WYBORABONAMENTU", "Dalej >")->kliknij();
+    w->link("WYBORABONAMENTU", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "WLOZKARTESIM");
     ASSERT_TRUE(czekaj([&] { return w->FNastepnaStrona == "WPROWADZPIN"; }));
     EXPECT_EQ(w->statusStrony("WLOZKARTESIM"), "Karta SIM OK");
-    w->element("WLOZKARTESIM", "Dalej >")->kliknij();
+    EXPECT_EQ(w->link("WLOZKARTESIM", "dalej")->text(), "Dalej >");
+    w->link("WLOZKARTESIM", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "WPROWADZPIN");
     w->EDITPIN->setText("1234");
-    w->element("WPROWADZPIN", "Dalej >")->kliknij();
+    w->link("WPROWADZPIN", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
     EXPECT_EQ(w->EditNr[1]->text(), "+48501501501");
     w->EditNr[0]->setText(" 600700800 ");
     w->EditNr[1]->setText("+4420123456");
     w->EditNr[2]->setText("");
-    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    w->link("NUMERYTELEFONOW", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "PYTANIEOXLOUD");
     const QByteArray zapisany = nowy->omnibloc().stan().gsm;
     EXPECT_EQ(ObrazGSM::Tekst(zapisany, ObrazGSM::Pin, 4), "1234");
@@ -374,7 +378,7 @@ TEST_F(KreatorPowiadomien, KartaSIMZPINemNumeryZPrefiksemIObrazZWlasnymCRC) {
 TEST_F(KreatorPowiadomien, ZaDlugiNumerJestOdrzuconyANieObciety) {
     w->PokazNumeryTelefonow();
     w->EditNr[3]->setText("6007008009");  // 13 characters with "+48"
-    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    w->link("NUMERYTELEFONOW", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "NUMERYTELEFONOW");
     ASSERT_EQ(komunikaty_.size(), 1);
     EXPECT_TRUE(komunikaty_[0].startsWith("Numer telefonu 4 jest za długi"));
@@ -390,13 +394,13 @@ TEST_F(KreatorPowiadomien, NieodczytanyObrazGSMNieJestZapisywany) {
     w->PokazNumeryTelefonow();
     ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
     w->EditNr[0]->setText("+48111222333");
-    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    w->link("NUMERYTELEFONOW", "dalej")->kliknij();
     EXPECT_EQ(ile(sim1, 'J', 0x0D), 0);
     EXPECT_EQ(nowy->omnibloc().stan().gsm, ObrazGSM::ZCRC(obraz));
     EXPECT_EQ(komunikaty_, QStringList{"Nie odczytano ustawień GSM rejestratora.\r\nNie zapisano w rejestratorze: "
                                        "numery telefonów i ustawienia SMS."});
     ASSERT_EQ(w->strona(), "PYTANIEOXLOUD");
-    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    w->link("PYTANIEOXLOUD", "nie")->kliknij();
     EXPECT_EQ(w->strona(), "EKRANKONCOWY");
     EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
 }
@@ -411,22 +415,23 @@ TEST_F(KreatorPowiadomien, OdrzuconyZapisGSMJestNazwany) {
                       }});
     w->PokazNumeryTelefonow();
     w->EditNr[0]->setText("+48111222333");
-    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    w->link("NUMERYTELEFONOW", "dalej")->kliknij();
     EXPECT_GE(ile(sim1, 'J', 0x0D), 1);
     EXPECT_EQ(komunikaty_, QStringList{"Rejestrator nie przyjął ustawień GSM.\r\nNie zapisano w rejestratorze: numery "
                                        "telefonów i ustawienia SMS."});
-    w->element("PYTANIEOXLOUD", "Nie")->kliknij();
+    w->link("PYTANIEOXLOUD", "nie")->kliknij();
     EXPECT_EQ(w->statusStrony("EKRANKONCOWY"), "Nie zapisano w rejestratorze: numery telefonów i ustawienia SMS");
 }
 
 TEST_F(KreatorPowiadomien, NieodczytanyObrazSieciNieJestZapisywany) {
     nowy->zmien([](StanPavonaPlus& s) { s.bladOdczytuETH = true; });
     w->otworzStrone("PYTANIEOXLOUD");
-    w->element("PYTANIEOXLOUD", "Tak")->kliknij();
+    w->link("PYTANIEOXLOUD", "tak")->kliknij();
     ASSERT_EQ(w->strona(), "SPRAWDZDHCPCLOUD");
-    w->element("SPRAWDZDHCPCLOUD", "Ustaw parametry sieciowe ręcznie >")->kliknij();
+    EXPECT_EQ(w->link("SPRAWDZDHCPCLOUD", "dalej")->text(), "Ustaw parametry sieciowe ręcznie >");
+    w->link("SPRAWDZDHCPCLOUD", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "USTAWSIECLOUD");
-    w->element("USTAWSIECLOUD", "Dalej >")->kliknij();
+    w->link("USTAWSIECLOUD", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "EKRANKONCOWY");
     EXPECT_EQ(ile(sim1, 'J', 0x03), 0);
     EXPECT_EQ(nowy->omnibloc().stan().eth, QByteArray(220, '\0'));
@@ -445,17 +450,18 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
         s.statusLANPoRestarcie = 1;
     });
     w->otworzStrone("WYBORABONAMENTU");
-    w->element("WYBORABONAMENTU", "Pavona SMS Alarm")->kliknij();
-    w->element("WYBORABONAMENTU", "Dalej >")->kliknij();
+    w->wybor("WYBORABONAMENTU", "pavonaSMS")->click();
+    w->link("WYBORABONAMENTU", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
     EXPECT_EQ(nowy->stan().ileRestartow, 1);
     EXPECT_EQ(uint8_t(nowy->omnibloc().stan().eth[offsetof(eth_config_t, ip_from_dhcp)]), 1);
     EXPECT_EQ(nowy->omnibloc().stan().eth.left(2), eth.left(2));
     ASSERT_TRUE(czekaj([&] { return w->FBylUstawionyLAN == 2; }));
     EXPECT_EQ(w->statusStrony("SPRAWDZDHCP"), "Połączenie rejestratora z internetem poprawne");
-    w->element("SPRAWDZDHCP", "Dalej >")->kliknij();
+    EXPECT_EQ(w->link("SPRAWDZDHCP", "dalej")->text(), "Dalej >");
+    w->link("SPRAWDZDHCP", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "NUMERYTELEFONOW");
-    w->element("NUMERYTELEFONOW", "Dalej >")->kliknij();
+    w->link("NUMERYTELEFONOW", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "EKRANKONCOWY");
     const QByteArray g = nowy->omnibloc().stan().gsm;
     EXPECT_EQ(int(g[ObrazGSM::OnGsm]), 0);
@@ -469,7 +475,7 @@ TEST_F(Kreator, ZamkniecieWTrakcieSzukaniaCzujnikowKonczySzukanie) {
     znajdzPrzezUSB();
     zapiszNazwe("R1");
     ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
-    w->element("WLACZCZUJNIKI", "Dalej >")->kliknij();
+    w->link("WLACZCZUJNIKI", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
     ASSERT_TRUE(czekaj([&] { return nowy->stan().szukanieCzujnikow; }));
     odpowiedz_ = OdpowiedzTak;
@@ -514,7 +520,7 @@ TEST_F(Kreator, KoniecInstalacjiRestartujeRejestratorIZwracaKoniec) {
     znajdzPrzezUSB();
     zapiszNazwe("R1");
     w->otworzStrone("EKRANKONCOWY");
-    w->element("EKRANKONCOWY", "Koniec instalacji >")->kliknij();
+    w->link("EKRANKONCOWY", "koniecInstalacji")->kliknij();
     EXPECT_EQ(w->koniec, 1);
     EXPECT_EQ(nowy->stan().ileRestartow, 1);
     EXPECT_TRUE(komunikaty_.isEmpty());

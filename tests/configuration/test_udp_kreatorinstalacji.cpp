@@ -46,9 +46,9 @@ protected:
         return m;
     }
     void szukajWSieci() {
-        w->element("START_PLUS", "Dalej >")->kliknij();
-        w->element("PLUS_PODLACZENIA", "Kabel LAN")->kliknij();
-        w->element("PLUS_PODLACZENIA", "Dalej >")->kliknij();
+        w->link("START_PLUS", "dalej")->kliknij();
+        w->wybor("PLUS_PODLACZENIA", "kabelLAN")->click();
+        w->link("PLUS_PODLACZENIA", "dalej")->kliknij();
         ASSERT_EQ(w->strona(), "LAN");
     }
 
@@ -59,14 +59,14 @@ protected:
 TEST_F(KreatorSieci, JedenNowyRejestratorJestBranyOdRazu) {
     auto m = dodaj(0x00BC614E);
     szukajWSieci();
-    EXPECT_EQ(w->element("LAN", "Dalej >")->tag, 1);
+    EXPECT_EQ(w->link("LAN", "dalej")->tag, 1);
     EXPECT_EQ(w->nrportu, -100);
     EXPECT_EQ(w->adresRS, 0x00BC614E);
     EXPECT_EQ(w->t.predkosc, 0x00BC614E);
     EXPECT_EQ(w->EditNazwa->text(), "Rejestrator 12345678");
-    w->element("LAN", "Dalej >")->kliknij();
+    w->link("LAN", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
-    w->element("NAZWACENTRALKI", "Dalej >")->kliknij();
+    w->link("NAZWACENTRALKI", "dalej")->kliknij();
     EXPECT_EQ(w->strona(), "WLACZCZUJNIKI");
     EXPECT_EQ(wiersze("select nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, nr_seryjny from centralki"),
               QStringList{"Rejestrator 12345678/14/-100/12345678/12345678/12345678"});
@@ -77,8 +77,8 @@ TEST_F(KreatorSieci, DwaNoweRejestratoryProwadzaDoListyWyboru) {
     dodaj(1001);
     auto drugi = dodaj(1002);
     szukajWSieci();
-    ASSERT_EQ(w->element("LAN", "Dalej >")->tag, 2);
-    w->element("LAN", "Dalej >")->kliknij();
+    ASSERT_EQ(w->link("LAN", "dalej")->tag, 2);
+    w->link("LAN", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "WYBORCENTRALILAN");
     QStringList nazwy;
     for (int i = 0; i < w->JvDBGrid1->count(); ++i) nazwy << w->JvDBGrid1->item(i)->text();
@@ -86,20 +86,20 @@ TEST_F(KreatorSieci, DwaNoweRejestratoryProwadzaDoListyWyboru) {
     EXPECT_EQ(nazwy, (QStringList{"Rejestrator 1001", "Rejestrator 1002"}));
     for (int i = 0; i < w->JvDBGrid1->count(); ++i)
         if (w->JvDBGrid1->item(i)->text() == "Rejestrator 1002") w->JvDBGrid1->setCurrentRow(i);
-    w->element("WYBORCENTRALILAN", "Dalej >")->kliknij();
+    w->link("WYBORCENTRALILAN", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
     EXPECT_EQ(w->EditNazwa->text(), "Rejestrator 1002");
     EXPECT_EQ(w->adresRS, 1002);
-    w->element("NAZWACENTRALKI", "Dalej >")->kliknij();
+    w->link("NAZWACENTRALKI", "dalej")->kliknij();
     const int nr = w->nrWbazie;
     ASSERT_GT(nr, 0);
     // Back from the name page returns to the list and keeps the row; on again updates the same row.
     w->otworzStrone("NAZWACENTRALKI");
-    w->element("NAZWACENTRALKI", "< Wstecz")->kliknij();
+    w->link("NAZWACENTRALKI", "wstecz")->kliknij();
     EXPECT_EQ(w->strona(), "WYBORCENTRALILAN");
     EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
-    w->element("WYBORCENTRALILAN", "Dalej >")->kliknij();
-    w->element("NAZWACENTRALKI", "Dalej >")->kliknij();
+    w->link("WYBORCENTRALILAN", "dalej")->kliknij();
+    w->link("NAZWACENTRALKI", "dalej")->kliknij();
     EXPECT_EQ(w->nrWbazie, nr);
     EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
     EXPECT_GE(drugi->omnibloc().stan().ileKasowan, 1);
@@ -110,11 +110,11 @@ TEST_F(KreatorSieci, ZarejestrowanyRejestratorNieJestOferowanyISzukanieSiePowtar
     sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny, "
         "nr_seryjny) values (1, 'Stary', 14, -100, 1001, 1001, 1, 1001)");
     szukajWSieci();
-    EXPECT_EQ(w->element("LAN", "Dalej >")->tag, 0);
+    EXPECT_EQ(w->link("LAN", "dalej")->tag, 0);
     EXPECT_EQ(w->statusStrony("LAN"), "brak połączenia!");
     EXPECT_TRUE(w->TimerSzukajcentrali->isActive());
     // A back step stops the repeated search and deletes nothing.
-    w->element("LAN", "< Wstecz")->kliknij();
+    w->link("LAN", "wstecz")->kliknij();
     EXPECT_FALSE(w->TimerSzukajcentrali->isActive());
     EXPECT_EQ(w->strona(), "PLUS_PODLACZENIA");
     EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});

@@ -65,5 +65,5 @@ TEST_F(EkranKonfiguracji, NewSensorWizardShowsTheLimitCaptionsAsCaptions) {
     podpisy.sort();
     EXPECT_EQ(podpisy, (QStringList{"Alarm ", "Prealarm "}));
     // The page's own links stay links.
-    EXPECT_TRUE(w.element(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("Dalej >")));
+    EXPECT_TRUE(w.link(QStringLiteral("USTAWPARAMCZUJNIKI"), "dalej"));
 }
