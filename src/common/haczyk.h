@@ -31,6 +31,9 @@ public:
     virtual bool zastepczy() const = 0;
     // Back to the default: the stand-in, or the real default work.
     virtual void przywroc() = 0;
+    // Puts a call of `przed` in front of the present function, which still does its work: a test sees
+    // which entries a command went through. Undone by przywroc or by installing another function.
+    virtual void sledz(std::function<void()> przed) = 0;
 
 protected:
     // Called by the stand-in.
@@ -104,6 +107,12 @@ public:
 
     bool zastepczy() const override { return f_.target_type() == typeid(Zastepca); }
     void przywroc() override { f_ = domyslna_ ? domyslna_ : Funkcja(Zastepca{this, wynik_}); }
+    void sledz(std::function<void()> przed) override {
+        f_ = [przed = std::move(przed), f = f_](A... a) -> R {
+            przed();
+            return f(std::forward<A>(a)...);
+        };
+    }
 
 private:
     Wynik wynik_{};

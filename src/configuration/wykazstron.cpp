@@ -39,6 +39,8 @@ TFWykazstron::TFWykazstron(QWidget* rodzic) : QDialog(rodzic) {
                                         QStringLiteral("Odczytane przez PC")});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    // Columns as wide as their titles and dates.
+    DBGrid1->resizeColumnsToContents();
     ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
     auto* dol = new QHBoxLayout;
     dol->addStretch();
@@ -63,6 +65,7 @@ void TFWykazstron::Wypelnij(ZapytanieBazy& q) {
             DBGrid1->setItem(w, k, new QTableWidgetItem(tekst));
         }
     }
+    DBGrid1->resizeColumnsToContents();
 }
 
 void PokazWykazStron(qint64 nr_czujnika) {

@@ -27,18 +27,22 @@ namespace UslugiArchiwum {
 Haczyk<void(const QStringList&, int, int, const QDateTime&, const QDateTime&)> PokazRejestracje{"UslugiArchiwum",
                                                                                                 "PokazRejestracje"};
 Haczyk<void(int, int, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"UslugiArchiwum", "PokazListeAlarmow"};
-Haczyk<QString(QWidget*)> WybierzPlikZapisu{
-    "UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{}, [](QWidget* rodzic) {
-        QFileDialog d(rodzic);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter(QStringLiteral("QVA (*.qva)"));
-        d.setDefaultSuffix(QStringLiteral("qva"));
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    }};
-Haczyk<QString(QWidget*)> WybierzPlikOdczytu{"UslugiArchiwum", "WybierzPlikOdczytu", Domyslnie{}, [](QWidget* rodzic) {
-                                                 return QFileDialog::getOpenFileName(rodzic, QString(), QString(),
-                                                                                     QStringLiteral("QVA (*.qva)"));
-                                             }};
+namespace {
+// The ".qva" file dialog, run as every modal window of the program (tests answer it).
+QString plikArchiwum(QWidget* rodzic, bool zapis) {
+    QFileDialog d(rodzic);
+    d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(zapis ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setNameFilter(QStringLiteral("QVA (*.qva)"));
+    d.setDefaultSuffix(QStringLiteral("qva"));
+    if (WykonajModalnie(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
+}  // namespace
+Haczyk<QString(QWidget*)> WybierzPlikZapisu{"UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{},
+                                            [](QWidget* rodzic) { return plikArchiwum(rodzic, true); }};
+Haczyk<QString(QWidget*)> WybierzPlikOdczytu{"UslugiArchiwum", "WybierzPlikOdczytu", Domyslnie{},
+                                             [](QWidget* rodzic) { return plikArchiwum(rodzic, false); }};
 }  // namespace UslugiArchiwum
 
 namespace {

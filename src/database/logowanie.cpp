@@ -68,6 +68,7 @@ TFKontrolaDostepu::TFKontrolaDostepu(TDMbazy* dm, QWidget* rodzic)
     Edit2->setGeometry(120, 244, 120, 22);
     SpeedButton1 = nowyPrzycisk(QStringLiteral("Zmień"), this);
     SpeedButton1->setGeometry(250, 228, 68, 28);
+    polaZmiany_ = {l4, Edit1, l5, Edit2, SpeedButton1};
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFKontrolaDostepu::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFKontrolaDostepu::BitBtn2Click);
@@ -88,7 +89,12 @@ TFKontrolaDostepu::TFKontrolaDostepu(TDMbazy* dm, QWidget* rodzic)
 
 TFKontrolaDostepu::~TFKontrolaDostepu() = default;
 
-void TFKontrolaDostepu::ustawWysokosc(int h) { setFixedSize(szerokosc, h); }
+void TFKontrolaDostepu::ustawWysokosc(int h) {
+    setFixedSize(szerokosc, h);
+    // The change fields lie below the normal height: hidden there, so that neither Tab nor Enter
+    // reaches a field the user cannot see.
+    for (QWidget* w : polaZmiany_) w->setVisible(h >= WysokoscZmiany);
+}
 
 int TFKontrolaDostepu::SprawdzUzytkownika() {
     const QString haslo = EditHaslo->text();

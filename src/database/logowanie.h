@@ -59,6 +59,8 @@ private:
     bool dodajZdarzenie(int idZdarzenia, const QString& opis, int nrUsera);
 
     TDMbazy& dm_;
+    // The password-change fields, shown only in the taller state.
+    QList<QWidget*> polaZmiany_;
     std::unique_ptr<ZapytanieBazy> qUzytkownik;
     std::unique_ptr<ZapytanieBazy> qZmienHaslo;
     std::unique_ptr<ZapytanieBazy> qDodajZdarzenie;

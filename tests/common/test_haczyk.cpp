@@ -64,6 +64,22 @@ TEST_F(Haczyki_, ZachowanyIOddanyZastepczyJestRozpoznawany) {
     EXPECT_EQ(Haczyki::dotarcia(), QStringList{"TabelaProby::Okno"});
 }
 
+TEST_F(Haczyki_, SledzonyWpisZglaszaWywolanieIRobiSwoje) {
+    Okno = [](int n) { return n * 2; };
+    QStringList wywolania;
+    for (HaczykBazowy* h : Haczyki::wpisy(QStringLiteral("TabelaProby"))) h->sledz([&, h] { wywolania << h->nazwa(); });
+    EXPECT_EQ(Okno(4), 8);
+    EXPECT_EQ(Tryb(), 7);
+    // The stand-in behind the call still reports its reach.
+    Pomoc(QStringLiteral("temat"));
+    EXPECT_EQ(wywolania, (QStringList{"TabelaProby::Okno", "TabelaProby::Tryb", "TabelaProby::Pomoc"}));
+    EXPECT_EQ(Haczyki::dotarcia(), QStringList{"TabelaProby::Pomoc"});
+    Haczyki::przywroc(QStringLiteral("TabelaProby"));
+    wywolania.clear();
+    Okno(1);
+    EXPECT_TRUE(wywolania.isEmpty());
+}
+
 TEST_F(Haczyki_, PrzywrocenieTabeliNieRuszaInnej) {
     Okno = [](int) { return 0; };
     Obca = [] {};

@@ -5,7 +5,7 @@
 // opened (modal or not), the boxes it showed, or its own effect. None reaches a stand-in, and none
 // does nothing.
 
-#include "stanowiskoprogramu.h"
+#include "uzytkownikprogramu.h"
 
 #include "farchiwa.h"
 #include "konfigczujnik.h"
@@ -21,8 +21,6 @@
 #include <QToolButton>
 
 namespace {
-const QDateTime Teraz(QDate(2026, 3, 10), QTime(12, 0));
-
 // Each command the user can reach and what it reached: the modal windows (class), the boxes (text), the
 // new top-level windows (class) and the window's own state, in the order of the drive.
 const char* const Oczekiwane[] = {
@@ -108,171 +106,16 @@ const char* const Oczekiwane[] = {
     "menu Przywróć zapisaną konfigurację => TFTransmisja",
 };
 
-class ProgramUzytkownika : public StanowiskoProgramu {
-protected:
-    void SetUp() override {
-        StanowiskoProgramu::SetUp();
-        if (HasFatalFailure()) return;
-        Zegar::ustaw(Teraz);
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        {
-            PolaczenieBazy b;
-            b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
-            SprawdzPoprawnoscBazy(b);
-            const auto sql = [&](const QString& t) {
-                ZapytanieBazy q(b.edycja(), t);
-                ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
-            };
-            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
-                "AKTYWNY) values (1, 'Radio', 1, 0, 6, 1, 1)");
-            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
-                "AKTYWNY) values (4, 'Pompy', 15, 0, 5, 33, 1)");
-            for (const auto& [nr, typ, centralka, w] : czujniki)
-                sql(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
-                                   "ADRESRS485, PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, "
-                                   "JEDN_WILG) values (%1, 'Czujnik %1', %2, 0, 6, %1, %3, %4, %5, 1, 0, 2)")
-                        .arg(nr)
-                        .arg(typ)
-                        .arg(centralka > 0 ? 1 : 0)
-                        .arg(centralka)
-                        .arg(w));
-            for (int m = 1; m <= 5; ++m)
-                sql(QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values "
-                                   "(1, '%1', %2, -200000)")
-                        .arg(Teraz.addSecs(-600 * m).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
-                        .arg(3 + m));
-            b.zamknij();
-        }
-        o_ = &zloz().okno();
-        o_->Timer1Timer();
-        ASSERT_TRUE(o_->Timerstart->isActive());
-        o_->TimerstartTimer();
-        o_->resize(1000, 700);
-        for (const auto& [nr, typ, c, w] : czujniki)
-            if (!kafel(nr)) o_->DodajOknoCzujnika(nr, typ, QStringLiteral("Czujnik %1").arg(nr), 0, 0, false);
-        // Every modal window is answered: a period is accepted as proposed, any other window closed.
-        odpowiedzDialogu = [](QDialog& d) {
-            if (auto* w = qobject_cast<TFWybor*>(&d)) {
-                w->UstawZakres(w->Od(), w->Do());
-                return int(QDialog::Accepted);
-            }
-            return int(QDialog::Rejected);
-        };
-        odpowiedz = OdpowiedzNie;
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!poczatkowe_.contains(w) && w->isVisible() && w != o_) w->close();
-        StanowiskoProgramu::TearDown();
-        QLocale::setDefault(QLocale::c());
-    }
-
-    TOknoPodglad2* kafel(int nr) {
-        TOknoPodglad2* k = nullptr;
-        o_->ZnajdzOknoCzujnika(nr, k);
-        return k;
-    }
-
-    // What a command reached: the modal windows' classes, the boxes' texts, the classes of new
-    // top-level windows.
-    struct Slad {
-        QStringList dialogi, informacje, pytania, okna, efekty, zastepstwa;
-        QString opis() const { return (dialogi + informacje + pytania + okna + efekty).join(QStringLiteral(" | ")); }
-        bool cos() const { return !opis().isEmpty(); }
-    };
-    Slad uruchom(const std::function<void()>& polecenie) {
-        dialogi.clear();
-        informacje.clear();
-        pytania.clear();
-        Haczyki::wyczyscDotarcia();
-        const QList<QWidget*> przed = QApplication::topLevelWidgets();
-        const int wyglad = o_->Wygladczujnika;
-        const QThread* import = o_->watekStr.data();
-        polecenie();
-        Slad s{dialogi, informacje, pytania, {}, {}, Haczyki::dotarcia()};
-        // Commands whose effect is the window's own state: the tile look, the page re-import.
-        if (o_->Wygladczujnika != wyglad) s.efekty << QStringLiteral("wygląd %1").arg(o_->Wygladczujnika);
-        if (o_->watekStr && o_->watekStr.data() != import) s.efekty << QStringLiteral("import stron");
-        QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!przed.contains(w) && w->isVisible() && !qobject_cast<QMenu*>(w)) {
-                s.okna << QString::fromLatin1(w->metaObject()->className());
-                w->close();
-            }
-        QCoreApplication::processEvents();
-        return s;
-    }
-
-    // Every command of a menu and its submenus that the user can reach now.
-    static void polecenia(QMenu* m, QList<QAction*>& wynik) {
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-            if (a->menu())
-                polecenia(a->menu(), wynik);
-            else
-                wynik << a;
-        }
-    }
-
-    struct Czujnik {
-        int nr, typ, centralka, w;
-    };
-    const std::vector<Czujnik> czujniki{{1, 1, 0, 0},   {5, 5, 1, 3},   {11, 11, 0, 0},
-                                        {15, 15, 4, 1}, {21, 21, 1, 4}, {29, 29, 4, 2}};
-    TFMain* o_ = nullptr;
-    QList<QWidget*> poczatkowe_;
-};
+class ProgramUzytkownika : public UzytkownikProgramu {};
 
 TEST_F(ProgramUzytkownika, KazdePolecenieDocieraDoSwojegoOknaLubSkutku) {
     QStringList wyniki;
     QStringList nicNieRobi;
-    const auto zapisz = [&](const QString& polecenie, const Slad& s) {
+    przejdzPolecenia([&](const QString& polecenie, const Slad& s) {
         wyniki << polecenie + QStringLiteral(" => ") + s.opis().replace(sciezka_, QStringLiteral("<folder>"));
         EXPECT_TRUE(s.zastepstwa.isEmpty()) << polecenie.toStdString() << ": " << s.zastepstwa.join(',').toStdString();
         if (!s.cos()) nicNieRobi << polecenie;
-    };
-    poczatkowe_ = QApplication::topLevelWidgets();
-    // The tile menu on each tile.
-    for (const Czujnik& c : czujniki) {
-        TOknoPodglad2* k = kafel(c.nr);
-        ASSERT_NE(k, nullptr) << c.nr;
-        o_->PopupMenuCzujnikiPopup(k);
-        QList<QAction*> kafla;
-        polecenia(o_->PopupMenuCzujnik, kafla);
-        for (QAction* a : kafla) {
-            if (a->text().startsWith(QStringLiteral("Usuń"))) continue;  // below, last
-            const int nr = c.nr;
-            zapisz(QStringLiteral("kafel %1 ").arg(c.typ) + a->text(), uruchom([&, nr, a] {
-                       o_->kafelMenu = kafel(nr);
-                       a->trigger();
-                   }));
-        }
-    }
-    // The desktop menu.
-    QList<QAction*> pulpitu;
-    polecenia(o_->PopupMenuGlowne, pulpitu);
-    for (QAction* a : pulpitu) zapisz(QStringLiteral("pulpit ") + a->text(), uruchom([a] { a->trigger(); }));
-    // The left panel's buttons.
-    for (QToolButton* b : o_->PanelPrzyciski->findChildren<QToolButton*>())
-        if (b->isVisible() && b->isEnabled())
-            zapisz(QStringLiteral("przycisk ") + b->objectName(), uruchom([b] { b->click(); }));
-    // The top panel's buttons, with a tile selected for the table printout and the export.
-    kafel(1)->setWybrany(true);
-    for (const char* n : {"imgRozmiar", "Button3", "Buttonxml", "imgWydruk"}) {
-        auto* b = o_->Panel1->findChild<QToolButton*>(QLatin1String(n));
-        ASSERT_NE(b, nullptr) << n;
-        zapisz(QStringLiteral("przycisk ") + QLatin1String(n), uruchom([b] { b->click(); }));
-    }
-    // A look other than the first, so that each look entry changes it.
-    o_->UstawWygladCzujnikow(5);
-    // The main menu; the close itself is tested with the close.
-    QList<QAction*> menu;
-    for (QAction* a : o_->menuBar()->actions())
-        if (a->menu() && a->isVisible()) polecenia(a->menu(), menu);
-    for (QAction* a : menu) {
-        if (a->text() == QStringLiteral("Zamknij")) continue;
-        zapisz(QStringLiteral("menu ") + a->text(), uruchom([a] { a->trigger(); }));
-    }
+    });
     EXPECT_EQ(nicNieRobi, QStringList());
     QStringList oczekiwane;
     for (const char* w : Oczekiwane) oczekiwane << QString::fromUtf8(w);

@@ -70,6 +70,8 @@ inline bool jestWidokiem(const QWidget* w) {
 // A button or link lies inside the window and inside each of its parents.
 inline void sprawdzPolozenie(const QWidget& okno, const QWidget* w, QStringList& usterki) {
     QRect r = w->rect();
+    // A widget of no size (a table's corner without headers) shows nothing to reach.
+    if (r.isEmpty()) return;
     const QWidget* c = w;
     while (c != &okno && c->parentWidget()) {
         const QWidget* p = c->parentWidget();

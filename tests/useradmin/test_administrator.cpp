@@ -2,10 +2,13 @@
 // program's data module and login check open on the same file at the same time: a user added here
 // logs in with his password and no other, a login name is never given twice, a password stays a hash
 // that is kept when unchanged and never shown, a user without a role gets the fewest rights, rows
-// numbered 0 or below stay untouched, and the program starts only with its access code.
+// numbered 0 or below stay untouched, and the program starts only with its access code. The window,
+// its password dialog and the monitoring program's login window fit a 1366 x 768 screen.
 #include "administrator.h"
 #include "bazatestowa.h"
 #include "czekanie.h"
+#include "ekrantestowy.h"
+#include "sprawdzenieokna.h"
 #include "dmbazy.h"
 #include "haslauzytkownikow.h"
 #include "komunikaty.h"
@@ -289,6 +292,35 @@ TEST_F(Administracja, UsuniecieTylkoPoPotwierdzeniu) {
     EXPECT_EQ(pole("select count(*) from uzytkownicy where nr_uzytkownika = 2").toInt(), 0);
     EXPECT_EQ(wiersz(2), -1);
     EXPECT_EQ(zaloguj("jnowak", "Zima-7"), -1);
+}
+
+TEST_F(Administracja, OknaMieszczaSieNaEkranie) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), EkranTestowy);
+    ASSERT_TRUE(dodaj({"Jan", "Nowak", "jnowak", "Zima-7", 1, false}));
+    EXPECT_EQ(SprawdzOkno(*okno_), QStringList());
+    // In edit mode, with the password dialog it opens.
+    okno_->btnFiltr->click();
+    ASSERT_TRUE(okno_->edycja());
+    EXPECT_EQ(SprawdzOkno(*okno_), QStringList());
+    QStringList dialog;
+    UstawHakDialogow([&](QDialog& d) {
+        dialog = SprawdzOkno(d);
+        dialog.prepend(QString::fromLatin1(d.metaObject()->className()));
+        return int(QDialog::Rejected);
+    });
+    okno_->SpeedButtonZmianaHasla->click();
+    EXPECT_EQ(dialog, QStringList{"TFZmianaHasla"});
+    // The login window, and its password change below the normal height.
+    TFKontrolaDostepu logowanie(dm_.get());
+    EXPECT_EQ(SprawdzOkno(logowanie), QStringList());
+    EXPECT_FALSE(logowanie.Edit1->isVisible());
+    logowanie.EditUzytkownik->setText(QStringLiteral("jnowak"));
+    logowanie.EditHaslo->setText(QStringLiteral("Zima-7"));
+    logowanie.BitBtn3->click();
+    ASSERT_TRUE(logowanie.jestzmiana);
+    EXPECT_EQ(logowanie.height(), TFKontrolaDostepu::WysokoscZmiany);
+    EXPECT_EQ(SprawdzOkno(logowanie), QStringList());
+    EXPECT_TRUE(logowanie.SpeedButton1->isVisible());
 }
 
 TEST_F(Administracja, BazaNiedostepnaZamykaOkno) {

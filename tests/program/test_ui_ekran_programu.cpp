@@ -1,0 +1,482 @@
+// Every window of the assembled program on a 1366 x 768 screen, over stored controllers, sensors and
+// readings. The list of windows is the program's own: every command the user can reach (the drive of
+// uzytkownikprogramu.h) and every entry of the hook tables (Haczyki::wpisy()). Each modal window is
+// checked (sprawdzenieokna.h) before the dialog hook answers it, each wizard on every page of its own
+// list, each box as it would be shown, and each top-level window a command leaves open before it is
+// closed. The entries no command went through are called through their tables with the stored rows;
+// an entry that opens no window is named below with the reason. An entry of none of these kinds fails
+// the test, so a new window cannot be left out. A second test opens the windows that only a button
+// inside another window opens (controller and sensor windows of every type, device dialogs).
+
+#include "ekrantestowy.h"
+#include "sprawdzenieokna.h"
+#include "uzytkownikprogramu.h"
+
+#include "adresypowiadomien.h"
+#include "alarmywcentralce.h"
+#include "autoraportcsv.h"
+#include "danediagnostyczne.h"
+#include "dziennikzdarzen.h"
+#include "edycjaparametru.h"
+#include "farchiwa.h"
+#include "fchrono.h"
+#include "fkonfiglicznikradio.h"
+#include "form5.h"
+#include "fszukajdziur.h"
+#include "fustawieniaarchiwum.h"
+#include "fustawlicznik.h"
+#include "fzerujlicznik.h"
+#include "fzmianajednostki.h"
+#include "grafikapolaczenia.h"
+#include "grupyczest.h"
+#include "gsmcentralki2.h"
+#include "gsmklempos.h"
+#include "kalibracja.h"
+#include "konfcentralka.h"
+#include "konfigczujnik.h"
+#include "kreatorinstalacji.h"
+#include "listadostaw.h"
+#include "oczekiwanie.h"
+#include "oknainnychczesci.h"
+#include "polaczeniacentr.h"
+#include "poziomypowiadomien.h"
+#include "roznicaczasu.h"
+#include "setupparametrow.h"
+#include "setupradia.h"
+#include "statuskabla.h"
+#include "sterowanierecznezq.h"
+#include "szukanieczujnika.h"
+#include "uslugilist.h"
+#include "uslugiokna.h"
+#include "uslugipowiadomien.h"
+#include "uslugiwykresow.h"
+#include "ustawieniaftp.h"
+#include "ustawieniasieciowe.h"
+#include "wykazstron.h"
+#include "wykressyg.h"
+#include "zadaneferox.h"
+
+#include <QComboBox>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+class EkranProgramu : public UzytkownikProgramu {
+protected:
+    void SetUp() override {
+        UzytkownikProgramu::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), EkranTestowy);
+        // Every entry notes that a call went through it.
+        for (HaczykBazowy* h : Haczyki::wpisy()) h->sledz([this, h] { przez_.insert(h->nazwa()); });
+        // Each modal window is checked before it is answered.
+        const auto odpowiedzPierwotna = odpowiedzDialogu;
+        odpowiedzDialogu = [this, odpowiedzPierwotna](QDialog& d) {
+            wHaku_ = true;
+            sprawdzDialog(d);
+            wHaku_ = false;
+            d.hide();
+            return odpowiedzPierwotna(d);
+        };
+        UstawHakOkien([this](RodzajOkna rodzaj, const QString& tytul, const QString& tekst) {
+            (rodzaj == RodzajOkna::Pytanie ? pytania : informacje) << tekst;
+            wHaku_ = true;
+            sprawdzKomunikat(rodzaj, tytul, tekst);
+            wHaku_ = false;
+            return odpowiedz;
+        });
+        noweOkno = [this](QWidget& w) { zanotuj(w, SprawdzOkno(w)); };
+        // A modal window run past the dialog hook would wait for a person: it is checked, named and
+        // closed.
+        straznik_.setInterval(50);
+        QObject::connect(&straznik_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (wHaku_ || !d) return;
+            zanotuj(*d, UsterkiOkna(*d) << QStringLiteral("runs past the dialog hook"));
+            d->reject();
+        });
+        straznik_.start();
+    }
+    void TearDown() override {
+        straznik_.stop();
+        UzytkownikProgramu::TearDown();
+    }
+
+    void zanotuj(const QWidget& w, const QStringList& u) {
+        const QString klasa = QString::fromLatin1(w.metaObject()->className());
+        sprawdzone_.insert(klasa);
+        ++sprawdzonych_;
+        for (const QString& usterka : u) {
+            const QString wpis = klasa + QStringLiteral(": ") + usterka;
+            if (!usterki_.contains(wpis)) usterki_ << wpis;
+        }
+    }
+
+    void sprawdzDialog(QDialog& d) {
+        // A wizard on every page of its own list.
+        if (auto* w = qobject_cast<TFWizardNew*>(&d)) {
+            const QString przed = w->strona();
+            for (const QString& s : w->strony()) {
+                w->otworzStrone(s);
+                QStringList u = SprawdzOkno(d);
+                for (QString& x : u) x.prepend(QStringLiteral("[%1] ").arg(s));
+                zanotuj(d, u);
+            }
+            w->otworzStrone(przed);
+            return;
+        }
+        zanotuj(d, SprawdzOkno(d));
+    }
+
+    // The box as it would be shown with this text.
+    void sprawdzKomunikat(RodzajOkna rodzaj, const QString& tytul, const QString& tekst) {
+        if (rodzaj == RodzajOkna::Pytanie) {
+            TFMyMessageDLG b;
+            b.setWindowTitle(tytul);
+            b.UstawTekst(tekst);
+            zanotuj(b, SprawdzOkno(b));
+        } else {
+            TMymessageDlg b;
+            b.setWindowTitle(tytul);
+            b.UstawTekst(tekst);
+            zanotuj(b, SprawdzOkno(b));
+        }
+    }
+
+    QSet<QString> przez_;
+    QSet<QString> sprawdzone_;
+    int sprawdzonych_ = 0;
+    bool wHaku_ = false;
+    QTimer straznik_;
+    QStringList usterki_;
+};
+
+// The entries no command of the drive goes through (a window opened from another window, the
+// archive's lists, the device windows) are called through their tables with the stored rows:
+// controller 1 (radio) and 4 (pump station), sensors 1 (cable), 5 (radio of controller 1) and others.
+struct Wywolanie {
+    const char* wpis;
+    std::function<void()> wywolaj;
+};
+std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
+    const QDateTime od = teraz.addDays(-1);
+    return {
+        {"OknaInnychCzesci::WybierzProces",
+         [=] {
+             QDateTime a = od, b = teraz;
+             OknaInnychCzesci::WybierzProces({1, 5}, a, b);
+         }},
+        {"OknaInnychCzesci::PokazPoziomySygnalu", [=] { OknaInnychCzesci::PokazPoziomySygnalu(5, od, teraz); }},
+        {"OknaInnychCzesci::PokazWyszukiwanie",
+         [] {
+             QStringList l;
+             int typ = 0;
+             OknaInnychCzesci::PokazWyszukiwanie(l, typ, 0, 0, 0, 1, 2);
+         }},
+        {"OknaInnychCzesci::PokazPolaczenieCzujnika",
+         [] {
+             OknaInnychCzesci::PokazPolaczenieCzujnika(QStringLiteral("Radio"), QStringLiteral("Czujnik 5"), QString(),
+                                                       3);
+         }},
+        {"OknaInnychCzesci::PokazKonfiguracjeGSM",
+         [] {
+             UstawieniaGSMOkna u;
+             OknaInnychCzesci::PokazKonfiguracjeGSM(u);
+         }},
+        {"UslugiList::PokazOknoWykresu", [=] { UslugiList::PokazOknoWykresu(1, 0, 0, od, teraz, false); }},
+        {"UslugiList::DrukujRaportCzujnika", [=] { UslugiList::DrukujRaportCzujnika(1, od, teraz); }},
+        {"UslugiList::PokazWyborWydruku", [=] { UslugiList::PokazWyborWydruku(od, teraz, true); }},
+        {"UslugiList::PokazObszaryAlarmowe",
+         [=] { UslugiList::PokazObszaryAlarmowe({QStringLiteral("1")}, 0, false, od, teraz); }},
+        {"UslugiList::PokazKonfiguracjeCzujnika", [] { UslugiList::PokazKonfiguracjeCzujnika(5, 5, 1); }},
+        {"UslugiList::EdytujGrupe", [] { UslugiList::EdytujGrupe(-1, QStringLiteral("grupy_czujnikow")); }},
+        {"UslugiList::PokazPosteprejestracji", [] { UslugiList::PokazPosteprejestracji(5); }},
+        {"UslugiList::PolaczenieCzujnikaZCentralka", [] { UslugiList::PolaczenieCzujnikaZCentralka(5); }},
+        {"UslugiList::PokazListesygnalow", [] { UslugiList::PokazListesygnalow(5); }},
+        {"UslugiList::PokazPomoc", [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
+        {"UslugiList::PokazPlanowanieWylaczen", [] { UslugiList::PokazPlanowanieWylaczen(-1); }},
+        {"UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika", [] { UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika(1); }},
+        {"UslugiKonfiguracjiCzujnika::PokazGrupyAdresow", [] { UslugiKonfiguracjiCzujnika::PokazGrupyAdresow(true); }},
+        {"UslugiKonfiguracjiCzujnika::PokazPomoc",
+         [] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); }},
+        {"UslugiKonfCentralki::PokazListeCzujnikowCentralki",
+         [] { UslugiKonfCentralki::PokazListeCzujnikowCentralki(1); }},
+        {"UslugiKonfCentralki::PokazOdczytRejestracji",
+         [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
+        {"UslugiKonfCentralki::PlikDoZapisu", [] { UslugiKonfCentralki::PlikDoZapisu(); }},
+        {"UslugiKonfCentralki::PlikDoOdczytu", [] { UslugiKonfCentralki::PlikDoOdczytu(); }},
+        {"UslugiWyszukiwania::WybierzPort",
+         [] {
+             UslugiWyszukiwania::WybierzPort({QStringLiteral("COM1"), QStringLiteral("COM2")});
+         }},
+        {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
+        {"UslugiOkna::PokazKreatorInstalacji",
+         [] {
+             int koniec = 0;
+             UslugiOkna::PokazKreatorInstalacji(koniec);
+         }},
+        {"UslugiOkna::PokazTransmisjeKonfiguracji", [] { UslugiOkna::PokazTransmisjeKonfiguracji(true); }},
+        {"UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio",
+         [] {
+             TParamTrans t;
+             UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio(1, QByteArray(600, '\0'), t, true, 1);
+         }},
+        {"UslugiArchiwum::PokazRejestracje",
+         [=] { UslugiArchiwum::PokazRejestracje({QStringLiteral("1")}, 1, 1, od, teraz); }},
+        {"UslugiArchiwum::PokazListeAlarmow", [=] { UslugiArchiwum::PokazListeAlarmow(1, 1, od, teraz); }},
+        {"UslugiArchiwum::WybierzPlikZapisu", [] { UslugiArchiwum::WybierzPlikZapisu(nullptr); }},
+        {"UslugiArchiwum::WybierzPlikOdczytu", [] { UslugiArchiwum::WybierzPlikOdczytu(nullptr); }},
+    };
+}
+
+// Entries that open no window of the program, with the reason.
+const std::pair<const char*, const char*> BezOkna[] = {
+    {"UslugiSerwisu::TrybPracy", "the work mode"},
+    {"UslugiSieci::TrybPracy", "the work mode"},
+    {"UslugiWyszukiwania::TrybKlienta", "the work mode"},
+    {"DostepDoUrzadzen::TrybKlienta", "the work mode"},
+    {"UslugiSerwisu::WylaczPrzepytywanie", "the polling hold"},
+    {"UslugiSerwisu::WlaczPrzepytywanie", "the polling hold"},
+    {"UslugiSieci::WylaczPrzepytywanie", "the polling hold"},
+    {"UslugiSieci::WlaczPrzepytywanie", "the polling hold"},
+    {"UslugiKonfCentralki::WylaczPrzepytywanie", "the polling hold"},
+    {"UslugiKonfCentralki::WlaczPrzepytywanie", "the polling hold"},
+    {"DostepDoUrzadzen::WylaczPrzepytywanie", "the polling hold"},
+    {"DostepDoUrzadzen::WlaczPrzepytywanie", "the polling hold"},
+    {"UslugiList::WylaczPrzepytywanie", "the polling hold"},
+    {"UslugiList::WlaczPrzepytywanie", "the polling hold"},
+    {"OknaInnychCzesci::WylaczPrzepytywanie", "the polling hold"},
+    {"OknaInnychCzesci::WlaczPrzepytywanie", "the polling hold"},
+    {"UslugiSieci::JestCzujnikRadiowyNAPulp", "a question about the desktop"},
+    {"UslugiSieci::OtworzAdres",
+     "hands a link to the user's own program (the mail program), no window of this program"},
+    {"UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika", "updates the desktop's tile"},
+    {"UslugiList::AktualizujDaneCzujnika", "updates the desktop's tile"},
+    {"UslugiKonfiguracjiCzujnika::UstawAktywnosc", "the desktop follows the sensors' activity"},
+    {"UslugiKonfCentralki::UstawAktywnosc", "the desktop follows the sensors' activity"},
+    {"UslugiKonfCentralki::UlozPulpitAktywnymi", "places the active sensors on the desktop"},
+    {"UslugiKonfCentralki::ZerujRozniceCzasu", "a row of the database"},
+    {"UslugiKonfCentralki::DopuszczalnaRoznicaCzasu", "a setting"},
+    {"UslugiKonfCentralki::ListaPortow", "the serial ports' names"},
+    {"UslugiOkna::Zegarglowny", "a timer of the main window"},
+    {"UslugiOkna::TimerKoniecWatku", "a timer of the main window"},
+    {"UslugiOkna::TimerAwaria", "a timer of the main window"},
+    {"UslugiOkna::TimerCzas", "a timer of the main window"},
+    {"UslugiOkna::TimerAlarm", "a timer of the main window"},
+    {"UslugiOkna::TimerAlarmWiz", "a timer of the main window"},
+    {"UslugiOkna::TimerBuczek", "a timer of the main window"},
+    {"UslugiOkna::SprawdzPowiadomieniaOAlarmach", "the notification engine (messages, e-mail task files)"},
+    {"UslugiOkna::UstawWysylanieGSM", "the modem driver's switch"},
+    {"UslugiOkna::WlaczSprawdzanieGSM", "the modem driver's check timer"},
+    {"OknaInnychCzesci::ZatrzymajSprawdzanieGSM", "the modem driver's check timer"},
+    {"UslugiOkna::OdswiezListeCzujnikow", "re-reads an open list"},
+    {"UslugiOkna::OdswiezListeAlarmow", "re-reads an open list"},
+    {"UslugiOkna::CzytajDanePaneluRNQ", "re-reads the open pump-station panel"},
+    {"UslugiPulpitu::ZmienLiczbeAlarmow", "the tile's alarm counter"},
+    {"UslugiPulpitu::WlaczMiganieAlarmow", "the tile's blinking"},
+    {"UslugiPulpitu::KlikniecieWCzujnik", "the selection of charted tiles"},
+    {"UslugiPulpitu::DodajPowiadomienie", "an entry of the notification panel"},
+    {"UslugiPulpitu::UsunPowiadomienie", "an entry of the notification panel"},
+    {"UslugiPulpitu::PoUmieszczeniuCzujnikow", "the main chart and range bar reload"},
+    {"OknaInnychCzesci::TekstNaglowkaWydruku", "the print header's text"},
+};
+
+TEST_F(EkranProgramu, KazdeOknoProgramuMiesciSieNaEkranieIPokazujeCalyTekst) {
+    zanotuj(*o_, SprawdzOkno(*o_));
+    // Every command opens a window or a box, which is checked, or has an effect of its own on the main
+    // window (the tiles' look, the page re-import).
+    QStringList bezOknaISkutku;
+    int poprzednio = sprawdzonych_;
+    przejdzPolecenia([&](const QString& polecenie, const Slad& s) {
+        if (sprawdzonych_ == poprzednio && s.efekty.isEmpty()) bezOknaISkutku << polecenie;
+        poprzednio = sprawdzonych_;
+    });
+    EXPECT_EQ(bezOknaISkutku, QStringList());
+    // Both wizards were reached, and walked page by page.
+    for (const char* kreator : {"TFWizardNew", "TfWizardCzujnikiNEW"})
+        EXPECT_TRUE(sprawdzone_.contains(QLatin1String(kreator))) << kreator;
+    const QSet<QString> przezPolecenia = przez_;
+    // The radio controller's areas, which the sensor's connection window draws.
+    {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into MOZGCENTRALKI (NR_CENTRALKI) values (1)"));
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+
+    QSet<QString> wpisy;
+    for (HaczykBazowy* h : Haczyki::wpisy()) wpisy.insert(h->nazwa());
+    QMap<QString, QString> bezOkna;
+    for (const auto& [w, powod] : BezOkna) {
+        EXPECT_TRUE(wpisy.contains(QLatin1String(w))) << "no such entry: " << w;
+        bezOkna.insert(QLatin1String(w), QLatin1String(powod));
+    }
+    // Each entry called through its table opens at least one window, which is checked.
+    QSet<QString> wywolane;
+    QStringList nicNieOtwiera;
+    for (const Wywolanie& w : wywolania(Teraz)) {
+        const QString wpis = QLatin1String(w.wpis);
+        EXPECT_TRUE(wpisy.contains(wpis)) << "no such entry: " << w.wpis;
+        wywolane.insert(wpis);
+        const int przed = sprawdzonych_;
+        const Slad s = uruchom(w.wywolaj);
+        if (sprawdzonych_ == przed) nicNieOtwiera << wpis + QStringLiteral(" => ") + s.opis();
+    }
+    EXPECT_EQ(nicNieOtwiera, QStringList());
+
+    QStringList nieobjete;
+    for (HaczykBazowy* h : Haczyki::wpisy())
+        if (!przezPolecenia.contains(h->nazwa()) && !wywolane.contains(h->nazwa()) && !bezOkna.contains(h->nazwa()))
+            nieobjete << h->nazwa();
+    EXPECT_EQ(nieobjete, QStringList())
+        << "entries neither reached by a command, called, nor named as opening no window";
+    EXPECT_EQ(usterki_, QStringList());
+}
+
+// The windows that no command and no entry opens, only a button inside another window: the controller
+// window of every controller type, the sensor dialog of every sensor type, the device dialogs, the
+// GSM windows and the settings windows. Each opens through its own show routine over the stored rows,
+// with empty device answers where a routine is handed one.
+TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
+    const QDateTime od = Teraz.addDays(-1);
+    TParamTrans t;
+    const int typyCentralek = TFKonfCentralka().ComboBoxTyp->count();
+    for (int typ = 0; typ < typyCentralek; ++typ) {
+        ZapytanieBazy q(
+            DMbazy->IBTransactionEdit(),
+            QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, "
+                           "PREDKOSC_TRANS, ADRESRS485, AKTYWNY) values (%1, 'Rejestrator typu %2', %2, 0, 6, 2, 1)")
+                .arg(100 + typ)
+                .arg(typ));
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    for (int typ = 1; typ <= 31; ++typ) {
+        ZapytanieBazy q(
+            DMbazy->IBTransactionEdit(),
+            QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
+                           "ADRESRS485, PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, JEDN_WILG) "
+                           "values (%1, 'Czujnik typu %2', %2, 0, 6, 3, 1, 1, 3, 1, 0, 2)")
+                .arg(200 + typ)
+                .arg(typ));
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    std::vector<std::pair<QString, std::function<void()>>> okna;
+    for (int typ = 0; typ < typyCentralek; ++typ)
+        for (uint8_t tryb : {uint8_t(1), uint8_t(2)})
+            okna.emplace_back(QStringLiteral("centralka typu %1 tryb %2").arg(typ).arg(tryb),
+                              [typ, tryb] { PokazKonfiguracjeCentralki(100 + typ, tryb); });
+    okna.emplace_back(QStringLiteral("nowa centralka"), [] { PokazKonfiguracjeCentralki(-1, 1); });
+    for (int typ = 1; typ <= 31; ++typ)
+        for (uint8_t tryb : {uint8_t(1), uint8_t(2)})
+            okna.emplace_back(QStringLiteral("czujnik typu %1 tryb %2").arg(typ).arg(tryb),
+                              [typ, tryb] { PokazKonfiguracjeCzujnika(uint8_t(typ), 200 + typ, tryb); });
+    const std::vector<std::pair<QString, std::function<void()>>> urzadzen{
+        // The radio controller's two setup windows open after its answer, built as their show routines
+        // build them then.
+        {"setup radia",
+         [] {
+             TFSetup o;
+             o.repeatery = 4;
+             o.Wypelnij(TSetupRadio{});
+             WykonajModalnie(o);
+         }},
+        {"dodatkowe czujniki radia",
+         [] {
+             TFDodatkowySetupRadio o;
+             o.Wypelnij(QByteArray(256, '\0'));
+             WykonajModalnie(o);
+         }},
+        {"parametr",
+         [] {
+             int w = 0;
+             QString x;
+             EdytujParametr(0, w, x, 0);
+         }},
+        {"sterowanie ręczne ZQ", [t] { PokazSterowanieReczne(1, 0, t); }},
+        {"setup QVSA",
+         [t] {
+             TFunkcjeQVSA f{};
+             PokazSetupXju(f, 1, t);
+         }},
+        {"setup KRD",
+         [t] {
+             TFunkcjeKRD f{};
+             PokazSetupKRD(f, 1, t);
+         }},
+        {"setup ZQ",
+         [t] {
+             TFunkcjeZQ f{};
+             PokazSetupZQ(f, TOpisyZQ{}, 1, t, 0);
+         }},
+        {"setup FEROX",
+         [t] {
+             TFunkcjeFEROX f{};
+             PokazSetupFerox(f, 1, t, 5);
+         }},
+        {"alarmy w centralce", [] { PokazAlarmyWCentralce(QByteArray(64, '\0'), 1, true); }},
+        {"różnica czasu", [=] { PokazRozniceCzasu(1, 1, 1, t, od); }},
+        {"wybór centralki kablowej", [] { PokazWyborCentralkiKablowej(); }},
+        {"test prędkości", [] { PokazTestPredkosci(); }},
+        {"wykaz stron", [] { PokazWykazStron(1); }},
+        {"zadane FEROX", [t] { PokazZadaneFerox(QByteArray(64, '\0'), t, 1); }},
+        {"zmiana jednostki",
+         [t] {
+             int32_t j = 0;
+             PokazZmianeJednostki(j, 1, t, 3, true, 1, 0);
+         }},
+        {"dane diagnostyczne", [] { PokazDaneDiagnostyczne(1); }},
+        {"grafika połączeń", [] { PokazGrafikePolaczen(TWezlySieci{}); }},
+        {"GSM Klempos", [t] { PokazUstawieniaGSMKlempos(QByteArray(256, '\0'), 1, t, false); }},
+        {"status kabla", [] { PokazStatusKabla(QByteArray(64, '\0')); }},
+        {"ustawienia sieciowe", [t] { PokazUstawieniaSieciowe(eth_config_t{}, 1, t); }},
+        {"chronologizacja", [=] { PokazChronologizacje(5, 3, od, Teraz); }},
+        {"kalibracja", [] { PokazKalibracje(1, 0); }},
+        {"licznik radiowy",
+         [t] {
+             TDaneKonfigLicznikRadio d{};
+             PokazKonfiguracjeLicznikaRadio(t, 1, 3, d);
+         }},
+        {"schemat połączeń", [] { PokazSchematZTablicy(QString(), QString(), QString(), 1, QString()); }},
+        {"szukanie dziur", [] { PokazSzukanieDziur(5); }},
+        {"licznik", [t] { PokazKonfiguracjeLicznika(t, 1, QByteArray(64, '\0')); }},
+        {"zerowanie licznika", [t] { PokazUstawienieLicznika(t, 1); }},
+        {"powiadomienia SMS", [] { PokazPowiadomieniaSMS(1, 0, true); }},
+        {"ustawienia FTP", [] { PokazUstawieniaFtp(); }},
+        {"ustawienia archiwum", [] { PokazUstawieniaArchiwum(); }},
+        {"księga HACCP", [=] { PokazKsiegeHACCP(od, Teraz); }},
+        {"opis HACCP",
+         [] {
+             QString x;
+             EdytujOpisHACCP(x);
+         }},
+        {"automatyczny raport CSV", [] { PokazUstawieniaAutoCSV(1); }},
+        {"lista dokumentów", [] { PokazListeDokumentow(); }},
+        {"czas zapisu", [] { PokazCzasZapisu(1, 0); }},
+        {"wykres sygnału", [=] { PokazWykresSygnalu(5, od, Teraz); }},
+        {"oczekiwanie na centralkę", [] { PokazOczekiwanie(); }},
+        {"forma testowa wykresu", [] { PokazFormeTestowa(); }},
+        {"pomoc sterowania ZQ",
+         [] {
+             TFHelpZQ o;
+             WykonajModalnie(o);
+         }},
+        {"poziom alarmu", [] { PokazPoziom(-1); }},
+        {"adres powiadomień", [] { EdytujAdres(-1, 1, false, false); }},
+        {"adres powiadomień grupy", [] { EdytujAdres(-1, 1, true, true); }},
+        {"pytanie",
+         [] {
+             ZadajPytanie(
+                 QStringLiteral("Czy zapisać zmiany w ustawieniach czujnika \"Komora mroźnicza nr 2 (regał przy "
+                                "drzwiach)\" przed zamknięciem okna?"));
+         }},
+    };
+    okna.insert(okna.end(), urzadzen.begin(), urzadzen.end());
+    QStringList nicNieOtwiera;
+    for (const auto& [nazwa, pokaz] : okna) {
+        const int przed = sprawdzonych_;
+        const Slad s = uruchom(pokaz);
+        if (sprawdzonych_ == przed) nicNieOtwiera << nazwa + QStringLiteral(" => ") + s.opis();
+    }
+    EXPECT_EQ(nicNieOtwiera, QStringList());
+    EXPECT_EQ(usterki_, QStringList());
+}
+}  // namespace
