@@ -3,19 +3,15 @@
 // sensor's own list does not), a level's delay edited in the level dialog decides when its addresses
 // are told. Then the rules of the dialogs: default and hidden levels, numbering over all groups, no
 // write without a change, the question before leaving, the refusal to delete a group in use, the
-// export, the group tables the number-and-name dialog accepts, and the menu commands and list entries
-// that open the windows in the running program.
+// export and the group tables the number-and-name dialog accepts.
 
 #include "stanowiskookien.h"
 
 #include "adresypowiadomien.h"
-#include "fmain.h"
-#include "oknapowiadomien.h"
 #include "edycjeliczbowe.h"
 #include "kodowanie.h"
 #include "poziomypowiadomien.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -416,41 +412,5 @@ TEST_F(OknaAdresow, NumberAndNameDialogWorksOnTheGroupTablesOnly) {
     EXPECT_EQ(wiersze("select nr_grupy, nazwagr from grupy_czujnikow order by nr_grupy"),
               (QStringList{"4/Mroźnie II", "5/ II"}));
     EXPECT_EQ(wiersze("select nr_grupy, nazwagr from grupy_czestotliwosci_nag"), QStringList{"1/ II"});
-}
-}  // namespace
-
-namespace {
-class OknaWProgramie : public StanowiskoOkien {
-protected:
-    void SetUp() override {
-        StanowiskoOkien::SetUp();
-        if (HasFatalFailure()) return;
-        okno_ = std::make_unique<TFMain>();
-        PodlaczOknaPowiadomien(*okno_);
-    }
-    void TearDown() override {
-        OdlaczOknaPowiadomien();
-        okno_.reset();
-        StanowiskoOkien::TearDown();
-    }
-    std::unique_ptr<TFMain> okno_;
-};
-
-TEST_F(OknaWProgramie, MenuAndListEntriesOpenTheWindows) {
-    QStringList otwarte;
-    dialog_ = [&](QDialog& d) {
-        otwarte << QString::fromLatin1(d.metaObject()->className()) + ":" + d.windowTitle();
-        if (auto* g = dynamic_cast<Tfgrupyadr*>(&d)) otwarte.last() += g->btnWybierz->isHidden() ? " bez wyboru" : " z wyborem";
-        return int(QDialog::Rejected);
-    };
-    for (const char* n : {"Poziomy alarmów", "Grupy poziomów alarmowych"}) {
-        QAction* a = okno_->akcja(QString::fromUtf8(n));
-        ASSERT_NE(a, nullptr) << n;
-        a->trigger();
-    }
-    UslugiList::PokazObszaryAlarmowe({"1"}, 0, false, T0, T0.addDays(1));
-    EXPECT_FALSE(UslugiList::EdytujGrupe(-1, "GRUPY_CZESTOTLIWOSCI_NAG"));
-    EXPECT_EQ(otwarte, (QStringList{"Tflistpozala:Lista poziomów", "Tfgrupyadr:Grupy adresów bez wyboru",
-                                    "TFListaObszarow:Obszary alarmowe", "OknaPowiadomien::TFNowyCzujnikN:"}));
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "oknapowiadomien.h"
+#include "powiadomienia.h"
 
 #include "adresypowiadomien.h"
 #include "fmain.h"

@@ -1,5 +1,6 @@
 // The installation wizard's pages, one builder each: what a page shows and which step each of its links
-// and choices runs. The steps themselves are in kreatorinstalacji.cpp.
+// and choices runs. The steps themselves are in kreatorinstalacji.cpp and, the sensor steps,
+// kreatorinstalacjiczujniki.cpp.
 
 #include "kreatorinstalacji.h"
 

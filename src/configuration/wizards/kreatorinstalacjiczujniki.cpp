@@ -1,0 +1,489 @@
+// The installation wizard's sensor steps: the search of wireless sensors (the recorder's network
+// search, then its radio memory scanned for the sensors it enrolled), the rows of the new sensors, and
+// the settings of each sensor shown, checked and sent to the recorder, a refrigerator pair and an
+// external probe together. The new-sensor wizard runs these steps too. The pages are built in
+// kreatorinstalacjistrony.cpp, the other steps are in kreatorinstalacji.cpp.
+
+#include "kreatorinstalacji.h"
+
+#include "dmbazy.h"
+#include "komunikaty.h"
+#include "polaczeniebazy.h"
+#include "pomocnikkreatora.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+using namespace PomocKreatora;
+
+const QString BrakKomunikacjiCentralki = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+
+// A device value with one decimal: times 10, halves to even.
+int16_t Dziesiate(double v) { return static_cast<int16_t>(std::nearbyint(v * 10.0)); }
+
+double liczba(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// The other row of a refrigerator sensor pair (NUMER_URZADZENIA "1" or "2") of a slot, or none.
+struct WierszPary {
+    bool jest = false;
+    int nr = 0, coile = 0;
+    double tmin = 0, tmax = 0, hmin = 0, hmax = 0, ptmin = 0, ptmax = 0, phmin = 0, phmax = 0;
+    int at = 0, ah = 0, czas = 0, pat = 0, pah = 0, pczas = 0;
+};
+WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
+    WierszPary w;
+    try {
+        Wybor s(QStringLiteral("select * from czujniki where PODLDOCENTRLI=1 and NR_CENTRALKI=:C and "
+                               "NR_W_CENTRALCE=:S and NUMER_URZADZENIA = :NR"),
+                {{"C", nrCentralki}, {"S", slot}, {"NR", numer}});
+        if (s.q.eof()) return w;
+        w.jest = true;
+        w.nr = calk(s.q.pole("NR_CZUJNIKA"));
+        w.coile = calk(s.q.pole("COILEREJESTRACJA"));
+        w.tmin = liczba(s.q.pole("ALARM_T_MIN"));
+        w.tmax = liczba(s.q.pole("ALARM_T_MAX"));
+        w.hmin = liczba(s.q.pole("ALARM_H_MIN"));
+        w.hmax = liczba(s.q.pole("ALARM_H_MAX"));
+        w.at = calk(s.q.pole("ALARM_T_AKTYWNY"));
+        w.ah = calk(s.q.pole("ALARM_H_AKTYWNY"));
+        w.czas = calk(s.q.pole("CZAS_TRWANIA_ALARMU"));
+        w.ptmin = liczba(s.q.pole("PREALARM_T_MIN"));
+        w.ptmax = liczba(s.q.pole("PREALARM_T_MAX"));
+        w.phmin = liczba(s.q.pole("PREALARM_H_MIN"));
+        w.phmax = liczba(s.q.pole("PREALARM_H_MAX"));
+        w.pat = calk(s.q.pole("PREALARM_T_AKTYWNY"));
+        w.pah = calk(s.q.pole("PREALARM_H_AKTYWNY"));
+        w.pczas = calk(s.q.pole("CZAS_TRWANIA_PREALARMU"));
+    } catch (const BladBazy&) {
+    }
+    return w;
+}
+}  // namespace
+
+// ---- wireless sensor search ------------------------------------------------------------------------
+
+void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
+    EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
+    d->tag = 0;
+    d->ustawAktywna(false);
+    koniecTrybuSzukania = false;
+    memoCzujniki->clear();
+    Memo1.clear();
+    jestobsluga = false;
+    if (FBylOdzyskCzujnikow || trybCzujnikow) {
+        UruchomSzukanieCzujnikow();
+        return;
+    }
+    Klepsydra k;
+    if (TrybSzukaniaPANIDPonow(static_cast<uint8_t>(adresRS), t) != 0) {
+        UruchomSzukanieCzujnikow();
+        return;
+    }
+    koniecSzukaniaSieci = false;
+    TimerSprawdzSkanowaniePavona->start();
+}
+
+void TFWizardNew::tickPANID() {
+    TimerSprawdzSkanowaniePavona->stop();
+    // Left the page meanwhile: the sensor search is not started on another page.
+    if (koniecSzukaniaSieci || koniecTrybuSzukania) return;
+    int32_t stan = 0;
+    if (SprawdzStanSzukaniaPANIDPonow(stan, static_cast<uint8_t>(adresRS), t) == 0 && stan == 2) {
+        koniecSzukaniaSieci = true;
+        if (!koniecTrybuSzukania) UruchomSzukanieCzujnikow();
+        return;
+    }
+    if (!koniecSzukaniaSieci && !koniecTrybuSzukania) TimerSprawdzSkanowaniePavona->start();
+}
+
+void TFWizardNew::UruchomSzukanieCzujnikow() {
+    {
+        Klepsydra k;
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        if (CheckBoxCzujnikiVJ->isChecked()) {
+            TrybSzukaniaPAVONAPonow(1, a, t);
+        } else {
+            TrybSzukaniaPAVONAPonow(0, a, t);
+            UstawWyszukiwaniePavonaPonow(a, t);
+        }
+    }
+    koniecTrybuSzukania = false;
+    Memo1.clear();
+    jestobsluga = false;
+    TimerSzukanie->setInterval(trybCzujnikow ? 2000 : 100);
+    TimerSzukanie->start();
+}
+
+void TFWizardNew::tickSzukanie() {
+    if (koniecTrybuSzukania || jestobsluga) return;
+    jestobsluga = true;
+    TimerSzukanie->stop();
+    TimerSzukanie->setInterval(2000);
+    if (!CheckBoxCzujnikiVJ->isChecked()) UstawWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
+    SkanujPamiecRadiowa();
+    if (!koniecTrybuSzukania) TimerSzukanie->start();
+    jestobsluga = false;
+}
+
+void TFWizardNew::SkanujPamiecRadiowa() {
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    QByteArray tabela;
+    if (OdczytajPamiecRadioOmniblocPonow(tabela, a, t) != 0 || tabela.size() < 133) return;
+    QVariant akt, nrstr;
+    if (trybCzujnikow) {
+        try {
+            Wybor s(QStringLiteral("select max(AKTUALNA_STRONA) as akt, max(NR_STRONY) as nrstr from czujniki where "
+                                   "NR_CENTRALKI=:C"),
+                    {{"C", nrWbazie}});
+            if (!s.q.eof()) {
+                akt = s.q.pole(0);
+                nrstr = s.q.pole(1);
+            }
+        } catch (const BladBazy&) {
+        }
+    }
+    for (int k = 0; k < 64; ++k) {
+        const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
+        if (n == 0xFFFF || n == 0) continue;
+        if (trybCzujnikow) {
+            // Sensors that already have a row are neither listed nor read.
+            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+            QByteArray ramka;
+            TDaneQVT d;
+            if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+            Fwynik = true;
+            if (!Memo1.contains(QString::number(n))) {
+                Memo1 << QString::number(n);
+                memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
+                if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+            // A new sensor starts from the controller's highest page counters.
+            for (int nr : zapiszWierszeNowegoCzujnika(n, d))
+                zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C "
+                                     "and NR_CZUJNIKA = :N"),
+                      {{"A", akt}, {"S", nrstr}, {"C", nrWbazie}, {"N", nr}});
+            continue;
+        }
+        if (Memo1.contains(QString::number(n))) continue;
+        QByteArray ramka;
+        TDaneQVT d;
+        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+        Memo1 << QString::number(n);
+        memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
+        if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (nrWbazie > 0 && DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) == -1) zapiszWierszeNowegoCzujnika(n, d);
+    }
+    if (!memoCzujniki->toPlainText().isEmpty()) {
+        EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
+        d->tag = 1;
+        d->ustawAktywna(true);
+    }
+}
+
+QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
+    QList<int> wiersze;
+    TDaneCzujnika z;
+    z.port = t.port;
+    z.trans = t.predkosc;
+    z.coilerej = 15;
+    z.adresRS = d.status;
+    z.DoCentrli = 1;
+    z.Nr_centr = nrWbazie;
+    z.aktywny = 1;
+    z.NR_W_CENTRALCE = n;
+    z.jedn1 = d.status == 4 ? 27 : 0;
+    z.jedn2 = d.status == 4 ? 23 : 2;
+    const auto parametry = [n](int nr, const QString& u, bool wilg) {
+        zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                             "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+              {{"U", u}, {"S", QString::number(n)}, {"nr", nr}});
+        zapis(QStringLiteral("update czujniki set JEST_WILGOTNOSC= :WILG where NR_CZUJNIKA= :nr"),
+              {{"WILG", wilg ? 1 : 0}, {"nr", nr}});
+    };
+    if (d.status == 7) {
+        z.typ_czujnika = 30;
+        z.nazwa = QStringLiteral("Lodówka ") + QString::number(n);
+        z.AlarmTA = 1;
+        z.AlarmTmin = 2.0;
+        z.AlarmTmax = 8.0;
+        z.czas_trwania_alarmu = 5;
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) {
+            parametry(nr, QStringLiteral("1"), d.wilgotnosc1);
+            wiersze << nr;
+        }
+        TDaneCzujnika s = z;
+        s.nazwa = z.nazwa + QStringLiteral(" sonda");
+        s.aktywny = 0;
+        s.AlarmTA = 0;
+        s.AlarmTmin = 3.0;
+        s.AlarmTmax = 7.0;
+        s.czas_trwania_alarmu = 1;
+        if (const int nr = DMbazy->zapiszCzujnik(s); nr > 0) {
+            parametry(nr, QStringLiteral("2"), d.wilgotnosc2);
+            wiersze << nr;
+        }
+    } else {
+        z.typ_czujnika = d.status == 9 ? 31 : 28;
+        z.nazwa = QStringLiteral("Czujnik ") + QString::number(n);
+        z.czas_trwania_alarmu = 1;
+        if (const int nr = DMbazy->zapiszCzujnik(z); nr > 0) wiersze << nr;
+    }
+    return wiersze;
+}
+
+// "Dalej >" of the page that asks to switch the sensors on.
+void TFWizardNew::dalejWlaczCzujniki() {
+    RozpocznijWyszukiwanieCzujnikow();
+    eth_config_t e{};
+    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0)
+        Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(e.pan_id_radio));
+    otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
+}
+
+void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
+    koniecTrybuSzukania = true;
+    koniecSzukaniaSieci = true;
+    TimerSzukanie->stop();
+    TimerSprawdzSkanowaniePavona->stop();
+    Klepsydra k;
+    KoniecWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
+    TrybSzukaniaPAVONAPonow(0, static_cast<uint8_t>(adresRS), t);
+}
+
+// ---- sensor settings -------------------------------------------------------------------------------
+
+void TFWizardNew::WczytajCzujnikiCentralki() {
+    FWszystkieBezSondy = false;
+    memczujniki.clear();
+    if (trybCzujnikow && Memo1.isEmpty()) {
+        otworzStrone(QStringLiteral("KONIEC"));
+        return;
+    }
+    try {
+        Wybor s(QStringLiteral("select NR_CZUJNIKA, NUMER_URZADZENIA, NR_W_CENTRALCE from czujniki where NR_CENTRALKI = :C "
+                               "and TYP_CZUJNIKA<>29 order by NR_CZUJNIKA"),
+                {{"C", nrWbazie}});
+        for (; !s.q.eof(); s.q.nastepny()) {
+            const QString u = s.q.pole(1).toString().trimmed();
+            if (u == QLatin1String("2")) continue;
+            if (trybCzujnikow && !Memo1.contains(QString::number(calk(s.q.pole(2))))) continue;
+            memczujniki.push_back({calk(s.q.pole(0)), u == QLatin1String("1") ? 1 : 0});
+        }
+    } catch (const BladBazy&) {
+    }
+    iloscCzujnikow = int(memczujniki.size());
+    pozycjaWLiscie = 0;
+    if (iloscCzujnikow > 0) {
+        pozycjaQVTHR = 1;
+        PokazParametryCzujnika(memczujniki.front().id);
+    } else {
+        stronaKoncowaCzujnikow();
+    }
+}
+
+void TFWizardNew::PokazParametryCzujnika(int nr) {
+    nrWbazieczujnik = nr;
+    try {
+        Wybor s(QStringLiteral("select * from czujniki where NR_CZUJNIKA = :N"), {{"N", nr}});
+        if (s.q.eof()) return;
+        EtykietaKreatora* nast = link(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("dalej"));
+        nast->setText(pozycjaQVTHR == iloscCzujnikow
+                          ? QStringLiteral("Dalej >")
+                          : QStringLiteral("Następny czujnik  %1/%2").arg(pozycjaQVTHR + 1).arg(iloscCzujnikow));
+        EtykietaKreatora* pop = link(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("wstecz"));
+        if (pozycjaQVTHR == 1) {
+            pop->setText(QStringLiteral("< Wstecz"));
+            pop->hide();
+        } else {
+            pop->setText(QStringLiteral("< Poprzedni czujnik %1/%2").arg(pozycjaQVTHR - 1).arg(iloscCzujnikow));
+            pop->show();
+        }
+        const int slot = calk(s.q.pole("NR_W_CENTRALCE"));
+        LabelPozycja->setText(QStringLiteral(" (Adres: %1) %2/%3").arg(slot).arg(pozycjaQVTHR).arg(iloscCzujnikow));
+        PanelWilgotnosc->setVisible(calk(s.q.pole("JEST_WILGOTNOSC")) == 1);
+        EditnazwaCzujnika->setText(s.q.pole("NAZWA").toString());
+        IntEdit1->setValue(calk(s.q.pole("COILEREJESTRACJA")));
+        CheckBox25->setChecked(calk(s.q.pole("ALARM_T_AKTYWNY")) == 1);
+        FloatEdit2->setValue(liczba(s.q.pole("ALARM_T_MAX")));
+        FloatEdit1->setValue(liczba(s.q.pole("ALARM_T_MIN")));
+        IntEdit4->setValue(calk(s.q.pole("CZAS_TRWANIA_ALARMU")));
+        CheckBox1->setChecked(calk(s.q.pole("PREALARM_T_AKTYWNY")) == 1);
+        FloatEdit3->setValue(liczba(s.q.pole("PREALARM_T_MAX")));
+        FloatEdit4->setValue(liczba(s.q.pole("PREALARM_T_MIN")));
+        IntEdit2->setValue(calk(s.q.pole("CZAS_TRWANIA_PREALARMU")));
+        CheckBox2->setChecked(calk(s.q.pole("ALARM_H_AKTYWNY")) == 1);
+        FloatEdit5->setValue(liczba(s.q.pole("ALARM_H_MAX")));
+        FloatEdit6->setValue(liczba(s.q.pole("ALARM_H_MIN")));
+        CheckBox3->setChecked(calk(s.q.pole("PREALARM_H_AKTYWNY")) == 1);
+        FloatEdit7->setValue(liczba(s.q.pole("PREALARM_H_MAX")));
+        FloatEdit8->setValue(liczba(s.q.pole("PREALARM_H_MIN")));
+        IntEdit1->setEnabled(true);
+        FDrugi = false;
+        if (s.q.pole("NUMER_URZADZENIA").toString().trimmed() == QLatin1String("2")) {
+            FDrugi = true;
+            IntEdit1->setValue(wierszPary(nrWbazie, slot, QStringLiteral("1")).coile);
+            IntEdit1->setEnabled(false);
+        }
+    } catch (const BladBazy&) {
+    }
+    EditnazwaCzujnika->setFocus();
+    EditnazwaCzujnika->selectAll();
+}
+
+int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    const int c = FDrugi ? 2 : 1;
+    const WierszPary inny = wierszPary(nrWbazie, slot, QString::number(3 - c));
+    int16_t k[2][4] = {};
+    int32_t ta[2] = {}, ha[2] = {}, op[2] = {};
+    const int ic = c - 1, io = 2 - c;
+    k[ic][0] = Dziesiate(pre ? FloatEdit3->value() : FloatEdit2->value());
+    k[ic][1] = Dziesiate(pre ? FloatEdit4->value() : FloatEdit1->value());
+    ta[ic] = (pre ? CheckBox1 : CheckBox25)->isChecked() ? 1 : 0;
+    op[ic] = (pre ? IntEdit2 : IntEdit4)->value();
+    if (inny.jest) {
+        k[io][0] = Dziesiate(pre ? inny.ptmax : inny.tmax);
+        k[io][1] = Dziesiate(pre ? inny.ptmin : inny.tmin);
+        k[io][2] = static_cast<int16_t>(std::nearbyint(pre ? inny.phmax : inny.hmax));
+        k[io][3] = static_cast<int16_t>(std::nearbyint(pre ? inny.phmin : inny.hmin));
+        ta[io] = pre ? inny.pat : inny.at;
+        ha[io] = pre ? inny.pah : inny.ah;
+        op[io] = pre ? inny.pczas : inny.czas;
+    }
+    const auto wyslij = pre ? WyslijPreAlarmPavonaPonow : WyslijAlarmPavonaPonow;
+    return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
+                  ha[1], op[1], slot, static_cast<uint8_t>(adresRS), t);
+}
+
+void TFWizardNew::ZapiszParametryCzujnika() {
+    const int nr = nrWbazieczujnik;
+    zapis(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
+          {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
+    zapis(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
+                         "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
+                         ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
+                         "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
+          {{"PREALARM_T_MIN", FloatEdit4->value()},
+           {"PREALARM_T_MAX", FloatEdit3->value()},
+           {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
+           {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
+           {"ALARM_T_MIN", FloatEdit1->value()},
+           {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
+           {"ALARM_T_MAX", FloatEdit2->value()},
+           {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
+           {"nr", nr}});
+    if (!PanelWilgotnosc->isHidden())
+        zapis(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
+                             "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
+                             ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
+              {{"PREALARM_H_MIN", FloatEdit8->value()},
+               {"PREALARM_H_MAX", FloatEdit7->value()},
+               {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
+               {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
+               {"ALARM_H_MIN", FloatEdit6->value()},
+               {"ALARM_H_MAX", FloatEdit5->value()},
+               {"nr", nr}});
+    Klepsydra k;
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nr}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    QByteArray interwal(8, '\0');
+    interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
+    if (ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, t) == 0)
+        zapis(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
+              {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
+    if (!FDrugi) WyslijNazweCzujnikaRadioOmniblocPonow(EditnazwaCzujnika->text(), slot, a, t);
+    if (WyslijAlarmyCzujnika(false) == 0) {
+        WyslijAlarmyCzujnika(true);
+    } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
+                                             CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
+        PokazInfo(BrakKomunikacjiCentralki);
+    }
+}
+
+void TFWizardNew::pytanieOSonde() {
+    int slot = 0;
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
+    } catch (const BladBazy&) {
+    }
+    Labelnazwaczujnika2->setText((trybCzujnikow ? QStringLiteral("Czujnik adres: ")
+                                                : QStringLiteral("Konfiguracja sondy czujnika o adresie ")) +
+                                 QString::number(slot));
+    otworzStrone(QStringLiteral("WYBORDRUGICZUJNIK"));
+}
+
+// "Tak mam sondę zewnętrzną": the settings of the probe row of the same slot.
+void TFWizardNew::konfigurujSonde() {
+    const int slot = [this] {
+        try {
+            Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
+            return s.q.eof() ? 0 : calk(s.q.pole(0));
+        } catch (const BladBazy&) {
+            return 0;
+        }
+    }();
+    const WierszPary sonda = wierszPary(nrWbazie, slot, QStringLiteral("2"));
+    otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
+    if (sonda.jest) PokazParametryCzujnika(sonda.nr);
+}
+
+void TFWizardNew::nastepnyCzujnik() {
+    ++pozycjaQVTHR;
+    ++pozycjaWLiscie;
+    if (pozycjaWLiscie < int(memczujniki.size())) PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+}
+
+void TFWizardNew::stronaKoncowaCzujnikow() {
+    otworzStrone(trybCzujnikow ? QStringLiteral("KONIEC") : QStringLiteral("WYBORABONAMENTU"));
+}
+
+void TFWizardNew::dalejCzujnik() {
+    ZapiszParametryCzujnika();
+    const bool sonda = pozycjaWLiscie < int(memczujniki.size()) && memczujniki[size_t(pozycjaWLiscie)].jestSonda == 1;
+    if (pozycjaQVTHR >= iloscCzujnikow) {
+        if (FWszystkieBezSondy || FDrugi || !sonda) stronaKoncowaCzujnikow();
+        else pytanieOSonde();
+        return;
+    }
+    if (!FWszystkieBezSondy && !FDrugi && sonda) pytanieOSonde();
+    else nastepnyCzujnik();
+}
+
+void TFWizardNew::poprzedniCzujnik() {
+    ZapiszParametryCzujnika();
+    if (FDrugi) {
+        PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+        return;
+    }
+    if (pozycjaWLiscie == 0) return;
+    --pozycjaQVTHR;
+    --pozycjaWLiscie;
+    PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
+}
