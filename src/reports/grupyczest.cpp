@@ -2,6 +2,7 @@
 
 #include "dmbazy.h"
 #include "komunikaty.h"
+#include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 
@@ -184,16 +185,7 @@ TFNowaCzest::TFNowaCzest(QWidget* rodzic) : QDialog(rodzic) {
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setInputMask(QStringLiteral("00:00;_"));
     uklad->addWidget(MaskEdit1);
-    auto* dol = new QHBoxLayout;
-    btnZapisz = new QPushButton(QStringLiteral("Zapisanie zmian"), this);
-    btnZapisz->setToolTip(QStringLiteral("Zapisanie zmian"));
-    btnZapisz->setStatusTip(QStringLiteral("Zapis zmian i wyjście z okna edycji"));
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    btnZamknij->setToolTip(QStringLiteral("Zamknij"));
-    btnZamknij->setStatusTip(QStringLiteral("Zamknięcie okna bez zapisania zmian"));
-    dol->addWidget(btnZapisz);
-    dol->addWidget(btnZamknij);
-    uklad->addLayout(dol);
+    uklad->addLayout(PomocList::PrzyciskiZapisu(this, btnZapisz, btnZamknij));
     connect(MaskEdit1, &QLineEdit::textEdited, this, [this] { bylazmiana = true; });
     connect(btnZapisz, &QPushButton::clicked, this, [this] { TFCustomForm1::Chron([this] { ZapiszClick(); }); });
     connect(btnZamknij, &QPushButton::clicked, this, [this] { ZamknijClick(); });
