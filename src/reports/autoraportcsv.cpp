@@ -26,16 +26,7 @@
 namespace UslugiRaportow {
 std::function<bool(const QString&, const QString&, const QString&, const QStringList&)> MySendMessageAtt =
     [](const QString& adres, const QString& temat, const QString& zalacznik, const QStringList& tresc) {
-        KontoPoczty konto;
-        if (FMain) {
-            const UstawieniaProgramu& u = FMain->ustawienia;
-            konto.SerwerPoczty = u.SerwerPoczty;
-            konto.UserNadawcy = u.UserNadawcy;
-            konto.AdresNadawcy = u.AdresNadawcy;
-            konto.HasloNadawcy = u.HasloNadawcy;
-            konto.PortPoczty = u.PortPoczty;
-            konto.jestSSL = u.jestSSL;
-        }
+        const KontoPoczty konto = FMain ? FMain->ustawienia.kontoPoczty() : KontoPoczty{};
         QString blad;
         const bool zapisane = ZapiszZadanieEmail(konto, adres, temat, &tresc, zalacznik, &blad).has_value();
         try {
