@@ -367,7 +367,7 @@ void TFMain::KonfiguracjaGSM1Click() {
         ~Po() { UslugiOkna::WlaczSprawdzanieGSM(); }
     } po;
     UstawieniaProgramu& u = ustawienia;
-    UstawieniaGSMOkna d;
+    TDaneGSM d;
     d.wysylac = u.WysylacGSM;
     d.Pin = u.PINGSM;
     d.numercentrumWiadomosci = u.CentrumGSM;
