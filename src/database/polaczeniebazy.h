@@ -215,6 +215,12 @@ private:
     void pobierz();
     void transakcjaZakonczona();
     void zbudujParametry();
+    // Closes a cursor left open, prepares the text, starts the transaction and binds the parameters.
+    void przedWykonaniem();
+    // Executes the prepared statement (zWyjsciem: its one row into the output); throws BladBazy.
+    void wykonajPrzygotowane(bool zWyjsciem);
+    // The executed select's cursor, on its first row.
+    void otworzKursor();
 
     TransakcjaBazy* transakcja_;
     QString sql_;
