@@ -62,15 +62,7 @@ protected:
 
     // Attachments to the database other than this test's one, as the monitoring tables see them: the
     // program's, since nothing else opens the test's file (an embedded attachment carries no process id).
-    int polaczeniaProgramu(PolaczenieBazy& b) {
-        ZapytanieBazy q(b.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
-                                          "current_connection and mon$system_flag = 0");
-        q.otworz();
-        const int n = q.pole(0).toInt();
-        q.zamknij();
-        b.przegladanie().commit();  // the monitoring tables are a snapshot per transaction
-        return n;
-    }
+    int polaczeniaProgramu(PolaczenieBazy& b) { return ObcePolaczenia(b); }
 
     bool czekajNaPolaczenia(PolaczenieBazy& b, int ile, int ms) {
         QElapsedTimer t;
