@@ -109,10 +109,7 @@ void TMyThread::run() {
         // Any error ends the run, also one handed back by the intake; the remaining sensors are not read.
     }
     for (TransakcjaBazy* tr : {&dm->IBTransactionBrowse, &dm->IBTransactionEdit}) {
-        try {
-            tr->rollback();
-        } catch (const BladBazy&) {
-        }
+        tr->wycofajPoBledzie();
     }
     zapisy_.reset();
     dm->ZamknijBaze();

@@ -153,10 +153,7 @@ bool WTransakcji(PolaczenieBazy& baza, const std::function<void(TransakcjaBazy&)
         tr.commit();
         return true;
     } catch (const BladBazy&) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         return false;
     }
 }

@@ -77,10 +77,7 @@ bool ZapisyStron::zatwierdz() {
 
 void ZapisyStron::wycofaj() {
     wylaczenia_.clear();
-    try {
-        if (tr_->aktywna()) tr_->rollback();
-    } catch (const BladBazy&) {
-    }
+    tr_->wycofajPoBledzie();
 }
 
 void ZapisyStron::Pauza() const {

@@ -210,10 +210,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
 
 TFWykres::~TFWykres() {
     if (IBTransactionlocal) {
-        try {
-            IBTransactionlocal->rollback();
-        } catch (const BladBazy&) {
-        }
+        IBTransactionlocal->wycofajPoBledzie();
     }
 }
 

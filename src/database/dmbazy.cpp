@@ -385,10 +385,7 @@ void TDMbazy::KasujCentralke(int nr) {
         }
         t.commit();
     } catch (const BladBazy&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
     }
 }
 

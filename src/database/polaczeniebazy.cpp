@@ -164,10 +164,7 @@ BladBazy::BladBazy(const QString& komunikat, long kodGds, int kodSql, bool utrat
 TransakcjaBazy::TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj) : polaczenie_(polaczenie), rodzaj_(rodzaj) {}
 
 TransakcjaBazy::~TransakcjaBazy() {
-    try {
-        rollback();
-    } catch (const BladBazy&) {
-    }
+    wycofajPoBledzie();
     for (ZapytanieBazy* q : zapytania_) q->transakcja_ = nullptr;
 }
 
@@ -222,6 +219,13 @@ void TransakcjaBazy::rollback() {
     uchwyt_ = 0;
     zakonczono();
     sprawdz(status, &polaczenie_);
+}
+
+void TransakcjaBazy::wycofajPoBledzie() {
+    try {
+        rollback();
+    } catch (const BladBazy&) {
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -322,10 +326,7 @@ void PolaczenieBazy::zamknij() {
         try {
             t->commit();
         } catch (const BladBazy&) {
-            try {
-                t->rollback();
-            } catch (const BladBazy&) {
-            }
+            t->wycofajPoBledzie();
         }
         for (ZapytanieBazy* q : t->zapytania_) q->zwolnij();
     }
@@ -903,10 +904,7 @@ bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad) {
         return true;
     } catch (const BladBazy& e) {
         blad = std::make_unique<BladBazy>(e);
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         return false;
     }
 }

@@ -81,10 +81,7 @@ bool TFwydrukGrupy::WypelnijDanymi(const SkladRaportu& sklad, const QDateTime& o
     struct Wycofaj {
         TransakcjaBazy& t;
         ~Wycofaj() {
-            try {
-                t.rollback();
-            } catch (const BladBazy&) {
-            }
+            t.wycofajPoBledzie();
         }
     } wycofaj{lokalna};
     return RxMemoryData1.WypelnijDanymi(lokalna, sklad, od, do_, tryb, krok);
