@@ -82,10 +82,7 @@ void ImportPojazdow::ZapewnijCzujniki(int pojazd) {
             t.commit();
             return;
         } catch (const BladBazy& e) {
-            try {
-                t.rollback();
-            } catch (const BladBazy&) {
-            }
+            t.wycofajPoBledzie();
             if (!JestBledemDuplikatu(e)) return;
         }
     }

@@ -203,10 +203,7 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
         t.commit();
         return true;
     } catch (const BladBazy& e) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         logujBlad(QStringLiteral("Nie zapisano stanu"), nr, &e);
         return false;
     }

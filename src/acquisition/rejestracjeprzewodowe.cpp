@@ -54,10 +54,7 @@ PobieranieRejestracji::PobieranieRejestracji(PolaczenieBazy& baza, std::function
 }
 
 PobieranieRejestracji::~PobieranieRejestracji() {
-    try {
-        if (tr_->aktywna()) tr_->rollback();
-    } catch (const BladBazy&) {
-    }
+    tr_->wycofajPoBledzie();
 }
 
 void PobieranieRejestracji::poczatekStrony() {
@@ -72,10 +69,7 @@ bool PobieranieRejestracji::zatwierdz() {
         if (tr_->aktywna()) tr_->commit();
         return true;
     } catch (const BladBazy&) {
-        try {
-            if (tr_->aktywna()) tr_->rollback();
-        } catch (const BladBazy&) {
-        }
+        tr_->wycofajPoBledzie();
         return false;
     }
 }
@@ -447,10 +441,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
                 poprz.h = 0;
             }
             if (przerwano_ && przerwano_()) {
-                try {
-                    tr_->rollback();
-                } catch (const BladBazy&) {
-                }
+                tr_->wycofajPoBledzie();
                 return w;
             }
         }
@@ -464,10 +455,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
     } catch (...) {
         // Any failure inside leaves the block to the next download.
         w.bladBazy = true;
-        try {
-            if (tr_->aktywna()) tr_->rollback();
-        } catch (const BladBazy&) {
-        }
+        tr_->wycofajPoBledzie();
     }
     return w;
 }

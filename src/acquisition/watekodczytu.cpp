@@ -109,10 +109,7 @@ void TMyThread::run() {
         // Any error ends the run, also one handed back by the intake; the remaining sensors are not read.
     }
     for (TransakcjaBazy* tr : {&dm->IBTransactionBrowse, &dm->IBTransactionEdit}) {
-        try {
-            tr->rollback();
-        } catch (const BladBazy&) {
-        }
+        tr->wycofajPoBledzie();
     }
     zapisy_.reset();
     dm->ZamknijBaze();
@@ -129,15 +126,7 @@ void TMyThread::ZapiszOstatniOdczyt() {
 }
 
 void TMyThread::PokazStanCzujnika() {
-    TCzasyAlarmow c;
-    c.t1 = Czas_zmiany_alarmu;
-    c.t2 = Czas_zmiany_alarmuA2;
-    c.tdrz = Czas_zmiany_alarmuDRZ;
-    c.ttr = Czas_zmiany_alarmuTR;
-    c.pre1 = Czas_zmiany_prealarmu1;
-    c.pre2 = Czas_zmiany_prealarmu2;
-    c.t3 = Czas_zmiany_alarmuA3;
-    c.t4 = Czas_zmiany_alarmuA4;
+    const TCzasyAlarmow c = czasy;
     most_.WywolajSynchronicznie([this, c] {
         odbior_.AktualizujPoOdczycie(nr, d, alarm1, alarm2, prealarm1, prealarm2, alarm3, alarm4, c, ostatni_blad,
                                      false);
@@ -648,14 +637,14 @@ void TMyThread::StanZWiersza(const ZapytanieBazy& q, TDaneCzujnikaWatku& r) {
     r.sygnal = uint8_t((sb >> 8) & 0xFF);
     r.bateria = uint8_t(sb & 0xFF);
     r.ostatni_odczyt = T(q, "DATA_OST_ODCZ");
-    r.Czas_zmiany_prealarmu1 = T(q, "CZAS_ZMIANY_PREALARMUA1");
-    r.Czas_zmiany_prealarmu2 = T(q, "CZAS_ZMIANY_PREALARMUA2");
-    r.Czas_zmiany_alarmu = T(q, "CZAS_ZMIANY_ALARMU");
-    r.Czas_zmiany_alarmuA2 = T(q, "CZAS_ZMIANY_ALARMUA2");
-    r.Czas_zmiany_alarmuDRZ = T(q, "CZAS_ZMIANY_ALARMUDRZ");
-    r.Czas_zmiany_alarmuTR = T(q, "CZAS_ZMIANY_ALARMUTR");
-    r.Czas_zmiany_alarmuA3 = T(q, "CZAS_ZMIANY_DEADALARMUA1");
-    r.Czas_zmiany_alarmuA4 = T(q, "CZAS_ZMIANY_DEADALARMUA2");
+    r.czasy.pre1 = T(q, "CZAS_ZMIANY_PREALARMUA1");
+    r.czasy.pre2 = T(q, "CZAS_ZMIANY_PREALARMUA2");
+    r.czasy.t1 = T(q, "CZAS_ZMIANY_ALARMU");
+    r.czasy.t2 = T(q, "CZAS_ZMIANY_ALARMUA2");
+    r.czasy.tdrz = T(q, "CZAS_ZMIANY_ALARMUDRZ");
+    r.czasy.ttr = T(q, "CZAS_ZMIANY_ALARMUTR");
+    r.czasy.t3 = T(q, "CZAS_ZMIANY_DEADALARMUA1");
+    r.czasy.t4 = T(q, "CZAS_ZMIANY_DEADALARMUA2");
     r.czas_trwania_alarmu = I(q, "CZAS_TRWANIA_ALARMU");
     r.czas_zwloki_prealarm = I(q, "CZAS_TRWANIA_PREALARMU");
     r.czas_zwloki_deadalarm = I(q, "CZAS_TRWANIA_DEADALARMU");
@@ -688,14 +677,7 @@ void TMyThread::PrzejmijStan(const TDaneCzujnikaWatku& r) {
     d.czas_trwania_alarmu = r.czas_trwania_alarmu;
     d.czas_zwloki_prealarm = r.czas_zwloki_prealarm;
     d.czas_zwloki_deadalarm = r.czas_zwloki_deadalarm;
-    Czas_zmiany_prealarmu1 = r.Czas_zmiany_prealarmu1;
-    Czas_zmiany_prealarmu2 = r.Czas_zmiany_prealarmu2;
-    Czas_zmiany_alarmu = r.Czas_zmiany_alarmu;
-    Czas_zmiany_alarmuA2 = r.Czas_zmiany_alarmuA2;
-    Czas_zmiany_alarmuDRZ = r.Czas_zmiany_alarmuDRZ;
-    Czas_zmiany_alarmuTR = r.Czas_zmiany_alarmuTR;
-    Czas_zmiany_alarmuA3 = r.Czas_zmiany_alarmuA3;
-    Czas_zmiany_alarmuA4 = r.Czas_zmiany_alarmuA4;
+    czasy = r.czasy;
     ostatni_blad = r.ostatni_blad;
 }
 

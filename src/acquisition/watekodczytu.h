@@ -61,8 +61,7 @@ struct TDaneCzujnikaWatku {
     QDateTime Czas_dziury;
     int sprawdzone_dziury = 0;
     QDateTime czas_od_ktorego;
-    QDateTime Czas_zmiany_prealarmu1, Czas_zmiany_prealarmu2, Czas_zmiany_alarmu, Czas_zmiany_alarmuA2,
-        Czas_zmiany_alarmuDRZ, Czas_zmiany_alarmuTR, Czas_zmiany_alarmuA3, Czas_zmiany_alarmuA4;
+    TCzasyAlarmow czasy;  // when each alarm state last changed, as stored in the row
     int czas_trwania_alarmu = 0, czas_zwloki_prealarm = 0, czas_zwloki_deadalarm = 0;
     int alarm1ak = 0, alarm2ak = 0;
     double alarm1min = 0, alarm2min = 0, alarm1max = 0, alarm2max = 0;
@@ -223,8 +222,7 @@ private:
     bool wszystkie;
     int TrybPracy;
     std::vector<TDaneCzujnikaWatku> ListaAk;
-    QDateTime Czas_zmiany_prealarmu1, Czas_zmiany_prealarmu2, Czas_zmiany_alarmu, Czas_zmiany_alarmuA2,
-        Czas_zmiany_alarmuA3, Czas_zmiany_alarmuA4, Czas_zmiany_alarmuDRZ, Czas_zmiany_alarmuTR;
+    TCzasyAlarmow czasy;  // of the sensor at hand
     // Status answers per bus address for this run; a failed exchange is remembered too, so the other
     // sensors behind the same address are not asked again in this run.
     struct StatusSterownika {

@@ -2,9 +2,11 @@
 
 #include "dmbazy.h"
 #include "czasurzadzenia.h"
+#include "zapytaniastron.h"
 #include "zegar.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 constexpr double BrakKanalu = -200000;
@@ -42,15 +44,12 @@ int StanAlarmuRadiowego(bool aktywny, double wartosc, double min, double max) {
 
 ZapisStronyRadiowej::ZapisStronyRadiowej(TransakcjaBazy& tr) : tr_(tr) {
     auto q = [this](const char* sql) { return std::make_unique<ZapytanieBazy>(tr_, QString::fromLatin1(sql)); };
-    qDodajOdczyt_ = q("insert into odczyty (nr_czujnika,czas_odczytu,temp,wilgotnosc) "
-                      "values (:nr_czujnika,:czas_odczytu,:temp,:wilgotnosc)");
-    qZapiszAlarm_ = q("insert into alarmy (NR_CZUJNIKA, CZAS_ALARMU,TEMP, WILGOTNOSC,transmisja,drzwi) "
-                      "values (:NR_CZUJNIKA, :CZAS_ALARMU,:TEMP, :WILGOTNOSC,0,0)");
+    qDodajOdczyt_ = q(ZapytaniaStron::DodajOdczyt);
+    qZapiszAlarm_ = q(ZapytaniaStron::DodajAlarmBezDrzwi);
     qPoprzedniOdczyt_ = q("select first 1 czas_odczytu from odczyty where nr_czujnika=:nr_czujnika and "
                           "czas_odczytu<:czas_odczytu order by czas_odczytu desc");
-    qUsunStrone_ = q("delete from strony where NR_CZUJNIKA = :NR_CZUJNIKA and NR_STRONY = :NR_STRONY");
-    qDodajStrone_ = q("insert into strony (NR_CZUJNIKA,NR_STRONY,CZAS_OD,CZAS_DO,DATA_SCIAGNIECIA) "
-                      "values (:NR_CZUJNIKA,:NR_STRONY,:CZAS_OD,:CZAS_DO,:DATA_SCIAGNIECIA)");
+    qUsunStrone_ = q(ZapytaniaStron::UsunStrone);
+    qDodajStrone_ = q(ZapytaniaStron::DodajStrone);
 }
 
 ZapisStronyRadiowej::~ZapisStronyRadiowej() = default;
@@ -127,17 +126,7 @@ void ZapisStronyRadiowej::Zapisz(int nr, qint64 klucz, int nr_strony, const Usta
         poprzT = ts;
         poprzH = hs;
     }
-    auto& u1 = *qUsunStrone_;
-    u1.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
-    u1.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
-    u1.wykonaj();
-    auto& d = *qDodajStrone_;
-    d.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
-    d.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
-    d.ustawParametr(QStringLiteral("CZAS_OD"), probki.front().czas);
-    d.ustawParametr(QStringLiteral("CZAS_DO"), probki.back().czas);
-    d.ustawParametr(QStringLiteral("DATA_SCIAGNIECIA"), Zegar::teraz());
-    d.wykonaj();
+    ZapytaniaStron::ZastapStrone(*qUsunStrone_, *qDodajStrone_, klucz, nr_strony, probki.front().czas, probki.back().czas);
 }
 
 namespace {
@@ -153,6 +142,20 @@ void Wykonaj(TransakcjaBazy& tr, const char* sql, std::initializer_list<std::pai
     ZapytanieBazy q(tr, QString::fromLatin1(sql));
     for (const auto& [n, w] : p) q.ustawParametr(QLatin1String(n), w);
     q.wykonaj();
+}
+// The body in an edit transaction of its own on the connection: committed when it ends, rolled back
+// when the database fails (false).
+bool WTransakcji(PolaczenieBazy& baza, const std::function<void(TransakcjaBazy&)>& cialo) {
+    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Edycja);
+    try {
+        tr.start();
+        cialo(tr);
+        tr.commit();
+        return true;
+    } catch (const BladBazy&) {
+        tr.wycofajPoBledzie();
+        return false;
+    }
 }
 bool WykonajBezDuplikatu(TransakcjaBazy& tr, const char* sql, std::initializer_list<std::pair<const char*, QVariant>> p) {
     try {
@@ -200,18 +203,11 @@ bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn,
     if (((b(3) << 8) | b(4)) != wyn.size()) return true;
     const auto poczatek = CzasUrzadzenia::z(2000 + b(7), b(8), b(9), b(10), b(11), 0);
     if (!poczatek) return true;
-    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Edycja);
-    try {
-        tr.start();
+    return WTransakcji(baza, [&](TransakcjaBazy& tr) {
         UstawieniaZapisuRadiowego u;
-        if (!CzytajUstawieniaZapisuRadiowego(tr, nr, u)) {
-            tr.rollback();
-            return true;
-        }
+        if (!CzytajUstawieniaZapisuRadiowego(tr, nr, u)) return;
         auto odczyt = [&](const QDateTime& czas, double t, double h) {
-            WykonajBezDuplikatu(tr,
-                                "insert into odczyty (nr_czujnika,czas_odczytu,temp,wilgotnosc) "
-                                "values (:nr_czujnika,:czas_odczytu,:temp,:wilgotnosc)",
+            WykonajBezDuplikatu(tr, ZapytaniaStron::DodajOdczyt,
                                 {{"nr_czujnika", nr}, {"czas_odczytu", czas}, {"temp", t}, {"wilgotnosc", h}});
             OznaczSprawdzone(tr, nr, u.coIle, czas);
         };
@@ -248,9 +244,7 @@ bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn,
                         q.zamknij();
                     }
                     if (zapisac)
-                        WykonajBezDuplikatu(tr,
-                                            "insert into alarmy (NR_CZUJNIKA, CZAS_ALARMU,TEMP, WILGOTNOSC,transmisja,"
-                                            "drzwi) values (:NR_CZUJNIKA, :CZAS_ALARMU,:TEMP, :WILGOTNOSC,0,0)",
+                        WykonajBezDuplikatu(tr, ZapytaniaStron::DodajAlarmBezDrzwi,
                                             {{"NR_CZUJNIKA", nr}, {"CZAS_ALARMU", c}, {"TEMP", ts}, {"WILGOTNOSC", hs}});
                 }
                 poprzT = ts;
@@ -259,29 +253,9 @@ bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn,
                 ++licznik;
             }
         }
-        tr.commit();
-        return true;
-    } catch (const BladBazy&) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
-        return false;
-    }
+    });
 }
 
 bool OznaczSprawdzoneWBazie(PolaczenieBazy& baza, int nr, int coIle, const QDateTime& czas) {
-    TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Edycja);
-    try {
-        tr.start();
-        OznaczSprawdzone(tr, nr, coIle, czas);
-        tr.commit();
-        return true;
-    } catch (const BladBazy&) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
-        return false;
-    }
+    return WTransakcji(baza, [&](TransakcjaBazy& tr) { OznaczSprawdzone(tr, nr, coIle, czas); });
 }

@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "kluczstron.h"
+#include "zapytaniastron.h"
 #include "zapytania.h"
 #include "zegar.h"
 
@@ -31,15 +32,13 @@ std::atomic<int>& PrzerwaProbkiStron() {
 ZapisyStron::ZapisyStron(TDMwatek& dm, std::function<bool()> przerwano) : dm_(dm), przerwano_(std::move(przerwano)) {
     tr_ = std::make_unique<TransakcjaBazy>(dm_.IBDatabase1, TransakcjaBazy::Rodzaj::Edycja);
     auto q = [this](const char* sql) { return std::make_unique<ZapytanieBazy>(*tr_, QString::fromLatin1(sql)); };
-    qDodajOdczyt_ = q("insert into odczyty (nr_czujnika,czas_odczytu,temp,wilgotnosc) "
-                      "values (:nr_czujnika,:czas_odczytu,:temp,:wilgotnosc)");
+    qDodajOdczyt_ = q(ZapytaniaStron::DodajOdczyt);
     qZapiszAlarm_ = q("insert into alarmy (NR_CZUJNIKA, CZAS_ALARMU,TEMP, WILGOTNOSC,transmisja,drzwi) "
                       "values (:NR_CZUJNIKA, :CZAS_ALARMU,:TEMP, :WILGOTNOSC,0,:drzwi)");
     qPoprzedniAlarm_ = q("select first 1 TEMP, WILGOTNOSC, DRZWI, TRANSMISJA from alarmy where nr_czujnika = "
                          ":nr_czujnika and czas_alarmu< :czas_alarmu order by czas_alarmu desc");
-    qUsunStrone_ = q("delete from strony where NR_CZUJNIKA = :NR_CZUJNIKA and NR_STRONY = :NR_STRONY");
-    qDodajStrone_ = q("insert into strony (NR_CZUJNIKA,NR_STRONY,CZAS_OD,CZAS_DO,DATA_SCIAGNIECIA) "
-                      "values (:NR_CZUJNIKA,:NR_STRONY,:CZAS_OD,:CZAS_DO,:DATA_SCIAGNIECIA)");
+    qUsunStrone_ = q(ZapytaniaStron::UsunStrone);
+    qDodajStrone_ = q(ZapytaniaStron::DodajStrone);
     qStronaBiezaca_ = q("select CZAS_OD, CZAS_DO from strony where nr_czujnika = :nr_czujnika and nr_strony = -1");
     qEdytujStrone_ = q("update strony set CZAS_OD = :czas_od, czas_do = :czas_do, data_sciagniecia = "
                        ":data_sciagniecia where NR_CZUJNIKA = :nr_czujnika and NR_STRONY = -1");
@@ -78,10 +77,7 @@ bool ZapisyStron::zatwierdz() {
 
 void ZapisyStron::wycofaj() {
     wylaczenia_.clear();
-    try {
-        if (tr_->aktywna()) tr_->rollback();
-    } catch (const BladBazy&) {
-    }
+    tr_->wycofajPoBledzie();
 }
 
 void ZapisyStron::Pauza() const {
@@ -196,17 +192,27 @@ void ZapisyStron::zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& 
 }
 
 void ZapisyStron::zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_) {
-    auto& u = *qUsunStrone_;
-    u.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
-    u.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
-    u.wykonaj();
-    auto& d = *qDodajStrone_;
-    d.ustawParametr(QStringLiteral("NR_CZUJNIKA"), klucz);
-    d.ustawParametr(QStringLiteral("NR_STRONY"), nr_strony);
-    d.ustawParametr(QStringLiteral("CZAS_OD"), od);
-    d.ustawParametr(QStringLiteral("CZAS_DO"), do_);
-    d.ustawParametr(QStringLiteral("DATA_SCIAGNIECIA"), Zegar::teraz());
-    d.wykonaj();
+    ZapytaniaStron::ZastapStrone(*qUsunStrone_, *qDodajStrone_, klucz, nr_strony, od, do_);
+}
+
+size_t ZapisyStron::poczatekNowych(qint64 klucz, bool& jest) {
+    QDateTime od, do_;
+    jest = wierszBiezacy(klucz, od, do_);
+    size_t start = 0;
+    if (jest && od == memDane.front().czas) {
+        // The device still fills the page stored before: from its last stored sample on.
+        while (start < memDane.size() && memDane[start].czas < do_) ++start;
+    }
+    return start;
+}
+
+void ZapisyStron::zapiszWierszStrony(qint64 klucz, int nr_strony, bool biezaca, bool jest) {
+    const QDateTime pierwszy = memDane.front().czas;
+    const QDateTime ostatni = memDane.back().czas;
+    if (biezaca)
+        zapiszWierszBiezacy(klucz, jest, pierwszy, ostatni);
+    else
+        zastapStrone(klucz, nr_strony, pierwszy, ostatni);
 }
 
 bool ZapisyStron::ZapiszLicznik(int nr, int nr_strony, int aktualna_strona) {
@@ -265,6 +271,13 @@ bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
         wycofaj();
         return false;
     }
+}
+
+std::pair<int, int> ZapisyStron::stanyProbki(const Progi& p, const QDateTime& czas, double t, double h) {
+    int ts = stanT(p, t, false);
+    int hs = stanH(p, h, false);
+    if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, czas)) ts = hs = 0;
+    return {ts, hs};
 }
 
 int ZapisyStron::stanT(const Progi& p, double t, bool wylaczony) const {
@@ -335,15 +348,8 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
         }
         q.zamknij();
 
-        const QDateTime pierwszy = memDane.front().czas;
-        const QDateTime ostatni = memDane.back().czas;
-        size_t start = 0;
-        QDateTime od, do_;
-        const bool jestBiezacy = aktualna_probka > 0 && wierszBiezacy(nr_centralki, od, do_);
-        if (jestBiezacy && od == pierwszy) {
-            // The controller still fills the page stored before: from its last stored sample on.
-            while (start < memDane.size() && memDane[start].czas < do_) ++start;
-        }
+        bool jestBiezacy = false;
+        const size_t start = aktualna_probka > 0 ? poczatekNowych(nr_centralki, jestBiezacy) : 0;
 
         for (size_t i = start; i < memDane.size(); ++i) {
             Pauza();
@@ -356,13 +362,10 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
             const double h = WilgotnoscStrony(w.wilg);
             dodajOdczyt(p.nr, w.czas, t, h);
             int ts = 0, hs = 0;
-            if (limity) {
-                ts = stanT(p, t, false);
-                hs = stanH(p, h, false);
-                if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
-            } else {
+            if (limity)
+                std::tie(ts, hs) = stanyProbki(p, w.czas, t, h);
+            else
                 ts = w.alarm.value_or(0);
-            }
             if (!p.poprzWczytane) poprzedniAlarm(p, w.czas);
             if (ts != p.poprzT || hs != p.poprzH) {
                 dodajAlarm(p.nr, w.czas, ts, hs, 0);
@@ -370,10 +373,7 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
                 p.poprzH = hs;
             }
         }
-        if (aktualna_probka > 0)
-            zapiszWierszBiezacy(nr_centralki, jestBiezacy, pierwszy, ostatni);
-        else
-            zastapStrone(nr_centralki, nr_strony, pierwszy, ostatni);
+        zapiszWierszStrony(nr_centralki, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
     } catch (const BladBazy&) {
         wycofaj();
@@ -392,13 +392,8 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
             return true;
         }
 
-        const QDateTime pierwszy = memDane.front().czas;
-        const QDateTime ostatni = memDane.back().czas;
-        size_t start = 0;
-        QDateTime od, do_;
-        const bool jestBiezacy = aktualna_probka > 0 && wierszBiezacy(klucz, od, do_);
-        if (jestBiezacy && od == pierwszy)
-            while (start < memDane.size() && memDane[start].czas < do_) ++start;
+        bool jestBiezacy = false;
+        const size_t start = aktualna_probka > 0 ? poczatekNowych(klucz, jestBiezacy) : 0;
 
         for (size_t i = start; i < memDane.size(); ++i) {
             Pauza();
@@ -406,9 +401,7 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
             const double t = w.temp;
             const double h = WilgotnoscStrony(w.wilg);
             dodajOdczyt(p.nr, w.czas, t, h);
-            int ts = stanT(p, t, false);
-            int hs = stanH(p, h, false);
-            if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
+            const auto [ts, hs] = stanyProbki(p, w.czas, t, h);
             if (!p.poprzWczytane) poprzedniAlarm(p, w.czas);
             if (ts != p.poprzT || hs != p.poprzH) {
                 if (ts != 0 || hs != 0 || SprawdzCzyZapisacKoniecAlarmu(w.czas, p.nr)) dodajAlarm(p.nr, w.czas, ts, hs, 0);
@@ -416,10 +409,7 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
                 p.poprzH = hs;
             }
         }
-        if (aktualna_probka > 0)
-            zapiszWierszBiezacy(klucz, jestBiezacy, pierwszy, ostatni);
-        else
-            zastapStrone(klucz, nr_strony, pierwszy, ostatni);
+        zapiszWierszStrony(klucz, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
     } catch (const BladBazy&) {
         wycofaj();
@@ -683,9 +673,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
                 p.hMax = c.hMax;
                 poprzedniAlarm(p, w.czas);
             }
-            int ts = stanT(p, w.temp, false);
-            int hs = stanH(p, h, false);
-            if ((ts != 0 || hs != 0) && planoweWylaczenie(p.nr, w.czas)) ts = hs = 0;
+            const auto [ts, hs] = stanyProbki(p, w.czas, w.temp, h);
             if (ts == p.poprzT && hs == p.poprzH) continue;
             if (ts != 0 || hs != 0 || SprawdzCzyZapisacKoniecAlarmu(w.czas, p.nr)) dodajAlarm(p.nr, w.czas, ts, hs, 0);
             p.poprzT = ts;
@@ -713,17 +701,11 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
             return true;
         }
 
-        const QDateTime pierwszy = memDane.front().czas;
-        const QDateTime ostatni = memDane.back().czas;
         size_t start = 0;
-        QDateTime od, do_;
         bool jestBiezacy = false;
         if (!danych) {
-            jestBiezacy = wierszBiezacy(klucz, od, do_);
-            if (!jestBiezacy)
-                pierwsza = true;
-            else if (od == pierwszy)
-                while (start < memDane.size() && memDane[start].czas < do_) ++start;
+            start = poczatekNowych(klucz, jestBiezacy);
+            if (!jestBiezacy) pierwsza = true;
         }
 
         const int B = p.coIle;
@@ -760,9 +742,7 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
                     licznik = 0;
                 }
             }
-            int ts = stanT(p, T, false);
-            int hs = stanH(p, H, false);
-            if ((ts != 0 || hs != 0) && planoweWylaczenie(nr, w.czas)) ts = hs = 0;
+            const auto [ts, hs] = stanyProbki(p, w.czas, T, H);
             if (!p.poprzWczytane) {
                 poprzedniAlarm(p, w.czas);
                 poprzA = 0;
@@ -781,14 +761,10 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
             ++licznik;
             Pauza();
         }
-        if (!danych) {
-            zapiszWierszBiezacy(klucz, jestBiezacy, pierwszy, ostatni);
-            if (!jestBiezacy) {
-                LicznikStron(*qLicznik_, nr, nr_strony == 0 ? 0 : 1 - nr_strony, nr_strony, Zegar::teraz());
-                qLicznik_->wykonaj();
-            }
-        } else {
-            zastapStrone(klucz, nr_strony, pierwszy, ostatni);
+        zapiszWierszStrony(klucz, nr_strony, !danych, jestBiezacy);
+        if (!danych && !jestBiezacy) {
+            LicznikStron(*qLicznik_, nr, nr_strony == 0 ? 0 : 1 - nr_strony, nr_strony, Zegar::teraz());
+            qLicznik_->wykonaj();
         }
         return zatwierdz();
     } catch (const BladBazy&) {

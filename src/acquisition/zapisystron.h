@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Pause after each sample of a page (ms): the stores leave the devices' line and the database
@@ -134,6 +135,14 @@ private:
     bool wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_);
     void zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_);
     void zastapStrone(qint64 klucz, int nr_strony, const QDateTime& od, const QDateTime& do_);
+    // The first sample of memDane not stored yet: the page continues row -1 of klucz (the same first
+    // sample) from its last stored sample on, else all of them. jest: whether klucz has its row -1.
+    size_t poczatekNowych(qint64 klucz, bool& jest);
+    // The row of memDane's page: row -1 of klucz while the device still fills the page (biezaca; jest:
+    // whether it exists), else page nr_strony, replaced.
+    void zapiszWierszStrony(qint64 klucz, int nr_strony, bool biezaca, bool jest);
+    // A sample's temperature and humidity alarm states; none while a planned switch-off covers it.
+    std::pair<int, int> stanyProbki(const Progi& p, const QDateTime& czas, double t, double h);
     int stanT(const Progi& p, double t, bool wylaczony) const;
     int stanH(const Progi& p, double h, bool wylaczony) const;
     Progi progiZWiersza(ZapytanieBazy& q) const;

@@ -7,6 +7,7 @@
 #include "naglowkiwydruku.h"
 #include "odczytyklienta.h"
 #include "oknopostepu.h"
+#include "osiewykresu.h"
 #include "plikini.h"
 #include "uslugilist.h"
 #include "warstwadodatkow.h"
@@ -187,24 +188,12 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
         serie_[i] = g;
     }
     DBChart1->legend->setVisible(false);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    ticker->setDateTimeSpec(Qt::UTC);  // the axis counts wall-clock time, see msSciany
-    DBChart1->xAxis->setTicker(ticker);
-    QFont pogrubiona = DBChart1->yAxis->labelFont();
-    pogrubiona.setBold(true);
-    DBChart1->yAxis->setNumberFormat(QStringLiteral("f"));
-    DBChart1->yAxis->setNumberPrecision(1);
-    DBChart1->yAxis->setTickLabelColor(QColor(128, 0, 0));
-    DBChart1->yAxis->setTickLabelFont(pogrubiona);
-    DBChart1->yAxis->setLabelColor(QColor(128, 0, 128));
-    DBChart1->yAxis->setLabelFont(pogrubiona);
-    DBChart1->yAxis2->setVisible(true);
+    UstawOsieOdczytow(*DBChart1);
+    const QFont pogrubiona = DBChart1->yAxis->labelFont();
     DBChart1->yAxis2->setTickLabelColor(Qt::blue);
     DBChart1->yAxis2->setTickLabelFont(pogrubiona);
     DBChart1->yAxis2->setLabelColor(Qt::blue);
     DBChart1->yAxis2->setLabelFont(pogrubiona);
-    DBChart1->yAxis2->setLabel(QStringLiteral("%"));
     DBChart1->yAxis2->grid()->setVisible(false);
     DBChart1->yAxis2->setNumberFormat(QStringLiteral("g"));
     DBChart1->yAxis2->setNumberPrecision(4);
@@ -221,10 +210,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
 
 TFWykres::~TFWykres() {
     if (IBTransactionlocal) {
-        try {
-            IBTransactionlocal->rollback();
-        } catch (const BladBazy&) {
-        }
+        IBTransactionlocal->wycofajPoBledzie();
     }
 }
 

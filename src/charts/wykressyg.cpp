@@ -4,6 +4,7 @@
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "modellisty.h"
+#include "osiewykresu.h"
 #include "zakresdat.h"
 
 #include <QApplication>
@@ -84,10 +85,7 @@ TFWykressyg::TFWykressyg(QWidget* rodzic) : QDialog(rodzic) {
     Series1 = DBChart1->addGraph();
     Series1->setPen(QPen(Qt::red));
     Series1->setLineStyle(QCPGraph::lsStepLeft);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    ticker->setDateTimeSpec(Qt::UTC);
-    DBChart1->xAxis->setTicker(ticker);
+    UstawOsCzasu(*DBChart1->xAxis);
     DBChart1->xAxis->setLabel(QStringLiteral("YYYY-MM-DD hh:mm"));
     DBChart1->yAxis->setLabel(QStringLiteral("0 %"));
     DBChart1->yAxis->setRange(-3, 103);

@@ -7,6 +7,7 @@
 #include "obliczeniawykresu.h"
 #include "odczytyklienta.h"
 #include "oknopostepu.h"
+#include "osiewykresu.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -41,20 +42,7 @@ Tfwykreswspolny::Tfwykreswspolny(QWidget* rodzic) : QDialog(rodzic) {
     tytul.setBold(true);
     DBChart1->plotLayout()->addElement(0, 0, new QCPTextElement(DBChart1, QString(), tytul));
     DBChart1->legend->setVisible(true);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    ticker->setDateTimeSpec(Qt::UTC);  // wall-clock time, see msSciany
-    DBChart1->xAxis->setTicker(ticker);
-    QFont pogrubiona = DBChart1->yAxis->labelFont();
-    pogrubiona.setBold(true);
-    DBChart1->yAxis->setNumberFormat(QStringLiteral("f"));
-    DBChart1->yAxis->setNumberPrecision(1);
-    DBChart1->yAxis->setTickLabelColor(QColor(128, 0, 0));
-    DBChart1->yAxis->setTickLabelFont(pogrubiona);
-    DBChart1->yAxis->setLabelColor(QColor(128, 0, 128));
-    DBChart1->yAxis->setLabelFont(pogrubiona);
-    DBChart1->yAxis2->setVisible(true);
-    DBChart1->yAxis2->setLabel(QStringLiteral("%"));
+    UstawOsieOdczytow(*DBChart1);
     DBChart1->setInteraction(QCP::iRangeZoom, false);
     DBChart1->setSelectionRectMode(QCP::srmZoom);
     // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.

@@ -161,10 +161,7 @@ bool Tdmarchiwum::TworzArchiwum(const QDateTime& od_daty, const QDateTime& do_da
                 do_daty);
         usuwanie.commit();
     } catch (const std::exception& e) {
-        try {
-            usuwanie.rollback();
-        } catch (const BladBazy&) {
-        }
+        usuwanie.wycofajPoBledzie();
         if (blad) *blad = tekstBledu(e);
         loguj(QStringLiteral(" : Error usun odczyty: "), tekstBledu(e));
         return false;
@@ -181,10 +178,7 @@ bool Tdmarchiwum::usunArchiwum(int nr, QString* blad) {
         tr.commit();
         return true;
     } catch (const std::exception& e) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         if (blad) *blad = tekstBledu(e);
         return false;
     }

@@ -287,10 +287,7 @@ WynikEksportu EksportujArchiwum(PolaczenieBazy& baza, int nr, const QString& baz
         for (auto& f : pliki) f->close();
         w.ok = true;
     } catch (const std::exception& e) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         const auto* b = dynamic_cast<const BladBazy*>(&e);
         w.blad = b ? b->komunikat() : QString::fromLocal8Bit(e.what());
         // An incomplete set is not left for an import to take.
@@ -436,10 +433,7 @@ WynikImportu ImportujArchiwum(PolaczenieBazy& baza, const QString& bazowa, const
         if (nr) *nr = n;
         return WynikImportu::Zaimportowano;
     } catch (const std::exception& e) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         if (blad) {
             const auto* b = dynamic_cast<const BladBazy*>(&e);
             *blad = b ? b->komunikat() : QString::fromLocal8Bit(e.what());

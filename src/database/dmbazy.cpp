@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 TDMbazy* DMbazy = nullptr;
 
@@ -383,10 +385,7 @@ void TDMbazy::KasujCentralke(int nr) {
         }
         t.commit();
     } catch (const BladBazy&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
     }
 }
 
@@ -632,28 +631,63 @@ bool TDMbazy::ZapiszDoBazyObszarCzujnikowRad(int, const QString&) { return false
 
 // ---- radio controller's alarm table ----
 
-QByteArray TDMbazy::TabelaAlarmowCentralkiRadiowej(int nr_centr) {
+QByteArray TabelaAlarmowRadiowej(std::vector<WpisTabeliAlarmow> wpisy) {
+    const auto klucz = [](const WpisTabeliAlarmow& w) {
+        return w.nrCzujnika > 0 ? w.nrCzujnika : std::numeric_limits<int>::max();
+    };
+    std::stable_sort(wpisy.begin(), wpisy.end(),
+                     [&](const WpisTabeliAlarmow& a, const WpisTabeliAlarmow& b) { return klucz(a) > klucz(b); });
+    // nearbyint rounds to nearest in the default rounding mode: halves to even.
+    const auto dziesiate = [](double v) { return static_cast<int>(std::clamp(std::nearbyint(v * 10), -32768.0, 32767.0)); };
+    const auto procent = [](double v) { return static_cast<char>(std::nearbyint(v)); };
     QByteArray t;
+    for (const WpisTabeliAlarmow& w : wpisy) {
+        if (t.size() >= 504) break;
+        if (!w.alarmT && !w.alarmH) continue;
+        dopiszSlowo16BE(t, w.slot);
+        dopiszSlowo16BE(t, w.alarmT ? dziesiate(w.tMax) : 30000);
+        dopiszSlowo16BE(t, w.alarmT ? dziesiate(w.tMin) : 30000);
+        t.append(w.alarmH ? procent(w.hMax) : static_cast<char>(200));
+        t.append(w.alarmH ? procent(w.hMin) : static_cast<char>(200));
+        t.append(static_cast<char>(w.czas == 0 ? 1 : w.czas));
+    }
+    t.append(QByteArray(512 - t.size(), static_cast<char>(0xFF)));
+    return t;
+}
+
+std::vector<WpisTabeliAlarmow> TDMbazy::WpisyTabeliAlarmow(int nr_centr) {
+    std::vector<WpisTabeliAlarmow> wpisy;
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneAlarmyCzujnikowRad"));
         q.zamknij();
         q.ustawParametr(QStringLiteral("nr_centr"), nr_centr);
-        for (q.otworz(); !q.eof() && t.size() < 504; q.nastepny()) {
-            const bool alarmT = calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY"))) == 1;
-            const bool alarmH = calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY"))) == 1;
-            dopiszSlowo16BE(t, calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE"))));
-            dopiszSlowo16BE(t, alarmT ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MAX"))) * 10) : 30000);
-            dopiszSlowo16BE(t, alarmT ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MIN"))) * 10) : 30000);
-            t.append(static_cast<char>(alarmH ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MAX")))) : 200));
-            t.append(static_cast<char>(alarmH ? zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MIN")))) : 200));
-            const int czas = calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")));
-            t.append(static_cast<char>(czas == 0 ? 1 : czas));
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            WpisTabeliAlarmow w;
+            w.nrCzujnika = calkowita(q.pole(QStringLiteral("NR_CZUJNIKA")));
+            w.slot = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
+            w.alarmT = calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY"))) == 1;
+            w.alarmH = calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY"))) == 1;
+            w.tMin = liczba(q.pole(QStringLiteral("ALARM_T_MIN")));
+            w.tMax = liczba(q.pole(QStringLiteral("ALARM_T_MAX")));
+            w.hMin = liczba(q.pole(QStringLiteral("ALARM_H_MIN")));
+            w.hMax = liczba(q.pole(QStringLiteral("ALARM_H_MAX")));
+            w.czas = calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")));
+            wpisy.push_back(w);
         }
         q.zamknij();
     } catch (const BladBazy&) {
     }
-    t.append(QByteArray(512 - t.size(), static_cast<char>(0xFF)));
-    return t;
+    return wpisy;
+}
+
+QByteArray TDMbazy::TabelaAlarmowCentralkiRadiowej(int nr_centr) { return TabelaAlarmowRadiowej(WpisyTabeliAlarmow(nr_centr)); }
+
+QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast) {
+    std::vector<WpisTabeliAlarmow> wpisy;
+    if (DMbazy) wpisy = DMbazy->WpisyTabeliAlarmow(nr_centr);
+    std::erase_if(wpisy, [&](const WpisTabeliAlarmow& w) { return w.nrCzujnika == zamiast.nrCzujnika; });
+    wpisy.push_back(zamiast);
+    return TabelaAlarmowRadiowej(std::move(wpisy));
 }
 
 void TDMbazy::UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka) {

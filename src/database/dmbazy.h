@@ -21,6 +21,27 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
+
+// One sensor's entry of a radio controller's alarm table: the sensor's number (0 or less: not stored
+// yet), its slot in the controller, the switches and limits of its temperature and humidity alarms,
+// and the alarm delay in minutes.
+struct WpisTabeliAlarmow {
+    int nrCzujnika = 0;
+    int slot = 0;
+    bool alarmT = false, alarmH = false;
+    double tMin = 0, tMax = 0, hMin = 0, hMax = 0;
+    int czas = 0;
+};
+
+// A radio controller's 512-byte alarm table: the entries with an alarm on, newest sensor first (one
+// not stored yet before all), while fewer than 504 bytes are built (at most 56), each 9 bytes: the
+// slot, the upper and the lower temperature limit in tenths (16 bits, high byte first; 30000 both
+// with that alarm off), the upper and the lower humidity limit in whole per cent (200 both when off)
+// and the delay (0 goes as 1); the rest 0xFF. Limits are rounded as every value sent to a device is,
+// to the nearest with halves to even (8.25 goes as 82); a temperature beyond 16 bits stops at the
+// range's end.
+QByteArray TabelaAlarmowRadiowej(std::vector<WpisTabeliAlarmow> wpisy);
 
 class TDMbazy : public QObject {
     Q_OBJECT
@@ -94,8 +115,11 @@ public:
                                const QString& o3);
     bool ZapiszDoBazyObszarCzujnikowRad(int nr_centr, const QString& obszar);
 
-    // Radio controller's alarm table: 512 bytes (at most 56 sensors of 9 bytes, then 0xFF).
+    // Radio controller's alarm table (see TabelaAlarmowRadiowej) from the stored rows of its attached
+    // sensors with an alarm on.
     QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr);
+    // Those rows' entries, newest sensor first (as far as they were read when the database fails).
+    std::vector<WpisTabeliAlarmow> WpisyTabeliAlarmow(int nr_centr);
     void WyslijUstawieniaAlarmowCentralkiRadiowej(int nr_centr);
     // Sends the table to the controller (bus address, port, speed index); returns the device result.
     // Connected by the device layer; while nothing is connected the send fails with result 1.
@@ -136,6 +160,11 @@ private:
 
 // The program's instance (created by the start-up block).
 extern TDMbazy* DMbazy;
+
+// The alarm table of radio controller nr_centr with one sensor's entry as given instead of its stored
+// row: the table the controller must hold once that sensor's new limits are stored (the other sensors
+// from DMbazy, none while there is no data module).
+QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast);
 
 // The duplicate-key failure of an insert (primary or unique key).
 bool JestBledemDuplikatu(const BladBazy& blad);

@@ -439,10 +439,7 @@ void TKopiaKonfiguracji::przywrocTabele(const QString& tabela, int ilosc, int kl
         }
         tr.commit();
     } catch (...) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         throw;
     }
 }

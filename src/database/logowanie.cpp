@@ -156,10 +156,7 @@ bool TFKontrolaDostepu::ZapiszHaslo() {
         if (t.aktywna()) t.commit();
         return zmieniono;
     } catch (const std::exception&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         return false;
     }
 }

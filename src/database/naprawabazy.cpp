@@ -101,10 +101,7 @@ private:
             q.wykonaj();
             baza_.edycja().commit();
         } catch (const BladBazy& b) {
-            try {
-                baza_.edycja().rollback();
-            } catch (const BladBazy&) {
-            }
+            baza_.edycja().wycofajPoBledzie();
             loguj(QStringLiteral("Rejestr procesów: ") + b.komunikat());
         }
     }

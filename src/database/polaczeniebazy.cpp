@@ -164,10 +164,7 @@ BladBazy::BladBazy(const QString& komunikat, long kodGds, int kodSql, bool utrat
 TransakcjaBazy::TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj) : polaczenie_(polaczenie), rodzaj_(rodzaj) {}
 
 TransakcjaBazy::~TransakcjaBazy() {
-    try {
-        rollback();
-    } catch (const BladBazy&) {
-    }
+    wycofajPoBledzie();
     for (ZapytanieBazy* q : zapytania_) q->transakcja_ = nullptr;
 }
 
@@ -222,6 +219,13 @@ void TransakcjaBazy::rollback() {
     uchwyt_ = 0;
     zakonczono();
     sprawdz(status, &polaczenie_);
+}
+
+void TransakcjaBazy::wycofajPoBledzie() {
+    try {
+        rollback();
+    } catch (const BladBazy&) {
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -322,10 +326,7 @@ void PolaczenieBazy::zamknij() {
         try {
             t->commit();
         } catch (const BladBazy&) {
-            try {
-                t->rollback();
-            } catch (const BladBazy&) {
-            }
+            t->wycofajPoBledzie();
         }
         for (ZapytanieBazy* q : t->zapytania_) q->zwolnij();
     }
@@ -654,48 +655,48 @@ void ZapytanieBazy::zbudujParametry() {
     }
 }
 
-void ZapytanieBazy::otworz() {
+void ZapytanieBazy::przedWykonaniem() {
     zamknij();
     przygotuj();
     transakcja_->start();
     zbudujParametry();
+}
+
+void ZapytanieBazy::wykonajPrzygotowane(bool zWyjsciem) {
     Dane& d = *d_;
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = transakcja_->uchwyt_;
-    isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
+    if (zWyjsciem)
+        isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
+    else
+        isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
     sprawdz(status, polaczenieZ(transakcja_));
-    if (d.wyj->sqld == 0 || d.typ != isc_info_sql_stmt_select) {
-        // Not a cursor: nothing to read.
-        otwarty_ = false;
-        eof_ = true;
-        return;
-    }
+}
+
+void ZapytanieBazy::otworzKursor() {
     otwarty_ = true;
     eof_ = false;
     pobierz();
 }
 
-void ZapytanieBazy::wykonaj() {
-    zamknij();
-    przygotuj();
-    transakcja_->start();
-    zbudujParametry();
-    Dane& d = *d_;
-    ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = transakcja_->uchwyt_;
-    if (d.typ == isc_info_sql_stmt_select || d.typ == isc_info_sql_stmt_select_for_upd) {
-        isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
-        sprawdz(status, polaczenieZ(transakcja_));
-        otwarty_ = true;
-        eof_ = false;
-        pobierz();
+void ZapytanieBazy::otworz() {
+    przedWykonaniem();
+    wykonajPrzygotowane(false);
+    if (d_->wyj->sqld == 0 || d_->typ != isc_info_sql_stmt_select) {
+        // Not a cursor: nothing to read.
+        otwarty_ = false;
+        eof_ = true;
         return;
     }
-    if (d.wyj->sqld > 0)
-        isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
-    else
-        isc_dsql_execute(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr);
-    sprawdz(status, polaczenieZ(transakcja_));
+    otworzKursor();
+}
+
+void ZapytanieBazy::wykonaj() {
+    przedWykonaniem();
+    const bool kursor = d_->typ == isc_info_sql_stmt_select || d_->typ == isc_info_sql_stmt_select_for_upd;
+    // A statement that returns one row (execute procedure, returning) takes it into the output.
+    wykonajPrzygotowane(!kursor && d_->wyj->sqld > 0);
+    if (kursor) otworzKursor();
 }
 
 void ZapytanieBazy::zamknij() {
@@ -903,10 +904,7 @@ bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad) {
         return true;
     } catch (const BladBazy& e) {
         blad = std::make_unique<BladBazy>(e);
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         return false;
     }
 }

@@ -72,6 +72,9 @@ public:
     void start();
     void commit();
     void rollback();
+    // The rollback of the clean-up after an error: a failure of its own is passed over (the
+    // transaction ends for this side all the same), the first error is the one to report.
+    void wycofajPoBledzie();
     // The client handle (isc_tr_handle*), for code that calls the client library itself.
     void* uchwyt();
     // A statement of this transaction has its cursor open (someone still reads through it).
@@ -215,6 +218,12 @@ private:
     void pobierz();
     void transakcjaZakonczona();
     void zbudujParametry();
+    // Closes a cursor left open, prepares the text, starts the transaction and binds the parameters.
+    void przedWykonaniem();
+    // Executes the prepared statement (zWyjsciem: its one row into the output); throws BladBazy.
+    void wykonajPrzygotowane(bool zWyjsciem);
+    // The executed select's cursor, on its first row.
+    void otworzKursor();
 
     TransakcjaBazy* transakcja_;
     QString sql_;

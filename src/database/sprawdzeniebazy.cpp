@@ -467,10 +467,7 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
                 LogSystem(LiniaLogu(QStringLiteral("Pliki stron: ") + linia));
         return true;
     } catch (const BladBazy& e) {
-        try {
-            t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         PokazInfo(QStringLiteral("Error while updating database ! ") + e.komunikat());
         return false;
     }

@@ -162,6 +162,8 @@ public:
     void Rozciagnij();
     void DopasujDoOkna();
     void PrzepiszObrazki(TOknoPodglad2* okno);
+    // The tile's colours, transparent captions and size from the settings and the chosen look.
+    void UstawWygladKafla(TOknoPodglad2* okno);
     void UstawMaxStaryOdczyt();
 
     // ---- scheduler seam ----

@@ -40,10 +40,7 @@ int Zapisz(PolaczenieBazy& baza, const QList<int>& czujniki, const std::function
             t.commit();
             return n;
         } catch (const BladBazy& e) {
-            try {
-                if (t.aktywna()) t.rollback();
-            } catch (const BladBazy&) {
-            }
+            t.wycofajPoBledzie();
             if (!JestBledemDuplikatu(e)) return 0;
         }
     }
@@ -63,10 +60,7 @@ bool Usun(PolaczenieBazy& baza, int nr) {
         t.commit();
         return true;
     } catch (const BladBazy&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         return false;
     }
 }

@@ -279,6 +279,22 @@ void bezPrzepytywania(TFMain& o, const std::function<void()>& f) {
     f();
 }
 
+// A wizard runs with polling held and the desktop hidden, from an empty list of new sensors; the
+// desktop comes back and polling resumes also after an error.
+void wKreatorze(TFMain& o, const std::function<void()>& f) {
+    o.WylaczPrzepytywanie();
+    struct Po {
+        TFMain& o;
+        ~Po() {
+            o.PokazWszystko();
+            o.WlaczPrzepytywanie();
+        }
+    } po{o};
+    o.UkryjWszystko();
+    if (DMbazy) DMbazy->memNoweCzujniki.clear();
+    f();
+}
+
 // The period of a sensor command, proposed from the last one picked; false when cancelled.
 bool okres(TFMain& o, const QString& tytul, QDateTime& od, QDateTime& do_) {
     od = o.ostatniaDataOD.isValid() ? o.ostatniaDataOD : Zegar::teraz().addDays(-1);
@@ -304,17 +320,9 @@ void TFMain::ImageButton9Click() {
 }
 
 void TFMain::actDodajCzujniWizExecute() {
-    WylaczPrzepytywanie();
-    struct Po {
-        TFMain& o;
-        ~Po() {
-            o.PokazWszystko();
-            o.WlaczPrzepytywanie();
-        }
-    } po{*this};
-    UkryjWszystko();
-    if (DMbazy) DMbazy->memNoweCzujniki.clear();
-    if (OknaInnychCzesci::PokazKreatorCzujnikow()) {
+    bool dodane = false;
+    wKreatorze(*this, [&] { dodane = OknaInnychCzesci::PokazKreatorCzujnikow(); });
+    if (dodane) {
         ustawienia.PierwszyStartPoinstalacji = 0;
         UmiescNAPulpicieWszystkieCzujniki();
     }
@@ -327,19 +335,7 @@ void TFMain::ACTListaCentralekExecute() {
 
 void TFMain::actKreatorExecute() {
     int koniec = 0;
-    {
-        WylaczPrzepytywanie();
-        struct Po {
-            TFMain& o;
-            ~Po() {
-                o.PokazWszystko();
-                o.WlaczPrzepytywanie();
-            }
-        } po{*this};
-        UkryjWszystko();
-        if (DMbazy) DMbazy->memNoweCzujniki.clear();
-        ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec);
-    }
+    wKreatorze(*this, [&] { ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec); });
     if (koniec > 0) {
         ustawienia.PierwszyStartPoinstalacji = 0;
         UmiescNAPulpicieWszystkieCzujniki();
@@ -371,7 +367,7 @@ void TFMain::KonfiguracjaGSM1Click() {
         ~Po() { UslugiOkna::WlaczSprawdzanieGSM(); }
     } po;
     UstawieniaProgramu& u = ustawienia;
-    UstawieniaGSMOkna d;
+    TDaneGSM d;
     d.wysylac = u.WysylacGSM;
     d.Pin = u.PINGSM;
     d.numercentrumWiadomosci = u.CentrumGSM;

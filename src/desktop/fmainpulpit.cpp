@@ -172,14 +172,7 @@ void TFMain::DodajOknoCzujnika(int nr, int typ, const QString& nazwa, int Left, 
     k->setWilgotnosc(-400000);
     UstawOknoCzujnika(k);
     k->setDataOdczytu(Zegar::teraz());
-    k->kolortemp = int32_t(ustawienia.kolortemp);
-    k->KolortempbezTla = int32_t(ustawienia.KolortempbezTla);
-    k->KolorWilg = int32_t(ustawienia.KolorWilg);
-    k->KolorWilgBezTla = int32_t(ustawienia.KolorWilgBezTla);
-    k->KolorPodpisu = int32_t(ustawienia.KolorPodpisu);
-    k->KolorTlaPodpisu = int32_t(ustawienia.KolorTlaPodpisu);
-    k->przezroczyste = ustawienia.PrzezroczysteNapisy;
-    k->setWygladCzujnika(Wygladczujnika);
+    UstawWygladKafla(k);
     k->OnKlikniecie = [this](TOknoPodglad2* o) { UslugiPulpitu::KlikniecieWCzujnik(*this, *o); };
     DodaniePoinstalacji = true;
     UlozOkna();

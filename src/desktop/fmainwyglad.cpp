@@ -28,14 +28,7 @@ void TFMain::UstawWygladCzujnikow(int wyglad) {
     const QList<TOknoPodglad2*> okna = listaOkien;
     for (TOknoPodglad2* k : okna) {
         PrzepiszObrazki(k);
-        k->kolortemp = int32_t(ustawienia.kolortemp);
-        k->KolortempbezTla = int32_t(ustawienia.KolortempbezTla);
-        k->KolorWilg = int32_t(ustawienia.KolorWilg);
-        k->KolorWilgBezTla = int32_t(ustawienia.KolorWilgBezTla);
-        k->KolorPodpisu = int32_t(ustawienia.KolorPodpisu);
-        k->KolorTlaPodpisu = int32_t(ustawienia.KolorTlaPodpisu);
-        k->przezroczyste = ustawienia.PrzezroczysteNapisy;
-        k->setWygladCzujnika(Wygladczujnika);
+        UstawWygladKafla(k);
         k->FTlo.Tag = 0;
         k->SprawdzStstusAlarmowy();
         k->setZasieg(k->FZasieg);
@@ -45,6 +38,17 @@ void TFMain::UstawWygladCzujnikow(int wyglad) {
     UlozOkna();
     UstawRozmiarPodkladu();
     DodaniePoinstalacji = false;
+}
+
+void TFMain::UstawWygladKafla(TOknoPodglad2* k) {
+    k->kolortemp = int32_t(ustawienia.kolortemp);
+    k->KolortempbezTla = int32_t(ustawienia.KolortempbezTla);
+    k->KolorWilg = int32_t(ustawienia.KolorWilg);
+    k->KolorWilgBezTla = int32_t(ustawienia.KolorWilgBezTla);
+    k->KolorPodpisu = int32_t(ustawienia.KolorPodpisu);
+    k->KolorTlaPodpisu = int32_t(ustawienia.KolorTlaPodpisu);
+    k->przezroczyste = ustawienia.PrzezroczysteNapisy;
+    k->setWygladCzujnika(Wygladczujnika);
 }
 
 void TFMain::PrzepiszObrazki(TOknoPodglad2* k) {

@@ -61,7 +61,7 @@ ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiado
 
     // The main window's commands stop the driver, show these windows and start the driver again.
     OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [this] { gsm_->zatrzymaj(); };
-    OknaInnychCzesci::PokazKonfiguracjeGSM = [this](UstawieniaGSMOkna& d) { return KonfiguracjaGSM(d); };
+    OknaInnychCzesci::PokazKonfiguracjeGSM = [this](TDaneGSM& d) { return KonfiguracjaGSM(d); };
     OknaInnychCzesci::PokazOpcjePowiadamiania = [this] { PowiadamianieEmail(); };
     OknaInnychCzesci::PokazOpcjeGSMCentrali = [this] { PokazUstawieniaGSM(); };
 }
@@ -97,39 +97,8 @@ void ModemGSMOkna::ProblemGSM() {
     problem_.wyslij(dm_, powiadomienia_.silnik().ustawienia, powiadomienia_.silnik().teksty);
 }
 
-bool ModemGSMOkna::KonfiguracjaGSM(UstawieniaGSMOkna& g) {
-    TDaneGSM d;
-    d.wywylacalarmowa = g.wywylacalarmowa;
-    d.numeralarmowej = g.numeralarmowej;
-    d.tekstalarmowa = g.tekstalarmowa;
-    d.czasWystawieniaAlarmu = g.czasWystawieniaAlarmu;
-    d.wysylac = g.wysylac;
-    d.Pin = g.Pin;
-    d.numercentrumWiadomosci = g.numercentrumWiadomosci;
-    d.port = g.port;
-    d.baudrate = g.baudrate;
-    d.iledzien = g.iledzien;
-    d.sterowanie = g.sterowanie;
-    d.Dodac13GSM = g.Dodac13GSM;
-    d.PingujDzialanie = g.PingujDzialanie;
-    d.PingujOdKtorej = g.PingujOdKtorej;
-    d.PingujCoIle = g.PingujCoIle;
+bool ModemGSMOkna::KonfiguracjaGSM(TDaneGSM& d) {
     if (!PokazKonfiguracjeGSM(d, &okno_)) return false;
-    g.wywylacalarmowa = d.wywylacalarmowa;
-    g.numeralarmowej = d.numeralarmowej;
-    g.tekstalarmowa = d.tekstalarmowa;
-    g.czasWystawieniaAlarmu = d.czasWystawieniaAlarmu;
-    g.wysylac = d.wysylac;
-    g.Pin = d.Pin;
-    g.numercentrumWiadomosci = d.numercentrumWiadomosci;
-    g.port = d.port;
-    g.baudrate = d.baudrate;
-    g.iledzien = d.iledzien;
-    g.sterowanie = d.sterowanie;
-    g.Dodac13GSM = d.Dodac13GSM;
-    g.PingujDzialanie = d.PingujDzialanie;
-    g.PingujOdKtorej = d.PingujOdKtorej;
-    g.PingujCoIle = d.PingujCoIle;
     okno_.ZapisacUstawienia = true;
     return true;
 }

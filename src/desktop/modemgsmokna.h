@@ -22,7 +22,7 @@ class TDMbazy;
 class PowiadomieniaOkna;
 class PrzepytywanieOkna;
 
-struct UstawieniaGSMOkna;
+struct TDaneGSM;
 
 class ModemGSMOkna {
 public:
@@ -44,7 +44,7 @@ public:
 
     // The menu commands.
     // The modem settings window over the main window's values; true when they were changed.
-    bool KonfiguracjaGSM(UstawieniaGSMOkna& d);
+    bool KonfiguracjaGSM(TDaneGSM& d);
     void PowiadamianieEmail();
     void PokazUstawieniaGSM();
 

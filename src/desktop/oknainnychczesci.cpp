@@ -47,7 +47,7 @@ Haczyk<void(const QString&, const QString&, const QString&, int)> PokazPolaczeni
 Haczyk<void()> PokazListePoziomow{"OknaInnychCzesci", "PokazListePoziomow"};
 Haczyk<void(bool)> PokazGrupyAdresow{"OknaInnychCzesci", "PokazGrupyAdresow"};
 Haczyk<void()> PokazOpcjePowiadamiania{"OknaInnychCzesci", "PokazOpcjePowiadamiania"};
-Haczyk<bool(UstawieniaGSMOkna&)> PokazKonfiguracjeGSM{"OknaInnychCzesci", "PokazKonfiguracjeGSM"};
+Haczyk<bool(TDaneGSM&)> PokazKonfiguracjeGSM{"OknaInnychCzesci", "PokazKonfiguracjeGSM"};
 Haczyk<void()> PokazOpcjeGSMCentrali{"OknaInnychCzesci", "PokazOpcjeGSMCentrali"};
 Haczyk<void()> ZatrzymajSprawdzanieGSM{"OknaInnychCzesci", "ZatrzymajSprawdzanieGSM"};
 Haczyk<bool(QDateTime&, QDateTime&, const QString&, QString&)> PokazPlanowaneWylaczenie{"OknaInnychCzesci",

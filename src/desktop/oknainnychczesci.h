@@ -4,6 +4,7 @@
 // stand-in, which opens nothing and returns "cancelled". Tests assign them to see what a command
 // passes.
 
+#include "danegsm.h"
 #include "haczyk.h"
 
 #include <QDateTime>
@@ -12,25 +13,6 @@
 #include <QStringList>
 
 class TFMain;
-
-// The main window's modem settings as handed to the modem settings dialog and read back on OK.
-struct UstawieniaGSMOkna {
-    bool wysylac = false;
-    QString Pin;
-    QString numercentrumWiadomosci;
-    int port = 0;
-    int baudrate = 6;
-    int iledzien = 10;
-    int Dodac13GSM = 0;
-    int sterowanie = 0;
-    bool wywylacalarmowa = false;
-    QString numeralarmowej;
-    QString tekstalarmowa;
-    int czasWystawieniaAlarmu = 60;
-    bool PingujDzialanie = false;
-    int PingujOdKtorej = 1;
-    int PingujCoIle = 1;
-};
 
 namespace OknaInnychCzesci {
 // ---- polling hold around a device window: the bare hold until the scheduler installs the counted one ----
@@ -83,7 +65,7 @@ extern Haczyk<void(const QString& obszar1, const QString& obszar2, const QString
 extern Haczyk<void()> PokazListePoziomow;
 extern Haczyk<void(bool tylkoPrzegladanie)> PokazGrupyAdresow;
 extern Haczyk<void()> PokazOpcjePowiadamiania;
-extern Haczyk<bool(UstawieniaGSMOkna& dane)> PokazKonfiguracjeGSM;
+extern Haczyk<bool(TDaneGSM& dane)> PokazKonfiguracjeGSM;
 extern Haczyk<void()> PokazOpcjeGSMCentrali;
 // The modem driver's check timer stops (and its port closes) while its settings are edited.
 extern Haczyk<void()> ZatrzymajSprawdzanieGSM;

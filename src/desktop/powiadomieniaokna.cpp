@@ -84,12 +84,7 @@ void PowiadomieniaOkna::kopiujUstawienia() {
     p.numeralarmowej = u.numeralarmowej;
     p.tekstalarmowa = u.tekstalarmowa;
     p.czasWystawieniaAlarmu = u.czasWystawieniaAlarmu;
-    p.konto.SerwerPoczty = u.SerwerPoczty;
-    p.konto.UserNadawcy = u.UserNadawcy;
-    p.konto.AdresNadawcy = u.AdresNadawcy;
-    p.konto.HasloNadawcy = u.HasloNadawcy;
-    p.konto.PortPoczty = u.PortPoczty;
-    p.konto.jestSSL = u.jestSSL;
+    p.konto = u.kontoPoczty();
     UstawieniaBuczka& b = sygnalizator_.ustawienia;
     b.BuczekWlaczony = u.BuczekWlaczony;
     b.PortBuczek = u.PortBuczek;

@@ -204,10 +204,7 @@ void PrzepytywanieOkna::ZakonczBezczynnyOdczyt() {
     TransakcjaBazy& przegladanie = dm_.IBTransactionBrowse();
     // An open query on the browse transaction (a list window) still reads through it.
     if (przegladanie.maOtwarteZapytania() || !przegladanie.aktywna()) return;
-    try {
-        przegladanie.rollback();
-    } catch (const BladBazy&) {
-    }
+    przegladanie.wycofajPoBledzie();
 }
 
 bool PrzepytywanieOkna::CzyJestOptymalizacja() {

@@ -34,12 +34,7 @@ void StatusOkna::kopiujUstawienia() {
     s.GSMPingujOdKtorej = u.GSMPingujOdKtorej;
     s.GSMPingujCoIle = u.GSMPingujCoIle;
     s.JestModem = u.JestModem;
-    s.konto.SerwerPoczty = u.SerwerPoczty;
-    s.konto.UserNadawcy = u.UserNadawcy;
-    s.konto.AdresNadawcy = u.AdresNadawcy;
-    s.konto.HasloNadawcy = u.HasloNadawcy;
-    s.konto.PortPoczty = u.PortPoczty;
-    s.konto.jestSSL = u.jestSSL;
+    s.konto = u.kontoPoczty();
 }
 
 void StatusOkna::TimerCzasTimer() {

@@ -4,6 +4,7 @@
 #include "plikini.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
+#include "zadanieemail.h"
 
 namespace {
 const QString P = QStringLiteral("Parametry");
@@ -23,6 +24,17 @@ QString WbudowaneHasloNadawcy() {
     // Overridable by the installation; the default is the one the sender account was set up with.
     return PlikIni(QStringLiteral("ustawienia.ini"))
         .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), QStringLiteral("quarbenvitex"));
+}
+
+KontoPoczty UstawieniaProgramu::kontoPoczty() const {
+    KontoPoczty k;
+    k.SerwerPoczty = SerwerPoczty;
+    k.UserNadawcy = UserNadawcy;
+    k.AdresNadawcy = AdresNadawcy;
+    k.HasloNadawcy = HasloNadawcy;
+    k.PortPoczty = PortPoczty;
+    k.jestSSL = jestSSL;
+    return k;
 }
 
 QString UstawieniaProgramu::nazwaBazy() const {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+struct KontoPoczty;
+
 // Colours are $00BBGGRR integers.
 namespace KoloryDomyslne {
 inline constexpr uint32_t Zolty = 0x0000FFFF;
@@ -107,6 +109,8 @@ struct UstawieniaProgramu {
 
     // Connection string of direct mode (prefix and database path) or of network-client mode.
     QString nazwaBazy() const;
+    // The mail account of the messages the program sends (alarms, status, reports).
+    KontoPoczty kontoPoczty() const;
 };
 
 // Defaults of the maker's addresses, used when the settings name none.

@@ -1,6 +1,7 @@
 #include "oknokonfiguracjigsm.h"
 
 #include "folderprogramu.h"
+#include "harmonogramstatusu.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
 #include "oknoopcjipoczty.h"
@@ -61,18 +62,7 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
     auto* ukladZatwierdzenia = new QHBoxLayout(grupaZatwierdzenia);
     ukladZatwierdzenia->addWidget(RadioZatwierdzenie[0] = new QRadioButton(QStringLiteral("<CR>  (Falcom)"), grupaZatwierdzenia));
     ukladZatwierdzenia->addWidget(RadioZatwierdzenie[1] = new QRadioButton(QStringLiteral("<CR><LF> (Siemens)"), grupaZatwierdzenia));
-    CheckStatus = new QCheckBox(QString::fromUtf8("Wysyłaj powiadomienie o stanie systemu"), this);
-    PanelStatusu = new QWidget(this);
-    SpinOdGodziny = new QSpinBox(PanelStatusu);
-    SpinOdGodziny->setRange(0, 23);
-    SpinCoIle = new QSpinBox(PanelStatusu);
-    SpinCoIle->setRange(1, 24);
-    auto* ukladStatusu = new QHBoxLayout(PanelStatusu);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("od godziny:"), PanelStatusu));
-    ukladStatusu->addWidget(SpinOdGodziny);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("co "), PanelStatusu));
-    ukladStatusu->addWidget(SpinCoIle);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("godz."), PanelStatusu));
+    ZbudujHarmonogramStatusu(this, CheckStatus, PanelStatusu, SpinOdGodziny, SpinCoIle);
     MemoNumery = new QPlainTextEdit(this);
     CheckAlarmowa = new QCheckBox(QString::fromUtf8("Wysyłać alarm do centralki alarmowej"), this);
     EditNumerAlarmowej = new QLineEdit(this);
@@ -141,7 +131,6 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
     connect(watchdog_, &QTimer::timeout, this, &TFkonfigSMS::brakKomunikacji);
     odczyt_ = new QTimer(this);
     connect(odczyt_, &QTimer::timeout, this, &TFkonfigSMS::czytajPort);
-    connect(CheckStatus, &QCheckBox::toggled, PanelStatusu, &QWidget::setVisible);
     connect(ButtonSprawdzPIN, &QPushButton::clicked, this, &TFkonfigSMS::SprawdzPINClick);
     connect(ButtonWprowadzPIN, &QPushButton::clicked, this, &TFkonfigSMS::WprowadzPINClick);
     connect(ButtonOdczytajCentrum, &QPushButton::clicked, this, &TFkonfigSMS::OdczytajCentrumClick);

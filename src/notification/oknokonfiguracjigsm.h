@@ -9,6 +9,7 @@
 // and the centre number reach an AT command only when they cannot end it early (digits; a number
 // with an optional "+" and separators); the PIN never reaches a log.
 
+#include "danegsm.h"
 #include "sterownikgsm.h"
 
 #include <QDialog>
@@ -25,24 +26,6 @@ class QRadioButton;
 class QSpinBox;
 class QTimer;
 class QWidget;
-
-struct TDaneGSM {
-    bool wywylacalarmowa = false;
-    QString numeralarmowej;
-    QString tekstalarmowa = QStringLiteral("OUT1");
-    int czasWystawieniaAlarmu = 60;
-    bool wysylac = false;
-    QString Pin;
-    QString numercentrumWiadomosci;
-    int port = 0;
-    int baudrate = 6;
-    int iledzien = 10;
-    int sterowanie = 0;
-    int Dodac13GSM = 0;
-    bool PingujDzialanie = false;
-    int PingujOdKtorej = 1;
-    int PingujCoIle = 1;
-};
 
 class TFkonfigSMS : public QDialog {
     Q_OBJECT

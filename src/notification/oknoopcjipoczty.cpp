@@ -1,5 +1,6 @@
 #include "oknoopcjipoczty.h"
 
+#include "harmonogramstatusu.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
 #include "pomoc.h"
@@ -52,18 +53,7 @@ TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) 
     EditUzytkownik = new QLineEdit(this);
     CheckSSL = new QCheckBox(QStringLiteral("SSL"), this);
     CheckWysylac = new QCheckBox(QString::fromUtf8("Wysyłać powiadomienia o alarmach pocztą elektroniczną"), this);
-    CheckStatus = new QCheckBox(QString::fromUtf8("Wysyłaj powiadomienie o stanie systemu"), this);
-    PanelStatusu = new QWidget(this);
-    SpinOdGodziny = new QSpinBox(PanelStatusu);
-    SpinOdGodziny->setRange(0, 23);
-    SpinCoIle = new QSpinBox(PanelStatusu);
-    SpinCoIle->setRange(1, 24);
-    auto* ukladStatusu = new QHBoxLayout(PanelStatusu);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("od godziny:"), PanelStatusu));
-    ukladStatusu->addWidget(SpinOdGodziny);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("co "), PanelStatusu));
-    ukladStatusu->addWidget(SpinCoIle);
-    ukladStatusu->addWidget(new QLabel(QStringLiteral("godz."), PanelStatusu));
+    ZbudujHarmonogramStatusu(this, CheckStatus, PanelStatusu, SpinOdGodziny, SpinCoIle);
     MemoAdresy = new QPlainTextEdit(this);
     ButtonZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
     ButtonAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
@@ -97,7 +87,6 @@ TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) 
     // The usual port of each way of connecting; a port typed before is replaced.
     connect(CheckSSL, &QCheckBox::clicked, this,
             [this](bool z) { EditPort->setText(z ? QStringLiteral("465") : QStringLiteral("25")); });
-    connect(CheckStatus, &QCheckBox::toggled, PanelStatusu, &QWidget::setVisible);
     connect(ButtonZapisz, &QPushButton::clicked, this, &TFOpcje::ZapiszClick);
     connect(ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonTestuj, &QPushButton::clicked, this, [this] { TestujClick(); });

@@ -5,6 +5,7 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "plikini.h"
+#include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "wydrukgrupy.h"
@@ -25,16 +26,7 @@
 namespace UslugiRaportow {
 std::function<bool(const QString&, const QString&, const QString&, const QStringList&)> MySendMessageAtt =
     [](const QString& adres, const QString& temat, const QString& zalacznik, const QStringList& tresc) {
-        KontoPoczty konto;
-        if (FMain) {
-            const UstawieniaProgramu& u = FMain->ustawienia;
-            konto.SerwerPoczty = u.SerwerPoczty;
-            konto.UserNadawcy = u.UserNadawcy;
-            konto.AdresNadawcy = u.AdresNadawcy;
-            konto.HasloNadawcy = u.HasloNadawcy;
-            konto.PortPoczty = u.PortPoczty;
-            konto.jestSSL = u.jestSSL;
-        }
+        const KontoPoczty konto = FMain ? FMain->ustawienia.kontoPoczty() : KontoPoczty{};
         QString blad;
         const bool zapisane = ZapiszZadanieEmail(konto, adres, temat, &tresc, zalacznik, &blad).has_value();
         try {
@@ -61,16 +53,8 @@ TfUstawAutoCSV::TfUstawAutoCSV(QWidget* rodzic) : QDialog(rodzic) {
     pola->addRow(QStringLiteral("Ile godzin wstecz ma zawierać raport:"), SpinIle);
     pola->addRow(QStringLiteral("Adres mail na który raport zostanie wysłany"), EditMail);
     uklad->addLayout(pola);
-    auto* dol = new QHBoxLayout;
-    dol->addStretch();
-    btnZapisz = new QPushButton(QStringLiteral("Zapisanie zmian"), this);
-    btnZapisz->setToolTip(QStringLiteral("Zapisanie zmian"));
-    btnZapisz->setStatusTip(QStringLiteral("Zapis zmian i wyjście z okna edycji"));
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    btnZamknij->setToolTip(QStringLiteral("Zamknij"));
-    btnZamknij->setStatusTip(QStringLiteral("Zamknięcie okna bez zapisania zmian"));
-    dol->addWidget(btnZapisz);
-    dol->addWidget(btnZamknij);
+    QHBoxLayout* dol = PomocList::PrzyciskiZapisu(this, btnZapisz, btnZamknij);
+    dol->insertStretch(0);
     uklad->addLayout(dol);
     connect(btnZapisz, &QPushButton::clicked, this, &TfUstawAutoCSV::ZapiszClick);
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "dmbazy.h"
 #include "komunikaty.h"
+#include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 
@@ -18,93 +19,26 @@ namespace {
 QString dwieCyfry(int x) { return QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0')); }
 }  // namespace
 
-TfgrupyCzest::TfgrupyCzest(QWidget* rodzic) : TFCustomForm1(rodzic) {
+TfgrupyCzest::TfgrupyCzest(QWidget* rodzic)
+    : TFListaGrup(QStringLiteral("GRUPY_CZESTOTLIWOSCI_NAG"), QString(), rodzic) {
     setWindowTitle(QStringLiteral("Grupy godzin rejestracji"));
-    btnszczegoly->hide();
-    Editpolekluczowe = QStringLiteral("nr_grupy");
-    MemoPolaDoWyszukiwania = {QStringLiteral("nr_grupy"), QStringLiteral("nazwagr")};
     SpeedButton3old = dodajPrzycisk(QStringLiteral("Nowa grupa"), [this] { SpeedButton3oldClick(); });
     SpeedButtonedycjaold = dodajPrzycisk(QStringLiteral("Edytuj grupę"), [this] { SpeedButtonedycjaoldClick(); });
     SpeedButtonugrold = dodajPrzycisk(QStringLiteral("Usuń grupę"), [this] { SpeedButtonugroldClick(); });
-
-    // The times of the current group, right of the groups.
-    auto* pozycje = new QWidget(this);
-    auto* uklad = new QVBoxLayout(pozycje);
-    auto* pasek = new QHBoxLayout;
-    const auto przycisk = [&](const QString& t, void (TfgrupyCzest::*akcja)()) {
-        auto* b = new QToolButton(pozycje);
-        b->setText(t);
-        b->setToolTip(t);
-        pasek->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, akcja] { Chron([this, akcja] { (this->*akcja)(); }); });
-        return b;
-    };
-    SpeedButton1old = przycisk(QStringLiteral("Dodaj adres"), &TfgrupyCzest::SpeedButton1oldClick);
-    SpeedButtonusunold = przycisk(QStringLiteral("Usuń usuń"), &TfgrupyCzest::SpeedButtonusunoldClick);
-    Image1 = przycisk(QStringLiteral("Edytuj grupę"), &TfgrupyCzest::Image1Click);
-    pasek->addStretch();
-    uklad->addLayout(pasek);
-    GridPozycje = new QTableView(pozycje);
-    qpozycje = new ModelListy(this);
-    GridPozycje->setModel(qpozycje);
-    GridPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPozycje->verticalHeader()->hide();
-    uklad->addWidget(GridPozycje, 1);
-    if (auto* srodek = qobject_cast<QBoxLayout*>(layout()->itemAt(1)->layout())) srodek->insertWidget(1, pozycje);
-
-    btnWybierz = new QPushButton(QStringLiteral("Wybierz"), this);
-    auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    dolnyPasek()->addWidget(btnWybierz);
-    dolnyPasek()->addWidget(zamknij);
-    connect(btnWybierz, &QPushButton::clicked, this, [this] {
-        wynik_numer = pole(QStringLiteral("NR_GRUPY")).toInt();
-        accept();
-    });
-    connect(zamknij, &QPushButton::clicked, this, [this] {
-        wynik_numer = -1;
-        reject();
-    });
-
-    qryGrid->ustawTransakcje(DMbazy->IBTransactionBrowse());
-    ZapytanieWyjsciowe = QStringLiteral("select * from GRUPY_CZESTOTLIWOSCI_NAG ");
-    frazaWhere = QStringLiteral(" ");
-    frazaorder = QStringLiteral(" order by nr_grupy ");
-    qryGrid->ustawKolumny({{QStringLiteral("NR_GRUPY"), QStringLiteral("Nr grupy"), {}, Qt::AlignRight | Qt::AlignVCenter,
-                            QStringLiteral("nr_grupy")},
-                           {QStringLiteral("NAZWAGR"), QStringLiteral("Nazwa grupy"), {}, Qt::AlignLeft | Qt::AlignVCenter,
-                            QStringLiteral("nazwagr")}});
-    qpozycje->ustawTransakcje(DMbazy->IBTransactionBrowse());
+    // The times of the current group.
+    SpeedButton1old = dodajPrzyciskPozycji(QStringLiteral("Dodaj adres"), [this] { SpeedButton1oldClick(); });
+    SpeedButtonusunold = dodajPrzyciskPozycji(QStringLiteral("Usuń usuń"), [this] { SpeedButtonusunoldClick(); });
+    Image1 = dodajPrzyciskPozycji(QStringLiteral("Edytuj grupę"), [this] { Image1Click(); });
     qpozycje->ustawSql(QStringLiteral("select * from GRUPY_CZESTOTLIWOSCI_POZ where NR_GRUPY=:NR_GRUPY order by GODZINA"));
     qpozycje->dodajWyliczone(QStringLiteral("_godzmin"), [](const WierszListy& w) -> QVariant {
         return dwieCyfry(w.calkowita(QStringLiteral("GODZINA"))) + QLatin1Char(':') +
                dwieCyfry(w.calkowita(QStringLiteral("MINUTA")));
     });
     qpozycje->ustawKolumny({{QStringLiteral("_godzmin"), QStringLiteral("Czas rejestracji")}});
-    connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { Chron([this] { OtworzPozycje(); }); });
+    zmianyGrup = {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton1old, SpeedButtonusunold};
     const bool pelny = UslugiList::TypUzytkownika() != 0;
-    for (QToolButton* b : {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton1old, SpeedButtonusunold})
-        b->setVisible(pelny);
+    for (QToolButton* b : zmianyGrup) b->setVisible(pelny);
     resize(640, 420);
-}
-
-void TfgrupyCzest::FormShow() {
-    TFCustomForm1::FormShow();
-    OtworzPozycje();
-    if (UslugiList::TrybArchiwum())
-        for (QToolButton* b : {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton1old, SpeedButtonusunold})
-            b->hide();
-}
-
-void TfgrupyCzest::FormActivate() {
-    TFCustomForm1::FormActivate();
-    OtworzPozycje();
-}
-
-void TfgrupyCzest::OtworzPozycje() {
-    qpozycje->ustawParametr(QStringLiteral("NR_GRUPY"), pole(QStringLiteral("NR_GRUPY")).toInt());
-    qpozycje->otworz();
-    if (qpozycje->rowCount() > 0) GridPozycje->setCurrentIndex(qpozycje->index(0, 0));
 }
 
 void TfgrupyCzest::SpeedButton3oldClick() {
@@ -170,12 +104,7 @@ void TfgrupyCzest::SpeedButtonusunoldClick() {
     OtworzPozycje();
 }
 
-int PokazGrupyGodzin(bool tylkoPrzegladanie) {
-    TfgrupyCzest okno;
-    okno.btnWybierz->setVisible(!tylkoPrzegladanie);
-    WykonajModalnie(okno);
-    return okno.wynik_numer;
-}
+int PokazGrupyGodzin(bool tylkoPrzegladanie) { return PokazListeGrup<TfgrupyCzest>(tylkoPrzegladanie); }
 
 TFNowaCzest::TFNowaCzest(QWidget* rodzic) : QDialog(rodzic) {
     setWindowTitle(QStringLiteral("Czas zapisu rejestracji"));
@@ -184,16 +113,7 @@ TFNowaCzest::TFNowaCzest(QWidget* rodzic) : QDialog(rodzic) {
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setInputMask(QStringLiteral("00:00;_"));
     uklad->addWidget(MaskEdit1);
-    auto* dol = new QHBoxLayout;
-    btnZapisz = new QPushButton(QStringLiteral("Zapisanie zmian"), this);
-    btnZapisz->setToolTip(QStringLiteral("Zapisanie zmian"));
-    btnZapisz->setStatusTip(QStringLiteral("Zapis zmian i wyjście z okna edycji"));
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    btnZamknij->setToolTip(QStringLiteral("Zamknij"));
-    btnZamknij->setStatusTip(QStringLiteral("Zamknięcie okna bez zapisania zmian"));
-    dol->addWidget(btnZapisz);
-    dol->addWidget(btnZamknij);
-    uklad->addLayout(dol);
+    uklad->addLayout(PomocList::PrzyciskiZapisu(this, btnZapisz, btnZamknij));
     connect(MaskEdit1, &QLineEdit::textEdited, this, [this] { bylazmiana = true; });
     connect(btnZapisz, &QPushButton::clicked, this, [this] { TFCustomForm1::Chron([this] { ZapiszClick(); }); });
     connect(btnZamknij, &QPushButton::clicked, this, [this] { ZamknijClick(); });

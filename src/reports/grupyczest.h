@@ -3,29 +3,22 @@
 // downloaded samples. TfgrupyCzest lists the groups with the times of the current one; TFNowaCzest
 // edits one time.
 
-#include "listabazowa.h"
+#include "listagrup.h"
 
 class QLineEdit;
 class QPushButton;
 
-class TfgrupyCzest : public TFCustomForm1 {
+class TfgrupyCzest : public TFListaGrup {
     Q_OBJECT
 public:
     explicit TfgrupyCzest(QWidget* rodzic = nullptr);
-    int wynik_numer = 0;
-    QTableView* GridPozycje;
-    ModelListy* qpozycje;
     QToolButton* SpeedButton3old;      // "Nowa grupa"
     QToolButton* SpeedButtonedycjaold;  // "Edytuj grupę"
     QToolButton* SpeedButtonugrold;     // "Usuń grupę"
     QToolButton* SpeedButton1old;       // "Dodaj adres" (times)
     QToolButton* SpeedButtonusunold;    // "Usuń usuń" (times)
     QToolButton* Image1;                // "Edytuj grupę" (times: the current time)
-    QPushButton* btnWybierz;
 
-    void FormShow() override;
-    void FormActivate() override;
-    void OtworzPozycje();
     void SpeedButton3oldClick();
     void SpeedButtonedycjaoldClick();
     void SpeedButtonugroldClick();

@@ -19,11 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFCustomForm2::TFCustomForm2(QWidget* rodzic) : TFCustomForm1(rodzic) {
+TFCustomForm2::TFCustomForm2(QWidget* rodzic)
+    : TFListaGrup(QStringLiteral("grupy_czujnikow"), QStringLiteral("Czujniki"), rodzic) {
     setWindowTitle(QStringLiteral("Grupy czujników"));
-    btnszczegoly->hide();
-    Editpolekluczowe = QStringLiteral("nr_grupy");
-    MemoPolaDoWyszukiwania = {QStringLiteral("nr_grupy"), QStringLiteral("nazwagr")};
     SpeedButtonDrukold = dodajPrzycisk(QStringLiteral("Wydruk rejestracji"), [this] { SpeedButtonDrukoldClick(); });
     SpeedButton5old = dodajPrzycisk(QStringLiteral("Wykres"), [this] { SpeedButton5oldClick(); });
     SpeedButton3old = dodajPrzycisk(QStringLiteral("Nowa grupa"), [this] { SpeedButton3oldClick(); });
@@ -32,89 +30,24 @@ TFCustomForm2::TFCustomForm2(QWidget* rodzic) : TFCustomForm1(rodzic) {
     SpeedButton4old = dodajPrzycisk(QStringLiteral("Planowane wyłączenia"), [this] { SpeedButton4oldClick(); });
     Image1 = dodajPrzycisk(QStringLiteral("Eksport do pliku tekstowego"), [this] { Image1Click(); });
     btnustawCSV = dodajPrzycisk(QStringLiteral("Ustawienia automatycznego raportowania CSV"), [this] { btnustawCSVClick(); });
-
-    // The members of the current group, right of the groups.
-    auto* pozycje = new QWidget(this);
-    auto* uklad = new QVBoxLayout(pozycje);
-    uklad->addWidget(new QLabel(QStringLiteral("Czujniki"), pozycje));
-    auto* pasek = new QHBoxLayout;
-    const auto przycisk = [&](const QString& t, void (TFCustomForm2::*akcja)()) {
-        auto* b = new QToolButton(pozycje);
-        b->setText(t);
-        b->setToolTip(t);
-        pasek->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, akcja] { Chron([this, akcja] { (this->*akcja)(); }); });
-        return b;
-    };
-    SpeedButton1old = przycisk(QStringLiteral("Dodaj czujnik"), &TFCustomForm2::SpeedButton1oldClick);
-    SpeedButtonusunold = przycisk(QStringLiteral("Usuń czujnik"), &TFCustomForm2::SpeedButtonusunoldClick);
-    pasek->addStretch();
-    uklad->addLayout(pasek);
-    GridPozycje = new QTableView(pozycje);
-    qpozycje = new ModelListy(this);
-    GridPozycje->setModel(qpozycje);
-    GridPozycje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridPozycje->verticalHeader()->hide();
-    uklad->addWidget(GridPozycje, 1);
-    if (auto* srodek = qobject_cast<QBoxLayout*>(layout()->itemAt(1)->layout())) srodek->insertWidget(1, pozycje);
-
-    btnWybierz = new QPushButton(QStringLiteral("Wybierz"), this);
-    auto* zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    dolnyPasek()->addWidget(btnWybierz);
-    dolnyPasek()->addWidget(zamknij);
-    connect(btnWybierz, &QPushButton::clicked, this, [this] {
-        wynik_numer = pole(QStringLiteral("NR_GRUPY")).toInt();
-        accept();
-    });
-    connect(zamknij, &QPushButton::clicked, this, [this] {
-        wynik_numer = -1;
-        reject();
-    });
+    // The members of the current group.
+    SpeedButton1old = dodajPrzyciskPozycji(QStringLiteral("Dodaj czujnik"), [this] { SpeedButton1oldClick(); });
+    SpeedButtonusunold = dodajPrzyciskPozycji(QStringLiteral("Usuń czujnik"), [this] { SpeedButtonusunoldClick(); });
     auto* pomoc = new QAction(this);
     pomoc->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(pomoc);
     connect(pomoc, &QAction::triggered, this,
             [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/grupyczujnikow.html")); });
 
-    qryGrid->ustawTransakcje(DMbazy->IBTransactionBrowse());
-    ZapytanieWyjsciowe = QStringLiteral("select * from grupy_czujnikow ");
-    frazaWhere = QStringLiteral(" ");
-    frazaorder = QStringLiteral(" order by nr_grupy ");
-    qryGrid->ustawKolumny({{QStringLiteral("NR_GRUPY"), QStringLiteral("Nr grupy"), {}, Qt::AlignRight | Qt::AlignVCenter,
-                            QStringLiteral("nr_grupy")},
-                           {QStringLiteral("NAZWAGR"), QStringLiteral("Nazwa grupy"), {}, Qt::AlignLeft | Qt::AlignVCenter,
-                            QStringLiteral("nazwagr")}});
-    qpozycje->ustawTransakcje(DMbazy->IBTransactionBrowse());
     qpozycje->ustawSql(QStringLiteral("select c.*  from czujniki c,   CZUJNIKIWGRUPIE cg "
                                       "where cg.nr_grupy= :NR_GRUPY and c.nr_czujnika=cg.nr_czujnika"));
     qpozycje->ustawKolumny({{QStringLiteral("NAZWA"), QStringLiteral("Nazwa czujnika")}});
-    connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { Chron([this] { OtworzPozycje(); }); });
     const bool pelny = UslugiList::TypUzytkownika() != 0;
     for (QToolButton* b : {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton4old, SpeedButton1old,
                            SpeedButtonusunold, btnustawCSV})
         b->setVisible(pelny);
+    zmianyGrup = {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton1old, SpeedButtonusunold, btnustawCSV};
     resize(720, 460);
-}
-
-void TFCustomForm2::FormShow() {
-    TFCustomForm1::FormShow();
-    OtworzPozycje();
-    if (UslugiList::TrybArchiwum())
-        for (QToolButton* b : {SpeedButton3old, SpeedButtonedycjaold, SpeedButtonugrold, SpeedButton1old, SpeedButtonusunold,
-                               btnustawCSV})
-            b->hide();
-}
-
-void TFCustomForm2::FormActivate() {
-    TFCustomForm1::FormActivate();
-    OtworzPozycje();
-}
-
-void TFCustomForm2::OtworzPozycje() {
-    qpozycje->ustawParametr(QStringLiteral("NR_GRUPY"), pole(QStringLiteral("NR_GRUPY")).toInt());
-    qpozycje->otworz();
-    if (qpozycje->rowCount() > 0) GridPozycje->setCurrentIndex(qpozycje->index(0, 0));
 }
 
 int TFCustomForm2::grupa() const { return pole(QStringLiteral("NR_GRUPY")).toInt(); }
@@ -275,9 +208,4 @@ void TFCustomForm2::btnustawCSVClick() {
     PokazUstawieniaAutoCSV(nr);
 }
 
-int PokazGrupyCzujnikow(bool tylkoPrzegladanie) {
-    TFCustomForm2 okno;
-    okno.btnWybierz->setVisible(!tylkoPrzegladanie);
-    WykonajModalnie(okno);
-    return okno.wynik_numer;
-}
+int PokazGrupyCzujnikow(bool tylkoPrzegladanie) { return PokazListeGrup<TFCustomForm2>(tylkoPrzegladanie); }

@@ -4,19 +4,15 @@
 // printout, the text export, the common chart of the members, the group's alarm-disable planner and
 // the automatic CSV report settings.
 
-#include "listabazowa.h"
+#include "listagrup.h"
 
 #include <QVector>
 
-class QPushButton;
 
-class TFCustomForm2 : public TFCustomForm1 {
+class TFCustomForm2 : public TFListaGrup {
     Q_OBJECT
 public:
     explicit TFCustomForm2(QWidget* rodzic = nullptr);
-    int wynik_numer = 0;
-    QTableView* GridPozycje;
-    ModelListy* qpozycje;
     QToolButton* SpeedButtonDrukold;    // "Wydruk rejestracji"
     QToolButton* SpeedButton5old;       // "Wykres"
     QToolButton* SpeedButton3old;       // "Nowa grupa"
@@ -27,11 +23,7 @@ public:
     QToolButton* SpeedButtonusunold;    // "Usuń czujnik"
     QToolButton* Image1;                // "Eksport do pliku tekstowego"
     QToolButton* btnustawCSV;           // "Ustawienia automatycznego raportowania CSV"
-    QPushButton* btnWybierz;
 
-    void FormShow() override;
-    void FormActivate() override;
-    void OtworzPozycje();
     void SpeedButtonDrukoldClick();
     void SpeedButton5oldClick();
     void SpeedButton3oldClick();

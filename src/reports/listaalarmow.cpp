@@ -9,7 +9,6 @@
 
 #include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -31,13 +30,8 @@ TFListaAlarmow::TFListaAlarmow(QWidget* rodzic) : QDialog(rodzic) {
     pasek->addWidget(btnZakres);
     pasek->addStretch();
     uklad->addLayout(pasek);
-    RxDBGrid1 = new QTableView(this);
     qryGrid = new ModelListy(this);
-    RxDBGrid1->setModel(qryGrid);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    RxDBGrid1->verticalHeader()->hide();
+    RxDBGrid1 = PomocList::SiatkaWierszy(this, qryGrid);
     uklad->addWidget(RxDBGrid1, 1);
     auto* legenda = new QHBoxLayout;
     legenda->addWidget(new QLabel(QStringLiteral("Legenda:"), this));

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -31,13 +30,8 @@ TfListaDostaw::TfListaDostaw(QWidget* rodzic) : QDialog(rodzic) {
     pasek->addWidget(btnWykres);
     pasek->addStretch();
     uklad->addLayout(pasek);
-    RxDBGrid1 = new QTableView(this);
     qryGrid = new ModelListy(this);
-    RxDBGrid1->setModel(qryGrid);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    RxDBGrid1->verticalHeader()->hide();
+    RxDBGrid1 = PomocList::SiatkaWierszy(this, qryGrid);
     uklad->addWidget(RxDBGrid1, 1);
     auto* dol = new QHBoxLayout;
     dol->addStretch();

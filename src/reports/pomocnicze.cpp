@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 #include <algorithm>
 #include <QSaveFile>
@@ -67,6 +69,29 @@ bool ZapiszLinie(const QString& plik, const QStringList& linie) {
     for (const QString& l : linie) b += Kodowanie::naCp1250(l) + "\r\n";
     if (f.write(b) != b.size()) return false;
     return f.commit();
+}
+
+QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model, QAbstractItemView::SelectionMode zaznaczanie) {
+    auto* siatka = new QTableView(rodzic);
+    siatka->setModel(model);
+    siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
+    siatka->setSelectionMode(zaznaczanie);
+    siatka->verticalHeader()->hide();
+    return siatka;
+}
+
+QHBoxLayout* PrzyciskiZapisu(QWidget* okno, QPushButton*& zapisz, QPushButton*& zamknij) {
+    auto* rzad = new QHBoxLayout;
+    zapisz = new QPushButton(QStringLiteral("Zapisanie zmian"), okno);
+    zapisz->setToolTip(QStringLiteral("Zapisanie zmian"));
+    zapisz->setStatusTip(QStringLiteral("Zapis zmian i wyjście z okna edycji"));
+    zamknij = new QPushButton(QStringLiteral("Zamknij"), okno);
+    zamknij->setToolTip(QStringLiteral("Zamknij"));
+    zamknij->setStatusTip(QStringLiteral("Zamknięcie okna bez zapisania zmian"));
+    rzad->addWidget(zapisz);
+    rzad->addWidget(zamknij);
+    return rzad;
 }
 
 Klepsydra::Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }

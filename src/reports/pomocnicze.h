@@ -2,11 +2,15 @@
 // Small pieces the list windows share: the period in a caption, the save dialog, the hourglass,
 // bound sensor-number conditions, and text files in the system code page.
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+class QAbstractItemModel;
+class QHBoxLayout;
+class QPushButton;
 class QTableView;
 class QWidget;
 class ModelListy;
@@ -26,6 +30,11 @@ QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVecto
 // Rows stay one line high.
 inline constexpr int MaksSzerokoscKolumny = 400;
 void DopasujKolumny(QTableView& siatka);
+// A read-only grid over the model that selects whole rows, without row numbers.
+QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model,
+                          QAbstractItemView::SelectionMode zaznaczanie = QAbstractItemView::ExtendedSelection);
+// The buttons of an edit window, "Zapisanie zmian" and "Zamknij" with their hints, in a new row.
+QHBoxLayout* PrzyciskiZapisu(QWidget* okno, QPushButton*& zapisz, QPushButton*& zamknij);
 // Writes lines in Windows-1250, each ended by CR LF; false when the file cannot be written.
 bool ZapiszLinie(const QString& plik, const QStringList& linie);
 

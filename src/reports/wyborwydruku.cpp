@@ -3,6 +3,7 @@
 #include "dmbazy.h"
 #include "komunikaty.h"
 #include "modellisty.h"
+#include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -12,7 +13,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,16 +126,11 @@ bool PokazWyborWydruku(QDateTime& od, QDateTime& do_, int& tryb, int& krok, QStr
 Tfwyborprocesu::Tfwyborprocesu(QWidget* rodzic) : QDialog(rodzic) {
     setWindowTitle(QStringLiteral("Procesy"));
     auto* uklad = new QVBoxLayout(this);
-    RxDBGrid1 = new QTableView(this);
     qryGrid = new ModelListy(this);
     qryGrid->ustawTransakcje(DMbazy->IBTransactionBrowse());
     qryGrid->ustawKolumny({{QStringLiteral("DATA_START"), QStringLiteral("Początek")},
                            {QStringLiteral("DATA_END"), QStringLiteral("Koniec")}});
-    RxDBGrid1->setModel(qryGrid);
-    RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->verticalHeader()->hide();
+    RxDBGrid1 = PomocList::SiatkaWierszy(this, qryGrid, QAbstractItemView::SingleSelection);
     uklad->addWidget(RxDBGrid1, 1);
     auto* dol = new QHBoxLayout;
     dol->addStretch();

@@ -81,10 +81,7 @@ bool TFwydrukGrupy::WypelnijDanymi(const SkladRaportu& sklad, const QDateTime& o
     struct Wycofaj {
         TransakcjaBazy& t;
         ~Wycofaj() {
-            try {
-                t.rollback();
-            } catch (const BladBazy&) {
-            }
+            t.wycofajPoBledzie();
         }
     } wycofaj{lokalna};
     return RxMemoryData1.WypelnijDanymi(lokalna, sklad, od, do_, tryb, krok);
@@ -263,9 +260,11 @@ WydrukPasmowy TFwydrukGrupy::Wydruk() const {
     return w;
 }
 
-void DrukujRaport(const SkladRaportu& sklad, int tryb, int krok, const QString&, const QString& opis,
-                  const QDateTime& od, const QDateTime& do_) {
-    TFwydrukGrupy f;
+namespace {
+// Fills the printout under the hourglass, sorted, with its description and period; "Brak danych" when
+// nothing was read. The progress window goes in every case, also after an error.
+bool przygotujWydruk(TFwydrukGrupy& f, const SkladRaportu& sklad, int tryb, int krok, const QString& opis,
+                     const QDateTime& od, const QDateTime& do_) {
     bool wynik = false;
     {
         PomocList::Klepsydra klepsydra;
@@ -279,12 +278,20 @@ void DrukujRaport(const SkladRaportu& sklad, int tryb, int krok, const QString&,
     if (!wynik) {
         PokazInfo(QStringLiteral("Brak danych"));
         ukryjPostep();
-        return;
+        return false;
     }
     ukryjPostep();
     f.FDodOpis = opis;
     f.RxMemoryData1.sortuj();
     f.FnapisDaty = NapisOkresu(od, do_);
+    return true;
+}
+}  // namespace
+
+void DrukujRaport(const SkladRaportu& sklad, int tryb, int krok, const QString&, const QString& opis,
+                  const QDateTime& od, const QDateTime& do_) {
+    TFwydrukGrupy f;
+    if (!przygotujWydruk(f, sklad, tryb, krok, opis, od, do_)) return;
     QString stopka;
     CzytajNaglowekWydruku(f.naglowek, stopka);
     const WydrukPasmowy w = f.Wydruk();
@@ -312,24 +319,6 @@ int EksportujGrupeDoPliku(const SkladRaportu& sklad, int tryb, int krok, const Q
 void EksportujXMLWybranych(const SkladRaportu& sklad, int tryb, int krok, const QString&, const QString& opis,
                            const QDateTime& od, const QDateTime& do_) {
     TFwydrukGrupy f;
-    bool wynik = false;
-    {
-        PomocList::Klepsydra klepsydra;
-        try {
-            wynik = f.WypelnijDanymi(sklad, od, do_, tryb, krok);
-        } catch (...) {
-            ukryjPostep();
-            throw;
-        }
-    }
-    if (!wynik) {
-        PokazInfo(QStringLiteral("Brak danych"));
-        ukryjPostep();
-        return;
-    }
-    ukryjPostep();
-    f.FDodOpis = opis;
-    f.RxMemoryData1.sortuj();
-    f.FnapisDaty = NapisOkresu(od, do_);
+    if (!przygotujWydruk(f, sklad, tryb, krok, opis, od, do_)) return;
     f.EksportujXML();
 }

@@ -6,6 +6,7 @@
 
 #include "czasodpowiedzi.h"
 #include "przestrzensieci.h"
+#include "rejestratorudp.h"
 #include "rekordytestowe.h"
 #include "stanowiskoprzepytywania.h"
 
@@ -37,27 +38,16 @@ QByteArray Drzwi(const QDateTime& c, int indeks, bool otwarte) {
     return r;
 }
 
-class WatekStronSieciowych : public StanowiskoPrzepytywania {
+class WatekStronSieciowych : public StanowiskoPrzepytywania, protected RejestratorUDPTestu {
 protected:
     void SetUp() override {
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoPrzepytywania::SetUp();
         Ustawienia().UDPTimeout = CzasOdpowiedziS();
-        Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
-        UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
-        UstawieniaStron().przerwaWymianyMs = 0;
-        PrzerwaProbkiStron() = 0;
+        uruchomRejestrator(AdresRejestratora, Numer);
         AutomatycznyOdczytRejestracji = true;
         odbior.poPostepie = [this](int, int aktualna, int ostatnia) { postep.emplace_back(aktualna, ostatnia); };
         QDir(sciezka(".")).mkpath("data");
-        siec = std::make_unique<devsim::SymulatorUDP>();
-        pamiec = std::make_shared<devsim::PamiecSektorow>();
-        rejestrator = std::make_shared<devsim::ModelOmnibloc>(AdresRejestratora, pamiec);
-        devsim::RejestratorUDP r;
-        r.numerSeryjny = Numer;
-        r.model = rejestrator;
-        r.pamiec = pamiec;
-        siec->dodajRejestrator(r);
         centralka(1, 12, AdresRejestratora);
         sql(QStringLiteral("update CENTRALKI set NR_PORTU = %1, PREDKOSC_TRANS = %2 where NR_CENTRALKI = 1")
                 .arg(PortSieciowy)
@@ -65,10 +55,7 @@ protected:
     }
     void TearDown() override {
         if (!przestrzen::powod().empty()) return;
-        siec.reset();
-        UstawInterfejsUDP(QString());
-        UstawieniaStron().przerwaWymianyMs = 100;
-        PrzerwaProbkiStron() = 10;
+        zakonczRejestrator();
         StanowiskoPrzepytywania::TearDown();
     }
 
@@ -131,9 +118,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    std::unique_ptr<devsim::SymulatorUDP> siec;
-    std::shared_ptr<devsim::PamiecSektorow> pamiec;
-    std::shared_ptr<devsim::ModelOmnibloc> rejestrator;
     std::vector<std::pair<int, int>> postep;  // (current record, counter) after each call
 };
 

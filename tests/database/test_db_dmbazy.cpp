@@ -298,7 +298,7 @@ TEST_F(DMbazyTest, RadioAlarmTableTakesTheFirst56AlarmedSensorsAndIsPadded) {
     EXPECT_EQ(u(8), 1);
     // Sensor 59: temperature alarm only.
     EXPECT_EQ(u(9) << 8 | u(10), 159);
-    EXPECT_EQ(static_cast<int16_t>(u(11) << 8 | u(12)), 43);
+    EXPECT_EQ(static_cast<int16_t>(u(11) << 8 | u(12)), 42);  // 42.5 tenths: halves to even
     EXPECT_EQ(static_cast<int16_t>(u(13) << 8 | u(14)), -205);
     EXPECT_EQ(u(15), 200);
     EXPECT_EQ(u(16), 200);
@@ -324,6 +324,40 @@ TEST_F(DMbazyTest, RadioAlarmTableTakesTheFirst56AlarmedSensorsAndIsPadded) {
     wynik = 8;
     dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(3);
     EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
+}
+
+// The sensor dialog sends the table with its sensor as the dialog holds it: that sensor's stored row
+// gives way to the entry, a sensor not stored yet comes first, and every limit is rounded as any value
+// sent to a device (halves to even), on the dialog's entry as on the stored rows.
+TEST_F(DMbazyTest, RadioAlarmTableWithOneSensorAsEdited) {
+    sql("insert into centralki (nr_centralki, typ_centralki) values (3, 1)");
+    sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, nr_w_centralce, alarm_t_aktywny, "
+        "alarm_h_aktywny, alarm_t_min, alarm_t_max, alarm_h_min, alarm_h_max, czas_trwania_alarmu) "
+        "values (4, 3, 1, 4, 1, 1, -0.25, 8.35, 21.5, 70.5, 5)");
+    sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, nr_w_centralce, alarm_t_aktywny, "
+        "alarm_t_min, alarm_t_max, czas_trwania_alarmu) values (7, 3, 1, 7, 1, 1, 2, 3)");
+    DMbazy = dm_.get();
+    struct Przywroc {
+        ~Przywroc() { DMbazy = nullptr; }
+    } przywroc;
+    const auto tabela = [](const char* wpisy) {
+        const QByteArray t = QByteArray::fromHex(wpisy);
+        return t + QByteArray(512 - t.size(), char(0xFF));
+    };
+    // Stored: 8.35 -> 84, -0.25 -> -2, 70.5 -> 70, 21.5 -> 22.
+    EXPECT_EQ(dm_->TabelaAlarmowCentralkiRadiowej(3), tabela("0007" "0014" "000a" "c8" "c8" "03"
+                                                             "0004" "0054" "fffe" "46" "16" "05"));
+    // Sensor 7 as edited: its temperature alarm off, humidity on (89.5 -> 90, 10.5 -> 10), delay 0 as 1.
+    EXPECT_EQ(TabelaAlarmowCentralkiRadiowej(3, {7, 7, false, true, 0, 0, 10.5, 89.5, 0}),
+              tabela("0007" "7530" "7530" "5a" "0a" "01"
+                     "0004" "0054" "fffe" "46" "16" "05"));
+    // Sensor 4 with both alarms off drops out; a sensor not stored yet comes first (4.05 -> 40).
+    EXPECT_EQ(TabelaAlarmowCentralkiRadiowej(3, {4, 4, false, false, 0, 0, 0, 0, 5}),
+              tabela("0007" "0014" "000a" "c8" "c8" "03"));
+    EXPECT_EQ(TabelaAlarmowCentralkiRadiowej(3, {-1, 9, true, false, -4.05, 4.05, 0, 0, 2}),
+              tabela("0009" "0028" "ffd8" "c8" "c8" "02"
+                     "0007" "0014" "000a" "c8" "c8" "03"
+                     "0004" "0054" "fffe" "46" "16" "05"));
 }
 
 TEST_F(DMbazyTest, RemoteConfigurationFile) {

@@ -5,6 +5,7 @@
 #include "bazatestowa.h"
 #include "farchiwa.h"
 #include "komunikaty.h"
+#include "srodowiskookien.h"
 #include "zakresdat.h"
 #include "zegar.h"
 
@@ -24,22 +25,6 @@ void kliknij(QWidget* w) {
     QMouseEvent puszczenie(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &puszczenie);
 }
-
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_farchiwa";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
 
 class OknoArchiwow : public BazaTestowa {
 protected:

@@ -7,6 +7,7 @@
 #include "fustawieniaarchiwum.h"
 #include "plikini.h"
 #include "programpomocniczy.h"
+#include "srodowiskookien.h"
 #include "wierszebazy.h"
 #include "zegar.h"
 
@@ -23,22 +24,6 @@
 #endif
 
 namespace {
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_db_hoardkit";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
-
 QDate miesiac(int wstecz) {
     const QDate d = QDate::currentDate();
     return QDate(d.year(), d.month(), 1).addMonths(-wstecz);

@@ -8,6 +8,7 @@
 #include "kodowanie.h"
 #include "kopiakonfiguracji.h"
 #include "logowanie.h"
+#include "srodowiskookien.h"
 #include "wspolne.h"
 
 #include <QApplication>
@@ -18,27 +19,11 @@
 #include <sys/stat.h>
 
 namespace {
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_kopiakonfiguracji";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-        HaslaUzytkownikow::UstawLiczbeIteracji(1000);
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
-
 class KopiaKonfiguracji : public BazaTestowa {
 protected:
     void SetUp() override {
+        HaslaUzytkownikow::UstawLiczbeIteracji(1000);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         BazaTestowa::SetUp();
         kopiujSprawdzonaBaze("zrodlo.gdb");
         kopiujSprawdzonaBaze("cel.gdb");

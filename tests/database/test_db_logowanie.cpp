@@ -8,6 +8,7 @@
 #include "komunikaty.h"
 #include "logowanie.h"
 #include "sprawdzeniebazy.h"
+#include "srodowiskookien.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -19,27 +20,11 @@
 #include <functional>
 
 namespace {
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_logowanie";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-        // Few iterations keep the tests quick; the stored form carries its own count.
-        HaslaUzytkownikow::UstawLiczbeIteracji(1000);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
-
 class Logowanie : public BazaTestowa {
 protected:
     void SetUp() override {
+        // Few iterations keep the tests quick; the stored form carries its own count.
+        HaslaUzytkownikow::UstawLiczbeIteracji(1000);
         BazaTestowa::SetUp();
         UstawHakOkien([this](RodzajOkna rodzaj, const QString&, const QString& tekst) {
             komunikaty_ << tekst;

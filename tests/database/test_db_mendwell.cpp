@@ -4,6 +4,7 @@
 // database with every row, the failures that keep the original file in use, the bound of the run, the
 // wait for the monitoring program and a stop signal). The monitoring program it restarts is a small
 // script here that records its arguments; the real program's round trip is a test of the desktop.
+#include "aplikacja_procesow.h"
 #include "czekanie.h"
 #include "naprawabazy.h"
 #include "narzedziafirebird.h"
@@ -27,20 +28,6 @@
 #endif
 
 namespace {
-class Aplikacja : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char nazwa[] = "test_db_mendwell";
-        static char* argv[] = {nazwa, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
 
 int dzis() { return Konserwacja::NumerDnia(QDateTime::currentDateTime()); }
 

@@ -9,6 +9,7 @@
 #include "kopiakonfiguracji.h"
 #include "oknakonserwacji.h"
 #include "schemat.h"
+#include "srodowiskookien.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -22,22 +23,6 @@
 #include <QTimer>
 
 namespace {
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_oknakonserwacji";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
-
 class OknaKonserwacji : public BazaTestowa {
 protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include "plikini.h"
 #include "programpomocniczy.h"
 #include "serwerfirebirdtestowy.h"
+#include "srodowiskookien.h"
 #include "wspolne.h"
 
 #include <QApplication>
@@ -23,22 +24,6 @@
 #endif
 
 namespace {
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_db_optymalizacjaserwera";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);
-
 class OptymalizacjaSerwera : public SerwerTestowy {
 protected:
     void SetUp() override {

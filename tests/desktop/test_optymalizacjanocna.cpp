@@ -4,6 +4,7 @@
 // the repair program found beside it rebuilds the database and starts it again as the same user; the
 // program polls a simulated sensor again and stays up (no second close that night). With the restore
 // made to fail the original file stays in use and the program comes back all the same.
+#include "aplikacja_procesow.h"
 #include "folderprogramu.h"
 #include "konserwacja.h"
 #include "modelprzewodowe.h"
@@ -36,20 +37,6 @@
 #endif
 
 namespace {
-class Aplikacja : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char nazwa[] = "test_optymalizacjanocna";
-        static char* argv[] = {nazwa, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
 
 // Debian's libfaketime for threaded programs, wherever the machine's architecture keeps it.
 QString bibliotekaCzasu() {

@@ -123,7 +123,7 @@ protected:
         O::PokazListePoziomow = [this] { zapisz(QStringLiteral("ListaPoziomow")); };
         O::PokazGrupyAdresow = [this](bool p) { zapisz(QStringLiteral("GrupyAdresow(%1)").arg(p)); };
         O::PokazOpcjePowiadamiania = [this] { zapisz(QStringLiteral("OpcjePowiadamiania")); };
-        O::PokazKonfiguracjeGSM = [this](UstawieniaGSMOkna&) {
+        O::PokazKonfiguracjeGSM = [this](TDaneGSM&) {
             zapisz(QStringLiteral("KonfiguracjaGSM"));
             return false;
         };
@@ -435,7 +435,7 @@ TEST_F(Polecenia, KonfiguracjaGSMKopiujeTylkoPoOKITimerWracaZawsze) {
     UslugiOkna::UstawWysylanieGSM = [&](bool w) { wysylanie << w; };
     o.ustawienia.PINGSM = QStringLiteral("1234");
     bool ok = false;
-    OknaInnychCzesci::PokazKonfiguracjeGSM = [&](UstawieniaGSMOkna& d) {
+    OknaInnychCzesci::PokazKonfiguracjeGSM = [&](TDaneGSM& d) {
         EXPECT_EQ(d.Pin, QStringLiteral("1234"));
         d.Pin = QStringLiteral("9999");
         d.wysylac = true;

@@ -5,6 +5,7 @@
 // polls a simulated sensor ends it through its close. Each run gets a temporary folder of its own for
 // the single-instance mark, so nothing outside the test is touched.
 
+#include "aplikacja_procesow.h"
 #include "czasodpowiedzi.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
@@ -34,20 +35,6 @@
 #endif
 
 namespace {
-class Aplikacja : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char nazwa[] = "test_startprogramu";
-        static char* argv[] = {nazwa, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
 
 QStringList linie(const QString& plik) {
     QFile f(plik);

@@ -4,6 +4,7 @@
 // and the counters moved once every record is in; a store that fails moves no counter.
 
 #include "czasodpowiedzi.h"
+#include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -18,23 +19,6 @@
 #include <QFile>
 
 namespace {
-
-// The window needs a QApplication, made before the bench would make a core application.
-class SrodowiskoOkna : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_ui";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkna);
 
 constexpr int AdresRejestratora = 9;
 constexpr int NumerCzujnika = 0x1234;

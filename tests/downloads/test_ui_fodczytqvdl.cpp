@@ -3,6 +3,7 @@
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
 #include "czasodpowiedzi.h"
+#include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -27,23 +28,6 @@ using devsim::RejestratorKRD;
 using devsim::RodzajRejestratora;
 
 namespace {
-
-// The window needs a QApplication, made before the bench would make a core application.
-class SrodowiskoOkna : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_ui";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkna);
 
 constexpr int QVDL = 20, QVSA = 21, FEROX = 22, FEROX70 = 23, KRD = 24;
 

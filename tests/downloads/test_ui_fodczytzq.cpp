@@ -4,6 +4,7 @@
 // once a page is committed, leaves the sensors' page counters to the polling thread, hides the sensor
 // counter and ends without a message.
 
+#include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
 
 #include "czekanie.h"
@@ -22,23 +23,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The window needs a QApplication, made before the bench would make a core application.
-class SrodowiskoOknaZQ : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_ui";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new SrodowiskoOknaZQ);
 
 constexpr int AdresZQ = 3;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));

@@ -10,6 +10,7 @@
 #include "komunikacjaudp.h"
 #include "oknopodglad2.h"
 #include "rekordysieciowe.h"
+#include "rejestratorudp.h"
 #include "rekordytestowe.h"
 #include "stronywatku.h"
 #include "symulatorudp.h"
@@ -22,25 +23,14 @@ constexpr int AdresRejestratora = 5;
 constexpr int NumerCzujnika = 0x1234;
 const QDateTime rano(QDate(2024, 6, 10), QTime(6, 0));
 
-class PostepKafli : public StanowiskoProgramu {
+class PostepKafli : public StanowiskoProgramu, protected RejestratorUDPTestu {
 protected:
     void SetUp() override {
         WYMAGAJ_PRZESTRZENI_SIECI();
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         Ustawienia().UDPTimeout = 1;
-        Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
-        UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
-        UstawieniaStron().przerwaWymianyMs = 0;
-        PrzerwaProbkiStron() = 0;
-        siec = std::make_unique<devsim::SymulatorUDP>();
-        pamiec = std::make_shared<devsim::PamiecSektorow>();
-        rejestrator = std::make_shared<devsim::ModelOmnibloc>(AdresRejestratora, pamiec);
-        devsim::RejestratorUDP r;
-        r.numerSeryjny = Numer;
-        r.model = rejestrator;
-        r.pamiec = pamiec;
-        siec->dodajRejestrator(r);
+        uruchomRejestrator(AdresRejestratora, Numer);
         rejestrator->zmien([](devsim::StanOmnibloc& s) {
             s.numerSeryjny = Numer;
             s.wersja = 42;
@@ -54,20 +44,13 @@ protected:
     void TearDown() override {
         if (!przestrzen::powod().empty()) return;
         program.reset();
-        siec.reset();
-        UstawInterfejsUDP(QString());
-        UstawieniaStron().przerwaWymianyMs = 100;
-        PrzerwaProbkiStron() = 10;
+        zakonczRejestrator();
         StanowiskoProgramu::TearDown();
     }
     void sql(TFMain&, const QString& tekst) {
         ZapytanieBazy q(DMbazy->IBTransactionEdit(), tekst);
         ASSERT_TRUE(WykonajZapis(q)) << tekst.toStdString();
     }
-
-    std::unique_ptr<devsim::SymulatorUDP> siec;
-    std::shared_ptr<devsim::PamiecSektorow> pamiec;
-    std::shared_ptr<devsim::ModelOmnibloc> rejestrator;
 };
 
 TEST_F(PostepKafli, KafelCzujnikaRejestratoraPokazujePostepPobierania) {

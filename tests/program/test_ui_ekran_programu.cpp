@@ -180,7 +180,7 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
          }},
         {"OknaInnychCzesci::PokazKonfiguracjeGSM",
          [] {
-             UstawieniaGSMOkna u;
+             TDaneGSM u;
              OknaInnychCzesci::PokazKonfiguracjeGSM(u);
          }},
         {"UslugiList::PokazOknoWykresu", [=] { UslugiList::PokazOknoWykresu(1, 0, 0, od, teraz, false); }},

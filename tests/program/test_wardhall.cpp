@@ -5,6 +5,7 @@
 #include "stanowiskoprogramu.h"
 
 #include "polaczeniebazy.h"
+#include "wierszebazy.h"
 
 #include <QProcess>
 
@@ -27,16 +28,7 @@ protected:
     }
 
     // Attachments other than the test's own.
-    int obce(PolaczenieBazy& b) {
-        ZapytanieBazy q(b.przegladanie(),
-                        "select count(*) from mon$attachments where mon$attachment_id <> "
-                        "current_connection and mon$system_flag = 0");
-        q.otworz();
-        const int n = q.pole(0).toInt();
-        q.zamknij();
-        b.przegladanie().commit();  // the monitoring tables are a snapshot per transaction
-        return n;
-    }
+    int obce(PolaczenieBazy& b) { return ObcePolaczenia(b); }
 
     QProcess wardhall_;
 };

@@ -1,30 +1,15 @@
 #pragma once
-// The QApplication of the window tests (offscreen under CTest), created once per test program.
+// The QApplication of the window tests (offscreen under CTest), created once per test program, and
+// readable values in their failure messages.
 
-#include <QApplication>
+#include "srodowiskookien.h"
+
 #include <QDateTime>
+#include <QString>
 #include <gtest/gtest.h>
-#include <memory>
 #include <ostream>
 
 // Readable values in failure messages.
 inline std::ostream& operator<<(std::ostream& s, const QString& t) { return s << '"' << t.toStdString() << '"'; }
 inline void PrintTo(const QString& t, std::ostream* s) { *s << t; }
 inline void PrintTo(const QDateTime& t, std::ostream* s) { *s << t.toString(Qt::ISODateWithMs).toStdString(); }
-
-class SrodowiskoOkien : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nazwa[] = "test_ui";
-        static char* argv[] = {nazwa, nullptr};
-        aplikacja_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { aplikacja_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> aplikacja_;
-};
-
-inline ::testing::Environment* const srodowiskoOkien = ::testing::AddGlobalTestEnvironment(new SrodowiskoOkien);

@@ -22,3 +22,15 @@ inline QStringList WierszeZapytania(TransakcjaBazy& transakcja, const QString& s
     }
     return w;
 }
+
+// Attachments to the database other than the connection's own, as the monitoring tables see them
+// (each call in a new snapshot: the browse transaction is committed after the count).
+inline int ObcePolaczenia(PolaczenieBazy& baza) {
+    ZapytanieBazy q(baza.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
+                                         "current_connection and mon$system_flag = 0");
+    q.otworz();
+    const int n = q.pole(0).toInt();
+    q.zamknij();
+    baza.przegladanie().commit();
+    return n;
+}

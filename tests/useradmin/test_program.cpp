@@ -3,6 +3,7 @@
 // open database), while this test holds the monitoring program's connection to the same embedded
 // database: both have it open at once, and a stop signal of the system ends the program in order,
 // its connection closed; it ends so too while it shows its access refusal.
+#include "aplikacja_procesow.h"
 #include "bazatestowa.h"
 #include "koddostepu.h"
 #include "obslugasygnalow.h"
@@ -20,22 +21,6 @@
 #define PAVONA_WARDHALL ""
 #endif
 
-namespace {
-class Aplikacja : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char nazwa[] = "test_program";
-        static char* argv[] = {nazwa, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnvironment(new Aplikacja);
-}  // namespace
 
 class ProgramAdministratora : public BazaTestowa {
 protected:
@@ -77,15 +62,7 @@ protected:
 
     // Attachments to the database other than this test's one, as the monitoring tables see them: the
     // program's, since nothing else opens the test's file (an embedded attachment carries no process id).
-    int polaczeniaProgramu(PolaczenieBazy& b) {
-        ZapytanieBazy q(b.przegladanie(), "select count(*) from mon$attachments where mon$attachment_id <> "
-                                          "current_connection and mon$system_flag = 0");
-        q.otworz();
-        const int n = q.pole(0).toInt();
-        q.zamknij();
-        b.przegladanie().commit();  // the monitoring tables are a snapshot per transaction
-        return n;
-    }
+    int polaczeniaProgramu(PolaczenieBazy& b) { return ObcePolaczenia(b); }
 
     bool czekajNaPolaczenia(PolaczenieBazy& b, int ile, int ms) {
         QElapsedTimer t;

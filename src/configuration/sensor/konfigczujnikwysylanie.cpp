@@ -123,57 +123,6 @@ static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const
     return s;
 }
 
-// The radio controller's alarm table as it must stand after this OK: its attached sensors with an
-// alarm on, newest first, each as slot, upper and lower temperature limit in tenths (30000 with that
-// alarm off), upper and lower humidity (200 off) and delay (0 goes as 1), the rest 0xFF. This sensor
-// goes with the limits of the page "Alarmy", not its stored ones: its row is stored only once the
-// device took them.
-static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int kanal,
-                                           const TFkonfigCzujnik::Progi& p) {
-    struct Wpis {
-        int nr, slot;
-        SlotCzuj s;
-    };
-    std::vector<Wpis> wpisy;
-    // A sensor not stored yet gets the largest number.
-    wpisy.push_back({nrCzujnika > 0 ? nrCzujnika : std::numeric_limits<int>::max(), kanal, slotZProgowCzuj(p)});
-    if (DMbazy) {
-        try {
-            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
-                            QStringLiteral("select * from czujniki where PODLDOCENTRLI = 1 and NR_CENTRALKI = :NRC"));
-            q.ustawParametr(QStringLiteral("NRC"), nrCentralki);
-            for (q.otworz(); !q.eof(); q.nastepny()) {
-                const int nr = q.pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-                if (nr == nrCzujnika) continue;
-                Wpis w{nr, q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt(), {}};
-                w.s.ta = q.pole(QStringLiteral("ALARM_T_AKTYWNY")).toInt() == 1 ? 1 : 0;
-                w.s.ha = q.pole(QStringLiteral("ALARM_H_AKTYWNY")).toInt() == 1 ? 1 : 0;
-                w.s.tmin = dziesiateCzuj(q.pole(QStringLiteral("ALARM_T_MIN")).toDouble());
-                w.s.tmax = dziesiateCzuj(q.pole(QStringLiteral("ALARM_T_MAX")).toDouble());
-                w.s.hmin = calkowiteCzuj(q.pole(QStringLiteral("ALARM_H_MIN")).toDouble());
-                w.s.hmax = calkowiteCzuj(q.pole(QStringLiteral("ALARM_H_MAX")).toDouble());
-                w.s.czas = q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")).toInt();
-                wpisy.push_back(w);
-            }
-            q.zamknij();
-        } catch (const BladBazy&) {
-        }
-    }
-    std::stable_sort(wpisy.begin(), wpisy.end(), [](const Wpis& a, const Wpis& b) { return a.nr > b.nr; });
-    QByteArray t;
-    const auto slowo = [&t](int v) { t.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); };
-    for (const Wpis& w : wpisy) {
-        if (t.size() >= 504) break;
-        if (!w.s.ta && !w.s.ha) continue;
-        slowo(w.slot);
-        slowo(w.s.ta ? w.s.tmax : 30000);
-        slowo(w.s.ta ? w.s.tmin : 30000);
-        t.append(char(w.s.ha ? w.s.hmax : 200)).append(char(w.s.ha ? w.s.hmin : 200));
-        t.append(char(w.s.czas == 0 ? 1 : w.s.czas));
-    }
-    return t + QByteArray(512 - t.size(), char(0xFF));
-}
-
 bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
                                      std::initializer_list<std::pair<const char*, QVariant>> parametry) {
     if (NumerWBazie <= 0 || wykonajZapisCzuj(sql, parametry)) return true;
@@ -535,8 +484,11 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         krokBledu = QStringLiteral("Nie wysłano progów alarmowych.");
         if (c.typ == DoziRazav) {
             // The radio controller keeps one alarm table for all its sensors.
-            if (ZapiszAlarmyCentralkiRadiowejPonow(tabelaAlarmowRadiowejCzuj(c.nr, NumerWBazie, kanal(), Alarmy), adres,
-                                                   t) != 0) {
+            if (ZapiszAlarmyCentralkiRadiowejPonow(
+                    TabelaAlarmowCentralkiRadiowej(c.nr, {NumerWBazie, kanal(), Alarmy.T->isChecked(), Alarmy.H->isChecked(),
+                                                          Alarmy.Tmin->value(), Alarmy.Tmax->value(), Alarmy.Hmin->value(),
+                                                          Alarmy.Hmax->value(), Alarmy.czas->value()}),
+                    adres, t) != 0) {
                 PokazInfo(brakKomunikacjiCzuj);
                 return blad();
             }

@@ -294,10 +294,7 @@ bool TFGrafikWylaczen::Zapisz() {
         t.commit();
         return true;
     } catch (const BladBazy& e) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
+        t.wycofajPoBledzie();
         try {
             LogSystem(LiniaLogu(QStringLiteral("Plan wyłączeń grupy %1 nie zapisany: %2").arg(nr_grupy).arg(e.komunikat())));
         } catch (const std::exception&) {

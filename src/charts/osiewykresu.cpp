@@ -1,0 +1,28 @@
+#include "osiewykresu.h"
+
+#include <qcustomplot.h>
+
+namespace Wykresy {
+
+void UstawOsCzasu(QCPAxis& os) {
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    ticker->setDateTimeSpec(Qt::UTC);  // the axis counts wall-clock time, see msSciany
+    os.setTicker(ticker);
+}
+
+void UstawOsieOdczytow(QCustomPlot& wykres) {
+    UstawOsCzasu(*wykres.xAxis);
+    QFont pogrubiona = wykres.yAxis->labelFont();
+    pogrubiona.setBold(true);
+    wykres.yAxis->setNumberFormat(QStringLiteral("f"));
+    wykres.yAxis->setNumberPrecision(1);
+    wykres.yAxis->setTickLabelColor(QColor(128, 0, 0));
+    wykres.yAxis->setTickLabelFont(pogrubiona);
+    wykres.yAxis->setLabelColor(QColor(128, 0, 128));
+    wykres.yAxis->setLabelFont(pogrubiona);
+    wykres.yAxis2->setVisible(true);
+    wykres.yAxis2->setLabel(QStringLiteral("%"));
+}
+
+}  // namespace Wykresy
