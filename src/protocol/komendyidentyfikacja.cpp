@@ -43,11 +43,7 @@ KodWynikuKomunikacji OdczytInfoCzujnik(TFkomunikacja& k, TInfo& dane, uint8_t ad
 }
 
 KodWynikuKomunikacji RejestryErrorStatus(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 'd'), DlugoscRejestrowErrorStatus, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 'd'), DlugoscRejestrowErrorStatus, data, trans);
 }
 
 KodWynikuKomunikacji OdczytParametrowCzujnik(TFkomunikacja& k, TParametryCzujnika& dane, uint8_t adres,
@@ -60,11 +56,9 @@ KodWynikuKomunikacji OdczytParametrowCzujnik(TFkomunikacja& k, TParametryCzujnik
 }
 
 KodWynikuKomunikacji TestON(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 'e'), 7, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 'e'), 7, trans);
 }
 
 KodWynikuKomunikacji TestOFF(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 'f'), 7, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 'f'), 7, trans);
 }

@@ -25,12 +25,10 @@ KodWynikuKomunikacji OdczytajCzujnikZTW(TFkomunikacja& k, TDaneQVT& dane, uint8_
 }
 
 KodWynikuKomunikacji ZapiszCzestVRTS(TFkomunikacja& k, const QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, 0x44, 0x04, 11, data.left(4)), 11, odp, trans);
+    return WykonajKomende(k, RamkaStalejDlugosci(adres, 0x44, 0x04, 11, data.left(4)), 11, trans);
 }
 
 KodWynikuKomunikacji ZapiszPAramTransVRTS(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                           const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, 0x44, 0x0C, 13, data.left(6)), 13, odp, trans);
+    return WykonajKomende(k, RamkaStalejDlugosci(adres, 0x44, 0x0C, 13, data.left(6)), 13, trans);
 }
