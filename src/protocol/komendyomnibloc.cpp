@@ -323,8 +323,9 @@ KodWynikuKomunikacji OmniblocSprawdzPIN(TFkomunikacja& k, int32_t& status, uint8
 
 KodWynikuKomunikacji OmniblocWprowadzPIN(TFkomunikacja& k, int32_t& status, const QString& PIN, uint8_t adresRS,
                                          const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        WykonajKomende(k, RamkaStalejDlugosci(adresRS, G, 0x55, 11, BajtyTekstu(PIN.left(4))), 11, trans);
+    const auto pin = PoleStalejDlugosci(BajtyTekstu(PIN), DlugoscPINOmnibloc, KrotkieDane::Odmow);
+    if (!pin) return Kod::KrotkaOdpowiedz;
+    const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adresRS, G, 0x55, *pin), 11, trans);
     if (w == Kod::OK) status = 0;
     return w;
 }
@@ -342,8 +343,9 @@ KodWynikuKomunikacji OmniblocOdczytajCentrumSMS(TFkomunikacja& k, int32_t& statu
 
 KodWynikuKomunikacji OmniblocZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,
                                               uint8_t adresRS, const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        WykonajKomende(k, RamkaStalejDlugosci(adresRS, G, 0x56, 19, BajtyTekstu(centrum.left(12))), 19, trans);
+    const auto numer = PoleStalejDlugosci(BajtyTekstu(centrum), DlugoscCentrumSMSOmnibloc, KrotkieDane::Odmow);
+    if (!numer) return Kod::KrotkaOdpowiedz;
+    const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adresRS, G, 0x56, *numer), 19, trans);
     if (w == Kod::OK) status = 0;
     return w;
 }

@@ -28,6 +28,9 @@ inline constexpr int DlugoscOdpowiedziGSMOmnibloc = 519;
 inline constexpr int DlugoscRekorduOmnibloc = 64;
 inline constexpr int DlugoscSektoraOmnibloc = 512;
 inline constexpr int DlugoscObrazuGSMOmnibloc = 512;
+// The texts of the PIN entry and the SMS-centre write; a shorter text gives 3 and nothing is sent.
+inline constexpr int DlugoscPINOmnibloc = 4;
+inline constexpr int DlugoscCentrumSMSOmnibloc = 12;
 
 // Age in minutes from which a radio sensor's missing value counts as "no fresh value".
 inline constexpr int WiekBrakuSwiezejWartosci = 1092;

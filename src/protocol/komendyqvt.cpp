@@ -149,12 +149,16 @@ KodWynikuKomunikacji CzytajDaneLicznikQVT(TFkomunikacja& k, QByteArray& data, ui
 
 KodWynikuKomunikacji ZapiszStnLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                          const TParamTrans& trans) {
-    return WykonajKomende(k, RamkaStalejDlugosci(adres, G, 0x16, 11, data.left(4)), 7, trans);
+    const auto stan = PoleStalejDlugosci(data, DlugoscStanuLicznikaQVT, KrotkieDane::Odmow);
+    if (!stan) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x16, *stan), 7, trans);
 }
 
 KodWynikuKomunikacji ZapiszDaneLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                           const TParamTrans& trans) {
-    return WykonajKomende(k, RamkaStalejDlugosci(adres, G, 0x15, 18, data.left(11)), 7, trans);
+    const auto ustawienia = PoleStalejDlugosci(data, DlugoscDanychLicznikaQVT, KrotkieDane::Odmow);
+    if (!ustawienia) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x15, *ustawienia), 7, trans);
 }
 
 KodWynikuKomunikacji ZmienJednoskeQVT(TFkomunikacja& k, uint8_t adres, uint8_t jedn, const TParamTrans& trans) {
