@@ -48,35 +48,27 @@ KodWynikuKomunikacji DekodujSoft3Kanaly(const QByteArray& odp, QString& soft) {
 
 KodWynikuKomunikacji OdczytajCzujnik3Kanaly(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t nr_czuj,
                                             const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
     // A channel the recorder does not have is a wrong request; nothing is decoded.
-    if (w == Kod::OK && !Dekoduj3Kanaly(odp, nr_czuj, dane)) w = Kod::KrotkaOdpowiedz;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans, [&](const QByteArray& odp) {
+        return Dekoduj3Kanaly(odp, nr_czuj, dane) ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbka3Kanaly(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                   const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
-    if (w == Kod::OK) DekodujStrone3Kanaly(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans,
+                            [&](const QByteArray& odp) { DekodujStrone3Kanaly(odp, d); });
 }
 
 KodWynikuKomunikacji OdczytajCzas3kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
-    if (w == Kod::OK && !DekodujCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzas3Kanaly(odp, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasCentralki3Kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                 const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, G, 0x02, KodujCzasUrzadzenia(czas)), DlugoscZegara3Kanaly, odp, trans);
-    if (w == Kod::OK && !DekodujZapisanyCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, G, 0x02, KodujCzasUrzadzenia(czas)), DlugoscZegara3Kanaly, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujZapisanyCzas3Kanaly(odp, czas)); });
 }
 
 KodWynikuKomunikacji ZapisCzestotliwosci3Kanaly(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
@@ -94,11 +86,8 @@ KodWynikuKomunikacji kasujCentralke3Kanaly(TFkomunikacja& k, uint8_t adres, uint
 }
 
 KodWynikuKomunikacji SzukajCentralke3Kanaly(TFkomunikacja& k, QString& soft, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x15), DlugoscIdentyfikacji3Kanaly, odp, trans);
-    if (w == Kod::OK) w = DekodujSoft3Kanaly(odp, soft);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x15), DlugoscIdentyfikacji3Kanaly, trans,
+                            [&](const QByteArray& odp) { return DekodujSoft3Kanaly(odp, soft); });
 }
 
 KodWynikuKomunikacji CzytajRejestracje3KAnaly(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,

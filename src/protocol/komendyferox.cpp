@@ -82,10 +82,8 @@ KodWynikuKomunikacji CzytajDaneFEROX(TFkomunikacja& k, QByteArray& ramka, uint8_
 }
 
 KodWynikuKomunikacji OdczytajCzasFEROX02(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasOdDnia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x1E), 13, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasOdDnia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasFEROX02(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,

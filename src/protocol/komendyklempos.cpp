@@ -34,13 +34,18 @@ QByteArray ramkaGSM(uint8_t adres, uint8_t operacja, const QByteArray& dane = {}
     return ZbudujRamke(adres, F, GSM, bajt(operacja) + dane);
 }
 
+// A block read whose answer must carry function F (3 otherwise): ile bytes from byte 5.
+KodWynikuKomunikacji blokZFunkcjaF(const QByteArray& odp, int ile, QByteArray& blok) {
+    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
+    blok = odp.mid(5, ile);
+    return Kod::OK;
+}
+
 // A GSM operation answered by its status byte (byte 5 of an 8-byte answer).
 KodWynikuKomunikacji operacjaGSM(TFkomunikacja& k, int32_t& status, uint8_t adres, uint8_t operacja,
                                  const QByteArray& dane, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ramkaGSM(adres, operacja, dane), 8, odp, trans);
-    if (w == Kod::OK) status = Bajt(odp, 5);
-    return w;
+    return OdczytajIDekoduj(k, ramkaGSM(adres, operacja, dane), 8, trans,
+                            [&](const QByteArray& odp) { status = Bajt(odp, 5); });
 }
 }  // namespace
 
@@ -157,22 +162,20 @@ KodWynikuKomunikacji SzukajCzujnikaKlempos(TFkomunikacja& k, QByteArray& data, u
 KodWynikuKomunikacji WyslijAlarmKlempos(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
                                         int32_t taktywne, int32_t haktywne, int32_t opoznienie, uint8_t adresczuj,
                                         uint8_t adres, const TParamTrans& trans) {
-    return WykonajKomende(
-        k, ZbudujRamke(adres, G, 0x29, KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj)),
-        7, trans);
+    const QByteArray alarm = KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x29, alarm), 7, trans);
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaKlempos(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                   const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x03), 11, odp, trans, true);
-    if (w == Kod::OK) DekodujStronaKlempos(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x03), 11, trans,
+                            [&](const QByteArray& odp) { DekodujStronaKlempos(odp, d); }, true);
 }
 
 KodWynikuKomunikacji CzytajRejestracjeKlempos(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                               const TParamTrans& trans) {
-    return OdczytajBlok(k, ZbudujRamke(adres, D, 0x01, BajtySlowa(strona)), DlugoscOdpowiedziStronyKlempos, data, trans);
+    return OdczytajBlok(k, ZbudujRamke(adres, D, 0x01, BajtySlowa(strona)), DlugoscOdpowiedziStronyKlempos, data,
+                        trans);
 }
 
 KodWynikuKomunikacji KasujRejestracjeKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
@@ -205,23 +208,19 @@ KodWynikuKomunikacji ZapiszKonfiguracjeKlempos(TFkomunikacja& k, const QByteArra
 }
 
 KodWynikuKomunikacji CzytajSetupKlempos(TFkomunikacja& k, TKonfigKLEMPOS& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0xFA), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
-    DekodujSetupKlempos(odp, d);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0xFA), 13, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
+        DekodujSetupKlempos(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytCzestotliwosciKlempos(TFkomunikacja& k, int32_t& c, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x82), 9, odp, trans, true);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x82), 9, trans, [&](const QByteArray& odp) {
         c = Slowo(odp, 5);
         if (c == 0) c = 1;
-    }
-    return w;
+    }, true);
 }
 
 KodWynikuKomunikacji ZapisCzestotliwosciKlempos(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
@@ -229,10 +228,8 @@ KodWynikuKomunikacji ZapisCzestotliwosciKlempos(TFkomunikacja& k, int32_t c, uin
 }
 
 KodWynikuKomunikacji OdczytajCzasKlempos(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasOdDnia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x1E), 13, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasOdDnia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasKlempos(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
@@ -258,14 +255,11 @@ KodWynikuKomunikacji KlemposWprowadzPIN(TFkomunikacja& k, int32_t& status, const
 
 KodWynikuKomunikacji KlemposOdczytajCentrumSMS(TFkomunikacja& k, int32_t& status, QString& centrum, uint8_t adresRS,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::OdczytajCentrum), 20, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ramkaGSM(adresRS, OperacjaGSMKlempos::OdczytajCentrum);
+    return OdczytajIDekoduj(k, ramka, 20, trans, [&](const QByteArray& odp) {
         status = Bajt(odp, 5);
         centrum = QString::fromLatin1(odp.mid(6, DlugoscCentrumSMSKlempos));
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji KlemposZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,
@@ -277,14 +271,11 @@ KodWynikuKomunikacji KlemposZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, 
 
 KodWynikuKomunikacji KlemposPoziomsygnaluGSM(TFkomunikacja& k, int32_t& status, int32_t& poziom, uint8_t adresRS,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::PoziomSygnalu), 9, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ramkaGSM(adresRS, OperacjaGSMKlempos::PoziomSygnalu);
+    return OdczytajIDekoduj(k, ramka, 9, trans, [&](const QByteArray& odp) {
         status = Bajt(odp, 5);
         poziom = Bajt(odp, 6);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji KlemposOdczytajtekstySMS(TFkomunikacja& k, QByteArray& opisy, uint8_t adresRS,
@@ -300,13 +291,8 @@ KodWynikuKomunikacji KlemposWyslijtekstySMS(TFkomunikacja& k, const QByteArray& 
 }
 
 KodWynikuKomunikacji CzytajGSMKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x32), DlugoscOdpowiedziGSMKlempos, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
-    ramka = odp.mid(5, DlugoscBlokuGSMKlempos);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x32), DlugoscOdpowiedziGSMKlempos, trans,
+                            [&](const QByteArray& odp) { return blokZFunkcjaF(odp, DlugoscBlokuGSMKlempos, ramka); });
 }
 
 KodWynikuKomunikacji ZapiszGSMKlempos(TFkomunikacja& k, const QByteArray& ramka, uint8_t adres,
@@ -318,13 +304,8 @@ KodWynikuKomunikacji ZapiszGSMKlempos(TFkomunikacja& k, const QByteArray& ramka,
 
 KodWynikuKomunikacji CzytajAlarmyKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t strona, uint8_t adres,
                                          const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x28, bajt(strona)), DlugoscOdpowiedziAlarmowKlempos, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
-    ramka = odp.mid(5, 260);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x28, bajt(strona)), DlugoscOdpowiedziAlarmowKlempos, trans,
+                            [&](const QByteArray& odp) { return blokZFunkcjaF(odp, 260, ramka); });
 }
 
 KodWynikuKomunikacji KlemposPytajoserwis(TFkomunikacja& k, uint8_t adresRS, const TParamTrans& trans) {

@@ -85,7 +85,8 @@ bool DekodujCzujnikOmnibloc(const QByteArray& odp, TDaneQVT& dane) {
     dane.temperatura = DziesiateLubBrakKanalu(t);
     dane.typ_jednostki2 = 2;
     // Second, minute, hour, day, month, year - 2000.
-    ZlozCzas(Bajt(odp, 17), Bajt(odp, 16), Bajt(odp, 15), Bajt(odp, 14), Bajt(odp, 13), Bajt(odp, 12), dane.czas_odczytu);
+    ZlozCzas(Bajt(odp, 17), Bajt(odp, 16), Bajt(odp, 15), Bajt(odp, 14), Bajt(odp, 13), Bajt(odp, 12),
+             dane.czas_odczytu);
     dane.strona_rej = 0;
     dane.sygnal = 0;
     dane.bateria = 0;
@@ -137,32 +138,25 @@ void ZamaskujRamkeOmnibloc(QByteArray& ramka, const QByteArray& zadanie) {
 KodWynikuKomunikacji odczytRadioOmnibloc(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                          int32_t nr_w_centrali, const TParamTrans& trans, bool drugikanal) {
     dane.flagaBledu = 0;
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x30, BajtySlowa(nr_w_centrali)),
-                                                  DlugoscOdpowiedziRadioOmnibloc, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x30, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziRadioOmnibloc, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujRadioOmnibloc(odp, drugikanal, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikOmnibloc(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, int32_t nr_w_centrali,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x15, BajtySlowa(nr_w_centrali)),
-                                                  DlugoscOdpowiedziCzujnikOmnibloc, odp, trans);
-    if (w == Kod::OK) DekodujCzujnikOmnibloc(odp, dane);
-    return w;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x15, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzujnikOmnibloc, trans, [&](const QByteArray& odp) {
+        DekodujCzujnikOmnibloc(odp, dane);
+    });
 }
 
 KodWynikuKomunikacji OdczytajNumerRejOmnibloc(TFkomunikacja& k, int32_t& dane, uint8_t adres,
                                               const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziNumerRejOmnibloc, odp, trans);
-    if (w == Kod::OK) DekodujNumerRejOmnibloc(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziNumerRejOmnibloc, trans,
+                            [&](const QByteArray& odp) { DekodujNumerRejOmnibloc(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajSoftOmnibloc(TFkomunikacja& k, uint32_t& data, uint32_t& nrseryjny, uint8_t adres,
@@ -176,11 +170,10 @@ KodWynikuKomunikacji OdczytajSoftOmnibloc(TFkomunikacja& k, uint32_t& data, uint
 
 KodWynikuKomunikacji ZapiszCzasCentralkiOmnibloc(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x04, KodujCzasUrzadzenia(czas)),
-                                                  DlugoscOdpowiedziCzasOmnibloc, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasUrzadzenia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    const QByteArray ramka = ZbudujRamke(adres, G, 0x04, KodujCzasUrzadzenia(czas));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzasOmnibloc, trans, [&](const QByteArray& odp) {
+        return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas));
+    });
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeCentralkiOmnibloc(TFkomunikacja& k, QByteArray& data, int32_t nr_strony,
@@ -240,8 +233,8 @@ KodWynikuKomunikacji WyslijAlarmOmniblocRadio(TFkomunikacja& k, int16_t tmax, in
 
 KodWynikuKomunikacji WyslijOfsetyOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
                                           uint8_t adres, const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        WykonajKomende(k, ZbudujRamke(adres, G, 0x0C, BajtySlowa(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10, trans);
+    const KodWynikuKomunikacji w = WykonajKomende(
+        k, ZbudujRamke(adres, G, 0x0C, BajtySlowa(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10, trans);
     if (w != Kod::OK) return w;
     return WykonajKomende(k, ZbudujRamke(adres, G, 0x25, BajtySlowa(adresczuj) + QByteArray(1, char(wof & 0xFF))), 10,
                    trans);
@@ -332,13 +325,10 @@ KodWynikuKomunikacji OmniblocWprowadzPIN(TFkomunikacja& k, int32_t& status, cons
 
 KodWynikuKomunikacji OmniblocOdczytajCentrumSMS(TFkomunikacja& k, int32_t& status, QString& centrum,
                                                 uint8_t adresRS, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adresRS, F, 0x56), 19, odp, trans);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ZbudujRamke(adresRS, F, 0x56), 19, trans, [&](const QByteArray& odp) {
         status = 0;
         centrum = QString::fromLatin1(odp.mid(5, 12));
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OmniblocZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,

@@ -151,13 +151,11 @@ KodWynikuKomunikacji ZapiszCzasCentralkiQVDL(TFkomunikacja& k, const QDateTime& 
 KodWynikuKomunikacji OdczytajRejestracjeQVDL(TFkomunikacja& k, QByteArray& data, int32_t nrczujnika, int32_t ilosc,
                                              uint8_t adres, const TParamTrans& trans) {
     const QByteArray p = ZadanieStrony(ilosc) + char(nrczujnika & 0xFF);
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVDL, odp, trans);
-    if (w == Kod::OK) {
+    // A page of another sensor is handed out and gives 3.
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVDL, trans, [&](const QByteArray& odp) {
         data = odp;
-        if (Bajt(odp, 9) != uint8_t(nrczujnika)) w = Kod::KrotkaOdpowiedz;
-    }
-    return w;
+        return Bajt(odp, 9) == uint8_t(nrczujnika) ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji PotwierdzenieRejestryQVDL(TFkomunikacja& k, int32_t nrczujnika, uint8_t adres,
@@ -181,10 +179,9 @@ KodWynikuKomunikacji TrybPrzezroczystyQVDL(TFkomunikacja& k, uint8_t adres, cons
 
 KodWynikuKomunikacji OdczytajQVSA(TFkomunikacja& k, TDaneQVT& dane, TDaneQVSA& SAdane, uint8_t adres,
                                   const TParamTrans& trans, int32_t typ) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscStanuQVSA, odp, trans);
-    if (w == Kod::OK) DekodujQVSA(odp, typ, Ustawienia().QVSA03BARIGNORE, Zegar::teraz(), dane, SAdane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscStanuQVSA, trans, [&](const QByteArray& odp) {
+        DekodujQVSA(odp, typ, Ustawienia().QVSA03BARIGNORE, Zegar::teraz(), dane, SAdane);
+    });
 }
 
 KodWynikuKomunikacji OdczytajSetupQVSA(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {

@@ -102,45 +102,34 @@ bool DekodujQVTHR(const QByteArray& odp, int32_t of1, int32_t of2, const QDateTi
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVT(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVT, odp, trans);
-    if (w == Kod::OK) DekodujQVT(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVT, trans,
+                            [&](const QByteArray& odp) { DekodujQVT(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTH(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans,
                                          bool licznik, bool zamienkan) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVTH, odp, trans);
-    if (w == Kod::OK) DekodujQVTH(odp, licznik, zamienkan, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVTH, trans,
+                            [&](const QByteArray& odp) { DekodujQVTH(odp, licznik, zamienkan, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTHBezKorekty(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x0A), DlugoscOdpowiedziQVTH, odp, trans);
-    if (w == Kod::OK) DekodujQVTHBezKorekty(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x0A), DlugoscOdpowiedziQVTH, trans,
+                            [&](const QByteArray& odp) { DekodujQVTHBezKorekty(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytQVADC(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVADC, odp, trans);
-    if (w == Kod::OK) DekodujQVADC(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVADC, trans,
+                            [&](const QByteArray& odp) { DekodujQVADC(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTHR(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                           int32_t nr_w_centrali, const TParamTrans& trans, int32_t of1, int32_t of2) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x01, BajtySlowa(nr_w_centrali)), DlugoscOdpowiedziQVTHR, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x01, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziQVTHR, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujQVTHR(odp, of1, of2, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji CzytajDaneLicznikQVT(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {

@@ -72,13 +72,12 @@ QByteArray KodujNazweCzujnikaRadio(const QString& nazwa) {
 }
 
 KodWynikuKomunikacji OdczytStatusAllRadio(TFkomunikacja& k, QByteArray& c, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x16), DlugoscOdpowiedziStatusAllRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x16) return Kod::KrotkaOdpowiedz;
-    c = odp;
-    return Kod::OK;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x16);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziStatusAllRadio, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x16) return Kod::KrotkaOdpowiedz;
+        c = odp;
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytajNextCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, uint8_t adres,
@@ -94,7 +93,8 @@ KodWynikuKomunikacji OdczytajProcsyradio(TFkomunikacja& k, QByteArray& data, int
 
 KodWynikuKomunikacji OdczytajFlashCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
                                                     uint8_t adres, const TParamTrans& trans) {
-    return stronaFlash(k, ZbudujRamke(adres, F, 0x10, BajtySlowa(nr_w_centr)), DlugoscOdpowiedziFlashRadio, data, trans);
+    return stronaFlash(k, ZbudujRamke(adres, F, 0x10, BajtySlowa(nr_w_centr)), DlugoscOdpowiedziFlashRadio, data,
+                       trans);
 }
 
 KodWynikuKomunikacji OdczytajDataFlashCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
@@ -117,11 +117,8 @@ KodWynikuKomunikacji CzytajRejestracjeRadio(TFkomunikacja& k, QByteArray& wyn, u
 
 KodWynikuKomunikacji CzytajUstawieniaCentraliAlRadio(TFkomunikacja& k, QString& n1, QString& n2, int32_t& czas,
                                                      uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x50), DlugoscOdpowiedziUstawienAlRadio, odp, trans);
-    if (w == Kod::OK) DekodujUstawieniaCentraliAlRadio(odp, n1, n2, czas);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x50), DlugoscOdpowiedziUstawienAlRadio, trans,
+                            [&](const QByteArray& odp) { DekodujUstawieniaCentraliAlRadio(odp, n1, n2, czas); });
 }
 
 KodWynikuKomunikacji ZapiszUstawieniaCentraliAlRadio(TFkomunikacja& k, const QString& n1, const QString& n2,
@@ -131,37 +128,31 @@ KodWynikuKomunikacji ZapiszUstawieniaCentraliAlRadio(TFkomunikacja& k, const QSt
 
 KodWynikuKomunikacji ZapiszCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, G, 0x0A, KodujCzasUrzadzenia(czas)), DlugoscOdpowiedziCzasuRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasUrzadzenia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    const QByteArray ramka = ZbudujRamke(adres, G, 0x0A, KodujCzasUrzadzenia(czas));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzasuRadio, trans, [&](const QByteArray& odp) {
+        return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas));
+    });
 }
 
 KodWynikuKomunikacji OdczytajCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x04), DlugoscOdpowiedziCzasuRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasUrzadzenia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x04), DlugoscOdpowiedziCzasuRadio, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji CzytajSetupRadio(TFkomunikacja& k, TSetupRadio& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziSetupRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x09) return Kod::KrotkaOdpowiedz;
-    DekodujSetupRadio(odp, d);
-    return Kod::OK;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x09);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziSetupRadio, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x09) return Kod::KrotkaOdpowiedz;
+        DekodujSetupRadio(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji ZapiszSetupRadio(TFkomunikacja& k, const TSetupRadio& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x09, KodujSetupRadio(d)), 18, odp, trans);
-    if (w != Kod::OK) return w;
-    return Bajt(odp, 2) == 0x09 ? Kod::OK : Kod::KrotkaOdpowiedz;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, G, 0x09, KodujSetupRadio(d)), 18, trans, [&](const QByteArray& odp) {
+        return Bajt(odp, 2) == 0x09 ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji TrybTestowyRadio(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
@@ -213,7 +204,8 @@ KodWynikuKomunikacji UsunCzujnikZCentraliRadioNew(TFkomunikacja& k, int32_t nr_w
 
 KodWynikuKomunikacji WyslijNazweCzujnikaRadio(TFkomunikacja& k, const QString& nazwa, int32_t adresczuj, uint8_t adres,
                                               const TParamTrans& trans) {
-    return WykonajKomende(k, ZbudujRamke(adres, G, 0x47, BajtySlowa(adresczuj) + KodujNazweCzujnikaRadio(nazwa)), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x47, BajtySlowa(adresczuj) + KodujNazweCzujnikaRadio(nazwa)), 7,
+                          trans);
 }
 
 KodWynikuKomunikacji odczytRadioVJLicznik(TFkomunikacja& k, QByteArray& r, uint8_t adres, int32_t nr_w_centrali,

@@ -31,7 +31,8 @@ bool DekodujRejestryRNQ020(const QByteArray& odp, uint16_t ilosc, std::vector<ui
 
 KodWynikuKomunikacji CzytajDaneRNQ020(TFkomunikacja& k, QByteArray& data, uint8_t adres, uint16_t start,
                                       uint16_t ilosc, const TParamTrans& trans) {
-    return OdczytajOdpowiedz(k, RamkaCzytajRNQ020(adres, start, ilosc), DlugoscOdpowiedziCzytajRNQ020(ilosc), data, trans);
+    return OdczytajOdpowiedz(k, RamkaCzytajRNQ020(adres, start, ilosc), DlugoscOdpowiedziCzytajRNQ020(ilosc), data,
+                             trans);
 }
 
 KodWynikuKomunikacji ZapiszDaneRNQ020(TFkomunikacja& k, const QByteArray& data, uint8_t adres, uint16_t start,

@@ -42,8 +42,8 @@ bool DekodujRadioZigBit(const QByteArray& odp, const QDateTime& teraz, TDaneQVT&
 }
 
 QByteArray KodujKonfigZigBit(const QByteArray& data) {
-    return PoleStalejDlugosci(data.left(DlugoscKonfiguracjiZigBit), DlugoscPolaKonfiguracjiZigBit, KrotkieDane::Dopelnij)
-        .value();
+    const QByteArray konfiguracja = data.left(DlugoscKonfiguracjiZigBit);
+    return PoleStalejDlugosci(konfiguracja, DlugoscPolaKonfiguracjiZigBit, KrotkieDane::Dopelnij).value();
 }
 
 QByteArray KodujOfsetyZigBit(int16_t tof, int16_t wof) {
@@ -65,14 +65,11 @@ QByteArray KodujAlarmZigBit(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hm
 
 KodWynikuKomunikacji odczytRadioZIGBEE(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                        int32_t nr_w_centrali, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x02, BajtySlowa(nr_w_centrali)),
-                                                  DlugoscOdpowiedziRadioZigBit, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x02, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziRadioZigBit, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujRadioZigBit(odp, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OdczytajFlashCentralkiZigBit(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
@@ -88,10 +85,8 @@ KodWynikuKomunikacji OdczytajDataFlashCentralkiZigBit(TFkomunikacja& k, QByteArr
 }
 
 KodWynikuKomunikacji SzukajCentralkeZigbit(TFkomunikacja& k, int32_t& soft, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0xFA), 8, odp, trans);
-    if (w == Kod::OK) soft = Bajt(odp, 5);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0xFA), 8, trans,
+                            [&](const QByteArray& odp) { soft = Bajt(odp, 5); });
 }
 
 KodWynikuKomunikacji OdczytajPamiecCentralkiZigBit(TFkomunikacja& k, QByteArray& data, uint8_t adres,
@@ -118,7 +113,8 @@ KodWynikuKomunikacji ZapiszKonfigZIGBEE(TFkomunikacja& k, int32_t nr_czujnika, c
 
 KodWynikuKomunikacji WyslijOfsetyZigBit(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres,
                                         const TParamTrans& trans) {
-    return WykonajKomende(k, ZbudujRamke(adres, G, 0x14, BajtySlowa(adresczuj) + KodujOfsetyZigBit(tof, wof)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x14, BajtySlowa(adresczuj) + KodujOfsetyZigBit(tof, wof)), 10,
+                          trans);
 }
 
 KodWynikuKomunikacji WyslijAlarmZig(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,

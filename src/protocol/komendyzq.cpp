@@ -100,19 +100,16 @@ void ZamaskujRamkeZQ(QByteArray& ramka, const QByteArray&) {
 
 KodWynikuKomunikacji OdczytajCzujnikZQ(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t nrwcentr,
                                        int32_t nr_seryjny, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ramkaZQ(adres, F, 0x00, nr_seryjny, QByteArray(1, char(nrwcentr))),
-                                           DlugoscOdpowiedziCzujnikZQ, odp, trans);
-    if (w == Kod::OK) DekodujCzujnikZQ(odp, nrwcentr, dane);
-    return w;
+    const QByteArray ramka = ramkaZQ(adres, F, 0x00, nr_seryjny, QByteArray(1, char(nrwcentr)));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzujnikZQ, trans, [&](const QByteArray& odp) {
+        DekodujCzujnikZQ(odp, nrwcentr, dane);
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaZQ(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres, int32_t nr_seryjny,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ramkaZQ(adres, D, 0x03, nr_seryjny), 13, odp, trans, true);
-    if (w == Kod::OK) DekodujStronaZQ(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, D, 0x03, nr_seryjny), 13, trans,
+                            [&](const QByteArray& odp) { DekodujStronaZQ(odp, d); }, true);
 }
 
 KodWynikuKomunikacji CzytajRejestracjeZQ(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
@@ -130,10 +127,8 @@ KodWynikuKomunikacji KasujRejestracjeZQ(TFkomunikacja& k, uint8_t adres, int32_t
 
 KodWynikuKomunikacji OdczytajCzasZQ(TFkomunikacja& k, QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
                                     const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ramkaZQ(adres, F, 0x1E, nr_seryjny), 15, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasOdDnia(odp, 7, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x1E, nr_seryjny), 15, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasOdDnia(odp, 7, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasZQ(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
@@ -148,24 +143,20 @@ KodWynikuKomunikacji ZapisCzestotliwosciZQ(TFkomunikacja& k, int32_t c, uint8_t 
 
 KodWynikuKomunikacji OdczytCzestotliwosciZQ(TFkomunikacja& k, int32_t& c, uint8_t adres, int32_t nr_seryjny,
                                             const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ramkaZQ(adres, F, 0x82, nr_seryjny), 11, odp, trans, true);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x82, nr_seryjny), 11, trans, [&](const QByteArray& odp) {
         c = Slowo(odp, 7);
         if (c == 0) c = 1;
-    }
-    return w;
+    }, true);
 }
 
 KodWynikuKomunikacji CzytajSetupZQ(TFkomunikacja& k, TKonfigZQ& d, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaZQ(adres, F, 0xFA, nr_seryjny), DlugoscOdpowiedziSetupZQ, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
-    DekodujSetupZQ(odp, d);
-    return Kod::OK;
+    const QByteArray ramka = ramkaZQ(adres, F, 0xFA, nr_seryjny);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziSetupZQ, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
+        DekodujSetupZQ(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytajSetupZQ(TFkomunikacja& k, QByteArray& data, uint8_t adres, int32_t nr_seryjny,
@@ -180,11 +171,8 @@ KodWynikuKomunikacji ZapiszSetupZQ(TFkomunikacja& k, const QByteArray& data, uin
 
 KodWynikuKomunikacji CzytajNaglowkiZQ(TFkomunikacja& k, TOpisyZQ& op, uint8_t adres, int32_t nr_seryjny,
                                       const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaZQ(adres, F, 0x86, nr_seryjny), DlugoscOdpowiedziSetupZQ, odp, trans);
-    if (w == Kod::OK) DekodujTekstyZQ(odp, 0, 5, op);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x86, nr_seryjny), DlugoscOdpowiedziSetupZQ, trans,
+                            [&](const QByteArray& odp) { DekodujTekstyZQ(odp, 0, 5, op); });
 }
 
 KodWynikuKomunikacji ZapiszNaglowkiZQ(TFkomunikacja& k, const QByteArray& s, uint8_t adres, int32_t nr_seryjny,
@@ -196,11 +184,8 @@ KodWynikuKomunikacji ZapiszNaglowkiZQ(TFkomunikacja& k, const QByteArray& s, uin
 
 KodWynikuKomunikacji CzytajNazwyZQ(TFkomunikacja& k, TOpisyZQ& op, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaZQ(adres, F, 0x85, nr_seryjny), DlugoscOdpowiedziNazwZQ, odp, trans);
-    if (w == Kod::OK) DekodujTekstyZQ(odp, 5, 12, op);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x85, nr_seryjny), DlugoscOdpowiedziNazwZQ, trans,
+                            [&](const QByteArray& odp) { DekodujTekstyZQ(odp, 5, 12, op); });
 }
 
 KodWynikuKomunikacji ZapiszNazwyZQ(TFkomunikacja& k, const QByteArray& s, uint8_t adres, int32_t nr_seryjny,
@@ -231,28 +216,22 @@ KodWynikuKomunikacji NacisnijPrzyciskZQ(TFkomunikacja& k, uint8_t data, uint8_t 
 
 KodWynikuKomunikacji ZrzutEkranuZQ(TFkomunikacja& k, QString& data, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaZQ(adres, F, 0x83, nr_seryjny), DlugoscOdpowiedziEkranuZQ, odp, trans);
-    if (w == Kod::OK) DekodujEkranZQ(odp, data);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x83, nr_seryjny), DlugoscOdpowiedziEkranuZQ, trans,
+                            [&](const QByteArray& odp) { DekodujEkranZQ(odp, data); });
 }
 
 KodWynikuKomunikacji CzytajNrSeryjnyZQ(TFkomunikacja& k, int32_t& nr, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x97), 9, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x97) return Kod::KrotkaOdpowiedz;
-    nr = Slowo(odp, 5);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x97), 9, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x97) return Kod::KrotkaOdpowiedz;
+        nr = Slowo(odp, 5);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaZQTV(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x06), 15, odp, trans);
-    if (w == Kod::OK) DekodujStronaZQTV(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x06), 15, trans,
+                            [&](const QByteArray& odp) { DekodujStronaZQTV(odp, d); });
 }
 
 KodWynikuKomunikacji CzytajRejestracjeZQTV(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
@@ -261,10 +240,8 @@ KodWynikuKomunikacji CzytajRejestracjeZQTV(TFkomunikacja& k, QByteArray& data, i
 }
 
 KodWynikuKomunikacji OdczytajCzasZQTV(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasUrzadzenia(odp, 5, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x1E), 13, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasZQTV(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, const TParamTrans& trans) {

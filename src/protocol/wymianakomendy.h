@@ -6,6 +6,8 @@
 #include "komunikacja.h"
 #include "rekordy.h"
 
+#include <type_traits>
+
 inline KodWynikuKomunikacji WymianaKomendy(TFkomunikacja& k, const QByteArray& ramka, int dlugoscOdpowiedzi,
                                            QByteArray& odpowiedz, const TParamTrans& trans,
                                            bool echoFunkcji = false) {
@@ -33,6 +35,26 @@ inline KodWynikuKomunikacji OdczytajOdpowiedz(TFkomunikacja& k, const QByteArray
     if (w == Kod::OK) dane = odp.mid(od, ile);
     return w;
 }
+
+// A read whose answer a decoder takes: dekoduj(odpowiedz) runs only when the exchange gave 0. A decoder
+// that returns a result code makes it the command's result (a clock that is no date, a missing
+// sub-command echo); one that returns nothing leaves 0.
+template <class Dekoder>
+KodWynikuKomunikacji OdczytajIDekoduj(TFkomunikacja& k, const QByteArray& ramka, int dlugoscOdpowiedzi,
+                                      const TParamTrans& trans, Dekoder&& dekoduj, bool echoFunkcji = false) {
+    QByteArray odp;
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ramka, dlugoscOdpowiedzi, odp, trans, echoFunkcji);
+    if (w != Kod::OK) return w;
+    if constexpr (std::is_void_v<std::invoke_result_t<Dekoder&, const QByteArray&>>) {
+        dekoduj(odp);
+        return Kod::OK;
+    } else {
+        return dekoduj(odp);
+    }
+}
+
+// A clock read: 6 when the answer's clock (as the decoder reads it) is no valid date and time.
+inline KodWynikuKomunikacji KodZegara(bool poprawny) { return poprawny ? Kod::OK : Kod::ZlyZegar; }
 
 // A page, area or memory block read: the function echo is checked, and the whole answer is handed out
 // also when the echo is missing (7), for its readers to judge.
