@@ -86,15 +86,8 @@ bool DekodujSetupKlempos(const QByteArray& odp, TKonfigKLEMPOS& d) {
 
 QByteArray KodujAlarmKlempos(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                              int32_t haktywne, int32_t opoznienie, uint8_t adresczuj) {
-    QByteArray b = bajt(adresczuj);
-    DodajSlowo(b, opoznienie <= 0 ? 1 : opoznienie);
-    b.append(char(taktywne & 0xFF));
-    DodajSlowo(b, tmax);
-    DodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    DodajSlowo(b, hmax);
-    DodajSlowo(b, hmin);
-    return b;
+    return bajt(adresczuj) + BajtySlowa(opoznienie <= 0 ? 1 : opoznienie) +
+           KodujProgiAlarmu(tmax, tmin, hmax, hmin, taktywne, haktywne);
 }
 
 void ZamaskujRamkeKlempos(QByteArray& ramka, const QByteArray& zadanie) {

@@ -170,10 +170,8 @@ KodWynikuKomunikacji OdczytajSoftOmnibloc(TFkomunikacja& k, uint32_t& data, uint
 
 KodWynikuKomunikacji ZapiszCzasCentralkiOmnibloc(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    const QByteArray ramka = ZbudujRamke(adres, G, 0x04, KodujCzasUrzadzenia(czas));
-    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzasOmnibloc, trans, [&](const QByteArray& odp) {
-        return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas));
-    });
+    return UstawZegarZOdpowiedzia(k, ZbudujRamke(adres, G, 0x04, KodujCzasUrzadzenia(czas)),
+                                  DlugoscOdpowiedziCzasOmnibloc, czas, trans);
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeCentralkiOmnibloc(TFkomunikacja& k, QByteArray& data, int32_t nr_strony,

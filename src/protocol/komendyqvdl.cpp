@@ -193,9 +193,10 @@ KodWynikuKomunikacji ZapiszSetupQVSA(TFkomunikacja& k, const QByteArray& data, u
     return WykonajKomende(k, ZbudujRamke(adres, G, 0x05, ObrazSetupu(data, DlugoscSetupuQVSA)), 7, trans, true);
 }
 
+// The QVSA takes the QVDL's set-clock request.
 KodWynikuKomunikacji ZapiszCzasCentralkiQVSA(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
                                              const TParamTrans& trans) {
-    return WykonajKomende(k, ZbudujRamke(adres, G, 0x06, KodujCzasUrzadzenia(czas)), 7, trans);
+    return ZapiszCzasCentralkiQVDL(k, czas, adres, trans);
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeQVSA(TFkomunikacja& k, QByteArray& data, int32_t ilosc, uint8_t adres,

@@ -128,10 +128,8 @@ KodWynikuKomunikacji ZapiszUstawieniaCentraliAlRadio(TFkomunikacja& k, const QSt
 
 KodWynikuKomunikacji ZapiszCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    const QByteArray ramka = ZbudujRamke(adres, G, 0x0A, KodujCzasUrzadzenia(czas));
-    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzasuRadio, trans, [&](const QByteArray& odp) {
-        return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas));
-    });
+    return UstawZegarZOdpowiedzia(k, ZbudujRamke(adres, G, 0x0A, KodujCzasUrzadzenia(czas)),
+                                  DlugoscOdpowiedziCzasuRadio, czas, trans);
 }
 
 KodWynikuKomunikacji OdczytajCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,

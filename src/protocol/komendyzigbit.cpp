@@ -52,15 +52,8 @@ QByteArray KodujOfsetyZigBit(int16_t tof, int16_t wof) {
 
 QByteArray KodujAlarmZigBit(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                             int32_t haktywne, int32_t opoznienie) {
-    QByteArray b;
-    b.append(char((opoznienie <= 0 ? 1 : opoznienie) & 0xFF));
-    b.append(char(taktywne & 0xFF));
-    DodajSlowo(b, tmax);
-    DodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    DodajSlowo(b, hmax);
-    DodajSlowo(b, hmin);
-    return b;
+    return QByteArray(1, char((opoznienie <= 0 ? 1 : opoznienie) & 0xFF)) +
+           KodujProgiAlarmu(tmax, tmin, hmax, hmin, taktywne, haktywne);
 }
 
 KodWynikuKomunikacji odczytRadioZIGBEE(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,

@@ -50,6 +50,17 @@ QByteArray BajtyTekstu(const QString& s) {
     return b;
 }
 
+QByteArray KodujProgiAlarmu(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                            int32_t haktywne) {
+    QByteArray b(1, char(taktywne & 0xFF));
+    DodajSlowo(b, tmax);
+    DodajSlowo(b, tmin);
+    b.append(char(haktywne & 0xFF));
+    DodajSlowo(b, hmax);
+    DodajSlowo(b, hmin);
+    return b;
+}
+
 QByteArray KodujCzasUrzadzenia(const QDateTime& czas) {
     const QDate d = czas.date();
     const QTime t = czas.time();

@@ -65,6 +65,11 @@ QByteArray BajtySlowa(int32_t v);
 QByteArray BajtySlowa32(int32_t v);
 QByteArray BajtyTekstu(const QString& s);
 
+// Alarm limits as the Klempos, ZQ, ZigBit and Omnibloc radio alarm blocks carry them after their
+// sensor number and delay: temperature switch (its low byte), tmax, tmin, humidity switch, hmax, hmin.
+QByteArray KodujProgiAlarmu(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                            int32_t haktywne);
+
 // A device clock as the set-clock requests send it: year mod 100, month, day, hour, minute, second.
 QByteArray KodujCzasUrzadzenia(const QDateTime& czas);
 

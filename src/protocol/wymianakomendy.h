@@ -56,6 +56,14 @@ KodWynikuKomunikacji OdczytajIDekoduj(TFkomunikacja& k, const QByteArray& ramka,
 // A clock read: 6 when the answer's clock (as the decoder reads it) is no valid date and time.
 inline KodWynikuKomunikacji KodZegara(bool poprawny) { return poprawny ? Kod::OK : Kod::ZlyZegar; }
 
+// A set-clock command whose answer carries the clock the device now keeps (bytes 5-10, year first):
+// czas := that clock, or 6 with czas as sent when it is no valid date and time.
+inline KodWynikuKomunikacji UstawZegarZOdpowiedzia(TFkomunikacja& k, const QByteArray& ramka, int dlugoscOdpowiedzi,
+                                                   QDateTime& czas, const TParamTrans& trans) {
+    return OdczytajIDekoduj(k, ramka, dlugoscOdpowiedzi, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas)); });
+}
+
 // A page, area or memory block read: the function echo is checked, and the whole answer is handed out
 // also when the echo is missing (7), for its readers to judge.
 inline KodWynikuKomunikacji OdczytajBlok(TFkomunikacja& k, const QByteArray& ramka, int dlugoscOdpowiedzi,
