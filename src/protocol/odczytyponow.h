@@ -1,8 +1,8 @@
 #pragma once
 // Shared steps of the retrying entry points: running a command on the program's communication object
-// with its group's retries,
-// the humidity rule of the reading entry points, and the stored-value fall-back for radio readings
-// that carry no fresh value.
+// with its group's tries, the closing steps of the reading entry points (failed reads, the humidity
+// rule, the wired and channel readings, flash pages), and the stored-value fall-back for radio
+// readings that carry no fresh value.
 
 #include "komunikacja.h"
 #include "ponawianie.h"
