@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 2: {
         QDateTime c;
-        DekodujCzasKlempos(odp, c);
+        DekodujCzasOdDnia(odp, 5, c);
         break;
     }
     case 3: {
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
         KodujAlarmKlempos(slowo(0), slowo(2), slowo(4), slowo(6), slowo(8), slowo(10), slowo(12), arg);
         const QDateTime t(QDate(2000 + arg % 200, 1 + arg % 12, 1 + arg % 28), QTime(arg % 24, arg % 60, arg % 60));
-        (void)KodujCzasKlempos(t);
+        (void)KodujCzasUrzadzenia(t);
         break;
     }
     case 5: {

@@ -4,6 +4,7 @@
 // The first byte chooses the decoder and its flags, the rest is the answer.
 
 #include "komendyomnibloc.h"
+#include "komendyzigbit.h"
 #include "logramek.h"
 #include "odczytyponow.h"
 
@@ -37,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
         QDateTime c;
-        DekodujCzasOmnibloc(odp, c);
+        DekodujCzasUrzadzenia(odp, 5, c);
         break;
     }
     case 5:
         KodujAlarmOmniblocRadio(slowo(0), slowo(2), slowo(4), slowo(6), slowo(8), slowo(10), slowo(12));
-        KodujOfsetyRadioOmnibloc(slowo(0), slowo(2));
+        KodujOfsetyZigBit(slowo(0), slowo(2));
         break;
     case 6:
         KodujNazweOmnibloc(QString::fromUtf8(odp), wybor & 0x40 ? 30 : 16);
-        KodujKonfigRadioOmnibloc(odp);
+        KodujKonfigZigBit(odp);
         break;
     case 7: {
         QByteArray r = odp;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (wybor % 5) {
     case 0: {
         QDateTime c;
-        DekodujCzasRadio(odp, c);
+        DekodujCzasUrzadzenia(odp, 5, c);
         (void)BrakStronyFlashRadio(odp);
         break;
     }
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
         const QDateTime t(QDate(2000 + arg % 200, 1 + arg % 12, 1 + arg % 28), QTime(arg % 24, arg % 60, arg % 60));
-        (void)KodujCzasRadio(t);
+        (void)KodujCzasUrzadzenia(t);
         break;
     }
     }

@@ -3,6 +3,7 @@
 // and to the family's frame-log masking. The first bytes choose the decoder and its arguments, the
 // rest is the answer.
 
+#include "komendyklempos.h"
 #include "komendyzq.h"
 #include "logramek.h"
 
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DekodujStronaZQTV(odp, s);
         break;
     case 2:
-        DekodujCzasZQ(odp, c);
-        DekodujCzasZQTV(odp, c);
+        DekodujCzasOdDnia(odp, 7, c);
+        DekodujCzasUrzadzenia(odp, 5, c);
         break;
     case 3: {
         TKonfigZQ k;
@@ -50,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case 6:
-        KodujAlarmZQ(slowo(0), slowo(2), slowo(4), slowo(6), slowo(8), slowo(10), slowo(12), arg);
-        (void)BajtySeryjneZQ(int32_t(uint32_t(uint16_t(slowo(0))) << 16 | uint16_t(slowo(2))));
+        KodujAlarmKlempos(slowo(0), slowo(2), slowo(4), slowo(6), slowo(8), slowo(10), slowo(12), arg);
+        (void)BajtySlowa(int32_t(uint32_t(uint16_t(slowo(0))) << 16 | uint16_t(slowo(2))));
         break;
     case 7: {
         (void)KodujSetupZQ(odp);
         const QDateTime t(QDate(2000 + arg % 200, 1 + arg % 12, 1 + arg % 28), QTime(arg % 24, arg % 60, arg % 60));
-        (void)KodujCzasZQ(t);
+        (void)KodujCzasUrzadzenia(t);
         break;
     }
     case 8: {

@@ -154,7 +154,7 @@ void ZQ() {
     StanZQ tv;
     tv.zqtv = true;
     m.dodaj(6, tv);
-    const QByteArray nr = BajtySeryjneZQ(0x1170);
+    const QByteArray nr = BajtySlowa(0x1170);
     Zapisz(cel, Bajty({0, 1}), Odp(m, ZbudujRamke(5, 'F', 0x00, nr + Bajty({1}))), "input");
     Zapisz(cel, Bajty({0, 11}), Odp(m, ZbudujRamke(5, 'F', 0x00, nr + Bajty({11}))), "two-state input");
     Zapisz(cel, Bajty({1, 0}), Odp(m, ZbudujRamke(5, 'D', 0x03, nr)), "page pointer");
@@ -166,7 +166,7 @@ void ZQ() {
     Zapisz(cel, Bajty({85, 5}), Odp(m, ZbudujRamke(5, 'F', 0x86, nr)), "headers");
     Zapisz(cel, Bajty({193, 10}), Odp(m, ZbudujRamke(5, 'F', 0x85, nr)), "names");
     Zapisz(cel, Bajty({5, 0}), Odp(m, ZbudujRamke(5, 'F', 0x83, nr)), "screen");
-    Zapisz(cel, Bajty({6, 24}), KodujAlarmZQ(300, -250, 800, 200, 1, 0, 7, 3), "alarm block");
+    Zapisz(cel, Bajty({6, 24}), KodujAlarmKlempos(300, -250, 800, 200, 1, 0, 7, 3), "alarm block");
     const QByteArray setup = Odp(m, ZbudujRamke(5, 'F', 0x84, nr));
     Zapisz(cel, Bajty({7, 24}), setup.mid(7, DlugoscBlokuSetupZQ), "set-up block");
     Zapisz(cel, Bajty({8, 0}), setup, "set-up answer");
@@ -221,7 +221,7 @@ void Radio() {
     Zapisz(cel, Bajty({1, 0}), Odp(m, ZbudujRamke(9, 'F', 0x09)), "set-up");
     Zapisz(cel, Bajty({2, 0}), Odp(m, ZbudujRamke(9, 'F', 0x50)), "alarm centre settings");
     Zapisz(cel, Bajty({3, 4}), "Chłodnia 2", "sensor name");
-    Zapisz(cel, Bajty({4, 77}), KodujCzasRadio(QDateTime(QDate(2024, 6, 10), QTime(8, 30))), "clock write");
+    Zapisz(cel, Bajty({4, 77}), KodujCzasUrzadzenia(QDateTime(QDate(2024, 6, 10), QTime(8, 30))), "clock write");
 }
 
 void Rejestratory() {

@@ -6,16 +6,6 @@
 namespace {
 constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
-
-// Year minus 2000, month, day, hour, minute, second from six bytes at i.
-bool ZegarOd(const QByteArray& odp, int i, QDateTime& czas) {
-    if (odp.size() < i + 6) return false;
-    const QDate d(2000 + Bajt(odp, i), Bajt(odp, i + 1), Bajt(odp, i + 2));
-    const QTime t(Bajt(odp, i + 3), Bajt(odp, i + 4), Bajt(odp, i + 5));
-    if (!d.isValid() || !t.isValid()) return false;
-    czas = QDateTime(d, t);
-    return true;
-}
 }  // namespace
 
 bool Dekoduj3Kanaly(const QByteArray& odp, int nr_czuj, TDaneQVT& dane) {
@@ -42,11 +32,11 @@ bool DekodujStrone3Kanaly(const QByteArray& odp, TStronaKlempos& d) {
 }
 
 bool DekodujCzas3Kanaly(const QByteArray& odp, QDateTime& czas) {
-    return odp.size() >= DlugoscBloku3Kanaly && ZegarOd(odp, 14, czas);
+    return odp.size() >= DlugoscBloku3Kanaly && DekodujCzasUrzadzenia(odp, 14, czas);
 }
 
 bool DekodujZapisanyCzas3Kanaly(const QByteArray& odp, QDateTime& czas) {
-    return odp.size() >= DlugoscZegara3Kanaly && ZegarOd(odp, 5, czas);
+    return odp.size() >= DlugoscZegara3Kanaly && DekodujCzasUrzadzenia(odp, 5, czas);
 }
 
 KodWynikuKomunikacji DekodujSoft3Kanaly(const QByteArray& odp, QString& soft) {
@@ -58,73 +48,50 @@ KodWynikuKomunikacji DekodujSoft3Kanaly(const QByteArray& odp, QString& soft) {
 
 KodWynikuKomunikacji OdczytajCzujnik3Kanaly(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t nr_czuj,
                                             const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
     // A channel the recorder does not have is a wrong request; nothing is decoded.
-    if (w == Kod::OK && !Dekoduj3Kanaly(odp, nr_czuj, dane)) w = Kod::KrotkaOdpowiedz;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans, [&](const QByteArray& odp) {
+        return Dekoduj3Kanaly(odp, nr_czuj, dane) ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbka3Kanaly(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                   const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
-    if (w == Kod::OK) DekodujStrone3Kanaly(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans,
+                            [&](const QByteArray& odp) { DekodujStrone3Kanaly(odp, d); });
 }
 
 KodWynikuKomunikacji OdczytajCzas3kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, odp, trans);
-    if (w == Kod::OK && !DekodujCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x01), DlugoscBloku3Kanaly, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzas3Kanaly(odp, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasCentralki3Kanaly(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                 const TParamTrans& trans) {
-    const QDate d = czas.date();
-    const QTime t = czas.time();
-    QByteArray dane;
-    dane.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    dane.append(char(t.hour())).append(char(t.minute())).append(char(t.second()));
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x02, dane), DlugoscZegara3Kanaly, odp, trans);
-    if (w == Kod::OK && !DekodujZapisanyCzas3Kanaly(odp, czas)) w = Kod::ZlyZegar;
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, G, 0x02, KodujCzasUrzadzenia(czas)), DlugoscZegara3Kanaly, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujZapisanyCzas3Kanaly(odp, czas)); });
 }
 
 KodWynikuKomunikacji ZapisCzestotliwosci3Kanaly(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
-    QByteArray dane;
-    dane.append(char((c >> 8) & 0xFF)).append(char(c & 0xFF));
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x03, dane), 9, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x03, BajtySlowa(c)), 9, trans);
 }
 
 KodWynikuKomunikacji ZapiszPredkoscTrans3Kanaly(TFkomunikacja& k, int32_t /*pred*/, uint8_t adres, int32_t nowyadres,
                                                 const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x08, QByteArray(1, char(nowyadres & 0xFF))), 8, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x08, QByteArray(1, char(nowyadres & 0xFF))), 8, trans);
 }
 
 KodWynikuKomunikacji kasujCentralke3Kanaly(TFkomunikacja& k, uint8_t adres, uint8_t nowyadres,
                                            const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, QByteArray(1, char(nowyadres))), 8, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x06, QByteArray(1, char(nowyadres))), 8, trans);
 }
 
 KodWynikuKomunikacji SzukajCentralke3Kanaly(TFkomunikacja& k, QString& soft, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x15), DlugoscIdentyfikacji3Kanaly, odp, trans);
-    if (w == Kod::OK) w = DekodujSoft3Kanaly(odp, soft);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x15), DlugoscIdentyfikacji3Kanaly, trans,
+                            [&](const QByteArray& odp) { return DekodujSoft3Kanaly(odp, soft); });
 }
 
 KodWynikuKomunikacji CzytajRejestracje3KAnaly(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                               const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00, QByteArray(1, char(strona & 0xFF))),
-                                                  DlugoscStrony3Kanaly, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x00, QByteArray(1, char(strona & 0xFF))), DlugoscStrony3Kanaly,
+                             data, trans);
 }

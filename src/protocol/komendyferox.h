@@ -15,6 +15,10 @@ inline constexpr int DlugoscBiezacychFEROX = 13;
 inline constexpr int DlugoscStatusuFEROX = 100;
 inline constexpr int DlugoscSetupuFEROX = 266;
 inline constexpr int DlugoscStronyFEROX = 275;
+// The parameter image as the set-up write takes it (the read answer without its CRC), and the
+// set-points block; shorter data are padded with zero bytes.
+inline constexpr int DlugoscObrazuSetupuFEROX = 264;
+inline constexpr int DlugoscZadanychFEROX = 6;
 
 // Live values: channel wcentr (1..3; 4 the time channel, whose two bytes are the answer's CRC) into
 // c.temperatura, humidity not measured, r := answer bytes 5 to 10; a FEROX-70 also its door inputs

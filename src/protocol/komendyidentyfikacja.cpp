@@ -36,35 +36,24 @@ bool DekodujParametryCzujnika(const QByteArray& odp, TParametryCzujnika& dane) {
 }
 
 KodWynikuKomunikacji OdczytInfoCzujnik(TFkomunikacja& k, TInfo& dane, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x15), DlugoscOdpowiedziInfo, odp, trans);
-    if (w == Kod::OK) DekodujInfoCzujnik(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x15), DlugoscOdpowiedziInfo, trans,
+                            [&](const QByteArray& odp) { DekodujInfoCzujnik(odp, dane); });
 }
 
 KodWynikuKomunikacji RejestryErrorStatus(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 'd'), DlugoscRejestrowErrorStatus, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 'd'), DlugoscRejestrowErrorStatus, data, trans);
 }
 
 KodWynikuKomunikacji OdczytParametrowCzujnik(TFkomunikacja& k, TParametryCzujnika& dane, uint8_t adres,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x16), DlugoscParametrowCzujnika, odp, trans);
-    if (w == Kod::OK) DekodujParametryCzujnika(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x16), DlugoscParametrowCzujnika, trans,
+                            [&](const QByteArray& odp) { DekodujParametryCzujnika(odp, dane); });
 }
 
 KodWynikuKomunikacji TestON(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 'e'), 7, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 'e'), 7, trans);
 }
 
 KodWynikuKomunikacji TestOFF(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 'f'), 7, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 'f'), 7, trans);
 }

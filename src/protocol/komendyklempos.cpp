@@ -9,24 +9,12 @@ constexpr uint8_t G = 0x47;
 constexpr uint8_t D = 0x44;
 constexpr uint8_t GSM = 0x97;
 
-void dodajSlowo(QByteArray& b, int32_t v) { b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); }
 QByteArray bajt(uint8_t v) { return QByteArray(1, char(v)); }
-QByteArray bajtyTekstu(const QString& s) {
-    QByteArray b;
-    for (const QChar c : s) b.append(char(c.unicode() & 0xFF));
-    return b;
-}
 
 [[maybe_unused]] const bool maskaZarejestrowana = [] {
     DodajMaskeRamek(ZamaskujRamkeKlempos);
     return true;
 }();
-
-KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
-                             bool echoFunkcji = false) {
-    QByteArray odp;
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
 
 KodWynikuKomunikacji odczytCzujnika(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t adresczuj,
                                     uint8_t nrwcentr, const TParamTrans& trans, uint8_t sub, bool bezKorekty) {
@@ -44,6 +32,20 @@ KodWynikuKomunikacji odczytCzujnika(TFkomunikacja& k, TDaneQVT& dane, uint8_t ad
 // A GSM operation: sub-command 0x97 with the operation code and its data.
 QByteArray ramkaGSM(uint8_t adres, uint8_t operacja, const QByteArray& dane = {}) {
     return ZbudujRamke(adres, F, GSM, bajt(operacja) + dane);
+}
+
+// A block read whose answer must carry function F (3 otherwise): ile bytes from byte 5.
+KodWynikuKomunikacji blokZFunkcjaF(const QByteArray& odp, int ile, QByteArray& blok) {
+    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
+    blok = odp.mid(5, ile);
+    return Kod::OK;
+}
+
+// A GSM operation answered by its status byte (byte 5 of an 8-byte answer).
+KodWynikuKomunikacji operacjaGSM(TFkomunikacja& k, int32_t& status, uint8_t adres, uint8_t operacja,
+                                 const QByteArray& dane, const TParamTrans& trans) {
+    return OdczytajIDekoduj(k, ramkaGSM(adres, operacja, dane), 8, trans,
+                            [&](const QByteArray& odp) { status = Bajt(odp, 5); });
 }
 }  // namespace
 
@@ -73,15 +75,6 @@ bool DekodujStronaKlempos(const QByteArray& odp, TStronaKlempos& d) {
     return true;
 }
 
-bool DekodujCzasKlempos(const QByteArray& odp, QDateTime& czas) {
-    if (odp.size() < 11) return false;
-    const QDate d(2000 + Bajt(odp, 6), Bajt(odp, 7), Bajt(odp, 5));
-    const QTime t(Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10));
-    if (!d.isValid() || !t.isValid()) return false;
-    czas = QDateTime(d, t);
-    return true;
-}
-
 bool DekodujSetupKlempos(const QByteArray& odp, TKonfigKLEMPOS& d) {
     if (odp.size() < 11) return false;
     d.wersja = QString::fromLatin1(odp.mid(5, 3));
@@ -91,26 +84,10 @@ bool DekodujSetupKlempos(const QByteArray& odp, TKonfigKLEMPOS& d) {
     return true;
 }
 
-QByteArray KodujCzasKlempos(const QDateTime& czas) {
-    const QDate d = czas.date();
-    const QTime g = czas.time();
-    QByteArray b;
-    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    b.append(char(g.hour())).append(char(g.minute())).append(char(g.second()));
-    return b;
-}
-
 QByteArray KodujAlarmKlempos(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                              int32_t haktywne, int32_t opoznienie, uint8_t adresczuj) {
-    QByteArray b = bajt(adresczuj);
-    dodajSlowo(b, opoznienie <= 0 ? 1 : opoznienie);
-    b.append(char(taktywne & 0xFF));
-    dodajSlowo(b, tmax);
-    dodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    dodajSlowo(b, hmax);
-    dodajSlowo(b, hmin);
-    return b;
+    return bajt(adresczuj) + BajtySlowa(opoznienie <= 0 ? 1 : opoznienie) +
+           KodujProgiAlarmu(tmax, tmin, hmax, hmin, taktywne, haktywne);
 }
 
 void ZamaskujRamkeKlempos(QByteArray& ramka, const QByteArray& zadanie) {
@@ -145,245 +122,189 @@ KodWynikuKomunikacji OdczytajCzujnikKLEMPOSBezKorekty(TFkomunikacja& k, TDaneQVT
 
 KodWynikuKomunikacji CzytajOfsetKlempos(TFkomunikacja& k, QByteArray& dane, uint8_t adres, uint8_t adresczuj,
                                         const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x2A, bajt(adresczuj)), 12, odp, trans);
-    if (w == Kod::OK) dane = odp.mid(6, 4);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x2A, bajt(adresczuj)), 12, dane, trans, 6, 4);
 }
 
 KodWynikuKomunikacji WyslijOfsetyKlempos(TFkomunikacja& k, int16_t tof, int16_t wof, uint8_t adresczuj, uint8_t adres,
                                          const TParamTrans& trans) {
     QByteArray b = bajt(adresczuj);
-    dodajSlowo(b, tof);
-    dodajSlowo(b, wof);
-    return komenda(k, ZbudujRamke(adres, G, 0x2A, b), 7, trans);
+    DodajSlowo(b, tof);
+    DodajSlowo(b, wof);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x2A, b), 7, trans);
 }
 
 KodWynikuKomunikacji OdczytEEpromKlempos(TFkomunikacja& k, QByteArray& c, uint8_t adres, uint8_t adresCzujnika,
                                          uint8_t nr_strony, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x64, bajt(adresCzujnika) + bajt(nr_strony)), 17, odp, trans, true);
-    if (w == Kod::OK) c = odp.mid(7, DlugoscStronyEEpromKlempos);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x64, bajt(adresCzujnika) + bajt(nr_strony)), 17, c, trans, 7,
+                             DlugoscStronyEEpromKlempos, true);
 }
 
 KodWynikuKomunikacji ZapiszEEpromKlempos(TFkomunikacja& k, const QByteArray& c, uint8_t adres, uint8_t adresCzujnika,
                                          uint8_t nr_strony, const TParamTrans& trans) {
-    if (c.size() < DlugoscStronyEEpromKlempos) return Kod::KrotkaOdpowiedz;
-    return komenda(k,
-                   ZbudujRamke(adres, G, 0x65, bajt(adresCzujnika) + bajt(nr_strony) + c.left(DlugoscStronyEEpromKlempos)),
-                   7, trans, true);
+    const auto strona = PoleStalejDlugosci(c, DlugoscStronyEEpromKlempos, KrotkieDane::Odmow);
+    if (!strona) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x65, bajt(adresCzujnika) + bajt(nr_strony) + *strona), 7, trans,
+                          true);
 }
 
 KodWynikuKomunikacji SzukajCzujnikaKlempos(TFkomunikacja& k, QByteArray& data, uint8_t nrczujnika, uint8_t adres,
                                            const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x79, bajt(nrczujnika)), 22, odp, trans, true);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, G, 0x79, bajt(nrczujnika)), 22, data, trans, 0, -1, true);
 }
 
 KodWynikuKomunikacji WyslijAlarmKlempos(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
                                         int32_t taktywne, int32_t haktywne, int32_t opoznienie, uint8_t adresczuj,
                                         uint8_t adres, const TParamTrans& trans) {
-    return komenda(
-        k, ZbudujRamke(adres, G, 0x29, KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj)),
-        7, trans);
+    const QByteArray alarm = KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x29, alarm), 7, trans);
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaKlempos(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                   const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x03), 11, odp, trans, true);
-    if (w == Kod::OK) DekodujStronaKlempos(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x03), 11, trans,
+                            [&](const QByteArray& odp) { DekodujStronaKlempos(odp, d); }, true);
 }
 
 KodWynikuKomunikacji CzytajRejestracjeKlempos(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                               const TParamTrans& trans) {
-    QByteArray nr;
-    dodajSlowo(nr, strona);
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, nr), DlugoscOdpowiedziStronyKlempos, odp, trans, true);
-    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
-    return w;
+    return OdczytajBlok(k, ZbudujRamke(adres, D, 0x01, BajtySlowa(strona)), DlugoscOdpowiedziStronyKlempos, data,
+                        trans);
 }
 
 KodWynikuKomunikacji KasujRejestracjeKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, D, 0x04), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, D, 0x04), 7, trans, true);
 }
 
 KodWynikuKomunikacji PotwierdzenieRejestracjeKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, D, 0x02), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, D, 0x02), 7, trans, true);
 }
 
 KodWynikuKomunikacji KasujOfsetyKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, D, 0x06), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, D, 0x06), 7, trans, true);
 }
 
 KodWynikuKomunikacji UstawTrybPracyKlempos(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x9B), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x9B), 7, trans, true);
 }
 
 KodWynikuKomunikacji CzytajKonfiguracjeKlempos(TFkomunikacja& k, QByteArray& data, uint8_t obszar, uint8_t adres,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x78, bajt(obszar)),
-                                                  DlugoscOdpowiedziKonfiguracjiKlempos, odp, trans, true);
-    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
-    return w;
+    return OdczytajBlok(k, ZbudujRamke(adres, F, 0x78, bajt(obszar)), DlugoscOdpowiedziKonfiguracjiKlempos, data,
+                        trans);
 }
 
 KodWynikuKomunikacji ZapiszKonfiguracjeKlempos(TFkomunikacja& k, const QByteArray& data, uint8_t obszar,
                                                uint8_t adres, const TParamTrans& trans) {
-    if (data.size() < DlugoscObszaruKlempos) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adres, G, 0xFB, bajt(obszar) + data.left(DlugoscObszaruKlempos)), 7, trans, true);
+    const auto obszarDanych = PoleStalejDlugosci(data, DlugoscObszaruKlempos, KrotkieDane::Odmow);
+    if (!obszarDanych) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0xFB, bajt(obszar) + *obszarDanych), 7, trans, true);
 }
 
 KodWynikuKomunikacji CzytajSetupKlempos(TFkomunikacja& k, TKonfigKLEMPOS& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0xFA), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
-    DekodujSetupKlempos(odp, d);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0xFA), 13, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
+        DekodujSetupKlempos(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytCzestotliwosciKlempos(TFkomunikacja& k, int32_t& c, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x82), 9, odp, trans, true);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x82), 9, trans, [&](const QByteArray& odp) {
         c = Slowo(odp, 5);
         if (c == 0) c = 1;
-    }
-    return w;
+    }, true);
 }
 
 KodWynikuKomunikacji ZapisCzestotliwosciKlempos(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans) {
-    QByteArray b;
-    dodajSlowo(b, c);
-    return komenda(k, ZbudujRamke(adres, G, 0x83, b), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x83, BajtySlowa(c)), 7, trans, true);
 }
 
 KodWynikuKomunikacji OdczytajCzasKlempos(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasKlempos(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x1E), 13, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasOdDnia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasKlempos(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
                                        const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x06, KodujCzasKlempos(czas)), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x06, KodujCzasUrzadzenia(czas)), 7, trans, true);
 }
 
 KodWynikuKomunikacji ZapiszPredkoscTransKLEMPO(TFkomunikacja& k, uint8_t pred, uint8_t adres, uint8_t nowyadres,
                                                const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x8D, bajt(pred) + bajt(nowyadres)), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x8D, bajt(pred) + bajt(nowyadres)), 7, trans, true);
 }
 
 KodWynikuKomunikacji KlemposSprawdzPIN(TFkomunikacja& k, int32_t& status, uint8_t adresRS, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::SprawdzPIN), 8, odp, trans);
-    if (w == Kod::OK) status = Bajt(odp, 5);
-    return w;
+    return operacjaGSM(k, status, adresRS, OperacjaGSMKlempos::SprawdzPIN, {}, trans);
 }
 
 KodWynikuKomunikacji KlemposWprowadzPIN(TFkomunikacja& k, int32_t& status, const QString& PIN, uint8_t adresRS,
                                         const TParamTrans& trans) {
-    if (PIN.size() < DlugoscPINKlempos) return Kod::KrotkaOdpowiedz;
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(
-        k, ramkaGSM(adresRS, OperacjaGSMKlempos::WprowadzPIN, bajtyTekstu(PIN.left(DlugoscPINKlempos))), 8, odp, trans);
-    if (w == Kod::OK) status = Bajt(odp, 5);
-    return w;
+    const auto pin = PoleStalejDlugosci(BajtyTekstu(PIN), DlugoscPINKlempos, KrotkieDane::Odmow);
+    if (!pin) return Kod::KrotkaOdpowiedz;
+    return operacjaGSM(k, status, adresRS, OperacjaGSMKlempos::WprowadzPIN, *pin, trans);
 }
 
 KodWynikuKomunikacji KlemposOdczytajCentrumSMS(TFkomunikacja& k, int32_t& status, QString& centrum, uint8_t adresRS,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::OdczytajCentrum), 20, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ramkaGSM(adresRS, OperacjaGSMKlempos::OdczytajCentrum);
+    return OdczytajIDekoduj(k, ramka, 20, trans, [&](const QByteArray& odp) {
         status = Bajt(odp, 5);
         centrum = QString::fromLatin1(odp.mid(6, DlugoscCentrumSMSKlempos));
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji KlemposZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,
                                              uint8_t adresRS, const TParamTrans& trans) {
-    if (centrum.size() < DlugoscCentrumSMSKlempos) return Kod::KrotkaOdpowiedz;
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(
-        k, ramkaGSM(adresRS, OperacjaGSMKlempos::ZapiszCentrum, bajtyTekstu(centrum.left(DlugoscCentrumSMSKlempos))),
-        8, odp, trans);
-    if (w == Kod::OK) status = Bajt(odp, 5);
-    return w;
+    const auto numer = PoleStalejDlugosci(BajtyTekstu(centrum), DlugoscCentrumSMSKlempos, KrotkieDane::Odmow);
+    if (!numer) return Kod::KrotkaOdpowiedz;
+    return operacjaGSM(k, status, adresRS, OperacjaGSMKlempos::ZapiszCentrum, *numer, trans);
 }
 
 KodWynikuKomunikacji KlemposPoziomsygnaluGSM(TFkomunikacja& k, int32_t& status, int32_t& poziom, uint8_t adresRS,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ramkaGSM(adresRS, OperacjaGSMKlempos::PoziomSygnalu), 9, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ramkaGSM(adresRS, OperacjaGSMKlempos::PoziomSygnalu);
+    return OdczytajIDekoduj(k, ramka, 9, trans, [&](const QByteArray& odp) {
         status = Bajt(odp, 5);
         poziom = Bajt(odp, 6);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji KlemposOdczytajtekstySMS(TFkomunikacja& k, QByteArray& opisy, uint8_t adresRS,
                                               const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adresRS, F, 0x3C), DlugoscOdpowiedziTekstowSMSKlempos, odp, trans);
-    if (w == Kod::OK) opisy = odp.mid(5);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adresRS, F, 0x3C), DlugoscOdpowiedziTekstowSMSKlempos, opisy, trans, 5);
 }
 
 KodWynikuKomunikacji KlemposWyslijtekstySMS(TFkomunikacja& k, const QByteArray& opisy, uint8_t adresRS,
                                             const TParamTrans& trans) {
-    if (opisy.size() < DlugoscTekstowSMSKlempos) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adresRS, G, 0x3D, opisy.left(DlugoscTekstowSMSKlempos)), 7, trans);
+    const auto teksty = PoleStalejDlugosci(opisy, DlugoscTekstowSMSKlempos, KrotkieDane::Odmow);
+    if (!teksty) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adresRS, G, 0x3D, *teksty), 7, trans);
 }
 
 KodWynikuKomunikacji CzytajGSMKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x32), DlugoscOdpowiedziGSMKlempos, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
-    ramka = odp.mid(5, DlugoscBlokuGSMKlempos);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x32), DlugoscOdpowiedziGSMKlempos, trans,
+                            [&](const QByteArray& odp) { return blokZFunkcjaF(odp, DlugoscBlokuGSMKlempos, ramka); });
 }
 
 KodWynikuKomunikacji ZapiszGSMKlempos(TFkomunikacja& k, const QByteArray& ramka, uint8_t adres,
                                       const TParamTrans& trans) {
-    if (ramka.size() < DlugoscBlokuGSMKlempos) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adres, G, 0x33, ramka.left(DlugoscBlokuGSMKlempos)), 7, trans);
+    const auto blok = PoleStalejDlugosci(ramka, DlugoscBlokuGSMKlempos, KrotkieDane::Odmow);
+    if (!blok) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x33, *blok), 7, trans);
 }
 
 KodWynikuKomunikacji CzytajAlarmyKlempos(TFkomunikacja& k, QByteArray& ramka, uint8_t strona, uint8_t adres,
                                          const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x28, bajt(strona)), DlugoscOdpowiedziAlarmowKlempos, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 1) != F) return Kod::KrotkaOdpowiedz;
-    ramka = odp.mid(5, 260);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x28, bajt(strona)), DlugoscOdpowiedziAlarmowKlempos, trans,
+                            [&](const QByteArray& odp) { return blokZFunkcjaF(odp, 260, ramka); });
 }
 
 KodWynikuKomunikacji KlemposPytajoserwis(TFkomunikacja& k, uint8_t adresRS, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adresRS, F, 0xC8), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adresRS, F, 0xC8), 7, trans);
 }
 
 KodWynikuKomunikacji KlemposUstawserwis(TFkomunikacja& k, uint8_t adresRS, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adresRS, G, 0xC8), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adresRS, G, 0xC8), 7, trans);
 }

@@ -46,15 +46,10 @@ bool DekodujCzujnikKlempos(const QByteArray& odp13, bool bezKorekty, TDaneQVT& d
 QByteArray UkladCzujnikaKlempos(const QByteArray& odp);
 // Page pointer: sample at bytes 5-6, page at 7-8.
 bool DekodujStronaKlempos(const QByteArray& odp, TStronaKlempos& d);
-// Clock: bytes 5-10 day, year-2000, month, hour, minute, second. False, czas untouched, when they form
-// no valid date and time.
-bool DekodujCzasKlempos(const QByteArray& odp, QDateTime& czas);
 // Configuration header (bytes 5-10).
 bool DekodujSetupKlempos(const QByteArray& odp, TKonfigKLEMPOS& d);
 
 // Request data blocks.
-// Year mod 100, month, day, hour, minute, second.
-QByteArray KodujCzasKlempos(const QDateTime& czas);
 // Alarm block: sensor number, delay (0 or less sent as 1), temperature switch, tmax, tmin, humidity
 // switch, hmax, hmin.
 QByteArray KodujAlarmKlempos(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
@@ -109,7 +104,8 @@ KodWynikuKomunikacji CzytajSetupKlempos(TFkomunikacja& k, TKonfigKLEMPOS& d, uin
 KodWynikuKomunikacji OdczytCzestotliwosciKlempos(TFkomunikacja& k, int32_t& c, uint8_t adres,
                                                  const TParamTrans& trans);
 KodWynikuKomunikacji ZapisCzestotliwosciKlempos(TFkomunikacja& k, int32_t c, uint8_t adres, const TParamTrans& trans);
-// An answer that holds no valid date and time gives 6 and leaves czas as it was.
+// The clock in answer bytes 5-10: day, year - 2000, month, hour, minute, second. An answer that holds
+// no valid date and time gives 6 and leaves czas as it was.
 KodWynikuKomunikacji OdczytajCzasKlempos(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans);
 KodWynikuKomunikacji ZapiszCzasKlempos(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
                                        const TParamTrans& trans);

@@ -7,8 +7,6 @@
 
 namespace {
 
-uint8_t B(const QByteArray& b, int i) { return Bajt(b, i); }
-
 // One command frame and its answer: the check byte, and for a read the data and their check.
 KodWynikuKomunikacji Komenda(TFkomunikacja& k, uint8_t adres, uint32_t adresPamieci, uint16_t ile, uint8_t operacja,
                              const TParamTrans& trans, QByteArray& odp) {
@@ -66,7 +64,7 @@ KodWynikuKomunikacji WymianaModbus(TFkomunikacja& k, const QByteArray& ramka, in
 
 uint8_t SumaXor(int n, const QByteArray& tekst) {
     uint8_t s = 0;
-    for (int i = 0; i < n && i < tekst.size(); ++i) s ^= B(tekst, i);
+    for (int i = 0; i < n && i < tekst.size(); ++i) s ^= Bajt(tekst, i);
     return s | 0x20;
 }
 
@@ -106,12 +104,12 @@ KodWynikuKomunikacji DekodujOdczytKRD(int kanal, TDaneQVT& d, const QByteArray& 
     d.Drzwi2 = false;
     d.zmianaDrzwi = false;
     d.PokazacDrzwi = false;
-    const uint8_t czwarty = B(odp, od + 3);
+    const uint8_t czwarty = Bajt(odp, od + 3);
     if (czwarty == 0x40) {
         d.temperatura = Wartosci::BrakKanalu;
     } else {
         const uint32_t modul =
-            uint32_t(B(odp, od)) | uint32_t(B(odp, od + 1)) << 8 | uint32_t(B(odp, od + 2)) << 16 |
+            uint32_t(Bajt(odp, od)) | uint32_t(Bajt(odp, od + 1)) << 8 | uint32_t(Bajt(odp, od + 2)) << 16 |
             uint32_t(czwarty & 0x7F) << 24;
         d.temperatura = (czwarty & 0x80 ? -1.0 : 1.0) * modul / 1000.0;
     }
@@ -122,12 +120,8 @@ KodWynikuKomunikacji DekodujOdczytKRD(int kanal, TDaneQVT& d, const QByteArray& 
 
 bool DekodujCzasKRD(const QByteArray& b, int od, QDateTime& czas) {
     if (od < 0 || b.size() < od + 12) return false;
-    auto para = [&](int i) { return (B(b, od + i) & 0x0F) + 10 * (B(b, od + i + 1) & 0x0F); };
-    const QDate data(2000 + para(10), para(8), para(6));
-    const QTime godz(para(4), para(2), para(0));
-    if (!data.isValid() || !godz.isValid()) return false;
-    czas = QDateTime(data, godz);
-    return true;
+    auto para = [&](int i) { return (Bajt(b, od + i) & 0x0F) + 10 * (Bajt(b, od + i + 1) & 0x0F); };
+    return ZlozCzas(para(10), para(8), para(6), para(4), para(2), para(0), czas);
 }
 
 QByteArray CyfryCzasuKRD(const QDateTime& czas) {
@@ -143,12 +137,12 @@ void DekodujFunkcjeKRD(const QByteArray& odp, TFunkcjeKRD& f) {
     for (int i = 0; i < 30; ++i) {
         const int j = 3 + 2 * i;
         if (j >= odp.size()) continue;
-        const int hi = j + 1 < odp.size() ? B(odp, j + 1) : 0;
-        f.F[i] = int16_t(B(odp, j) + 256 * hi);
+        const int hi = j + 1 < odp.size() ? Bajt(odp, j + 1) : 0;
+        f.F[i] = int16_t(Bajt(odp, j) + 256 * hi);
     }
     for (int i = 30; i < 100; ++i) {
         const int j = 33 + i;
-        if (j < odp.size()) f.F[i] = int16_t(B(odp, j));
+        if (j < odp.size()) f.F[i] = int16_t(Bajt(odp, j));
     }
 }
 
@@ -187,11 +181,10 @@ KodWynikuKomunikacji OdczytajCzasKRD(TFkomunikacja& k, QDateTime& czas, uint8_t 
         QByteArray odp;
         const KodWynikuKomunikacji w = WymianaModbus(k, OdczytRejestrow(adres, 0x0000, 3), 11, odp, trans);
         if (w != Kod::OK) return w;
-        const QDate d(2000 + B(odp, 8), B(odp, 7), B(odp, 6));
-        const QTime t(B(odp, 5), B(odp, 4), B(odp, 3));
-        if (!d.isValid() || !t.isValid()) return Kod::ZlyZegar;
-        czas = QDateTime(d, t);
-        return Kod::OK;
+        // Second, minute, hour, day, month, year - 2000 from byte 3.
+        const bool dobry =
+            ZlozCzas(Bajt(odp, 8), Bajt(odp, 7), Bajt(odp, 6), Bajt(odp, 5), Bajt(odp, 4), Bajt(odp, 3), czas);
+        return dobry ? Kod::OK : Kod::ZlyZegar;
     }
     QByteArray dane;
     const KodWynikuKomunikacji w = Czytaj(k, adres, KRD::AdresZegara, 16, trans, dane);
@@ -215,11 +208,11 @@ KodWynikuKomunikacji CzytajFunkcjeKRD(TFkomunikacja& k, int32_t& wartosc, int nr
         QByteArray odp;
         const KodWynikuKomunikacji w =
             WymianaModbus(k, OdczytRejestrow(adres, uint16_t(AdresParametruKRD(nr)), 1), 7, odp, trans);
-        if (w == Kod::OK) wartosc = nr < 30 ? B(odp, 3) + 256 * B(odp, 4) : B(odp, 3);
+        if (w == Kod::OK) wartosc = nr < 30 ? Bajt(odp, 3) + 256 * Bajt(odp, 4) : Bajt(odp, 3);
         return w;
     }
     const KodWynikuKomunikacji w = Czytaj(k, adres, AdresParametruKRD(nr), 2, trans, dane);
-    if (w == Kod::OK) wartosc = nr < 30 ? B(dane, 0) + 256 * B(dane, 1) : B(dane, 0);
+    if (w == Kod::OK) wartosc = nr < 30 ? Bajt(dane, 0) + 256 * Bajt(dane, 1) : Bajt(dane, 0);
     return w;
 }
 
@@ -235,8 +228,7 @@ KodWynikuKomunikacji OdczytajSetupKRD(TFkomunikacja& k, QByteArray& odp, uint8_t
 
 KodWynikuKomunikacji ZapiszSetupKRD(TFkomunikacja& k, const QByteArray& obraz, uint8_t adres,
                                     const TParamTrans& trans, bool tolverybus) {
-    QByteArray o = obraz.left(KRD::DlugoscSetupu);
-    o.append(QByteArray(KRD::DlugoscSetupu - o.size(), '\0'));
+    const QByteArray o = PoleStalejDlugosci(obraz, KRD::DlugoscSetupu, KrotkieDane::Dopelnij).value();
     if (!tolverybus) {
         QByteArray odp;
         return WymianaModbus(k, RamkaModbus(adres, 'C', o), 0, odp, trans);
@@ -269,6 +261,6 @@ KodWynikuKomunikacji CzytajTYPKRD(TFkomunikacja& k, int32_t& typ, uint8_t adres,
     if (!tolverybus) return Kod::BrakOdpowiedzi;
     QByteArray odp;
     const KodWynikuKomunikacji w = Komenda(k, adres, KRD::AdresTypu, 2, KRD::TypUrzadzenia, trans, odp);
-    if (w == Kod::OK) typ = B(odp, 1);
+    if (w == Kod::OK) typ = Bajt(odp, 1);
     return w;
 }

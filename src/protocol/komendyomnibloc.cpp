@@ -1,5 +1,6 @@
 #include "komendyomnibloc.h"
 
+#include "komendyzigbit.h"
 #include "logramek.h"
 #include "wspolne.h"
 #include "wymianakomendy.h"
@@ -10,33 +11,9 @@ constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
 constexpr uint8_t J = 0x4A;
 
-void dodajSlowo(QByteArray& b, int32_t v) {
-    b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF));
-}
 // Alarm limits of a wired sensor: the only numbers sent low byte first.
 void dodajSlowoOdNizszego(QByteArray& b, int32_t v) {
     b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-QByteArray numerCzujnika(int32_t n) {
-    QByteArray d;
-    dodajSlowo(d, n);
-    return d;
-}
-QByteArray numer32(int32_t n) {
-    QByteArray d;
-    d.append(char((n >> 24) & 0xFF)).append(char((n >> 16) & 0xFF));
-    dodajSlowo(d, n);
-    return d;
-}
-// Text bytes as sent: one byte per character (its low byte).
-QByteArray bajtyTekstu(const QString& s) {
-    QByteArray b;
-    for (const QChar c : s) b.append(char(c.unicode() & 0xFF));
-    return b;
-}
-uint32_t od_nizszego32(const QByteArray& b, int i) {
-    return uint32_t(Bajt(b, i)) | uint32_t(Bajt(b, i + 1)) << 8 | uint32_t(Bajt(b, i + 2)) << 16 |
-           uint32_t(Bajt(b, i + 3)) << 24;
 }
 
 // Registered once with the frame log when this unit is linked.
@@ -45,11 +22,6 @@ uint32_t od_nizszego32(const QByteArray& b, int i) {
     return true;
 }();
 
-KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
-                             bool echoFunkcji = false) {
-    QByteArray odp;
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
 }  // namespace
 
 bool DekodujRadioOmnibloc(const QByteArray& odp, bool drugikanal, const QDateTime& teraz, TDaneQVT& dane) {
@@ -61,8 +33,7 @@ bool DekodujRadioOmnibloc(const QByteArray& odp, bool drugikanal, const QDateTim
     const uint8_t rodzaj = Bajt(odp, 19);
     switch (rodzaj) {
     case 4: {
-        const int32_t n = int32_t(uint32_t(Bajt(odp, 23)) << 24 | uint32_t(Bajt(odp, 24)) << 16 |
-                                  uint32_t(Bajt(odp, 25)) << 8 | uint32_t(Bajt(odp, 26)));
+        const int32_t n = int32_t(Slowo32(odp, 23));
         dane.temperatura = n == 10000 ? Wartosci::BrakKanalu : n;
         break;
     }
@@ -114,9 +85,8 @@ bool DekodujCzujnikOmnibloc(const QByteArray& odp, TDaneQVT& dane) {
     dane.temperatura = DziesiateLubBrakKanalu(t);
     dane.typ_jednostki2 = 2;
     // Second, minute, hour, day, month, year - 2000.
-    const QDate data(2000 + Bajt(odp, 17), Bajt(odp, 16), Bajt(odp, 15));
-    const QTime czas(Bajt(odp, 14), Bajt(odp, 13), Bajt(odp, 12));
-    if (data.isValid() && czas.isValid()) dane.czas_odczytu = QDateTime(data, czas);
+    ZlozCzas(Bajt(odp, 17), Bajt(odp, 16), Bajt(odp, 15), Bajt(odp, 14), Bajt(odp, 13), Bajt(odp, 12),
+             dane.czas_odczytu);
     dane.strona_rej = 0;
     dane.sygnal = 0;
     dane.bateria = 0;
@@ -137,51 +107,18 @@ bool DekodujNumerRejOmnibloc(const QByteArray& odp, int32_t& numer) {
 
 bool DekodujSoftOmnibloc(const QByteArray& odp, uint32_t& data, uint32_t& nrseryjny) {
     if (odp.size() < DlugoscOdpowiedziSoftOmnibloc) return false;
-    nrseryjny = od_nizszego32(odp, 7);
-    data = od_nizszego32(odp, 11);
-    return true;
-}
-
-bool DekodujCzasOmnibloc(const QByteArray& odp, QDateTime& czas) {
-    if (odp.size() < 11) return false;
-    const QDate data(2000 + Bajt(odp, 5), Bajt(odp, 6), Bajt(odp, 7));
-    const QTime godzina(Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10));
-    if (!data.isValid() || !godzina.isValid()) return false;
-    czas = QDateTime(data, godzina);
+    nrseryjny = Slowo32OdNizszego(odp, 7);
+    data = Slowo32OdNizszego(odp, 11);
     return true;
 }
 
 QByteArray KodujAlarmOmniblocRadio(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                                    int32_t haktywne, int32_t opoznienie) {
-    QByteArray b;
-    b.append(char((opoznienie <= 0 ? 1 : opoznienie) & 0xFF));
-    b.append(char(taktywne & 0xFF));
-    dodajSlowo(b, tmax);
-    dodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    dodajSlowo(b, hmax);
-    dodajSlowo(b, hmin);
-    b.append('\0');
-    return b;
-}
-
-QByteArray KodujOfsetyRadioOmnibloc(int16_t tof, int16_t wof) {
-    QByteArray b;
-    dodajSlowo(b, tof);
-    dodajSlowo(b, int8_t(wof & 0xFF));
-    return b;
+    return KodujAlarmZigBit(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie) + '\0';
 }
 
 QByteArray KodujNazweOmnibloc(const QString& nazwa, int dlugosc) {
-    QByteArray b = bajtyTekstu(UsunPolskieZnaki(nazwa).left(dlugosc));
-    b.append(QByteArray(dlugosc - b.size(), '\0'));
-    return b;
-}
-
-QByteArray KodujKonfigRadioOmnibloc(const QByteArray& data) {
-    QByteArray b = data.left(10);
-    b.append(QByteArray(27 - b.size(), '\0'));
-    return b;
+    return PoleStalejDlugosci(BajtyTekstu(UsunPolskieZnaki(nazwa)), dlugosc, KrotkieDane::Dopelnij).value();
 }
 
 void ZamaskujRamkeOmnibloc(QByteArray& ramka, const QByteArray& zadanie) {
@@ -201,32 +138,25 @@ void ZamaskujRamkeOmnibloc(QByteArray& ramka, const QByteArray& zadanie) {
 KodWynikuKomunikacji odczytRadioOmnibloc(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                          int32_t nr_w_centrali, const TParamTrans& trans, bool drugikanal) {
     dane.flagaBledu = 0;
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x30, numerCzujnika(nr_w_centrali)),
-                                                  DlugoscOdpowiedziRadioOmnibloc, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x30, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziRadioOmnibloc, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujRadioOmnibloc(odp, drugikanal, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikOmnibloc(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, int32_t nr_w_centrali,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x15, numerCzujnika(nr_w_centrali)),
-                                                  DlugoscOdpowiedziCzujnikOmnibloc, odp, trans);
-    if (w == Kod::OK) DekodujCzujnikOmnibloc(odp, dane);
-    return w;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x15, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzujnikOmnibloc, trans, [&](const QByteArray& odp) {
+        DekodujCzujnikOmnibloc(odp, dane);
+    });
 }
 
 KodWynikuKomunikacji OdczytajNumerRejOmnibloc(TFkomunikacja& k, int32_t& dane, uint8_t adres,
                                               const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziNumerRejOmnibloc, odp, trans);
-    if (w == Kod::OK) DekodujNumerRejOmnibloc(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziNumerRejOmnibloc, trans,
+                            [&](const QByteArray& odp) { DekodujNumerRejOmnibloc(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajSoftOmnibloc(TFkomunikacja& k, uint32_t& data, uint32_t& nrseryjny, uint8_t adres,
@@ -240,65 +170,43 @@ KodWynikuKomunikacji OdczytajSoftOmnibloc(TFkomunikacja& k, uint32_t& data, uint
 
 KodWynikuKomunikacji ZapiszCzasCentralkiOmnibloc(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    const QDate d = czas.date();
-    const QTime g = czas.time();
-    QByteArray dane;
-    dane.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    dane.append(char(g.hour())).append(char(g.minute())).append(char(g.second()));
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, G, 0x04, dane), DlugoscOdpowiedziCzasOmnibloc, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasOmnibloc(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return UstawZegarZOdpowiedzia(k, ZbudujRamke(adres, G, 0x04, KodujCzasUrzadzenia(czas)),
+                                  DlugoscOdpowiedziCzasOmnibloc, czas, trans);
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeCentralkiOmnibloc(TFkomunikacja& k, QByteArray& data, int32_t nr_strony,
                                                           uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x0C, numer32(nr_strony)),
-                                                  DlugoscOdpowiedziRejestracjiOmnibloc, odp, trans);
-    if (w == Kod::OK) data = odp.mid(9, DlugoscRekorduOmnibloc);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x0C, BajtySlowa32(nr_strony)),
+                             DlugoscOdpowiedziRejestracjiOmnibloc, data, trans, 9, DlugoscRekorduOmnibloc);
 }
 
 KodWynikuKomunikacji OdczytajSektorCentralkiOmnibloc(TFkomunikacja& k, QByteArray& data, int32_t nr_strony,
                                                      uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x60, numer32(nr_strony)),
-                                                  DlugoscOdpowiedziSektoraOmnibloc, odp, trans);
-    if (w == Kod::OK) data = odp.mid(9, DlugoscSektoraOmnibloc);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x60, BajtySlowa32(nr_strony)), DlugoscOdpowiedziSektoraOmnibloc,
+                             data, trans, 9, DlugoscSektoraOmnibloc);
 }
 
 KodWynikuKomunikacji OdczytajAllNodesOmnibloc(TFkomunikacja& k, QByteArray& data, uint8_t adres,
                                               const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x05), DlugoscOdpowiedziWezlowOmnibloc, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x05), DlugoscOdpowiedziWezlowOmnibloc, data, trans);
 }
 
 KodWynikuKomunikacji OdczytajPamiecRadioOmnibloc(TFkomunikacja& k, QByteArray& data, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x31), DlugoscOdpowiedziPamieciRadioOmnibloc, odp, trans, true);
-    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
-    return w;
+    return OdczytajBlok(k, ZbudujRamke(adres, F, 0x31), DlugoscOdpowiedziPamieciRadioOmnibloc, data, trans);
 }
 
 KodWynikuKomunikacji ZapiszAlarmyOmnibloc(TFkomunikacja& k, int32_t nr, bool at, bool ah, int32_t czas, int32_t tg,
                                           int32_t td, int32_t hg, int32_t hd, uint8_t adres,
                                           const TParamTrans& trans) {
-    QByteArray przelaczniki = numerCzujnika(nr);
+    QByteArray przelaczniki = BajtySlowa(nr);
     przelaczniki.append(char(at ? 1 : 0)).append(char(ah ? 1 : 0));
-    QByteArray opoznienie = numerCzujnika(nr);
+    QByteArray opoznienie = BajtySlowa(nr);
     opoznienie.append(char(czas & 0xFF));
-    QByteArray temperatury = numerCzujnika(nr);
+    QByteArray temperatury = BajtySlowa(nr);
     dodajSlowoOdNizszego(temperatury, tg);
     dodajSlowoOdNizszego(temperatury, td);
-    QByteArray wilgotnosci = numerCzujnika(nr);
+    QByteArray wilgotnosci = BajtySlowa(nr);
     dodajSlowoOdNizszego(wilgotnosci, hg);
     dodajSlowoOdNizszego(wilgotnosci, hd);
     const struct {
@@ -307,7 +215,7 @@ KodWynikuKomunikacji ZapiszAlarmyOmnibloc(TFkomunikacja& k, int32_t nr, bool at,
         int dlugosc;
     } ramki[] = {{0x26, przelaczniki, 11}, {0x29, opoznienie, 10}, {0x27, temperatury, 13}, {0x28, wilgotnosci, 13}};
     for (const auto& r : ramki) {
-        const KodWynikuKomunikacji w = komenda(k, ZbudujRamke(adres, G, r.pod, r.dane), r.dlugosc, trans);
+        const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adres, G, r.pod, r.dane), r.dlugosc, trans);
         if (w != Kod::OK) return w;
     }
     return Kod::OK;
@@ -317,89 +225,84 @@ KodWynikuKomunikacji WyslijAlarmOmniblocRadio(TFkomunikacja& k, int16_t tmax, in
                                               int16_t hmin, int32_t taktywne, int32_t haktywne, int32_t opoznienie,
                                               int32_t adresczuj, uint8_t adres, const TParamTrans& trans) {
     const QByteArray dane =
-        numerCzujnika(adresczuj) + KodujAlarmOmniblocRadio(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie);
-    return komenda(k, ZbudujRamke(adres, G, 0x50, dane), 21, trans);
+        BajtySlowa(adresczuj) + KodujAlarmOmniblocRadio(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x50, dane), 21, trans);
 }
 
 KodWynikuKomunikacji WyslijOfsetyOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
                                           uint8_t adres, const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        komenda(k, ZbudujRamke(adres, G, 0x0C, numerCzujnika(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10, trans);
+    const KodWynikuKomunikacji w = WykonajKomende(
+        k, ZbudujRamke(adres, G, 0x0C, BajtySlowa(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10, trans);
     if (w != Kod::OK) return w;
-    return komenda(k, ZbudujRamke(adres, G, 0x25, numerCzujnika(adresczuj) + QByteArray(1, char(wof & 0xFF))), 10,
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x25, BajtySlowa(adresczuj) + QByteArray(1, char(wof & 0xFF))), 10,
                    trans);
 }
 
 KodWynikuKomunikacji WyslijOfsetyRadioOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
                                                uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x32, numerCzujnika(adresczuj) + KodujOfsetyRadioOmnibloc(tof, wof)), 10,
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x32, BajtySlowa(adresczuj) + KodujOfsetyZigBit(tof, wof)), 10,
                    trans);
 }
 
 KodWynikuKomunikacji WyslijNazweCzujnikaOmnibloc(TFkomunikacja& k, const QString& nazwa, int32_t adresczuj,
                                                  uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x20, numerCzujnika(adresczuj) + KodujNazweOmnibloc(nazwa, 16)), 25,
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x20, BajtySlowa(adresczuj) + KodujNazweOmnibloc(nazwa, 16)), 25,
                    trans);
 }
 
 KodWynikuKomunikacji WyslijNazweCzujnikaRadioOmnibloc(TFkomunikacja& k, const QString& nazwa, int32_t adresczuj,
                                                       uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x34, numerCzujnika(adresczuj) + KodujNazweOmnibloc(nazwa, 30)), 7,
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x34, BajtySlowa(adresczuj) + KodujNazweOmnibloc(nazwa, 30)), 7,
                    trans);
 }
 
 KodWynikuKomunikacji ZapiszKonfigRadioOmnibloc(TFkomunikacja& k, int32_t nr_czujnika, const QByteArray& data,
                                                uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x31, numerCzujnika(nr_czujnika) + KodujKonfigRadioOmnibloc(data)), 10,
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x31, BajtySlowa(nr_czujnika) + KodujKonfigZigBit(data)), 10,
                    trans);
 }
 
 KodWynikuKomunikacji ZapiszFreqOmnibloc(TFkomunikacja& k, int32_t data, int32_t nr_czuj, uint8_t adres,
                                         const TParamTrans& trans) {
     const char interwal = char((data == 0 ? 1 : data) & 0xFF);
-    return komenda(k, ZbudujRamke(adres, G, 0x21, numerCzujnika(nr_czuj) + QByteArray(1, interwal)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x21, BajtySlowa(nr_czuj) + QByteArray(1, interwal)), 10, trans);
 }
 
 KodWynikuKomunikacji OdczytajFreqOmnibloc(TFkomunikacja& k, int32_t& data, int32_t nr_czuj, uint8_t adres,
                                           const TParamTrans& trans) {
     QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x14, numerCzujnika(nr_czuj)), 8, odp, trans);
+    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x14, BajtySlowa(nr_czuj)), 8, odp, trans);
     if (w == Kod::OK && odp.size() > 5) data = Bajt(odp, 5);
     return w;
 }
 
 KodWynikuKomunikacji ZmienJednoskeOmnibloc(TFkomunikacja& k, uint8_t adres, uint8_t jedn, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x23, QByteArray(1, char(jedn))), 8, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x23, QByteArray(1, char(jedn))), 8, trans, true);
 }
 
 KodWynikuKomunikacji UsunCzujnikZCentraliOmnibloc(TFkomunikacja& k, int32_t nr_w_centr, uint8_t adres,
                                                   const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x22, numerCzujnika(nr_w_centr)), 9, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x22, BajtySlowa(nr_w_centr)), 9, trans);
 }
 
 KodWynikuKomunikacji UsunCzujnikZCentraliRadioOmnibloc(TFkomunikacja& k, int32_t nr_w_centr, uint8_t adres,
                                                        const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x30, numerCzujnika(nr_w_centr)), 9, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x30, BajtySlowa(nr_w_centr)), 9, trans);
 }
 
 KodWynikuKomunikacji kasujCentralkeOmnibloc(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x0D), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0D), 7, trans);
 }
 
 KodWynikuKomunikacji OdczytajGSMOmnibloc(TFkomunikacja& k, QByteArray& data, uint8_t adres,
                                          const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, J, 0x0C), DlugoscOdpowiedziGSMOmnibloc, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, J, 0x0C), DlugoscOdpowiedziGSMOmnibloc, data, trans);
 }
 
 KodWynikuKomunikacji WyslijGSMOmnibloc(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                        const TParamTrans& trans) {
-    QByteArray obraz = data.left(DlugoscObrazuGSMOmnibloc);
-    obraz.append(QByteArray(DlugoscObrazuGSMOmnibloc - obraz.size(), '\0'));
-    return komenda(k, ZbudujRamke(adres, J, 0x0D, obraz), DlugoscOdpowiedziGSMOmnibloc, trans);
+    const QByteArray obraz = PoleStalejDlugosci(data, DlugoscObrazuGSMOmnibloc, KrotkieDane::Dopelnij).value();
+    return WykonajKomende(k, ZbudujRamke(adres, J, 0x0D, obraz), DlugoscOdpowiedziGSMOmnibloc, trans);
 }
 
 KodWynikuKomunikacji OmniblocSprawdzPIN(TFkomunikacja& k, int32_t& status, uint8_t adresRS, const TParamTrans& trans) {
@@ -411,27 +314,26 @@ KodWynikuKomunikacji OmniblocSprawdzPIN(TFkomunikacja& k, int32_t& status, uint8
 
 KodWynikuKomunikacji OmniblocWprowadzPIN(TFkomunikacja& k, int32_t& status, const QString& PIN, uint8_t adresRS,
                                          const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        komenda(k, RamkaStalejDlugosci(adresRS, G, 0x55, 11, bajtyTekstu(PIN.left(4))), 11, trans);
+    const auto pin = PoleStalejDlugosci(BajtyTekstu(PIN), DlugoscPINOmnibloc, KrotkieDane::Odmow);
+    if (!pin) return Kod::KrotkaOdpowiedz;
+    const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adresRS, G, 0x55, *pin), 11, trans);
     if (w == Kod::OK) status = 0;
     return w;
 }
 
 KodWynikuKomunikacji OmniblocOdczytajCentrumSMS(TFkomunikacja& k, int32_t& status, QString& centrum,
                                                 uint8_t adresRS, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adresRS, F, 0x56), 19, odp, trans);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ZbudujRamke(adresRS, F, 0x56), 19, trans, [&](const QByteArray& odp) {
         status = 0;
         centrum = QString::fromLatin1(odp.mid(5, 12));
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OmniblocZapiszCentrumSMS(TFkomunikacja& k, int32_t& status, const QString& centrum,
                                               uint8_t adresRS, const TParamTrans& trans) {
-    const KodWynikuKomunikacji w =
-        komenda(k, RamkaStalejDlugosci(adresRS, G, 0x56, 19, bajtyTekstu(centrum.left(12))), 19, trans);
+    const auto numer = PoleStalejDlugosci(BajtyTekstu(centrum), DlugoscCentrumSMSOmnibloc, KrotkieDane::Odmow);
+    if (!numer) return Kod::KrotkaOdpowiedz;
+    const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adresRS, G, 0x56, *numer), 19, trans);
     if (w == Kod::OK) status = 0;
     return w;
 }

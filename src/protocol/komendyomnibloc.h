@@ -28,6 +28,9 @@ inline constexpr int DlugoscOdpowiedziGSMOmnibloc = 519;
 inline constexpr int DlugoscRekorduOmnibloc = 64;
 inline constexpr int DlugoscSektoraOmnibloc = 512;
 inline constexpr int DlugoscObrazuGSMOmnibloc = 512;
+// The texts of the PIN entry and the SMS-centre write; a shorter text gives 3 and nothing is sent.
+inline constexpr int DlugoscPINOmnibloc = 4;
+inline constexpr int DlugoscCentrumSMSOmnibloc = 12;
 
 // Age in minutes from which a radio sensor's missing value counts as "no fresh value".
 inline constexpr int WiekBrakuSwiezejWartosci = 1092;
@@ -42,21 +45,15 @@ bool DekodujCzujnikOmnibloc(const QByteArray& odp, TDaneQVT& dane);
 bool DekodujNumerRejOmnibloc(const QByteArray& odp, int32_t& numer);
 // Identification: serial number (bytes 7-10) and firmware version (bytes 11-14), low byte first.
 bool DekodujSoftOmnibloc(const QByteArray& odp, uint32_t& data, uint32_t& nrseryjny);
-// Clock echoed by the set-clock answer (bytes 5-10: year-2000, month, day, hour, minute, second).
-// False, czas untouched, when the bytes form no valid date and time.
-bool DekodujCzasOmnibloc(const QByteArray& odp, QDateTime& czas);
 
-// Request data blocks built by the setting commands (after the sensor number).
+// Request data blocks built by the setting commands (after the sensor number). The radio sensors take
+// the offsets and the configuration block of the ZigBit sensors (komendyzigbit.h), and their alarm
+// block with one 0x00 byte more.
 // Radio sensor alarms: 12 bytes (delay of 0 or less sent as 1).
 QByteArray KodujAlarmOmniblocRadio(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                                    int32_t haktywne, int32_t opoznienie);
-// Radio sensor offsets: tof high byte first, then the low byte of wof as a signed 8-bit value
-// widened to 16 bits.
-QByteArray KodujOfsetyRadioOmnibloc(int16_t tof, int16_t wof);
 // A sensor name with the Polish letters replaced, cut to dlugosc characters and padded with 0x00.
 QByteArray KodujNazweOmnibloc(const QString& nazwa, int dlugosc);
-// Radio sensor configuration: the first 10 bytes of data, padded with 0x00 to 27 bytes.
-QByteArray KodujKonfigRadioOmnibloc(const QByteArray& data);
 
 // Positions inside the GSM settings image: the SIM PIN and the image's CRC-16/MODBUS over bytes 0-509.
 inline constexpr int ObrazGSMPIN = 0;

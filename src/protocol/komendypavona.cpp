@@ -1,8 +1,8 @@
 #include "komendypavona.h"
 
-#include "komunikacja.h"
 #include "logramek.h"
 #include "wspolne.h"
+#include "wymianakomendy.h"
 
 #include <cstddef>
 #include <cstring>
@@ -10,17 +10,7 @@
 namespace {
 constexpr int DlugoscETH = 220;
 
-void dodajSlowo(QByteArray& b, int16_t v) {
-    b.append(static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF));
-    b.append(static_cast<char>(static_cast<uint16_t>(v) & 0xFF));
-}
 void dodajBajt(QByteArray& b, int32_t v) { b.append(static_cast<char>(v & 0xFF)); }
-
-QByteArray daneNumeru(int32_t n) {
-    QByteArray d;
-    dodajSlowo(d, static_cast<int16_t>(n & 0xFFFF));
-    return d;
-}
 
 // Secrets inside the network image: ftp_pass, ftp_tolvery_pass, wifi_pass and vostrum_pin.
 constexpr struct {
@@ -44,12 +34,12 @@ QByteArray KodujLimityPavona(const TLimityPavona& l) {
     dodajBajt(b, l.haktywne);
     dodajBajt(b, l.taktywne2);
     dodajBajt(b, l.haktywne2);
-    dodajSlowo(b, l.tmax);
-    dodajSlowo(b, l.tmin);
+    DodajSlowo(b, l.tmax);
+    DodajSlowo(b, l.tmin);
     dodajBajt(b, l.hmax);
     dodajBajt(b, l.hmin);
-    dodajSlowo(b, l.tmax2);
-    dodajSlowo(b, l.tmin2);
+    DodajSlowo(b, l.tmax2);
+    DodajSlowo(b, l.tmin2);
     dodajBajt(b, l.hmax2);
     dodajBajt(b, l.hmin2);
     dodajBajt(b, l.opoznienie2);
@@ -77,11 +67,7 @@ bool DekodujLimityPavona(const QByteArray& o, TLimityPavona& l) {
 }
 
 QByteArray KodujNazwePavona(const QString& nazwa) {
-    const QString ascii = UsunPolskieZnaki(nazwa).left(32);
-    QByteArray b;
-    for (const QChar c : ascii) b.append(static_cast<char>(c.unicode() & 0xFF));
-    b.append(QByteArray(32 - b.size(), '\0'));
-    return b;
+    return PoleStalejDlugosci(BajtyTekstu(UsunPolskieZnaki(nazwa)), DlugoscNazwyPavona, KrotkieDane::Dopelnij).value();
 }
 
 QString DekodujNazwePavona(const QByteArray& o) {
@@ -100,41 +86,31 @@ void ZamaskujRamkeETH(QByteArray& ramka, const QByteArray& zadanie) {
     for (const auto& s : sekretyETH) ZamaskujBajty(ramka, 5 + s.od, s.ile);
 }
 
-KodWynikuKomunikacji TFkomunikacja::komendaPavona(const QByteArray& ramka, int dlugoscOdpowiedzi,
-                                                  const TParamTrans& trans, QByteArray& odpowiedz) {
-    const TParamTrans p = trans;
-    int odebrano = 0;
-    return WyslijRamke(ramka, odpowiedz, dlugoscOdpowiedzi, odebrano, p, false);
-}
-
 KodWynikuKomunikacji TFkomunikacja::ZapiszETHPavona(const eth_config_t& dane, uint8_t adres,
                                                     const TParamTrans& trans) {
     QByteArray obraz(reinterpret_cast<const char*>(&dane), sizeof dane);
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'J', 0x03, obraz), 227, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'J', 0x03, obraz), 227, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::OdczytajETHPavona(eth_config_t& dane, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
-    const int w = komendaPavona(ZbudujRamke(adres, 'J', 0x02), 227, trans, odp);
+    const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'J', 0x02), 227, odp, trans);
     if (w == Kod::OK && odp.size() >= 5 + DlugoscETH) std::memcpy(&dane, odp.constData() + 5, sizeof dane);
     return w;
 }
 
 KodWynikuKomunikacji TFkomunikacja::UruchomPonowniePAVONA(uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'J', 0x0A), 9, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'J', 0x0A), 9, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::WyslijSMSTestowyPavona(uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'J', 'C'), 9, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'J', 'C'), 9, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::OdczytajStatusLANPavona(int32_t& status, int32_t& typSMS, uint8_t adres,
                                                             const TParamTrans& trans) {
     QByteArray odp;
-    const int w = komendaPavona(ZbudujRamke(adres, 'J', 'B'), 13, trans, odp);
+    const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'J', 'B'), 13, odp, trans);
     if (w == Kod::OK && odp.size() >= 7) {
         status = Bajt(odp, 5);
         typSMS = Bajt(odp, 6);
@@ -145,7 +121,7 @@ KodWynikuKomunikacji TFkomunikacja::OdczytajStatusLANPavona(int32_t& status, int
 KodWynikuKomunikacji TFkomunikacja::CzytajCzestotliwoscPAVONA(int32_t& czest, int32_t nr_czujnika, uint8_t adres,
                                                               const TParamTrans& trans) {
     QByteArray odp;
-    const int w = komendaPavona(ZbudujRamke(adres, 'F', 0xF8, daneNumeru(nr_czujnika)), 8, trans, odp);
+    const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'F', 0xF8, BajtySlowa(nr_czujnika)), 8, odp, trans);
     if (w == Kod::OK && odp.size() >= 6) czest = Bajt(odp, 5);
     return w;
 }
@@ -153,15 +129,14 @@ KodWynikuKomunikacji TFkomunikacja::CzytajCzestotliwoscPAVONA(int32_t& czest, in
 KodWynikuKomunikacji TFkomunikacja::CzytajNazwePavona(QString& op, uint8_t adres, int32_t nr_seryjny,
                                                       const TParamTrans& trans) {
     QByteArray odp;
-    const int w = komendaPavona(ZbudujRamke(adres, 'F', '2', daneNumeru(nr_seryjny)), 24, trans, odp);
+    const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'F', '2', BajtySlowa(nr_seryjny)), 24, odp, trans);
     if (w == Kod::OK) op = DekodujNazwePavona(odp);
     return w;
 }
 
 KodWynikuKomunikacji TFkomunikacja::WyslijNazweCentraliPavona(const QString& nazwa, uint8_t adres,
                                                               const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'G', 0xFC, KodujNazwePavona(nazwa)), 39, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'G', 0xFC, KodujNazwePavona(nazwa)), 39, trans);
 }
 
 namespace {
@@ -187,7 +162,7 @@ TLimityPavona limity(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int
 }
 
 QByteArray ramkaLimitow(uint8_t adres, int pod, int32_t adresczuj, const TLimityPavona& l) {
-    return ZbudujRamke(adres, 'G', pod, daneNumeru(adresczuj) + KodujLimityPavona(l));
+    return ZbudujRamke(adres, 'G', pod, BajtySlowa(adresczuj) + KodujLimityPavona(l));
 }
 }  // namespace
 
@@ -198,8 +173,7 @@ QByteArray ramkaLimitow(uint8_t adres, int pod, int32_t adresczuj, const TLimity
         int32_t haktywne2, int32_t opoznienie2, int32_t adresczuj, uint8_t adres, const TParamTrans& trans) {       \
         const TLimityPavona l = limity(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, tmax2, tmin2, hmax2, \
                                        hmin2, taktywne2, haktywne2, opoznienie2);                                   \
-        QByteArray odp;                                                                                             \
-        return komendaPavona(ramkaLimitow(adres, pod, adresczuj, l), 27, trans, odp);                               \
+        return WykonajKomende(*this, ramkaLimitow(adres, pod, adresczuj, l), 27, trans);                            \
     }
 
 PAVONA_ZAPIS_LIMITOW(WyslijAlarmPavona, 'c')
@@ -212,7 +186,7 @@ PAVONA_ZAPIS_LIMITOW(WyslijDeadAlarmPavona, 'b')
         int32_t& opoznienie, int16_t& tmax2, int16_t& tmin2, int16_t& hmax2, int16_t& hmin2, int16_t& taktywne2,   \
         int16_t& haktywne2, int32_t& opoznienie2, int32_t adresczuj, uint8_t adres, const TParamTrans& trans) {    \
         QByteArray odp;                                                                                            \
-        const int w = komendaPavona(ZbudujRamke(adres, 'F', pod, daneNumeru(adresczuj)), 28, trans, odp);          \
+        const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'F', pod, BajtySlowa(adresczuj)), 28, odp, trans); \
         TLimityPavona l;                                                                                           \
         if (w != Kod::OK || !DekodujLimityPavona(odp, l)) return w;                                                \
         tmax = l.tmax;                                                                                             \
@@ -237,30 +211,26 @@ PAVONA_ODCZYT_LIMITOW(CzytajPreAlarmPavona, 'a')
 PAVONA_ODCZYT_LIMITOW(CzytajDeadAlarmPavona, 'b')
 
 KodWynikuKomunikacji TFkomunikacja::TrybSzukaniaPANID(uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'G', 0xFA), 7, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'G', 0xFA), 7, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::SprawdzStanSzukaniaPANID(int32_t& stat, uint8_t adres, const TParamTrans& trans) {
     QByteArray odp;
-    const int w = komendaPavona(ZbudujRamke(adres, 'F', 0xFA), 12, trans, odp);
+    const int w = WymianaKomendy(*this, ZbudujRamke(adres, 'F', 0xFA), 12, odp, trans);
     if (w == Kod::OK && odp.size() >= 6) stat = Bajt(odp, 5);
     return w;
 }
 
 KodWynikuKomunikacji TFkomunikacja::UstawWyszukiwaniePavona(uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'G', 0xFB), 7, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'G', 0xFB), 7, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::KoniecWyszukiwaniePavona(uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return komendaPavona(ZbudujRamke(adres, 'G', 0xF9), 7, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'G', 0xF9), 7, trans);
 }
 
 KodWynikuKomunikacji TFkomunikacja::TrybSzukaniaPAVONA(int32_t tryb, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
     QByteArray d;
     dodajBajt(d, tryb);
-    return komendaPavona(ZbudujRamke(adres, 'G', 0xF6, d), 8, trans, odp);
+    return WykonajKomende(*this, ZbudujRamke(adres, 'G', 0xF6, d), 8, trans);
 }

@@ -25,6 +25,7 @@ QByteArray KodujLimityPavona(const TLimityPavona& l);
 bool DekodujLimityPavona(const QByteArray& odpowiedz, TLimityPavona& l);
 
 // The 32 name bytes: Polish letters replaced, cut to 32 characters, padded with 0x00.
+inline constexpr int DlugoscNazwyPavona = 32;
 QByteArray KodujNazwePavona(const QString& nazwa);
 // Name from answer bytes 5-21 with the bytes 0x00 and 0xFF left out (only the bytes present).
 QString DekodujNazwePavona(const QByteArray& odpowiedz);

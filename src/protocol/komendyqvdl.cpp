@@ -11,25 +11,14 @@ constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
 constexpr uint8_t D = 0x44;
 
-QByteArray PolaCzasu(const QDateTime& czas) {
-    const QDate d = czas.date();
-    const QTime t = czas.time();
-    QByteArray b;
-    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    b.append(char(t.hour())).append(char(t.minute())).append(char(t.second()));
-    return b;
+// The set-up bytes of an edited set-up answer: from byte 5, without its header. The command's length
+// field is fixed; a shorter answer is padded with zero bytes.
+QByteArray ObrazSetupu(const QByteArray& odpowiedz, int dlugosc) {
+    return PoleStalejDlugosci(odpowiedz.mid(5), dlugosc, KrotkieDane::Dopelnij).value();
 }
 
-QByteArray Wycinek(const QByteArray& data, int od, int ile) {
-    QByteArray b = data.mid(od, ile);
-    b.append(QByteArray(ile - b.size(), '\0'));
-    return b;
-}
-
-uint32_t Slowo32(const QByteArray& b, int i) {
-    return uint32_t(Bajt(b, i)) << 24 | uint32_t(Bajt(b, i + 1)) << 16 | uint32_t(Bajt(b, i + 2)) << 8 |
-           uint32_t(Bajt(b, i + 3));
-}
+// A page of recordings: page request 0, 1, then the page number.
+QByteArray ZadanieStrony(int32_t ilosc) { return BajtySlowa(1) + BajtySlowa(ilosc); }
 
 // A channel value divided by 10 as many times as the divisor says.
 double Podziel(int16_t surowa, int podzielnik) {
@@ -80,8 +69,7 @@ KodWynikuKomunikacji DekodujOdczytZCentralkiKablowej(int n, TDaneQVT& d, const Q
         d.typ_jednostki2 = 2;
     }
     if (typ == 17) {
-        const uint32_t v = uint32_t(Bajt(odp, b + 5)) << 24 | uint32_t(Bajt(odp, b + 6)) << 16 |
-                           uint32_t(Bajt(odp, b + 2)) << 8 | uint32_t(Bajt(odp, b + 3));
+        const uint32_t v = uint32_t(Slowo(odp, b + 5)) << 16 | Slowo(odp, b + 2);
         d.temperatura = int32_t(v);
         d.wilg = Wartosci::BrakKanalu;
         d.typ_jednostki = 19;
@@ -114,9 +102,8 @@ bool DekodujQVSA(const QByteArray& odp, int typ, bool ignoruj03bar, const QDateT
     bool* pw[7] = {&s.WE_sprezarka, &s.WE_odtajanie, &s.WE_wentylator, &s.WE_R4,
                    &s.WE_Alarm,     &s.drzwi,        &s.wejscieKontr2};
     for (int i = 0; i < 7; ++i) *pw[i] = we & (1 << i);
-    const QDate data(2000 + Bajt(odp, 22), Bajt(odp, 23), Bajt(odp, 24));
-    const QTime czas(Bajt(odp, 25), Bajt(odp, 26), Bajt(odp, 27));
-    s.DataCzas = data.isValid() && czas.isValid() ? QDateTime(data, czas) : QDateTime();
+    s.DataCzas = QDateTime();
+    DekodujCzasUrzadzenia(odp, 22, s.DataCzas);
     s.Reg_adres = int32_t(Slowo32(odp, 28));
     s.AlarmAdres = int32_t(Slowo32(odp, 32));
     s.ControlMode = Bajt(odp, 36);
@@ -144,108 +131,81 @@ bool DekodujQVSA(const QByteArray& odp, int typ, bool ignoruj03bar, const QDateT
 }
 
 KodWynikuKomunikacji OdczytajRejestryQVDL(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscRejestrowQVDL, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x00), DlugoscRejestrowQVDL, data, trans);
 }
 
 KodWynikuKomunikacji OdczytajSetupQVDL(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x05), 136, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x05), 136, data, trans);
 }
 
 KodWynikuKomunikacji ZapiszSetupQVDL(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                      const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x05, Wycinek(data, 5, 128)), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x05, ObrazSetupu(data, DlugoscSetupuQVDL)), 7, trans, true);
 }
 
 KodWynikuKomunikacji ZapiszCzasCentralkiQVDL(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, PolaCzasu(czas)), 7, odp, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x06, KodujCzasUrzadzenia(czas)), 7, trans);
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeQVDL(TFkomunikacja& k, QByteArray& data, int32_t nrczujnika, int32_t ilosc,
                                              uint8_t adres, const TParamTrans& trans) {
-    QByteArray p;
-    p.append('\0').append(char(1)).append(char((ilosc >> 8) & 0xFF)).append(char(ilosc & 0xFF));
-    p.append(char(nrczujnika & 0xFF));
-    QByteArray odp;
-    KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVDL, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray p = ZadanieStrony(ilosc) + char(nrczujnika & 0xFF);
+    // A page of another sensor is handed out and gives 3.
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVDL, trans, [&](const QByteArray& odp) {
         data = odp;
-        if (Bajt(odp, 9) != uint8_t(nrczujnika)) w = Kod::KrotkaOdpowiedz;
-    }
-    return w;
+        return Bajt(odp, 9) == uint8_t(nrczujnika) ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji PotwierdzenieRejestryQVDL(TFkomunikacja& k, int32_t nrczujnika, uint8_t adres,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, D, 0x02, QByteArray(1, char(nrczujnika))), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, D, 0x02, QByteArray(1, char(nrczujnika))), 7, trans, true);
 }
 
 KodWynikuKomunikacji GotowoscDoSzukaniaQVDL(TFkomunikacja& k, int32_t zalczone, uint8_t adres,
                                             const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(zalczone))), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(zalczone))), 7, trans, true);
 }
 
 KodWynikuKomunikacji SzukanieCzujnikowQVDL(TFkomunikacja& k, int32_t zalczone, uint8_t adres,
                                            const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0C, QByteArray(1, char(zalczone))), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0C, QByteArray(1, char(zalczone))), 7, trans, true);
 }
 
 KodWynikuKomunikacji TrybPrzezroczystyQVDL(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x12), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x12), 7, trans, true);
 }
 
 KodWynikuKomunikacji OdczytajQVSA(TFkomunikacja& k, TDaneQVT& dane, TDaneQVSA& SAdane, uint8_t adres,
                                   const TParamTrans& trans, int32_t typ) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscStanuQVSA, odp, trans);
-    if (w == Kod::OK) DekodujQVSA(odp, typ, Ustawienia().QVSA03BARIGNORE, Zegar::teraz(), dane, SAdane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscStanuQVSA, trans, [&](const QByteArray& odp) {
+        DekodujQVSA(odp, typ, Ustawienia().QVSA03BARIGNORE, Zegar::teraz(), dane, SAdane);
+    });
 }
 
 KodWynikuKomunikacji OdczytajSetupQVSA(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x05), 135, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x05), 135, data, trans);
 }
 
 KodWynikuKomunikacji ZapiszSetupQVSA(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                      const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x05, Wycinek(data, 5, 121)), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x05, ObrazSetupu(data, DlugoscSetupuQVSA)), 7, trans, true);
 }
 
+// The QVSA takes the QVDL's set-clock request.
 KodWynikuKomunikacji ZapiszCzasCentralkiQVSA(TFkomunikacja& k, const QDateTime& czas, uint8_t adres,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x06, PolaCzasu(czas)), 7, odp, trans);
+    return ZapiszCzasCentralkiQVDL(k, czas, adres, trans);
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeQVSA(TFkomunikacja& k, QByteArray& data, int32_t ilosc, uint8_t adres,
                                              const TParamTrans& trans) {
-    QByteArray p;
-    p.append('\0').append(char(1)).append(char((ilosc >> 8) & 0xFF)).append(char(ilosc & 0xFF));
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, D, 0x01, p), DlugoscStronyQVSA, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, D, 0x01, ZadanieStrony(ilosc)), DlugoscStronyQVSA, data, trans);
 }
 
 KodWynikuKomunikacji PotwierdzenieRejestryQVSA(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, D, 0x02), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, D, 0x02), 7, trans, true);
 }
 
 KodWynikuKomunikacji ResetujQVSA(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {

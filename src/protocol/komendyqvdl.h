@@ -16,6 +16,9 @@ inline constexpr int DlugoscRejestrowQVDL = 412;
 inline constexpr int DlugoscStanuQVSA = 72;
 inline constexpr int DlugoscStronyQVDL = 276;
 inline constexpr int DlugoscStronyQVSA = 275;
+// The set-up bytes the set-up writes send: bytes 5 on of the edited set-up answer.
+inline constexpr int DlugoscSetupuQVDL = 128;
+inline constexpr int DlugoscSetupuQVSA = 121;
 
 // Bytes of records of sensor n (1..32) waiting in the controller, from a registers answer; 0 when
 // the answer is too short or n is outside the layout.

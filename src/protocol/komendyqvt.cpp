@@ -28,8 +28,7 @@ bool DekodujQVTH(const QByteArray& odp, bool licznik, bool zamienkan, TDaneQVT& 
     if (odp.size() < DlugoscOdpowiedziQVTH) return false;
     if (licznik) {
         // 32-bit count as two big-endian words, low word first.
-        const uint32_t n = (uint32_t(Bajt(odp, 7)) << 24) | (uint32_t(Bajt(odp, 8)) << 16) |
-                           (uint32_t(Bajt(odp, 5)) << 8) | uint32_t(Bajt(odp, 6));
+        const uint32_t n = uint32_t(Slowo(odp, 7)) << 16 | Slowo(odp, 5);
         dane.temperatura = static_cast<int32_t>(n);
         dane.typ_jednostki = 19;
         dane.Drzwi = false;
@@ -103,77 +102,58 @@ bool DekodujQVTHR(const QByteArray& odp, int32_t of1, int32_t of2, const QDateTi
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVT(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVT, odp, trans);
-    if (w == Kod::OK) DekodujQVT(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVT, trans,
+                            [&](const QByteArray& odp) { DekodujQVT(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTH(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans,
                                          bool licznik, bool zamienkan) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVTH, odp, trans);
-    if (w == Kod::OK) DekodujQVTH(odp, licznik, zamienkan, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVTH, trans,
+                            [&](const QByteArray& odp) { DekodujQVTH(odp, licznik, zamienkan, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTHBezKorekty(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x0A), DlugoscOdpowiedziQVTH, odp, trans);
-    if (w == Kod::OK) DekodujQVTHBezKorekty(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x0A), DlugoscOdpowiedziQVTH, trans,
+                            [&](const QByteArray& odp) { DekodujQVTHBezKorekty(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytQVADC(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVADC, odp, trans);
-    if (w == Kod::OK) DekodujQVADC(odp, dane);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziQVADC, trans,
+                            [&](const QByteArray& odp) { DekodujQVADC(odp, dane); });
 }
 
 KodWynikuKomunikacji OdczytajCzujnikQVTHR(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                           int32_t nr_w_centrali, const TParamTrans& trans, int32_t of1, int32_t of2) {
-    QByteArray dane2;
-    dane2.append(char((nr_w_centrali >> 8) & 0xFF)).append(char(nr_w_centrali & 0xFF));
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x01, dane2), DlugoscOdpowiedziQVTHR, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x01, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziQVTHR, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujQVTHR(odp, of1, of2, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji CzytajDaneLicznikQVT(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x17), DlugoscOdpowiedziLicznikQVT, odp, trans);
-    if (w == Kod::OK) data = odp.mid(5);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x17), DlugoscOdpowiedziLicznikQVT, data, trans, 5);
 }
 
 KodWynikuKomunikacji ZapiszStnLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                          const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, G, 0x16, 11, data.left(4)), 7, odp, trans);
+    const auto stan = PoleStalejDlugosci(data, DlugoscStanuLicznikaQVT, KrotkieDane::Odmow);
+    if (!stan) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x16, *stan), 7, trans);
 }
 
 KodWynikuKomunikacji ZapiszDaneLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                           const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, G, 0x15, 18, data.left(11)), 7, odp, trans);
+    const auto ustawienia = PoleStalejDlugosci(data, DlugoscDanychLicznikaQVT, KrotkieDane::Odmow);
+    if (!ustawienia) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x15, *ustawienia), 7, trans);
 }
 
 KodWynikuKomunikacji ZmienJednoskeQVT(TFkomunikacja& k, uint8_t adres, uint8_t jedn, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(jedn))), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0B, QByteArray(1, char(jedn))), 7, trans, true);
 }
 
 KodWynikuKomunikacji ZapiszAdresQVT(TFkomunikacja& k, uint8_t adres, uint8_t nowyadres, const TParamTrans& trans) {
-    QByteArray dane;
-    dane.append('\0').append('\0').append(char(nowyadres));
-    QByteArray odp;
-    return WymianaKomendy(k, ZbudujRamke(adres, G, 0x01, dane), 7, odp, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x01, QByteArray(2, '\0') + char(nowyadres)), 7, trans, true);
 }

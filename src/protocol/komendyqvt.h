@@ -18,6 +18,9 @@ inline constexpr int DlugoscOdpowiedziQVTH = 13;
 inline constexpr int DlugoscOdpowiedziQVADC = 15;
 inline constexpr int DlugoscOdpowiedziQVTHR = 16;
 inline constexpr int DlugoscOdpowiedziLicznikQVT = 18;
+// The counter writes' data: the counter state and the counter configuration.
+inline constexpr int DlugoscStanuLicznikaQVT = 4;
+inline constexpr int DlugoscDanychLicznikaQVT = 11;
 
 // Status byte of a QV sensor: the whole byte to status, door when bit 7 is set and bit 6 clear,
 // unit code 1 when bit 4 is set (else 0).
@@ -44,10 +47,10 @@ KodWynikuKomunikacji OdczytajCzujnikQVTHR(TFkomunikacja& k, QByteArray& r, TDane
 
 // Counter data of the counter and flow sensors: the answer from byte 5 on (11 data bytes and the CRC).
 KodWynikuKomunikacji CzytajDaneLicznikQVT(TFkomunikacja& k, QByteArray& data, uint8_t adres, const TParamTrans& trans);
-// Sends the first 4 bytes of data (counter state).
+// Sends the first 4 bytes of data (counter state); shorter data give 3 and nothing is sent.
 KodWynikuKomunikacji ZapiszStnLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                          const TParamTrans& trans);
-// Sends the first 11 bytes of data (counter configuration).
+// Sends the first 11 bytes of data (counter configuration); shorter data give 3 and nothing is sent.
 KodWynikuKomunikacji ZapiszDaneLicznikQVT(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                           const TParamTrans& trans);
 KodWynikuKomunikacji ZmienJednoskeQVT(TFkomunikacja& k, uint8_t adres, uint8_t jedn, const TParamTrans& trans);

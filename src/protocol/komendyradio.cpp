@@ -8,22 +8,6 @@ namespace {
 constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
 
-void dodajSlowo(QByteArray& b, int32_t v) { b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); }
-QByteArray numer(int32_t n) {
-    QByteArray b;
-    dodajSlowo(b, n);
-    return b;
-}
-QByteArray bajtyTekstu(const QString& s) {
-    QByteArray b;
-    for (const QChar c : s) b.append(char(c.unicode() & 0xFF));
-    return b;
-}
-KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
-                             bool echoFunkcji = false) {
-    QByteArray odp;
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
 // A flash page read: the page-not-available answer gives 9 whatever the exchange said.
 KodWynikuKomunikacji stronaFlash(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, QByteArray& data,
                                  const TParamTrans& trans) {
@@ -39,21 +23,11 @@ bool BrakStronyFlashRadio(const QByteArray& odp) {
     return odp.size() == DlugoscBrakuStronyFlash && Bajt(odp, 4) == DlugoscBrakuStronyFlash;
 }
 
-bool DekodujCzasRadio(const QByteArray& odp, QDateTime& czas) {
-    if (odp.size() < 11) return false;
-    const QDate d(2000 + Bajt(odp, 5), Bajt(odp, 6), Bajt(odp, 7));
-    const QTime t(Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10));
-    if (!d.isValid() || !t.isValid()) return false;
-    czas = QDateTime(d, t);
-    return true;
-}
-
 bool DekodujSetupRadio(const QByteArray& odp, TSetupRadio& d) {
     if (odp.size() < 21) return false;
     // Hour, day, month, year - 2000, minute; seconds 0.
-    const QDate data(2000 + Bajt(odp, 8), Bajt(odp, 7), Bajt(odp, 6));
-    const QTime czas(Bajt(odp, 5), Bajt(odp, 9), 0);
-    d.Czas_OstatniejModyfikacji = data.isValid() && czas.isValid() ? QDateTime(data, czas) : CzasDni::zDni(0);
+    d.Czas_OstatniejModyfikacji = CzasDni::zDni(0);
+    ZlozCzas(Bajt(odp, 8), Bajt(odp, 7), Bajt(odp, 6), Bajt(odp, 5), Bajt(odp, 9), 0, d.Czas_OstatniejModyfikacji);
     d.nr_seryjny = uint16_t(Bajt(odp, 10) * 256 + Bajt(odp, 11));
     d.nr_sieci = Bajt(odp, 12);
     d.Nr_modbus = Bajt(odp, 13);
@@ -75,17 +49,8 @@ bool DekodujUstawieniaCentraliAlRadio(const QByteArray& odp, QString& n1, QStrin
     return true;
 }
 
-QByteArray KodujCzasRadio(const QDateTime& czas) {
-    const QDate d = czas.date();
-    const QTime g = czas.time();
-    QByteArray b;
-    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    b.append(char(g.hour())).append(char(g.minute())).append(char(g.second()));
-    return b;
-}
-
 QByteArray KodujSetupRadio(const TSetupRadio& d) {
-    QByteArray b = numer(d.nr_seryjny);
+    QByteArray b = BajtySlowa(d.nr_seryjny);
     for (uint8_t v : {d.nr_sieci, d.Nr_modbus, d.Predkosc, d.refresh_rate, d.Time_out_Sensor, d.Numb_Stored_page,
                       d.Max_Time_Out_com, d.Time_Of_Sensor})
         b.append(char(v));
@@ -95,64 +60,53 @@ QByteArray KodujSetupRadio(const TSetupRadio& d) {
 
 QByteArray KodujUstawieniaCentraliAlRadio(const QString& n1, const QString& n2, int32_t czas) {
     QByteArray b;
-    for (const QString& n : {n1, n2}) {
-        QByteArray t = bajtyTekstu(n.left(DlugoscNumeruCentraliAl));
-        t.append(QByteArray(DlugoscNumeruCentraliAl - t.size(), ' '));
-        b.append(t);
-    }
+    for (const QString& n : {n1, n2})
+        b.append(PoleStalejDlugosci(BajtyTekstu(n), DlugoscNumeruCentraliAl, KrotkieDane::Dopelnij, ' ').value());
     b.append(char(czas & 0xFF));
     return b;
 }
 
 QByteArray KodujNazweCzujnikaRadio(const QString& nazwa) {
-    QByteArray b = bajtyTekstu(UsunPolskieZnaki(nazwa).left(DlugoscNazwyCzujnikaRadio));
-    b.append(QByteArray(DlugoscNazwyCzujnikaRadio - b.size(), '\0'));
-    return b;
+    return PoleStalejDlugosci(BajtyTekstu(UsunPolskieZnaki(nazwa)), DlugoscNazwyCzujnikaRadio, KrotkieDane::Dopelnij)
+        .value();
 }
 
 KodWynikuKomunikacji OdczytStatusAllRadio(TFkomunikacja& k, QByteArray& c, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x16), DlugoscOdpowiedziStatusAllRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x16) return Kod::KrotkaOdpowiedz;
-    c = odp;
-    return Kod::OK;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x16);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziStatusAllRadio, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x16) return Kod::KrotkaOdpowiedz;
+        c = odp;
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytajNextCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x13), DlugoscOdpowiedziNextRadio, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x13), DlugoscOdpowiedziNextRadio, data, trans);
 }
 
 KodWynikuKomunikacji OdczytajProcsyradio(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr, uint8_t adres,
                                          const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x0E, numer(nr_w_centr)), DlugoscOdpowiedziProcsyRadio, odp, trans);
-    if (w == Kod::OK) data = odp.mid(7);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x0E, BajtySlowa(nr_w_centr)), DlugoscOdpowiedziProcsyRadio, data,
+                             trans, 7);
 }
 
 KodWynikuKomunikacji OdczytajFlashCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
                                                     uint8_t adres, const TParamTrans& trans) {
-    return stronaFlash(k, ZbudujRamke(adres, F, 0x10, numer(nr_w_centr)), DlugoscOdpowiedziFlashRadio, data, trans);
+    return stronaFlash(k, ZbudujRamke(adres, F, 0x10, BajtySlowa(nr_w_centr)), DlugoscOdpowiedziFlashRadio, data,
+                       trans);
 }
 
 KodWynikuKomunikacji OdczytajDataFlashCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
                                                         int32_t nr_strony, uint8_t adres, const TParamTrans& trans) {
-    return stronaFlash(k, ZbudujRamke(adres, F, 0x12, numer(nr_w_centr) + numer(nr_strony)),
+    return stronaFlash(k, ZbudujRamke(adres, F, 0x12, BajtySlowa(nr_w_centr) + BajtySlowa(nr_strony)),
                        DlugoscOdpowiedziDataFlashRadio, data, trans);
 }
 
 KodWynikuKomunikacji CzytajRejestracjeRadio(TFkomunikacja& k, QByteArray& wyn, uint8_t adres, int32_t nr_w_centr,
                                             uint8_t rok, uint8_t miesiac, uint8_t dzien, uint8_t godz, uint8_t min,
                                             uint8_t ilosc_pr, const TParamTrans& trans) {
-    QByteArray b = numer(nr_w_centr);
+    QByteArray b = BajtySlowa(nr_w_centr);
     for (uint8_t v : {rok, miesiac, dzien, godz, min, ilosc_pr}) b.append(char(v));
     QByteArray odp;
     const KodWynikuKomunikacji w =
@@ -163,63 +117,52 @@ KodWynikuKomunikacji CzytajRejestracjeRadio(TFkomunikacja& k, QByteArray& wyn, u
 
 KodWynikuKomunikacji CzytajUstawieniaCentraliAlRadio(TFkomunikacja& k, QString& n1, QString& n2, int32_t& czas,
                                                      uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x50), DlugoscOdpowiedziUstawienAlRadio, odp, trans);
-    if (w == Kod::OK) DekodujUstawieniaCentraliAlRadio(odp, n1, n2, czas);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x50), DlugoscOdpowiedziUstawienAlRadio, trans,
+                            [&](const QByteArray& odp) { DekodujUstawieniaCentraliAlRadio(odp, n1, n2, czas); });
 }
 
 KodWynikuKomunikacji ZapiszUstawieniaCentraliAlRadio(TFkomunikacja& k, const QString& n1, const QString& n2,
                                                      int32_t czas, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x51, KodujUstawieniaCentraliAlRadio(n1, n2, czas)), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x51, KodujUstawieniaCentraliAlRadio(n1, n2, czas)), 7, trans);
 }
 
 KodWynikuKomunikacji ZapiszCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, G, 0x0A, KodujCzasRadio(czas)), DlugoscOdpowiedziCzasuRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasRadio(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return UstawZegarZOdpowiedzia(k, ZbudujRamke(adres, G, 0x0A, KodujCzasUrzadzenia(czas)),
+                                  DlugoscOdpowiedziCzasuRadio, czas, trans);
 }
 
 KodWynikuKomunikacji OdczytajCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x04), DlugoscOdpowiedziCzasuRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasRadio(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x04), DlugoscOdpowiedziCzasuRadio, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji CzytajSetupRadio(TFkomunikacja& k, TSetupRadio& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x09), DlugoscOdpowiedziSetupRadio, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x09) return Kod::KrotkaOdpowiedz;
-    DekodujSetupRadio(odp, d);
-    return Kod::OK;
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x09);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziSetupRadio, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x09) return Kod::KrotkaOdpowiedz;
+        DekodujSetupRadio(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji ZapiszSetupRadio(TFkomunikacja& k, const TSetupRadio& d, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, G, 0x09, KodujSetupRadio(d)), 18, odp, trans);
-    if (w != Kod::OK) return w;
-    return Bajt(odp, 2) == 0x09 ? Kod::OK : Kod::KrotkaOdpowiedz;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, G, 0x09, KodujSetupRadio(d)), 18, trans, [&](const QByteArray& odp) {
+        return Bajt(odp, 2) == 0x09 ? Kod::OK : Kod::KrotkaOdpowiedz;
+    });
 }
 
 KodWynikuKomunikacji TrybTestowyRadio(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x0E), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0E), 7, trans, true);
 }
 
 KodWynikuKomunikacji KoniecTrybTestowyRadio(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x0F), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0F), 7, trans, true);
 }
 
 KodWynikuKomunikacji ResetujCentralkeRadio(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x14), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x14), 7, trans, true);
 }
 
 KodWynikuKomunikacji OdczytajPamiecCentralkiRadiowej(TFkomunikacja& k, QByteArray& data, uint8_t obszar,
@@ -235,43 +178,43 @@ KodWynikuKomunikacji OdczytajPamiecCentralkiRadiowej(TFkomunikacja& k, QByteArra
 
 KodWynikuKomunikacji ZapiszPamiecCentralkiRadiowej(TFkomunikacja& k, const QByteArray& data, uint8_t obszar,
                                                    uint8_t adres, const TParamTrans& trans) {
-    if (data.size() < DlugoscObszaruRadio) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adres, G, 0x06, QByteArray(1, char(obszar)) + data.left(DlugoscObszaruRadio)),
-                   DlugoscOdpowiedziPamieciRadio, trans, true);
+    const auto pamiec = PoleStalejDlugosci(data, DlugoscObszaruRadio, KrotkieDane::Odmow);
+    if (!pamiec) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x06, QByteArray(1, char(obszar)) + *pamiec),
+                          DlugoscOdpowiedziPamieciRadio, trans, true);
 }
 
 KodWynikuKomunikacji ZapiszAlarmyCentralkiRadiowej(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                                    const TParamTrans& trans) {
-    if (data.size() < DlugoscObszaruRadio) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adres, G, 0x20, data.left(DlugoscObszaruRadio)), DlugoscOdpowiedziAlarmowRadio,
-                   trans, true);
+    const auto tabela = PoleStalejDlugosci(data, DlugoscObszaruRadio, KrotkieDane::Odmow);
+    if (!tabela) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x20, *tabela), DlugoscOdpowiedziAlarmowRadio, trans, true);
 }
 
 KodWynikuKomunikacji OdblokujFlashRadio(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x05, numer(KodOdblokowaniaFlashRadio)), 9, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x05, BajtySlowa(KodOdblokowaniaFlashRadio)), 9, trans);
 }
 
 KodWynikuKomunikacji UsunCzujnikZCentraliRadioNew(TFkomunikacja& k, int32_t nr_w_centr, uint8_t adres,
                                                   const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x16, numer(nr_w_centr)), 9, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x16, BajtySlowa(nr_w_centr)), 9, trans);
 }
 
 KodWynikuKomunikacji WyslijNazweCzujnikaRadio(TFkomunikacja& k, const QString& nazwa, int32_t adresczuj, uint8_t adres,
                                               const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x47, numer(adresczuj) + KodujNazweCzujnikaRadio(nazwa)), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x47, BajtySlowa(adresczuj) + KodujNazweCzujnikaRadio(nazwa)), 7,
+                          trans);
 }
 
 KodWynikuKomunikacji odczytRadioVJLicznik(TFkomunikacja& k, QByteArray& r, uint8_t adres, int32_t nr_w_centrali,
                                           const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x17, numer(nr_w_centrali)), DlugoscOdpowiedziLicznikaVJ, odp, trans);
-    if (w == Kod::OK) r = odp.mid(7);
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x17, BajtySlowa(nr_w_centrali)), DlugoscOdpowiedziLicznikaVJ, r,
+                             trans, 7);
 }
 
 KodWynikuKomunikacji ZapiszRadioVJLicznik(TFkomunikacja& k, const QByteArray& r, uint8_t adres, int32_t nr_w_centrali,
                                           const TParamTrans& trans) {
-    if (r.size() < DlugoscUstawienLicznikaVJ) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ZbudujRamke(adres, G, 0x17, numer(nr_w_centrali) + r.left(DlugoscUstawienLicznikaVJ)), 9, trans);
+    const auto ustawienia = PoleStalejDlugosci(r, DlugoscUstawienLicznikaVJ, KrotkieDane::Odmow);
+    if (!ustawienia) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x17, BajtySlowa(nr_w_centrali) + *ustawienia), 9, trans);
 }

@@ -38,16 +38,12 @@ inline constexpr uint16_t KodOdblokowaniaFlashRadio = 0x55AA;
 
 // True for the page-not-available answer (whatever the checks of the exchange said).
 bool BrakStronyFlashRadio(const QByteArray& odp);
-// Clock: bytes 5-10 year-2000, month, day, hour, minute, second. False, czas untouched, when they form
-// no valid date and time.
-bool DekodujCzasRadio(const QByteArray& odp, QDateTime& czas);
 // Set-up record (bytes 5-20); a last-modification date that forms no date gives an invalid date-time.
 bool DekodujSetupRadio(const QByteArray& odp, TSetupRadio& d);
 // Alarm-panel block: the two 12-byte numbers and the output time.
 bool DekodujUstawieniaCentraliAlRadio(const QByteArray& odp, QString& n1, QString& n2, int32_t& czas);
 
 // Request data blocks.
-QByteArray KodujCzasRadio(const QDateTime& czas);
 // nr_seryjny, the eight set-up bytes, 0xFF.
 QByteArray KodujSetupRadio(const TSetupRadio& d);
 // Each number cut or padded with spaces to 12, then the low byte of czas.
@@ -75,6 +71,7 @@ KodWynikuKomunikacji CzytajUstawieniaCentraliAlRadio(TFkomunikacja& k, QString& 
                                                      uint8_t adres, const TParamTrans& trans);
 KodWynikuKomunikacji ZapiszUstawieniaCentraliAlRadio(TFkomunikacja& k, const QString& n1, const QString& n2,
                                                      int32_t czas, uint8_t adres, const TParamTrans& trans);
+// The clocks of both answers are in bytes 5-10: year - 2000, month, day, hour, minute, second.
 // Sets the clock; czas := the clock the answer carries, or 6 (czas as sent) when that is no date.
 KodWynikuKomunikacji ZapiszCzasCentralkiRadiowej(TFkomunikacja& k, QDateTime& czas, uint8_t adres,
                                                  const TParamTrans& trans);

@@ -31,15 +31,11 @@ bool DekodujRejestryRNQ020(const QByteArray& odp, uint16_t ilosc, std::vector<ui
 
 KodWynikuKomunikacji CzytajDaneRNQ020(TFkomunikacja& k, QByteArray& data, uint8_t adres, uint16_t start,
                                       uint16_t ilosc, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, RamkaCzytajRNQ020(adres, start, ilosc), DlugoscOdpowiedziCzytajRNQ020(ilosc), odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, RamkaCzytajRNQ020(adres, start, ilosc), DlugoscOdpowiedziCzytajRNQ020(ilosc), data,
+                             trans);
 }
 
 KodWynikuKomunikacji ZapiszDaneRNQ020(TFkomunikacja& k, const QByteArray& data, uint8_t adres, uint16_t start,
                                       uint16_t ilosc, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaZapiszRNQ020(adres, start, data), DlugoscOdpowiedziZapiszRNQ020(ilosc), odp, trans);
+    return WykonajKomende(k, RamkaZapiszRNQ020(adres, start, data), DlugoscOdpowiedziZapiszRNQ020(ilosc), trans);
 }

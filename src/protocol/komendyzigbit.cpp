@@ -6,18 +6,6 @@
 namespace {
 constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
-
-void dodajSlowo(QByteArray& b, int32_t v) { b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); }
-QByteArray numer(int32_t n) {
-    QByteArray b;
-    dodajSlowo(b, n);
-    return b;
-}
-KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
-                             bool echoFunkcji = false) {
-    QByteArray odp;
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
 }  // namespace
 
 bool DekodujRadioZigBit(const QByteArray& odp, const QDateTime& teraz, TDaneQVT& dane) {
@@ -27,8 +15,7 @@ bool DekodujRadioZigBit(const QByteArray& odp, const QDateTime& teraz, TDaneQVT&
     const uint8_t rodzaj = Bajt(odp, 19);
     switch (rodzaj) {
     case 4: {
-        const int32_t n = int32_t(uint32_t(Bajt(odp, 23)) << 24 | uint32_t(Bajt(odp, 24)) << 16 |
-                                  uint32_t(Bajt(odp, 25)) << 8 | uint32_t(Bajt(odp, 26)));
+        const int32_t n = int32_t(Slowo32(odp, 23));
         dane.temperatura = n == 10000 ? Wartosci::BrakKanalu : n;
         break;
     }
@@ -55,110 +42,83 @@ bool DekodujRadioZigBit(const QByteArray& odp, const QDateTime& teraz, TDaneQVT&
 }
 
 QByteArray KodujKonfigZigBit(const QByteArray& data) {
-    QByteArray b = data.left(10);
-    b.append(QByteArray(27 - b.size(), '\0'));
-    return b;
+    const QByteArray konfiguracja = data.left(DlugoscKonfiguracjiZigBit);
+    return PoleStalejDlugosci(konfiguracja, DlugoscPolaKonfiguracjiZigBit, KrotkieDane::Dopelnij).value();
 }
 
 QByteArray KodujOfsetyZigBit(int16_t tof, int16_t wof) {
-    QByteArray b;
-    dodajSlowo(b, tof);
-    dodajSlowo(b, int8_t(wof & 0xFF));
-    return b;
+    return BajtySlowa(tof) + BajtySlowa(int8_t(wof & 0xFF));
 }
 
 QByteArray KodujAlarmZigBit(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
                             int32_t haktywne, int32_t opoznienie) {
-    QByteArray b;
-    b.append(char((opoznienie <= 0 ? 1 : opoznienie) & 0xFF));
-    b.append(char(taktywne & 0xFF));
-    dodajSlowo(b, tmax);
-    dodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    dodajSlowo(b, hmax);
-    dodajSlowo(b, hmin);
-    return b;
+    return QByteArray(1, char((opoznienie <= 0 ? 1 : opoznienie) & 0xFF)) +
+           KodujProgiAlarmu(tmax, tmin, hmax, hmin, taktywne, haktywne);
 }
 
 KodWynikuKomunikacji odczytRadioZIGBEE(TFkomunikacja& k, QByteArray& r, TDaneQVT& dane, uint8_t adres,
                                        int32_t nr_w_centrali, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x02, numer(nr_w_centrali)),
-                                                  DlugoscOdpowiedziRadioZigBit, odp, trans);
-    if (w == Kod::OK) {
+    const QByteArray ramka = ZbudujRamke(adres, F, 0x02, BajtySlowa(nr_w_centrali));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziRadioZigBit, trans, [&](const QByteArray& odp) {
         r = odp;
         DekodujRadioZigBit(odp, Zegar::teraz(), dane);
-    }
-    return w;
+    });
 }
 
 KodWynikuKomunikacji OdczytajFlashCentralkiZigBit(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
                                                   uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x0D, numer(nr_w_centr)), DlugoscOdpowiedziFlashZigBit, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x0D, BajtySlowa(nr_w_centr)), DlugoscOdpowiedziFlashZigBit, data,
+                             trans);
 }
 
 KodWynikuKomunikacji OdczytajDataFlashCentralkiZigBit(TFkomunikacja& k, QByteArray& data, int32_t nr_w_centr,
                                                       int32_t nr_strony, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0x09, numer(nr_w_centr) + numer(nr_strony)),
-                                                  DlugoscOdpowiedziFlashZigBit, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x09, BajtySlowa(nr_w_centr) + BajtySlowa(nr_strony)),
+                             DlugoscOdpowiedziFlashZigBit, data, trans);
 }
 
 KodWynikuKomunikacji SzukajCentralkeZigbit(TFkomunikacja& k, int32_t& soft, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = WymianaKomendy(k, ZbudujRamke(adres, F, 0xFA), 8, odp, trans);
-    if (w == Kod::OK) soft = Bajt(odp, 5);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0xFA), 8, trans,
+                            [&](const QByteArray& odp) { soft = Bajt(odp, 5); });
 }
 
 KodWynikuKomunikacji OdczytajPamiecCentralkiZigBit(TFkomunikacja& k, QByteArray& data, uint8_t adres,
                                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        WymianaKomendy(k, ZbudujRamke(adres, F, 0x0B), DlugoscOdpowiedziPamieciZigBit, odp, trans, true);
-    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
-    return w;
+    return OdczytajBlok(k, ZbudujRamke(adres, F, 0x0B), DlugoscOdpowiedziPamieciZigBit, data, trans);
 }
 
 KodWynikuKomunikacji kasujCentralkeZigBee(TFkomunikacja& k, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x15), 7, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x15), 7, trans);
 }
 
 KodWynikuKomunikacji StartRejZIGBEE(TFkomunikacja& k, int32_t nr_czuj, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x0B, numer(nr_czuj)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0B, BajtySlowa(nr_czuj)), 10, trans);
 }
 
 KodWynikuKomunikacji STOPRejZIGBEE(TFkomunikacja& k, int32_t nr_czuj, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x0E, numer(nr_czuj)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x0E, BajtySlowa(nr_czuj)), 10, trans);
 }
 
 KodWynikuKomunikacji ZapiszKonfigZIGBEE(TFkomunikacja& k, int32_t nr_czujnika, const QByteArray& data, uint8_t adres,
                                         const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x12, numer(nr_czujnika) + KodujKonfigZigBit(data)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x12, BajtySlowa(nr_czujnika) + KodujKonfigZigBit(data)), 10, trans);
 }
 
 KodWynikuKomunikacji WyslijOfsetyZigBit(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres,
                                         const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x14, numer(adresczuj) + KodujOfsetyZigBit(tof, wof)), 10, trans);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x14, BajtySlowa(adresczuj) + KodujOfsetyZigBit(tof, wof)), 10,
+                          trans);
 }
 
 KodWynikuKomunikacji WyslijAlarmZig(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
                                     int32_t taktywne, int32_t haktywne, int32_t opoznienie, int32_t adresczuj,
                                     uint8_t adres, const TParamTrans& trans) {
     // Sent as the controller family has always received it: 20 bytes under a length field of 21.
-    return komenda(k,
-                   RamkaStalejDlugosci(adres, G, 0x29, PoleDlugosciAlarmuZigBit,
-                                       numer(adresczuj) +
-                                           KodujAlarmZigBit(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie)),
-                   7, trans);
+    const QByteArray dane =
+        BajtySlowa(adresczuj) + KodujAlarmZigBit(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie);
+    return WykonajKomende(k, RamkaStalejDlugosci(adres, G, 0x29, PoleDlugosciAlarmuZigBit, dane), 7, trans);
 }
 
 KodWynikuKomunikacji ZapiszAdresZigBit(TFkomunikacja& k, uint8_t adres, int32_t nowyadres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x11, QByteArray(1, char(nowyadres & 0xFF))), 8, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x11, QByteArray(1, char(nowyadres & 0xFF))), 8, trans, true);
 }

@@ -24,6 +24,8 @@ bool DekodujRadioZigBit(const QByteArray& odp, const QDateTime& teraz, TDaneQVT&
 
 // Request data blocks after the sensor number.
 // The first 10 bytes of data padded with 0x00 to 27.
+inline constexpr int DlugoscKonfiguracjiZigBit = 10;
+inline constexpr int DlugoscPolaKonfiguracjiZigBit = 27;
 QByteArray KodujKonfigZigBit(const QByteArray& data);
 // tof, then the low byte of wof as a signed 8-bit value widened to 16 bits.
 QByteArray KodujOfsetyZigBit(int16_t tof, int16_t wof);

@@ -1,5 +1,6 @@
 #include "komendyzq.h"
 
+#include "komendyklempos.h"
 #include "logramek.h"
 #include "wymianakomendy.h"
 
@@ -8,40 +9,15 @@ constexpr uint8_t F = 0x46;
 constexpr uint8_t G = 0x47;
 constexpr uint8_t D = 0x44;
 
-void dodajSlowo(QByteArray& b, int32_t v) { b.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF)); }
-
 [[maybe_unused]] const bool maskaZarejestrowana = [] {
     DodajMaskeRamek(ZamaskujRamkeZQ);
     return true;
 }();
 
-// One exchange; the answer is kept for the command's own checks.
-KodWynikuKomunikacji wymiana(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, QByteArray& odp,
-                             const TParamTrans& trans, bool echoFunkcji = false) {
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
-KodWynikuKomunikacji komenda(TFkomunikacja& k, const QByteArray& ramka, int dlugosc, const TParamTrans& trans,
-                             bool echoFunkcji = false) {
-    QByteArray odp;
-    return WymianaKomendy(k, ramka, dlugosc, odp, trans, echoFunkcji);
-}
 QByteArray ramkaZQ(uint8_t adres, uint8_t f, uint8_t sub, int32_t nr_seryjny, const QByteArray& dane = {}) {
-    return ZbudujRamke(adres, f, sub, BajtySeryjneZQ(nr_seryjny) + dane);
-}
-bool zegar(int rok, int miesiac, int dzien, int godz, int min, int sek, QDateTime& czas) {
-    const QDate d(2000 + rok, miesiac, dzien);
-    const QTime t(godz, min, sek);
-    if (!d.isValid() || !t.isValid()) return false;
-    czas = QDateTime(d, t);
-    return true;
+    return ZbudujRamke(adres, f, sub, BajtySlowa(nr_seryjny) + dane);
 }
 }  // namespace
-
-QByteArray BajtySeryjneZQ(int32_t nr_seryjny) {
-    QByteArray b;
-    dodajSlowo(b, nr_seryjny);
-    return b;
-}
 
 bool DekodujCzujnikZQ(const QByteArray& odp, int nrwcentr, TDaneQVT& dane) {
     if (odp.size() < DlugoscOdpowiedziCzujnikZQ) return false;
@@ -80,16 +56,6 @@ bool DekodujStronaZQTV(const QByteArray& odp, TStronaKlempos& d) {
     return true;
 }
 
-bool DekodujCzasZQ(const QByteArray& odp, QDateTime& czas) {
-    if (odp.size() < 13) return false;
-    return zegar(Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 7), Bajt(odp, 10), Bajt(odp, 11), Bajt(odp, 12), czas);
-}
-
-bool DekodujCzasZQTV(const QByteArray& odp, QDateTime& czas) {
-    if (odp.size() < 11) return false;
-    return zegar(Bajt(odp, 5), Bajt(odp, 6), Bajt(odp, 7), Bajt(odp, 8), Bajt(odp, 9), Bajt(odp, 10), czas);
-}
-
 bool DekodujSetupZQ(const QByteArray& odp, TKonfigZQ& d) {
     if (odp.size() < 17) return false;
     d.wersja = QString::fromLatin1(odp.mid(7, 3));
@@ -120,33 +86,8 @@ bool DekodujEkranZQ(const QByteArray& odp, QString& ekran) {
 
 QByteArray StronaZQ(const QByteArray& odp) { return odp.left(5) + odp.mid(7); }
 
-QByteArray KodujCzasZQ(const QDateTime& czas) {
-    const QDate d = czas.date();
-    const QTime g = czas.time();
-    QByteArray b;
-    b.append(char(d.year() % 100)).append(char(d.month())).append(char(d.day()));
-    b.append(char(g.hour())).append(char(g.minute())).append(char(g.second()));
-    return b;
-}
-
-QByteArray KodujAlarmZQ(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne, int32_t haktywne,
-                        int32_t opoznienie, uint8_t adresczuj) {
-    QByteArray b;
-    b.append(char(adresczuj));
-    dodajSlowo(b, opoznienie <= 0 ? 1 : opoznienie);
-    b.append(char(taktywne & 0xFF));
-    dodajSlowo(b, tmax);
-    dodajSlowo(b, tmin);
-    b.append(char(haktywne & 0xFF));
-    dodajSlowo(b, hmax);
-    dodajSlowo(b, hmin);
-    return b;
-}
-
 QByteArray KodujSetupZQ(const QByteArray& data) {
-    QByteArray b = data.left(DlugoscBlokuSetupZQ);
-    b.append(QByteArray(DlugoscBlokuSetupZQ - b.size(), '\0'));
-    return b;
+    return PoleStalejDlugosci(data, DlugoscBlokuSetupZQ, KrotkieDane::Dopelnij).value();
 }
 
 void ZamaskujRamkeZQ(QByteArray& ramka, const QByteArray&) {
@@ -159,193 +100,154 @@ void ZamaskujRamkeZQ(QByteArray& ramka, const QByteArray&) {
 
 KodWynikuKomunikacji OdczytajCzujnikZQ(TFkomunikacja& k, TDaneQVT& dane, uint8_t adres, uint8_t nrwcentr,
                                        int32_t nr_seryjny, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ramkaZQ(adres, F, 0x00, nr_seryjny, QByteArray(1, char(nrwcentr))),
-                                           DlugoscOdpowiedziCzujnikZQ, odp, trans);
-    if (w == Kod::OK) DekodujCzujnikZQ(odp, nrwcentr, dane);
-    return w;
+    const QByteArray ramka = ramkaZQ(adres, F, 0x00, nr_seryjny, QByteArray(1, char(nrwcentr)));
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziCzujnikZQ, trans, [&](const QByteArray& odp) {
+        DekodujCzujnikZQ(odp, nrwcentr, dane);
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaZQ(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres, int32_t nr_seryjny,
                                              const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ramkaZQ(adres, D, 0x03, nr_seryjny), 13, odp, trans, true);
-    if (w == Kod::OK) DekodujStronaZQ(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, D, 0x03, nr_seryjny), 13, trans,
+                            [&](const QByteArray& odp) { DekodujStronaZQ(odp, d); }, true);
 }
 
 KodWynikuKomunikacji CzytajRejestracjeZQ(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                          int32_t nr_seryjny, const TParamTrans& trans) {
-    QByteArray nr;
-    dodajSlowo(nr, strona);
     QByteArray odp;
     const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, D, 0x01, nr_seryjny, nr), DlugoscOdpowiedziStronyZQ, odp, trans, true);
+        OdczytajBlok(k, ramkaZQ(adres, D, 0x01, nr_seryjny, BajtySlowa(strona)), DlugoscOdpowiedziStronyZQ, odp, trans);
     if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = StronaZQ(odp);
     return w;
 }
 
 KodWynikuKomunikacji KasujRejestracjeZQ(TFkomunikacja& k, uint8_t adres, int32_t nr_seryjny, const TParamTrans& trans) {
-    return komenda(k, ramkaZQ(adres, D, 0x04, nr_seryjny), 9, trans, true);
+    return WykonajKomende(k, ramkaZQ(adres, D, 0x04, nr_seryjny), 9, trans, true);
 }
 
 KodWynikuKomunikacji OdczytajCzasZQ(TFkomunikacja& k, QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
                                     const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ramkaZQ(adres, F, 0x1E, nr_seryjny), 15, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasZQ(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x1E, nr_seryjny), 15, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasOdDnia(odp, 7, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasZQ(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
                                   const TParamTrans& trans) {
-    return komenda(k, ramkaZQ(adres, G, 0x06, nr_seryjny, KodujCzasZQ(czas)), 9, trans, true);
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x06, nr_seryjny, KodujCzasUrzadzenia(czas)), 9, trans, true);
 }
 
 KodWynikuKomunikacji ZapisCzestotliwosciZQ(TFkomunikacja& k, int32_t c, uint8_t adres, int32_t nr_seryjny,
                                            const TParamTrans& trans) {
-    QByteArray b;
-    dodajSlowo(b, c);
-    return komenda(k, ramkaZQ(adres, G, 0x83, nr_seryjny, b), 9, trans, true);
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x83, nr_seryjny, BajtySlowa(c)), 9, trans, true);
 }
 
 KodWynikuKomunikacji OdczytCzestotliwosciZQ(TFkomunikacja& k, int32_t& c, uint8_t adres, int32_t nr_seryjny,
                                             const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ramkaZQ(adres, F, 0x82, nr_seryjny), 11, odp, trans, true);
-    if (w == Kod::OK) {
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x82, nr_seryjny), 11, trans, [&](const QByteArray& odp) {
         c = Slowo(odp, 7);
         if (c == 0) c = 1;
-    }
-    return w;
+    }, true);
 }
 
 KodWynikuKomunikacji CzytajSetupZQ(TFkomunikacja& k, TKonfigZQ& d, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, F, 0xFA, nr_seryjny), DlugoscOdpowiedziSetupZQ, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
-    DekodujSetupZQ(odp, d);
-    return Kod::OK;
+    const QByteArray ramka = ramkaZQ(adres, F, 0xFA, nr_seryjny);
+    return OdczytajIDekoduj(k, ramka, DlugoscOdpowiedziSetupZQ, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0xFA) return Kod::KrotkaOdpowiedz;
+        DekodujSetupZQ(odp, d);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji OdczytajSetupZQ(TFkomunikacja& k, QByteArray& data, uint8_t adres, int32_t nr_seryjny,
                                      const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, F, 0x84, nr_seryjny), DlugoscOdpowiedziSetupZQ, odp, trans);
-    if (w == Kod::OK) data = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ramkaZQ(adres, F, 0x84, nr_seryjny), DlugoscOdpowiedziSetupZQ, data, trans);
 }
 
 KodWynikuKomunikacji ZapiszSetupZQ(TFkomunikacja& k, const QByteArray& data, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    return komenda(k, ramkaZQ(adres, G, 0x84, nr_seryjny, KodujSetupZQ(data)), 9, trans, true);
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x84, nr_seryjny, KodujSetupZQ(data)), 9, trans, true);
 }
 
 KodWynikuKomunikacji CzytajNaglowkiZQ(TFkomunikacja& k, TOpisyZQ& op, uint8_t adres, int32_t nr_seryjny,
                                       const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, F, 0x86, nr_seryjny), DlugoscOdpowiedziSetupZQ, odp, trans);
-    if (w == Kod::OK) DekodujTekstyZQ(odp, 0, 5, op);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x86, nr_seryjny), DlugoscOdpowiedziSetupZQ, trans,
+                            [&](const QByteArray& odp) { DekodujTekstyZQ(odp, 0, 5, op); });
 }
 
 KodWynikuKomunikacji ZapiszNaglowkiZQ(TFkomunikacja& k, const QByteArray& s, uint8_t adres, int32_t nr_seryjny,
                                       const TParamTrans& trans) {
-    // The length field is fixed: a short block would make the recorder wait for bytes that never come.
-    if (s.size() < DlugoscBlokuNaglowkowZQ) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ramkaZQ(adres, G, 0x86, nr_seryjny, s.left(DlugoscBlokuNaglowkowZQ)), 9, trans);
+    const auto naglowki = PoleStalejDlugosci(s, DlugoscBlokuNaglowkowZQ, KrotkieDane::Odmow);
+    if (!naglowki) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x86, nr_seryjny, *naglowki), 9, trans);
 }
 
 KodWynikuKomunikacji CzytajNazwyZQ(TFkomunikacja& k, TOpisyZQ& op, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, F, 0x85, nr_seryjny), DlugoscOdpowiedziNazwZQ, odp, trans);
-    if (w == Kod::OK) DekodujTekstyZQ(odp, 5, 12, op);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x85, nr_seryjny), DlugoscOdpowiedziNazwZQ, trans,
+                            [&](const QByteArray& odp) { DekodujTekstyZQ(odp, 5, 12, op); });
 }
 
 KodWynikuKomunikacji ZapiszNazwyZQ(TFkomunikacja& k, const QByteArray& s, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    if (s.size() < DlugoscBlokuNazwZQ) return Kod::KrotkaOdpowiedz;
-    return komenda(k, ramkaZQ(adres, G, 0x85, nr_seryjny, s.left(DlugoscBlokuNazwZQ)), 9, trans);
+    const auto nazwy = PoleStalejDlugosci(s, DlugoscBlokuNazwZQ, KrotkieDane::Odmow);
+    if (!nazwy) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x85, nr_seryjny, *nazwy), 9, trans);
 }
 
 KodWynikuKomunikacji WyslijAlarmZQ(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin,
                                    int32_t taktywne, int32_t haktywne, int32_t opoznienie, uint8_t adresczuj,
                                    uint8_t adres, int32_t nr_seryjny, const TParamTrans& trans) {
-    return komenda(k,
+    return WykonajKomende(k,
                    ramkaZQ(adres, G, 0x29, nr_seryjny,
-                           KodujAlarmZQ(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj)),
+                           KodujAlarmKlempos(tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj)),
                    9, trans);
 }
 
 KodWynikuKomunikacji ZmienJednoskeZQ(TFkomunikacja& k, uint8_t adres, uint8_t jedn, int32_t nr_seryjny,
                                      const TParamTrans& trans) {
-    return komenda(k, ramkaZQ(adres, G, 0x0B, nr_seryjny, QByteArray(1, char(jedn))), 9, trans, true);
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x0B, nr_seryjny, QByteArray(1, char(jedn))), 9, trans, true);
 }
 
 KodWynikuKomunikacji NacisnijPrzyciskZQ(TFkomunikacja& k, uint8_t data, uint8_t adres, int32_t nr_seryjny,
                                         const TParamTrans& trans) {
-    return komenda(k, ramkaZQ(adres, G, 0x98, nr_seryjny, QByteArray(1, char(data))), 9, trans);
+    return WykonajKomende(k, ramkaZQ(adres, G, 0x98, nr_seryjny, QByteArray(1, char(data))), 9, trans);
 }
 
 KodWynikuKomunikacji ZrzutEkranuZQ(TFkomunikacja& k, QString& data, uint8_t adres, int32_t nr_seryjny,
                                    const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ramkaZQ(adres, F, 0x83, nr_seryjny), DlugoscOdpowiedziEkranuZQ, odp, trans);
-    if (w == Kod::OK) DekodujEkranZQ(odp, data);
-    return w;
+    return OdczytajIDekoduj(k, ramkaZQ(adres, F, 0x83, nr_seryjny), DlugoscOdpowiedziEkranuZQ, trans,
+                            [&](const QByteArray& odp) { DekodujEkranZQ(odp, data); });
 }
 
 KodWynikuKomunikacji CzytajNrSeryjnyZQ(TFkomunikacja& k, int32_t& nr, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ZbudujRamke(adres, F, 0x97), 9, odp, trans);
-    if (w != Kod::OK) return w;
-    if (Bajt(odp, 2) != 0x97) return Kod::KrotkaOdpowiedz;
-    nr = Slowo(odp, 5);
-    return Kod::OK;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x97), 9, trans, [&](const QByteArray& odp) {
+        if (Bajt(odp, 2) != 0x97) return Kod::KrotkaOdpowiedz;
+        nr = Slowo(odp, 5);
+        return Kod::OK;
+    });
 }
 
 KodWynikuKomunikacji AktualnaStronaIProbkaZQTV(TFkomunikacja& k, TStronaKlempos& d, uint8_t adres,
                                                const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ZbudujRamke(adres, D, 0x06), 15, odp, trans);
-    if (w == Kod::OK) DekodujStronaZQTV(odp, d);
-    return w;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, D, 0x06), 15, trans,
+                            [&](const QByteArray& odp) { DekodujStronaZQTV(odp, d); });
 }
 
 KodWynikuKomunikacji CzytajRejestracjeZQTV(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                            const TParamTrans& trans) {
-    QByteArray nr;
-    dodajSlowo(nr, strona);
-    QByteArray odp;
-    const KodWynikuKomunikacji w =
-        wymiana(k, ZbudujRamke(adres, D, 0x01, nr), DlugoscOdpowiedziStronyZQTV, odp, trans, true);
-    if (w == Kod::OK || w == Kod::BrakEchaFunkcji) data = odp;
-    return w;
+    return OdczytajBlok(k, ZbudujRamke(adres, D, 0x01, BajtySlowa(strona)), DlugoscOdpowiedziStronyZQTV, data, trans);
 }
 
 KodWynikuKomunikacji OdczytajCzasZQTV(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ZbudujRamke(adres, F, 0x1E), 13, odp, trans);
-    if (w != Kod::OK) return w;
-    return DekodujCzasZQTV(odp, czas) ? Kod::OK : Kod::ZlyZegar;
+    return OdczytajIDekoduj(k, ZbudujRamke(adres, F, 0x1E), 13, trans,
+                            [&](const QByteArray& odp) { return KodZegara(DekodujCzasUrzadzenia(odp, 5, czas)); });
 }
 
 KodWynikuKomunikacji ZapiszCzasZQTV(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, const TParamTrans& trans) {
-    return komenda(k, ZbudujRamke(adres, G, 0x01, KodujCzasZQ(czas)), 7, trans, true);
+    return WykonajKomende(k, ZbudujRamke(adres, G, 0x01, KodujCzasUrzadzenia(czas)), 7, trans, true);
 }
 
 KodWynikuKomunikacji CzytajBiezaceZQTV16(TFkomunikacja& k, QByteArray& c, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    const KodWynikuKomunikacji w = wymiana(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziBiezacychZQTV, odp, trans);
-    if (w == Kod::OK) c = odp;
-    return w;
+    return OdczytajOdpowiedz(k, ZbudujRamke(adres, F, 0x00), DlugoscOdpowiedziBiezacychZQTV, c, trans);
 }

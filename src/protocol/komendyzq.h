@@ -30,19 +30,12 @@ inline constexpr int DlugoscOdpowiedziStronyZQTV = 273;
 inline constexpr int PozycjaKoduDostepuZQ = 60;
 inline constexpr int DlugoscKoduDostepuZQ = 6;
 
-// The two serial-number bytes of a ZQ request: the low 16 bits, high byte first.
-QByteArray BajtySeryjneZQ(int32_t nr_seryjny);
-
 // Current values of input nrwcentr (50-byte answer). Inputs above 10 are two-state inputs or
 // outputs. False, dane untouched, when the answer is short.
 bool DekodujCzujnikZQ(const QByteArray& odp, int nrwcentr, TDaneQVT& dane);
 // Page pointers: ZQ page at bytes 9-10 and sample at 7-8; ZQTV-16 page at 5-6 and sample at 9-10.
 bool DekodujStronaZQ(const QByteArray& odp, TStronaKlempos& d);
 bool DekodujStronaZQTV(const QByteArray& odp, TStronaKlempos& d);
-// Clocks: ZQ bytes 7-12 day, year-2000, month, hour, minute, second; ZQTV-16 bytes 5-10 year-2000,
-// month, day, hour, minute, second. False, czas untouched, when they form no valid date and time.
-bool DekodujCzasZQ(const QByteArray& odp, QDateTime& czas);
-bool DekodujCzasZQTV(const QByteArray& odp, QDateTime& czas);
 // Configuration header (bytes 7-16); nr_seryjny is left as it was.
 bool DekodujSetupZQ(const QByteArray& odp, TKonfigZQ& d);
 // ile texts of 16 characters, one every 20 bytes from byte 7, into op.n[pierwszy...].
@@ -52,13 +45,9 @@ bool DekodujEkranZQ(const QByteArray& odp, QString& ekran);
 // A ZQ page answer without its two serial bytes (273 characters).
 QByteArray StronaZQ(const QByteArray& odp);
 
-// Request data blocks (after the serial bytes where the recorder takes them).
-// Year mod 100, month, day, hour, minute, second.
-QByteArray KodujCzasZQ(const QDateTime& czas);
-// Alarm block after the serial bytes: input, delay (0 or less sent as 1), temperature switch, tmax,
-// tmin, humidity switch, hmax, hmin.
-QByteArray KodujAlarmZQ(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne, int32_t haktywne,
-                        int32_t opoznienie, uint8_t adresczuj);
+// Request data blocks (after the serial bytes where the recorder takes them). The alarm block after
+// the serial bytes is the Klempos one (KodujAlarmKlempos), the clock the devices' common one
+// (KodujCzasUrzadzenia).
 // The set-up block: the first 195 characters, a shorter text padded with zero bytes.
 QByteArray KodujSetupZQ(const QByteArray& data);
 
@@ -75,7 +64,8 @@ KodWynikuKomunikacji AktualnaStronaIProbkaZQ(TFkomunikacja& k, TStronaKlempos& d
 KodWynikuKomunikacji CzytajRejestracjeZQ(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                          int32_t nr_seryjny, const TParamTrans& trans);
 KodWynikuKomunikacji KasujRejestracjeZQ(TFkomunikacja& k, uint8_t adres, int32_t nr_seryjny, const TParamTrans& trans);
-// An answer that holds no valid date and time gives 6 and leaves czas as it was.
+// The clock in answer bytes 7-12: day, year - 2000, month, hour, minute, second. An answer that holds
+// no valid date and time gives 6 and leaves czas as it was.
 KodWynikuKomunikacji OdczytajCzasZQ(TFkomunikacja& k, QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
                                     const TParamTrans& trans);
 KodWynikuKomunikacji ZapiszCzasZQ(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, int32_t nr_seryjny,
@@ -121,7 +111,8 @@ KodWynikuKomunikacji AktualnaStronaIProbkaZQTV(TFkomunikacja& k, TStronaKlempos&
 // The page is handed back also when the function is not echoed (result 7).
 KodWynikuKomunikacji CzytajRejestracjeZQTV(TFkomunikacja& k, QByteArray& data, int32_t strona, uint8_t adres,
                                            const TParamTrans& trans);
-// An answer that holds no valid date and time gives 6 and leaves czas as it was.
+// The clock in answer bytes 5-10: year - 2000, month, day, hour, minute, second. An answer that holds
+// no valid date and time gives 6 and leaves czas as it was.
 KodWynikuKomunikacji OdczytajCzasZQTV(TFkomunikacja& k, QDateTime& czas, uint8_t adres, const TParamTrans& trans);
 KodWynikuKomunikacji ZapiszCzasZQTV(TFkomunikacja& k, const QDateTime& czas, uint8_t adres, const TParamTrans& trans);
 KodWynikuKomunikacji CzytajBiezaceZQTV16(TFkomunikacja& k, QByteArray& c, uint8_t adres, const TParamTrans& trans);

@@ -25,12 +25,14 @@ KodWynikuKomunikacji OdczytajCzujnikZTW(TFkomunikacja& k, TDaneQVT& dane, uint8_
 }
 
 KodWynikuKomunikacji ZapiszCzestVRTS(TFkomunikacja& k, const QByteArray& data, uint8_t adres, const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, 0x44, 0x04, 11, data.left(4)), 11, odp, trans);
+    const auto rejestry = PoleStalejDlugosci(data, DlugoscCzestotliwosciVRTS, KrotkieDane::Odmow);
+    if (!rejestry) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, 0x44, 0x04, *rejestry), 11, trans);
 }
 
 KodWynikuKomunikacji ZapiszPAramTransVRTS(TFkomunikacja& k, const QByteArray& data, uint8_t adres,
                                           const TParamTrans& trans) {
-    QByteArray odp;
-    return WymianaKomendy(k, RamkaStalejDlugosci(adres, 0x44, 0x0C, 13, data.left(6)), 13, odp, trans);
+    const auto parametry = PoleStalejDlugosci(data, DlugoscParametrowTransVRTS, KrotkieDane::Odmow);
+    if (!parametry) return Kod::KrotkaOdpowiedz;
+    return WykonajKomende(k, ZbudujRamke(adres, 0x44, 0x0C, *parametry), 13, trans);
 }

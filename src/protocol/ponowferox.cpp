@@ -4,69 +4,56 @@
 #include "odczytyponow.h"
 #include "ponawianie.h"
 
-namespace {
-template <class Komenda>
-KodWynikuKomunikacji P(const GrupaPonawiania& g, Komenda&& komenda) {
-    return Ponow(g, [&] { return NaObiekcie(komenda); });
-}
-
-void BrakWartosci(KodWynikuKomunikacji w, TDaneQVT& c) {
-    if (w == Kod::OK) return;
-    c.temperatura = Wartosci::BrakKomunikacji;
-    c.wilg = Wartosci::BrakKomunikacji;
-}
-}  // namespace
-
 KodWynikuKomunikacji OdczytajBiezaceFEROXPonow(QByteArray& r, TDaneQVT& c, int32_t wcentr, uint8_t adres,
                                                TParamTrans trans) {
     const KodWynikuKomunikacji w =
-        P(Grupa::A, [&](TFkomunikacja& k) { return OdczytajBiezaceFEROX(k, r, c, wcentr, adres, trans); });
-    BrakWartosci(w, c);
+        PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return OdczytajBiezaceFEROX(k, r, c, wcentr, adres, trans); });
+    BrakKomunikacjiOdczytu(w, c);
     return w;
 }
 
 KodWynikuKomunikacji OdczytajBiezaceFEROX70Ponow(QByteArray& r, TDaneQVT& c, int32_t wcentr, uint8_t adres,
                                                  TParamTrans trans) {
     const KodWynikuKomunikacji w =
-        P(Grupa::A, [&](TFkomunikacja& k) { return OdczytajBiezaceFEROX70(k, r, c, wcentr, adres, trans); });
-    BrakWartosci(w, c);
+        PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return OdczytajBiezaceFEROX70(k, r, c, wcentr, adres, trans); });
+    BrakKomunikacjiOdczytu(w, c);
     return w;
 }
 
 KodWynikuKomunikacji CzytajDaneFEROXPonow(QByteArray& ramka, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::C, [&](TFkomunikacja& k) { return CzytajDaneFEROX(k, ramka, adres, trans); });
+    return PonowNaObiekcie(Grupa::C, [&](TFkomunikacja& k) { return CzytajDaneFEROX(k, ramka, adres, trans); });
 }
 
 KodWynikuKomunikacji OdczytajCzasFEROX02Ponow(QDateTime& czas, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::A, [&](TFkomunikacja& k) { return OdczytajCzasFEROX02(k, czas, adres, trans); });
+    return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return OdczytajCzasFEROX02(k, czas, adres, trans); });
 }
 
 KodWynikuKomunikacji ZapiszCzasFEROX02Ponow(const QDateTime& czas, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::A, [&](TFkomunikacja& k) { return ZapiszCzasFEROX02(k, czas, adres, trans); });
+    return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return ZapiszCzasFEROX02(k, czas, adres, trans); });
 }
 
 KodWynikuKomunikacji OdczytajSetupFEROXPonow(QByteArray& data, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::B, [&](TFkomunikacja& k) { return OdczytajSetupFEROX(k, data, adres, trans); });
+    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return OdczytajSetupFEROX(k, data, adres, trans); });
 }
 
 KodWynikuKomunikacji ZapiszSetupFEROXPonow(const QByteArray& data, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::C, [&](TFkomunikacja& k) { return ZapiszSetupFEROX(k, data, adres, trans); });
+    return PonowNaObiekcie(Grupa::C, [&](TFkomunikacja& k) { return ZapiszSetupFEROX(k, data, adres, trans); });
 }
 
 KodWynikuKomunikacji OdczytajZadaneFEROXPonow(QByteArray& data, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::B, [&](TFkomunikacja& k) { return OdczytajZadaneFEROX(k, data, adres, trans); });
+    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return OdczytajZadaneFEROX(k, data, adres, trans); });
 }
 
 KodWynikuKomunikacji zapiszZadaneFEROXPonow(const QByteArray& data, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::B, [&](TFkomunikacja& k) { return zapiszZadaneFEROX(k, data, adres, trans); });
+    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return zapiszZadaneFEROX(k, data, adres, trans); });
 }
 
 KodWynikuKomunikacji KasujAlarmFEROXPonow(uint8_t adres, TParamTrans trans) {
-    return P(Grupa::B, [&](TFkomunikacja& k) { return KasujAlarmFEROX(k, adres, trans); });
+    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return KasujAlarmFEROX(k, adres, trans); });
 }
 
 KodWynikuKomunikacji OdczytajIloscProbekFEROXPonow(int32_t& ile, uint8_t adres, TParamTrans trans) {
-    return P(Grupa::A, [&](TFkomunikacja& k) { return OdczytajIloscProbekFEROX(k, ile, adres, trans); });
+    return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return OdczytajIloscProbekFEROX(k, ile, adres, trans); });
 }
 
 KodWynikuKomunikacji OdczytajRejestracjeFEROXPonow(QByteArray& data, int32_t ilosc, uint8_t adres, TParamTrans trans) {
@@ -81,5 +68,5 @@ KodWynikuKomunikacji OdczytajRejestracjeFEROXPonow(QByteArray& data, int32_t ilo
 }
 
 KodWynikuKomunikacji PotwierdzenieRejestryFEROX02Ponow(uint8_t adres, TParamTrans trans) {
-    return P(Grupa::A, [&](TFkomunikacja& k) { return PotwierdzenieRejestryFEROX02(k, adres, trans); });
+    return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return PotwierdzenieRejestryFEROX02(k, adres, trans); });
 }

@@ -6,9 +6,7 @@
 #include "uslugiakwizycji.h"
 
 KodWynikuKomunikacji OdczytInfoCzujnikPonow(TInfo& dane, uint8_t adres, int32_t nr_czujnika, TParamTrans trans) {
-    const KodWynikuKomunikacji w = Ponow(Grupa::F, [&] {
-        return NaObiekcie([&](TFkomunikacja& k) { return OdczytInfoCzujnik(k, dane, adres, trans); });
-    });
+    const KodWynikuKomunikacji w = PonowNaObiekcie(Grupa::F, [&](TFkomunikacja& k) { return OdczytInfoCzujnik(k, dane, adres, trans); });
     if (w == Kod::OK && nr_czujnika != -1)
         ZapiszDoBazyInfo(nr_czujnika, dane.data_produkcji, dane.wersja_programu, dane.numer_seryjny,
                          QString::number(dane.numer));
@@ -16,7 +14,5 @@ KodWynikuKomunikacji OdczytInfoCzujnikPonow(TInfo& dane, uint8_t adres, int32_t 
 }
 
 KodWynikuKomunikacji RejestryErrorStatusPonow(QByteArray& data, uint8_t adres, TParamTrans trans) {
-    return Ponow(Grupa::B, [&] {
-        return NaObiekcie([&](TFkomunikacja& k) { return RejestryErrorStatus(k, data, adres, trans); });
-    });
+    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return RejestryErrorStatus(k, data, adres, trans); });
 }

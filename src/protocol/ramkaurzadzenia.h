@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -42,13 +43,53 @@ int32_t PredkoscZIndeksu(int32_t indeks);
 // than a byte keep only their low byte, as on the wire.
 QByteArray ZbudujRamke(int adres, int funkcja, int podkomenda, const QByteArray& dane = {});
 
+// A request whose length field is the fixed value the command names (data + 7 for a full data part).
+QByteArray RamkaStalejDlugosci(uint8_t adres, uint8_t funkcja, uint8_t podkomenda, int dlugosc,
+                               const QByteArray& dane);
+
+// How a write whose data field has a fixed length treats data shorter than the field: it pads them
+// (with zero bytes, or the field's own fill character) or refuses them, so that no request is ever
+// shorter than its length field. Each fixed-length write names its rule where it calls
+// PoleStalejDlugosci; a refused write gives 3 and sends nothing.
+enum class KrotkieDane { Dopelnij, Odmow };
+
+// The field: the first dlugosc bytes of dane; shorter data padded with wypelnienie, or absent when
+// the rule refuses them.
+std::optional<QByteArray> PoleStalejDlugosci(const QByteArray& dane, int dlugosc, KrotkieDane regula,
+                                             char wypelnienie = '\0');
+
+// Fields of a request as the devices take them: words high byte first (the low 16 or 32 bits of the
+// value), texts one byte per character (its low byte).
+void DodajSlowo(QByteArray& b, int32_t v);
+QByteArray BajtySlowa(int32_t v);
+QByteArray BajtySlowa32(int32_t v);
+QByteArray BajtyTekstu(const QString& s);
+
+// Alarm limits as the Klempos, ZQ, ZigBit and Omnibloc radio alarm blocks carry them after their
+// sensor number and delay: temperature switch (its low byte), tmax, tmin, humidity switch, hmax, hmin.
+QByteArray KodujProgiAlarmu(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne,
+                            int32_t haktywne);
+
+// A device clock as the set-clock requests send it: year mod 100, month, day, hour, minute, second.
+QByteArray KodujCzasUrzadzenia(const QDateTime& czas);
+
 // The checks of a complete serial answer after it arrived, in their order: length (8 or 3), CRC (4,
 // high byte first), address echo (10). Pure: no port involved.
 KodWynikuKomunikacji SprawdzOdpowiedz(const QByteArray& zadanie, const QByteArray& odpowiedz,
                                       int oczekiwanaDlugosc);
 
-// Device clock in answer bytes 10..15 (year-2000, month, day, hour, minute, second). False, and the
-// date-time untouched, when they form no valid date and time.
+// A date-time from its fields (year minus 2000); false, and czas untouched, when they form no valid
+// date and time.
+bool ZlozCzas(int rok, int miesiac, int dzien, int godzina, int minuta, int sekunda, QDateTime& czas);
+
+// A device clock of six answer bytes from od: year - 2000, month, day, hour, minute, second. False,
+// and czas untouched, when the answer does not hold them or they form no valid date and time.
+bool DekodujCzasUrzadzenia(const QByteArray& odp, int od, QDateTime& czas);
+// The same with the date in the order day, year - 2000, month.
+bool DekodujCzasOdDnia(const QByteArray& odp, int od, QDateTime& czas);
+
+// Device clock in answer bytes 10..15 of the controller's registers (year-2000, month, day, hour,
+// minute, second). False, and the date-time untouched, when they form no valid date and time.
 bool DekodujDateUrzadzenia(QDateTime& data, const QByteArray& odpowiedz);
 
 // Fields of a frame read through its bounds: a position the frame does not hold (a cut or damaged
@@ -79,4 +120,10 @@ inline uint16_t Slowo(const QByteArray& b, int i) {
     const auto v = SlowoRamki(b, i);
     Q_ASSERT_X(v.has_value(), "Slowo", "position past the end of the frame");
     return v.value_or(0);
+}
+// 32-bit numbers of four bytes from i: high byte first, and low byte first.
+inline uint32_t Slowo32(const QByteArray& b, int i) { return uint32_t(Slowo(b, i)) << 16 | Slowo(b, i + 2); }
+inline uint32_t Slowo32OdNizszego(const QByteArray& b, int i) {
+    return uint32_t(Bajt(b, i)) | uint32_t(Bajt(b, i + 1)) << 8 | uint32_t(Bajt(b, i + 2)) << 16 |
+           uint32_t(Bajt(b, i + 3)) << 24;
 }

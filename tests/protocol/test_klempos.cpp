@@ -80,11 +80,11 @@ TEST(DekoderKlempos, WskaznikZegarINaglowek) {
     EXPECT_EQ(s.nrprobki, 7);
 
     QDateTime c;
-    ASSERT_TRUE(DekodujCzasKlempos(Ramka(Master, 'F', 0x1E, ZHex("0f 18 03 0a 1e 00")), c));
+    ASSERT_TRUE(DekodujCzasOdDnia(Ramka(Master, 'F', 0x1E, ZHex("0f 18 03 0a 1e 00")), 5, c));
     EXPECT_EQ(c, QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     const QDateTime przed = c;
-    EXPECT_FALSE(DekodujCzasKlempos(Ramka(Master, 'F', 0x1E, ZHex("0f 18 0d 0a 1e 00")), c));
-    EXPECT_FALSE(DekodujCzasKlempos(Ramka(Master, 'F', 0x1E, ZHex("00 18 03 0a 1e 00")), c));
+    EXPECT_FALSE(DekodujCzasOdDnia(Ramka(Master, 'F', 0x1E, ZHex("0f 18 0d 0a 1e 00")), 5, c));
+    EXPECT_FALSE(DekodujCzasOdDnia(Ramka(Master, 'F', 0x1E, ZHex("00 18 03 0a 1e 00")), 5, c));
     EXPECT_EQ(c, przed);
 
     TKonfigKLEMPOS k;
@@ -99,7 +99,7 @@ TEST(KodowanieKlempos, BlokAlarmu) {
     EXPECT_EQ(KodujAlarmKlempos(300, -250, 800, 200, 1, 0, 7, 3), ZHex("03 0007 01 012c ff06 00 0320 00c8"));
     EXPECT_EQ(KodujAlarmKlempos(0, 0, 0, 0, 0, 0, -5, 3).mid(1, 2), ZHex("0001"));
     EXPECT_EQ(KodujAlarmKlempos(0, 0, 0, 0, 0, 0, 0, 3).mid(1, 2), ZHex("0001"));
-    EXPECT_EQ(KodujCzasKlempos(ChwilaZapisu), ZHex("18 03 0f 0a 1e 05"));
+    EXPECT_EQ(KodujCzasUrzadzenia(ChwilaZapisu), ZHex("18 03 0f 0a 1e 05"));
 }
 
 TEST(KodowanieKlempos, SekretyNieTrafiajaDoDziennikaRamek) {

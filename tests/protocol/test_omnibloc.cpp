@@ -3,6 +3,7 @@
 // commands' frames and the entry points' tries and reading rules against the simulated recorder.
 
 #include "komendyomnibloc.h"
+#include "komendyzigbit.h"
 #include "logramek.h"
 #include "ponowomnibloc.h"
 #include "wymianakomendy.h"
@@ -202,11 +203,11 @@ TEST(DekoderyOmnibloc, NumerRejestracjiSoftICzas) {
     EXPECT_EQ(wersja, 0x12345678u);
 
     QDateTime c = teraz;
-    ASSERT_TRUE(DekodujCzasOmnibloc(Ramka(1, 0x47, 0x04, ZHex("18021D173B3B")), c));
+    ASSERT_TRUE(DekodujCzasUrzadzenia(Ramka(1, 0x47, 0x04, ZHex("18021D173B3B")), 5, c));
     EXPECT_EQ(c, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
     c = teraz;
-    EXPECT_FALSE(DekodujCzasOmnibloc(Ramka(1, 0x47, 0x04, ZHex("17021D173B3B")), c));  // 29 Feb 2023
-    EXPECT_FALSE(DekodujCzasOmnibloc(Ramka(1, 0x47, 0x04, ZHex("18010118003B")), c));  // hour 24
+    EXPECT_FALSE(DekodujCzasUrzadzenia(Ramka(1, 0x47, 0x04, ZHex("17021D173B3B")), 5, c));  // 29 Feb 2023
+    EXPECT_FALSE(DekodujCzasUrzadzenia(Ramka(1, 0x47, 0x04, ZHex("18010118003B")), 5, c));  // hour 24
     EXPECT_EQ(c, teraz);
 }
 
@@ -228,7 +229,7 @@ TEST(DekoderyOmnibloc, KrotkaOdpowiedzNieZmieniaNiczego) {
     EXPECT_EQ(w, 1u);
     EXPECT_EQ(s, 2u);
     QDateTime c = teraz;
-    EXPECT_FALSE(DekodujCzasOmnibloc(krotka.left(10), c));
+    EXPECT_FALSE(DekodujCzasUrzadzenia(krotka.left(10), 5, c));
     EXPECT_EQ(c, teraz);
 }
 
@@ -243,13 +244,13 @@ TEST(KodowanieOmnibloc, BlokiUstawien) {
         int16_t tof, wof;
         const char* hex;
     } ofsety[] = {{15, -3, "000FFFFD"}, {-15, 300, "FFF1002C"}, {0, 127, "0000007F"}, {0, 128, "0000FF80"}};
-    for (const auto& o : ofsety) EXPECT_EQ(KodujOfsetyRadioOmnibloc(o.tof, o.wof), ZHex(o.hex)) << o.hex;
+    for (const auto& o : ofsety) EXPECT_EQ(KodujOfsetyZigBit(o.tof, o.wof), ZHex(o.hex)) << o.hex;
 
     EXPECT_EQ(KodujNazweOmnibloc(QStringLiteral("Komor"), 16), QByteArray("Komor") + QByteArray(11, '\0'));
     EXPECT_EQ(KodujNazweOmnibloc(QStringLiteral("Chłodnia żółta"), 16), QByteArray("Chlodnia zolta\0\0", 16));
     EXPECT_EQ(KodujNazweOmnibloc(QString(40, QChar('x')), 30), QByteArray(30, 'x'));
-    EXPECT_EQ(KodujKonfigRadioOmnibloc("0123456789ABC"), QByteArray("0123456789") + QByteArray(17, '\0'));
-    EXPECT_EQ(KodujKonfigRadioOmnibloc("01"), QByteArray("01") + QByteArray(25, '\0'));
+    EXPECT_EQ(KodujKonfigZigBit("0123456789ABC"), QByteArray("0123456789") + QByteArray(17, '\0'));
+    EXPECT_EQ(KodujKonfigZigBit("01"), QByteArray("01") + QByteArray(25, '\0'));
 }
 
 TEST(KodowanieOmnibloc, PINNieTrafiaDoDziennikaRamek) {

@@ -312,6 +312,19 @@ TEST_F(StanowiskoOmnibloc, ModulGSM) {
     EXPECT_EQ(kom->ComPort1.stalaOdczytu, 4000);
 }
 
+// A PIN or SMS-centre number shorter than its fixed field is refused with 3 and nothing goes out: the
+// recorder would otherwise wait for the missing bytes and read the next request as their rest.
+TEST_F(StanowiskoOmnibloc, PINICentrumKrotszeNizPoleNieWychodza) {
+    int32_t status = 7;
+    EXPECT_EQ(OmniblocWprowadzPINPonow(status, QStringLiteral("123"), Adres, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(OmniblocZapiszCentrumSMSPonow(status, QStringLiteral("+4860100011"), Adres, trans),
+              Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(OmniblocWprowadzPIN(*kom, status, {}, Adres, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_TRUE(sim.odebrane().empty());
+    EXPECT_EQ(status, 7);
+    EXPECT_TRUE(omni->stan().pin.isEmpty());
+}
+
 TEST_F(StanowiskoOmnibloc, TabeleRadioOddanaTakzeBezEchaFunkcji) {
     omni->zmien([](StanOmnibloc& s) { s.tabelaRadio[0] = 'R'; s.wezly[0] = 'W'; });
     QByteArray t;

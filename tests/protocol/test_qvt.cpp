@@ -301,6 +301,22 @@ TEST_F(StanowiskoPrzewodowe, LicznikImpulsow) {
     EXPECT_EQ(z.back().size(), 11);
 }
 
+// The counter writes carry a fixed length field: data shorter than the field would leave the sensor
+// waiting for bytes that never come, so they are refused with 3 and nothing goes out.
+TEST_F(StanowiskoPrzewodowe, ZapisLicznikaKrotszyNizPoleDlugosciNieWychodzi) {
+    model->dodaj(1, RodzajPrzewodowy::Licznik);
+    model->zmien(1, [](UrzadzeniePrzewodowe& u) {
+        u.licznik = QByteArray::fromHex("0102030405060708090A0B");
+        u.stanLicznika = QByteArray::fromHex("01020304");
+    });
+    EXPECT_EQ(ZapiszStnLicznikQVTPonow(QByteArray::fromHex("DEADBE"), 1, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(ZapiszDaneLicznikQVTPonow(QByteArray::fromHex("0B0A0908070605040302"), 1, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(ZapiszStnLicznikQVT(*kom, {}, 1, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_TRUE(sim.odebrane().empty());
+    EXPECT_EQ(model->stan(1).stanLicznika, QByteArray::fromHex("01020304"));
+    EXPECT_EQ(model->stan(1).licznik, QByteArray::fromHex("0102030405060708090A0B"));
+}
+
 TEST_F(StanowiskoPrzewodowe, QVADCOdczytIPorazka) {
     model->dodaj(1, RodzajPrzewodowy::QVADC);
     model->zmien(1, [](UrzadzeniePrzewodowe& u) { u.slowa[0] = 0x04D2; u.miejsca1 = 2; u.slowa[1] = 0; });

@@ -28,10 +28,10 @@ const QDateTime ChwilaZapisu(QDate(2024, 3, 15), QTime(10, 30, 5));
 
 TEST(DekoderRadio, ZegarUstawieniaICentraleAlarmowe) {
     QDateTime c;
-    ASSERT_TRUE(DekodujCzasRadio(Ramka(Adres, 'F', 0x04, ZHex("18 03 0f 0a 1e 05")), c));
+    ASSERT_TRUE(DekodujCzasUrzadzenia(Ramka(Adres, 'F', 0x04, ZHex("18 03 0f 0a 1e 05")), 5, c));
     EXPECT_EQ(c, ChwilaZapisu);
     const QDateTime przed = c;
-    EXPECT_FALSE(DekodujCzasRadio(Ramka(Adres, 'F', 0x04, ZHex("18 0d 0f 0a 1e 05")), c));
+    EXPECT_FALSE(DekodujCzasUrzadzenia(Ramka(Adres, 'F', 0x04, ZHex("18 0d 0f 0a 1e 05")), 5, c));
     EXPECT_EQ(c, przed);
 
     TSetupRadio s;

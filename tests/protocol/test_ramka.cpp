@@ -89,6 +89,31 @@ TEST(Ramka, ZegarUrzadzenia) {
     EXPECT_FALSE(DekodujDateUrzadzenia(d, hex("0102")));  // too short to hold a clock
 }
 
+// The two rules of a fixed-length field: longer data are cut to the field either way; shorter data
+// are padded with the field's fill or refused.
+TEST(Ramka, PoleStalejDlugosci) {
+    struct P {
+        const char* opis;
+        QByteArray dane;
+        KrotkieDane regula;
+        char wypelnienie;
+        std::optional<QByteArray> pole;
+    };
+    const P przypadki[] = {
+        {"exact, refused rule", "abcd", KrotkieDane::Odmow, '\0', QByteArray("abcd")},
+        {"longer, refused rule", "abcdef", KrotkieDane::Odmow, '\0', QByteArray("abcd")},
+        {"shorter, refused rule", "abc", KrotkieDane::Odmow, '\0', std::nullopt},
+        {"empty, refused rule", {}, KrotkieDane::Odmow, '\0', std::nullopt},
+        {"shorter, padded with zero bytes", "ab", KrotkieDane::Dopelnij, '\0', QByteArray("ab\0\0", 4)},
+        {"empty, padded with spaces", {}, KrotkieDane::Dopelnij, ' ', QByteArray("    ")},
+        {"longer, padded rule", "abcdef", KrotkieDane::Dopelnij, '\0', QByteArray("abcd")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EXPECT_EQ(PoleStalejDlugosci(p.dane, 4, p.regula, p.wypelnienie), p.pole);
+    }
+}
+
 TEST(Predkosci, TekstyIIndeksy) {
     EXPECT_EQ(TFkomunikacja::wezBaudRate("1200"), 4);
     EXPECT_EQ(TFkomunikacja::wezBaudRate("1234"), 7);

@@ -102,7 +102,7 @@ std::vector<PrzypadekObciecia> Dekodery() {
     });
     dodaj("Klempos clock", ZbudujRamke(4, 'F', 0x1E, Bajty({10, 24, 6, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
-        return Jesli(DekodujCzasKlempos(r, c), Pola({c}));
+        return Jesli(DekodujCzasOdDnia(r, 5, c), Pola({c}));
     });
     dodaj("Klempos header", ZbudujRamke(4, 'F', 0xFA, "2.1" + Wzor(3)), [](const QByteArray& r) {
         TKonfigKLEMPOS k;
@@ -129,7 +129,7 @@ std::vector<PrzypadekObciecia> Dekodery() {
     });
     dodaj("Omnibloc clock", ZbudujRamke(3, 'G', 0x04, Bajty({24, 6, 10, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
-        return Jesli(DekodujCzasOmnibloc(r, c), Pola({c}));
+        return Jesli(DekodujCzasUrzadzenia(r, 5, c), Pola({c}));
     });
 
     // ZQ and ZQTV-16.
@@ -146,11 +146,11 @@ std::vector<PrzypadekObciecia> Dekodery() {
     });
     dodaj("ZQ clock", ZbudujRamke(5, 'F', 0x1E, Bajty({0x11, 0x70, 10, 24, 6, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
-        return Jesli(DekodujCzasZQ(r, c), Pola({c}));
+        return Jesli(DekodujCzasOdDnia(r, 7, c), Pola({c}));
     });
     dodaj("ZQTV-16 clock", ZbudujRamke(6, 'F', 0x1E, Bajty({24, 6, 10, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
-        return Jesli(DekodujCzasZQTV(r, c), Pola({c}));
+        return Jesli(DekodujCzasUrzadzenia(r, 5, c), Pola({c}));
     });
     dodaj("ZQ header", ZbudujRamke(5, 'F', 0xFA, Wzor(2) + "1.2" + Wzor(192)), [](const QByteArray& r) {
         TKonfigZQ k;
@@ -279,7 +279,7 @@ std::vector<PrzypadekObciecia> Dekodery() {
     // Radio controller and ZigBit.
     dodaj("radio controller clock", ZbudujRamke(9, 'F', 4, Bajty({24, 6, 10, 8, 30, 15})), [](const QByteArray& r) {
         QDateTime c;
-        return Jesli(DekodujCzasRadio(r, c), Pola({c}));
+        return Jesli(DekodujCzasUrzadzenia(r, 5, c), Pola({c}));
     });
     dodaj("radio controller set-up", ZbudujRamke(9, 'F', 9, Bajty({8, 10, 6, 24, 30}) + Wzor(12)), [](const QByteArray& r) {
         TSetupRadio s;
@@ -407,7 +407,7 @@ std::vector<Sekret> Sekrety() {
     const QByteArray zapisETH = ZbudujRamke(1, 'J', 0x03, Wzor(220));
     s.push_back({"network image write", zapisETH, zapisETH, eth, ZamaskujRamkeETH});
 
-    const QByteArray nr = BajtySeryjneZQ(0x1170);
+    const QByteArray nr = BajtySlowa(0x1170);
     const QByteArray setup = ZbudujRamke(5, 'F', 0x84, nr + Wzor(DlugoscBlokuSetupZQ));
     s.push_back({"ZQ set-up read", ZbudujRamke(5, 'F', 0x84, nr), setup, Od(PozycjaKoduDostepuZQ, DlugoscKoduDostepuZQ),
                  ZamaskujRamkeZQ});

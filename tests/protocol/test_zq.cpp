@@ -4,6 +4,7 @@
 // the input-reading entry point; the access code kept out of the frame log.
 
 #include "crc16modbus.h"
+#include "komendyklempos.h"
 #include "komendyzq.h"
 #include "logramek.h"
 #include "modelzq.h"
@@ -81,17 +82,17 @@ TEST(DekoderZQ, WartosciWejsciaWedlugNumeruISlow) {
 
 TEST(DekoderZQ, ZegarIWskaznikStrony) {
     QDateTime c;
-    EXPECT_TRUE(DekodujCzasZQ(Ramka(3, 'F', 0x1E, ZHex("1170 0f 18 03 0a 1e 00")), c));
+    EXPECT_TRUE(DekodujCzasOdDnia(Ramka(3, 'F', 0x1E, ZHex("1170 0f 18 03 0a 1e 00")), 7, c));
     EXPECT_EQ(c, QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     const QDateTime przed = c;
     for (const char* zle : {"1170 0f 18 00 0a 1e 00", "1170 1f 18 02 0a 1e 00", "1170 0f 18 03 18 00 00",
                             "1170 0f 18 03 0a 3c 00"}) {
         SCOPED_TRACE(zle);
-        EXPECT_FALSE(DekodujCzasZQ(Ramka(3, 'F', 0x1E, ZHex(zle)), c));
+        EXPECT_FALSE(DekodujCzasOdDnia(Ramka(3, 'F', 0x1E, ZHex(zle)), 7, c));
         EXPECT_EQ(c, przed);
     }
     // ZQTV-16 keeps year, month, day.
-    EXPECT_TRUE(DekodujCzasZQTV(Ramka(6, 'F', 0x1E, ZHex("18 03 0f 0a 1e 00")), c));
+    EXPECT_TRUE(DekodujCzasUrzadzenia(Ramka(6, 'F', 0x1E, ZHex("18 03 0f 0a 1e 00")), 5, c));
     EXPECT_EQ(c, QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
 
     TStronaKlempos s;
@@ -132,14 +133,14 @@ TEST(DekoderZQ, NaglowekTekstyIEkran) {
 }
 
 TEST(KodowanieZQ, BlokAlarmuSetupINumerSeryjny) {
-    EXPECT_EQ(BajtySeryjneZQ(70000), ZHex("1170"));
-    EXPECT_EQ(KodujAlarmZQ(300, -250, 800, 200, 1, 0, 0, 2), ZHex("02 0001 01 012c ff06 00 0320 00c8"));
-    EXPECT_EQ(KodujAlarmZQ(0, 0, 0, 0, 0, 1, -5, 2).mid(1, 2), ZHex("0001"));
-    EXPECT_EQ(KodujAlarmZQ(0, 0, 0, 0, 0, 1, 600, 2).mid(1, 2), ZHex("0258"));
+    EXPECT_EQ(BajtySlowa(70000), ZHex("1170"));
+    EXPECT_EQ(KodujAlarmKlempos(300, -250, 800, 200, 1, 0, 0, 2), ZHex("02 0001 01 012c ff06 00 0320 00c8"));
+    EXPECT_EQ(KodujAlarmKlempos(0, 0, 0, 0, 0, 1, -5, 2).mid(1, 2), ZHex("0001"));
+    EXPECT_EQ(KodujAlarmKlempos(0, 0, 0, 0, 0, 1, 600, 2).mid(1, 2), ZHex("0258"));
     EXPECT_EQ(KodujSetupZQ({}), QByteArray(195, '\0'));
     EXPECT_EQ(KodujSetupZQ(QByteArray(300, 'x')), QByteArray(195, 'x'));
     EXPECT_EQ(KodujSetupZQ("ab"), "ab" + QByteArray(193, '\0'));
-    EXPECT_EQ(KodujCzasZQ(ChwilaZapisu), ZHex("18 03 0f 0a 1e 05"));
+    EXPECT_EQ(KodujCzasUrzadzenia(ChwilaZapisu), ZHex("18 03 0f 0a 1e 05"));
 }
 
 TEST(KodowanieZQ, KodDostepuNieTrafiaDoDziennikaRamek) {

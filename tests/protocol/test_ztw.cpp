@@ -81,4 +81,15 @@ TEST_F(StanowiskoPrzewodowe, ZapisyPrzelotoweZTW) {
     EXPECT_EQ(sim.odebrane().back(), ZbudujRamke(2, 'D', 0x0C, QByteArray::fromHex("000109020501")));
 }
 
+// Data shorter than the length field the write names are refused with 3: nothing goes out, so the
+// controller is not left waiting for bytes that never come.
+TEST_F(StanowiskoPrzewodowe, ZapisyPrzelotoweKrotszeNizPoleDlugosciNieWychodza) {
+    model->dodaj(2, RodzajPrzewodowy::ZQTV16);
+    EXPECT_EQ(ZapiszCzestVRTSPonow(QByteArray::fromHex("03E800"), 2, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(ZapiszPAramTransVRTSPonow(QByteArray::fromHex("0001090205"), 2, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_EQ(ZapiszCzestVRTS(*kom, {}, 2, trans), Kod::KrotkaOdpowiedz);
+    EXPECT_TRUE(sim.odebrane().empty());
+    EXPECT_TRUE(model->stan(2).zapisVRTS.isEmpty());
+}
+
 }  // namespace
