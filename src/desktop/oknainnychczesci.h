@@ -33,10 +33,6 @@ struct UstawieniaGSMOkna {
 };
 
 namespace OknaInnychCzesci {
-// ---- polling hold around a device window: the bare hold until the scheduler installs the counted one ----
-extern Haczyk<void(TFMain&)> WylaczPrzepytywanie;
-extern Haczyk<void(TFMain&)> WlaczPrzepytywanie;
-
 // ---- lists, groups and printouts ----
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
@@ -95,8 +91,6 @@ extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDa
 // The download progress window of a sensor (it reads the sensor's row and the key of its pages).
 extern Haczyk<void(int nr_czujnika)> PokazPosteprejestracji;
 
-// Puts the polling hold back to the bare hold (the scheduler's end).
-void PrzywrocPrzepytywanie();
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();
 }  // namespace OknaInnychCzesci

@@ -59,9 +59,6 @@ extern Haczyk<void(int nr)> PokazPosteprejestracji;
 extern Haczyk<void(int nr)> PolaczenieCzujnikaZCentralka;
 extern Haczyk<void(int nr)> PokazListesygnalow;
 extern Haczyk<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
-// Polling hold around device work (counted by the scheduler).
-extern Haczyk<void()> WylaczPrzepytywanie;
-extern Haczyk<void()> WlaczPrzepytywanie;
 // Help topic of the help file.
 extern Haczyk<void(const QString& temat)> PokazPomoc;
 

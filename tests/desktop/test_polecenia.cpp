@@ -5,6 +5,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "oknainnychczesci.h"
 #include "zakresdat.h"
@@ -45,7 +46,7 @@ protected:
     // downloads are held.
     void zapisz(const QString& wywolanie) {
         QString s = wywolanie;
-        if (wstrzymania > 0) s += QStringLiteral(" P");
+        if (DostepDoUrzadzen::Wstrzymania() > 0) s += QStringLiteral(" P");
         if (!AutomatycznyOdczytRejestracji) s += QStringLiteral(" A");
         wywolania << s;
         if (rzucaj) throw std::runtime_error("awaria okna");
@@ -53,8 +54,6 @@ protected:
 
     void nagrywaj() {
         namespace O = OknaInnychCzesci;
-        O::WylaczPrzepytywanie = [this](TFMain&) { ++wstrzymania; };
-        O::WlaczPrzepytywanie = [this](TFMain&) { --wstrzymania; };
         const auto lista = [](const QStringList& l) { return l.join(','); };
         UslugiPulpitu::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
             zapisz(QStringLiteral("ListaCzujnikow(%1,%2)").arg(aktywne).arg(c));
@@ -171,7 +170,6 @@ protected:
     }
 
     QStringList wywolania, okresy;
-    int wstrzymania = 0;
     bool rzucaj = false;
     bool okresOdpowiedz = true;
     QList<int> dodani_;
@@ -234,7 +232,7 @@ TEST_F(Polecenia, KazdePolecenieOtwieraSwojeOknoZArgumentami) {
         uruchomPolecenie(o, QString::fromUtf8(p.polecenie), p.kafel);
         EXPECT_EQ(wywolania.join('|'), QString::fromUtf8(p.wywolanie)) << p.polecenie;
         EXPECT_EQ(okresy, p.okres ? QStringList{QString::fromUtf8(p.okres)} : QStringList()) << p.polecenie;
-        EXPECT_EQ(wstrzymania, 0) << p.polecenie;
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0) << p.polecenie;
         EXPECT_TRUE(AutomatycznyOdczytRejestracji) << p.polecenie;
     }
     EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('\n').toStdString();
@@ -248,7 +246,7 @@ TEST_F(Polecenia, BladOknaCofaWstrzymaniaIPokazujeKomunikat) {
         informacje_.clear();
         o.ostatniaDataOD = QDateTime();
         uruchomPolecenie(o, QString::fromUtf8(p.polecenie), p.kafel);
-        EXPECT_EQ(wstrzymania, 0) << p.polecenie;
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0) << p.polecenie;
         EXPECT_TRUE(AutomatycznyOdczytRejestracji) << p.polecenie;
         EXPECT_EQ(informacje_, QStringList{QStringLiteral("awaria okna")}) << p.polecenie;
         // A wizard shows the desktop again.
@@ -460,7 +458,7 @@ TEST_F(Polecenia, TytulWykresuOtwieraListeRejestratorow) {
     jakoUzytkownik(o, 0, 2);
     QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("LabelWykresCzujnik")), Qt::LeftButton);
     EXPECT_EQ(wywolania, QStringList{"ListaCentralek P A"});
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(Polecenia, PrzyciskRozmiaruChodziDuzeSrednieMaleSrednieDuze) {
