@@ -3,6 +3,10 @@
 // table (haczyk.h). The program's assembly connects every entry; until then an entry holds the
 // stand-in, which opens nothing and returns "cancelled". Tests assign them to see what a command
 // passes.
+//
+// The cycle it breaks: desktop -> reports, charts, the notification windows and the configuration
+// rooms. Those libraries stand above the desktop (the lists' base window links it, the rooms use its
+// device access), so the desktop cannot link them.
 
 #include "haczyk.h"
 
