@@ -130,6 +130,7 @@ TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {
     ASSERT_EQ(DMbazy->UstawBaze(QStringLiteral("embedded:") + plik("DATAnew.gdb")), 0);
     auto* test = static_cast<OknoTestowe*>(&o);
     test->otwierane.clear();
+    test->wstrzymaniaPrzyOtwieraniu.clear();
     const QString serwer = QStringLiteral("localhost:") + plik("serwer.gdb");
     edytuj = [&](TFKonfiguracja& k) {
         k.RadioSieciowy->click();

@@ -42,12 +42,14 @@ protected:
         StanowiskoPulpitu::TearDown();
     }
 
-    // One call of a window: its name and arguments, "P" while polling is held, "A" while automatic
-    // downloads are held.
+    // One call of a window: its name and arguments, "P" while polling is held (which holds the
+    // automatic downloads too), "A" while only automatic downloads are held.
     void zapisz(const QString& wywolanie) {
         QString s = wywolanie;
-        if (DostepDoUrzadzen::Wstrzymania() > 0) s += QStringLiteral(" P");
-        if (!AutomatycznyOdczytRejestracji) s += QStringLiteral(" A");
+        if (DostepDoUrzadzen::Wstrzymania() > 0)
+            s += QStringLiteral(" P");
+        else if (!AutomatycznyOdczytRejestracji)
+            s += QStringLiteral(" A");
         wywolania << s;
         if (rzucaj) throw std::runtime_error("awaria okna");
     }
@@ -190,8 +192,8 @@ const Polecenie Tabela[] = {
     {"GRUPY CZUJNIKÓW", 0, nullptr, "GrupyCzujnikow(1) A"},
     {"Dodaj czujniki", 0, nullptr, "KreatorCzujnikow P"},
     {"DODAJ CZUJNIK", 0, nullptr, "KreatorCzujnikow P"},
-    {"Lista centralek", 0, nullptr, "ListaCentralek P A"},
-    {"LISTA REJESTRATORÓW", 0, nullptr, "ListaCentralek P A"},
+    {"Lista centralek", 0, nullptr, "ListaCentralek P"},
+    {"LISTA REJESTRATORÓW", 0, nullptr, "ListaCentralek P"},
     {"Dodaj rejestrator", 0, nullptr, "KreatorInstalacji P"},
     {"DODAJ REJESTRATOR", 0, nullptr, "KreatorInstalacji P"},
     {"Ustawienia wydruku", 0, nullptr, "UstawieniaWydruku A"},
@@ -201,7 +203,7 @@ const Polecenie Tabela[] = {
     {"Przegląd logu zdarzeń", 0, "Log zdarzeń", "PodgladZdarzen(03-03 12:00,03-10 12:00)"},
     {"Powiadamianie o alarmach przez E-mail", 0, nullptr, "OpcjePowiadamiania"},
     {"Konfiguracja GSM", 0, nullptr, "KonfiguracjaGSM"},
-    {"POWIADOMIENIA SMS", 0, nullptr, "OpcjeGSMCentrali P A"},
+    {"POWIADOMIENIA SMS", 0, nullptr, "OpcjeGSMCentrali P"},
     {"Konfiguruj czujnik", 1, nullptr, "KonfiguracjaCzujnika(1,1,1) P"},
     {"actrecznieczuj", 0, nullptr, "KonfiguracjaCzujnika(1,-1,1) P"},
     {"Wykaz rejestracji", 1, "Rejestracje", "Rejestracje(1,0,0,03-09 12:00,03-10 12:00) A"},
@@ -457,7 +459,7 @@ TEST_F(Polecenia, TytulWykresuOtwieraListeRejestratorow) {
     TFMain& o = stanowisko();
     jakoUzytkownik(o, 0, 2);
     QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("LabelWykresCzujnik")), Qt::LeftButton);
-    EXPECT_EQ(wywolania, QStringList{"ListaCentralek P A"});
+    EXPECT_EQ(wywolania, QStringList{"ListaCentralek P"});
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 

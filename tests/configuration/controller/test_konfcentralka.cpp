@@ -200,7 +200,7 @@ TEST_F(Okno, WTrybieKlientaZapisujeTylkoWierszBezUrzadzenia) {
     EXPECT_EQ(wiersze("select count(*) from czujniki where nr_centralki = 3"), QStringList{"3"});
     o->SpeedButton6Click();
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_EQ(komunikaty_.last(), "W trybie klienta sieciowego program nie łączy się z urządzeniami.");
+    EXPECT_EQ(komunikaty_.last(), DostepDoUrzadzen::TekstOdmowy());
 }
 
 TEST_F(Okno, UsuniecieCentralkiUsuwaJejCzujnikiIDanePozaLicznikami) {
