@@ -2,7 +2,8 @@
 // The chart windows' connection to the rest of the program: PodlaczWykresy hands the lists and the
 // main window the chart entries (sensor chart, common chart, signal levels), and the windows of other
 // parts that a chart opens are entries of this table (haczyk.h). Until the program's assembly connects
-// such an entry it holds the stand-in, which does nothing.
+// such an entry it holds the stand-in, which does nothing. The cycle it breaks: charts -> notification
+// windows (the alarm area's description), a library on the charts' own layer.
 
 #include "haczyk.h"
 

@@ -20,7 +20,8 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
-// The list windows of an archive, connected by the program's assembly; until then nothing opens.
+// The list windows of an archive, connected by the program's assembly; until then nothing opens. The
+// cycle it breaks: database -> reports (the readings and alarm lists), which links the database.
 namespace UslugiArchiwum {
 // Sensor numbers (text, one a line), archive number, archive mode 1, period.
 extern Haczyk<void(const QStringList& czujniki, int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)>

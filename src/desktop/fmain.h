@@ -26,6 +26,7 @@
 #include <memory>
 
 class PlikIni;
+class PrzepytywanieOkna;
 class QFrame;
 class TFramepod;
 class TOknoPodglad2;
@@ -226,9 +227,14 @@ public:
     void PolaczenieCzujnikaZCentralka(int nr);
     void PokazListesygnalow(int nr);
     // Stops polling for a device window and lets the running exchange end, letting window messages
-    // through meanwhile (the thread may be handing a reading over).
+    // through meanwhile (the thread may be handing a reading over), and resumes it. Called by
+    // WstrzymaniePrzepytywania (dostepurzadzen.h), which counts the holds: windows hold polling
+    // through it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
+    // The scheduler of the running program, which sets itself here while it exists and owns the hold;
+    // without it the hold is the bare one (the main timer stopped, the running thread asked to end).
+    PrzepytywanieOkna* przepytywanie = nullptr;
     // The sensor numbers handed to the list windows (one a line).
     QStringList Memowybrane;
 

@@ -6,6 +6,7 @@
 #include "fmain.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "framepod.h"
 #include "komunikaty.h"
@@ -94,11 +95,7 @@ void TFMain::ACTKonfiguracjaprogExecute() {
     if (w.TrybPracy != przed.TrybPracy || (w.TrybPracy == 2 && w.NazwaSerwera != u.nazwaSerwera)) {
         zmiana = true;
         // The thread's exchange and its hand-overs end before the database changes under them.
-        WylaczPrzepytywanie();
-        struct Wznow {
-            TFMain& o;
-            ~Wznow() { o.WlaczPrzepytywanie(); }
-        } wznow{*this};
+        WstrzymaniePrzepytywania wstrzymanie;
         UstawTrybPracy(w.TrybPracy);
         const QString lokalna = u.Prefix + u.SciezkaDoPlikuBazy;
         if (w.TrybPracy == 2) {

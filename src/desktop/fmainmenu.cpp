@@ -9,11 +9,13 @@
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
+#include "przepytywanieokna.h"
 #include "stronywatku.h"
 #include "uslugiakwizycji.h"
 #include "watekstron.h"
@@ -254,7 +256,15 @@ void TFMain::zbudujPolecenia() {
 
 void TFMain::WylaczPrzepytywanie() {
     ZatrzymajImportStron(false);
-    OknaInnychCzesci::WylaczPrzepytywanie(*this);
+    if (przepytywanie) {
+        przepytywanie->WylaczPrzepytywanie();
+    } else {
+        // Without the scheduler: the bare hold, so a device window still finds the bus free.
+        Zegarglowny->stop();
+        JestWyszukiwanie = true;
+        AutomatycznyOdczytRejestracji = false;
+        ZakonczWatek();
+    }
     if (WatekZakonczony()) return;
     // The exchange at hand ends by itself; its hand-overs need this thread's messages.
     QEventLoop petla;
@@ -266,29 +276,29 @@ void TFMain::WylaczPrzepytywanie() {
     petla.exec();
 }
 
-void TFMain::WlaczPrzepytywanie() { OknaInnychCzesci::WlaczPrzepytywanie(*this); }
+void TFMain::WlaczPrzepytywanie() {
+    if (przepytywanie) {
+        przepytywanie->WlaczPrzepytywanie();
+        return;
+    }
+    JestWyszukiwanie = false;
+    AutomatycznyOdczytRejestracji = true;
+}
 
 namespace {
 // Polling held for the body, resumed also after an error.
-void bezPrzepytywania(TFMain& o, const std::function<void()>& f) {
-    o.WylaczPrzepytywanie();
-    struct Po {
-        TFMain& o;
-        ~Po() { o.WlaczPrzepytywanie(); }
-    } po{o};
+void bezPrzepytywania(const std::function<void()>& f) {
+    WstrzymaniePrzepytywania w;
     f();
 }
 
 // A wizard runs with polling held and the desktop hidden, from an empty list of new sensors; the
 // desktop comes back and polling resumes also after an error.
 void wKreatorze(TFMain& o, const std::function<void()>& f) {
-    o.WylaczPrzepytywanie();
+    WstrzymaniePrzepytywania w;
     struct Po {
         TFMain& o;
-        ~Po() {
-            o.PokazWszystko();
-            o.WlaczPrzepytywanie();
-        }
+        ~Po() { o.PokazWszystko(); }
     } po{o};
     o.UkryjWszystko();
     if (DMbazy) DMbazy->memNoweCzujniki.clear();
@@ -308,7 +318,7 @@ bool okres(TFMain& o, const QString& tytul, QDateTime& od, QDateTime& do_) {
 // ---- main menu and buttons ----
 
 void TFMain::ACListaczujnikowExecute() {
-    bezPrzepytywania(*this, [] {
+    bezPrzepytywania([] {
         QString nazwa;
         int typ = 0;
         UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, 0);
@@ -330,7 +340,7 @@ void TFMain::actDodajCzujniWizExecute() {
 }
 
 void TFMain::ACTListaCentralekExecute() {
-    bezRejestracji([this] { bezPrzepytywania(*this, [] { OknaInnychCzesci::PokazListeCentralek(); }); });
+    bezRejestracji([] { bezPrzepytywania([] { OknaInnychCzesci::PokazListeCentralek(); }); });
 }
 
 void TFMain::actKreatorExecute() {
@@ -403,7 +413,7 @@ void TFMain::KonfiguracjaGSM1Click() {
 }
 
 void TFMain::Label72Click() {
-    bezRejestracji([this] { bezPrzepytywania(*this, [] { OknaInnychCzesci::PokazOpcjeGSMCentrali(); }); });
+    bezRejestracji([] { bezPrzepytywania([] { OknaInnychCzesci::PokazOpcjeGSMCentrali(); }); });
 }
 
 void TFMain::imgRozmiarClick() {
@@ -440,7 +450,7 @@ void TFMain::ACTKonfigurujCzujnikExecute() {
 }
 
 void TFMain::KonfigurujCzujnik(int typ, int nr) {
-    bezPrzepytywania(*this, [this, typ, nr] { OknaInnychCzesci::PokazKonfiguracjeCzujnika(typ, nr, TrybPracy); });
+    bezPrzepytywania([this, typ, nr] { OknaInnychCzesci::PokazKonfiguracjeCzujnika(typ, nr, TrybPracy); });
 }
 
 void TFMain::actrecznieczujExecute() { KonfigurujCzujnik(1, -1); }
@@ -448,14 +458,14 @@ void TFMain::actrecznieczujExecute() { KonfigurujCzujnik(1, -1); }
 void TFMain::ACTWyszukajCzujnikiExecute() {
     QStringList nowe;
     int typ = -1;
-    bezPrzepytywania(*this, [&] { OknaInnychCzesci::PokazWyszukiwanie(nowe, typ, 1, 0, 0, 0, 0); });
+    bezPrzepytywania([&] { OknaInnychCzesci::PokazWyszukiwanie(nowe, typ, 1, 0, 0, 0, 0); });
     UstawAktywnosc();
 }
 
 void TFMain::ACTNowyCzujnikExecute() {
     QStringList nowe;
     int typ = -1;
-    bezPrzepytywania(*this, [&] {
+    bezPrzepytywania([&] {
         const int nr = OknaInnychCzesci::PokazWyszukiwanie(nowe, typ, 0, 0, 0, 0, 0);
         if (nr > 0) OknaInnychCzesci::PokazKonfiguracjeCzujnika(typ, nr, TrybPracy);
     });

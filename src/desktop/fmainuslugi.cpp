@@ -5,6 +5,7 @@
 #include "fmain.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
@@ -81,11 +82,7 @@ void TFMain::Kasujalarm1Click() {
     if (!k) return;
     const int nr = k->nr_czujnika;
     // The exchange at hand ends first; the bus is then ours until polling resumes.
-    WylaczPrzepytywanie();
-    struct Po {
-        TFMain& o;
-        ~Po() { o.WlaczPrzepytywanie(); }
-    } po{*this};
+    WstrzymaniePrzepytywania wstrzymanie;
     {
         QEventLoop petla;
         QTimer::singleShot(300, &petla, &QEventLoop::quit);

@@ -1,6 +1,7 @@
 #include "konserwacjaokna.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "farchiwa.h"
 #include "flagiodczytu.h"
 #include "fmain.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <optional>
 
 KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& przepytywanie)
     : okno_(okno), dm_(dm), przepytywanie_(przepytywanie), info_(std::make_unique<TFormInfo>()),
@@ -70,8 +72,8 @@ void KonserwacjaOkna::Archiwum() {
 void KonserwacjaOkna::ZapiszKonfiguracje() { PokazTransmisjeKonfiguracji(dm_.IBDatabase1, true); }
 
 void KonserwacjaOkna::PrzywrocKonfiguracje() {
+    std::optional<WstrzymaniePrzepytywania> wstrzymanie;
     PokazTransmisjeKonfiguracji(
-        dm_.IBDatabase1, false, [this] { przepytywanie_.WylaczPrzepytywanie(); },
-        [this] { przepytywanie_.WlaczPrzepytywanie(); });
+        dm_.IBDatabase1, false, [&wstrzymanie] { wstrzymanie.emplace(); }, [&wstrzymanie] { wstrzymanie.reset(); });
     okno_.WczytajPanel(QStringLiteral("a"));
 }

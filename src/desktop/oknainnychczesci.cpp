@@ -1,22 +1,6 @@
 #include "oknainnychczesci.h"
 
-#include "fmain.h"
-#include "flagiodczytu.h"
-
-#include <QTimer>
-
 namespace OknaInnychCzesci {
-// Without the scheduler: the bare hold, so a device window still finds the bus free.
-Haczyk<void(TFMain&)> WylaczPrzepytywanie{"OknaInnychCzesci", "WylaczPrzepytywanie", Domyslnie{}, [](TFMain& o) {
-                                              o.Zegarglowny->stop();
-                                              o.JestWyszukiwanie = true;
-                                              AutomatycznyOdczytRejestracji = false;
-                                              o.ZakonczWatek();
-                                          }};
-Haczyk<void(TFMain&)> WlaczPrzepytywanie{"OknaInnychCzesci", "WlaczPrzepytywanie", Domyslnie{}, [](TFMain& o) {
-                                             o.JestWyszukiwanie = false;
-                                             AutomatycznyOdczytRejestracji = true;
-                                         }};
 Haczyk<int(bool)> PokazGrupyCzujnikow{"OknaInnychCzesci", "PokazGrupyCzujnikow", -1};
 Haczyk<int(bool)> PokazGrupyGodzin{"OknaInnychCzesci", "PokazGrupyGodzin", -1};
 Haczyk<void()> PokazUstawieniaWydruku{"OknaInnychCzesci", "PokazUstawieniaWydruku"};
@@ -55,11 +39,6 @@ Haczyk<bool(QDateTime&, QDateTime&, const QString&, QString&)> PokazPlanowaneWyl
 Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
     "OknaInnychCzesci", "PokazObszaryAlarmowe"};
 Haczyk<void(int)> PokazPosteprejestracji{"OknaInnychCzesci", "PokazPosteprejestracji"};
-
-void PrzywrocPrzepytywanie() {
-    WylaczPrzepytywanie.przywroc();
-    WlaczPrzepytywanie.przywroc();
-}
 
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("OknaInnychCzesci")); }
 }  // namespace OknaInnychCzesci

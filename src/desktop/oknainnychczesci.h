@@ -3,6 +3,10 @@
 // table (haczyk.h). The program's assembly connects every entry; until then an entry holds the
 // stand-in, which opens nothing and returns "cancelled". Tests assign them to see what a command
 // passes.
+//
+// The cycle it breaks: desktop -> reports, charts, the notification windows and the configuration
+// rooms. Those libraries stand above the desktop (the lists' base window links it, the rooms use its
+// device access), so the desktop cannot link them.
 
 #include "danegsm.h"
 #include "haczyk.h"
@@ -15,10 +19,6 @@
 class TFMain;
 
 namespace OknaInnychCzesci {
-// ---- polling hold around a device window: the bare hold until the scheduler installs the counted one ----
-extern Haczyk<void(TFMain&)> WylaczPrzepytywanie;
-extern Haczyk<void(TFMain&)> WlaczPrzepytywanie;
-
 // ---- lists, groups and printouts ----
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
@@ -77,8 +77,6 @@ extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDa
 // The download progress window of a sensor (it reads the sensor's row and the key of its pages).
 extern Haczyk<void(int nr_czujnika)> PokazPosteprejestracji;
 
-// Puts the polling hold back to the bare hold (the scheduler's end).
-void PrzywrocPrzepytywanie();
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();
 }  // namespace OknaInnychCzesci

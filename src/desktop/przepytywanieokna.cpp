@@ -77,9 +77,8 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
         harmonogram_.TimerAwariaTimer();
         doOkna();
     };
-    // Device windows of the main window hold polling through the scheduler's count.
-    OknaInnychCzesci::WylaczPrzepytywanie = [this](TFMain&) { WylaczPrzepytywanie(); };
-    OknaInnychCzesci::WlaczPrzepytywanie = [this](TFMain&) { WlaczPrzepytywanie(); };
+    // The main window's hold goes through the scheduler while it exists.
+    okno.przepytywanie = this;
     if (QAction* a = okno.akcja(QStringLiteral("Wykonaj odczyt")))
         connect(a, &QAction::triggered, this, [this] {
             if (TOknoPodglad2* k = okno_.kafelPolecenia()) CzytajCzujnik(k->nr_czujnika);
@@ -97,7 +96,7 @@ PrzepytywanieOkna::~PrzepytywanieOkna() {
     UslugiOkna::TimerKoniecWatku = nullptr;
     UslugiOkna::TimerAwaria = nullptr;
     UstawieniaRejestracji().tekstStatusu = nullptr;
-    OknaInnychCzesci::PrzywrocPrzepytywanie();
+    if (okno_.przepytywanie == this) okno_.przepytywanie = nullptr;
 }
 
 void PrzepytywanieOkna::doHarmonogramu() {

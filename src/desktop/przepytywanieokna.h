@@ -30,8 +30,9 @@ public:
     Harmonogram& harmonogram() { return harmonogram_; }
     PrzyjecieOdczytu& przyjecie() { return przyjecie_; }
 
-    // Stop and resume of polling around a device window. The scheduler owns the hold (counted: polling
-    // resumes at the last resume); the window's JestWyszukiwanie only mirrors it.
+    // Stop and resume of polling around a device window, for the main window's hold
+    // (WstrzymaniePrzepytywania). The scheduler owns the hold; the window's JestWyszukiwanie only
+    // mirrors it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
     // The tile command "Wykonaj odczyt": an immediate reading of one sensor.

@@ -2,6 +2,9 @@
 // Services of other windows and modules that the main window calls at start-up, at the close and from
 // its timers, each an entry of this table (haczyk.h). The program's assembly connects every entry;
 // until then an entry holds the stand-in, which does what is written beside it ("Default").
+//
+// The cycle it breaks for the installation wizard, the lists' re-query and the pump-station panel:
+// desktop -> configuration rooms and reports, which stand above the desktop and link it.
 
 #include "haczyk.h"
 

@@ -3,6 +3,9 @@
 // counter and blinking, the notification panel, the chart's selection), each an entry of this table
 // (haczyk.h) that the program's assembly connects. Until then each entry holds the stand-in, which
 // does what is written beside it ("Default").
+//
+// The cycle it breaks for the sensor chooser: desktop -> reports (the sensor list), which links the
+// desktop.
 
 #include "haczyk.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // Windows of other parts that the notification windows open, each an entry of this table
 // (haczyk.h). Until the program's assembly connects an entry it holds the stand-in, which shows
-// nothing and changes nothing; a test may assign its own function.
+// nothing and changes nothing; a test may assign its own function. The cycle it breaks:
+// notification -> the configuration rooms (the SMS settings window of the panels), which stand above
+// it.
 
 #include "haczyk.h"
 #include "ramkaurzadzenia.h"

@@ -1,5 +1,6 @@
 #include "centralka.h"
 
+#include "dostepurzadzen.h"
 #include "fmain.h"
 #include "gsmcentralki2.h"
 #include "konfcentralka.h"
@@ -13,18 +14,6 @@
 
 void PodlaczCentralke(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     TFMain* o = &okno;
-    PrzepytywanieOkna* p = &przepytywanie;
-    namespace U = UslugiKonfCentralki;
-    U::UstawAktywnosc = [o] { o->UstawAktywnosc(); };
-    U::UlozPulpitAktywnymi = [o] {
-        o->CzyscPamiec();
-        o->UmiescNAPulpicieWszystkieCzujniki();
-    };
-    U::ZerujRozniceCzasu = [p](int nr) { p->sprawdzanieCzasu().RoznicaCzasuWCentralce(nr, false, true); };
-    U::DopuszczalnaRoznicaCzasu = [o] { return o->ustawienia.dopuszczalnaRoznicaCzasu; };
-    U::WylaczPrzepytywanie = [p] { p->WylaczPrzepytywanie(); };
-    U::WlaczPrzepytywanie = [p] { p->WlaczPrzepytywanie(); };
-
     // The main window holds polling around the list itself.
     OknaInnychCzesci::PokazListeCentralek = [] { PokazListeCentralek(); };
     przepytywanie.pokazRozniceCzasu = [](int nr, int typ, int adres, TParamTrans t, const QDateTime& czas) {

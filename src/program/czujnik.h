@@ -1,7 +1,4 @@
 #pragma once
-// Connects the sensor configuration dialog to the main window's commands and the sensor list, and
-// the dialog's notices to the main window.
+// Connects the sensor configuration dialog to the main window's commands and the sensor list.
 
-class TFMain;
-
-void PodlaczKonfiguracjeCzujnika(TFMain& okno);
+void PodlaczKonfiguracjeCzujnika();

@@ -1,7 +1,4 @@
 #pragma once
-// Connects the radio network windows (sensor path, schemes, route editor), the diagnostic dump and
-// the calibration to the main window: its sensor path command, work mode, polling hold and desktop.
+// Connects the sensor path window of the radio network to the main window's command.
 
-class TFMain;
-
-void PodlaczSiec(TFMain& okno);
+void PodlaczSiec();

@@ -1,7 +1,4 @@
 #pragma once
-// Connects the device search to the main window's search commands, its port chooser and its work
-// mode.
+// Connects the device search to the main window's search commands.
 
-class TFMain;
-
-void PodlaczSzukanie(TFMain& okno);
+void PodlaczSzukanie();

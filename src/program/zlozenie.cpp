@@ -21,11 +21,9 @@
 #include "powiadomienia.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
-#include "serwis.h"
 #include "siec.h"
 #include "statusokna.h"
 #include "szukanie.h"
-#include "konfigczujnik.h"
 #include "uslugilist.h"
 #include "uslugiwykresow.h"
 #include "wspolne.h"
@@ -103,17 +101,15 @@ void PodlaczCzesci(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     // wizard, the sensor dialog with its service windows, the controller window, list and
     // clock-difference warning, the device search, the family panels and the radio network windows.
     PodlaczKreatory(okno, przepytywanie);
-    PodlaczKonfiguracjeCzujnika(okno);
-    PodlaczSerwis(okno, przepytywanie);
+    PodlaczKonfiguracjeCzujnika();
     PodlaczCentralke(okno, przepytywanie);
-    PodlaczSzukanie(okno);
-    PodlaczPanele(okno);
-    PodlaczSiec(okno);
+    PodlaczSzukanie();
+    PodlaczPanele();
+    PodlaczSiec();
     // The download progress window of the tile and list command.
     OknaInnychCzesci::PokazPosteprejestracji = [](int nr) {
         if (DMbazy) PokazPosteprejestracji(DMbazy->IBDatabase1, nr);
     };
     // Help: every window's topic opens its file beside the program, or names the missing file.
     UslugiList::PokazPomoc = [](const QString& temat) { PokazPomoc(temat); };
-    UslugiKonfiguracjiCzujnika::PokazPomoc = [](const QString& temat) { PokazPomoc(temat); };
 }

@@ -1,6 +1,7 @@
 #include "listaczujnikow.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "listaalarmow.h"
@@ -348,14 +349,10 @@ void TFListaCzujnikow::KonfiguracjaClick() {
     const int typ = pole(QStringLiteral("TYP_CZUJNIKA")).toInt();
     if (nr < 1) return;
     if (typ != 29) {
-        UslugiList::WylaczPrzepytywanie();
-        try {
+        {
+            WstrzymaniePrzepytywania wstrzymanie;
             UslugiList::PokazKonfiguracjeCzujnika(typ, nr, UslugiList::TrybPracy());
-        } catch (...) {
-            UslugiList::WlaczPrzepytywanie();
-            throw;
         }
-        UslugiList::WlaczPrzepytywanie();
         OdswiezSQl();
         return;
     }
@@ -522,8 +519,8 @@ void TFListaCzujnikow::acKasujCzujnik() {
         }
         // Polling holds while the controller is talked to.
         bool udane = true;
-        UslugiList::WylaczPrzepytywanie();
-        try {
+        {
+            WstrzymaniePrzepytywania wstrzymanie;
             if (radioNew)
                 udane = UsunCzujnikZCentraliRadioNewPonow(slot, static_cast<uint8_t>(adres), trans) == 0;
             else if (radioOmnibloc) {
@@ -531,11 +528,7 @@ void TFListaCzujnikow::acKasujCzujnik() {
                 udane = !CzujnikNadalWCentralce(slot, adres, trans);
             } else
                 udane = UsunCzujnikZCentraliOmniblocPonow(slot - 1, static_cast<uint8_t>(adres), trans) == 0;
-        } catch (...) {
-            UslugiList::WlaczPrzepytywanie();
-            throw;
         }
-        UslugiList::WlaczPrzepytywanie();
         if (!udane) {
             PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
             return;

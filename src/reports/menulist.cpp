@@ -63,10 +63,6 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
         if (ListaAlarmowWidoczna && FListaAlarmow) TFCustomForm1::Chron([] { FListaAlarmow->OdswiezSQL(); });
     };
     PodlaczRaportyGrup(okno, przepytywanie);
-    if (przepytywanie) {
-        UslugiList::WylaczPrzepytywanie = [przepytywanie] { przepytywanie->WylaczPrzepytywanie(); };
-        UslugiList::WlaczPrzepytywanie = [przepytywanie] { przepytywanie->WlaczPrzepytywanie(); };
-    }
 }
 
 void OdlaczListy() {
@@ -79,8 +75,6 @@ void OdlaczListy() {
     OknaInnychCzesci::PrzywrocDomyslne();
     UslugiOkna::OdswiezListeCzujnikow.przywroc();
     UslugiOkna::OdswiezListeAlarmow.przywroc();
-    UslugiList::WylaczPrzepytywanie.przywroc();
-    UslugiList::WlaczPrzepytywanie.przywroc();
     UslugiArchiwum::PokazRejestracje.przywroc();
     UslugiArchiwum::PokazListeAlarmow.przywroc();
 }

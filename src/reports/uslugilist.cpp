@@ -57,8 +57,6 @@ Haczyk<void(int)> PokazPosteprejestracji{"UslugiList", "PokazPosteprejestracji"}
 Haczyk<void(int)> PolaczenieCzujnikaZCentralka{"UslugiList", "PolaczenieCzujnikaZCentralka"};
 Haczyk<void(int)> PokazListesygnalow{"UslugiList", "PokazListesygnalow"};
 Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiList", "AktualizujDaneCzujnika"};
-Haczyk<void()> WylaczPrzepytywanie{"UslugiList", "WylaczPrzepytywanie"};
-Haczyk<void()> WlaczPrzepytywanie{"UslugiList", "WlaczPrzepytywanie"};
 Haczyk<void(const QString&)> PokazPomoc{"UslugiList", "PokazPomoc"};
 Haczyk<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny{
     "UslugiList", "PokazWykresWspolny"};

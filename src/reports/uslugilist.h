@@ -5,6 +5,9 @@
 // read from the main window when it exists, else from the values below (tests set them). Each window
 // of another part is an entry of this table (haczyk.h), which the program's assembly connects; until
 // then it holds the stand-in, which does nothing.
+//
+// The cycle it breaks for the charts, the notification windows and the sensor dialog: reports ->
+// charts, notification windows, configuration rooms, which stand above the lists and link them.
 
 #include "haczyk.h"
 
@@ -59,9 +62,6 @@ extern Haczyk<void(int nr)> PokazPosteprejestracji;
 extern Haczyk<void(int nr)> PolaczenieCzujnikaZCentralka;
 extern Haczyk<void(int nr)> PokazListesygnalow;
 extern Haczyk<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
-// Polling hold around device work (counted by the scheduler).
-extern Haczyk<void()> WylaczPrzepytywanie;
-extern Haczyk<void()> WlaczPrzepytywanie;
 // Help topic of the help file.
 extern Haczyk<void(const QString& temat)> PokazPomoc;
 

@@ -6,6 +6,7 @@
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "dostepurzadzen.h"
 #include "fmain.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
@@ -60,10 +61,13 @@ inline ::testing::Environment* const srodowisko = ::testing::AddGlobalTestEnviro
 class OknoTestowe : public TFMain {
 public:
     QStringList otwierane;
+    // The polling holds in force at each opening.
+    QList<int> wstrzymaniaPrzyOtwieraniu;
 
 protected:
     int OtworzBaze(const QString& nazwa) override {
         otwierane << nazwa;
+        wstrzymaniaPrzyOtwieraniu << DostepDoUrzadzen::Wstrzymania();
         QString n = nazwa;
         if (n.startsWith(QStringLiteral("localhost:"))) n = QStringLiteral("embedded:") + n.mid(10);
         return DMbazy->UstawBaze(n);

@@ -4,6 +4,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "konfiguracjaprogramu.h"
 #include "oknainnychczesci.h"
@@ -22,8 +23,6 @@ protected:
         StanowiskoPulpitu::SetUp();
         if (HasFatalFailure()) return;
         OknaInnychCzesci::PrzywrocDomyslne();
-        OknaInnychCzesci::WylaczPrzepytywanie = [this](TFMain&) { ++wstrzymania; };
-        OknaInnychCzesci::WlaczPrzepytywanie = [this](TFMain&) { --wstrzymania; };
         UstawHakDialogow([this](QDialog& d) {
             if (auto* k = qobject_cast<TFKonfiguracja*>(&d)) {
                 widzianaZakladkaLogowania = k->PageControl1->isTabVisible(TFKonfiguracja::ZakladkaUwierzytelnianie);
@@ -41,7 +40,6 @@ protected:
 
     std::function<void(TFKonfiguracja&)> edytuj;
     bool widzianaZakladkaLogowania = false;
-    int wstrzymania = 0;
 };
 
 struct Zmiana {
@@ -107,7 +105,7 @@ TEST_F(Konfiguracja, NiedostepnySerwerZostawiaTrybBezposredni) {
     // Nothing listens on the loopback's database port.
     const QString serwer = QStringLiteral("127.0.0.1/1:/brak/bazy.gdb");
     edytuj = [&](TFKonfiguracja& k) {
-        EXPECT_EQ(wstrzymania, 0);
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
         k.RadioSieciowy->click();
         k.EditSerwer->setText(serwer);
     };
@@ -119,7 +117,7 @@ TEST_F(Konfiguracja, NiedostepnySerwerZostawiaTrybBezposredni) {
     EXPECT_EQ(Wspolne::NazwaBazy, lokalna);
     EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
     EXPECT_EQ(zdarzenia7(), 1);
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {
@@ -132,11 +130,7 @@ TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {
     ASSERT_EQ(DMbazy->UstawBaze(QStringLiteral("embedded:") + plik("DATAnew.gdb")), 0);
     auto* test = static_cast<OknoTestowe*>(&o);
     test->otwierane.clear();
-    int wstrzymaniaPrzyOtwarciu = -1;
-    OknaInnychCzesci::WylaczPrzepytywanie = [&](TFMain&) {
-        ++wstrzymania;
-        wstrzymaniaPrzyOtwarciu = wstrzymania;
-    };
+    test->wstrzymaniaPrzyOtwieraniu.clear();
     const QString serwer = QStringLiteral("localhost:") + plik("serwer.gdb");
     edytuj = [&](TFKonfiguracja& k) {
         k.RadioSieciowy->click();
@@ -144,8 +138,9 @@ TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {
     };
     o.akcja("Konfiguracja programu")->trigger();
     EXPECT_EQ(test->otwierane, QStringList{serwer});
-    EXPECT_EQ(wstrzymaniaPrzyOtwarciu, 1);
-    EXPECT_EQ(wstrzymania, 0);
+    // Polling was held while the database changed.
+    EXPECT_EQ(test->wstrzymaniaPrzyOtwieraniu, QList<int>{1});
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     EXPECT_EQ(o.TrybPracy, 2);
     EXPECT_EQ(o.panelStatusu(1), QStringLiteral("Tryb sieciowy"));
     EXPECT_TRUE(informacje_.isEmpty());

@@ -5,6 +5,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "oknainnychczesci.h"
 #include "zakresdat.h"
@@ -41,20 +42,20 @@ protected:
         StanowiskoPulpitu::TearDown();
     }
 
-    // One call of a window: its name and arguments, "P" while polling is held, "A" while automatic
-    // downloads are held.
+    // One call of a window: its name and arguments, "P" while polling is held (which holds the
+    // automatic downloads too), "A" while only automatic downloads are held.
     void zapisz(const QString& wywolanie) {
         QString s = wywolanie;
-        if (wstrzymania > 0) s += QStringLiteral(" P");
-        if (!AutomatycznyOdczytRejestracji) s += QStringLiteral(" A");
+        if (DostepDoUrzadzen::Wstrzymania() > 0)
+            s += QStringLiteral(" P");
+        else if (!AutomatycznyOdczytRejestracji)
+            s += QStringLiteral(" A");
         wywolania << s;
         if (rzucaj) throw std::runtime_error("awaria okna");
     }
 
     void nagrywaj() {
         namespace O = OknaInnychCzesci;
-        O::WylaczPrzepytywanie = [this](TFMain&) { ++wstrzymania; };
-        O::WlaczPrzepytywanie = [this](TFMain&) { --wstrzymania; };
         const auto lista = [](const QStringList& l) { return l.join(','); };
         UslugiPulpitu::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
             zapisz(QStringLiteral("ListaCzujnikow(%1,%2)").arg(aktywne).arg(c));
@@ -171,7 +172,6 @@ protected:
     }
 
     QStringList wywolania, okresy;
-    int wstrzymania = 0;
     bool rzucaj = false;
     bool okresOdpowiedz = true;
     QList<int> dodani_;
@@ -192,8 +192,8 @@ const Polecenie Tabela[] = {
     {"GRUPY CZUJNIKÓW", 0, nullptr, "GrupyCzujnikow(1) A"},
     {"Dodaj czujniki", 0, nullptr, "KreatorCzujnikow P"},
     {"DODAJ CZUJNIK", 0, nullptr, "KreatorCzujnikow P"},
-    {"Lista centralek", 0, nullptr, "ListaCentralek P A"},
-    {"LISTA REJESTRATORÓW", 0, nullptr, "ListaCentralek P A"},
+    {"Lista centralek", 0, nullptr, "ListaCentralek P"},
+    {"LISTA REJESTRATORÓW", 0, nullptr, "ListaCentralek P"},
     {"Dodaj rejestrator", 0, nullptr, "KreatorInstalacji P"},
     {"DODAJ REJESTRATOR", 0, nullptr, "KreatorInstalacji P"},
     {"Ustawienia wydruku", 0, nullptr, "UstawieniaWydruku A"},
@@ -203,7 +203,7 @@ const Polecenie Tabela[] = {
     {"Przegląd logu zdarzeń", 0, "Log zdarzeń", "PodgladZdarzen(03-03 12:00,03-10 12:00)"},
     {"Powiadamianie o alarmach przez E-mail", 0, nullptr, "OpcjePowiadamiania"},
     {"Konfiguracja GSM", 0, nullptr, "KonfiguracjaGSM"},
-    {"POWIADOMIENIA SMS", 0, nullptr, "OpcjeGSMCentrali P A"},
+    {"POWIADOMIENIA SMS", 0, nullptr, "OpcjeGSMCentrali P"},
     {"Konfiguruj czujnik", 1, nullptr, "KonfiguracjaCzujnika(1,1,1) P"},
     {"actrecznieczuj", 0, nullptr, "KonfiguracjaCzujnika(1,-1,1) P"},
     {"Wykaz rejestracji", 1, "Rejestracje", "Rejestracje(1,0,0,03-09 12:00,03-10 12:00) A"},
@@ -234,7 +234,7 @@ TEST_F(Polecenia, KazdePolecenieOtwieraSwojeOknoZArgumentami) {
         uruchomPolecenie(o, QString::fromUtf8(p.polecenie), p.kafel);
         EXPECT_EQ(wywolania.join('|'), QString::fromUtf8(p.wywolanie)) << p.polecenie;
         EXPECT_EQ(okresy, p.okres ? QStringList{QString::fromUtf8(p.okres)} : QStringList()) << p.polecenie;
-        EXPECT_EQ(wstrzymania, 0) << p.polecenie;
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0) << p.polecenie;
         EXPECT_TRUE(AutomatycznyOdczytRejestracji) << p.polecenie;
     }
     EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('\n').toStdString();
@@ -248,7 +248,7 @@ TEST_F(Polecenia, BladOknaCofaWstrzymaniaIPokazujeKomunikat) {
         informacje_.clear();
         o.ostatniaDataOD = QDateTime();
         uruchomPolecenie(o, QString::fromUtf8(p.polecenie), p.kafel);
-        EXPECT_EQ(wstrzymania, 0) << p.polecenie;
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0) << p.polecenie;
         EXPECT_TRUE(AutomatycznyOdczytRejestracji) << p.polecenie;
         EXPECT_EQ(informacje_, QStringList{QStringLiteral("awaria okna")}) << p.polecenie;
         // A wizard shows the desktop again.
@@ -459,8 +459,8 @@ TEST_F(Polecenia, TytulWykresuOtwieraListeRejestratorow) {
     TFMain& o = stanowisko();
     jakoUzytkownik(o, 0, 2);
     QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("LabelWykresCzujnik")), Qt::LeftButton);
-    EXPECT_EQ(wywolania, QStringList{"ListaCentralek P A"});
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(wywolania, QStringList{"ListaCentralek P"});
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(Polecenia, PrzyciskRozmiaruChodziDuzeSrednieMaleSrednieDuze) {

@@ -3,6 +3,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "dostepurzadzen.h"
 #include "oknainnychczesci.h"
 
 namespace {
@@ -14,18 +15,16 @@ protected:
         if (HasFatalFailure()) return;
         namespace O = OknaInnychCzesci;
         O::PrzywrocDomyslne();
-        O::WylaczPrzepytywanie = [this](TFMain&) { ++wstrzymania; };
-        O::WlaczPrzepytywanie = [this](TFMain&) { --wstrzymania; };
         O::PokazWyszukiwanie = [this](QStringList& l, int& typ, int tryb, int port, int gora, int c, int k) {
             wywolania << QStringLiteral("Wyszukiwanie(%1,%2,%3,%4,%5)%6").arg(tryb).arg(port).arg(gora).arg(c).arg(k).arg(
-                wstrzymania > 0 ? " P" : "");
+                DostepDoUrzadzen::Wstrzymania() > 0 ? " P" : "");
             l << QStringLiteral("7");
             typ = 2;
             return wynik;
         };
         O::PokazKonfiguracjeCzujnika = [this](int typ, int nr, int tryb) {
             wywolania << QStringLiteral("KonfiguracjaCzujnika(%1,%2,%3)%4").arg(typ).arg(nr).arg(tryb).arg(
-                wstrzymania > 0 ? " P" : "");
+                DostepDoUrzadzen::Wstrzymania() > 0 ? " P" : "");
         };
     }
     void TearDown() override {
@@ -34,7 +33,6 @@ protected:
     }
 
     QStringList wywolania;
-    int wstrzymania = 0;
     int wynik = 0;
 };
 
@@ -42,7 +40,7 @@ TEST_F(PoleceniaWyszukiwania, AutomatyczneSzukanieLiniiPC) {
     TFMain& o = uruchom();
     o.akcja("Wyszukaj czujniki")->trigger();
     EXPECT_EQ(wywolania, QStringList{"Wyszukiwanie(1,0,0,0,0) P"});
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(PoleceniaWyszukiwania, NowyCzujnikOtwieraKonfiguracjeTylkoGdyZapisano) {
@@ -58,7 +56,7 @@ TEST_F(PoleceniaWyszukiwania, NowyCzujnikOtwieraKonfiguracjeTylkoGdyZapisano) {
     wynik = -1;
     o.akcja("Nowy czujnik")->trigger();
     EXPECT_EQ(wywolania, QStringList{"Wyszukiwanie(0,0,0,0,0) P"});
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "dostepurzadzen.h"
 #include "oknainnychczesci.h"
 #include "uslugiakwizycji.h"
 
@@ -16,14 +17,11 @@ protected:
         if (HasFatalFailure()) return;
         Zegar::ustaw(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
         OknaInnychCzesci::PrzywrocDomyslne();
-        OknaInnychCzesci::WylaczPrzepytywanie = [this](TFMain&) { ++wstrzymania; };
-        OknaInnychCzesci::WlaczPrzepytywanie = [this](TFMain&) { --wstrzymania; };
     }
     void TearDown() override {
         OknaInnychCzesci::PrzywrocDomyslne();
         StanowiskoPulpitu::TearDown();
     }
-    int wstrzymania = 0;
 };
 const std::tuple<int, int, int> Wpis{4, 0, 16};
 }  // namespace
@@ -96,5 +94,5 @@ TEST_F(UslugiPrzyjecia, KasujAlarmBezOdpowiedziPokazujeKomunikatIWznawia) {
     o.kafelMenu = kafel(o, 11);
     o.akcja("Kasuj alarm")->trigger();
     EXPECT_EQ(informacje_, QStringList{QString::fromUtf8("UWAGA! Brak komunkacji z centralką")});
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }

@@ -34,6 +34,7 @@
 #include "kalibracja.h"
 #include "konfcentralka.h"
 #include "konfigczujnik.h"
+#include "konfiguracjaprogramu.h"
 #include "kreatorinstalacji.h"
 #include "listadostaw.h"
 #include "oczekiwanie.h"
@@ -195,20 +196,10 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
         {"UslugiList::PokazListesygnalow", [] { UslugiList::PokazListesygnalow(5); }},
         {"UslugiList::PokazPomoc", [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
         {"UslugiList::PokazPlanowanieWylaczen", [] { UslugiList::PokazPlanowanieWylaczen(-1); }},
-        {"UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika", [] { UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika(1); }},
-        {"UslugiKonfiguracjiCzujnika::PokazGrupyAdresow", [] { UslugiKonfiguracjiCzujnika::PokazGrupyAdresow(true); }},
-        {"UslugiKonfiguracjiCzujnika::PokazPomoc",
-         [] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); }},
         {"UslugiKonfCentralki::PokazListeCzujnikowCentralki",
          [] { UslugiKonfCentralki::PokazListeCzujnikowCentralki(1); }},
         {"UslugiKonfCentralki::PokazOdczytRejestracji",
          [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
-        {"UslugiKonfCentralki::PlikDoZapisu", [] { UslugiKonfCentralki::PlikDoZapisu(); }},
-        {"UslugiKonfCentralki::PlikDoOdczytu", [] { UslugiKonfCentralki::PlikDoOdczytu(); }},
-        {"UslugiWyszukiwania::WybierzPort",
-         [] {
-             UslugiWyszukiwania::WybierzPort({QStringLiteral("COM1"), QStringLiteral("COM2")});
-         }},
         {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
         {"UslugiOkna::PokazKreatorInstalacji",
          [] {
@@ -231,32 +222,9 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
 
 // Entries that open no window of the program, with the reason.
 const std::pair<const char*, const char*> BezOkna[] = {
-    {"UslugiSerwisu::TrybPracy", "the work mode"},
-    {"UslugiSieci::TrybPracy", "the work mode"},
-    {"UslugiWyszukiwania::TrybKlienta", "the work mode"},
-    {"DostepDoUrzadzen::TrybKlienta", "the work mode"},
-    {"UslugiSerwisu::WylaczPrzepytywanie", "the polling hold"},
-    {"UslugiSerwisu::WlaczPrzepytywanie", "the polling hold"},
-    {"UslugiSieci::WylaczPrzepytywanie", "the polling hold"},
-    {"UslugiSieci::WlaczPrzepytywanie", "the polling hold"},
-    {"UslugiKonfCentralki::WylaczPrzepytywanie", "the polling hold"},
-    {"UslugiKonfCentralki::WlaczPrzepytywanie", "the polling hold"},
-    {"DostepDoUrzadzen::WylaczPrzepytywanie", "the polling hold"},
-    {"DostepDoUrzadzen::WlaczPrzepytywanie", "the polling hold"},
-    {"UslugiList::WylaczPrzepytywanie", "the polling hold"},
-    {"UslugiList::WlaczPrzepytywanie", "the polling hold"},
-    {"OknaInnychCzesci::WylaczPrzepytywanie", "the polling hold"},
-    {"OknaInnychCzesci::WlaczPrzepytywanie", "the polling hold"},
-    {"UslugiSieci::JestCzujnikRadiowyNAPulp", "a question about the desktop"},
     {"UslugiSieci::OtworzAdres",
      "hands a link to the user's own program (the mail program), no window of this program"},
-    {"UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika", "updates the desktop's tile"},
     {"UslugiList::AktualizujDaneCzujnika", "updates the desktop's tile"},
-    {"UslugiKonfiguracjiCzujnika::UstawAktywnosc", "the desktop follows the sensors' activity"},
-    {"UslugiKonfCentralki::UstawAktywnosc", "the desktop follows the sensors' activity"},
-    {"UslugiKonfCentralki::UlozPulpitAktywnymi", "places the active sensors on the desktop"},
-    {"UslugiKonfCentralki::ZerujRozniceCzasu", "a row of the database"},
-    {"UslugiKonfCentralki::DopuszczalnaRoznicaCzasu", "a setting"},
     {"UslugiKonfCentralki::ListaPortow", "the serial ports' names"},
     {"UslugiOkna::Zegarglowny", "a timer of the main window"},
     {"UslugiOkna::TimerKoniecWatku", "a timer of the main window"},
@@ -415,6 +383,10 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
         {"alarmy w centralce", [] { PokazAlarmyWCentralce(QByteArray(64, '\0'), 1, true); }},
         {"różnica czasu", [=] { PokazRozniceCzasu(1, 1, 1, t, od); }},
         {"wybór centralki kablowej", [] { PokazWyborCentralkiKablowej(); }},
+        {"adresy czujnika", [] { PokazAdresyCzujnika(1); }},
+        {"plik obrazu do zapisu", [] { PlikObrazuDoZapisu(); }},
+        {"plik obrazu do odczytu", [] { PlikObrazuDoOdczytu(); }},
+        {"wybór portu", [] { WybierzPort({QStringLiteral("COM1"), QStringLiteral("COM2")}); }},
         {"test prędkości", [] { PokazTestPredkosci(); }},
         {"wykaz stron", [] { PokazWykazStron(1); }},
         {"zadane FEROX", [t] { PokazZadaneFerox(QByteArray(64, '\0'), t, 1); }},

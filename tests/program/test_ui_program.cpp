@@ -147,14 +147,18 @@ TEST_F(ProgramUzytkownika, WydrukTabeliIEksportXMLProponujaZakresWykresu) {
 }  // namespace
 
 namespace {
-// F1 of the main window and of the windows that reach help through the lists' and the sensor
-// dialog's entries: without the help files the box names the file that is missing.
+// F1 of the main window, of the windows that reach help through the lists' entry and of the sensor
+// dialog: without the help files the box names the file that is missing.
 TEST_F(ProgramUzytkownika, PomocNazywaBrakujacyPlik) {
     const Slad glowne = uruchom([&] { o_->akcja(QStringLiteral("pomoc"))->trigger(); });
     EXPECT_EQ(glowne.informacje, QStringList{"Brak pliku pomocy: help/podstawoweinformacje.html"});
     const Slad lista = uruchom([] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
     EXPECT_EQ(lista.informacje, QStringList{"Brak pliku pomocy: help/listaczujnikow.html"});
-    const Slad czujnik = uruchom([] { UslugiKonfiguracjiCzujnika::PokazPomoc(QStringLiteral("sundrel.chm::/alarmy.html")); });
+    const Slad czujnik = uruchom([] {
+        TFkonfigCzujnik o;
+        o.Notebook->setCurrentWidget(o.Alarmy.strona);
+        o.Pomoc();
+    });
     EXPECT_EQ(czujnik.informacje, QStringList{"Brak pliku pomocy: help/alarmy.html"});
 }
 }  // namespace

@@ -11,8 +11,7 @@ TEST_F(Zlozenie_, ZadenWpisZadnejTabeliNieZostajeNaZastepstwie) {
     const QStringList przed = Haczyki::naZastepstwie();
     for (const char* tabela :
          {"OknaInnychCzesci", "UslugiList", "UslugiArchiwum", "UslugiOkna", "UslugiPulpitu", "UslugiKonfCentralki",
-          "UslugiKonfiguracjiCzujnika", "UslugiWyszukiwania", "UslugiSerwisu", "UslugiSieci", "DostepDoUrzadzen",
-          "UslugiWykresow", "UslugiPowiadomien"})
+          "UslugiSieci", "UslugiWykresow", "UslugiPowiadomien"})
         EXPECT_FALSE(Haczyki::wpisy(QLatin1String(tabela)).isEmpty()) << tabela;
     EXPECT_GT(przed.size(), 50);
 

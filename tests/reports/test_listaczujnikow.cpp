@@ -12,6 +12,7 @@
 #include "plikini.h"
 #include "stanowiskolist.h"
 #include "symulator.h"
+#include "urzadzeniaokna.h"
 #include "ustawieniaprotokolu.h"
 #include "zakresdat.h"
 
@@ -266,16 +267,14 @@ protected:
     void SetUp() override {
         ListaZUrzadzeniem::SetUp();
         model_ = std::make_shared<devsim::ModelOmnibloc>(5);
-        sim_.ustawModel(model_);
+        podWstrzymaniem_ = std::make_shared<ModelPodWstrzymaniem>(model_);
+        sim_.ustawModel(podWstrzymaniem_);
         sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
             "values (3, 'Omnibloc', 12, 0, 6, 5, 1)");
         // Sensors 21 to 52 in slots 1 to 32 of controller 3, 60 in slot 40; 70 on another controller.
         for (int s = 1; s <= 32; ++s) wCentralce(20 + s, 3, s);
         wCentralce(60, 3, 40);
         wCentralce(70, 4, 11);
-        ListaAktywnosci_.clear();
-        UslugiList::WylaczPrzepytywanie = [this] { ListaAktywnosci_ << "wylacz"; };
-        UslugiList::WlaczPrzepytywanie = [this] { ListaAktywnosci_ << "wlacz"; };
         sql("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (30, :c, 1, 1)", {{"c", czas("2026-03-01T00:00:00")}});
     }
     void wCentralce(int nr, int centr, int slot) {
@@ -291,8 +290,14 @@ protected:
     }
     QString slot(int nr) { return wiersze(QStringLiteral("select nr_w_centralce from czujniki where nr_czujnika = %1").arg(nr)).value(0); }
 
+    // Every request reached the recorder with polling held, and the hold ended with the deletion.
+    void podWstrzymaniem() {
+        EXPECT_TRUE(podWstrzymaniem_->wszystkiePodWstrzymaniem());
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    }
+
     std::shared_ptr<devsim::ModelOmnibloc> model_;
-    QStringList ListaAktywnosci_;
+    std::shared_ptr<ModelPodWstrzymaniem> podWstrzymaniem_;
 };
 
 TEST_F(UsuwanieCzujnika, ATypeTwentyFourSensorInSlotTenIsRemovedFromTheRecorder) {
@@ -309,7 +314,8 @@ TEST_F(UsuwanieCzujnika, ATypeTwentyFourSensorInSlotTenIsRemovedFromTheRecorder)
     EXPECT_EQ(slot(52), "31");
     EXPECT_EQ(slot(60), "40");  // another block
     EXPECT_EQ(slot(70), "11");  // another controller
-    EXPECT_EQ(ListaAktywnosci_, (QStringList{"wylacz", "wlacz"}));
+    EXPECT_FALSE(podWstrzymaniem_->wstrzymania().empty());
+    podWstrzymaniem();
     EXPECT_EQ(wiersze("select id_zdarzenia, opis from zdarzenia"), QStringList{"6/S30"});
 }
 
@@ -333,7 +339,7 @@ TEST_F(UsuwanieCzujnika, ADeviceThatDoesNotAnswerDeletesNothing) {
     EXPECT_EQ(slot(31), "11");
     EXPECT_EQ(wiersze("select count(*) from odczyty where nr_czujnika = 30"), QStringList{"1"});
     EXPECT_TRUE(wiersze("select id_zdarzenia from zdarzenia").isEmpty());
-    EXPECT_EQ(ListaAktywnosci_, (QStringList{"wylacz", "wlacz"}));
+    podWstrzymaniem();
 }
 
 TEST_F(UsuwanieCzujnika, NoLeavesTheRecorderAloneAndTheCompanionChannelGoesToo) {
@@ -478,7 +484,8 @@ protected:
         ListaZUrzadzeniem::SetUp();
         model_ = std::make_shared<devsim::ModelRadio>();
         model_->dodaj(7);
-        sim_.ustawModel(model_);
+        podWstrzymaniem_ = std::make_shared<ModelPodWstrzymaniem>(model_);
+        sim_.ustawModel(podWstrzymaniem_);
         sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
             "values (3, 'Radio', 1, 0, 6, 7, 1)");
         for (const auto& [nr, typ, slot] : {std::tuple{41, 18, 5}, std::tuple{42, 21, 6}, std::tuple{43, 23, 9}}) {
@@ -492,15 +499,13 @@ protected:
             c.sort = nr;
             dodajCzujnik(c);
         }
-        UslugiList::WylaczPrzepytywanie = [this] { aktywnosci_ << "wylacz"; };
-        UslugiList::WlaczPrzepytywanie = [this] { aktywnosci_ << "wlacz"; };
     }
     bool jest(int nr) {
         return !wiersze(QStringLiteral("select nr_czujnika from czujniki where nr_czujnika = %1").arg(nr)).isEmpty();
     }
 
     std::shared_ptr<devsim::ModelRadio> model_;
-    QStringList aktywnosci_;
+    std::shared_ptr<ModelPodWstrzymaniem> podWstrzymaniem_;
 };
 
 TEST_F(UsuwanieCzujnikaRadiowego, KontrolerDostajeRamkeUsunieciaSlotuKazdegoTypu) {
@@ -511,7 +516,10 @@ TEST_F(UsuwanieCzujnikaRadiowego, KontrolerDostajeRamkeUsunieciaSlotuKazdegoTypu
         EXPECT_FALSE(jest(nr)) << nr;
     }
     EXPECT_EQ(model_->stan(7).usuniete, (std::set<int>{5, 6, 9}));
-    EXPECT_EQ(aktywnosci_, (QStringList{"wylacz", "wlacz", "wylacz", "wlacz", "wylacz", "wlacz"}));
+    // Each deletion's frames went out with polling held, and every hold ended.
+    EXPECT_FALSE(podWstrzymaniem_->wstrzymania().empty());
+    EXPECT_TRUE(podWstrzymaniem_->wszystkiePodWstrzymaniem());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(UsuwanieCzujnikaRadiowego, BezPotwierdzeniaKontroleraWierszZostaje) {

@@ -1,10 +1,13 @@
 #include "konfcentralka.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
+#include "fmain.h"
 #include "fodczytqvdl.h"
 #include "folderprogramu.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
+#include "listaczujnikow.h"
 #include "obrazyparametrow.h"
 #include "pomocnikcentralki.h"
 #include "polaczeniebazy.h"
@@ -15,7 +18,6 @@
 #include "ponowzq.h"
 #include "roznicaczasu.h"
 #include "uslugilist.h"
-#include "uslugipulpitu.h"
 #include "wspolne.h"
 #include "zegar.h"
 #include "oczekiwanie.h"
@@ -42,9 +44,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace UslugiKonfCentralki {
 namespace {
-QString plik(bool zapis) {
+QString plikObrazu(bool zapis) {
     QFileDialog d(nullptr, QString(), FolderProgramu::sciezka(), QStringLiteral("MZG (*.mzg)"));
     d.setDefaultSuffix(QStringLiteral("mzg"));
     d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -54,45 +55,47 @@ QString plik(bool zapis) {
 }
 }  // namespace
 
-Haczyk<void()> UstawAktywnosc{"UslugiKonfCentralki", "UstawAktywnosc"};
-Haczyk<void()> UlozPulpitAktywnymi{"UslugiKonfCentralki", "UlozPulpitAktywnymi"};
-Haczyk<void(int)> ZerujRozniceCzasu{
-    "UslugiKonfCentralki", "ZerujRozniceCzasu", Domyslnie{}, [](int nr) {
-        if (!DMbazy) return;
-        try {
-            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
-            q.ustawSql(QStringLiteral("update centralki set ROZNICA_CZASU = 0 where NR_CENTRALKI = :NR"));
-            q.ustawParametr(QStringLiteral("NR"), nr);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
-        }
-    }};
-Haczyk<int()> DopuszczalnaRoznicaCzasu{"UslugiKonfCentralki", "DopuszczalnaRoznicaCzasu", 5};
-Haczyk<void()> WylaczPrzepytywanie{"UslugiKonfCentralki", "WylaczPrzepytywanie"};
-Haczyk<void()> WlaczPrzepytywanie{"UslugiKonfCentralki", "WlaczPrzepytywanie"};
+QString PlikObrazuDoZapisu() { return plikObrazu(true); }
+QString PlikObrazuDoOdczytu() { return plikObrazu(false); }
+
+void UstawAktywnoscPulpitu() {
+    if (FMain) FMain->UstawAktywnosc();
+}
+
+void UlozPulpitAktywnymi() {
+    if (!FMain) return;
+    FMain->CzyscPamiec();
+    FMain->UmiescNAPulpicieWszystkieCzujniki();
+}
+
+void ZerujRozniceCzasu(int nr) {
+    if (!DMbazy) return;
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
+        q.ustawSql(QStringLiteral("update centralki set ROZNICA_CZASU = 0 where NR_CENTRALKI = :NR"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        DMbazy->WykonajZapis(q);
+    } catch (const BladBazy&) {
+    }
+}
+
+int DopuszczalnaRoznicaCzasu() { return FMain ? FMain->ustawienia.dopuszczalnaRoznicaCzasu : 5; }
+
+namespace UslugiKonfCentralki {
 Haczyk<void(int)> PokazListeCzujnikowCentralki{"UslugiKonfCentralki", "PokazListeCzujnikowCentralki", Domyslnie{},
                                                [](int nr) {
                                                    QString nazwa;
                                                    int typ = 0;
-                                                   UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, nr);
+                                                   PokazListeCzujnikow(nazwa, typ, false, nr);
                                                }};
 Haczyk<void(int, bool, int, bool)> PokazOdczytRejestracji{
     "UslugiKonfCentralki", "PokazOdczytRejestracji", Domyslnie{}, [](int nr, bool start, int tryb, bool wszystkie) {
         ::PokazOdczytRejestracji(nr, start, tryb, wszystkie, Wspolne::NazwaBazy);
     }};
-Haczyk<QString()> PlikDoZapisu{"UslugiKonfCentralki", "PlikDoZapisu", Domyslnie{}, [] { return plik(true); }};
-Haczyk<QString()> PlikDoOdczytu{"UslugiKonfCentralki", "PlikDoOdczytu", Domyslnie{}, [] { return plik(false); }};
 Haczyk<PortyCOM()> ListaPortow{"UslugiKonfCentralki", "ListaPortow", Domyslnie{}, [] { return ListaPortowCOM(); }};
 
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfCentralki")); }
 }  // namespace UslugiKonfCentralki
-
-WstrzymaniePrzepytywania::WstrzymaniePrzepytywania() {
-    if (UslugiKonfCentralki::WylaczPrzepytywanie) UslugiKonfCentralki::WylaczPrzepytywanie();
-}
-WstrzymaniePrzepytywania::~WstrzymaniePrzepytywania() {
-    if (UslugiKonfCentralki::WlaczPrzepytywanie) UslugiKonfCentralki::WlaczPrzepytywanie();
-}
 
 void ZapiszZdarzenieCentralki(int id, const QString& opis) {
     if (!DMbazy) return;
@@ -106,14 +109,6 @@ void ZapiszZdarzenieCentralki(int id, const QString& opis) {
     } catch (const BladBazy&) {
     }
 }
-
-bool WolnoLaczycZUrzadzeniami(int trybPracy) {
-    if (trybPracy == 1) return true;
-    PokazInfo(QStringLiteral("W trybie klienta sieciowego program nie łączy się z urządzeniami."));
-    return false;
-}
-
-bool WolnoLaczycZUrzadzeniami() { return WolnoLaczycZUrzadzeniami(UslugiList::TrybPracy()); }
 
 int KodPredkosci(int indeks) {
     switch (indeks) {
@@ -415,7 +410,7 @@ TParamTrans TFKonfCentralka::TransUDP() const {
     return t;
 }
 
-bool TFKonfCentralka::WolnoUrzadzenie() const { return WolnoLaczycZUrzadzeniami(TrybPr); }
+bool TFKonfCentralka::WolnoUrzadzenie() const { return !DostepDoUrzadzen::Odmowa(TrybPr); }
 
 void TFKonfCentralka::ustawAdresBezZdarzen(int a) {
     const bool b = ladowanie;
@@ -434,7 +429,7 @@ void TFKonfCentralka::ustawPredkoscBezZdarzen(int indeks) {
 void TFKonfCentralka::Wczytaj(int nrCentralki, uint8_t trybPracy) {
     ladowanie = true;
     NumerWBazie = nrCentralki;
-    porty = UslugiKonfCentralki::ListaPortow ? UslugiKonfCentralki::ListaPortow() : ListaPortowCOM();
+    porty = UslugiKonfCentralki::ListaPortow();
     ComboBox1->clear();
     for (const QString& n : porty.nazwy) ComboBox1->addItem(n, n.mid(3).toInt() - 1);
     ComboBox1->addItem(QString(), -1);
@@ -642,7 +637,7 @@ void TFKonfCentralka::Button2Click() {
         WstrzymaniePrzepytywania w;
         WyslijNazweCentraliPavonaPonow(EditNazwa->text(), static_cast<uint8_t>(adres()), TransUDP());
     }
-    if (UslugiKonfCentralki::UstawAktywnosc) UslugiKonfCentralki::UstawAktywnosc();
+    UstawAktywnoscPulpitu();
     ZapiszZdarzenieCentralki(8, EditNazwa->text());
     if (byloWyszukiwanie &&
         ZadajPytanie(QStringLiteral("Czy zmienić ustawienie pulpitu umieszczając na nim wyłącznie aktywne czujniki?")) ==
@@ -656,7 +651,7 @@ void TFKonfCentralka::Button2Click() {
                 QApplication::restoreOverrideCursor();
             }
         } po{this};
-        if (UslugiKonfCentralki::UlozPulpitAktywnymi) UslugiKonfCentralki::UlozPulpitAktywnymi();
+        UlozPulpitAktywnymi();
     }
     accept();
 }
@@ -785,7 +780,7 @@ void TFKonfCentralka::btnszczegolyClick() {
         }
     }
     Memo1->setPlainText(lista.join(QLatin1Char('\n')));
-    if (UslugiKonfCentralki::PokazListeCzujnikowCentralki) UslugiKonfCentralki::PokazListeCzujnikowCentralki(NumerWBazie);
+    UslugiKonfCentralki::PokazListeCzujnikowCentralki(NumerWBazie);
     byloWyszukiwanie = true;
 }
 

@@ -30,44 +30,31 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-// What the window needs from the main window and the rest of the program; each entry is replaceable
-// (the program connects the main window, tests record the calls).
+// What the controller windows do on the main window and the rest of the program, called directly.
+// The desktop tiles follow the sensors' activity; nothing without a main window.
+void UstawAktywnoscPulpitu();
+// Clears the desktop and places every active sensor on it; nothing without a main window.
+void UlozPulpitAktywnymi();
+// Clears a controller's clock-difference flag (ROZNICA_CZASU = 0 of its row).
+void ZerujRozniceCzasu(int nrCentralki);
+// The allowed clock difference in minutes: the program's setting, 5 without a main window.
+int DopuszczalnaRoznicaCzasu();
+// The file dialogs of the memory image, run as every modal window (empty: cancelled).
+QString PlikObrazuDoZapisu();
+QString PlikObrazuDoOdczytu();
+
+// Windows and the port list the controller windows reach through replaceable entries. No cycle between
+// libraries: the controller room links the lists and the downloads; tests of the controller windows
+// still record these calls, and the port list stands in for the adapters this computer has.
 namespace UslugiKonfCentralki {
-// The desktop tiles follow the sensors' activity (TFMain.UstawAktywnosc). Default: nothing.
-extern Haczyk<void()> UstawAktywnosc;
-// Clears the desktop and places every active sensor on it. Default: nothing.
-extern Haczyk<void()> UlozPulpitAktywnymi;
-// Clears a controller's clock-difference flag. Default: writes ROZNICA_CZASU = 0 of the row.
-extern Haczyk<void(int nrCentralki)> ZerujRozniceCzasu;
-// The allowed clock difference in minutes. Default: 5.
-extern Haczyk<int()> DopuszczalnaRoznicaCzasu;
-// Polling hold around device work (counted by the scheduler). Default: nothing.
-extern Haczyk<void()> WylaczPrzepytywanie;
-extern Haczyk<void()> WlaczPrzepytywanie;
 // The sensor list of one controller. Default: the sensor list window.
 extern Haczyk<void(int nrCentralki)> PokazListeCzujnikowCentralki;
 // The recordings download window (controller, start, download mode, all). Default: the window.
 extern Haczyk<void(int nrCentralki, bool start, int tryb, bool wszystkie)> PokazOdczytRejestracji;
-// Open file dialogs of the memory image (empty: cancelled). Default: the file dialogs.
-extern Haczyk<QString()> PlikDoZapisu;
-extern Haczyk<QString()> PlikDoOdczytu;
 // The serial ports offered in the port box. Default: ListaPortowCOM().
 extern Haczyk<PortyCOM()> ListaPortow;
 void PrzywrocDomyslne();
 }  // namespace UslugiKonfCentralki
-
-// Holds polling for its lifetime.
-class WstrzymaniePrzepytywania {
-public:
-    WstrzymaniePrzepytywania();
-    ~WstrzymaniePrzepytywania();
-    WstrzymaniePrzepytywania(const WstrzymaniePrzepytywania&) = delete;
-    WstrzymaniePrzepytywania& operator=(const WstrzymaniePrzepytywania&) = delete;
-};
-
-// False, with the message, in network-client mode: the workstation then sends nothing to devices.
-bool WolnoLaczycZUrzadzeniami(int trybPracy);
-bool WolnoLaczycZUrzadzeniami();
 
 // Records an event in ZDARZENIA with the logged-in user's number.
 void ZapiszZdarzenieCentralki(int id, const QString& opis);

@@ -1,6 +1,7 @@
 #include "listacentralek.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "konfcentralka.h"
@@ -126,12 +127,11 @@ void Tflistacentralek::SpeedButton1Click() {
 }
 
 void Tflistacentralek::SpeedButton3Click() {
-    if (nrCentralki() > 0 && UslugiKonfCentralki::PokazListeCzujnikowCentralki)
-        UslugiKonfCentralki::PokazListeCzujnikowCentralki(nrCentralki());
+    if (nrCentralki() > 0) UslugiKonfCentralki::PokazListeCzujnikowCentralki(nrCentralki());
 }
 
 void Tflistacentralek::SpeedButton4Click() {
-    if (nrCentralki() < 1 || !WolnoLaczycZUrzadzeniami()) return;
+    if (nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
@@ -156,7 +156,7 @@ void Tflistacentralek::SpeedButton4Click() {
 }
 
 void Tflistacentralek::SpeedButton5Click() {
-    if (!WolnoLaczycZUrzadzeniami()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
@@ -178,7 +178,7 @@ void Tflistacentralek::SpeedButton5Click() {
 }
 
 void Tflistacentralek::SpeedButton2Click() {
-    if (nrCentralki() < 1 || !WolnoLaczycZUrzadzeniami()) return;
+    if (nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
     const int nr = nrCentralki();
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();

@@ -2,6 +2,7 @@
 // window it opens, and what it writes back into the window and the database when that returns.
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "gsmcentralki2.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
@@ -108,7 +109,7 @@ void TFKonfCentralka::SpeedButton10Click() {
     if (!ZapiszCentralke()) return;
     const int typ = Typ();
     if (typ != 0 && typ != 3 && typ != 4 && typ != 5 && typ != 10) return;
-    if (UslugiKonfCentralki::PokazOdczytRejestracji) UslugiKonfCentralki::PokazOdczytRejestracji(NumerWBazie, false, typ, false);
+    UslugiKonfCentralki::PokazOdczytRejestracji(NumerWBazie, false, typ, false);
 }
 
 void TFKonfCentralka::SpeedButton11Click() {

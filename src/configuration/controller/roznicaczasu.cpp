@@ -1,6 +1,7 @@
 #include "roznicaczasu.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "konfcentralka.h"
 #include "polaczeniebazy.h"
@@ -77,7 +78,7 @@ void TFroznicaCzasu::ZmienCzas() {
         QTimer* t;
         ~Po() { t->start(); }
     } po{Timer1};
-    if (!WolnoLaczycZUrzadzeniami()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     WstrzymaniePrzepytywania w;
     const uint8_t a = static_cast<uint8_t>(adres);
     QDateTime czas = Zegar::teraz();
@@ -103,11 +104,8 @@ void TFroznicaCzasu::ZmienCzas() {
 
 void TFroznicaCzasu::closeEvent(QCloseEvent* e) {
     Timer1->stop();
-    const int dopuszczalna =
-        UslugiKonfCentralki::DopuszczalnaRoznicaCzasu ? UslugiKonfCentralki::DopuszczalnaRoznicaCzasu() : 5;
-    if (qAbs(czas_centralki.msecsTo(Zegar::teraz())) <= qint64(dopuszczalna) * 60000 &&
-        UslugiKonfCentralki::ZerujRozniceCzasu)
-        UslugiKonfCentralki::ZerujRozniceCzasu(nr_centralki);
+    if (qAbs(czas_centralki.msecsTo(Zegar::teraz())) <= qint64(DopuszczalnaRoznicaCzasu()) * 60000)
+        ZerujRozniceCzasu(nr_centralki);
     if (otwarte == this) otwarte = nullptr;
     QWidget::closeEvent(e);
 }
@@ -170,8 +168,7 @@ void TFWyborCentralkiKablowej::Button1Click() {
             return;
         }
         const int typ = w.value(1).toInt();
-        if ((typ == 0 || typ == 3 || typ == 4 || typ == 5 || typ == 10 || typ == 12) &&
-            UslugiKonfCentralki::PokazOdczytRejestracji)
+        if (typ == 0 || typ == 3 || typ == 4 || typ == 5 || typ == 10 || typ == 12)
             UslugiKonfCentralki::PokazOdczytRejestracji(nr, true, typ, wszystkie);
         if (!wszystkie || ++i >= RxDBLookupCombo1->count()) break;
         RxDBLookupCombo1->setCurrentIndex(i);
@@ -210,7 +207,7 @@ Tftestpredkosci::Tftestpredkosci(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void Tftestpredkosci::Button1Click() {
-    if (!WolnoLaczycZUrzadzeniami()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     WstrzymaniePrzepytywania w;
     TParamTrans t;
     t.port = PortSieciowy;

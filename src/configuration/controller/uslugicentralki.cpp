@@ -2,6 +2,7 @@
 // speed changes in the device, the memory image files and the Klempos synchronisation.
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komendyferox.h"
 #include "komendyrnq020.h"
@@ -156,7 +157,7 @@ void TFKonfCentralka::ZapiszCzasCentralki() {
     CzasCentralki = czas;
     jestOdczytanyCzascentr = true;
     LabelCzasCentralki->setText(QLocale().toString(czas, QLocale::ShortFormat));
-    if (NumerWBazie > 0 && UslugiKonfCentralki::ZerujRozniceCzasu) UslugiKonfCentralki::ZerujRozniceCzasu(NumerWBazie);
+    if (NumerWBazie > 0) ZerujRozniceCzasu(NumerWBazie);
 }
 
 void TFKonfCentralka::SpeedButton5Click() {
@@ -493,7 +494,7 @@ bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArr
 
 void TFKonfCentralka::SpeedButton3Click() {
     if (!WolnoUrzadzenie()) return;
-    const QString plik = UslugiKonfCentralki::PlikDoZapisu ? UslugiKonfCentralki::PlikDoZapisu() : QString();
+    const QString plik = PlikObrazuDoZapisu();
     if (plik.isEmpty()) return;
     if (!ZapiszCentralke()) return;
     WstrzymaniePrzepytywania w;
@@ -516,7 +517,7 @@ void TFKonfCentralka::SpeedButton3Click() {
 
 void TFKonfCentralka::SpeedButton4Click() {
     if (!WolnoUrzadzenie()) return;
-    const QString plik = UslugiKonfCentralki::PlikDoOdczytu ? UslugiKonfCentralki::PlikDoOdczytu() : QString();
+    const QString plik = PlikObrazuDoOdczytu();
     if (plik.isEmpty()) return;
     if (ZadajPytanie(QStringLiteral("Czy chcesz przywrócić zapisaną konfigurację centralki?")) != OdpowiedzTak) return;
     if (!ZapiszCentralke()) return;
@@ -569,7 +570,7 @@ void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
         return;
     }
     SynchronizujCzujnikiKlempos(o[0] + o[1] + o[2] + o[3], NumerWBazie, Trans());
-    if (UslugiKonfCentralki::UstawAktywnosc) UslugiKonfCentralki::UstawAktywnosc();
+    UstawAktywnoscPulpitu();
 }
 
 void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int nr, TParamTrans t) {

@@ -1,5 +1,6 @@
 #include "ustawieniasieciowe.h"
 
+#include "dostepurzadzen.h"
 #include "edycjeliczbowe.h"
 #include "komunikaty.h"
 #include "ponowpavona.h"
@@ -142,10 +143,7 @@ void TFustawieniasieciowe::BitBtn1Click() {
 void TFustawieniasieciowe::BitBtn2Click() { reject(); }
 
 void PokazUstawieniaSieciowe(eth_config_t ustawienia, int32_t adresRS, TParamTrans t) {
-    if (UslugiWyszukiwania::TrybKlienta && UslugiWyszukiwania::TrybKlienta()) {
-        PokazInfo(TekstTylkoBezposrednio());
-        return;
-    }
+    if (DostepDoUrzadzen::Odmowa()) return;
     auto okno = std::make_unique<TFustawieniasieciowe>();
     okno->FUstawieniaLAN = ustawienia;
     okno->adresRS = adresRS;

@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
@@ -57,7 +58,7 @@ void TFdaneDiagnostyczne::StartClick() {
         Postep->hide();
         return;
     }
-    if (!UslugiSieci::UrzadzeniaDostepne()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     wyszukiwanie = true;
     ButtonStart->setText(QStringLiteral("Stop"));
     Postep->show();
@@ -120,7 +121,7 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
         PokazInfo(QStringLiteral("Nie można utworzyć pliku diagn.txt."));
         return;
     }
-    UslugiSieci::WstrzymaniePrzepytywania wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     auto niepowodzenie = [this] {
         zakoncz();
         PokazInfo(BrakKomunikacjiZrzutu);

@@ -181,7 +181,7 @@ bool TfKalibracja::ustawCzujnik(int od) {
 }
 
 void TfKalibracja::RozpocznijKalibracje() {
-    if (!UslugiSieci::UrzadzeniaDostepne()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     Strony->setCurrentIndex(2);
     WzorzecT->setFocus();
     int punkt = 1;
@@ -298,7 +298,7 @@ bool TfKalibracja::zapiszWilgotnosc(TDaneCK& c) {
 void TfKalibracja::ZapiszClick() {
     Timer->stop();
     if (aktualnyczujnik < 0) return;
-    if (!UslugiSieci::UrzadzeniaDostepne()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
     TDaneCK& c = czujniki[aktualnyczujnik];
     // The record is read afresh for every save.
     c.adres = -1;

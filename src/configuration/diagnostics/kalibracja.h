@@ -10,6 +10,7 @@
 // byte. A save is refused when the areas cannot be read, the sensor is not among them, or a
 // correction does not fit its byte.
 
+#include "dostepurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "uslugisieci.h"
 
@@ -88,7 +89,7 @@ private:
     bool zapiszTemperature(TDaneCK& c);
     bool zapiszWilgotnosc(TDaneCK& c);
 
-    std::optional<UslugiSieci::WstrzymaniePrzepytywania> wstrzymanie_;
+    std::optional<WstrzymaniePrzepytywania> wstrzymanie_;
 };
 
 void PokazKalibracje(int nrCentralki, int drugi);

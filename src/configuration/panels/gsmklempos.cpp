@@ -316,7 +316,7 @@ void TFgsmcentralki::PoziomSygnalu() {
 
 bool PokazUstawieniaGSMKlempos(const QByteArray& blok, int adres, TParamTrans trans, bool vj) {
     if (DostepDoUrzadzen::Odmowa()) return false;
-    DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     auto okno = std::make_unique<TFgsmcentralki>();
     okno->blok = blok;
     okno->adresRS = adres;

@@ -145,7 +145,7 @@ bool TFSetup::WyslijClick() {
 
 bool PokazSetupRadia(TSetupRadio& setup, int adres, TParamTrans trans) {
     if (DostepDoUrzadzen::Odmowa()) return false;
-    DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     if (CzytajSetupRadioPonow(setup, uint8_t(adres), trans) != 0) return false;
     CzekajMs(100);
     auto okno = std::make_unique<TFSetup>();
@@ -238,7 +238,7 @@ void TFDodatkowySetupRadio::WyslijClick() {
 
 void PokazDodatkoweCzujniki(int adres, TParamTrans trans) {
     if (DostepDoUrzadzen::Odmowa()) return;
-    DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     auto okno = std::make_unique<TFDodatkowySetupRadio>();
     okno->adres = adres;
     okno->trans = trans;

@@ -154,7 +154,7 @@ void TFzqrecznaob::PomocClick() {
 
 void PokazSterowanieReczne(int adres, int nr_seryjny, TParamTrans trans) {
     if (DostepDoUrzadzen::Odmowa()) return;
-    DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     auto okno = std::make_unique<TFzqrecznaob>();
     okno->adres = adres;
     okno->nr_seryjny = nr_seryjny;

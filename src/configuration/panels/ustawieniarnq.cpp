@@ -218,7 +218,7 @@ void TFUstawieniaRNQ::UstawEdycje(bool edycja) {
 
 void TFUstawieniaRNQ::WyslijClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
-        DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+        WstrzymaniePrzepytywania wstrzymanie;
         const TParamTrans t{portRS, predkosc, 0, 0};
         QByteArray progi;
         dodajRejestrRNQ(progi, EditGornyProg->value());
@@ -251,8 +251,8 @@ void CzytajDaneOtwartegoPaneluRNQ() {
 void PokazUstawieniaRNQ(int adres, int predkosc, int portRS, bool bezCzytania, int nr_centralki) {
     if (DostepDoUrzadzen::Odmowa()) return;
     // Opened from the main window the panel follows the polling; otherwise its own reads need the line.
-    std::unique_ptr<DostepDoUrzadzen::Wstrzymanie> wstrzymanie;
-    if (!bezCzytania) wstrzymanie = std::make_unique<DostepDoUrzadzen::Wstrzymanie>();
+    std::unique_ptr<WstrzymaniePrzepytywania> wstrzymanie;
+    if (!bezCzytania) wstrzymanie = std::make_unique<WstrzymaniePrzepytywania>();
     auto okno = std::make_unique<TFUstawieniaRNQ>();
     okno->adres = adres;
     okno->predkosc = predkosc;

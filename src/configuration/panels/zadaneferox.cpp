@@ -63,7 +63,7 @@ void TFZadaneFEROX::ZapiszClick() {
 
 void PokazZadaneFerox(const QByteArray& blok, TParamTrans trans, int adres) {
     if (DostepDoUrzadzen::Odmowa()) return;
-    DostepDoUrzadzen::Wstrzymanie wstrzymanie;
+    WstrzymaniePrzepytywania wstrzymanie;
     auto okno = std::make_unique<TFZadaneFEROX>();
     okno->trans = trans;
     okno->adres = adres;

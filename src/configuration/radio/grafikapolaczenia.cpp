@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
@@ -389,7 +390,7 @@ void TFgrafikapolaczenia::WprowadzZmianyClick() {
 
 bool TFgrafikapolaczenia::ZapiszDoCentralki() {
     if (listaOkien.isEmpty()) return false;
-    if (!UslugiSieci::UrzadzeniaDostepne()) return false;
+    if (DostepDoUrzadzen::Odmowa()) return false;
     const UslugiSieci::CentralkaSieci c = UslugiSieci::CzytajCentralke(listaOkien.first()->nr_centr);
     if (!c.jest || c.typ != TypCentralkiRadiowej) {
         PokazInfo(QStringLiteral("Trasy można zapisać tylko do centralki radiowej (VIVO - Radio)."));
@@ -424,7 +425,7 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
 
     bool udane = true;
     {
-        UslugiSieci::WstrzymaniePrzepytywania wstrzymanie;
+        WstrzymaniePrzepytywania wstrzymanie;
         const uint8_t adres = uint8_t(c.adres);
         CzekajMs(OdstepZapisuMs);
         OdblokujFlashRadioPonow(adres, c.t);

@@ -1,6 +1,7 @@
 #include "polaczeniacentr.h"
 
 #include "dmbazy.h"
+#include "fmain.h"
 #include "grafikapolaczenia.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
@@ -101,7 +102,7 @@ void Tfpolaczeniacentr::wypelnijZTablicy(const TTablicaCzujnikowR& tablica, int 
 void Tfpolaczeniacentr::UstawNieuzywane() {
     std::function<bool(const TWezelSieci&)> liczySie = [](const TWezelSieci&) { return true; };
     if (Aktywne->isChecked()) liczySie = [](const TWezelSieci& w) { return czujnikAktywny(w.nr); };
-    else if (Widoczne->isChecked()) liczySie = [](const TWezelSieci& w) { return UslugiSieci::JestCzujnikRadiowyNAPulp(w.nr); };
+    else if (Widoczne->isChecked()) liczySie = [](const TWezelSieci& w) { return FMain && FMain->JestCzujnikRadiowyNAPulp(w.nr); };
     ListaZbednych->clear();
     ListaZbednych->addItems(SiecRadiowa::NieuzywaneRepeatery(obiekty, liczySie));
 }

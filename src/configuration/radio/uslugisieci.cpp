@@ -1,20 +1,13 @@
 #include "uslugisieci.h"
 
 #include "dmbazy.h"
-#include "komunikaty.h"
 #include "polaczeniebazy.h"
 
 #include <QDesktopServices>
 
 namespace UslugiSieci {
-Haczyk<int()> TrybPracy{"UslugiSieci", "TrybPracy", 1};
-Haczyk<void()> WylaczPrzepytywanie{"UslugiSieci", "WylaczPrzepytywanie"};
-Haczyk<void()> WlaczPrzepytywanie{"UslugiSieci", "WlaczPrzepytywanie"};
-Haczyk<bool(int)> JestCzujnikRadiowyNAPulp{"UslugiSieci", "JestCzujnikRadiowyNAPulp"};
 Haczyk<bool(const QUrl&)> OtworzAdres{"UslugiSieci", "OtworzAdres", Domyslnie{},
                                       [](const QUrl& a) { return QDesktopServices::openUrl(a); }};
-
-void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiSieci")); }
 
 CentralkaSieci CzytajCentralke(int nrCentralki) {
     CentralkaSieci c;
@@ -37,11 +30,5 @@ CentralkaSieci CzytajCentralke(int nrCentralki) {
         c.jest = false;
     }
     return c;
-}
-
-bool UrzadzeniaDostepne() {
-    if (TrybPracy() == 1) return true;
-    PokazInfo(QStringLiteral("Urządzenia są dostępne tylko na stanowisku pracującym w trybie bezpośrednim."));
-    return false;
 }
 }  // namespace UslugiSieci

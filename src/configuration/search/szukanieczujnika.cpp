@@ -1,7 +1,9 @@
 #include "szukanieczujnika.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
+#include "konfiguracjaprogramu.h"
 #include "polaczeniebazy.h"
 #include "portyurzadzen.h"
 #include "ponowidentyfikacja.h"
@@ -25,17 +27,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace UslugiWyszukiwania {
-Haczyk<int(const QStringList&)> WybierzPort{"UslugiWyszukiwania", "WybierzPort", -1};
-Haczyk<bool()> TrybKlienta{"UslugiWyszukiwania", "TrybKlienta"};
-
-void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiWyszukiwania")); }
-}  // namespace UslugiWyszukiwania
-
-QString TekstTylkoBezposrednio() {
-    return QString::fromUtf8("Stanowisko pracuje w trybie sieciowym: urządzenia obsługuje tylko stanowisko w trybie bezpośrednim.");
-}
 
 void CzekajWSzukaniu(int ms) {
     QEventLoop petla;
@@ -498,15 +489,12 @@ void TFszukanieCzujnika::przywrocAktywne() {
 // ---- show routine ----
 
 int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa) {
-    if (UslugiWyszukiwania::TrybKlienta && UslugiWyszukiwania::TrybKlienta()) {
-        PokazInfo(TekstTylkoBezposrednio());
-        return -1;
-    }
+    if (DostepDoUrzadzen::Odmowa()) return -1;
     PortyCOM porty;
     if (tryb < 2 && nowaKablowa == 0) {
         porty = ListaPortowCOM();
         if (!porty.odmowa.isEmpty()) PokazInfo(porty.odmowa);
-        port = UslugiWyszukiwania::WybierzPort ? UslugiWyszukiwania::WybierzPort(porty.nazwy) : -1;
+        port = WybierzPort(porty.nazwy);
         if (port < 0) return -1;
     }
     auto okno = std::make_unique<TFszukanieCzujnika>();

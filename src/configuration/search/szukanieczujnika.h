@@ -10,7 +10,6 @@
 // controller takes at most the 32 sensors its four areas hold; a radio sensor that does not answer its
 // first read is left for the next pass.
 
-#include "haczyk.h"
 #include "rekordy.h"
 #include "ramkaurzadzenia.h"
 
@@ -159,16 +158,3 @@ private:
 void CzekajWSzukaniu(int ms);
 
 int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora, int nrCentralki, int nowaKablowa);
-
-// What the search needs of the main window, connected by the program.
-namespace UslugiWyszukiwania {
-// The COM port chooser over the port names offered: the port index, or -1 when cancelled. Default:
-// cancelled.
-extern Haczyk<int(const QStringList& porty)> WybierzPort;
-// True at a network-client workstation, which sends nothing to devices. Default: false.
-extern Haczyk<bool()> TrybKlienta;
-void PrzywrocDomyslne();
-}  // namespace UslugiWyszukiwania
-
-// The text shown when device work is refused at a network-client workstation.
-QString TekstTylkoBezposrednio();

@@ -1,8 +1,8 @@
 #include "fkonfiglicznikradio.h"
 
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "ponowradio.h"
-#include "uslugiserwisu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,8 +89,8 @@ void Tfkonfiglicznikradio::WyslijClick() {
         return;
     }
     {
-        UslugiSerwisu::WymianaUrzadzenia wymiana;
-        if (!wymiana.dozwolona()) return;
+        if (DostepDoUrzadzen::Odmowa()) return;
+        WstrzymaniePrzepytywania wstrzymanie;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const int w = ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t);
         QApplication::restoreOverrideCursor();

@@ -1,8 +1,8 @@
 #include "fustawlicznik.h"
 
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "ponowqvt.h"
-#include "uslugiserwisu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,8 +86,8 @@ QByteArray Tfustawlicznik::Dane() const {
 }
 
 void Tfustawlicznik::WyslijClick() {
-    UslugiSerwisu::WymianaUrzadzenia wymiana;
-    if (!wymiana.dozwolona()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
+    WstrzymaniePrzepytywania wstrzymanie;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int wynik = ZapiszDaneLicznikQVTPonow(Dane(), adres, t);
     QApplication::restoreOverrideCursor();

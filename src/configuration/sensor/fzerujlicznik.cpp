@@ -1,8 +1,8 @@
 #include "fzerujlicznik.h"
 
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "ponowqvt.h"
-#include "uslugiserwisu.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -36,8 +36,8 @@ Tfzerujlicznik::Tfzerujlicznik(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void Tfzerujlicznik::WyslijClick() {
-    UslugiSerwisu::WymianaUrzadzenia wymiana;
-    if (!wymiana.dozwolona()) return;
+    if (DostepDoUrzadzen::Odmowa()) return;
+    WstrzymaniePrzepytywania wstrzymanie;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int wynik = ZapiszStnLicznikQVTPonow(StanLicznika(uint32_t(EditLicznik->value())), adres, t);
     QApplication::restoreOverrideCursor();

@@ -1,13 +1,13 @@
 #include "fzmianajednostki.h"
 
 #include "czekajms.h"
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "obrazyparametrow.h"
 #include "ponowomnibloc.h"
 #include "ponowqvdl.h"
 #include "ponowqvt.h"
 #include "ponowzq.h"
-#include "uslugiserwisu.h"
 #include "oczekiwanie.h"
 
 #include <QApplication>
@@ -79,14 +79,12 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn) {
 }
 
 void TFZmianaJednostki::OKClick() {
-    {
-        UslugiSerwisu::WymianaUrzadzenia wymiana;
-        if (wymiana.dozwolona()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            ok = wyslij(uint8_t(indeks()));
-            QApplication::restoreOverrideCursor();
-            if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
-        }
+    if (!DostepDoUrzadzen::Odmowa()) {
+        WstrzymaniePrzepytywania wstrzymanie;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ok = wyslij(uint8_t(indeks()));
+        QApplication::restoreOverrideCursor();
+        if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
     }
     accept();
 }

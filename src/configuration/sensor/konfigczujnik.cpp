@@ -7,9 +7,11 @@
 #include "konfigczujnik.h"
 
 #include "dmbazy.h"
+#include "fmain.h"
 #include "komunikacja.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "pomoc.h"
 #include "ponowqvt.h"
 #include "typyurzadzen.h"
 #include "wspolne.h"
@@ -29,16 +31,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cmath>
-
-namespace UslugiKonfiguracjiCzujnika {
-Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiKonfiguracjiCzujnika", "AktualizujDaneCzujnika"};
-Haczyk<void()> UstawAktywnosc{"UslugiKonfiguracjiCzujnika", "UstawAktywnosc"};
-Haczyk<void(int)> PokazAdresyCzujnika{"UslugiKonfiguracjiCzujnika", "PokazAdresyCzujnika"};
-Haczyk<void(bool)> PokazGrupyAdresow{"UslugiKonfiguracjiCzujnika", "PokazGrupyAdresow"};
-Haczyk<void(const QString&)> PokazPomoc{"UslugiKonfiguracjiCzujnika", "PokazPomoc"};
-
-void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfiguracjiCzujnika")); }
-}  // namespace UslugiKonfiguracjiCzujnika
 
 namespace {
 HakKonfiguracjiCzujnika hakOknaCzuj;
@@ -599,7 +591,7 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
     bool wynik = false;
     if (nr > 0) {
         NumerWBazie = nr;
-        UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
+        if (FMain) FMain->AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
         const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
         const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
         wynik = wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
@@ -695,7 +687,7 @@ void TFkonfigCzujnik::Button2Click() {
     if (bezposredni() && centralka().typ == TypyUrzadzen::OmniblocRemote &&
         (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm))
         DMbazy->WystawRemoteKonfig(centralka().nr);
-    UslugiKonfiguracjiCzujnika::UstawAktywnosc();
+    if (FMain) FMain->UstawAktywnosc();
     zapiszZdarzenie(9, EditNazwa->text());
     accept();
 }
@@ -722,9 +714,8 @@ void TFkonfigCzujnik::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFkonfigCzujnik::Pomoc() {
-    UslugiKonfiguracjiCzujnika::PokazPomoc(Notebook->currentWidget() == Alarmy.strona
-                                               ? QStringLiteral("sundrel.chm::/alarmy.html")
-                                               : QStringLiteral("sundrel.chm::/konfiguracjaczujnika.html"));
+    PokazPomoc(Notebook->currentWidget() == Alarmy.strona ? QStringLiteral("sundrel.chm::/alarmy.html")
+                                                          : QStringLiteral("sundrel.chm::/konfiguracjaczujnika.html"));
 }
 
 void TFkonfigCzujnik::TrybSerwisowy() {

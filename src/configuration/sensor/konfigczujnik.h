@@ -6,7 +6,6 @@
 // mode this workstation does not own the line: nothing is sent and nothing is read from a device.
 // The callers hold polling around the window, so its exchanges have the line to themselves.
 
-#include "haczyk.h"
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
@@ -31,17 +30,6 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QWidget;
-
-// What the window needs from the main window and the notification windows; until connected each
-// does nothing.
-namespace UslugiKonfiguracjiCzujnika {
-extern Haczyk<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
-extern Haczyk<void()> UstawAktywnosc;
-extern Haczyk<void(int nr)> PokazAdresyCzujnika;
-extern Haczyk<void(bool)> PokazGrupyAdresow;
-extern Haczyk<void(const QString& temat)> PokazPomoc;
-void PrzywrocDomyslne();
-}  // namespace UslugiKonfiguracjiCzujnika
 
 class TFkonfigCzujnik : public QDialog {
     Q_OBJECT

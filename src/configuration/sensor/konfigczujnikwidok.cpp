@@ -5,6 +5,8 @@
 
 #include "konfigczujnik.h"
 
+#include "adresypowiadomien.h"
+#include "fmain.h"
 #include "komunikacja.h"
 #include "typyurzadzen.h"
 
@@ -260,15 +262,15 @@ void TFkonfigCzujnik::zbuduj() {
     connect(ButtonStanLicznika, &QPushButton::clicked, this, &TFkonfigCzujnik::UstawStanLicznika);
     connect(ButtonWyslijOfsety, &QPushButton::clicked, this, &TFkonfigCzujnik::WyslijOfsety);
     connect(ButtonPoziomy, &QPushButton::clicked, this,
-            [this] { UslugiKonfiguracjiCzujnika::PokazAdresyCzujnika(NumerWBazie); });
-    connect(ButtonPokazGrupy, &QPushButton::clicked, this, [] { UslugiKonfiguracjiCzujnika::PokazGrupyAdresow(true); });
+            [this] { PokazAdresyCzujnika(NumerWBazie); });
+    connect(ButtonPokazGrupy, &QPushButton::clicked, this, [] { PokazGrupyAdresow(true); });
     connect(EditCzest, &QLineEdit::editingFinished, this, &TFkonfigCzujnik::WyjscieZCzestotliwosci);
     connect(EditCzest, &QLineEdit::textChanged, this, [this] { bylaZmienionyCzest = true; });
     connect(SpinAdres, &QSpinBox::editingFinished, this, &TFkonfigCzujnik::WyjscieZAdresu);
     connect(EditNazwa, &QLineEdit::textEdited, this, [this](const QString& n) {
         if (start) return;
         bylazmianaNazwy = true;
-        UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(NumerWBazie, n, ComboTyp->currentIndex());
+        if (FMain) FMain->AktualizujDaneCzujnika(NumerWBazie, n, ComboTyp->currentIndex());
     });
     connect(CheckAktywny, &QCheckBox::toggled, this, [this](bool on) {
         if (on) return;

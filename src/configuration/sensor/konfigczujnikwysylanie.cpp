@@ -4,6 +4,7 @@
 // device has it.
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
@@ -23,7 +24,6 @@
 #include "ponowzq.h"
 #include "ponowztw.h"
 #include "typyurzadzen.h"
-#include "uslugiserwisu.h"
 #include "wspolne.h"
 #include "zegar.h"
 #include "fkonfiglicznikradio.h"
@@ -618,9 +618,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
 }
 
 bool TFkonfigCzujnik::odmowaKlienta() const {
-    if (bezposredni()) return false;
-    PokazInfo(UslugiSerwisu::TekstTrybuKlienta());
-    return true;
+    return DostepDoUrzadzen::Odmowa(TrybPr);
 }
 
 void TFkonfigCzujnik::UstawJednostke() {

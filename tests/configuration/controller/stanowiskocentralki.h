@@ -1,7 +1,8 @@
 #pragma once
 // Bench of the controller window tests: the wizard bench (a checked database, the data module, boxes
 // answered and recorded) with every controller family the window talks to played by the simulator
-// on one pseudo-terminal mapped to COM1, and the window's outside services recorded.
+// on one pseudo-terminal mapped to COM1 (noting the polling holds in force at each request), and the
+// window's outside windows recorded.
 
 #include "stanowiskokreatora.h"
 
@@ -16,10 +17,12 @@
 #include "modelzigbit.h"
 #include "modelzq.h"
 #include "symulator.h"
+#include "urzadzeniaokna.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 #include <functional>
 #include <memory>
@@ -38,21 +41,20 @@ protected:
         zq = std::make_shared<devsim::ModelZQ>();
         zigbit = std::make_shared<devsim::ModelZigBit>();
         przew = std::make_shared<devsim::ModelPrzewodowe>();
-        sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
+        model = std::make_shared<ModelPodWstrzymaniem>(std::make_shared<devsim::ModelZlozony>(
             std::vector<std::shared_ptr<devsim::Model>>{radio, klempos, rej, krd, zq, zigbit, przew}));
+        sim.ustawModel(model);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         Wspolne::NrUzytkownika = 3;
         UslugiList::PrzywrocDomyslne();
         UslugiKonfCentralki::PrzywrocDomyslne();
-        UslugiKonfCentralki::WylaczPrzepytywanie = [this] { ++wstrzymania; ++trwaWstrzymanie; };
-        UslugiKonfCentralki::WlaczPrzepytywanie = [this] { --trwaWstrzymanie; };
         UslugiKonfCentralki::PokazListeCzujnikowCentralki = [this](int nr) { listyCzujnikow << nr; };
-        UslugiKonfCentralki::UstawAktywnosc = [this] { ++aktywnosci; };
         UslugiKonfCentralki::PokazOdczytRejestracji = [this](int nr, bool start, int tryb, bool wszystkie) {
             pobrania << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(start).arg(tryb).arg(wszystkie);
         };
     }
     void TearDown() override {
+        UstawHakDialogow(nullptr);
         UslugiKonfCentralki::PrzywrocDomyslne();
         UslugiList::PrzywrocDomyslne();
         Wspolne::NrUzytkownika = 0;
@@ -94,7 +96,16 @@ protected:
         PokazKonfiguracjeCentralki(nr, 1);
         UstawHakDialogow(nullptr);
         EXPECT_TRUE(bylo);
-        EXPECT_EQ(trwaWstrzymanie, 0);
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    }
+    // The memory image's file dialogs are answered with the file.
+    void wybieranyPlik(const QString& plik) {
+        UstawHakDialogow([plik](QDialog& d) {
+            auto* okno = dynamic_cast<QFileDialog*>(&d);
+            if (!okno) return int(QDialog::Rejected);
+            okno->selectFile(plik);
+            return int(QDialog::Accepted);
+        });
     }
     QStringList zdarzenia() { return wiersze(QStringLiteral("select id_zdarzenia, opis, nr_usera from zdarzenia order by id_zdarzenia")); }
     void milczy() {
@@ -111,9 +122,7 @@ public:
     std::shared_ptr<devsim::ModelZQ> zq;
     std::shared_ptr<devsim::ModelZigBit> zigbit;
     std::shared_ptr<devsim::ModelPrzewodowe> przew;
-    int wstrzymania = 0;
-    int trwaWstrzymanie = 0;
-    int aktywnosci = 0;
+    std::shared_ptr<ModelPodWstrzymaniem> model;
     QList<int> listyCzujnikow;
     QStringList pobrania;
 };

@@ -8,6 +8,7 @@
 
 #include "dmbazy.h"
 #include "komendykrd.h"
+#include "oknopodglad2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,13 @@ namespace {
 using Okno = StanowiskoCentralki;
 
 TEST_F(Okno, NowaCentralkaOtwieraSieJakoQVDLIZapisujeZeZdarzeniem) {
+    // The main window's tile of a stored sensor, shown inactive: the desktop follows the rows again.
+    sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny) values (9, 'S9', 3, 1)");
+    OknoGlowneWTrybie glowne(1);
+    glowne.okno().UmiescNAPulpicieWszystkieCzujniki();
+    ASSERT_EQ(glowne.okno().listaOkien.size(), 1);
+    TOknoPodglad2* kafel = glowne.okno().listaOkien[0];
+    kafel->setAktywny(false);
     auto o = okno(-1);
     EXPECT_EQ(o->ComboBoxTyp->currentText(), "QVDL");
     EXPECT_FALSE(o->ComboBoxTyp->isEnabled());
@@ -37,7 +45,7 @@ TEST_F(Okno, NowaCentralkaOtwieraSieJakoQVDLIZapisujeZeZdarzeniem) {
               QStringList{"1/Chłodnia 'A'; drop table centralki/0/2/6/246/1"});
     EXPECT_EQ(o->NumerWBazie, 1);
     EXPECT_EQ(zdarzenia(), QStringList{"8/Chłodnia 'A'; drop table centralki/3"});
-    EXPECT_EQ(aktywnosci, 1);
+    EXPECT_TRUE(kafel->Aktywny());
 }
 
 TEST_F(Okno, RejestratorSieciowyOtwieraSieZNumeremSeryjnymIZmieniaAdresowanie) {
@@ -192,7 +200,7 @@ TEST_F(Okno, WTrybieKlientaZapisujeTylkoWierszBezUrzadzenia) {
     EXPECT_EQ(wiersze("select count(*) from czujniki where nr_centralki = 3"), QStringList{"3"});
     o->SpeedButton6Click();
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_EQ(komunikaty_.last(), "W trybie klienta sieciowego program nie łączy się z urządzeniami.");
+    EXPECT_EQ(komunikaty_.last(), DostepDoUrzadzen::TekstOdmowy());
 }
 
 TEST_F(Okno, UsuniecieCentralkiUsuwaJejCzujnikiIDanePozaLicznikami) {

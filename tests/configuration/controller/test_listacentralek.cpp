@@ -130,8 +130,10 @@ TEST_F(Lista, StatusPolaczeniaBezOdpowiedziMowiOBrakuKomunikacji) {
     l->SpeedButton5Click();
     EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
     EXPECT_FALSE(IstniejeKomunikatNiemodalny());
-    EXPECT_EQ(trwaWstrzymanie, 0);
-    EXPECT_EQ(wstrzymania, 1);
+    // The exchange ran with polling held, and the hold ended with it.
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    EXPECT_FALSE(model->wstrzymania().empty());
+    EXPECT_TRUE(model->wszystkiePodWstrzymaniem());
 }
 
 // ---- clock difference ----

@@ -66,7 +66,7 @@ TEST_F(Przyciski, SchematVJCzytaWezlyZTablicyIOznaczaRepeatery) {
     EXPECT_EQ(o->memCzujnikiR[2].przodek, 0x8007);
     EXPECT_TRUE(komunikaty_.isEmpty());
     EXPECT_EQ(otwarte, QStringList{"Tfpolaczeniacentr"});
-    EXPECT_EQ(trwaWstrzymanie, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(Przyciski, SchematZPustaTablicaNieCzytaWezlow) {

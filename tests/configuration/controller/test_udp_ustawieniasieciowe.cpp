@@ -11,6 +11,7 @@
 #include "ponowpavona.h"
 #include "przestrzensieci.h"
 #include "symulatorudp.h"
+#include "urzadzeniaokna.h"
 #include "szukanieczujnika.h"
 #include "ustawieniasieciowe.h"
 
@@ -48,7 +49,6 @@ protected:
     }
     void TearDown() override {
         UstawHakDialogow(nullptr);
-        UslugiWyszukiwania::PrzywrocDomyslne();
         sim.reset();
         UstawInterfejsUDP(QString());
         if (dm_) StanowiskoKreatora::TearDown();
@@ -144,7 +144,7 @@ TEST_F(UstawieniaSieciowe, NieudanyZapisZostawiaOknoOtwarteARejestratorBezZmian)
 }
 
 TEST_F(UstawieniaSieciowe, StanowiskoKlientaSieciNieOtwieraOkna) {
-    UslugiWyszukiwania::TrybKlienta = [] { return true; };
+    OknoGlowneWTrybie klient(2);
     bool otwarte = false;
     UstawHakDialogow([&](QDialog&) {
         otwarte = true;

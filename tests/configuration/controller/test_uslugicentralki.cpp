@@ -252,13 +252,14 @@ TEST_F(Uslugi, ZegarTestIWersjaKazdegoTypu) {
 
             // Opening the clock page reads the device's clock.
             sim.wyczyscOdebrane();
-            const int przed = wstrzymania;
+            model->wyczysc();
             o.PageControl1->setCurrentWidget(o.TabCzas);
             PorownajRamki(Ramki(sim), t.odczytCzasu);
             EXPECT_TRUE(o.jestOdczytanyCzascentr);
             EXPECT_EQ(o.CzasCentralki, CzasUrzadzenia);
             EXPECT_EQ(o.LabelCzasCentralki->text(), QLocale().toString(CzasUrzadzenia, QLocale::ShortFormat));
-            EXPECT_EQ(wstrzymania, przed + 1);
+            EXPECT_FALSE(model->wstrzymania().empty());
+            EXPECT_TRUE(model->wszystkiePodWstrzymaniem());
 
             // "Zapis do rejestratora" sends the workstation's time: the device's clock takes it.
             sim.wyczyscOdebrane();
@@ -490,8 +491,7 @@ TEST_F(Uslugi, ObrazPamieciRadiaZapisanyIPrzywroconyBajtWBajt) {
     });
     centralka(3, 1, 1, QStringLiteral("Radio"));
     auto o = okno(3);
-    UslugiKonfCentralki::PlikDoZapisu = [&] { return plik; };
-    UslugiKonfCentralki::PlikDoOdczytu = [&] { return plik; };
+    wybieranyPlik(plik);
     o->SpeedButton3Click();
     EXPECT_EQ(komunikaty_.last(), "Konfiguracja centralki została zapisana");
     QByteArray oczekiwany;
@@ -515,8 +515,7 @@ TEST_F(Uslugi, ObrazKlemposNieTrafiaDoRadia) {
         for (int i = 0; i < 4; ++i) s.obszary[i] = Wzor(88, i);
     });
     centralka(2, 2, 5);
-    UslugiKonfCentralki::PlikDoZapisu = [&] { return plik; };
-    UslugiKonfCentralki::PlikDoOdczytu = [&] { return plik; };
+    wybieranyPlik(plik);
     okno(2)->SpeedButton3Click();
     EXPECT_EQ(Plik(plik).size(), 360);
 

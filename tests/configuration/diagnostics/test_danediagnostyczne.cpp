@@ -9,6 +9,7 @@
 #include "modelprzewodowe.h"
 #include "modelradio.h"
 #include "symulator.h"
+#include "urzadzeniaokna.h"
 #include "uslugisieci.h"
 #include "wspolne.h"
 
@@ -61,7 +62,6 @@ protected:
         });
         sim.ustawModel(model);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiSieci::PrzywrocDomyslne();
         UslugiSieci::OtworzAdres = [this](const QUrl& a) {
             adresy << a;
             return maPoczte;
@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override {
         okno.reset();
-        UslugiSieci::PrzywrocDomyslne();
+        UslugiSieci::OtworzAdres.przywroc();
         StanowiskoKreatora::TearDown();
     }
     void czujnik(int nr, int wCentralce, int aktywny, int strona) {
@@ -213,12 +213,12 @@ TEST_F(DaneDiagnostyczne, NieczytelnaStronaPamieciKonczyZrzutKomunikatem) {
 }
 
 TEST_F(DaneDiagnostyczne, KlientSieciowyNieRozmawiaZUrzadzeniem) {
-    UslugiSieci::TrybPracy = [] { return 2; };
+    OknoGlowneWTrybie klient(2);
     okno->StartClick();
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_FALSE(QFile::exists(sciezka("diagn.txt")));
     EXPECT_FALSE(okno->wyszukiwanie);
-    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_EQ(komunikaty_, QStringList{DostepDoUrzadzen::TekstOdmowy()});
 }
 
 TEST_F(DaneDiagnostyczne, OknoOtwieraPokazDanychDiagnostycznych) {

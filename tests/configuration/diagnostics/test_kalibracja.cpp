@@ -11,6 +11,7 @@
 #include "kalibracjaklempo.h"
 #include "modelklempos.h"
 #include "symulator.h"
+#include "urzadzeniaokna.h"
 #include "uslugisieci.h"
 
 #include <QCheckBox>
@@ -123,9 +124,6 @@ public:
         model->dodaj(AdresCentralki, s);
         sim.ustawModel(model);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiSieci::PrzywrocDomyslne();
-        UslugiSieci::WylaczPrzepytywanie = [this] { ++wstrzymania; };
-        UslugiSieci::WlaczPrzepytywanie = [this] { --wstrzymania; };
         sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
             "values (1, 'Klempos', 2, 0, 12, :A, 1)",
             {{"A", AdresCentralki}});
@@ -138,7 +136,6 @@ public:
     }
     void TearDown() override {
         okno.reset();
-        UslugiSieci::PrzywrocDomyslne();
         StanowiskoKreatora::TearDown();
     }
     void czujnik(int nr, const QString& nazwa, const QString& seryjny, int wCentralce, int typ) {
@@ -163,7 +160,6 @@ public:
     devsim::Symulator sim;
     std::shared_ptr<devsim::ModelKlempos> model;
     std::unique_ptr<TfKalibracja> okno;
-    int wstrzymania = 0;
 };
 
 TEST_F(KalibracjaCzujnika, ZapisTrafiaPodAdresRekorduZKodemROMZCentralki) {
@@ -178,7 +174,7 @@ TEST_F(KalibracjaCzujnika, ZapisTrafiaPodAdresRekorduZKodemROMZCentralki) {
     EXPECT_EQ(okno->BiezacaWilgotnosc->text(), "45");
     EXPECT_EQ(okno->Odchylka->text(), "0.2");
     EXPECT_EQ(okno->PunktKalibracji->text(), "25");
-    EXPECT_EQ(wstrzymania, 1);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 1);
 
     okno->WzorzecH->setValue(47);
     okno->ZapiszClick();
@@ -199,7 +195,7 @@ TEST_F(KalibracjaCzujnika, ZapisTrafiaPodAdresRekorduZKodemROMZCentralki) {
     okno->ListaCzujnikow->item(1)->setCheckState(Qt::Unchecked);
     okno->NastepnyClick();
     EXPECT_EQ(okno->result(), QDialog::Accepted);
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(KalibracjaCzujnika, ZapisOdmowionyBezZapisuDoEEprom) {
@@ -256,12 +252,12 @@ TEST_F(KalibracjaCzujnika, OdchylkaDokladnieDwaStopnieJestPrzyjeta) {
 }
 
 TEST_F(KalibracjaCzujnika, KlientSieciowyNieZaczynaKalibracji) {
-    UslugiSieci::TrybPracy = [] { return 2; };
+    OknoGlowneWTrybie klient(2);
     okno->RozpocznijKalibracje();
     EXPECT_NE(okno->Strony->currentIndex(), 2);
     EXPECT_FALSE(okno->Timer->isActive());
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(KalibracjaCzujnika, OknoOtwieraPokazKalibracji) {

@@ -26,6 +26,7 @@
 #include "statuskabla.h"
 #include "sterowanierecznezq.h"
 #include "symulator.h"
+#include "urzadzeniaokna.h"
 #include "ustawieniarnq.h"
 #include "zadaneferox.h"
 
@@ -70,14 +71,13 @@ protected:
         kl = std::make_shared<ModelKlempos>();
         radio = std::make_shared<ModelRadio>();
         zq = std::make_shared<ModelZQ>();
-        sim.ustawModel(std::make_shared<ModelZlozony>(std::vector<std::shared_ptr<Model>>{przew, rej, kl, radio, zq}));
+        model = std::make_shared<ModelPodWstrzymaniem>(
+            std::make_shared<ModelZlozony>(std::vector<std::shared_ptr<Model>>{przew, rej, kl, radio, zq}));
+        sim.ustawModel(model);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        DostepDoUrzadzen::WylaczPrzepytywanie = [this] { ++wstrzymania; };
-        DostepDoUrzadzen::WlaczPrzepytywanie = [this] { --wstrzymania; };
     }
     void TearDown() override {
         UstawHakDialogow(nullptr);
-        DostepDoUrzadzen::PrzywrocDomyslne();
         QLocale::setDefault(QLocale::c());
         StanowiskoKreatora::TearDown();
     }
@@ -89,7 +89,7 @@ protected:
         UstawHakDialogow([this, okno](QDialog& d) -> int {
             if (auto* o = qobject_cast<Okno*>(&d)) {
                 ++otwarte;
-                wstrzymaniaWOknie = wstrzymania;
+                wstrzymaniaWOknie = DostepDoUrzadzen::Wstrzymania();
                 okno(*o);
                 if (o->result() != QDialog::Accepted) o->reject();
                 return o->result();
@@ -112,8 +112,8 @@ protected:
     std::shared_ptr<ModelKlempos> kl;
     std::shared_ptr<ModelRadio> radio;
     std::shared_ptr<ModelZQ> zq;
+    std::shared_ptr<ModelPodWstrzymaniem> model;
     const TParamTrans trans{0, 6, 0, 0};
-    int wstrzymania = 0;
     int wstrzymaniaWOknie = -1;
     int otwarte = 0;
 };
@@ -419,7 +419,7 @@ TEST_F(PanelRNQ, OwnTimerReadsAndShowsEveryValue) {
     EXPECT_FALSE(OtwartyPanelRNQ);
     // Its own reads held polling while it was open.
     EXPECT_EQ(wstrzymaniaWOknie, 1);
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     const auto odczyty = Zadania(0x03);
     ASSERT_FALSE(odczyty.empty());
     EXPECT_EQ(odczyty[0], ZCRC(Hex("0903" "0000" "0026")));
@@ -479,7 +479,7 @@ TEST_F(PanelRNQ, FailedFirstWriteSendsNothingElseAndLeavesEditMode) {
 
 TEST_F(PanelRNQ, OpenedFromTheMainWindowItFollowsTheIntakeAndHoldsPollingOnlyToWrite) {
     Prowadz<TFUstawieniaRNQ>([this](TFUstawieniaRNQ& o) {
-        EXPECT_EQ(wstrzymania, 0);
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
         Bezczynnie(1300);
         EXPECT_TRUE(o.LabelCisnienie->text().isEmpty());
         EXPECT_TRUE(sim.odebrane().empty());
@@ -487,13 +487,13 @@ TEST_F(PanelRNQ, OpenedFromTheMainWindowItFollowsTheIntakeAndHoldsPollingOnlyToW
         CzytajDaneOtwartegoPaneluRNQ();
         EXPECT_EQ(o.LabelCisnienie->text(), "-25 hPa");
         EXPECT_FALSE(o.Timer1->isActive());
-        int wstrzymaniaPrzyZapisie = -1;
-        DostepDoUrzadzen::WylaczPrzepytywanie = [&] { wstrzymaniaPrzyZapisie = ++wstrzymania; };
+        model->wyczysc();
         o.ButtonEdytuj->click();
         o.ButtonWyslij->click();
-        EXPECT_EQ(wstrzymaniaPrzyZapisie, 1);
-        EXPECT_EQ(wstrzymania, 0);
-        DostepDoUrzadzen::WylaczPrzepytywanie = [this] { ++wstrzymania; };
+        // The write went out with polling held, and the hold ended with it.
+        EXPECT_FALSE(model->wstrzymania().empty());
+        EXPECT_TRUE(model->wszystkiePodWstrzymaniem());
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
         EXPECT_FALSE(o.Timer1->isActive());
         o.ButtonZamknij->click();
     });
@@ -574,7 +574,7 @@ TEST_F(PaneleCentralki, ZqFrontPanelShowsTheDisplayAndPressesKeys) {
     });
     PokazSterowanieReczne(AdresZQ, SerialZQ, trans);
     EXPECT_EQ(zq->stan(AdresZQ).klawisze, (std::vector<uint8_t>{130, 136, 40, 24, 20, 132, 65}));
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     EXPECT_EQ(wstrzymaniaWOknie, 1);
 }
 
@@ -761,7 +761,7 @@ TEST_F(GSMKlempos, DeviceButtonsAndTheirMessages) {
 // ---- work mode and polling ----
 
 TEST_F(PaneleCentralki, NetworkClientOpensNoDeviceWindow) {
-    DostepDoUrzadzen::TrybKlienta = [] { return true; };
+    OknoGlowneWTrybie klient(2);
     Prowadz<QDialog>([](QDialog&) {});
     TSetupRadio s;
     EXPECT_FALSE(PokazSetupRadia(s, AdresRadio, trans));
@@ -773,7 +773,7 @@ TEST_F(PaneleCentralki, NetworkClientOpensNoDeviceWindow) {
     EXPECT_EQ(otwarte, 0);
     EXPECT_EQ(komunikaty_, QStringList(6, DostepDoUrzadzen::TekstOdmowy()));
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_EQ(wstrzymania, 0);
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     // The read-only views of data already read still open.
     PokazAlarmyWCentralce(QByteArray(520, '\0'), 1, false);
     PokazStatusKabla(QByteArray(412, '\0'));

@@ -10,7 +10,7 @@
 #include "polaczeniacentr.h"
 #include "siecradiowa.h"
 #include "symulator.h"
-#include "uslugisieci.h"
+#include "urzadzeniaokna.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -205,11 +205,9 @@ protected:
         if (HasFatalFailure()) return;
         model = std::make_shared<devsim::ModelRadio>();
         model->dodaj(3);
-        sim.ustawModel(model);
+        podWstrzymaniem = std::make_shared<ModelPodWstrzymaniem>(model);
+        sim.ustawModel(podWstrzymaniem);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiSieci::PrzywrocDomyslne();
-        UslugiSieci::WylaczPrzepytywanie = [this] { ++wstrzymania; };
-        UslugiSieci::WlaczPrzepytywanie = [this] { --wstrzymania; };
         UstawHakDialogow([this](QDialog& d) {
             otwarte << d.windowTitle();
             if (naOkno) naOkno(d);
@@ -218,7 +216,6 @@ protected:
     }
     void TearDown() override {
         UstawHakDialogow(nullptr);
-        UslugiSieci::PrzywrocDomyslne();
         StanowiskoKreatora::TearDown();
     }
     void centralka(int nr, int typ) {
@@ -235,7 +232,7 @@ protected:
 
     devsim::Symulator sim;
     std::shared_ptr<devsim::ModelRadio> model;
-    int wstrzymania = 0;
+    std::shared_ptr<ModelPodWstrzymaniem> podWstrzymaniem;
     QStringList otwarte;
     std::function<void(QDialog&)> naOkno;
 };
@@ -259,7 +256,9 @@ TEST_F(OknaSieci, SchematPokazujeZapisaneObszaryIZbedneWgWyboru) {
         o.Widoczne->click();
         zbedneWidoczne = elementy(o.ListaZbednych);
     };
-    UslugiSieci::JestCzujnikRadiowyNAPulp = [](int nr) { return nr == 0x0209; };
+    // Sensor 0x0209 has a tile on the main window's desktop.
+    OknoGlowneWTrybie glowne(1);
+    glowne.okno().DodajOknoCzujnika(2, 5, QStringLiteral("Czujnik 521"), 0, 0, false);
     // The pages passed are replaced by the stored ones.
     PokazSchematZTablicy(tekst(strona({{1}})), tekst(strona({{2}})), QString(), 2, QString());
     EXPECT_EQ(czujniki, (QStringList{"515 <--- 260 <----Centralka", "521 <--- 261 <----Centralka"}));
@@ -316,7 +315,10 @@ TEST_F(OknaSieci, EdytorZapisujeStronyDoCentralkiRadiowej) {
     EXPECT_EQ(s.obszary[3], QByteArray(512, char(0xFF)));
     EXPECT_EQ(komunikaty_, QStringList{"Konfiguracja została wprowadzona do centralki"});
     EXPECT_EQ(wiersze("select id_zdarzenia, opis from zdarzenia"), QStringList{"4/Radio 1"});
-    EXPECT_EQ(wstrzymania, 0);
+    // Every page went out with polling held, and the hold ended with the write.
+    EXPECT_FALSE(podWstrzymaniem->wstrzymania().empty());
+    EXPECT_TRUE(podWstrzymaniem->wszystkiePodWstrzymaniem());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(OknaSieci, EdytorOdmawiaZanimCokolwiekWysle) {
@@ -330,14 +332,14 @@ TEST_F(OknaSieci, EdytorOdmawiaZanimCokolwiekWysle) {
     const Przypadek przypadki[] = {
         {"ZigBit controller", 8, 1, przykladowaSiec(1), "Trasy można zapisać tylko do centralki radiowej"},
         {"route of 8 hops", TypCentralkiRadiowej, 1, lancuch(8), "Trasa węzła 5 ma więcej niż 7"},
-        {"network client", TypCentralkiRadiowej, 2, przykladowaSiec(1), "Urządzenia są dostępne tylko"},
+        {"network client", TypCentralkiRadiowej, 2, przykladowaSiec(1), "Stanowisko pracuje w trybie sieciowym"},
     };
     int nr = 1;
     for (auto p : przypadki) {
         centralka(nr, p.typCentralki);
         for (auto& w : p.wezly) w.nr_centr = nr;
         ++nr;
-        UslugiSieci::TrybPracy = [t = p.tryb] { return t; };
+        OknoGlowneWTrybie glowne(p.tryb);
         komunikaty_.clear();
         TFgrafikapolaczenia okno;
         okno.OdstepZapisuMs = 0;

@@ -1,15 +1,18 @@
 #pragma once
 // Bench of the device search tests: the wizard bench with a simulator on COM1, short read time-outs
-// (silent addresses are part of every search), the port chooser answering COM1, identities recorded,
+// (silent addresses are part of every search), the main window's port chooser answered with COM1,
+// identities recorded,
 // and the search window opened through its show routine with a hook that lets it run until a
 // condition holds, then closes it as the user would.
 
 #include "stanowiskokreatora.h"
 
+#include "konfiguracjaprogramu.h"
 #include "symulator.h"
 #include "szukanieczujnika.h"
 #include "uslugiakwizycji.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 class StanowiskoSzukania : public StanowiskoKreatora {
@@ -21,14 +24,12 @@ protected:
         // it mostly waits out, and a late answer only makes it probe once more.
         Ustawienia().timeoutStand = CzasCiszy(150);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiWyszukiwania::WybierzPort = [](const QStringList&) { return 0; };
         UstawZapisDoBazyInfo([this](int32_t nr, const QString& data, const QString& wersja, const QString&,
                                     const QString& numer) { identyfikacje << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(data, wersja, numer); });
     }
     void TearDown() override {
         UstawHakDialogow(nullptr);
         UstawZapisDoBazyInfo(nullptr);
-        UslugiWyszukiwania::PrzywrocDomyslne();
         StanowiskoKreatora::TearDown();
     }
 
@@ -37,6 +38,7 @@ protected:
     int szukaj(int tryb, int nrCentralki, int nowaKablowa, const std::function<bool(TFszukanieCzujnika&)>& gotowe,
                int msMax = 120000) {
         UstawHakDialogow([&](QDialog& d) {
+            if (wybierzCOM1(d)) return int(QDialog::Accepted);
             auto& okno = dynamic_cast<TFszukanieCzujnika&>(d);
             okno.show();
             widocznePrzyStarcie = okno.isVisible();
@@ -48,6 +50,14 @@ protected:
         lista.clear();
         typ = -2;
         return PokazWyszukiwanie(lista, typ, tryb, 0, 0, nrCentralki, nowaKablowa);
+    }
+
+    // The port chooser of a direct search: COM1 is picked (true), another window is not the chooser.
+    static bool wybierzCOM1(QDialog& d) {
+        auto* wybor = dynamic_cast<TFSetupKom*>(&d);
+        if (!wybor) return false;
+        wybor->ComboPort->setCurrentIndex(wybor->ComboPort->findText(QStringLiteral("COM1")));
+        return true;
     }
 
     void centralka(int nr, int typCentralki, int adres) {

@@ -6,6 +6,7 @@
 #include "stanowiskoszukania.h"
 
 #include "modelserwisowy.h"
+#include "urzadzeniaokna.h"
 
 using devsim::CzujnikSerwisowy;
 using devsim::ModelSerwisowy;
@@ -133,7 +134,7 @@ TEST(WolnyAdresZaCentralka, PierwszyWolnyAPrzeplywomierzDwaKolejne) {
 }
 
 TEST_F(StanowiskoSzukania, StanowiskoKlientaSieciNieSzuka) {
-    UslugiWyszukiwania::TrybKlienta = [] { return true; };
+    OknoGlowneWTrybie klient(2);
     bool otwarte = false;
     UstawHakDialogow([&](QDialog&) {
         otwarte = true;
@@ -143,20 +144,21 @@ TEST_F(StanowiskoSzukania, StanowiskoKlientaSieciNieSzuka) {
     int t = 0;
     EXPECT_EQ(PokazWyszukiwanie(l, t, 1, 0, 0, 0, 0), -1);
     EXPECT_FALSE(otwarte);
-    EXPECT_EQ(komunikaty_, QStringList{TekstTylkoBezposrednio()});
+    EXPECT_EQ(komunikaty_, QStringList{DostepDoUrzadzen::TekstOdmowy()});
     EXPECT_TRUE(sim.odebrane().empty());
 }
 
 TEST_F(StanowiskoSzukania, AnulowanyWyborPortuNieOtwieraOkna) {
-    UslugiWyszukiwania::WybierzPort = [](const QStringList&) { return -1; };
-    bool otwarte = false;
-    UstawHakDialogow([&](QDialog&) {
-        otwarte = true;
+    bool wybor = false, otwarte = false;
+    UstawHakDialogow([&](QDialog& d) {
+        // The port chooser is cancelled.
+        (dynamic_cast<TFSetupKom*>(&d) ? wybor : otwarte) = true;
         return int(QDialog::Rejected);
     });
     QStringList l;
     int t = 0;
     EXPECT_EQ(PokazWyszukiwanie(l, t, 0, 0, 0, 0, 0), -1);
+    EXPECT_TRUE(wybor);
     EXPECT_FALSE(otwarte);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Bench of the sensor dialog tests: the wizard bench plus sensor and controller rows, a dialog loaded
-// from a row, and the notices that reach the main window.
+// from a row, and the main window (not shown) whose tiles the dialog's changes reach.
 
 #include "stanowiskokreatora.h"
 
 #include "konfigczujnik.h"
+#include "oknopodglad2.h"
+#include "urzadzeniaokna.h"
 #include "wspolne.h"
 
 #include <QCheckBox>
@@ -23,14 +25,11 @@ protected:
         if (HasFatalFailure()) return;
         Wspolne::NrUzytkownika = 3;
         Wspolne::PrawaUzytkownika = 1;
-        UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika = [this](int nr, const QString& n, int typ) {
-            aktualizacje << QStringLiteral("%1/%2/%3").arg(nr).arg(n).arg(typ);
-        };
-        UslugiKonfiguracjiCzujnika::UstawAktywnosc = [this] { ++aktywnosci; };
+        glowne = std::make_unique<OknoGlowneWTrybie>(1);
     }
     void TearDown() override {
         okno.reset();
-        UslugiKonfiguracjiCzujnika::PrzywrocDomyslne();
+        glowne.reset();
         UstawHakDialogow(nullptr);
         Wspolne::PrawaUzytkownika = 0;
         StanowiskoKreatora::TearDown();
@@ -71,7 +70,12 @@ protected:
         return wiersze(QStringLiteral("select count(*) from zdarzenia where id_zdarzenia = %1").arg(id)).value(0).toInt();
     }
 
+    // The main window's tiles of the active sensors stored so far.
+    QList<TOknoPodglad2*> kafelki() {
+        glowne->okno().UmiescNAPulpicieWszystkieCzujniki();
+        return glowne->okno().listaOkien;
+    }
+
+    std::unique_ptr<OknoGlowneWTrybie> glowne;
     std::unique_ptr<TFkonfigCzujnik> okno;
-    QStringList aktualizacje;
-    int aktywnosci = 0;
 };

@@ -28,6 +28,10 @@ TEST_F(KonfiguracjaCzujnika, WczytanyWierszWypelniaOknoIBezZmianZapisujeGoTakSam
                             "podldocentrli, aktywny, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_aktywny, "
                             "alarm_h_min, alarm_h_max, czas_trwania_alarmu, jedn_temp, jedn_wilg from czujniki";
     const QStringList przed = wiersze(kolumny);
+    // The tile shown as inactive follows the stored row again.
+    const QList<TOknoPodglad2*> k = kafelki();
+    ASSERT_EQ(k.size(), 1);
+    k[0]->setAktywny(false);
 
     o.Button2Click();
     EXPECT_EQ(o.result(), QDialog::Accepted);
@@ -35,7 +39,7 @@ TEST_F(KonfiguracjaCzujnika, WczytanyWierszWypelniaOknoIBezZmianZapisujeGoTakSam
     EXPECT_EQ(wiersze(kolumny), przed);
     EXPECT_EQ(zdarzenia(9), 1);
     EXPECT_EQ(wiersze("select opis, nr_usera from zdarzenia"), QStringList{"Czujnik 5/3"});
-    EXPECT_EQ(aktywnosci, 1);
+    EXPECT_TRUE(k[0]->Aktywny());
 }
 
 TEST_F(KonfiguracjaCzujnika, CzestotliwoscOdCzterechGodzinTraciMinuty) {
@@ -164,17 +168,18 @@ TEST_F(KonfiguracjaCzujnika, NowyCzujnikDostajeNumerIKanalUrzadzenia) {
     ASSERT_EQ(o.result(), QDialog::Accepted);
     EXPECT_GT(o.NumerWBazie, 0);
     EXPECT_EQ(wiersze("select nazwa, typ_czujnika, numer_urzadzenia from czujniki"), QStringList{"Nowy/3/2"});
-    EXPECT_EQ(aktualizacje, QStringList{"-1/Nowy/3"});
 }
 
 TEST_F(KonfiguracjaCzujnika, ZmianaNazwyOdswiezaKafelkiOdRazu) {
     czujnik(5, 3, 0, 0);
+    const QList<TOknoPodglad2*> k = kafelki();
+    ASSERT_EQ(k.size(), 1);
     TFkonfigCzujnik& o = otworz(5);
-    EXPECT_TRUE(aktualizacje.isEmpty());
+    EXPECT_EQ(k[0]->NazwaCzujnika(), "Czujnik 5");
     o.EditNazwa->setText("Czujnik 5X");
     emit o.EditNazwa->textEdited(o.EditNazwa->text());
     EXPECT_TRUE(o.bylazmianaNazwy);
-    EXPECT_EQ(aktualizacje, QStringList{"5/Czujnik 5X/3"});
+    EXPECT_EQ(k[0]->NazwaCzujnika(), "Czujnik 5X");
 }
 
 TEST_F(KonfiguracjaCzujnika, TrybKlientaBlokujeEdycjeINieSzukaUrzadzenia) {

@@ -6,8 +6,8 @@
 // in the steps before and nothing else, the window stays open and the message names the step.
 
 #include "stanowiskoczujnika.h"
-#include "uslugiserwisu.h"
 
+#include "dostepurzadzen.h"
 #include "modelklempos.h"
 #include "modelkrd.h"
 #include "modelomnibloc.h"
@@ -862,7 +862,7 @@ TEST_F(KlientSieciowyCzujnika, PrzyciskiUrzadzeniaOdmawiajaJakOknaSerwisowe) {
         for (QPushButton* b : {o.ButtonJednostka, o.ButtonKonfigLicznik, o.ButtonStanLicznika}) {
             komunikaty_.clear();
             b->click();
-            EXPECT_EQ(komunikaty_, QStringList{UslugiSerwisu::TekstTrybuKlienta()}) << b->text().toStdString();
+            EXPECT_EQ(komunikaty_, QStringList{DostepDoUrzadzen::TekstOdmowy()}) << b->text().toStdString();
         }
     }
 }

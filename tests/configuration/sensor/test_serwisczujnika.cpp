@@ -13,7 +13,7 @@
 #include "modelprzewodowe.h"
 #include "modelradio.h"
 #include "symulator.h"
-#include "uslugiserwisu.h"
+#include "urzadzeniaokna.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -39,12 +39,8 @@ protected:
         przewodowe = std::make_shared<ModelPrzewodowe>();
         sim.ustawModel(przewodowe);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        UslugiSerwisu::WylaczPrzepytywanie = [this] { wstrzymania << QStringLiteral("wyl%1").arg(sim.odebrane().size()); };
-        UslugiSerwisu::WlaczPrzepytywanie = [this] { wstrzymania << QStringLiteral("wl%1").arg(sim.odebrane().size()); };
-        UslugiSerwisu::TrybPracy = [this] { return trybPracy; };
     }
     void TearDown() override {
-        UslugiSerwisu::PrzywrocDomyslne();
         UstawHakDialogow(nullptr);
         StanowiskoKreatora::TearDown();
     }
@@ -64,8 +60,6 @@ protected:
     const TParamTrans trans{0, 6, 0, 0};
     devsim::Symulator sim;
     std::shared_ptr<ModelPrzewodowe> przewodowe;
-    QStringList wstrzymania;
-    int trybPracy = 1;
 };
 
 // ---- unit change ----
@@ -121,15 +115,19 @@ TEST_F(SerwisCzujnika, UnitChangeHoldsPollingAroundItsExchange) {
         o.ButtonOK->click();
     });
     int32_t jednostka = 0;
+    auto model = std::make_shared<ModelPodWstrzymaniem>(przewodowe);
+    sim.ustawModel(model);
     PokazZmianeJednostki(jednostka, Adres, trans, 3, false, 2, 0);
-    EXPECT_EQ(wstrzymania, (QStringList{"wyl0", "wl1"}));
+    // The one frame went out with polling held, and the hold ended with the window.
+    EXPECT_EQ(model->wstrzymania(), std::vector<int>{1});
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     EXPECT_EQ(jednostka, 1);
 }
 
 TEST_F(SerwisCzujnika, NetworkClientSendsNothingFromAnyWindow) {
-    trybPracy = 2;
+    OknoGlowneWTrybie klient(2);
     przewodowe->dodaj(Adres, RodzajPrzewodowy::Licznik);
-    const QString odmowa = UslugiSerwisu::TekstTrybuKlienta();
+    const QString odmowa = DostepDoUrzadzen::TekstOdmowy();
 
     przezHak<TFZmianaJednostki>([](TFZmianaJednostki& o) {
         o.Fahrenheit->setChecked(true);
@@ -151,7 +149,7 @@ TEST_F(SerwisCzujnika, NetworkClientSendsNothingFromAnyWindow) {
     EXPECT_FALSE(PokazKonfiguracjeLicznikaRadio(trans, 2, 6, dane));
 
     EXPECT_TRUE(sim.odebrane().empty());
-    EXPECT_TRUE(wstrzymania.isEmpty());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     EXPECT_EQ(komunikaty_, (QStringList{odmowa, odmowa, odmowa, odmowa}));
 }
 
@@ -241,9 +239,11 @@ protected:
         if (HasFatalFailure()) return;
         radio = std::make_shared<ModelRadio>();
         radio->dodaj(2);
-        sim.ustawModel(radio);
+        model = std::make_shared<ModelPodWstrzymaniem>(radio);
+        sim.ustawModel(model);
     }
     std::shared_ptr<ModelRadio> radio;
+    std::shared_ptr<ModelPodWstrzymaniem> model;
 };
 
 TEST_F(SerwisLicznikaRadio, SentSettingsReachTheSensorAndComeBackToTheDialog) {
@@ -265,7 +265,8 @@ TEST_F(SerwisLicznikaRadio, SentSettingsReachTheSensorAndComeBackToTheDialog) {
     EXPECT_EQ(dane.jednwys, 8);
     EXPECT_EQ(dane.jedn1, 33);
     EXPECT_EQ(dane.jedn2, 24);
-    EXPECT_EQ(wstrzymania, (QStringList{"wyl0", "wl1"}));
+    EXPECT_EQ(model->wstrzymania(), std::vector<int>{1});
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 TEST_F(SerwisLicznikaRadio, ASendTheDeviceDidNotTakeIsNoSuccess) {
