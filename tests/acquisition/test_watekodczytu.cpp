@@ -418,7 +418,7 @@ TEST_F(Watek, AHandOverGivesUpWhenTheWindowClosesBeforeServingIt) {
     for (int nr = 1; nr <= 3; ++nr) czujnik(nr, 1, 1);
     // The window closes at once and joins the thread without serving any hand-over.
     auto* watek = TMyThread::Uruchom(true, 1, 0, polaczenie(QStringLiteral("DATAnew.gdb")), odbior, *most, stan, {});
-    ASSERT_TRUE(sim.czekajNaZadania(1));
+    ASSERT_TRUE(sim.czekajNaZadania(1, CzasOdpowiedzi(5000)));
     QElapsedTimer t;
     t.start();
     stan.wychodzenie = true;

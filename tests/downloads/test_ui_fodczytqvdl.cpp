@@ -140,7 +140,7 @@ TEST_F(OknoOdczytu, StopKonczyPoBiezacejStronieBezPotwierdzenia) {
     okno.show();
     okno.ButtonStart->click();
     EXPECT_FALSE(okno.ButtonStart->isEnabled());
-    ASSERT_TRUE(sim.czekajNaZadania(2, 10000));  // the state and the first page request
+    ASSERT_TRUE(sim.czekajNaZadania(2, CzasOdpowiedzi(10000)));  // the state and the first page request
     okno.ButtonStop->click();
     EXPECT_FALSE(okno.czytanie());
     ASSERT_TRUE(CzekajNaOkno(okno, false));

@@ -84,7 +84,7 @@ protected:
         ZlyCRC(10);
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
-        sim.czekajNaZadania(size_t(g.proby), 2000);  // the simulator's thread may lag on a loaded machine
+        sim.czekajNaZadania(size_t(g.proby), CzasOdpowiedzi(5000));  // the simulator's thread may lag on a loaded machine
         EXPECT_EQ(int(sim.odebrane().size()), g.proby);
         EXPECT_GE(ms, g.proby * g.pauzaMs - 2);
         return wynik;
@@ -94,7 +94,7 @@ protected:
         int wynik = 0;
         const long long ms = Czas([&] { wynik = wywolaj(); });
         EXPECT_EQ(wynik, Kod::BrakOdpowiedzi);
-        sim.czekajNaZadania(size_t(g.proby), 2000);
+        sim.czekajNaZadania(size_t(g.proby), CzasOdpowiedzi(5000));
         EXPECT_EQ(int(sim.odebrane().size()), g.proby);
         const int minimum = g.proby * (CzasOdczytuReguly(g, Ustawienia().timeoutStand) + g.pauzaMs);
         EXPECT_GE(ms, minimum - 5);

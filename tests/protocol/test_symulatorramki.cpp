@@ -2,6 +2,7 @@
 // one read (its thread lagged behind a retry) must still count as separate requests, and a frame that
 // arrives in pieces must not be cut early; the retry tests of every family count on both.
 
+#include "czasodpowiedzi.h"
 #include "crc16modbus.h"
 #include "portszeregowy.h"
 #include "symulator.h"
@@ -36,7 +37,7 @@ TEST_P(SymulatorRamki, ZadaniaWedlugRamekNieWedlugOdczytow) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto oczekiwane = GetParam().zadania;
-    EXPECT_TRUE(sim.czekajNaZadania(oczekiwane.size(), 5000));
+    EXPECT_TRUE(sim.czekajNaZadania(oczekiwane.size(), CzasOdpowiedzi(5000)));
     // Past the simulator's 30 ms gap: nothing more may come of what was written.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(sim.odebrane(), oczekiwane);

@@ -157,7 +157,7 @@ TEST_F(TestUDP, DrugaWymianaWTrakciePierwszejKonczySieOdRazu) {
         wynikPierwszej = kom->WyslijRamke(zadanieNazwy(), odp, 24, odebrano, siec(Numer));
         pierwszaSkonczona = true;
     });
-    ASSERT_TRUE(sim->czekajNaZadania(1));
+    ASSERT_TRUE(sim->czekajNaZadania(1, CzasOdpowiedzi(5000)));
 
     QByteArray odp;
     int odebrano = 0;

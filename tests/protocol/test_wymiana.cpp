@@ -2,6 +2,7 @@
 // serial path gives, the check order, the converter's leading zero, a port held elsewhere, the
 // no-answer mode, the counters and the exact frame-log lines.
 
+#include "czasodpowiedzi.h"
 #include "komunikacja.h"
 #include "logramek.h"
 #include "portzawaria.h"
@@ -149,7 +150,7 @@ TEST_F(Wymiana, PortZajetyGdzieIndziejDaje1) {
 TEST_F(Wymiana, TrybBezOdpowiedzi) {
     EXPECT_EQ(wyslij(9, true), Kod::OK);
     EXPECT_TRUE(odpowiedz.isEmpty());
-    EXPECT_TRUE(sim.czekajNaZadania(1));
+    EXPECT_TRUE(sim.czekajNaZadania(1, CzasOdpowiedzi(5000)));
     EXPECT_EQ(sim.odebrane().front(), zadanie);
     EXPECT_FALSE(QFile::exists(folder.plik("trans.txt")));
     EXPECT_EQ(kom.iloscUtraconych, 1);  // counted as not ending in success
