@@ -1,10 +1,11 @@
 #pragma once
-// Small pieces the controller windows share: the common failure text, the hourglass and the wait
-// notice held for a scope, and the pause between device commands.
+// Small pieces the controller windows share: the common failure text and the pause between device
+// commands. The hourglass (Klepsydra) and the wait notice (Czekanie) held for a scope are the shared
+// windows' own.
 
+#include "klepsydra.h"
 #include "komunikatniemodalny.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
@@ -21,28 +22,4 @@ inline void Czekaj(int ms) {
     QTimer::singleShot(ms, &petla, &QEventLoop::quit);
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
-
-// The hourglass while device work runs, restored on every path.
-struct Klepsydra {
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-    Klepsydra(const Klepsydra&) = delete;
-    Klepsydra& operator=(const Klepsydra&) = delete;
-};
-
-// "Proszę czekać..." until zamknij or the end of the scope, whichever comes first.
-class Czekanie {
-public:
-    Czekanie() { PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać...")); }
-    ~Czekanie() { zamknij(); }
-    Czekanie(const Czekanie&) = delete;
-    Czekanie& operator=(const Czekanie&) = delete;
-    void zamknij() {
-        if (otwarte_) ZamknijKomunikatNiemodalny();
-        otwarte_ = false;
-    }
-
-private:
-    bool otwarte_ = true;
-};
 }  // namespace PomocCentralki

@@ -1,6 +1,7 @@
 #include "fzmianajednostki.h"
 
 #include "czekajms.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "obrazyparametrow.h"
 #include "ponowomnibloc.h"
@@ -82,9 +83,7 @@ void TFZmianaJednostki::OKClick() {
     {
         UslugiSerwisu::WymianaUrzadzenia wymiana;
         if (wymiana.dozwolona()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            ok = wyslij(uint8_t(indeks()));
-            QApplication::restoreOverrideCursor();
+            ok = PodKlepsydra([&] { return wyslij(uint8_t(indeks())); });
             if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
         }
     }

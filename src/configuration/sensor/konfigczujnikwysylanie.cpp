@@ -5,6 +5,7 @@
 
 #include "dmbazy.h"
 #include "formatwyswietlania.h"
+#include "klepsydra.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
@@ -35,7 +36,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
@@ -59,11 +59,6 @@ int16_t calkowiteCzuj(double v) {
 }
 // Tenths, rounded the same way.
 int16_t dziesiateCzuj(double v) { return calkowiteCzuj(v * 10); }
-
-struct KlepsydraCzuj {
-    KlepsydraCzuj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~KlepsydraCzuj() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 bool wykonajZapisCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
     if (!DMbazy) return false;
@@ -227,7 +222,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     const Centralka c = centralka();
     const QString tekst = EditCzest->text();
     if (tekst == QLatin1String("00:00") || tekst == CoileRej || !podlaczony() || c.typ == DoziRazav) return true;
-    KlepsydraCzuj klepsydra;
+    Klepsydra klepsydra;
     const int minuty = minutyCzestotliwosci();
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();

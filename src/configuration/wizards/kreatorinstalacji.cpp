@@ -356,11 +356,8 @@ void TFWizardNew::ZapiszCentralke() {
 
 void TFWizardNew::SprawdzenieCzyCentralaNowa() {
     QByteArray tabela;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t); });
     if (w != 0 || tabela.size() < 133) {
         // Never taken for an empty recorder: clearing it would lose its sensors.
         PokazInfo(QStringLiteral("Brak komunikacji"));
@@ -560,11 +557,8 @@ void TFWizardNew::linkWlozKarte() {
 // "Dalej >" of the PIN page: a PIN the recorder rejects keeps the page.
 void TFWizardNew::wprowadzPIN() {
     int32_t st = 0;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t); });
     if (w != 0) return;
     FPin = EDITPIN->text();
     PokazNumeryTelefonow();
@@ -572,11 +566,8 @@ void TFWizardNew::wprowadzPIN() {
 
 void TFWizardNew::PokazNumeryTelefonow() {
     QByteArray ramka;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t); });
     if (w == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
@@ -726,11 +717,8 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t); });
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 

@@ -1,24 +1,18 @@
 #pragma once
 // What the installation wizard's step files (kreatorinstalacji.cpp, kreatorinstalacjiczujniki.cpp)
-// share: the hourglass around one device exchange, a nullable whole-number column, one select on the
+// share: a nullable whole-number column, one select on the
 // browse transaction and one write in its own transaction.
 
 #include "dmbazy.h"
+#include "klepsydra.h"
 #include "polaczeniebazy.h"
 
-#include <QApplication>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
 
 namespace PomocKreatora {
-// Hourglass for one device exchange, restored on every way out.
-struct Klepsydra {
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
-
 inline int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // One select on the browse transaction; the caller reads its rows.
