@@ -17,10 +17,13 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
 class TDMbazy : public QObject {
     Q_OBJECT
@@ -136,6 +139,10 @@ private:
 
 // The program's instance (created by the start-up block).
 extern TDMbazy* DMbazy;
+
+// One write of the given text and parameters on the instance's edit transaction, committed at once;
+// false on any failure (rolled back), and while the program has no instance.
+bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
 
 // The duplicate-key failure of an insert (primary or unique key).
 bool JestBledemDuplikatu(const BladBazy& blad);

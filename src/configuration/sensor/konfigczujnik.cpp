@@ -57,17 +57,6 @@ void ustawBialeCzuj(QWidget* w, bool biale) {
     w->setPalette(p);
 }
 
-// Binds and runs one write in its own transaction; false on any failure.
-bool wykonajCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (!DMbazy) return false;
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        return WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
 }  // namespace
 
 QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapisać zmian w bazie danych"); }
@@ -547,8 +536,8 @@ void TFkonfigCzujnik::WyjscieZAdresu() {
             }
             // The device answers only at its new address from now on: the row follows at once, so
             // that a cancelled window does not lose the sensor.
-            wykonajCzuj(QStringLiteral("update czujniki set ADRESRS485 = :ADRES where nr_czujnika = :NR"),
-                    {{"ADRES", nowy}, {"NR", NumerWBazie}});
+            ZapiszWBazie(QStringLiteral("update czujniki set ADRESRS485 = :ADRES where nr_czujnika = :NR"),
+                         {{"ADRES", nowy}, {"NR", NumerWBazie}});
         }
     }
     adresRS485 = nowy;
@@ -602,14 +591,14 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
         UslugiKonfiguracjiCzujnika::AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
         const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
         const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
-        wynik = wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
-                                           "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
-                            {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
-                             {"GA", grAdr},
-                             {"GC", grCz},
-                             {"D1", EditNazwaD1->text()},
-                             {"D2", EditNazwaD2->text()},
-                             {"NR", nr}});
+        wynik = ZapiszWBazie(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
+                                            "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
+                             {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
+                              {"GA", grAdr},
+                              {"GC", grCz},
+                              {"D1", EditNazwaD1->text()},
+                              {"D2", EditNazwaD2->text()},
+                              {"NR", nr}});
         wynik = zapiszProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"), nr) && wynik;
         wynik = zapiszProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"), nr) &&
                 wynik;
@@ -621,25 +610,25 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
     }
     if (wynik && typ == 30) {
         // Both channel rows of a PAVONA+ device record at the same interval.
-        wynik = wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
-                                           "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
-                            {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
+        wynik = ZapiszWBazie(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
+                                            "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                             {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
     }
     return wynik;
 }
 
 bool TFkonfigCzujnik::zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr) {
-    return wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
-                                      "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
-                           .arg(prefiks, czas),
-                       {{"TA", p.T->isChecked() ? 1 : 0},
-                        {"HA", p.H->isChecked() ? 1 : 0},
-                        {"TMIN", p.Tmin->value()},
-                        {"TMAX", p.Tmax->value()},
-                        {"HMIN", p.Hmin->value()},
-                        {"HMAX", p.Hmax->value()},
-                        {"CZAS", p.czas->value()},
-                        {"NR", nr}});
+    return ZapiszWBazie(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
+                                       "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
+                                      .arg(prefiks, czas),
+                        {{"TA", p.T->isChecked() ? 1 : 0},
+                         {"HA", p.H->isChecked() ? 1 : 0},
+                         {"TMIN", p.Tmin->value()},
+                         {"TMAX", p.Tmax->value()},
+                         {"HMIN", p.Hmin->value()},
+                         {"HMAX", p.Hmax->value()},
+                         {"CZAS", p.czas->value()},
+                         {"NR", nr}});
 }
 
 bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
@@ -669,12 +658,12 @@ bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
 }
 
 void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
-    wykonajCzuj(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
-                           "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
-            {{"DATA_ZDARZENIA", Zegar::teraz()},
-             {"ID_ZDARZENIA", id},
-             {"OPIS", opis.left(100)},
-             {"NR_USERA", Wspolne::NrUzytkownika.load()}});
+    ZapiszWBazie(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
+                                "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
+                 {{"DATA_ZDARZENIA", Zegar::teraz()},
+                  {"ID_ZDARZENIA", id},
+                  {"OPIS", opis.left(100)},
+                  {"NR_USERA", Wspolne::NrUzytkownika.load()}});
 }
 
 void TFkonfigCzujnik::Button2Click() {
@@ -685,8 +674,8 @@ void TFkonfigCzujnik::Button2Click() {
     bool zapisane = ZapiszCzujnikDoBazy();
     if (zapisane && ComboTyp->currentIndex() == 21) zapisane = zamienKonfiguracjeLicznika(NumerWBazie);
     if (zapisane && !EditKanal->isReadOnly())
-        zapisane = wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
-                               {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+        zapisane = ZapiszWBazie(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
+                                {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
     if (!zapisane) {
         PokazInfo(TekstBleduZapisuCzujnika());
         return;

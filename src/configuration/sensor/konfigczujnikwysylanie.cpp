@@ -60,17 +60,6 @@ int16_t calkowiteCzuj(double v) {
 // Tenths, rounded the same way.
 int16_t dziesiateCzuj(double v) { return calkowiteCzuj(v * 10); }
 
-bool wykonajZapisCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (!DMbazy) return false;
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        return WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
-
 // One slot of a PAVONA PLUS two-channel limit set.
 struct SlotCzuj {
     int16_t tmax = 0, tmin = 0, hmax = 0, hmin = 0;
@@ -171,7 +160,7 @@ static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int
 
 bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
                                      std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (NumerWBazie <= 0 || wykonajZapisCzuj(sql, parametry)) return true;
+    if (NumerWBazie <= 0 || ZapiszWBazie(sql, parametry)) return true;
     bladZapisuPrzyjetych = true;
     return false;
 }
@@ -185,9 +174,9 @@ bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks
 // The controller's interval, which all its attached sensors share.
 bool TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
     CoileRej = EditCzest->text();
-    if (wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
-                                        "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
-                         {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
+    if (ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
+                                    "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
+                     {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
         return true;
     bladZapisuPrzyjetych = true;
     return false;
@@ -652,7 +641,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
     zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +
                             QStringLiteral(" H: ") + FormatWyswietlania::liczba(ofH, 1));
     if (NumerWBazie > 0)
-        wykonajZapisCzuj(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
+        ZapiszWBazie(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
                                     "nr_czujnika = :NR"),
                      {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"OFSETWILG", int(std::lround(ofH * 10))},
                       {"NR", NumerWBazie}});
@@ -677,7 +666,7 @@ void TFkonfigCzujnik::UstawJednostke() {
         PokazZmianeJednostki(jednostka, adresCentralki(), t, 0, typ == 9 ? 1 : 0, c.typ,
                                         typ == 9 ? 0 : c.nrSeryjny);
         jedn1 = uint32_t(jednostka);
-        wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+        ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
                                     "NR_CENTRALKI = :NR_CENTRALKI"),
                      {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
         return;
@@ -687,17 +676,17 @@ void TFkonfigCzujnik::UstawJednostke() {
         PokazZmianeJednostki(jednostka, adresCentralki(), t, kanal(), 1, c.typ, 0);
         jedn1 = uint32_t(jednostka);
         if (c.typ == Omnibloc || c.typ == PavonaPlus)
-            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+            ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
                                         "TYP_CZUJNIKA <> 28 and NR_CENTRALKI = :NR_CENTRALKI"),
                          {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
         else
-            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+            ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
                          {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
         return;
     }
     PokazZmianeJednostki(jednostka, uint8_t(adresRS485), transWlasna(), 0, 0, 0, 0);
     jedn1 = uint32_t(jednostka);
-    wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+    ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
                  {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
 }
 

@@ -324,8 +324,8 @@ void TFWizardNew::porzuc() {
 
 void TFWizardNew::usunZapisanaCentralke() {
     if (nrWbazie <= 0) return;
-    zapis(QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nrWbazie}});
-    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
     nrWbazie = 0;
 }
 
@@ -363,7 +363,7 @@ void TFWizardNew::SprawdzenieCzyCentralaNowa() {
         PokazInfo(QStringLiteral("Brak komunikacji"));
         return;
     }
-    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
     MemoJakieSaWcentrali->clear();
     MemoJakieSaWcentrali->show();
     MemoJakieSaWcentrali->appendPlainText(QStringLiteral("Zainstalowane czujniki:"));
@@ -463,9 +463,9 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             z.typ_czujnika = 30;
             z.czas_trwania_alarmu = op;
             nrCzujnika = DMbazy->zapiszCzujnik(z);
-            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                  {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
+            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                         {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
             TDaneCzujnika s = z;
             s.nazwa = nazwa + QStringLiteral(" sonda");
             s.aktywny = 0;
@@ -477,9 +477,9 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             s.AlarmHmax = hmax2;
             s.czas_trwania_alarmu = op2;
             nrSonda = DMbazy->zapiszCzujnik(s);
-            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                  {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
+            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                         {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
         } else {
             z.typ_czujnika = d.status == 9 ? 31 : 28;
             z.czas_trwania_alarmu = 1;
@@ -501,8 +501,8 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     }
     int32_t numer = 0;
     if (OdczytajNumerRejOmniblocPonow(numer, a, t) == 0 && numer > 20000)
-        zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
-              {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
+        ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
+                     {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
     LabelCzekaj->hide();
     RozpocznijWyszukiwanieCzujnikow();
     otworzStrone(QStringLiteral("DODAJCZUJNIKI"));

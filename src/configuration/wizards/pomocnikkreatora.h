@@ -1,7 +1,7 @@
 #pragma once
 // What the installation wizard's step files (kreatorinstalacji.cpp, kreatorinstalacjiczujniki.cpp)
-// share: a nullable whole-number column, one select on the
-// browse transaction and one write in its own transaction.
+// share: a nullable whole-number column and one select on the browse transaction (a write goes
+// through ZapiszWBazie).
 
 #include "dmbazy.h"
 #include "klepsydra.h"
@@ -24,14 +24,4 @@ struct Wybor {
         q.otworz();
     }
 };
-
-inline bool zapis(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> par) {
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : par) q.ustawParametr(QLatin1String(n), w);
-        return DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
 }  // namespace PomocKreatora
