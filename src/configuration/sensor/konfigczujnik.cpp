@@ -633,26 +633,18 @@ bool TFkonfigCzujnik::zapiszProgi(const Progi& p, const QString& prefiks, const 
 
 bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
     if (!DMbazy) return false;
-    TransakcjaBazy& t = DMbazy->IBTransactionEdit();
     try {
-        if (!t.aktywna()) t.start();
-        ZapytanieBazy usun(t, QStringLiteral("delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR"));
-        usun.ustawParametr(QStringLiteral("NR"), nr);
-        usun.wykonaj();
-        ZapytanieBazy dodaj(t, QStringLiteral("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) "
-                                              "values (:NR, :PRZEL, :JEDN_STALEJ, :JEDN_WYSW)"));
-        dodaj.ustawParametr(QStringLiteral("NR"), nr);
-        dodaj.ustawParametr(QStringLiteral("PRZEL"), FdaneLicznika.przel);
-        dodaj.ustawParametr(QStringLiteral("JEDN_STALEJ"), FdaneLicznika.jednstalejLicz);
-        dodaj.ustawParametr(QStringLiteral("JEDN_WYSW"), int(FdaneLicznika.jednwys));
-        dodaj.wykonaj();
-        t.commit();
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
+        z.wykonaj(QStringLiteral("delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR"), {{"NR", nr}});
+        z.wykonaj(QStringLiteral("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) "
+                                 "values (:NR, :PRZEL, :JEDN_STALEJ, :JEDN_WYSW)"),
+                  {{"NR", nr},
+                   {"PRZEL", FdaneLicznika.przel},
+                   {"JEDN_STALEJ", FdaneLicznika.jednstalejLicz},
+                   {"JEDN_WYSW", int(FdaneLicznika.jednwys)}});
+        z.zatwierdz();
         return true;
     } catch (const BladBazy&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
         return false;
     }
 }

@@ -25,37 +25,6 @@
 using namespace TypyUrzadzen;
 
 namespace {
-const QString bladZapisuCzuj = QStringLiteral("Nie udało się zapisać zmian w bazie danych");
-
-// The statements of one command, in one transaction of the edit connection.
-class ZmianyCzuj {
-public:
-    explicit ZmianyCzuj(TransakcjaBazy& t) : t_(t) {
-        if (!t_.aktywna()) t_.start();
-    }
-    ~ZmianyCzuj() {
-        if (!zatwierdzone_) {
-            try {
-                if (t_.aktywna()) t_.rollback();
-            } catch (const BladBazy&) {
-            }
-        }
-    }
-    void wykonaj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-        ZapytanieBazy q(t_, sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        q.wykonaj();
-    }
-    void zatwierdz() {
-        t_.commit();
-        zatwierdzone_ = true;
-    }
-
-private:
-    TransakcjaBazy& t_;
-    bool zatwierdzone_ = false;
-};
-
 QDateTime zeroCzuj() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
 
 int aktualnaStronaCzuj(int nr) {
@@ -68,7 +37,7 @@ int aktualnaStronaCzuj(int nr) {
     return w;
 }
 
-void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
+void licznikiCzuj(ZmianyBazy& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
               const QDateTime& teraz) {
     z.wykonaj(SqlLicznikaStron(calaCentralka), {{"NR_STRONY", strona == -1 ? 0 : strona},
                                                 {"aktualna_strona", aktualna},
@@ -76,12 +45,12 @@ void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzuj
                                                 {"nr", calaCentralka ? nrCentralki : nrCzujnika}});
 }
 
-void usunStronyOdCzuj(ZmianyCzuj& z, qint64 klucz, int strona) {
+void usunStronyOdCzuj(ZmianyBazy& z, qint64 klucz, int strona) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony >= :STRONA and nr_strony <> -1"),
               {{"NR", klucz}, {"STRONA", std::abs(strona)}});
 }
 
-void zastapZnacznikCzuj(ZmianyCzuj& z, qint64 klucz) {
+void zastapZnacznikCzuj(ZmianyBazy& z, qint64 klucz) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony = -1"), {{"NR", klucz}});
     z.wykonaj(QStringLiteral("insert into strony (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                              "values (:NR, -1, :Z1, :Z2, :Z3)"),
@@ -119,7 +88,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
                                                                 QStringLiteral("WersjaCentralkiRadiowej"), 1) == 0;
         if (staraRadiowa && c.typ == DoziRazav) {
             // An old radio controller is asked again through a gap row.
-            ZmianyCzuj z(DMbazy->IBTransactionEdit());
+            ZmianyBazy z(DMbazy->IBTransactionEdit());
             z.wykonaj(QStringLiteral("insert into dziury (nr_czujnika, czas_odczytu, sprawdzone) values (:NR, :CZAS, 0)"),
                       {{"NR", NumerWBazie}, {"CZAS", data}});
             z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
@@ -159,7 +128,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
             q.zamknij();
         }
         DMbazy->IBTransactionBrowse().commit();
-        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc || c.typ == PavonaPlus;
         licznikiCzuj(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
         usunStronyOdCzuj(z, klucz, strona);
@@ -168,7 +137,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
         zastapZnacznikCzuj(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
-        PokazInfo(bladZapisuCzuj);
+        PokazInfo(TekstBleduZapisuCzujnika());
         return;
     }
     PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
@@ -185,7 +154,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
         const int aktualna = aktualnaStronaCzuj(NumerWBazie);
         const int nowa = std::max(0, aktualna - 1);
         DMbazy->IBTransactionBrowse().commit();
-        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc;
         licznikiCzuj(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
         usunStronyOdCzuj(z, klucz, nowa);
@@ -194,7 +163,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
         zastapZnacznikCzuj(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
-        PokazInfo(bladZapisuCzuj);
+        PokazInfo(TekstBleduZapisuCzujnika());
         return;
     }
     PokazInfo(QStringLiteral("OK"));
