@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces the controller windows share: the common failure text and the pause between device
-// commands. The hourglass (Klepsydra) and the wait notice (Czekanie) held for a scope are the shared
-// windows' own.
+// Small pieces the controller windows share: a byte of an address and the pause between device
+// commands. The hourglass (Klepsydra), the wait notice (Czekanie) held for a scope and the text of a
+// controller that does not answer (TekstBrakuKomunikacji) are the shared windows' own.
 
 #include "klepsydra.h"
 #include "komunikatniemodalny.h"
@@ -12,8 +12,6 @@
 #include <cstdint>
 
 namespace PomocCentralki {
-inline QString BrakKomunikacji() { return QStringLiteral("UWAGA! Brak komunkacji z centralką"); }
-
 inline uint8_t u8(int v) { return static_cast<uint8_t>(v); }
 
 // A pause that lets pending events run (the window stays responsive while a device gets ready).

@@ -76,7 +76,7 @@ void TFKonfCentralka::SpeedButton7Click() {
     memCzujnikiR.clear();
     if (OdczytajPamiecCentralkiZigBitPonow(tabela, u8(adres()), Trans()) != Kod::OK) {
         Czekaj(10);
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
         return;
     }
@@ -90,7 +90,7 @@ void TFKonfCentralka::SpeedButton7Click() {
         QByteArray r;
         TDaneQVT d;
         if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, nr, Trans(), false) != Kod::OK) {
-            PokazInfo(BrakKomunikacji());
+            PokazInfo(TekstBrakuKomunikacji());
             return;
         }
         WezelCzujnikaR wezel;
@@ -122,7 +122,7 @@ void TFKonfCentralka::SpeedButton11Click() {
             QByteArray odp;
             if (CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) != Kod::OK) {
                 c.zamknij();
-                PokazInfo(BrakKomunikacji());
+                PokazInfo(TekstBrakuKomunikacji());
                 return;
             }
             c.zamknij();
@@ -133,7 +133,7 @@ void TFKonfCentralka::SpeedButton11Click() {
             QByteArray odp;
             if (OdczytajRejestryQVDLPonow(odp, a, t) != Kod::OK) {
                 c.zamknij();
-                PokazInfo(BrakKomunikacji());
+                PokazInfo(TekstBrakuKomunikacji());
                 return;
             }
             c.zamknij();
@@ -273,7 +273,7 @@ void TFKonfCentralka::OdczytajInfoLAN() {
     c.reset();
     QApplication::processEvents();
     if (wynik != Kod::OK) {
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     LabelPANID->setText(QStringLiteral("PANID: %1").arg(eth.pan_id_radio));

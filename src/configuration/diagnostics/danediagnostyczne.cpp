@@ -21,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString BrakKomunikacjiZrzutu = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-
 struct CzujnikZrzutu {
     int nrWCentralce = 0;
     int nrCzujnika = 0;
@@ -123,7 +121,7 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
     UslugiSieci::WstrzymaniePrzepytywania wstrzymanie;
     auto niepowodzenie = [this] {
         zakoncz();
-        PokazInfo(BrakKomunikacjiZrzutu);
+        PokazInfo(TekstBrakuKomunikacji());
         reject();
     };
 

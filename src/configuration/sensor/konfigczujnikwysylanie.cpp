@@ -49,8 +49,6 @@
 using namespace TypyUrzadzen;
 
 namespace {
-const QString brakKomunikacjiCzuj = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-
 // Rounded to the nearest with halves to even, as a signed 16-bit number; a value outside its range
 // (only a stored row's, the dialog's own are checked before anything is sent) stops at the range's end.
 int16_t calkowiteCzuj(double v) {
@@ -328,7 +326,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
             return false;
         krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.");
         if (WyslijDeadAlarmyKanalow() != 0) {
-            PokazInfo(brakKomunikacjiCzuj);
+            PokazInfo(TekstBrakuKomunikacji());
             return false;
         }
         return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"));
@@ -336,7 +334,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         return true;
     }
     if (wynik != 0) {
-        PokazInfo(brakKomunikacjiCzuj);
+        PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"));
@@ -369,7 +367,7 @@ int TFkonfigCzujnik::WyslijAlarmyKanalow() {
 bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
     krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
     if (wyslijKanalyCzuj(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
-        PokazInfo(brakKomunikacjiCzuj);
+        PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return true;
@@ -489,7 +487,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         if (bladZapisuPrzyjetych)
             PokazInfo(TekstBleduZapisuCzujnika());
         else
-            PokazWiadomosc(brakKomunikacjiCzuj + QStringLiteral("\r\n") + krokBledu);
+            PokazWiadomosc(TekstBrakuKomunikacji() + QStringLiteral("\r\n") + krokBledu);
         return false;
     };
     // 1. Interval.
@@ -521,7 +519,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
             // The radio controller keeps one alarm table for all its sensors.
             if (ZapiszAlarmyCentralkiRadiowejPonow(tabelaAlarmowRadiowejCzuj(c.nr, NumerWBazie, kanal(), Alarmy), adres,
                                                    t) != 0) {
-                PokazInfo(brakKomunikacjiCzuj);
+                PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }
             if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU")))
@@ -635,7 +633,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
         return;
     }
     if (w != 0) {
-        PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +

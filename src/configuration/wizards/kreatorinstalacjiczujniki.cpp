@@ -32,7 +32,6 @@
 namespace {
 using namespace PomocKreatora;
 
-const QString BrakKomunikacjiCentralki = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 
 // A device value with one decimal: times 10, halves to even.
 int16_t Dziesiate(double v) { return static_cast<int16_t>(std::nearbyint(v * 10.0)); }
@@ -422,7 +421,7 @@ void TFWizardNew::ZapiszParametryCzujnika() {
         WyslijAlarmyCzujnika(true);
     } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
                                              CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
-        PokazInfo(BrakKomunikacjiCentralki);
+        PokazInfo(TekstBrakuKomunikacji());
     }
 }
 
