@@ -3,6 +3,7 @@
 // the object lives and restored on every way out, so an early return or an exception never leaves
 // the program showing it.
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <utility>
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>

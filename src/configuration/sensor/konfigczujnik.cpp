@@ -41,7 +41,7 @@ void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfiguracjiCz
 }  // namespace UslugiKonfiguracjiCzujnika
 
 namespace {
-HakKonfiguracjiCzujnika hakOknaCzuj;
+HakKonfiguracjiCzujnika hakOkna;
 
 int poleI(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toInt(); }
 double poleD(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toDouble(); }
@@ -50,7 +50,7 @@ QString poleS(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1S
 // White for a field the user may change, grey for one he may not. The text stays dark either way: a
 // name or interval shown read-only must still be read (the style's own disabled text is almost the
 // grey of the field).
-void ustawBialeCzuj(QWidget* w, bool biale) {
+void ustawBiale(QWidget* w, bool biale) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, biale ? Qt::white : QColor(Qt::lightGray));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
@@ -61,7 +61,7 @@ void ustawBialeCzuj(QWidget* w, bool biale) {
 
 QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapisać zmian w bazie danych"); }
 
-void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOknaCzuj = std::move(hak); }
+void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOkna = std::move(hak); }
 
 TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
     zbuduj();
@@ -125,7 +125,7 @@ uint8_t TFkonfigCzujnik::adresCentralki() const { return uint8_t(centralka().adr
 void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     if (nr == -1) {
         EditKanal->setReadOnly(false);
-        ustawBialeCzuj(EditKanal, true);
+        ustawBiale(EditKanal, true);
     }
     NumerWBazie = nr;
     start = true;
@@ -133,7 +133,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     ComboCentralka->clear();
     ComboGrupaAdr->clear();
     ComboGrupaCzest->clear();
-    ustawBialeCzuj(SpinAdres, false);
+    ustawBiale(SpinAdres, false);
     if (DMbazy) {
         try {
             ZapytanieBazy c(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from centralki"));
@@ -276,7 +276,7 @@ void TFkonfigCzujnik::regulaTrybu() {
         ButtonKasujLicznik->hide();
         for (QWidget* w : edycje) {
             w->setEnabled(true);
-            ustawBialeCzuj(w, true);
+            ustawBiale(w, true);
         }
         EditCzest->setEnabled(!CheckGrupaCzest->isChecked() && !CheckWzorcowy->isChecked());
         for (QWidget* w : boxy) w->setEnabled(true);
@@ -289,7 +289,7 @@ void TFkonfigCzujnik::regulaTrybu() {
         ButtonJednostka->hide();
         for (QWidget* w : edycje) {
             w->setEnabled(false);
-            ustawBialeCzuj(w, false);
+            ustawBiale(w, false);
         }
         for (QWidget* w : boxy) w->setEnabled(false);
         CheckGrupaCzest->setEnabled(false);
@@ -304,7 +304,7 @@ void TFkonfigCzujnik::kolorujGrupe(QCheckBox* box, QDoubleSpinBox* a, QDoubleSpi
     box->setPalette(p);
     for (QDoubleSpinBox* e : {a, b}) {
         e->setEnabled(on);
-        ustawBialeCzuj(e, on);
+        ustawBiale(e, on);
     }
 }
 
@@ -376,7 +376,7 @@ void TFkonfigCzujnik::ZmianaTypu() {
     GroupJednostka->setVisible(w({10, 11, 23}) && !(typ == 11 && k == 4));
     const bool kanalStaly = w({9, 10, 11, 15});
     SpinWCentralce->setEnabled(!kanalStaly);
-    ustawBialeCzuj(SpinWCentralce, !kanalStaly);
+    ustawBiale(SpinWCentralce, !kanalStaly);
     // 5.
     if (TypyUrzadzen::TylkoWCentralce(typ) && !CheckPodlaczony->isChecked()) CheckPodlaczony->setChecked(true);
     // 6.
@@ -481,16 +481,16 @@ void TFkonfigCzujnik::regulaWzorcowego() {
     if (CheckWzorcowy->isChecked()) {
         EditCzest->setText(QStringLiteral("00:01"));
         EditCzest->setEnabled(false);
-        ustawBialeCzuj(EditCzest, false);
+        ustawBiale(EditCzest, false);
         return;
     }
     EditCzest->setText(CoileRej.isEmpty() ? QStringLiteral("00:30") : CoileRej);
     if (bezposredni()) {
-        ustawBialeCzuj(EditCzest, true);
+        ustawBiale(EditCzest, true);
         EditCzest->setEnabled(!CheckGrupaCzest->isChecked());
     } else {
         EditCzest->setEnabled(false);
-        ustawBialeCzuj(EditCzest, false);
+        ustawBiale(EditCzest, false);
     }
 }
 
@@ -736,8 +736,8 @@ void TFkonfigCzujnik::Chronologizacja() {
 void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
     TFkonfigCzujnik okno;
     okno.Wczytaj(nr, tryb);
-    if (hakOknaCzuj) {
-        hakOknaCzuj(okno);
+    if (hakOkna) {
+        hakOkna(okno);
         okno.reject();
         return;
     }

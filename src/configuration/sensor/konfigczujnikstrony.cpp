@@ -25,9 +25,9 @@
 using namespace TypyUrzadzen;
 
 namespace {
-QDateTime zeroCzuj() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
+QDateTime zero() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
 
-int aktualnaStronaCzuj(int nr) {
+int aktualnaStrona(int nr) {
     ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
                     QStringLiteral("select aktualna_strona from czujniki where nr_czujnika = :nr"));
     q.ustawParametr(QStringLiteral("nr"), nr);
@@ -37,24 +37,24 @@ int aktualnaStronaCzuj(int nr) {
     return w;
 }
 
-void licznikiCzuj(ZmianyBazy& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
-              const QDateTime& teraz) {
+void liczniki(ZmianyBazy& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
+          const QDateTime& teraz) {
     z.wykonaj(SqlLicznikaStron(calaCentralka), {{"NR_STRONY", strona == -1 ? 0 : strona},
                                                 {"aktualna_strona", aktualna},
                                                 {"DATA_REJ_W_CENTR", teraz},
                                                 {"nr", calaCentralka ? nrCentralki : nrCzujnika}});
 }
 
-void usunStronyOdCzuj(ZmianyBazy& z, qint64 klucz, int strona) {
+void usunStronyOd(ZmianyBazy& z, qint64 klucz, int strona) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony >= :STRONA and nr_strony <> -1"),
               {{"NR", klucz}, {"STRONA", std::abs(strona)}});
 }
 
-void zastapZnacznikCzuj(ZmianyBazy& z, qint64 klucz) {
+void zastapZnacznik(ZmianyBazy& z, qint64 klucz) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony = -1"), {{"NR", klucz}});
     z.wykonaj(QStringLiteral("insert into strony (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                              "values (:NR, -1, :Z1, :Z2, :Z3)"),
-              {{"NR", klucz}, {"Z1", zeroCzuj()}, {"Z2", zeroCzuj()}, {"Z3", zeroCzuj()}});
+              {{"NR", klucz}, {"Z1", zero()}, {"Z2", zero()}, {"Z3", zero()}});
 }
 }  // namespace
 
@@ -93,12 +93,12 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
                       {{"NR", NumerWBazie}, {"CZAS", data}});
             z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                       {{"NR", NumerWBazie}, {"CZAS", data}});
-            zastapZnacznikCzuj(z, klucz);
+            zastapZnacznik(z, klucz);
             z.zatwierdz();
             PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
             return;
         }
-        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        const int aktualna = aktualnaStrona(NumerWBazie);
         int strona = 0;
         {
             const bool pavona = c.typ == PavonaPlus;
@@ -130,11 +130,11 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
         DMbazy->IBTransactionBrowse().commit();
         ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc || c.typ == PavonaPlus;
-        licznikiCzuj(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
-        usunStronyOdCzuj(z, klucz, strona);
+        liczniki(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
+        usunStronyOd(z, klucz, strona);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", data}});
-        zastapZnacznikCzuj(z, klucz);
+        zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
         PokazInfo(TekstBleduZapisuCzujnika());
@@ -151,16 +151,16 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
     try {
-        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        const int aktualna = aktualnaStrona(NumerWBazie);
         const int nowa = std::max(0, aktualna - 1);
         DMbazy->IBTransactionBrowse().commit();
         ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc;
-        licznikiCzuj(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
-        usunStronyOdCzuj(z, klucz, nowa);
+        liczniki(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
+        usunStronyOd(z, klucz, nowa);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", teraz.addDays(-1)}});
-        zastapZnacznikCzuj(z, klucz);
+        zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
         PokazInfo(TekstBleduZapisuCzujnika());

@@ -51,35 +51,34 @@ using namespace TypyUrzadzen;
 namespace {
 // Rounded to the nearest with halves to even, as a signed 16-bit number; a value outside its range
 // (only a stored row's, the dialog's own are checked before anything is sent) stops at the range's end.
-int16_t calkowiteCzuj(double v) {
+int16_t calkowite(double v) {
     return int16_t(std::clamp(std::nearbyint(v), double(std::numeric_limits<int16_t>::min()),
                               double(std::numeric_limits<int16_t>::max())));
 }
 // Tenths, rounded the same way.
-int16_t dziesiateCzuj(double v) { return calkowiteCzuj(v * 10); }
+int16_t dziesiate(double v) { return calkowite(v * 10); }
 
 // One slot of a PAVONA PLUS two-channel limit set.
-struct SlotCzuj {
+struct Slot {
     int16_t tmax = 0, tmin = 0, hmax = 0, hmin = 0;
     int32_t ta = 0, ha = 0, czas = 0;
 };
 
-SlotCzuj slotZProgowCzuj(const TFkonfigCzujnik::Progi& p) {
-    SlotCzuj s;
+Slot slotZProgow(const TFkonfigCzujnik::Progi& p) {
+    Slot s;
     s.ta = p.T->isChecked() ? 1 : 0;
     s.ha = p.H->isChecked() ? 1 : 0;
     s.czas = p.czas->value();
-    s.tmin = dziesiateCzuj(p.Tmin->value());
-    s.tmax = dziesiateCzuj(p.Tmax->value());
-    s.hmin = calkowiteCzuj(p.Hmin->value());
-    s.hmax = calkowiteCzuj(p.Hmax->value());
+    s.tmin = dziesiate(p.Tmin->value());
+    s.tmax = dziesiate(p.Tmax->value());
+    s.hmin = calkowite(p.Hmin->value());
+    s.hmax = calkowite(p.Hmax->value());
     return s;
 }
-}  // namespace
 
 // The other channel's limits of a two-channel device, from its sibling row; all zero without one.
-static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
-    SlotCzuj s;
+Slot slotRodzenstwa(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
+    Slot s;
     if (!DMbazy) return s;
     try {
         ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
@@ -94,10 +93,10 @@ static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const
             s.czas = q.pole(QLatin1String(czas)).toInt();
             s.ta = q.pole(x + QStringLiteral("T_AKTYWNY")).toInt();
             s.ha = q.pole(x + QStringLiteral("H_AKTYWNY")).toInt();
-            s.tmin = dziesiateCzuj(q.pole(x + QStringLiteral("T_MIN")).toDouble());
-            s.tmax = dziesiateCzuj(q.pole(x + QStringLiteral("T_MAX")).toDouble());
-            s.hmin = calkowiteCzuj(q.pole(x + QStringLiteral("H_MIN")).toDouble());
-            s.hmax = calkowiteCzuj(q.pole(x + QStringLiteral("H_MAX")).toDouble());
+            s.tmin = dziesiate(q.pole(x + QStringLiteral("T_MIN")).toDouble());
+            s.tmax = dziesiate(q.pole(x + QStringLiteral("T_MAX")).toDouble());
+            s.hmin = calkowite(q.pole(x + QStringLiteral("H_MIN")).toDouble());
+            s.hmax = calkowite(q.pole(x + QStringLiteral("H_MAX")).toDouble());
         }
         q.zamknij();
     } catch (const BladBazy&) {
@@ -110,15 +109,14 @@ static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const
 // alarm off), upper and lower humidity (200 off) and delay (0 goes as 1), the rest 0xFF. This sensor
 // goes with the limits of the page "Alarmy", not its stored ones: its row is stored only once the
 // device took them.
-static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int kanal,
-                                           const TFkonfigCzujnik::Progi& p) {
+QByteArray tabelaAlarmowRadiowej(int nrCentralki, int nrCzujnika, int kanal, const TFkonfigCzujnik::Progi& p) {
     struct Wpis {
         int nr, slot;
-        SlotCzuj s;
+        Slot s;
     };
     std::vector<Wpis> wpisy;
     // A sensor not stored yet gets the largest number.
-    wpisy.push_back({nrCzujnika > 0 ? nrCzujnika : std::numeric_limits<int>::max(), kanal, slotZProgowCzuj(p)});
+    wpisy.push_back({nrCzujnika > 0 ? nrCzujnika : std::numeric_limits<int>::max(), kanal, slotZProgow(p)});
     if (DMbazy) {
         try {
             ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
@@ -130,10 +128,10 @@ static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int
                 Wpis w{nr, q.pole(QStringLiteral("NR_W_CENTRALCE")).toInt(), {}};
                 w.s.ta = q.pole(QStringLiteral("ALARM_T_AKTYWNY")).toInt() == 1 ? 1 : 0;
                 w.s.ha = q.pole(QStringLiteral("ALARM_H_AKTYWNY")).toInt() == 1 ? 1 : 0;
-                w.s.tmin = dziesiateCzuj(q.pole(QStringLiteral("ALARM_T_MIN")).toDouble());
-                w.s.tmax = dziesiateCzuj(q.pole(QStringLiteral("ALARM_T_MAX")).toDouble());
-                w.s.hmin = calkowiteCzuj(q.pole(QStringLiteral("ALARM_H_MIN")).toDouble());
-                w.s.hmax = calkowiteCzuj(q.pole(QStringLiteral("ALARM_H_MAX")).toDouble());
+                w.s.tmin = dziesiate(q.pole(QStringLiteral("ALARM_T_MIN")).toDouble());
+                w.s.tmax = dziesiate(q.pole(QStringLiteral("ALARM_T_MAX")).toDouble());
+                w.s.hmin = calkowite(q.pole(QStringLiteral("ALARM_H_MIN")).toDouble());
+                w.s.hmax = calkowite(q.pole(QStringLiteral("ALARM_H_MAX")).toDouble());
                 w.s.czas = q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")).toInt();
                 wpisy.push_back(w);
             }
@@ -155,6 +153,7 @@ static QByteArray tabelaAlarmowRadiowejCzuj(int nrCentralki, int nrCzujnika, int
     }
     return t + QByteArray(512 - t.size(), char(0xFF));
 }
+}  // namespace
 
 bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
                                      std::initializer_list<std::pair<const char*, QVariant>> parametry) {
@@ -240,8 +239,8 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         f.F[51] = int16_t(minuty);
         if (bylZmienionyAlarm) {
             if (Alarmy.T->isChecked()) {
-                f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
-                f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+                f.F[12] = dziesiate(Alarmy.Tmax->value());
+                f.F[13] = dziesiate(Alarmy.Tmin->value());
             }
             f.F[14] = int16_t(Alarmy.czas->value());
             f.F[15] = int16_t(Alarmy.czas->value());
@@ -290,13 +289,13 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();
     const int typ = ComboTyp->currentIndex();
-    const int16_t tmax = dziesiateCzuj(Alarmy.Tmax->value());
-    const int16_t tmin = dziesiateCzuj(Alarmy.Tmin->value());
+    const int16_t tmax = dziesiate(Alarmy.Tmax->value());
+    const int16_t tmin = dziesiate(Alarmy.Tmin->value());
     const int ta = Alarmy.T->isChecked() ? 1 : 0;
     const int ha = Alarmy.H->isChecked() ? 1 : 0;
     const int czas = Alarmy.czas->value();
-    const int16_t hmax10 = dziesiateCzuj(Alarmy.Hmax->value()), hmin10 = dziesiateCzuj(Alarmy.Hmin->value());
-    const int16_t hmax = calkowiteCzuj(Alarmy.Hmax->value()), hmin = calkowiteCzuj(Alarmy.Hmin->value());
+    const int16_t hmax10 = dziesiate(Alarmy.Hmax->value()), hmin10 = dziesiate(Alarmy.Hmin->value());
+    const int16_t hmax = calkowite(Alarmy.Hmax->value()), hmin = calkowite(Alarmy.Hmin->value());
     KodWynikuKomunikacji wynik = 0;
     switch (c.typ) {
     case Klempos:
@@ -341,32 +340,32 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
 }
 
 namespace {
-using WysylkaKanalowCzuj = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
+using WysylkaKanalow = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
                                                 int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
                                                 int32_t, uint8_t, TParamTrans);
-}
 
-static KodWynikuKomunikacji wyslijKanalyCzuj(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p,
-                                         const char* prefiks, const char* czas, WysylkaKanalowCzuj wysylka) {
+KodWynikuKomunikacji wyslijKanaly(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p, const char* prefiks,
+                                  const char* czas, WysylkaKanalow wysylka) {
     const TFkonfigCzujnik::Centralka c = o.centralka();
-    const SlotCzuj ten = slotZProgowCzuj(p);
-    const SlotCzuj inny = slotRodzenstwaCzuj(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
-    const SlotCzuj& s1 = o.FDrugi ? inny : ten;
-    const SlotCzuj& s2 = o.FDrugi ? ten : inny;
+    const Slot ten = slotZProgow(p);
+    const Slot inny = slotRodzenstwa(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
+    const Slot& s1 = o.FDrugi ? inny : ten;
+    const Slot& s2 = o.FDrugi ? ten : inny;
     TParamTrans t;
     t.port = c.port;
     t.predkosc = c.predkosc;
     return wysylka(s1.tmax, s1.tmin, s1.hmax, s1.hmin, s1.ta, s1.ha, s1.czas, s2.tmax, s2.tmin, s2.hmax, s2.hmin, s2.ta,
                    s2.ha, s2.czas, o.kanal(), uint8_t(c.adres & 0xFF), t);
 }
+}  // namespace
 
 int TFkonfigCzujnik::WyslijAlarmyKanalow() {
-    return wyslijKanalyCzuj(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
+    return wyslijKanaly(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
 }
 
 bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
     krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
-    if (wyslijKanalyCzuj(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
+    if (wyslijKanaly(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
@@ -374,12 +373,12 @@ bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
 }
 
 int TFkonfigCzujnik::WyslijDeadAlarmyKanalow() {
-    return wyslijKanalyCzuj(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
+    return wyslijKanaly(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
 }
 
 bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
-    const int16_t progi[] = {dziesiateCzuj(Alarmy.Tmax->value()), dziesiateCzuj(Alarmy.Tmin->value()),
-                             dziesiateCzuj(Alarmy.Hmax->value()), dziesiateCzuj(Alarmy.Hmin->value())};
+    const int16_t progi[] = {dziesiate(Alarmy.Tmax->value()), dziesiate(Alarmy.Tmin->value()),
+                             dziesiate(Alarmy.Hmax->value()), dziesiate(Alarmy.Hmin->value())};
     tekst.clear();
     for (int16_t p : progi) tekst.append(char((uint16_t(p) >> 8) & 0xFF)).append(char(uint16_t(p) & 0xFF));
     const int minuty = minutyCzestotliwosci();
@@ -394,13 +393,13 @@ bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
 
 namespace {
 // Ranges of the fields the devices take: a signed 16-bit number of tenths or of whole units, one byte.
-struct ZakresPolaCzuj {
+struct ZakresPolaUrzadzenia {
     double od, doWart;
     int miejsca;
 };
-constexpr ZakresPolaCzuj dziesiateZakres{-3276.8, 3276.7, 1};
-constexpr ZakresPolaCzuj calkowiteZakres{-32768, 32767, 0};
-constexpr ZakresPolaCzuj bajtZakres{0, 255, 0};
+constexpr ZakresPolaUrzadzenia dziesiateZakres{-3276.8, 3276.7, 1};
+constexpr ZakresPolaUrzadzenia calkowiteZakres{-32768, 32767, 0};
+constexpr ZakresPolaUrzadzenia bajtZakres{0, 255, 0};
 }  // namespace
 
 bool TFkonfigCzujnik::SprawdzZakresy() {
@@ -409,13 +408,13 @@ bool TFkonfigCzujnik::SprawdzZakresy() {
     struct Pole {
         QString nazwa;
         double wartosc;
-        ZakresPolaCzuj zakres;
+        ZakresPolaUrzadzenia zakres;
     };
     std::vector<Pole> pola;
     const auto strona = [this](const Progi& p) { return Notebook->tabText(Notebook->indexOf(p.strona)); };
     // A limit page as the family's alarm write carries it: temperatures in tenths, humidity in the
     // given field, the delay in one byte where the family keeps it so.
-    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaCzuj* wilgotnosc, bool opoznienieBajt) {
+    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaUrzadzenia* wilgotnosc, bool opoznienieBajt) {
         const QString s = strona(p);
         if (temperatury) {
             pola.push_back({s + QStringLiteral(", alarm temperatury, próg dolny"), p.Tmin->value(), dziesiateZakres});
@@ -517,7 +516,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         krokBledu = QStringLiteral("Nie wysłano progów alarmowych.");
         if (c.typ == DoziRazav) {
             // The radio controller keeps one alarm table for all its sensors.
-            if (ZapiszAlarmyCentralkiRadiowejPonow(tabelaAlarmowRadiowejCzuj(c.nr, NumerWBazie, kanal(), Alarmy), adres,
+            if (ZapiszAlarmyCentralkiRadiowejPonow(tabelaAlarmowRadiowej(c.nr, NumerWBazie, kanal(), Alarmy), adres,
                                                    t) != 0) {
                 PokazInfo(TekstBrakuKomunikacji());
                 return blad();
@@ -537,8 +536,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         TFunkcjeQVSA f;
         DekodujFunkcjeQVSA(obraz, f);
         if (Alarmy.T->isChecked()) {
-            f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
-            f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+            f.F[12] = dziesiate(Alarmy.Tmax->value());
+            f.F[13] = dziesiate(Alarmy.Tmin->value());
         }
         f.F[14] = int16_t(Alarmy.czas->value());
         f.F[15] = int16_t(Alarmy.czas->value());
@@ -580,7 +579,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
     if (!podlaczony()) {
         if (typ >= 1 && typ <= 4) {
             const uint8_t a = uint8_t(adresRS485);
-            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), a, a, transWlasna());
+            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, transWlasna());
         } else {
             obslugiwane = false;
         }
@@ -600,23 +599,23 @@ void TFkonfigCzujnik::WyslijOfsety() {
                 QThread::msleep(20);
             }
             const uint8_t k = uint8_t(kanal());
-            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), k, k, t);
+            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), k, k, t);
             if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
             PokazOczekiwanie();
             if (wq != 0) return;
             break;
         }
         case Klempos:
-            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), uint8_t(kanal()), adres, t);
+            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kanal()), adres, t);
             break;
         case VivoVJ:
-            w = WyslijOfsetyZigBitPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+            w = WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
             break;
         case Omnibloc:
             if (typ == 28)
-                w = WyslijOfsetyRadioOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+                w = WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
             else
-                w = WyslijOfsetyOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal() - 1, adres, t);
+                w = WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal() - 1, adres, t);
             break;
         case DoziRazav:
         case OmniblocRemote:
