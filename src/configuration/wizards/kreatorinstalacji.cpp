@@ -413,6 +413,16 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         q.ustawParametr(QStringLiteral("NR"), nr);
         DMbazy->WykonajZapis(q);
     };
+    // The alarm limits of a row as the device gives them (temperatures in tenths).
+    const auto ustawAlarm = [](TDaneCzujnika& c, int16_t at, int16_t ah, int16_t tmin, int16_t tmax, int16_t hmin,
+                               int16_t hmax) {
+        c.AlarmTA = at;
+        c.AlarmHA = ah;
+        c.AlarmTmin = tmin / 10.0;
+        c.AlarmTmax = tmax / 10.0;
+        c.AlarmHmin = hmin;
+        c.AlarmHmax = hmax;
+    };
     const QString sqlPre = QStringLiteral(
         "update czujniki set PREALARM_T_AKTYWNY  =:PREALARM_T_AKTYWNY , PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, "
         "PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX= :PREALARM_T_MAX, PREALARM_H_MIN= :PREALARM_H_MIN,  "
@@ -447,12 +457,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         z.DoCentrli = 1;
         z.Nr_centr = nrWbazie;
         z.aktywny = 1;
-        z.AlarmTA = ta;
-        z.AlarmHA = ha;
-        z.AlarmTmin = tmin / 10.0;
-        z.AlarmTmax = tmax / 10.0;
-        z.AlarmHmin = hmin;
-        z.AlarmHmax = hmax;
+        ustawAlarm(z, ta, ha, tmin, tmax, hmin, hmax);
         z.jedn1 = d.status == 4 ? 27 : 0;
         z.jedn2 = d.status == 4 ? 23 : 2;
         z.NR_W_CENTRALCE = n;
@@ -469,12 +474,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             TDaneCzujnika s = z;
             s.nazwa = nazwa + QStringLiteral(" sonda");
             s.aktywny = 0;
-            s.AlarmTA = ta2;
-            s.AlarmHA = ha2;
-            s.AlarmTmin = tmin2 / 10.0;
-            s.AlarmTmax = tmax2 / 10.0;
-            s.AlarmHmin = hmin2;
-            s.AlarmHmax = hmax2;
+            ustawAlarm(s, ta2, ha2, tmin2, tmax2, hmin2, hmax2);
             s.czas_trwania_alarmu = op2;
             nrSonda = DMbazy->zapiszCzujnik(s);
             ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
