@@ -145,11 +145,8 @@ bool Tdmarchiwum::TworzArchiwum(const QDateTime& od_daty, const QDateTime& do_da
         raport(QStringLiteral("obszary alarmowe"), obszary, obszary);
         tr.commit();
     } catch (const std::exception& e) {
-        try {
-            tr.rollback();
-            usuwanie.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
+        usuwanie.wycofajPoBledzie();
         if (blad) *blad = tekstBledu(e);
         loguj(QStringLiteral(" : Error archive: "), tekstBledu(e));
         return false;

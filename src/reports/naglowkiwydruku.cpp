@@ -57,7 +57,7 @@ bool TFWydruki::Zapisz() {
         q.ustawParametr(QStringLiteral("N"), QString::fromLatin1(TekstRtf::zapisz(RichEditNaglowek->toPlainText())));
         q.ustawParametr(QStringLiteral("S"), QString::fromLatin1(TekstRtf::zapisz(RichEditStopka->toPlainText())));
     } catch (const BladBazy&) {
-        DMbazy->IBTransactionEdit().rollback();
+        DMbazy->IBTransactionEdit().wycofajPoBledzie();
         return false;
     }
     return DMbazy->WykonajZapis(q);

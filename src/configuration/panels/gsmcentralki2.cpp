@@ -312,10 +312,7 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
         wstaw.wykonaj();
         tr.commit();
     } catch (const BladBazy& e) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         PokazInfo(QStringLiteral("Błąd zapisu ustawień: ") + e.komunikat());
         return false;
     }

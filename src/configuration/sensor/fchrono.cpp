@@ -200,10 +200,7 @@ WynikChronologizacji Chronologizuj(PolaczenieBazy& baza, int nr_czujnika, const 
         }
         tr.commit();
     } catch (const BladBazy&) {
-        try {
-            tr.rollback();
-        } catch (const BladBazy&) {
-        }
+        tr.wycofajPoBledzie();
         return WynikChronologizacji::BladZapisu;
     }
     return WynikChronologizacji::Sukces;
