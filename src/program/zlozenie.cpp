@@ -106,10 +106,4 @@ void PodlaczCzesci(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     PodlaczSzukanie();
     PodlaczPanele();
     PodlaczSiec();
-    // The download progress window of the tile and list command.
-    OknaInnychCzesci::PokazPosteprejestracji = [](int nr) {
-        if (DMbazy) PokazPosteprejestracji(DMbazy->IBDatabase1, nr);
-    };
-    // Help: every window's topic opens its file beside the program, or names the missing file.
-    UslugiList::PokazPomoc = [](const QString& temat) { PokazPomoc(temat); };
 }

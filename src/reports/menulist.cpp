@@ -15,11 +15,10 @@
 #include "uslugilist.h"
 #include "wydrukipulpitu.h"
 #include "uslugiokna.h"
-#include "uslugipulpitu.h"
 
 void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
     // The main window's commands run the steps around these windows themselves.
-    UslugiPulpitu::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
+    OknaInnychCzesci::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
         return PokazListeCzujnikow(nazwa, typ, tylkoAktywne, centralka);
     };
     OknaInnychCzesci::PokazGrupyGodzin = [](bool tylkoPrzegladanie) { return PokazGrupyGodzin(tylkoPrzegladanie); };
@@ -46,14 +45,6 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
         CzytajNaglowekWydruku(naglowek, stopka);
         return naglowek;
     };
-    // The sensor list's commands of the main window.
-    TFMain* o = &okno;
-    UslugiList::PokazPosteprejestracji = [o](int nr) { o->PokazPosteprejestracji(nr); };
-    UslugiList::PolaczenieCzujnikaZCentralka = [o](int nr) { o->PolaczenieCzujnikaZCentralka(nr); };
-    UslugiList::PokazListesygnalow = [o](int nr) { o->PokazListesygnalow(nr); };
-    UslugiList::AktualizujDaneCzujnika = [o](int nr, const QString& nazwa, int typ) {
-        o->AktualizujDaneCzujnika(nr, nazwa, typ);
-    };
     // Only a list that is shown and still exists is asked.
     UslugiOkna::OdswiezListeCzujnikow = [] {
         if (ListaCzujnikowWidoczna && FListaCzujnikow)
@@ -67,11 +58,7 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
 
 void OdlaczListy() {
     OdlaczRaportyGrup(nullptr);
-    UslugiPulpitu::PokazListeCzujnikow.przywroc();
-    for (auto* f : {&UslugiList::PokazPosteprejestracji, &UslugiList::PolaczenieCzujnikaZCentralka,
-                    &UslugiList::PokazListesygnalow})
-        f->przywroc();
-    UslugiList::AktualizujDaneCzujnika.przywroc();
+    OknaInnychCzesci::PokazListeCzujnikow.przywroc();
     OknaInnychCzesci::PrzywrocDomyslne();
     UslugiOkna::OdswiezListeCzujnikow.przywroc();
     UslugiOkna::OdswiezListeAlarmow.przywroc();

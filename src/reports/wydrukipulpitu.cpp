@@ -114,19 +114,9 @@ void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
     OknaInnychCzesci::WybierzProces = [](const QList<int>& czujniki, QDateTime& od, QDateTime& do_) {
         return WybierzProces(QVector<int>(czujniki.begin(), czujniki.end()), od, do_);
     };
-    UslugiList::DrukujRaportCzujnika = [](int nr, const QDateTime& d1, const QDateTime& d2) { DrukujRaportCzujnika(nr, d1, d2); };
-    // The deliveries list asks the period and type of a printout of its own.
-    UslugiList::PokazWyborWydruku = [](const QDateTime& od, const QDateTime& do_, bool zawsze) {
-        QDateTime a = od, b = do_;
-        int tryb = 0, krok = 15;
-        QString opis;
-        PokazWyborWydruku(a, b, tryb, krok, opis, zawsze);
-    };
     if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = [] { SprawdzAutomatyczneRaportyCSV(); };
 }
 
 void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
-    UslugiList::DrukujRaportCzujnika.przywroc();
-    UslugiList::PokazWyborWydruku.przywroc();
     if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "logowanie.h"
+#include "oknainnychczesci.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "schemat.h"
@@ -122,7 +123,7 @@ protected:
         Wspolne::PrawaUzytkownika = 0;
         Wspolne::LogStartu = false;
         UslugiOkna::PrzywrocDomyslne();
-        UslugiOkna::PokazKreatorInstalacji = [this](int& koniec) {
+        OknaInnychCzesci::PokazKreatorInstalacji = [this](int& koniec) {
             ++kreator_;
             koniec = kreatorKoniec_;
             return 0;

@@ -57,7 +57,7 @@ protected:
     void nagrywaj() {
         namespace O = OknaInnychCzesci;
         const auto lista = [](const QStringList& l) { return l.join(','); };
-        UslugiPulpitu::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
+        OknaInnychCzesci::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
             zapisz(QStringLiteral("ListaCzujnikow(%1,%2)").arg(aktywne).arg(c));
             return -1;
         };

@@ -201,11 +201,6 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
         {"UslugiKonfCentralki::PokazOdczytRejestracji",
          [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
         {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
-        {"UslugiOkna::PokazKreatorInstalacji",
-         [] {
-             int koniec = 0;
-             UslugiOkna::PokazKreatorInstalacji(koniec);
-         }},
         {"UslugiOkna::PokazTransmisjeKonfiguracji", [] { UslugiOkna::PokazTransmisjeKonfiguracji(true); }},
         {"UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio",
          [] {
@@ -226,26 +221,9 @@ const std::pair<const char*, const char*> BezOkna[] = {
      "hands a link to the user's own program (the mail program), no window of this program"},
     {"UslugiList::AktualizujDaneCzujnika", "updates the desktop's tile"},
     {"UslugiKonfCentralki::ListaPortow", "the serial ports' names"},
-    {"UslugiOkna::Zegarglowny", "a timer of the main window"},
-    {"UslugiOkna::TimerKoniecWatku", "a timer of the main window"},
-    {"UslugiOkna::TimerAwaria", "a timer of the main window"},
-    {"UslugiOkna::TimerCzas", "a timer of the main window"},
-    {"UslugiOkna::TimerAlarm", "a timer of the main window"},
-    {"UslugiOkna::TimerAlarmWiz", "a timer of the main window"},
-    {"UslugiOkna::TimerBuczek", "a timer of the main window"},
-    {"UslugiOkna::SprawdzPowiadomieniaOAlarmach", "the notification engine (messages, e-mail task files)"},
-    {"UslugiOkna::UstawWysylanieGSM", "the modem driver's switch"},
-    {"UslugiOkna::WlaczSprawdzanieGSM", "the modem driver's check timer"},
-    {"OknaInnychCzesci::ZatrzymajSprawdzanieGSM", "the modem driver's check timer"},
     {"UslugiOkna::OdswiezListeCzujnikow", "re-reads an open list"},
     {"UslugiOkna::OdswiezListeAlarmow", "re-reads an open list"},
     {"UslugiOkna::CzytajDanePaneluRNQ", "re-reads the open pump-station panel"},
-    {"UslugiPulpitu::ZmienLiczbeAlarmow", "the tile's alarm counter"},
-    {"UslugiPulpitu::WlaczMiganieAlarmow", "the tile's blinking"},
-    {"UslugiPulpitu::KlikniecieWCzujnik", "the selection of charted tiles"},
-    {"UslugiPulpitu::DodajPowiadomienie", "an entry of the notification panel"},
-    {"UslugiPulpitu::UsunPowiadomienie", "an entry of the notification panel"},
-    {"UslugiPulpitu::PoUmieszczeniuCzujnikow", "the main chart and range bar reload"},
     {"OknaInnychCzesci::TekstNaglowkaWydruku", "the print header's text"},
 };
 

@@ -3,6 +3,7 @@
 // Omnibloc recorder on a pseudo-terminal (and a failing device deleting nothing), the list printout
 // as a page model and a PDF, and the alarm list's rows and flag colours.
 #include "czasodpowiedzi.h"
+#include "dostepurzadzen.h"
 #include "komunikacja.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
@@ -363,9 +364,9 @@ TEST_F(UsuwanieCzujnika, NoLeavesTheRecorderAloneAndTheCompanionChannelGoesToo) 
 }
 
 TEST_F(UsuwanieCzujnika, OnlyInDirectModeForFullUsers) {
-    UslugiList::zastepczy().TrybPracy = 2;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(2);
     usun(30);
-    UslugiList::zastepczy().TrybPracy = 1;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
     UslugiList::zastepczy().TypUzytkownika = 0;
     usun(30);
     EXPECT_TRUE(komunikaty_.isEmpty());
