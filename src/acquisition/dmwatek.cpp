@@ -38,10 +38,10 @@ TDMwatek::TDMwatek()
                                  "and w.aktywny=1 and w.id_grupy=cg.nr_grupy and :D1 >= w.dziens  and :D2 <= w.dziene")),
       qLogWylOkresu(IBTransactionBrowse, QStringLiteral("select DATAS, DATAE from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR "
                                                         "and DATAS <= :DO and DATAE >= :OD")),
-      qPlanyWylCzuj(IBTransactionBrowse, QStringLiteral("select w.DZIENS, w.DZIENE, w.DATAS, w.DATAE from plan_wyl_al w, "
-                                                        "czujnikiwgrupie cg where cg.nr_czujnika = :CZUJ and w.aktywny = 1 "
-                                                        "and w.id_grupy = cg.nr_grupy and w.dziens is not null and "
-                                                        "w.dziene is not null")) {}
+      qPlanyWyl(IBTransactionBrowse, QStringLiteral("select w.DZIENS, w.DZIENE, w.DATAS, w.DATAE from plan_wyl_al w, "
+                                                    "czujnikiwgrupie cg where cg.nr_czujnika = :CZUJ and w.aktywny = 1 "
+                                                    "and w.id_grupy = cg.nr_grupy and w.dziens is not null and "
+                                                    "w.dziene is not null")) {}
 
 TDMwatek::~TDMwatek() { ZamknijBaze(); }
 
@@ -147,12 +147,12 @@ TDMwatek::WylaczeniaCzujnika TDMwatek::WczytajWylaczenia(int id_czuj, const QDat
             w.zalogowane.emplace_back(CzasPola(qLogWylOkresu.pole(0)), CzasPola(qLogWylOkresu.pole(1)));
         qLogWylOkresu.zamknij();
 
-        qPlanyWylCzuj.zamknij();
-        qPlanyWylCzuj.ustawParametr(QStringLiteral("CZUJ"), id_czuj);
-        for (qPlanyWylCzuj.otworz(); !qPlanyWylCzuj.eof(); qPlanyWylCzuj.nastepny())
-            w.plany.push_back({qPlanyWylCzuj.pole(0).toInt(), qPlanyWylCzuj.pole(1).toInt(),
-                               MsDoby(CzasPola(qPlanyWylCzuj.pole(2))), MsDoby(CzasPola(qPlanyWylCzuj.pole(3)))});
-        qPlanyWylCzuj.zamknij();
+        qPlanyWyl.zamknij();
+        qPlanyWyl.ustawParametr(QStringLiteral("CZUJ"), id_czuj);
+        for (qPlanyWyl.otworz(); !qPlanyWyl.eof(); qPlanyWyl.nastepny())
+            w.plany.push_back({qPlanyWyl.pole(0).toInt(), qPlanyWyl.pole(1).toInt(),
+                               MsDoby(CzasPola(qPlanyWyl.pole(2))), MsDoby(CzasPola(qPlanyWyl.pole(3)))});
+        qPlanyWyl.zamknij();
         w.wczytane = true;
     } catch (const BladBazy&) {
         w.wczytane = false;
@@ -206,7 +206,7 @@ void TDMwatek::ZamknijBaze() {
     if (!IBDatabase1.otwarte()) return;
     for (ZapytanieBazy* q : {&qAktywne, &qCentralka, &qDaneCzujnika, &qDaneCzujnika2, &qJestStronaFlash, &qZapisztmp2,
                              &IBQuery1, &qWylaczeniaCzuj, &qJestLogWyl, &qDopiszDoLoguWyl, &qBylLogWyl, &qWylDlaCzuj,
-                             &qLogWylOkresu, &qPlanyWylCzuj}) {
+                             &qLogWylOkresu, &qPlanyWyl}) {
         try {
             q->zamknij();
         } catch (const BladBazy&) {

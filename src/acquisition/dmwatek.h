@@ -88,5 +88,5 @@ private:
     // Logs the sensor's own window once (the first sample that falls into it).
     void zalogujWlasneWylaczenie(int id_czuj, const QDateTime& start, const QDateTime& koniec, const QString& opis);
     ZapytanieBazy qLogWylOkresu;
-    ZapytanieBazy qPlanyWylCzuj;
+    ZapytanieBazy qPlanyWyl;
 };

@@ -66,6 +66,21 @@ std::string jednostki(const Dziesietna& d, int miejsca, bool obetnij) {
 
 qint64 calkowita(double v, int miejsca, bool obetnij) {
     if (!std::isfinite(v)) return 0;
+    // The charts' statistics round every reading of a year: away from a half the binary product
+    // rounds as the decimal does (the two differ by far less than the distance to the half), so only
+    // values at a half take the decimal route.
+    if (!obetnij && miejsca >= 0 && miejsca <= 4) {
+        static constexpr double potegi[] = {1, 10, 100, 1000, 10000};
+        const double a = std::fabs(v * potegi[miejsca]);
+        if (a < 1e12) {
+            const double dol = std::floor(a);
+            const double reszta = a - dol;
+            if (std::fabs(reszta - 0.5) > 1e-6) {
+                const qint64 r = qint64(dol) + (reszta > 0.5 ? 1 : 0);
+                return v < 0 ? -r : r;
+            }
+        }
+    }
     const Dziesietna d = dziesietna(v);
     const std::string j = jednostki(d, miejsca, obetnij);
     // Far beyond any stored value: the nearest the type holds.

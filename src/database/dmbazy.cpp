@@ -211,6 +211,17 @@ void TDMbazy::ZamknijBazeProcesy() {
 
 bool TDMbazy::WykonajZapis(ZapytanieBazy& q) { return ::WykonajZapis(q); }
 
+bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    if (!DMbazy) return false;
+    try {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
+        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+        return WykonajZapis(q);
+    } catch (const BladBazy&) {
+        return false;
+    }
+}
+
 // ---- sensors and controllers ----
 
 int TDMbazy::wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis) {

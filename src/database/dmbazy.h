@@ -17,8 +17,10 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,6 +44,7 @@ struct WpisTabeliAlarmow {
 // to the nearest with halves to even (8.25 goes as 82); a temperature beyond 16 bits stops at the
 // range's end.
 QByteArray TabelaAlarmowRadiowej(std::vector<WpisTabeliAlarmow> wpisy);
+#include <utility>
 
 class TDMbazy : public QObject {
     Q_OBJECT
@@ -165,6 +168,10 @@ extern TDMbazy* DMbazy;
 // row: the table the controller must hold once that sensor's new limits are stored (the other sensors
 // from DMbazy, none while there is no data module).
 QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast);
+
+// One write of the given text and parameters on the instance's edit transaction, committed at once;
+// false on any failure (rolled back), and while the program has no instance.
+bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
 
 // The duplicate-key failure of an insert (primary or unique key).
 bool JestBledemDuplikatu(const BladBazy& blad);

@@ -913,3 +913,26 @@ bool WykonajZapis(ZapytanieBazy& q) {
     std::unique_ptr<BladBazy> blad;
     return WykonajZapisZBledem(q, blad);
 }
+
+ZmianyBazy::ZmianyBazy(TransakcjaBazy& t) : t_(t) {
+    if (!t_.aktywna()) t_.start();
+}
+
+ZmianyBazy::~ZmianyBazy() {
+    if (zatwierdzone_) return;
+    try {
+        if (t_.aktywna()) t_.rollback();
+    } catch (const BladBazy&) {
+    }
+}
+
+void ZmianyBazy::wykonaj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
+    ZapytanieBazy q(t_, sql);
+    for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
+    q.wykonaj();
+}
+
+void ZmianyBazy::zatwierdz() {
+    t_.commit();
+    zatwierdzone_ = true;
+}

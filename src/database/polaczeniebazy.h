@@ -28,8 +28,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class ZapytanieBazy;
@@ -239,3 +241,21 @@ private:
 // WykonajZapis that also reports the error it swallowed.
 bool WykonajZapisZBledem(ZapytanieBazy& q, std::unique_ptr<BladBazy>& blad);
 bool WykonajZapis(ZapytanieBazy& q);
+
+// Several statements as one change on one transaction: it starts unless active; zatwierdz commits.
+// Leaving the scope without zatwierdz (a statement threw BladBazy) rolls the change back; a failing
+// roll-back is swallowed, so the caller sees the statement's error.
+class ZmianyBazy {
+public:
+    explicit ZmianyBazy(TransakcjaBazy& t);
+    ~ZmianyBazy();
+    ZmianyBazy(const ZmianyBazy&) = delete;
+    ZmianyBazy& operator=(const ZmianyBazy&) = delete;
+    // Binds the parameters by name and executes; throws BladBazy on failure.
+    void wykonaj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
+    void zatwierdz();
+
+private:
+    TransakcjaBazy& t_;
+    bool zatwierdzone_ = false;
+};

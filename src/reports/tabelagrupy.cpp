@@ -55,13 +55,13 @@ TProgiKanalu progi(const ZapytanieBazy& q, const char* rodzaj) {
 }
 
 // The sensors of the table in name order (duplicates of a caller's list taken once).
-QVector<CzujnikRaportu> czujniki(TransakcjaBazy& t, const SkladRaportu& sklad, int& ileCzuj) {
+QVector<CzujnikRaportu> czujniki(TransakcjaBazy& t, const SkladRaportu& sklad, int& ileCzujnikow) {
     ZapytanieBazy q(t);
     if (sklad.zListy) {
         QVector<int> nr = sklad.czujniki;
         std::sort(nr.begin(), nr.end());
         nr.erase(std::unique(nr.begin(), nr.end()), nr.end());
-        ileCzuj = nr.size();
+        ileCzujnikow = nr.size();
         if (nr.isEmpty()) return {};
         QString lista;
         for (int i = 0; i < nr.size(); ++i) lista += (i ? QStringLiteral(",:N") : QStringLiteral(":N")) + QString::number(i);
@@ -71,7 +71,7 @@ QVector<CzujnikRaportu> czujniki(TransakcjaBazy& t, const SkladRaportu& sklad, i
         ZapytanieBazy ile(t, QStringLiteral("select count(*)  as ilosc from CZUJNIKIWGRUPIE g  where g.NR_GRUPY= :NR_GRUPY "));
         ile.ustawParametr(QStringLiteral("NR_GRUPY"), sklad.grupa);
         ile.otworz();
-        ileCzuj = ile.pole(0).toInt();
+        ileCzujnikow = ile.pole(0).toInt();
         q.ustawSql(sqlCzujnikiGrupy);
         q.ustawParametr(QStringLiteral("NR_GRUPY"), sklad.grupa);
     }
@@ -191,8 +191,8 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
     // A step below a minute cannot make buckets (the dialog refuses it); such a table is all samples.
     if (tryb_ < WszystkieProbki || tryb_ > ProbkiCo || (tryb_ != WszystkieProbki && krokMs_ <= 0)) tryb_ = WszystkieProbki;
 
-    int ileCzuj = 0;
-    const QVector<CzujnikRaportu> lista = czujniki(t, sklad, ileCzuj);
+    int ileCzujnikow = 0;
+    const QVector<CzujnikRaportu> lista = czujniki(t, sklad, ileCzujnikow);
 
     ZapytanieBazy rej1(t, sqlRejestracjeK1), rej2(t, sqlRejestracjeK2);
     for (ZapytanieBazy* q : {&rej1, &rej2}) {
@@ -210,7 +210,7 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
     for (const CzujnikRaportu& cz : lista) {
         if (iloscKanalow >= MaksKanalow) break;
         ++m;
-        const QString napis = QString::number(m) + QLatin1Char('/') + QString::number(ileCzuj);
+        const QString napis = QString::number(m) + QLatin1Char('/') + QString::number(ileCzujnikow);
         UstawPostep(0, SkalaPostepu, napis);
         if (PasekPostepu()->koniec) return false;
 

@@ -3,6 +3,7 @@
 // first use until a caller frees it; a click on it only hides it.
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
@@ -37,3 +38,20 @@ void ZamknijKomunikatNiemodalny();
 // Creates the window unless it exists, sets the text, colour and style, widens the window to the
 // text (it never shrinks), shows it without waiting and lets pending events run.
 void PokazKomunikatNiemodalny(const QString& tekst, const QColor& kolor = Qt::black, unsigned styl = StylNormalny);
+
+// "Proszę czekać..." while a device works, until zamknij or the end of the scope, whichever comes
+// first.
+class Czekanie {
+public:
+    Czekanie() { PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać...")); }
+    ~Czekanie() { zamknij(); }
+    Czekanie(const Czekanie&) = delete;
+    Czekanie& operator=(const Czekanie&) = delete;
+    void zamknij() {
+        if (otwarte_) ZamknijKomunikatNiemodalny();
+        otwarte_ = false;
+    }
+
+private:
+    bool otwarte_ = true;
+};

@@ -187,3 +187,5 @@ void PokazWiadomosc(const QString& tekst) {
     okno.setTextFormat(Qt::PlainText);
     WykonajModalnie(okno);
 }
+
+QString TekstBrakuKomunikacji() { return QStringLiteral("UWAGA! Brak komunkacji z centralką"); }

@@ -47,6 +47,9 @@ int16_t PokazPytanie(const QString& tekst, uint8_t a = 0, uint16_t b = 0, uint32
 // reports a wrong entry and stays open).
 void PokazWiadomosc(const QString& tekst);
 
+// The text of the box when a controller does not answer.
+QString TekstBrakuKomunikacji();
+
 // Information box: the text and one "OK" button, laid out around the text.
 class TMymessageDlg : public QDialog {
     Q_OBJECT

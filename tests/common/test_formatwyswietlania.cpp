@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 using FormatWyswietlania::liczba;
@@ -94,6 +95,29 @@ TEST_F(Formaty, WholeNumbersFollowTheSameRuleAndTruncationCutsTheDecimal) {
     }
     EXPECT_EQ(FormatWyswietlania::zaokraglona(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(FormatWyswietlania::zaokraglona(1e300), std::numeric_limits<qint64>::max());
+}
+
+TEST_F(Formaty, HundredthsAgreeWithTheTextOfTwoDecimals) {
+    // Whole hundredths and the two-decimal text must round alike for any value: readings as stored
+    // (one or two decimals), means of them (many decimals) and values at and just beside a half.
+    std::mt19937_64 los(20261215);
+    std::uniform_int_distribution<qint64> calosci(-2000000000, 2000000000);
+    std::vector<double> wartosci;
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 n = calosci(los);
+        wartosci.push_back(double(n) / 100);
+        wartosci.push_back(double(n) / 1000);
+        wartosci.push_back(double(n) / 100000);
+        wartosci.push_back((double(n) + 0.5) / 100);
+        wartosci.push_back(std::nextafter((double(n) + 0.5) / 100, 1e300));
+        wartosci.push_back(std::nextafter((double(n) + 0.5) / 100, -1e300));
+        wartosci.push_back(double(n) / 7.0);
+    }
+    for (double v : wartosci) {
+        QString tekst = liczba(v, 2);
+        tekst.remove(QLatin1Char(','));
+        ASSERT_EQ(FormatWyswietlania::setne(v), tekst.toLongLong()) << v;
+    }
 }
 
 TEST_F(Formaty, PlainValueTextHasOnlyTheDecimalsItNeeds) {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -150,7 +151,7 @@ void Tflistacentralek::SpeedButton4Click() {
     QApplication::processEvents();
     QApplication::processEvents();
     if (wynik != Kod::OK) {
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     PokazUstawieniaSieciowe(eth, adres, t);
@@ -173,7 +174,7 @@ void Tflistacentralek::SpeedButton5Click() {
         wynik = OdczytajStatusLANPavonaPonow(status, typSMS, static_cast<uint8_t>(adres), t);
     }
     QApplication::processEvents();
-    if (wynik != Kod::OK) PokazInfo(BrakKomunikacji());
+    if (wynik != Kod::OK) PokazInfo(TekstBrakuKomunikacji());
     else if (status == 0) PokazInfo(QStringLiteral("UWAGA! Brak połączenia z internetem!"));
     else if (status == 1) PokazInfo(QStringLiteral("Połączenie rejestratora z internetem poprawne"));
 }
@@ -200,7 +201,7 @@ void Tflistacentralek::SpeedButton2Click() {
     ZamknijKomunikatNiemodalny();
     hide();
     if (wynik != Kod::OK) {
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     PokazSterowanieReczne(adres, nrSer, t);
@@ -215,7 +216,7 @@ void Tflistacentralek::SpeedButton2Click() {
     if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK || !DekodujFunkcjeZQ(odp, f) ||
         CzytajSetupZQPonow(konfig, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK) {
         ZamknijKomunikatNiemodalny();
-        PokazInfo(BrakKomunikacji() + QStringLiteral("\r\nUstawienia czujników nie zostały zmienione."));
+        PokazInfo(TekstBrakuKomunikacji() + QStringLiteral("\r\nUstawienia czujników nie zostały zmienione."));
         return;
     }
     DMbazy->sprawdzCzujnikiZQ(konfig, f, nr, t.port, t.predkosc, adres);

@@ -77,7 +77,7 @@ void TFKonfCentralka::SpeedButton7Click() {
     memCzujnikiR.clear();
     if (OdczytajPamiecCentralkiZigBitPonow(tabela, u8(adres()), Trans()) != Kod::OK) {
         Czekaj(10);
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
         return;
     }
@@ -91,7 +91,7 @@ void TFKonfCentralka::SpeedButton7Click() {
         QByteArray r;
         TDaneQVT d;
         if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, nr, Trans(), false) != Kod::OK) {
-            PokazInfo(BrakKomunikacji());
+            PokazInfo(TekstBrakuKomunikacji());
             return;
         }
         WezelCzujnikaR wezel;
@@ -123,7 +123,7 @@ void TFKonfCentralka::SpeedButton11Click() {
             QByteArray odp;
             if (CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) != Kod::OK) {
                 c.zamknij();
-                PokazInfo(BrakKomunikacji());
+                PokazInfo(TekstBrakuKomunikacji());
                 return;
             }
             c.zamknij();
@@ -134,7 +134,7 @@ void TFKonfCentralka::SpeedButton11Click() {
             QByteArray odp;
             if (OdczytajRejestryQVDLPonow(odp, a, t) != Kod::OK) {
                 c.zamknij();
-                PokazInfo(BrakKomunikacji());
+                PokazInfo(TekstBrakuKomunikacji());
                 return;
             }
             c.zamknij();
@@ -274,7 +274,7 @@ void TFKonfCentralka::OdczytajInfoLAN() {
     c.reset();
     QApplication::processEvents();
     if (wynik != Kod::OK) {
-        PokazInfo(BrakKomunikacji());
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     LabelPANID->setText(QStringLiteral("PANID: %1").arg(eth.pan_id_radio));

@@ -264,7 +264,7 @@ void TFKonfCentralka::SpeedButton6Click() {
         }
     }
     Czekaj(10);
-    PokazInfo(ok ? QStringLiteral("Komunikacja z centralką zakończona powodzeniem") : BrakKomunikacji());
+    PokazInfo(ok ? QStringLiteral("Komunikacja z centralką zakończona powodzeniem") : TekstBrakuKomunikacji());
 }
 
 void TFKonfCentralka::SpeedButton13Click() {
@@ -363,7 +363,7 @@ void TFKonfCentralka::RxSpinEditadresChange() {
             case 0: {
                 QByteArray odp;
                 if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
-                    PokazInfo(BrakKomunikacji());
+                    PokazInfo(TekstBrakuKomunikacji());
                     return;
                 }
                 odp[5] = char(nowy >> 8);
@@ -374,7 +374,7 @@ void TFKonfCentralka::RxSpinEditadresChange() {
             case 3: {
                 QByteArray odp;
                 if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
-                    PokazInfo(BrakKomunikacji());
+                    PokazInfo(TekstBrakuKomunikacji());
                     return;
                 }
                 TFunkcjeQVSA f;
@@ -386,7 +386,7 @@ void TFKonfCentralka::RxSpinEditadresChange() {
             case 4: {
                 QByteArray odp;
                 if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
-                    PokazInfo(BrakKomunikacji());
+                    PokazInfo(TekstBrakuKomunikacji());
                     return;
                 }
                 TFunkcjeKRD f{};
@@ -451,7 +451,7 @@ void TFKonfCentralka::ComboBox2Change() {
         } else {
             QByteArray odp;
             if (OdczytajSetupQVDLPonow(odp, u8(AdresRS485), t) != Kod::OK || odp.size() < 9) {
-                PokazInfo(BrakKomunikacji());
+                PokazInfo(TekstBrakuKomunikacji());
                 wroc();
                 return;
             }

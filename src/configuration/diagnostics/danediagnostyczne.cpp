@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString BrakKomunikacjiZrzutu = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-
 struct CzujnikZrzutu {
     int nrWCentralce = 0;
     int nrCzujnika = 0;
@@ -124,7 +122,7 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
     WstrzymaniePrzepytywania wstrzymanie;
     auto niepowodzenie = [this] {
         zakoncz();
-        PokazInfo(BrakKomunikacjiZrzutu);
+        PokazInfo(TekstBrakuKomunikacji());
         reject();
     };
 

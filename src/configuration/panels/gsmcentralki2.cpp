@@ -24,7 +24,6 @@
 #include <memory>
 
 namespace {
-const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const char* const PodpisyTekstow[10] = {"Raport:",   "Czujnik działa poprawnie", "Czujnik nie działa poprawnie",
                                         "Wyłączenie zasilania", "Włączenie zasilania", "Alarm",
                                         "Zasilanie z akumulatora", "Zasilanie sieciowe", "Prealarm", "Alarm2"};
@@ -326,7 +325,7 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
 void TFGsmCentralki2::SprawdzPIN() {
     int32_t st = 0;
     if (OmniblocSprawdzPINPonow(st, static_cast<uint8_t>(Fadres), Ft) != 0) {
-        PokazInfo(BrakKomunikacjiZCentralka);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     if (st == 0) PokazInfo(QStringLiteral("Trwa inicjalizacja modułu"));
@@ -338,7 +337,7 @@ void TFGsmCentralki2::SprawdzPIN() {
 void TFGsmCentralki2::WprowadzPIN() {
     int32_t st = 0;
     if (OmniblocWprowadzPINPonow(st, EditPin->text(), static_cast<uint8_t>(Fadres), Ft) != 0)
-        PokazInfo(BrakKomunikacjiZCentralka);
+        PokazInfo(TekstBrakuKomunikacji());
     else
         PokazInfo(QStringLiteral("Kod PIN został pomyślnie wprowadzony"));
 }
@@ -351,7 +350,7 @@ void TFGsmCentralki2::PoziomSygnalu() {
     }
     int32_t poziom = 0;
     if (OmniblocPoziomsygnaluGSMPonow(st, poziom, static_cast<uint8_t>(Fadres), Ft) != 0) {
-        PokazInfo(BrakKomunikacjiZCentralka);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     PoziomGSM->show();
@@ -362,7 +361,7 @@ void TFGsmCentralki2::OdczytajCentrum() {
     int32_t st = 0;
     QString centrum;
     if (OmniblocOdczytajCentrumSMSPonow(st, centrum, static_cast<uint8_t>(Fadres), Ft) != 0 || st == 1) {
-        PokazInfo(BrakKomunikacjiZCentralka);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     if (st == 0) EditCentrum->setText(centrum);
@@ -371,7 +370,7 @@ void TFGsmCentralki2::OdczytajCentrum() {
 void TFGsmCentralki2::ZapiszCentrum() {
     int32_t st = 0;
     if (OmniblocZapiszCentrumSMSPonow(st, EditCentrum->text(), static_cast<uint8_t>(Fadres), Ft) != 0)
-        PokazInfo(BrakKomunikacjiZCentralka);
+        PokazInfo(TekstBrakuKomunikacji());
     else if (st == 0)
         PokazInfo(QStringLiteral("Numer centrum wiadomości został zapisany"));
     else if (st == 1)

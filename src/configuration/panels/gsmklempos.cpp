@@ -23,7 +23,6 @@
 #include <memory>
 
 namespace {
-const QString BrakKomunikacjiGSM = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const char* const PodpisyNapisow[BlokGSMKlempos::IleTekstow] = {
     "Raport:", "Czujnik działa poprawnie", "Czujnik nie działa poprawnie", "Wyłączenie zasilania",
     "Włączenie zasilania", "Alarm"};
@@ -241,7 +240,7 @@ void TFgsmcentralki::WyslijTeksty() {
     QStringList l;
     for (int i = 0; i < BlokGSMKlempos::IleTekstow; ++i) l << Napisy->item(i, 1)->text();
     if (KlemposWyslijtekstySMSPonow(ZbudujTekstySMSKlempos(l), uint8_t(adresRS), trans) != 0)
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
     else
         PokazInfo(QStringLiteral("Wysłanie stałych napisowych zakończone powodzeniem"));
 }
@@ -250,12 +249,12 @@ void TFgsmcentralki::SprawdzPIN() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0;
     if (KlemposSprawdzPINPonow(st, uint8_t(adresRS), trans) != 0) {
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     switch (st) {
     case 0: PokazInfo(QStringLiteral("Kod PIN jest już wprowadzony")); break;
-    case 1: PokazInfo(BrakKomunikacjiGSM); break;
+    case 1: PokazInfo(TekstBrakuKomunikacji()); break;
     case 2: PokazInfo(QStringLiteral("UWAGA! Brak karty SIM")); break;
     case 3: PokazInfo(QStringLiteral("Proszę wprowadzić kod PIN i wysłać do urządzenia")); break;
     default: break;
@@ -266,12 +265,12 @@ void TFgsmcentralki::WprowadzPIN() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0;
     if (KlemposWprowadzPINPonow(st, EditPin->text(), uint8_t(adresRS), trans) != 0) {
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     switch (st) {
     case 0: PokazInfo(QStringLiteral("Kod PIN został pomyślnie wprowadzony")); break;
-    case 1: PokazInfo(BrakKomunikacjiGSM); break;
+    case 1: PokazInfo(TekstBrakuKomunikacji()); break;
     case 2: PokazInfo(QStringLiteral("UWAGA!!! Wprowadzony kod PIN nie jest poprawny")); break;
     default: break;
     }
@@ -282,7 +281,7 @@ void TFgsmcentralki::OdczytajCentrum() {
     int32_t st = 0;
     QString c;
     if (KlemposOdczytajCentrumSMSPonow(st, c, uint8_t(adresRS), trans) != 0 || st == 1) {
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     if (st == 0) EditCentrum->setText(c.trimmed());
@@ -294,7 +293,7 @@ void TFgsmcentralki::ZapiszCentrum() {
     // The SIM keeps the number in its 12-byte form, as the GSM block does.
     const QString c = QString::fromLatin1(NumerGSMKlempos(EditCentrum->text()));
     if (KlemposZapiszCentrumSMSPonow(st, c, uint8_t(adresRS), trans) != 0) {
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     if (st == 0)
@@ -307,7 +306,7 @@ void TFgsmcentralki::PoziomSygnalu() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0, poziom = 0;
     if (KlemposPoziomsygnaluGSMPonow(st, poziom, uint8_t(adresRS), trans) != 0) {
-        PokazInfo(BrakKomunikacjiGSM);
+        PokazInfo(TekstBrakuKomunikacji());
         PasekSygnalu->setValue(0);
         return;
     }

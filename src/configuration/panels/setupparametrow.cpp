@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 namespace RU = RodzajUrzadzeniaParametrow;
@@ -59,8 +60,7 @@ QString KodZQ(const TFunkcjeZQ& f) { return QString::fromUtf16(f.kod, ObrazyPara
 
 // ---- shared grid ----
 
-TFSetupParametrow::TFSetupParametrow(QWidget* rodzic, int szerokoscOpisu)
-    : QDialog(rodzic), szerokoscOpisu_(szerokoscOpisu) {
+TFSetupParametrow::TFSetupParametrow(QWidget* rodzic, Rodzina rodzina) : QDialog(rodzic), rodzina_(std::move(rodzina)) {
     setWindowTitle(QStringLiteral("Setup"));
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setColumnCount(3);
@@ -71,12 +71,12 @@ TFSetupParametrow::TFSetupParametrow(QWidget* rodzic, int szerokoscOpisu)
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setColumnWidth(0, 40);
     StringGrid1->setColumnWidth(1, 360);
-    StringGrid1->setColumnWidth(2, szerokoscOpisu_);
+    StringGrid1->setColumnWidth(2, rodzina_.szerokoscOpisu);
     ButtonOtworz = new QPushButton(QStringLiteral("Otwórz"), this);
     ButtonZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
     ButtonWyslij = new QPushButton(QStringLiteral("Wyślij"), this);
     ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    resize(40 + 360 + szerokoscOpisu_ + 40, 560);
+    resize(40 + 360 + rodzina_.szerokoscOpisu + 40, 560);
 
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int wiersz, int) { EdytujWiersz(wiersz); });
     connect(ButtonOtworz, &QPushButton::clicked, this, &TFSetupParametrow::OtworzClick);
@@ -139,14 +139,14 @@ void TFSetupParametrow::WyslijClick() {
 }
 
 void TFSetupParametrow::ZapiszClick() {
-    const QString plik = WybierzPlik(this, true, rozszerzenie(), filtr());
+    const QString plik = WybierzPlik(this, true, rodzina_.rozszerzenie, rodzina_.filtr);
     if (plik.isEmpty()) return;
     const QString blad = zapiszPlik(plik);
     if (!blad.isEmpty()) PokazInfo(blad);
 }
 
 void TFSetupParametrow::OtworzClick() {
-    const QString plik = WybierzPlik(this, false, rozszerzenie(), filtr());
+    const QString plik = WybierzPlik(this, false, rodzina_.rozszerzenie, rodzina_.filtr);
     if (plik.isEmpty()) return;
     const QString blad = wczytajPlik(plik);
     if (!blad.isEmpty()) {
@@ -163,8 +163,10 @@ void TFSetupParametrow::ZamknijClick() {
 
 // ---- XJU ----
 
-TFSetupXju::TFSetupXju(QWidget* rodzic) : TFSetupParametrow(rodzic, 260) { zbudujStrone(this); }
-int TFSetupXju::rodzajEdytora() const { return RU::XJU; }
+TFSetupXju::TFSetupXju(QWidget* rodzic)
+    : TFSetupObrazu(rodzic, {60, RU::XJU, 260, PlikiParametrow::FiltrQVSA, PlikiParametrow::RozszerzenieQVSA}) {
+    zbudujStrone(this);
+}
 QString TFSetupXju::nazwa(int i) const { return NazwaParametruQVSA(i); }
 QString TFSetupXju::opis(int i) const { return OpisWartosciParametruQVSA(i, dane.F[i]); }
 bool TFSetupXju::koduj(QByteArray& tekst, QString&) const {
@@ -172,15 +174,13 @@ bool TFSetupXju::koduj(QByteArray& tekst, QString&) const {
     return true;
 }
 KodWynikuKomunikacji TFSetupXju::wyslij(const QByteArray& tekst) { return ZapiszSetupQVSAPonow(tekst, uint8_t(adres), trans); }
-QString TFSetupXju::zapiszPlik(const QString& s) const { return ZapiszPlikParametrow(s, dane); }
-QString TFSetupXju::wczytajPlik(const QString& s) { return WczytajPlikParametrow(s, dane); }
-QString TFSetupXju::filtr() const { return PlikiParametrow::FiltrQVSA; }
-QString TFSetupXju::rozszerzenie() const { return PlikiParametrow::RozszerzenieQVSA; }
 
 // ---- KRD ----
 
-TFsetupKRD::TFsetupKRD(QWidget* rodzic) : TFSetupParametrow(rodzic, 260) { zbudujStrone(this); }
-int TFsetupKRD::rodzajEdytora() const { return RU::KRD; }
+TFsetupKRD::TFsetupKRD(QWidget* rodzic)
+    : TFSetupObrazu(rodzic, {100, RU::KRD, 260, PlikiParametrow::FiltrKRD, PlikiParametrow::RozszerzenieKRD}) {
+    zbudujStrone(this);
+}
 QString TFsetupKRD::nazwa(int i) const { return NazwaParametruKRD(i); }
 QString TFsetupKRD::opis(int i) const { return OpisWartosciParametruKRD(i, dane.F[i]); }
 bool TFsetupKRD::koduj(QByteArray& tekst, QString&) const {
@@ -191,14 +191,13 @@ bool TFsetupKRD::koduj(QByteArray& tekst, QString&) const {
 KodWynikuKomunikacji TFsetupKRD::wyslij(const QByteArray& tekst) {
     return ZapiszSetupKRDPonow(tekst, uint8_t(adres), trans, true);
 }
-QString TFsetupKRD::zapiszPlik(const QString& s) const { return ZapiszPlikParametrow(s, dane); }
-QString TFsetupKRD::wczytajPlik(const QString& s) { return WczytajPlikParametrow(s, dane); }
-QString TFsetupKRD::filtr() const { return PlikiParametrow::FiltrKRD; }
-QString TFsetupKRD::rozszerzenie() const { return PlikiParametrow::RozszerzenieKRD; }
 
 // ---- FEROX ----
 
-TFSetupFEROX::TFSetupFEROX(QWidget* rodzic) : TFSetupParametrow(rodzic, 260) { zbudujStrone(this); }
+TFSetupFEROX::TFSetupFEROX(QWidget* rodzic)
+    : TFSetupObrazu(rodzic, {75, RU::FEROX2, 260, PlikiParametrow::FiltrFEROX, PlikiParametrow::RozszerzenieFEROX}) {
+    zbudujStrone(this);
+}
 int TFSetupFEROX::wiersze() const { return typ == 2 ? 75 : typ == 50 ? 89 : 66; }
 int TFSetupFEROX::rodzajEdytora() const { return typ == 2 ? RU::FEROX2 : RU::FEROX50; }
 QString TFSetupFEROX::nazwa(int i) const { return NazwaParametruFEROX(i, typ); }
@@ -223,14 +222,10 @@ void TFSetupFEROX::edytujWartosc(int i) {
     if (EdytujParametr(i, minuty, tekst, rodzajEdytora())) dane.F[i] = int16_t(minuty * 60);
 }
 
-QString TFSetupFEROX::zapiszPlik(const QString& s) const { return ZapiszPlikParametrow(s, dane); }
-QString TFSetupFEROX::wczytajPlik(const QString& s) { return WczytajPlikParametrow(s, dane); }
-QString TFSetupFEROX::filtr() const { return PlikiParametrow::FiltrFEROX; }
-QString TFSetupFEROX::rozszerzenie() const { return PlikiParametrow::RozszerzenieFEROX; }
-
 // ---- ZQ ----
 
-TFsetupZQ::TFsetupZQ(QWidget* rodzic) : TFSetupParametrow(rodzic, 360) {
+TFsetupZQ::TFsetupZQ(QWidget* rodzic)
+    : TFSetupObrazu(rodzic, {45, RU::ZQ, 360, PlikiParametrow::FiltrZQ, PlikiParametrow::RozszerzenieZQ}) {
     PageControl1 = new QTabWidget(this);
     auto* setup = new QWidget;
     zbudujStrone(setup);
@@ -276,7 +271,6 @@ TFsetupZQ::TFsetupZQ(QWidget* rodzic) : TFSetupParametrow(rodzic, 360) {
     connect(ButtonZamknijTeksty, &QPushButton::clicked, this, &TFSetupParametrow::ZamknijClick);
 }
 
-int TFsetupZQ::rodzajEdytora() const { return RU::ZQ; }
 QString TFsetupZQ::nazwa(int i) const { return NazwaParametruZQ(i); }
 QString TFsetupZQ::opis(int i) const {
     return i == 44 ? KodZQ(dane) : OpisWartosciParametruZQ(i, dane.F[i]);
@@ -307,10 +301,6 @@ bool TFsetupZQ::koduj(QByteArray& tekst, QString& blad) const {
 KodWynikuKomunikacji TFsetupZQ::wyslij(const QByteArray& tekst) {
     return ZapiszSetupZQPonow(tekst, uint8_t(adres), nr_seryjny, trans);
 }
-QString TFsetupZQ::zapiszPlik(const QString& s) const { return ZapiszPlikParametrow(s, dane); }
-QString TFsetupZQ::wczytajPlik(const QString& s) { return WczytajPlikParametrow(s, dane); }
-QString TFsetupZQ::filtr() const { return PlikiParametrow::FiltrZQ; }
-QString TFsetupZQ::rozszerzenie() const { return PlikiParametrow::RozszerzenieZQ; }
 void TFsetupZQ::przedWyslaniem() { PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."), Qt::black); }
 void TFsetupZQ::poWyslaniu() {
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();

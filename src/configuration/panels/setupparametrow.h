@@ -6,6 +6,7 @@
 
 #include "komunikacja.h"
 #include "obrazyparametrow.h"
+#include "plikiparametrow.h"
 #include "rekordy.h"
 
 #include <QDialog>
@@ -37,12 +38,21 @@ public:
     void ZamknijClick();
 
 protected:
-    TFSetupParametrow(QWidget* rodzic, int szerokoscOpisu);
+    // What a family's grid is: its rows, the parameter editor's kind, the width of the value column
+    // and the image file's filter and extension.
+    struct Rodzina {
+        int wiersze;
+        int rodzajEdytora;
+        int szerokoscOpisu;
+        QString filtr;
+        QString rozszerzenie;
+    };
+    TFSetupParametrow(QWidget* rodzic, Rodzina rodzina);
     // The grid and its buttons on the given page (the window itself unless a page is given).
     void zbudujStrone(QWidget* strona);
 
-    virtual int wiersze() const = 0;
-    virtual int rodzajEdytora() const = 0;
+    virtual int wiersze() const { return rodzina_.wiersze; }
+    virtual int rodzajEdytora() const { return rodzina_.rodzajEdytora; }
     virtual QString nazwa(int i) const = 0;
     virtual QString opis(int i) const = 0;
     virtual int16_t& wartosc(int i) = 0;
@@ -53,61 +63,56 @@ protected:
     virtual KodWynikuKomunikacji wyslij(const QByteArray& tekst) = 0;
     virtual QString zapiszPlik(const QString& sciezka) const = 0;
     virtual QString wczytajPlik(const QString& sciezka) = 0;
-    virtual QString filtr() const = 0;
-    virtual QString rozszerzenie() const = 0;
     // Shown while the image is sent (the ZQ window's wait notice).
     virtual void przedWyslaniem() {}
     virtual void poWyslaniu() {}
 
 private:
-    int szerokoscOpisu_;
+    Rodzina rodzina_;
 };
 
-class TFSetupXju : public TFSetupParametrow {
+// A family's image in the grid: its values, kept in and read from its image file.
+template <class Obraz>
+class TFSetupObrazu : public TFSetupParametrow {
+public:
+    Obraz dane;
+
+protected:
+    using TFSetupParametrow::TFSetupParametrow;
+    int16_t& wartosc(int i) override { return dane.F[i]; }
+    QString zapiszPlik(const QString& sciezka) const override { return ZapiszPlikParametrow(sciezka, dane); }
+    QString wczytajPlik(const QString& sciezka) override { return WczytajPlikParametrow(sciezka, dane); }
+};
+
+class TFSetupXju : public TFSetupObrazu<TFunkcjeQVSA> {
     Q_OBJECT
 public:
     explicit TFSetupXju(QWidget* rodzic = nullptr);
-    TFunkcjeQVSA dane;
 
 protected:
-    int wiersze() const override { return 60; }
-    int rodzajEdytora() const override;
     QString nazwa(int i) const override;
     QString opis(int i) const override;
-    int16_t& wartosc(int i) override { return dane.F[i]; }
     bool koduj(QByteArray& tekst, QString& blad) const override;
     KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
-    QString zapiszPlik(const QString& sciezka) const override;
-    QString wczytajPlik(const QString& sciezka) override;
-    QString filtr() const override;
-    QString rozszerzenie() const override;
 };
 
-class TFsetupKRD : public TFSetupParametrow {
+class TFsetupKRD : public TFSetupObrazu<TFunkcjeKRD> {
     Q_OBJECT
 public:
     explicit TFsetupKRD(QWidget* rodzic = nullptr);
-    TFunkcjeKRD dane;
 
 protected:
-    int wiersze() const override { return 100; }
-    int rodzajEdytora() const override;
     QString nazwa(int i) const override;
     QString opis(int i) const override;
-    int16_t& wartosc(int i) override { return dane.F[i]; }
     bool koduj(QByteArray& tekst, QString& blad) const override;
     KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
-    QString zapiszPlik(const QString& sciezka) const override;
-    QString wczytajPlik(const QString& sciezka) override;
-    QString filtr() const override;
-    QString rozszerzenie() const override;
 };
 
-class TFSetupFEROX : public TFSetupParametrow {
+// Its rows and editor follow the subtype.
+class TFSetupFEROX : public TFSetupObrazu<TFunkcjeFEROX> {
     Q_OBJECT
 public:
     explicit TFSetupFEROX(QWidget* rodzic = nullptr);
-    TFunkcjeFEROX dane;
     int typ = 2;
 
 protected:
@@ -115,21 +120,15 @@ protected:
     int rodzajEdytora() const override;
     QString nazwa(int i) const override;
     QString opis(int i) const override;
-    int16_t& wartosc(int i) override { return dane.F[i]; }
     bool koduj(QByteArray& tekst, QString& blad) const override;
     KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
-    QString zapiszPlik(const QString& sciezka) const override;
-    QString wczytajPlik(const QString& sciezka) override;
-    QString filtr() const override;
-    QString rozszerzenie() const override;
     void edytujWartosc(int i) override;
 };
 
-class TFsetupZQ : public TFSetupParametrow {
+class TFsetupZQ : public TFSetupObrazu<TFunkcjeZQ> {
     Q_OBJECT
 public:
     explicit TFsetupZQ(QWidget* rodzic = nullptr);
-    TFunkcjeZQ dane;
     TOpisyZQ opisy;
     int nr_seryjny = 0;
 
@@ -144,17 +143,10 @@ public:
     void WyslijTekstyClick();
 
 protected:
-    int wiersze() const override { return 45; }
-    int rodzajEdytora() const override;
     QString nazwa(int i) const override;
     QString opis(int i) const override;
-    int16_t& wartosc(int i) override { return dane.F[i]; }
     bool koduj(QByteArray& tekst, QString& blad) const override;
     KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
-    QString zapiszPlik(const QString& sciezka) const override;
-    QString wczytajPlik(const QString& sciezka) override;
-    QString filtr() const override;
-    QString rozszerzenie() const override;
     void przedWyslaniem() override;
     void poWyslaniu() override;
     void edytujWartosc(int i) override;

@@ -2,11 +2,11 @@
 
 #include "czekajms.h"
 #include "dostepurzadzen.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "komendyradio.h"
 #include "ponowradio.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -226,9 +226,8 @@ void TFDodatkowySetupRadio::WyslijClick() {
         b[2 * i] = char(l[i] >> 8);
         b[2 * i + 1] = char(l[i] & 0xFF);
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int wynik = ZapiszPamiecCentralkiRadiowejPonow(b, ObszarDodatkowych, uint8_t(adres), trans);
-    QApplication::restoreOverrideCursor();
+    const int wynik =
+        PodKlepsydra([&] { return ZapiszPamiecCentralkiRadiowejPonow(b, ObszarDodatkowych, uint8_t(adres), trans); });
     if (wynik != 0) {
         PokazInfo(QStringLiteral("Nie udało się zapisać konfiguracji centralki"));
         return;

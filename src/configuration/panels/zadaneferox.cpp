@@ -55,7 +55,7 @@ QByteArray TFZadaneFEROX::Blok() const {
 void TFZadaneFEROX::ZapiszClick() {
     if (DostepDoUrzadzen::Odmowa()) return;
     if (zapiszZadaneFEROXPonow(Blok(), uint8_t(adres), trans) != 0) {
-        PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     accept();

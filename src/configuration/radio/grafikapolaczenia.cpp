@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
+#include "klepsydra.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
@@ -12,7 +13,6 @@
 #include "wspolne.h"
 #include "zegar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -403,14 +403,8 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
         return false;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kursor {
-        ~Kursor() {
-            ZamknijKomunikatNiemodalny();
-            QApplication::restoreOverrideCursor();
-        }
-    } kursor;
-    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    Klepsydra klepsydra;
+    Czekanie czekanie;
     if (DMbazy) {
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
@@ -434,7 +428,7 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
             if (ZapiszPamiecCentralkiRadiowejPonow(strony[size_t(s)], uint8_t(s), adres, c.t) != 0) udane = false;
         }
     }
-    ZamknijKomunikatNiemodalny();
+    czekanie.zamknij();
     if (!udane) {
         PokazInfo(QStringLiteral("Nie udało się zapisać konfiguracji centralki"));
         return false;

@@ -2,6 +2,7 @@
 
 #include "dmbazy.h"
 #include "folderprogramu.h"
+#include "klepsydra.h"
 #include "kluczstron.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
@@ -10,7 +11,6 @@
 #include "zapisyradiowe.h"
 #include "zegar.h"
 
-#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QHBoxLayout>
@@ -238,10 +238,11 @@ void TfChrono::StartClick() {
     // The chosen day from its start.
     start = QDateTime(DataOd->date(), QTime(0, 0));
     setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     WynikChronologizacji w = WynikChronologizacji::BladZapisu;
-    if (DMbazy) w = Chronologizuj(DMbazy->IBDatabase1, nr_czujnika, start, [this](int p) { Gauge1->setValue(p); });
-    QApplication::restoreOverrideCursor();
+    if (DMbazy)
+        w = PodKlepsydra([&] {
+            return Chronologizuj(DMbazy->IBDatabase1, nr_czujnika, start, [this](int p) { Gauge1->setValue(p); });
+        });
     switch (w) {
     case WynikChronologizacji::Sukces:
         PokazInfo(QStringLiteral("Chronologizacja zakończona sukcesem"));

@@ -2,17 +2,17 @@
 
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
+#include "oknoserwisowe.h"
 #include "ponowradio.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 // Rounded to the nearest whole number, halves to the even one.
@@ -68,17 +68,10 @@ Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : QDialog(rodzic) {
     ComboWyswietlanie->setCurrentIndex(2);
     f->addRow(QStringLiteral("Sposób wyświetlania"), ComboWyswietlanie);
     uklad->addLayout(f);
-    auto* p = new QHBoxLayout;
-    ButtonWyslij = new QPushButton(QStringLiteral("Wyślij"), this);
-    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    p->addWidget(ButtonWyslij);
-    p->addWidget(ButtonZamknij);
-    uklad->addLayout(p);
+    const PrzyciskiWysylki p = DodajPrzyciskiWysylki(*this, *uklad);
+    ButtonWyslij = p.wyslij;
+    ButtonZamknij = p.zamknij;
     connect(ButtonWyslij, &QPushButton::clicked, this, &Tfkonfiglicznikradio::WyslijClick);
-    connect(ButtonZamknij, &QPushButton::clicked, this, [this] {
-        wynik = false;
-        reject();
-    });
 }
 
 void Tfkonfiglicznikradio::WyslijClick() {
@@ -88,16 +81,11 @@ void Tfkonfiglicznikradio::WyslijClick() {
         PokazWiadomosc(QStringLiteral("Stała przepływu nie może być 0"));
         return;
     }
-    {
-        if (DostepDoUrzadzen::Odmowa()) return;
-        WstrzymaniePrzepytywania wstrzymanie;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int w = ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t);
-        QApplication::restoreOverrideCursor();
-        PokazWiadomosc(w == 0 ? QStringLiteral("OK") : QStringLiteral("Brak komunikacji"));
-        // The sensor dialog stores the settings only when the device took them.
-        wynik = w == 0;
-    }
+    const std::optional<bool> przyjete =
+        WyslijZOdpowiedzia([&] { return ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t); });
+    if (!przyjete) return;
+    // The sensor dialog stores the settings only when the device took them.
+    wynik = *przyjete;
     accept();
 }
 

@@ -1,10 +1,10 @@
 #include "fszukajdziur.h"
 
 #include "dmbazy.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "zegar.h"
 
-#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 Tfszukajdziur::Tfszukajdziur(QWidget* rodzic) : QDialog(rodzic) {
     setWindowTitle(QStringLiteral("Szukanie dziur"));
@@ -43,39 +44,41 @@ void Tfszukajdziur::SzukajClick() {
     Siatka->clear();
     Siatka->setRowCount(0);
     if (!DMbazy) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        // The pause is compared in whole milliseconds, never as a fraction of a day.
-        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
-                        QStringLiteral("select o.* from odczyty o where o.nr_czujnika= :NR and o.czas_odczytu > :CZAS "
-                                       "and datediff(millisecond from o.czas_odczytu to (select min(d.czas_odczytu) from odczyty d "
-                                       "where d.nr_czujnika=o.nr_czujnika and d.czas_odczytu>o.czas_odczytu)) > :ROZNICA "
-                                       "order by o.czas_odczytu"));
-        q.ustawParametr(QStringLiteral("NR"), FNumer);
-        q.ustawParametr(QStringLiteral("CZAS"), DataOd->dateTime());
-        q.ustawParametr(QStringLiteral("ROZNICA"), qint64(EditOdstep->value()) * 60000);
-        q.otworz();
-        QStringList naglowki;
-        for (int i = 0; i < q.liczbaPol(); ++i) naglowki << q.nazwaPola(i);
-        Siatka->setColumnCount(int(naglowki.size()));
-        Siatka->setHorizontalHeaderLabels(naglowki);
-        for (; !q.eof(); q.nastepny()) {
-            const int w = Siatka->rowCount();
-            Siatka->insertRow(w);
-            for (int i = 0; i < q.liczbaPol(); ++i) {
-                const QVariant v = q.pole(i);
-                Siatka->setItem(w, i, new QTableWidgetItem(v.typeId() == QMetaType::QDateTime
-                                                               ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                               : v.toString()));
+    // The box of a failure comes after the hourglass.
+    std::optional<QString> blad;
+    {
+        Klepsydra klepsydra;
+        try {
+            // The pause is compared in whole milliseconds, never as a fraction of a day.
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select o.* from odczyty o where o.nr_czujnika= :NR and o.czas_odczytu > :CZAS "
+                                           "and datediff(millisecond from o.czas_odczytu to (select min(d.czas_odczytu) from odczyty d "
+                                           "where d.nr_czujnika=o.nr_czujnika and d.czas_odczytu>o.czas_odczytu)) > :ROZNICA "
+                                           "order by o.czas_odczytu"));
+            q.ustawParametr(QStringLiteral("NR"), FNumer);
+            q.ustawParametr(QStringLiteral("CZAS"), DataOd->dateTime());
+            q.ustawParametr(QStringLiteral("ROZNICA"), qint64(EditOdstep->value()) * 60000);
+            q.otworz();
+            QStringList naglowki;
+            for (int i = 0; i < q.liczbaPol(); ++i) naglowki << q.nazwaPola(i);
+            Siatka->setColumnCount(int(naglowki.size()));
+            Siatka->setHorizontalHeaderLabels(naglowki);
+            for (; !q.eof(); q.nastepny()) {
+                const int w = Siatka->rowCount();
+                Siatka->insertRow(w);
+                for (int i = 0; i < q.liczbaPol(); ++i) {
+                    const QVariant v = q.pole(i);
+                    Siatka->setItem(w, i, new QTableWidgetItem(v.typeId() == QMetaType::QDateTime
+                                                                   ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                                   : v.toString()));
+                }
             }
+            q.zamknij();
+        } catch (const BladBazy& b) {
+            blad = b.komunikat();
         }
-        q.zamknij();
-    } catch (const BladBazy& b) {
-        QApplication::restoreOverrideCursor();
-        PokazInfo(b.komunikat());
-        return;
     }
-    QApplication::restoreOverrideCursor();
+    if (blad) PokazInfo(*blad);
 }
 
 void PokazSzukanieDziur(int nr_czujnika) {

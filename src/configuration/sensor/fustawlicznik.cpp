@@ -2,13 +2,12 @@
 
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
+#include "oknoserwisowe.h"
 #include "ponowqvt.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -49,14 +48,10 @@ Tfustawlicznik::Tfustawlicznik(QWidget* rodzic) : QDialog(rodzic) {
                         QStringLiteral("Ilość zgodna z jednostką (dm3 lub m3)")});
     f->addRow(QStringLiteral("Typ zwracanej wartości licznika"), ComboTyp);
     uklad->addLayout(f);
-    auto* p = new QHBoxLayout;
-    ButtonWyslij = new QPushButton(QStringLiteral("Wyślij"), this);
-    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    p->addWidget(ButtonWyslij);
-    p->addWidget(ButtonZamknij);
-    uklad->addLayout(p);
+    const PrzyciskiWysylki p = DodajPrzyciskiWysylki(*this, *uklad);
+    ButtonWyslij = p.wyslij;
+    ButtonZamknij = p.zamknij;
     connect(ButtonWyslij, &QPushButton::clicked, this, &Tfustawlicznik::WyslijClick);
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfustawlicznik::UstawDane(const QByteArray& d) {
@@ -85,14 +80,7 @@ QByteArray Tfustawlicznik::Dane() const {
     return d;
 }
 
-void Tfustawlicznik::WyslijClick() {
-    if (DostepDoUrzadzen::Odmowa()) return;
-    WstrzymaniePrzepytywania wstrzymanie;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int wynik = ZapiszDaneLicznikQVTPonow(Dane(), adres, t);
-    QApplication::restoreOverrideCursor();
-    PokazWiadomosc(wynik == 0 ? QStringLiteral("OK") : QStringLiteral("Brak komunikacji"));
-}
+void Tfustawlicznik::WyslijClick() { WyslijZOdpowiedzia([&] { return ZapiszDaneLicznikQVTPonow(Dane(), adres, t); }); }
 
 void PokazKonfiguracjeLicznika(TParamTrans t, uint8_t adres, const QByteArray& dane) {
     auto okno = std::make_unique<Tfustawlicznik>();

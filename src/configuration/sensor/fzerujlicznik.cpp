@@ -2,11 +2,10 @@
 
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
+#include "oknoserwisowe.h"
 #include "ponowqvt.h"
 
-#include <QApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -25,23 +24,14 @@ Tfzerujlicznik::Tfzerujlicznik(QWidget* rodzic) : QDialog(rodzic) {
     EditLicznik = new QSpinBox(this);
     EditLicznik->setRange(0, std::numeric_limits<int>::max());
     uklad->addWidget(EditLicznik);
-    auto* p = new QHBoxLayout;
-    ButtonWyslij = new QPushButton(QStringLiteral("Wyślij"), this);
-    ButtonZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
-    p->addWidget(ButtonWyslij);
-    p->addWidget(ButtonZamknij);
-    uklad->addLayout(p);
+    const PrzyciskiWysylki p = DodajPrzyciskiWysylki(*this, *uklad);
+    ButtonWyslij = p.wyslij;
+    ButtonZamknij = p.zamknij;
     connect(ButtonWyslij, &QPushButton::clicked, this, &Tfzerujlicznik::WyslijClick);
-    connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfzerujlicznik::WyslijClick() {
-    if (DostepDoUrzadzen::Odmowa()) return;
-    WstrzymaniePrzepytywania wstrzymanie;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int wynik = ZapiszStnLicznikQVTPonow(StanLicznika(uint32_t(EditLicznik->value())), adres, t);
-    QApplication::restoreOverrideCursor();
-    PokazWiadomosc(wynik == 0 ? QStringLiteral("OK") : QStringLiteral("Brak komunikacji"));
+    WyslijZOdpowiedzia([&] { return ZapiszStnLicznikQVTPonow(StanLicznika(uint32_t(EditLicznik->value())), adres, t); });
 }
 
 void PokazUstawienieLicznika(TParamTrans t, uint8_t adres) {

@@ -2,6 +2,7 @@
 
 #include "czekajms.h"
 #include "dostepurzadzen.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "obrazyparametrow.h"
 #include "ponowomnibloc.h"
@@ -81,9 +82,7 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn) {
 void TFZmianaJednostki::OKClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
         WstrzymaniePrzepytywania wstrzymanie;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ok = wyslij(uint8_t(indeks()));
-        QApplication::restoreOverrideCursor();
+        ok = PodKlepsydra([&] { return wyslij(uint8_t(indeks())); });
         if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
     }
     accept();

@@ -33,7 +33,7 @@
 #include <cmath>
 
 namespace {
-HakKonfiguracjiCzujnika hakOknaCzuj;
+HakKonfiguracjiCzujnika hakOkna;
 
 int poleI(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toInt(); }
 double poleD(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toDouble(); }
@@ -42,29 +42,18 @@ QString poleS(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1S
 // White for a field the user may change, grey for one he may not. The text stays dark either way: a
 // name or interval shown read-only must still be read (the style's own disabled text is almost the
 // grey of the field).
-void ustawBialeCzuj(QWidget* w, bool biale) {
+void ustawBiale(QWidget* w, bool biale) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, biale ? Qt::white : QColor(Qt::lightGray));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
     w->setPalette(p);
 }
 
-// Binds and runs one write in its own transaction; false on any failure.
-bool wykonajCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (!DMbazy) return false;
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        return WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
 }  // namespace
 
 QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapisać zmian w bazie danych"); }
 
-void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOknaCzuj = std::move(hak); }
+void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOkna = std::move(hak); }
 
 TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
     zbuduj();
@@ -128,7 +117,7 @@ uint8_t TFkonfigCzujnik::adresCentralki() const { return uint8_t(centralka().adr
 void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     if (nr == -1) {
         EditKanal->setReadOnly(false);
-        ustawBialeCzuj(EditKanal, true);
+        ustawBiale(EditKanal, true);
     }
     NumerWBazie = nr;
     start = true;
@@ -136,7 +125,7 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     ComboCentralka->clear();
     ComboGrupaAdr->clear();
     ComboGrupaCzest->clear();
-    ustawBialeCzuj(SpinAdres, false);
+    ustawBiale(SpinAdres, false);
     if (DMbazy) {
         try {
             ZapytanieBazy c(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from centralki"));
@@ -279,7 +268,7 @@ void TFkonfigCzujnik::regulaTrybu() {
         ButtonKasujLicznik->hide();
         for (QWidget* w : edycje) {
             w->setEnabled(true);
-            ustawBialeCzuj(w, true);
+            ustawBiale(w, true);
         }
         EditCzest->setEnabled(!CheckGrupaCzest->isChecked() && !CheckWzorcowy->isChecked());
         for (QWidget* w : boxy) w->setEnabled(true);
@@ -292,7 +281,7 @@ void TFkonfigCzujnik::regulaTrybu() {
         ButtonJednostka->hide();
         for (QWidget* w : edycje) {
             w->setEnabled(false);
-            ustawBialeCzuj(w, false);
+            ustawBiale(w, false);
         }
         for (QWidget* w : boxy) w->setEnabled(false);
         CheckGrupaCzest->setEnabled(false);
@@ -307,7 +296,7 @@ void TFkonfigCzujnik::kolorujGrupe(QCheckBox* box, QDoubleSpinBox* a, QDoubleSpi
     box->setPalette(p);
     for (QDoubleSpinBox* e : {a, b}) {
         e->setEnabled(on);
-        ustawBialeCzuj(e, on);
+        ustawBiale(e, on);
     }
 }
 
@@ -379,7 +368,7 @@ void TFkonfigCzujnik::ZmianaTypu() {
     GroupJednostka->setVisible(w({10, 11, 23}) && !(typ == 11 && k == 4));
     const bool kanalStaly = w({9, 10, 11, 15});
     SpinWCentralce->setEnabled(!kanalStaly);
-    ustawBialeCzuj(SpinWCentralce, !kanalStaly);
+    ustawBiale(SpinWCentralce, !kanalStaly);
     // 5.
     if (TypyUrzadzen::TylkoWCentralce(typ) && !CheckPodlaczony->isChecked()) CheckPodlaczony->setChecked(true);
     // 6.
@@ -484,16 +473,16 @@ void TFkonfigCzujnik::regulaWzorcowego() {
     if (CheckWzorcowy->isChecked()) {
         EditCzest->setText(QStringLiteral("00:01"));
         EditCzest->setEnabled(false);
-        ustawBialeCzuj(EditCzest, false);
+        ustawBiale(EditCzest, false);
         return;
     }
     EditCzest->setText(CoileRej.isEmpty() ? QStringLiteral("00:30") : CoileRej);
     if (bezposredni()) {
-        ustawBialeCzuj(EditCzest, true);
+        ustawBiale(EditCzest, true);
         EditCzest->setEnabled(!CheckGrupaCzest->isChecked());
     } else {
         EditCzest->setEnabled(false);
-        ustawBialeCzuj(EditCzest, false);
+        ustawBiale(EditCzest, false);
     }
 }
 
@@ -539,8 +528,8 @@ void TFkonfigCzujnik::WyjscieZAdresu() {
             }
             // The device answers only at its new address from now on: the row follows at once, so
             // that a cancelled window does not lose the sensor.
-            wykonajCzuj(QStringLiteral("update czujniki set ADRESRS485 = :ADRES where nr_czujnika = :NR"),
-                    {{"ADRES", nowy}, {"NR", NumerWBazie}});
+            ZapiszWBazie(QStringLiteral("update czujniki set ADRESRS485 = :ADRES where nr_czujnika = :NR"),
+                         {{"ADRES", nowy}, {"NR", NumerWBazie}});
         }
     }
     adresRS485 = nowy;
@@ -594,14 +583,14 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
         if (FMain) FMain->AktualizujDaneCzujnika(przekazany, d.nazwa, typ);
         const int grAdr = CheckGrupaAdr->isChecked() ? std::max(0, ComboGrupaAdr->currentData().toInt()) : 0;
         const int grCz = CheckGrupaCzest->isChecked() ? std::max(0, ComboGrupaCzest->currentData().toInt()) : 0;
-        wynik = wykonajCzuj(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
-                                           "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
-                            {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
-                             {"GA", grAdr},
-                             {"GC", grCz},
-                             {"D1", EditNazwaD1->text()},
-                             {"D2", EditNazwaD2->text()},
-                             {"NR", nr}});
+        wynik = ZapiszWBazie(QStringLiteral("update czujniki set WZORCOWY = :W, UZYWA_GRUPY_ADR = :GA, "
+                                            "UZYWA_GRUPY_CZEST = :GC, NAZWA_D1 = :D1, NAZWA_D2 = :D2 where nr_czujnika = :NR"),
+                             {{"W", CheckWzorcowy->isChecked() ? 1 : 0},
+                              {"GA", grAdr},
+                              {"GC", grCz},
+                              {"D1", EditNazwaD1->text()},
+                              {"D2", EditNazwaD2->text()},
+                              {"NR", nr}});
         wynik = zapiszProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("czas_trwania_prealarmu"), nr) && wynik;
         wynik = zapiszProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("czas_trwania_deadalarmu"), nr) &&
                 wynik;
@@ -613,60 +602,52 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
     }
     if (wynik && typ == 30) {
         // Both channel rows of a PAVONA+ device record at the same interval.
-        wynik = wykonajCzuj(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
-                                           "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
-                            {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
+        wynik = ZapiszWBazie(QStringLiteral("update czujniki set coilerejestracja = :MIN where NUMER_SERYJNY = :SER and "
+                                            "TYP_CZUJNIKA = 30 and NR_CENTRALKI = :NRC"),
+                             {{"MIN", d.coilerej}, {"SER", EditAdres->text()}, {"NRC", d.Nr_centr}});
     }
     return wynik;
 }
 
 bool TFkonfigCzujnik::zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr) {
-    return wykonajCzuj(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
-                                      "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
-                           .arg(prefiks, czas),
-                       {{"TA", p.T->isChecked() ? 1 : 0},
-                        {"HA", p.H->isChecked() ? 1 : 0},
-                        {"TMIN", p.Tmin->value()},
-                        {"TMAX", p.Tmax->value()},
-                        {"HMIN", p.Hmin->value()},
-                        {"HMAX", p.Hmax->value()},
-                        {"CZAS", p.czas->value()},
-                        {"NR", nr}});
+    return ZapiszWBazie(QStringLiteral("update czujniki set %1T_AKTYWNY = :TA, %1H_AKTYWNY = :HA, %1T_MIN = :TMIN, "
+                                       "%1T_MAX = :TMAX, %1H_MIN = :HMIN, %1H_MAX = :HMAX, %2 = :CZAS where nr_czujnika = :NR")
+                                      .arg(prefiks, czas),
+                        {{"TA", p.T->isChecked() ? 1 : 0},
+                         {"HA", p.H->isChecked() ? 1 : 0},
+                         {"TMIN", p.Tmin->value()},
+                         {"TMAX", p.Tmax->value()},
+                         {"HMIN", p.Hmin->value()},
+                         {"HMAX", p.Hmax->value()},
+                         {"CZAS", p.czas->value()},
+                         {"NR", nr}});
 }
 
 bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
     if (!DMbazy) return false;
-    TransakcjaBazy& t = DMbazy->IBTransactionEdit();
     try {
-        if (!t.aktywna()) t.start();
-        ZapytanieBazy usun(t, QStringLiteral("delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR"));
-        usun.ustawParametr(QStringLiteral("NR"), nr);
-        usun.wykonaj();
-        ZapytanieBazy dodaj(t, QStringLiteral("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) "
-                                              "values (:NR, :PRZEL, :JEDN_STALEJ, :JEDN_WYSW)"));
-        dodaj.ustawParametr(QStringLiteral("NR"), nr);
-        dodaj.ustawParametr(QStringLiteral("PRZEL"), FdaneLicznika.przel);
-        dodaj.ustawParametr(QStringLiteral("JEDN_STALEJ"), FdaneLicznika.jednstalejLicz);
-        dodaj.ustawParametr(QStringLiteral("JEDN_WYSW"), int(FdaneLicznika.jednwys));
-        dodaj.wykonaj();
-        t.commit();
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
+        z.wykonaj(QStringLiteral("delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR"), {{"NR", nr}});
+        z.wykonaj(QStringLiteral("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) "
+                                 "values (:NR, :PRZEL, :JEDN_STALEJ, :JEDN_WYSW)"),
+                  {{"NR", nr},
+                   {"PRZEL", FdaneLicznika.przel},
+                   {"JEDN_STALEJ", FdaneLicznika.jednstalejLicz},
+                   {"JEDN_WYSW", int(FdaneLicznika.jednwys)}});
+        z.zatwierdz();
         return true;
     } catch (const BladBazy&) {
-        try {
-            if (t.aktywna()) t.rollback();
-        } catch (const BladBazy&) {
-        }
         return false;
     }
 }
 
 void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
-    wykonajCzuj(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
-                           "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
-            {{"DATA_ZDARZENIA", Zegar::teraz()},
-             {"ID_ZDARZENIA", id},
-             {"OPIS", opis.left(100)},
-             {"NR_USERA", Wspolne::NrUzytkownika.load()}});
+    ZapiszWBazie(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
+                                "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
+                 {{"DATA_ZDARZENIA", Zegar::teraz()},
+                  {"ID_ZDARZENIA", id},
+                  {"OPIS", opis.left(100)},
+                  {"NR_USERA", Wspolne::NrUzytkownika.load()}});
 }
 
 void TFkonfigCzujnik::Button2Click() {
@@ -677,8 +658,8 @@ void TFkonfigCzujnik::Button2Click() {
     bool zapisane = ZapiszCzujnikDoBazy();
     if (zapisane && ComboTyp->currentIndex() == 21) zapisane = zamienKonfiguracjeLicznika(NumerWBazie);
     if (zapisane && !EditKanal->isReadOnly())
-        zapisane = wykonajCzuj(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
-                               {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
+        zapisane = ZapiszWBazie(QStringLiteral("update CZUJNIKI set NUMER_URZADZENIA = :NRU where NR_CZUJNIKA = :NR"),
+                                {{"NRU", EditKanal->text()}, {"NR", NumerWBazie}});
     if (!zapisane) {
         PokazInfo(TekstBleduZapisuCzujnika());
         return;
@@ -746,8 +727,8 @@ void TFkonfigCzujnik::Chronologizacja() {
 void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
     TFkonfigCzujnik okno;
     okno.Wczytaj(nr, tryb);
-    if (hakOknaCzuj) {
-        hakOknaCzuj(okno);
+    if (hakOkna) {
+        hakOkna(okno);
         okno.reject();
         return;
     }

@@ -33,12 +33,12 @@
 #include <cmath>
 
 namespace {
-bool jestWartoscCzuj(double v) { return v > Wartosci::BrakKomunikacji; }
+bool jestWartosc(double v) { return v > Wartosci::BrakKomunikacji; }
 
 // "%.1f" with the workstation's decimal separator.
-QString f1Czuj(double v) { return FormatWyswietlania::liczba(v, 1); }
+QString f1(double v) { return FormatWyswietlania::liczba(v, 1); }
 
-QString wilgotnoscCzuj(double h) { return h > 0 && h < 110 ? f1Czuj(h) + QStringLiteral(" %") : QStringLiteral("- -"); }
+QString wilgotnosc(double h) { return h > 0 && h < 110 ? f1(h) + QStringLiteral(" %") : QStringLiteral("- -"); }
 }  // namespace
 
 void TFkonfigCzujnik::OdczytajBiezaceDane() { wykonajOdczyt(); }
@@ -84,7 +84,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         }
     };
     auto pierwsza = [&](double v, const QString& j) {
-        if (jestWartoscCzuj(v)) LabelWartosc1->setText(f1Czuj(v) + j);
+        if (jestWartosc(v)) LabelWartosc1->setText(f1(v) + j);
     };
     // Rows of the wired sensors and the Klempo: units by the reading's codes.
     auto przewodowe = [&](TDaneQVT& x) {
@@ -109,13 +109,13 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             if (x.wilg <= 0)
                 LabelWartosc2->setText(QStringLiteral("---"));
             else if (kod2 == 0)
-                LabelWartosc2->setText(f1Czuj(x.wilg) + QStringLiteral(" C"));
+                LabelWartosc2->setText(f1(x.wilg) + QStringLiteral(" C"));
             else if (kod2 == 1)
-                LabelWartosc2->setText(f1Czuj(x.wilg) + QStringLiteral("F"));
+                LabelWartosc2->setText(f1(x.wilg) + QStringLiteral("F"));
             else if (kod2 == 2)
-                LabelWartosc2->setText(f1Czuj(x.wilg) + QStringLiteral(" %"));
+                LabelWartosc2->setText(f1(x.wilg) + QStringLiteral(" %"));
             else
-                LabelWartosc2->setText(f1Czuj(x.wilg) + j);
+                LabelWartosc2->setText(f1(x.wilg) + j);
         }
         tryb(x);
     };
@@ -136,11 +136,11 @@ void TFkonfigCzujnik::wykonajOdczyt() {
                 const double tt = q.pole(0).isNull() ? Wartosci::BrakKomunikacji : q.pole(0).toDouble();
                 const double hh = q.pole(1).toDouble();
                 if (drzwi) {
-                    if (jestWartoscCzuj(tt)) LabelWartosc1->setText(tt == 1 ? QStringLiteral("OPEN") : QStringLiteral("CLOSE"));
+                    if (jestWartosc(tt)) LabelWartosc1->setText(tt == 1 ? QStringLiteral("OPEN") : QStringLiteral("CLOSE"));
                     LabelWartosc2->setText(QString());
                 } else {
-                    if (jestWartoscCzuj(tt)) LabelWartosc1->setText(f1Czuj(tt));
-                    LabelWartosc2->setText(wilgotnoscCzuj(hh));
+                    if (jestWartosc(tt)) LabelWartosc1->setText(f1(tt));
+                    LabelWartosc2->setText(wilgotnosc(hh));
                 }
             }
             q.zamknij();
@@ -186,7 +186,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         double v = d.temperatura;
         if (jedn1 == 1 && v > -1000) v = v * 1.8 + 32;
         pierwsza(v, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
-        LabelWartosc2->setText(d.wilg > 0 ? f1Czuj(d.wilg) + QStringLiteral(" %") : QStringLiteral("- -"));
+        LabelWartosc2->setText(d.wilg > 0 ? f1(d.wilg) + QStringLiteral(" %") : QStringLiteral("- -"));
         break;
     }
     case 9: {
@@ -194,7 +194,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (OdczytajQVSAPonow(d, sa, adres, t, k) != 0) break;
         pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
         if (d.wilg > 0)
-            LabelWartosc2->setText(k == 1 ? f1Czuj(d.wilg) + QStringLiteral(" %") : f1Czuj(d.wilg) + QStringLiteral(" bar"));
+            LabelWartosc2->setText(k == 1 ? f1(d.wilg) + QStringLiteral(" %") : f1(d.wilg) + QStringLiteral(" bar"));
         else
             LabelWartosc2->setText(QStringLiteral("- -"));
         break;
@@ -220,7 +220,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         } else {
             pierwsza(d.temperatura, QString());
             const double zadana = status && k >= 1 && k <= 3 ? f.zadane[size_t(k - 1)] : d.wilg;
-            LabelWartosc2->setText(f1Czuj(zadana));
+            LabelWartosc2->setText(f1(zadana));
         }
         break;
     }
@@ -230,7 +230,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (OdczytajCzujnikZQPonow(d, adres, uint8_t(k), c.nrSeryjny, t) != 0) break;
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
-        else if (jestWartoscCzuj(d.temperatura))
+        else if (jestWartosc(d.temperatura))
             LabelWartosc1->setText(QString::number(FormatWyswietlania::zaokraglona(d.temperatura)));
         LabelStatus->setText(QString::asprintf("S: %.2x", d.status));
         break;
@@ -263,7 +263,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         QByteArray r;
         if (odczytRadioZIGBEEPonow(r, d, adres, NumerWBazie, k, t, false) != 0) break;
         pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
-        LabelWartosc2->setText(wilgotnoscCzuj(d.wilg));
+        LabelWartosc2->setText(wilgotnosc(d.wilg));
         break;
     }
     case 19: {
@@ -271,7 +271,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (OdczytajCzujnik3KanalyPonow(d, adres, uint8_t(k), t) != 0) break;
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
-        else if (jestWartoscCzuj(d.temperatura))
+        else if (jestWartosc(d.temperatura))
             LabelWartosc1->setText(QString::number(FormatWyswietlania::zaokraglona(d.temperatura)));
         LabelWartosc2->setText(d.wilg > 0 && d.wilg < 100 ? QString::number(FormatWyswietlania::calosc(d.wilg)) + QStringLiteral("%")
                                                           : QStringLiteral("--"));
@@ -293,7 +293,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             zBazy(false);
         } else if (OdczytajCzujnikOmniblocPonow(d, adres, k - 1, t) == 0) {
             pierwsza(d.temperatura, QString());
-            LabelWartosc2->setText(wilgotnoscCzuj(d.wilg));
+            LabelWartosc2->setText(wilgotnosc(d.wilg));
         }
         break;
     case 28:
@@ -304,7 +304,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             QByteArray r;
             if (odczytRadioOmniblocPonow(r, d, adres, NumerWBazie, k, t, false, typ == 30 && FDrugi, nullptr) != 0) break;
             pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
-            LabelWartosc2->setText(wilgotnoscCzuj(d.wilg));
+            LabelWartosc2->setText(wilgotnosc(d.wilg));
         }
         break;
     case 31:
@@ -313,7 +313,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         } else {
             QByteArray r;
             if (odczytRadioOmniblocPonow(r, d, adres, NumerWBazie, k, t, false, false, nullptr) != 0) break;
-            if (jestWartoscCzuj(d.temperatura))
+            if (jestWartosc(d.temperatura))
                 LabelWartosc1->setText(d.temperatura == 1 ? QStringLiteral("OPEN") : QStringLiteral("CLOSE"));
             LabelWartosc2->setText(QString());
         }

@@ -25,40 +25,9 @@
 using namespace TypyUrzadzen;
 
 namespace {
-const QString bladZapisuCzuj = QStringLiteral("Nie udało się zapisać zmian w bazie danych");
+QDateTime zero() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
 
-// The statements of one command, in one transaction of the edit connection.
-class ZmianyCzuj {
-public:
-    explicit ZmianyCzuj(TransakcjaBazy& t) : t_(t) {
-        if (!t_.aktywna()) t_.start();
-    }
-    ~ZmianyCzuj() {
-        if (!zatwierdzone_) {
-            try {
-                if (t_.aktywna()) t_.rollback();
-            } catch (const BladBazy&) {
-            }
-        }
-    }
-    void wykonaj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-        ZapytanieBazy q(t_, sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        q.wykonaj();
-    }
-    void zatwierdz() {
-        t_.commit();
-        zatwierdzone_ = true;
-    }
-
-private:
-    TransakcjaBazy& t_;
-    bool zatwierdzone_ = false;
-};
-
-QDateTime zeroCzuj() { return QDateTime(ZakresDat::zerowaData(), QTime(0, 0)); }
-
-int aktualnaStronaCzuj(int nr) {
+int aktualnaStrona(int nr) {
     ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
                     QStringLiteral("select aktualna_strona from czujniki where nr_czujnika = :nr"));
     q.ustawParametr(QStringLiteral("nr"), nr);
@@ -68,24 +37,24 @@ int aktualnaStronaCzuj(int nr) {
     return w;
 }
 
-void licznikiCzuj(ZmianyCzuj& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
-              const QDateTime& teraz) {
+void liczniki(ZmianyBazy& z, bool calaCentralka, int nrCentralki, int nrCzujnika, int strona, int aktualna,
+          const QDateTime& teraz) {
     z.wykonaj(SqlLicznikaStron(calaCentralka), {{"NR_STRONY", strona == -1 ? 0 : strona},
                                                 {"aktualna_strona", aktualna},
                                                 {"DATA_REJ_W_CENTR", teraz},
                                                 {"nr", calaCentralka ? nrCentralki : nrCzujnika}});
 }
 
-void usunStronyOdCzuj(ZmianyCzuj& z, qint64 klucz, int strona) {
+void usunStronyOd(ZmianyBazy& z, qint64 klucz, int strona) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony >= :STRONA and nr_strony <> -1"),
               {{"NR", klucz}, {"STRONA", std::abs(strona)}});
 }
 
-void zastapZnacznikCzuj(ZmianyCzuj& z, qint64 klucz) {
+void zastapZnacznik(ZmianyBazy& z, qint64 klucz) {
     z.wykonaj(QStringLiteral("delete from strony where nr_czujnika = :NR and nr_strony = -1"), {{"NR", klucz}});
     z.wykonaj(QStringLiteral("insert into strony (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                              "values (:NR, -1, :Z1, :Z2, :Z3)"),
-              {{"NR", klucz}, {"Z1", zeroCzuj()}, {"Z2", zeroCzuj()}, {"Z3", zeroCzuj()}});
+              {{"NR", klucz}, {"Z1", zero()}, {"Z2", zero()}, {"Z3", zero()}});
 }
 }  // namespace
 
@@ -119,17 +88,17 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
                                                                 QStringLiteral("WersjaCentralkiRadiowej"), 1) == 0;
         if (staraRadiowa && c.typ == DoziRazav) {
             // An old radio controller is asked again through a gap row.
-            ZmianyCzuj z(DMbazy->IBTransactionEdit());
+            ZmianyBazy z(DMbazy->IBTransactionEdit());
             z.wykonaj(QStringLiteral("insert into dziury (nr_czujnika, czas_odczytu, sprawdzone) values (:NR, :CZAS, 0)"),
                       {{"NR", NumerWBazie}, {"CZAS", data}});
             z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                       {{"NR", NumerWBazie}, {"CZAS", data}});
-            zastapZnacznikCzuj(z, klucz);
+            zastapZnacznik(z, klucz);
             z.zatwierdz();
             PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
             return;
         }
-        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        const int aktualna = aktualnaStrona(NumerWBazie);
         int strona = 0;
         {
             const bool pavona = c.typ == PavonaPlus;
@@ -159,16 +128,16 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
             q.zamknij();
         }
         DMbazy->IBTransactionBrowse().commit();
-        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc || c.typ == PavonaPlus;
-        licznikiCzuj(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
-        usunStronyOdCzuj(z, klucz, strona);
+        liczniki(z, cala, c.nr, NumerWBazie, strona, aktualna, teraz);
+        usunStronyOd(z, klucz, strona);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", data}});
-        zastapZnacznikCzuj(z, klucz);
+        zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
-        PokazInfo(bladZapisuCzuj);
+        PokazInfo(TekstBleduZapisuCzujnika());
         return;
     }
     PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
@@ -182,19 +151,19 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
     try {
-        const int aktualna = aktualnaStronaCzuj(NumerWBazie);
+        const int aktualna = aktualnaStrona(NumerWBazie);
         const int nowa = std::max(0, aktualna - 1);
         DMbazy->IBTransactionBrowse().commit();
-        ZmianyCzuj z(DMbazy->IBTransactionEdit());
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
         const bool cala = c.typ == Klempos || c.typ == Fendral03 || c.typ == Omnibloc;
-        licznikiCzuj(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
-        usunStronyOdCzuj(z, klucz, nowa);
+        liczniki(z, cala, c.nr, NumerWBazie, nowa, aktualna, teraz);
+        usunStronyOd(z, klucz, nowa);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", teraz.addDays(-1)}});
-        zastapZnacznikCzuj(z, klucz);
+        zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
-        PokazInfo(bladZapisuCzuj);
+        PokazInfo(TekstBleduZapisuCzujnika());
         return;
     }
     PokazInfo(QStringLiteral("OK"));

@@ -25,17 +25,17 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const jednostkiCzuj[] = {
+const char* const jednostki[] = {
     "C",       "F",          "%",         "bar",        "K",          "%PH",        "%RH",        "atm",
     "Pa",      "hPa",        "kPa",       "s",          "min",        "h",          "KG",         "kG",
     "m3/h",    "x.x",        "x.xx",      "x",          "m3/min",     "dm3/min",    "dm3/h",      "dm3",
     "m3",      "x100 l/min", "x10 l/min", "l/min",      "l/min",      "l/min",      "x100 m3/min", "x10 m3/min",
     "m3/min",  "m3/min",     "m3/min",    "x100 ml/min", "x10 ml/min", "ml/min",    "ml/min",     "ml/min",
     "ml",      "ppm",        "x.xxx"};
-const char* const predkosciCzuj[] = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
+const char* const predkosci[] = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",  "14400",
                                  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
 
-QDoubleSpinBox* nowyProgCzuj(QWidget* rodzic) {
+QDoubleSpinBox* nowyProg(QWidget* rodzic) {
     auto* e = new QDoubleSpinBox(rodzic);
     e->setRange(-10000, 10000);
     // The limit columns keep two decimal places.
@@ -52,8 +52,8 @@ TFkonfigCzujnik::Progi TFkonfigCzujnik::zbudujProgi(const QString& tytul) {
         g = new QGroupBox(nazwa, p.strona);
         auto* f = new QFormLayout(g);
         box = new QCheckBox(QStringLiteral("Włączony"), g);
-        a = nowyProgCzuj(g);
-        b = nowyProgCzuj(g);
+        a = nowyProg(g);
+        b = nowyProg(g);
         f->addRow(box);
         f->addRow(QStringLiteral("Próg dolny:"), a);
         f->addRow(QStringLiteral("Próg górny"), b);
@@ -141,7 +141,7 @@ void TFkonfigCzujnik::zbuduj() {
     GroupJednostka = new QGroupBox(QStringLiteral(" Jednostka "), StronaDane);
     auto* gj = new QVBoxLayout(GroupJednostka);
     ComboJednostka = new QComboBox(GroupJednostka);
-    for (const char* j : jednostkiCzuj) ComboJednostka->addItem(QString::fromUtf8(j));
+    for (const char* j : jednostki) ComboJednostka->addItem(QString::fromUtf8(j));
     gj->addWidget(ComboJednostka);
     dane->addRow(GroupJednostka);
     GroupJednostka->hide();
@@ -166,7 +166,7 @@ void TFkonfigCzujnik::zbuduj() {
     auto* fb = new QFormLayout(StronaBezCentralki);
     ComboCOM = new QComboBox(StronaBezCentralki);
     ComboPredkosc = new QComboBox(StronaBezCentralki);
-    for (const char* p : predkosciCzuj) ComboPredkosc->addItem(QString::fromLatin1(p));
+    for (const char* p : predkosci) ComboPredkosc->addItem(QString::fromLatin1(p));
     ComboPredkosc->setCurrentIndex(6);
     SpinAdres = new QSpinBox(StronaBezCentralki);
     SpinAdres->setRange(0, 255);

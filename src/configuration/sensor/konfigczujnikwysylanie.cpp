@@ -6,6 +6,7 @@
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
+#include "klepsydra.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
@@ -35,7 +36,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTabWidget>
@@ -49,55 +49,36 @@
 using namespace TypyUrzadzen;
 
 namespace {
-const QString brakKomunikacjiCzuj = QStringLiteral("UWAGA! Brak komunkacji z centralką");
-
 // Rounded to the nearest with halves to even, as a signed 16-bit number; a value outside its range
 // (only a stored row's, the dialog's own are checked before anything is sent) stops at the range's end.
-int16_t calkowiteCzuj(double v) {
+int16_t calkowite(double v) {
     return int16_t(std::clamp(std::nearbyint(v), double(std::numeric_limits<int16_t>::min()),
                               double(std::numeric_limits<int16_t>::max())));
 }
 // Tenths, rounded the same way.
-int16_t dziesiateCzuj(double v) { return calkowiteCzuj(v * 10); }
-
-struct KlepsydraCzuj {
-    KlepsydraCzuj() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~KlepsydraCzuj() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-bool wykonajZapisCzuj(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (!DMbazy) return false;
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : parametry) q.ustawParametr(QLatin1String(n), w);
-        return WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
+int16_t dziesiate(double v) { return calkowite(v * 10); }
 
 // One slot of a PAVONA PLUS two-channel limit set.
-struct SlotCzuj {
+struct Slot {
     int16_t tmax = 0, tmin = 0, hmax = 0, hmin = 0;
     int32_t ta = 0, ha = 0, czas = 0;
 };
 
-SlotCzuj slotZProgowCzuj(const TFkonfigCzujnik::Progi& p) {
-    SlotCzuj s;
+Slot slotZProgow(const TFkonfigCzujnik::Progi& p) {
+    Slot s;
     s.ta = p.T->isChecked() ? 1 : 0;
     s.ha = p.H->isChecked() ? 1 : 0;
     s.czas = p.czas->value();
-    s.tmin = dziesiateCzuj(p.Tmin->value());
-    s.tmax = dziesiateCzuj(p.Tmax->value());
-    s.hmin = calkowiteCzuj(p.Hmin->value());
-    s.hmax = calkowiteCzuj(p.Hmax->value());
+    s.tmin = dziesiate(p.Tmin->value());
+    s.tmax = dziesiate(p.Tmax->value());
+    s.hmin = calkowite(p.Hmin->value());
+    s.hmax = calkowite(p.Hmax->value());
     return s;
 }
-}  // namespace
 
 // The other channel's limits of a two-channel device, from its sibling row; all zero without one.
-static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
-    SlotCzuj s;
+Slot slotRodzenstwa(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
+    Slot s;
     if (!DMbazy) return s;
     try {
         ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
@@ -112,10 +93,10 @@ static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const
             s.czas = q.pole(QLatin1String(czas)).toInt();
             s.ta = q.pole(x + QStringLiteral("T_AKTYWNY")).toInt();
             s.ha = q.pole(x + QStringLiteral("H_AKTYWNY")).toInt();
-            s.tmin = dziesiateCzuj(q.pole(x + QStringLiteral("T_MIN")).toDouble());
-            s.tmax = dziesiateCzuj(q.pole(x + QStringLiteral("T_MAX")).toDouble());
-            s.hmin = calkowiteCzuj(q.pole(x + QStringLiteral("H_MIN")).toDouble());
-            s.hmax = calkowiteCzuj(q.pole(x + QStringLiteral("H_MAX")).toDouble());
+            s.tmin = dziesiate(q.pole(x + QStringLiteral("T_MIN")).toDouble());
+            s.tmax = dziesiate(q.pole(x + QStringLiteral("T_MAX")).toDouble());
+            s.hmin = calkowite(q.pole(x + QStringLiteral("H_MIN")).toDouble());
+            s.hmax = calkowite(q.pole(x + QStringLiteral("H_MAX")).toDouble());
         }
         q.zamknij();
     } catch (const BladBazy&) {
@@ -123,9 +104,11 @@ static SlotCzuj slotRodzenstwaCzuj(int nrCentralki, int kanal, bool drugi, const
     return s;
 }
 
+}  // namespace
+
 bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
                                      std::initializer_list<std::pair<const char*, QVariant>> parametry) {
-    if (NumerWBazie <= 0 || wykonajZapisCzuj(sql, parametry)) return true;
+    if (NumerWBazie <= 0 || ZapiszWBazie(sql, parametry)) return true;
     bladZapisuPrzyjetych = true;
     return false;
 }
@@ -139,9 +122,9 @@ bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks
 // The controller's interval, which all its attached sensors share.
 bool TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
     CoileRej = EditCzest->text();
-    if (wykonajZapisCzuj(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
-                                        "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
-                         {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
+    if (ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
+                                    "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
+                     {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
         return true;
     bladZapisuPrzyjetych = true;
     return false;
@@ -176,7 +159,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     const Centralka c = centralka();
     const QString tekst = EditCzest->text();
     if (tekst == QLatin1String("00:00") || tekst == CoileRej || !podlaczony() || c.typ == DoziRazav) return true;
-    KlepsydraCzuj klepsydra;
+    Klepsydra klepsydra;
     const int minuty = minutyCzestotliwosci();
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();
@@ -207,8 +190,8 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         f.F[51] = int16_t(minuty);
         if (bylZmienionyAlarm) {
             if (Alarmy.T->isChecked()) {
-                f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
-                f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+                f.F[12] = dziesiate(Alarmy.Tmax->value());
+                f.F[13] = dziesiate(Alarmy.Tmin->value());
             }
             f.F[14] = int16_t(Alarmy.czas->value());
             f.F[15] = int16_t(Alarmy.czas->value());
@@ -257,13 +240,13 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();
     const int typ = ComboTyp->currentIndex();
-    const int16_t tmax = dziesiateCzuj(Alarmy.Tmax->value());
-    const int16_t tmin = dziesiateCzuj(Alarmy.Tmin->value());
+    const int16_t tmax = dziesiate(Alarmy.Tmax->value());
+    const int16_t tmin = dziesiate(Alarmy.Tmin->value());
     const int ta = Alarmy.T->isChecked() ? 1 : 0;
     const int ha = Alarmy.H->isChecked() ? 1 : 0;
     const int czas = Alarmy.czas->value();
-    const int16_t hmax10 = dziesiateCzuj(Alarmy.Hmax->value()), hmin10 = dziesiateCzuj(Alarmy.Hmin->value());
-    const int16_t hmax = calkowiteCzuj(Alarmy.Hmax->value()), hmin = calkowiteCzuj(Alarmy.Hmin->value());
+    const int16_t hmax10 = dziesiate(Alarmy.Hmax->value()), hmin10 = dziesiate(Alarmy.Hmin->value());
+    const int16_t hmax = calkowite(Alarmy.Hmax->value()), hmin = calkowite(Alarmy.Hmin->value());
     KodWynikuKomunikacji wynik = 0;
     switch (c.typ) {
     case Klempos:
@@ -293,7 +276,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
             return false;
         krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.");
         if (WyslijDeadAlarmyKanalow() != 0) {
-            PokazInfo(brakKomunikacjiCzuj);
+            PokazInfo(TekstBrakuKomunikacji());
             return false;
         }
         return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"));
@@ -301,52 +284,52 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         return true;
     }
     if (wynik != 0) {
-        PokazInfo(brakKomunikacjiCzuj);
+        PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"));
 }
 
 namespace {
-using WysylkaKanalowCzuj = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
+using WysylkaKanalow = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
                                                 int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
                                                 int32_t, uint8_t, TParamTrans);
-}
 
-static KodWynikuKomunikacji wyslijKanalyCzuj(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p,
-                                         const char* prefiks, const char* czas, WysylkaKanalowCzuj wysylka) {
+KodWynikuKomunikacji wyslijKanaly(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p, const char* prefiks,
+                                  const char* czas, WysylkaKanalow wysylka) {
     const TFkonfigCzujnik::Centralka c = o.centralka();
-    const SlotCzuj ten = slotZProgowCzuj(p);
-    const SlotCzuj inny = slotRodzenstwaCzuj(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
-    const SlotCzuj& s1 = o.FDrugi ? inny : ten;
-    const SlotCzuj& s2 = o.FDrugi ? ten : inny;
+    const Slot ten = slotZProgow(p);
+    const Slot inny = slotRodzenstwa(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
+    const Slot& s1 = o.FDrugi ? inny : ten;
+    const Slot& s2 = o.FDrugi ? ten : inny;
     TParamTrans t;
     t.port = c.port;
     t.predkosc = c.predkosc;
     return wysylka(s1.tmax, s1.tmin, s1.hmax, s1.hmin, s1.ta, s1.ha, s1.czas, s2.tmax, s2.tmin, s2.hmax, s2.hmin, s2.ta,
                    s2.ha, s2.czas, o.kanal(), uint8_t(c.adres & 0xFF), t);
 }
+}  // namespace
 
 int TFkonfigCzujnik::WyslijAlarmyKanalow() {
-    return wyslijKanalyCzuj(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
+    return wyslijKanaly(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
 }
 
 bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
     krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
-    if (wyslijKanalyCzuj(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
-        PokazInfo(brakKomunikacjiCzuj);
+    if (wyslijKanaly(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
+        PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return true;
 }
 
 int TFkonfigCzujnik::WyslijDeadAlarmyKanalow() {
-    return wyslijKanalyCzuj(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
+    return wyslijKanaly(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
 }
 
 bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
-    const int16_t progi[] = {dziesiateCzuj(Alarmy.Tmax->value()), dziesiateCzuj(Alarmy.Tmin->value()),
-                             dziesiateCzuj(Alarmy.Hmax->value()), dziesiateCzuj(Alarmy.Hmin->value())};
+    const int16_t progi[] = {dziesiate(Alarmy.Tmax->value()), dziesiate(Alarmy.Tmin->value()),
+                             dziesiate(Alarmy.Hmax->value()), dziesiate(Alarmy.Hmin->value())};
     tekst.clear();
     for (int16_t p : progi) tekst.append(char((uint16_t(p) >> 8) & 0xFF)).append(char(uint16_t(p) & 0xFF));
     const int minuty = minutyCzestotliwosci();
@@ -361,13 +344,13 @@ bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
 
 namespace {
 // Ranges of the fields the devices take: a signed 16-bit number of tenths or of whole units, one byte.
-struct ZakresPolaCzuj {
+struct ZakresPolaUrzadzenia {
     double od, doWart;
     int miejsca;
 };
-constexpr ZakresPolaCzuj dziesiateZakres{-3276.8, 3276.7, 1};
-constexpr ZakresPolaCzuj calkowiteZakres{-32768, 32767, 0};
-constexpr ZakresPolaCzuj bajtZakres{0, 255, 0};
+constexpr ZakresPolaUrzadzenia dziesiateZakres{-3276.8, 3276.7, 1};
+constexpr ZakresPolaUrzadzenia calkowiteZakres{-32768, 32767, 0};
+constexpr ZakresPolaUrzadzenia bajtZakres{0, 255, 0};
 }  // namespace
 
 bool TFkonfigCzujnik::SprawdzZakresy() {
@@ -376,13 +359,13 @@ bool TFkonfigCzujnik::SprawdzZakresy() {
     struct Pole {
         QString nazwa;
         double wartosc;
-        ZakresPolaCzuj zakres;
+        ZakresPolaUrzadzenia zakres;
     };
     std::vector<Pole> pola;
     const auto strona = [this](const Progi& p) { return Notebook->tabText(Notebook->indexOf(p.strona)); };
     // A limit page as the family's alarm write carries it: temperatures in tenths, humidity in the
     // given field, the delay in one byte where the family keeps it so.
-    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaCzuj* wilgotnosc, bool opoznienieBajt) {
+    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaUrzadzenia* wilgotnosc, bool opoznienieBajt) {
         const QString s = strona(p);
         if (temperatury) {
             pola.push_back({s + QStringLiteral(", alarm temperatury, próg dolny"), p.Tmin->value(), dziesiateZakres});
@@ -454,7 +437,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         if (bladZapisuPrzyjetych)
             PokazInfo(TekstBleduZapisuCzujnika());
         else
-            PokazWiadomosc(brakKomunikacjiCzuj + QStringLiteral("\r\n") + krokBledu);
+            PokazWiadomosc(TekstBrakuKomunikacji() + QStringLiteral("\r\n") + krokBledu);
         return false;
     };
     // 1. Interval.
@@ -489,7 +472,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
                                                           Alarmy.Tmin->value(), Alarmy.Tmax->value(), Alarmy.Hmin->value(),
                                                           Alarmy.Hmax->value(), Alarmy.czas->value()}),
                     adres, t) != 0) {
-                PokazInfo(brakKomunikacjiCzuj);
+                PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }
             if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU")))
@@ -507,8 +490,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         TFunkcjeQVSA f;
         DekodujFunkcjeQVSA(obraz, f);
         if (Alarmy.T->isChecked()) {
-            f.F[12] = dziesiateCzuj(Alarmy.Tmax->value());
-            f.F[13] = dziesiateCzuj(Alarmy.Tmin->value());
+            f.F[12] = dziesiate(Alarmy.Tmax->value());
+            f.F[13] = dziesiate(Alarmy.Tmin->value());
         }
         f.F[14] = int16_t(Alarmy.czas->value());
         f.F[15] = int16_t(Alarmy.czas->value());
@@ -550,7 +533,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
     if (!podlaczony()) {
         if (typ >= 1 && typ <= 4) {
             const uint8_t a = uint8_t(adresRS485);
-            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), a, a, transWlasna());
+            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, transWlasna());
         } else {
             obslugiwane = false;
         }
@@ -570,23 +553,23 @@ void TFkonfigCzujnik::WyslijOfsety() {
                 QThread::msleep(20);
             }
             const uint8_t k = uint8_t(kanal());
-            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), k, k, t);
+            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), k, k, t);
             if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
             PokazOczekiwanie();
             if (wq != 0) return;
             break;
         }
         case Klempos:
-            w = WyslijOfsetyKlemposPonow(dziesiateCzuj(ofT), dziesiateCzuj(ofH), uint8_t(kanal()), adres, t);
+            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kanal()), adres, t);
             break;
         case VivoVJ:
-            w = WyslijOfsetyZigBitPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+            w = WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
             break;
         case Omnibloc:
             if (typ == 28)
-                w = WyslijOfsetyRadioOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal(), adres, t);
+                w = WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
             else
-                w = WyslijOfsetyOmniblocPonow(dziesiateCzuj(ofT), calkowiteCzuj(ofH), kanal() - 1, adres, t);
+                w = WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal() - 1, adres, t);
             break;
         case DoziRazav:
         case OmniblocRemote:
@@ -603,13 +586,13 @@ void TFkonfigCzujnik::WyslijOfsety() {
         return;
     }
     if (w != 0) {
-        PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +
                             QStringLiteral(" H: ") + FormatWyswietlania::liczba(ofH, 1));
     if (NumerWBazie > 0)
-        wykonajZapisCzuj(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
+        ZapiszWBazie(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP, OFSETWILG = :OFSETWILG where "
                                     "nr_czujnika = :NR"),
                      {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"OFSETWILG", int(std::lround(ofH * 10))},
                       {"NR", NumerWBazie}});
@@ -632,7 +615,7 @@ void TFkonfigCzujnik::UstawJednostke() {
         PokazZmianeJednostki(jednostka, adresCentralki(), t, 0, typ == 9 ? 1 : 0, c.typ,
                                         typ == 9 ? 0 : c.nrSeryjny);
         jedn1 = uint32_t(jednostka);
-        wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+        ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
                                     "NR_CENTRALKI = :NR_CENTRALKI"),
                      {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
         return;
@@ -642,17 +625,17 @@ void TFkonfigCzujnik::UstawJednostke() {
         PokazZmianeJednostki(jednostka, adresCentralki(), t, kanal(), 1, c.typ, 0);
         jedn1 = uint32_t(jednostka);
         if (c.typ == Omnibloc || c.typ == PavonaPlus)
-            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
+            ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN_TEMP where PODLDOCENTRLI = 1 and "
                                         "TYP_CZUJNIKA <> 28 and NR_CENTRALKI = :NR_CENTRALKI"),
                          {{"JEDN_TEMP", int(jedn1)}, {"NR_CENTRALKI", c.nr}});
         else
-            wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+            ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
                          {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
         return;
     }
     PokazZmianeJednostki(jednostka, uint8_t(adresRS485), transWlasna(), 0, 0, 0, 0);
     jedn1 = uint32_t(jednostka);
-    wykonajZapisCzuj(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
+    ZapiszWBazie(QStringLiteral("update czujniki set JEDN_TEMP = :JEDN where NR_CZUJNIKA = :NR"),
                  {{"JEDN", int(jedn1)}, {"NR", NumerWBazie}});
 }
 

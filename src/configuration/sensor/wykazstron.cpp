@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kolumnyCzuj[] = {"NR_CZUJNIKA", "NR_STRONY", "CZAS_OD", "CZAS_DO", "DATA_SCIAGNIECIA"};
+const char* const kolumny[] = {"NR_CZUJNIKA", "NR_STRONY", "CZAS_OD", "CZAS_DO", "DATA_SCIAGNIECIA"};
 
-void pokazCzuj(const QString& sql, const std::function<void(ZapytanieBazy&)>& parametry) {
+void pokaz(const QString& sql, const std::function<void(ZapytanieBazy&)>& parametry) {
     TFWykazstron okno;
     if (DMbazy) {
         try {
@@ -58,7 +58,7 @@ void TFWykazstron::Wypelnij(ZapytanieBazy& q) {
         const int w = DBGrid1->rowCount();
         DBGrid1->insertRow(w);
         for (int k = 0; k < 5; ++k) {
-            const QVariant v = q.pole(QLatin1String(kolumnyCzuj[k]));
+            const QVariant v = q.pole(QLatin1String(kolumny[k]));
             const QString tekst = v.typeId() == QMetaType::QDateTime
                                       ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                       : v.toString();
@@ -69,14 +69,14 @@ void TFWykazstron::Wypelnij(ZapytanieBazy& q) {
 }
 
 void PokazWykazStron(qint64 nr_czujnika) {
-    pokazCzuj(QStringLiteral("select * from strony where nr_czujnika= :nr_czujnika\norder by nr_strony"),
-          [nr_czujnika](ZapytanieBazy& q) { q.ustawParametr(QStringLiteral("nr_czujnika"), nr_czujnika); });
+    pokaz(QStringLiteral("select * from strony where nr_czujnika= :nr_czujnika\norder by nr_strony"),
+      [nr_czujnika](ZapytanieBazy& q) { q.ustawParametr(QStringLiteral("nr_czujnika"), nr_czujnika); });
 }
 
 void PokazWykazStronZakresu(int k) {
-    pokazCzuj(QStringLiteral("select * from strony where nr_czujnika>= :od and nr_czujnika<= :do_ order by nr_strony"),
-          [k](ZapytanieBazy& q) {
-              q.ustawParametr(QStringLiteral("od"), PierwszyKluczCentralki(k));
-              q.ustawParametr(QStringLiteral("do_"), OstatniKluczCentralki(k));
-          });
+    pokaz(QStringLiteral("select * from strony where nr_czujnika>= :od and nr_czujnika<= :do_ order by nr_strony"),
+      [k](ZapytanieBazy& q) {
+          q.ustawParametr(QStringLiteral("od"), PierwszyKluczCentralki(k));
+          q.ustawParametr(QStringLiteral("do_"), OstatniKluczCentralki(k));
+      });
 }

@@ -324,8 +324,8 @@ void TFWizardNew::porzuc() {
 
 void TFWizardNew::usunZapisanaCentralke() {
     if (nrWbazie <= 0) return;
-    zapis(QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nrWbazie}});
-    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from centralki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
     nrWbazie = 0;
 }
 
@@ -356,17 +356,14 @@ void TFWizardNew::ZapiszCentralke() {
 
 void TFWizardNew::SprawdzenieCzyCentralaNowa() {
     QByteArray tabela;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t); });
     if (w != 0 || tabela.size() < 133) {
         // Never taken for an empty recorder: clearing it would lose its sensors.
         PokazInfo(QStringLiteral("Brak komunikacji"));
         return;
     }
-    zapis(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+    ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
     MemoJakieSaWcentrali->clear();
     MemoJakieSaWcentrali->show();
     MemoJakieSaWcentrali->appendPlainText(QStringLiteral("Zainstalowane czujniki:"));
@@ -416,6 +413,16 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         q.ustawParametr(QStringLiteral("NR"), nr);
         DMbazy->WykonajZapis(q);
     };
+    // The alarm limits of a row as the device gives them (temperatures in tenths).
+    const auto ustawAlarm = [](TDaneCzujnika& c, int16_t at, int16_t ah, int16_t tmin, int16_t tmax, int16_t hmin,
+                               int16_t hmax) {
+        c.AlarmTA = at;
+        c.AlarmHA = ah;
+        c.AlarmTmin = tmin / 10.0;
+        c.AlarmTmax = tmax / 10.0;
+        c.AlarmHmin = hmin;
+        c.AlarmHmax = hmax;
+    };
     const QString sqlPre = QStringLiteral(
         "update czujniki set PREALARM_T_AKTYWNY  =:PREALARM_T_AKTYWNY , PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, "
         "PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX= :PREALARM_T_MAX, PREALARM_H_MIN= :PREALARM_H_MIN,  "
@@ -450,12 +457,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         z.DoCentrli = 1;
         z.Nr_centr = nrWbazie;
         z.aktywny = 1;
-        z.AlarmTA = ta;
-        z.AlarmHA = ha;
-        z.AlarmTmin = tmin / 10.0;
-        z.AlarmTmax = tmax / 10.0;
-        z.AlarmHmin = hmin;
-        z.AlarmHmax = hmax;
+        ustawAlarm(z, ta, ha, tmin, tmax, hmin, hmax);
         z.jedn1 = d.status == 4 ? 27 : 0;
         z.jedn2 = d.status == 4 ? 23 : 2;
         z.NR_W_CENTRALCE = n;
@@ -466,23 +468,18 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             z.typ_czujnika = 30;
             z.czas_trwania_alarmu = op;
             nrCzujnika = DMbazy->zapiszCzujnik(z);
-            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                  {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
+            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                         {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
             TDaneCzujnika s = z;
             s.nazwa = nazwa + QStringLiteral(" sonda");
             s.aktywny = 0;
-            s.AlarmTA = ta2;
-            s.AlarmHA = ha2;
-            s.AlarmTmin = tmin2 / 10.0;
-            s.AlarmTmax = tmax2 / 10.0;
-            s.AlarmHmin = hmin2;
-            s.AlarmHmax = hmax2;
+            ustawAlarm(s, ta2, ha2, tmin2, tmax2, hmin2, hmax2);
             s.czas_trwania_alarmu = op2;
             nrSonda = DMbazy->zapiszCzujnik(s);
-            zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                 "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                  {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
+            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                         {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
         } else {
             z.typ_czujnika = d.status == 9 ? 31 : 28;
             z.czas_trwania_alarmu = 1;
@@ -504,8 +501,8 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     }
     int32_t numer = 0;
     if (OdczytajNumerRejOmniblocPonow(numer, a, t) == 0 && numer > 20000)
-        zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
-              {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
+        ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
+                     {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
     LabelCzekaj->hide();
     RozpocznijWyszukiwanieCzujnikow();
     otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
@@ -560,11 +557,8 @@ void TFWizardNew::linkWlozKarte() {
 // "Dalej >" of the PIN page: a PIN the recorder rejects keeps the page.
 void TFWizardNew::wprowadzPIN() {
     int32_t st = 0;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t); });
     if (w != 0) return;
     FPin = EDITPIN->text();
     PokazNumeryTelefonow();
@@ -572,11 +566,8 @@ void TFWizardNew::wprowadzPIN() {
 
 void TFWizardNew::PokazNumeryTelefonow() {
     QByteArray ramka;
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t); });
     if (w == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
@@ -726,11 +717,8 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
-    KodWynikuKomunikacji w;
-    {
-        Klepsydra k;
-        w = ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t);
-    }
+    const KodWynikuKomunikacji w = PodKlepsydra(
+        [&] { return ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t); });
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 

@@ -32,7 +32,6 @@
 namespace {
 using namespace PomocKreatora;
 
-const QString BrakKomunikacjiCentralki = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 
 // A device value with one decimal: times 10, halves to even.
 int16_t Dziesiate(double v) { return static_cast<int16_t>(std::nearbyint(v * 10.0)); }
@@ -175,9 +174,9 @@ void TFWizardNew::SkanujPamiecRadiowa() {
             }
             // A new sensor starts from the controller's highest page counters.
             for (int nr : zapiszWierszeNowegoCzujnika(n, d))
-                zapis(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C "
-                                     "and NR_CZUJNIKA = :N"),
-                      {{"A", akt}, {"S", nrstr}, {"C", nrWbazie}, {"N", nr}});
+                ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C "
+                                            "and NR_CZUJNIKA = :N"),
+                             {{"A", akt}, {"S", nrstr}, {"C", nrWbazie}, {"N", nr}});
             continue;
         }
         if (Memo1.contains(QString::number(n))) continue;
@@ -210,11 +209,11 @@ QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
     z.jedn1 = d.status == 4 ? 27 : 0;
     z.jedn2 = d.status == 4 ? 23 : 2;
     const auto parametry = [n](int nr, const QString& u, bool wilg) {
-        zapis(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                             "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-              {{"U", u}, {"S", QString::number(n)}, {"nr", nr}});
-        zapis(QStringLiteral("update czujniki set JEST_WILGOTNOSC= :WILG where NR_CZUJNIKA= :nr"),
-              {{"WILG", wilg ? 1 : 0}, {"nr", nr}});
+        ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                    "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                     {{"U", u}, {"S", QString::number(n)}, {"nr", nr}});
+        ZapiszWBazie(QStringLiteral("update czujniki set JEST_WILGOTNOSC= :WILG where NR_CZUJNIKA= :nr"),
+                     {{"WILG", wilg ? 1 : 0}, {"nr", nr}});
     };
     if (d.status == 7) {
         z.typ_czujnika = 30;
@@ -378,32 +377,32 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
 
 void TFWizardNew::ZapiszParametryCzujnika() {
     const int nr = nrWbazieczujnik;
-    zapis(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
-          {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
-    zapis(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
-                         "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
-                         ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
-                         "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
-          {{"PREALARM_T_MIN", FloatEdit4->value()},
-           {"PREALARM_T_MAX", FloatEdit3->value()},
-           {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
-           {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
-           {"ALARM_T_MIN", FloatEdit1->value()},
-           {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
-           {"ALARM_T_MAX", FloatEdit2->value()},
-           {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
-           {"nr", nr}});
+    ZapiszWBazie(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
+                 {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
+    ZapiszWBazie(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
+                                "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
+                                ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
+                                "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
+                 {{"PREALARM_T_MIN", FloatEdit4->value()},
+                  {"PREALARM_T_MAX", FloatEdit3->value()},
+                  {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
+                  {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
+                  {"ALARM_T_MIN", FloatEdit1->value()},
+                  {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
+                  {"ALARM_T_MAX", FloatEdit2->value()},
+                  {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
+                  {"nr", nr}});
     if (!PanelWilgotnosc->isHidden())
-        zapis(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
-                             "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
-                             ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
-              {{"PREALARM_H_MIN", FloatEdit8->value()},
-               {"PREALARM_H_MAX", FloatEdit7->value()},
-               {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
-               {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
-               {"ALARM_H_MIN", FloatEdit6->value()},
-               {"ALARM_H_MAX", FloatEdit5->value()},
-               {"nr", nr}});
+        ZapiszWBazie(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
+                                    "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
+                                    ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
+                     {{"PREALARM_H_MIN", FloatEdit8->value()},
+                      {"PREALARM_H_MAX", FloatEdit7->value()},
+                      {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
+                      {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
+                      {"ALARM_H_MIN", FloatEdit6->value()},
+                      {"ALARM_H_MAX", FloatEdit5->value()},
+                      {"nr", nr}});
     Klepsydra k;
     int slot = 0;
     try {
@@ -415,14 +414,14 @@ void TFWizardNew::ZapiszParametryCzujnika() {
     QByteArray interwal(8, '\0');
     interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
     if (ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, t) == 0)
-        zapis(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
-              {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
+        ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
+                     {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
     if (!FDrugi) WyslijNazweCzujnikaRadioOmniblocPonow(EditnazwaCzujnika->text(), slot, a, t);
     if (WyslijAlarmyCzujnika(false) == 0) {
         WyslijAlarmyCzujnika(true);
     } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
                                              CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
-        PokazInfo(BrakKomunikacjiCentralki);
+        PokazInfo(TekstBrakuKomunikacji());
     }
 }
 

@@ -1,24 +1,18 @@
 #pragma once
 // What the installation wizard's step files (kreatorinstalacji.cpp, kreatorinstalacjiczujniki.cpp)
-// share: the hourglass around one device exchange, a nullable whole-number column, one select on the
-// browse transaction and one write in its own transaction.
+// share: a nullable whole-number column and one select on the browse transaction (a write goes
+// through ZapiszWBazie).
 
 #include "dmbazy.h"
+#include "klepsydra.h"
 #include "polaczeniebazy.h"
 
-#include <QApplication>
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
 
 namespace PomocKreatora {
-// Hourglass for one device exchange, restored on every way out.
-struct Klepsydra {
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
-
 inline int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // One select on the browse transaction; the caller reads its rows.
@@ -30,14 +24,4 @@ struct Wybor {
         q.otworz();
     }
 };
-
-inline bool zapis(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> par) {
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
-        for (const auto& [n, w] : par) q.ustawParametr(QLatin1String(n), w);
-        return DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
-        return false;
-    }
-}
 }  // namespace PomocKreatora
