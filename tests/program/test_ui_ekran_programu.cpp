@@ -22,6 +22,7 @@
 #include "fchrono.h"
 #include "fkonfiglicznikradio.h"
 #include "form5.h"
+#include "fposteprejestracji.h"
 #include "fszukajdziur.h"
 #include "fustawieniaarchiwum.h"
 #include "fustawlicznik.h"
@@ -38,8 +39,11 @@
 #include "kreatorinstalacji.h"
 #include "listadostaw.h"
 #include "oczekiwanie.h"
+#include "oknakonserwacji.h"
+#include "oknokonfiguracjigsm.h"
 #include "oknainnychczesci.h"
 #include "polaczeniacentr.h"
+#include "pomoc.h"
 #include "poziomypowiadomien.h"
 #include "roznicaczasu.h"
 #include "setupparametrow.h"
@@ -54,6 +58,8 @@
 #include "ustawieniaftp.h"
 #include "ustawieniasieciowe.h"
 #include "wykazstron.h"
+#include "wyborwydruku.h"
+#include "wydrukipulpitu.h"
 #include "wykressyg.h"
 #include "zadaneferox.h"
 
@@ -179,29 +185,17 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
              OknaInnychCzesci::PokazPolaczenieCzujnika(QStringLiteral("Radio"), QStringLiteral("Czujnik 5"), QString(),
                                                        3);
          }},
-        {"OknaInnychCzesci::PokazKonfiguracjeGSM",
-         [] {
-             TDaneGSM u;
-             OknaInnychCzesci::PokazKonfiguracjeGSM(u);
-         }},
         {"UslugiList::PokazOknoWykresu", [=] { UslugiList::PokazOknoWykresu(1, 0, 0, od, teraz, false); }},
-        {"UslugiList::DrukujRaportCzujnika", [=] { UslugiList::DrukujRaportCzujnika(1, od, teraz); }},
-        {"UslugiList::PokazWyborWydruku", [=] { UslugiList::PokazWyborWydruku(od, teraz, true); }},
         {"UslugiList::PokazObszaryAlarmowe",
          [=] { UslugiList::PokazObszaryAlarmowe({QStringLiteral("1")}, 0, false, od, teraz); }},
         {"UslugiList::PokazKonfiguracjeCzujnika", [] { UslugiList::PokazKonfiguracjeCzujnika(5, 5, 1); }},
         {"UslugiList::EdytujGrupe", [] { UslugiList::EdytujGrupe(-1, QStringLiteral("grupy_czujnikow")); }},
-        {"UslugiList::PokazPosteprejestracji", [] { UslugiList::PokazPosteprejestracji(5); }},
-        {"UslugiList::PolaczenieCzujnikaZCentralka", [] { UslugiList::PolaczenieCzujnikaZCentralka(5); }},
-        {"UslugiList::PokazListesygnalow", [] { UslugiList::PokazListesygnalow(5); }},
-        {"UslugiList::PokazPomoc", [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
         {"UslugiList::PokazPlanowanieWylaczen", [] { UslugiList::PokazPlanowanieWylaczen(-1); }},
         {"UslugiKonfCentralki::PokazListeCzujnikowCentralki",
          [] { UslugiKonfCentralki::PokazListeCzujnikowCentralki(1); }},
         {"UslugiKonfCentralki::PokazOdczytRejestracji",
          [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
         {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
-        {"UslugiOkna::PokazTransmisjeKonfiguracji", [] { UslugiOkna::PokazTransmisjeKonfiguracji(true); }},
         {"UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio",
          [] {
              TParamTrans t;
@@ -210,8 +204,6 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
         {"UslugiArchiwum::PokazRejestracje",
          [=] { UslugiArchiwum::PokazRejestracje({QStringLiteral("1")}, 1, 1, od, teraz); }},
         {"UslugiArchiwum::PokazListeAlarmow", [=] { UslugiArchiwum::PokazListeAlarmow(1, 1, od, teraz); }},
-        {"UslugiArchiwum::WybierzPlikZapisu", [] { UslugiArchiwum::WybierzPlikZapisu(nullptr); }},
-        {"UslugiArchiwum::WybierzPlikOdczytu", [] { UslugiArchiwum::WybierzPlikOdczytu(nullptr); }},
     };
 }
 
@@ -219,7 +211,6 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
 const std::pair<const char*, const char*> BezOkna[] = {
     {"UslugiSieci::OtworzAdres",
      "hands a link to the user's own program (the mail program), no window of this program"},
-    {"UslugiList::AktualizujDaneCzujnika", "updates the desktop's tile"},
     {"UslugiKonfCentralki::ListaPortow", "the serial ports' names"},
     {"UslugiOkna::OdswiezListeCzujnikow", "re-reads an open list"},
     {"UslugiOkna::OdswiezListeAlarmow", "re-reads an open list"},
@@ -410,6 +401,41 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
              WykonajModalnie(o);
          }},
         {"poziom alarmu", [] { PokazPoziom(-1); }},
+        // The row commands of the lists and the windows of the main window's own commands, which open
+        // these without a table between.
+        {"wydruk odczytów czujnika", [=] { DrukujRaportCzujnika(1, od, Teraz); }},
+        {"wybór wydruku",
+         [=] {
+             QDateTime a = od, b = Teraz;
+             int tryb = 0, krok = 15;
+             QString opis;
+             PokazWyborWydruku(a, b, tryb, krok, opis, true);
+         }},
+        {"postęp rejestracji", [] { PokazPosteprejestracji(DMbazy->IBDatabase1, 5); }},
+        {"połączenie czujnika z centralką", [this] { o_->PolaczenieCzujnikaZCentralka(5); }},
+        {"lista sygnałów", [this] { o_->PokazListesygnalow(5); }},
+        {"pomoc listy", [] { PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
+        {"kopia konfiguracji", [] { PokazTransmisjeKonfiguracji(DMbazy->IBDatabase1, true); }},
+        {"konfiguracja GSM",
+         [] {
+             TDaneGSM u;
+             PokazKonfiguracjeGSM(u);
+         }},
+        {"plik archiwum do odczytu",
+         [] {
+             TFArchiwa a(DMbazy->IBDatabase1);
+             a.ImportujArchiwum();
+         }},
+        {"plik archiwum do zapisu",
+         [] {
+             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                             QStringLiteral("insert into ARCHIWUM (ID_ARCHIWUM, DATA_OD, DATA_DO) values (1, "
+                                            "'2026-02-01 00:00', '2026-02-28 23:59')"));
+             ASSERT_TRUE(WykonajZapis(q));
+             TFArchiwa a(DMbazy->IBDatabase1);
+             a.OtworzListe();
+             a.EksportujArchiwum();
+         }},
         {"adres powiadomień", [] { EdytujAdres(-1, 1, false, false); }},
         {"adres powiadomień grupy", [] { EdytujAdres(-1, 1, true, true); }},
         {"pytanie",
