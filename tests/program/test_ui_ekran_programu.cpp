@@ -412,7 +412,14 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
              PokazWyborWydruku(a, b, tryb, krok, opis, true);
          }},
         {"postęp rejestracji", [] { PokazPosteprejestracji(DMbazy->IBDatabase1, 5); }},
-        {"połączenie czujnika z centralką", [this] { o_->PolaczenieCzujnikaZCentralka(5); }},
+        {"połączenie czujnika z centralką",
+         [this] {
+             // The radio controller's areas, which the window draws.
+             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                             QStringLiteral("insert into MOZGCENTRALKI (NR_CENTRALKI) values (1)"));
+             ASSERT_TRUE(WykonajZapis(q));
+             o_->PolaczenieCzujnikaZCentralka(5);
+         }},
         {"lista sygnałów", [this] { o_->PokazListesygnalow(5); }},
         {"pomoc listy", [] { PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
         {"kopia konfiguracji", [] { PokazTransmisjeKonfiguracji(DMbazy->IBDatabase1, true); }},
