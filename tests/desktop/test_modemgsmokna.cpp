@@ -2,8 +2,8 @@
 // the settings read at start-up reach the driver and the end of the third stage starts its pump, so a
 // queued order goes out and is confirmed to the notification engine; the scheduler's hourly check
 // reaches the SIM and a SIM that is not ready puts the failure into the status bar; the clock tick
-// shows the time; the entries go back to their defaults with the objects; the modem and e-mail
-// settings commands stop and restart the driver and store what the windows return.
+// shows the time; once the objects go the window's timer and commands reach nothing; the modem and
+// e-mail settings commands stop and restart the driver and store only what a confirmed window returns.
 
 #include "oknoglownetestowe.h"
 

@@ -1,7 +1,7 @@
 // Alarm notification inside the program: with the window polling a simulated sensor above its limit,
-// the intake's call reaches the notification engine through the window's entry, which opens the
-// alarm row and writes the general list's task file with the window's mail settings; the window's
-// signaller timer drives the external signaller, and the entries go back to their defaults.
+// the intake's call reaches the notification engine through the main window, which opens the alarm
+// row and writes the general list's task file with the window's mail settings; the window's
+// signaller timer drives the external signaller, and once the object goes the window reaches nothing.
 
 #include "czasodpowiedzi.h"
 #include "oknoglownetestowe.h"

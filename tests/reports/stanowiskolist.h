@@ -6,6 +6,7 @@
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "uslugilist.h"
@@ -76,6 +77,7 @@ protected:
         UstawHakDialogow(nullptr);
         UstawHakOkien(nullptr);
         UslugiList::PrzywrocDomyslne();
+        DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
         Zegar::systemowy();
         Wspolne::TrybArchiwum = false;
         BazaTestowa::TearDown();
