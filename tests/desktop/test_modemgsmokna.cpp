@@ -155,6 +155,7 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
         EXPECT_EQ(k->EditPin->text(), otwarcia == 1 ? "1234" : "9999");
         k->SpinIleDzien->setValue(2);
         k->EditPin->setText(otwarcia == 1 ? QStringLiteral("9999") : QStringLiteral("5555"));
+        k->SpinCoIle->setValue(otwarcia == 1 ? 7 : 3);
         k->CheckWysylac->setChecked(otwarcia == 1 ? false : true);
         (otwarcia == 1 ? k->ButtonZapisz : k->ButtonAnuluj)->click();
         return d.result();
@@ -163,6 +164,7 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
     EXPECT_TRUE(zatrzymany);
     EXPECT_EQ(o.ustawienia.IleDzienGSM, 2);
     EXPECT_EQ(o.ustawienia.PINGSM, "9999");
+    EXPECT_EQ(o.ustawienia.GSMPingujCoIle, 7);
     EXPECT_FALSE(o.ustawienia.WysylacGSM);
     EXPECT_EQ(modem->sterownik().ustawienia.IleDzienGSM, 2);
     EXPECT_FALSE(modem->sterownik().ustawienia.WysylacGSM);
@@ -177,6 +179,7 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
     EXPECT_TRUE(zatrzymany);
     EXPECT_EQ(o.ustawienia.IleDzienGSM, 5);
     EXPECT_EQ(o.ustawienia.PINGSM, "9999");
+    EXPECT_EQ(o.ustawienia.GSMPingujCoIle, 7);
     EXPECT_FALSE(o.ustawienia.WysylacGSM);
     EXPECT_TRUE(modem->sterownik().pompaAktywna());
 }
