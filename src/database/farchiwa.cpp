@@ -27,8 +27,11 @@ namespace UslugiArchiwum {
 Haczyk<void(const QStringList&, int, int, const QDateTime&, const QDateTime&)> PokazRejestracje{"UslugiArchiwum",
                                                                                                 "PokazRejestracje"};
 Haczyk<void(int, int, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"UslugiArchiwum", "PokazListeAlarmow"};
+}  // namespace UslugiArchiwum
+
 namespace {
-// The ".qva" file dialog, run as every modal window of the program (tests answer it).
+// The ".qva" file dialog, run as every modal window of the program (tests answer it): the chosen
+// path, or an empty text when cancelled.
 QString plikArchiwum(QWidget* rodzic, bool zapis) {
     QFileDialog d(rodzic);
     d.setAcceptMode(zapis ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -39,11 +42,6 @@ QString plikArchiwum(QWidget* rodzic, bool zapis) {
     return d.selectedFiles().first();
 }
 }  // namespace
-Haczyk<QString(QWidget*)> WybierzPlikZapisu{"UslugiArchiwum", "WybierzPlikZapisu", Domyslnie{},
-                                            [](QWidget* rodzic) { return plikArchiwum(rodzic, true); }};
-Haczyk<QString(QWidget*)> WybierzPlikOdczytu{"UslugiArchiwum", "WybierzPlikOdczytu", Domyslnie{},
-                                             [](QWidget* rodzic) { return plikArchiwum(rodzic, false); }};
-}  // namespace UslugiArchiwum
 
 namespace {
 const QString tekstUsun = QStringLiteral("Usuń dane przy tworzeniu archiwum (zalecane)");
@@ -263,7 +261,7 @@ void TFArchiwa::AlarmyClick() {
 void TFArchiwa::EksportujArchiwum() {
     const int nr = WybraneArchiwum();
     if (nr < 1) return;
-    const QString plik = UslugiArchiwum::WybierzPlikZapisu(this);
+    const QString plik = plikArchiwum(this, true);
     if (plik.isEmpty()) return;
     const QString bazowa = PlikiArchiwum::NazwaBazowa(plik);
     PlikiArchiwum::WynikEksportu wynik;
@@ -276,7 +274,7 @@ void TFArchiwa::EksportujArchiwum() {
 }
 
 void TFArchiwa::ImportujArchiwum() {
-    const QString plik = UslugiArchiwum::WybierzPlikOdczytu(this);
+    const QString plik = plikArchiwum(this, false);
     if (plik.isEmpty()) return;
     const QString bazowa = PlikiArchiwum::NazwaBazowa(plik);
     PlikiArchiwum::WynikImportu wynik = PlikiArchiwum::WynikImportu::Blad;

@@ -28,9 +28,6 @@ extern Haczyk<void(const QStringList& czujniki, int archiwum, int tryb, const QD
     PokazRejestracje;
 // All sensors of the archive, archive number, archive mode 1, period.
 extern Haczyk<void(int archiwum, int tryb, const QDateTime& od, const QDateTime& do_)> PokazListeAlarmow;
-// The file dialogs: the chosen ".qva" path, or an empty text when cancelled. Tests replace them.
-extern Haczyk<QString(QWidget* rodzic)> WybierzPlikZapisu;
-extern Haczyk<QString(QWidget* rodzic)> WybierzPlikOdczytu;
 }  // namespace UslugiArchiwum
 
 class TFArchiwa : public QDialog {

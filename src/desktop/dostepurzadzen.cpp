@@ -9,9 +9,11 @@ namespace DostepDoUrzadzen {
 namespace {
 // Read by the device simulator's threads in tests, changed on the main thread only.
 std::atomic<int> wstrzymania{0};
+int trybBezOkna = 1;
 }  // namespace
 
-int TrybPracy() { return FMain ? FMain->TrybPracy.load() : 1; }
+int TrybPracy() { return FMain ? FMain->TrybPracy.load() : trybBezOkna; }
+void UstawTrybPracyBezOkna(int tryb) { trybBezOkna = tryb; }
 
 QString TekstOdmowy() {
     return QStringLiteral(

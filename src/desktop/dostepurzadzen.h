@@ -10,8 +10,10 @@
 #include <QString>
 
 namespace DostepDoUrzadzen {
-// The main window's work mode: 1 direct, 2 network client; direct while there is no main window.
+// The main window's work mode: 1 direct, 2 network client. Every window reads it here. While there is
+// no main window (a window tested on its own) it is the mode set below, direct unless set.
 int TrybPracy();
+void UstawTrybPracyBezOkna(int tryb);
 
 // The box shown instead of device work at a network-client workstation.
 QString TekstOdmowy();

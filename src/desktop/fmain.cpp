@@ -7,7 +7,9 @@
 #include "folderprogramu.h"
 #include "plikini.h"
 #include "pomoc.h"
-#include "uslugiokna.h"
+#include "powiadomieniaokna.h"
+#include "przepytywanieokna.h"
+#include "statusokna.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -92,15 +94,12 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
     connect(Timerwyjscie, &QTimer::timeout, this, &TFMain::TimerwyjscieTimer);
     connect(Zegarglowny, &QTimer::timeout, this, &TFMain::ZegarglownyTimer);
-    const auto podlacz = [this](QTimer* t, Haczyk<void(TFMain&)>& hak) {
-        connect(t, &QTimer::timeout, this, [this, &hak] { hak(*this); });
-    };
-    podlacz(TimerKoniecWatku, UslugiOkna::TimerKoniecWatku);
-    podlacz(TimerAwaria, UslugiOkna::TimerAwaria);
-    podlacz(TimerAlarm, UslugiOkna::TimerAlarm);
-    podlacz(TimerAlarmWiz, UslugiOkna::TimerAlarmWiz);
-    podlacz(TimerCzas, UslugiOkna::TimerCzas);
-    podlacz(TimerBuczek, UslugiOkna::TimerBuczek);
+    connect(TimerKoniecWatku, &QTimer::timeout, this, &TFMain::TimerKoniecWatkuTimer);
+    connect(TimerAwaria, &QTimer::timeout, this, &TFMain::TimerAwariaTimer);
+    connect(TimerAlarm, &QTimer::timeout, this, &TFMain::TimerAlarmTimer);
+    connect(TimerAlarmWiz, &QTimer::timeout, this, &TFMain::TimerAlarmWizTimer);
+    connect(TimerCzas, &QTimer::timeout, this, &TFMain::TimerCzasTimer);
+    connect(TimerBuczek, &QTimer::timeout, this, &TFMain::TimerBuczekTimer);
 
     zbudujOkno();
     zbudujMenu();
@@ -438,7 +437,37 @@ void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
 
 void TFMain::pomocExecute() { PokazPomoc(QStringLiteral("podstawoweinformacje")); }
 
-void TFMain::ZegarglownyTimer() { UslugiOkna::Zegarglowny(*this); }
+void TFMain::ZegarglownyTimer() {
+    if (przepytywanie) przepytywanie->ZegarglownyTimer();
+}
+
+void TFMain::TimerKoniecWatkuTimer() {
+    if (przepytywanie) przepytywanie->TimerKoniecWatkuTimer();
+}
+
+void TFMain::TimerAwariaTimer() {
+    if (przepytywanie) przepytywanie->TimerAwariaTimer();
+}
+
+void TFMain::TimerAlarmTimer() {
+    if (powiadomienia) powiadomienia->sygnalizacja().TimerAlarmTimer();
+}
+
+void TFMain::TimerAlarmWizTimer() {
+    if (powiadomienia) powiadomienia->sygnalizacja().TimerAlarmWizTimer();
+}
+
+void TFMain::TimerBuczekTimer() {
+    if (powiadomienia) powiadomienia->TimerBuczekTimer();
+}
+
+void TFMain::TimerCzasTimer() {
+    if (statusOkna) statusOkna->TimerCzasTimer();
+}
+
+void TFMain::SprawdzPowiadomieniaOAlarmach(const ArgumentyPowiadomien& a) {
+    if (powiadomienia) powiadomienia->SprawdzPowiadomieniaOAlarmach(a);
+}
 
 void TFMain::ZakonczWatek() {
     if (mojwatek) mojwatek->requestInterruption();

@@ -26,7 +26,13 @@
 #include <memory>
 
 class PlikIni;
+class KafelkiAlarmowOkna;
+class ModemGSMOkna;
+class PowiadomieniaOkna;
 class PrzepytywanieOkna;
+class StatusOkna;
+class SygnalizacjaAlarmow;
+struct ArgumentyPowiadomien;
 class QFrame;
 class TFramepod;
 class TOknoPodglad2;
@@ -167,8 +173,21 @@ public:
     void UstawWygladKafla(TOknoPodglad2* okno);
     void UstawMaxStaryOdczyt();
 
-    // ---- scheduler seam ----
+    // Runs a command; an error it ends with is shown, as the program shows any unhandled error.
+    static void ChronPolecenie(const std::function<void()>& f);
+
+    // ---- the timers' handlers ----
+    // Each tick goes to the object of the running program that owns it (the scheduler, the alarm
+    // signalling, the external signaller, the status messages); without that object it does nothing.
     void ZegarglownyTimer();
+    void TimerKoniecWatkuTimer();
+    void TimerAwariaTimer();
+    void TimerAlarmTimer();
+    void TimerAlarmWizTimer();
+    void TimerBuczekTimer();
+    void TimerCzasTimer();
+    // The states that outlasted their delays, from the reading intake to the notification engine.
+    void SprawdzPowiadomieniaOAlarmach(const ArgumentyPowiadomien& a);
     // Asks the running polling thread (`mojwatek`) to stop after the sensor or page at hand; does not
     // wait for it.
     void ZakonczWatek();
@@ -235,6 +254,15 @@ public:
     // The scheduler of the running program, which sets itself here while it exists and owns the hold;
     // without it the hold is the bare one (the main timer stopped, the running thread asked to end).
     PrzepytywanieOkna* przepytywanie = nullptr;
+    // The other objects of the running program that the window's timers, commands and tiles reach,
+    // each set by the object itself while it exists: the notification engine with the alarm timers,
+    // the tiles' alarm signalling, the notification panel's list, the GSM modem driver and the status
+    // messages.
+    PowiadomieniaOkna* powiadomienia = nullptr;
+    KafelkiAlarmowOkna* kafelkiAlarmow = nullptr;
+    SygnalizacjaAlarmow* panelPowiadomien = nullptr;
+    ModemGSMOkna* modemGSM = nullptr;
+    StatusOkna* statusOkna = nullptr;
     // The sensor numbers handed to the list windows (one a line).
     QStringList Memowybrane;
 
@@ -254,6 +282,9 @@ public:
 
     // ---- main chart (fmainwykres.cpp) ----
     void KlikniecieWCzujnik(TOknoPodglad2* kafel);
+    // After every active sensor was placed: the chart of the selected tiles (the first one selected
+    // when none is), the grouping options and the range bar reload.
+    void PoUmieszczeniuCzujnikow();
     void WczytajWykresCzujnika();
     void DodajDaneDoWykresu(const QDateTime& oddatty);
     void ImgWykresonoffClick();

@@ -9,18 +9,19 @@
 
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "danegsm.h"
 #include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
+#include "fposteprejestracji.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
 #include "stronywatku.h"
 #include "uslugiakwizycji.h"
 #include "watekstron.h"
-#include "uslugiokna.h"
-#include "uslugipulpitu.h"
+#include "modemgsmokna.h"
 #include "wspolne.h"
 #include "zakresdat.h"
 #include "wykresglowny.h"
@@ -38,16 +39,7 @@
 namespace {
 QString u(const char* t) { return QString::fromUtf8(t); }
 
-// Runs a command; an error it ends with is shown, as the program shows any unhandled error.
-void chron(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const BladBazy& e) {
-        PokazInfo(e.komunikat());
-    } catch (const std::exception& e) {
-        PokazInfo(QString::fromUtf8(e.what()));
-    }
-}
+void chron(const std::function<void()>& f) { TFMain::ChronPolecenie(f); }
 
 // Automatic downloads held for the body, released also after an error. A hold inside another one
 // (a process chart asks for its run inside the chart command) leaves the release to the outer one.
@@ -233,17 +225,6 @@ void TFMain::zbudujPolecenia() {
     obrazek("imgWydruk", "Drukuj wykres", "Drukuj", 8, [this] { imgWydrukClick(); });
     ImgWykresonoff->installEventFilter(this);
     wykres->LabelWykresCzujnik->installEventFilter(this);
-    UslugiPulpitu::KlikniecieWCzujnik = [](TFMain& o, TOknoPodglad2& k) { chron([&] { o.KlikniecieWCzujnik(&k); }); };
-    UslugiPulpitu::PoUmieszczeniuCzujnikow = [](TFMain& o) {
-        chron([&] {
-            if (o.listaOkien.isEmpty()) return;
-            if (std::none_of(o.listaOkien.begin(), o.listaOkien.end(), [](TOknoPodglad2* k) { return k->FWybrany; }))
-                o.listaOkien.first()->setWybrany(true);
-            o.WczytajWykresCzujnika();
-            if (o.wykres) o.wykres->UstawSerieDlaHinta(0);
-            o.UstawOpcjeGrupowania();
-        });
-    };
 
     // A device's identity read by the device operations goes into its sensor row.
     UstawZapisDoBazyInfo([](int32_t nr, const QString& data, const QString& wersja, const QString& seryjny,
@@ -321,7 +302,7 @@ void TFMain::ACListaczujnikowExecute() {
     bezPrzepytywania([] {
         QString nazwa;
         int typ = 0;
-        UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, false, 0);
+        OknaInnychCzesci::PokazListeCzujnikow(nazwa, typ, false, 0);
     });
 }
 
@@ -363,19 +344,43 @@ void TFMain::Grupypoziomwalarmowych1Click() { OknaInnychCzesci::PokazGrupyAdreso
 
 void TFMain::Grupygodzinrejestracji1Click() { OknaInnychCzesci::PokazGrupyGodzin(true); }
 
+void TFMain::ChronPolecenie(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const BladBazy& e) {
+        PokazInfo(e.komunikat());
+    } catch (const std::exception& e) {
+        PokazInfo(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFMain::PoUmieszczeniuCzujnikow() {
+    if (listaOkien.isEmpty()) return;
+    if (std::none_of(listaOkien.begin(), listaOkien.end(), [](TOknoPodglad2* k) { return k->FWybrany; }))
+        listaOkien.first()->setWybrany(true);
+    WczytajWykresCzujnika();
+    if (wykres) wykres->UstawSerieDlaHinta(0);
+    UstawOpcjeGrupowania();
+}
+
 void TFMain::Przegld1Click() {
     QDateTime od = Zegar::teraz().addDays(-7);
     QDateTime do_;
     if (PokazWyborZakresu(od, do_, QStringLiteral("Log zdarzeń"))) OknaInnychCzesci::PokazPodgladZdarzen(od, do_);
 }
 
-void TFMain::PowiadamianieoalarmachprzezEmail1Click() { OknaInnychCzesci::PokazOpcjePowiadamiania(); }
+void TFMain::PowiadamianieoalarmachprzezEmail1Click() {
+    if (modemGSM) modemGSM->PowiadamianieEmail();
+}
 
 void TFMain::KonfiguracjaGSM1Click() {
-    OknaInnychCzesci::ZatrzymajSprawdzanieGSM();
+    if (!modemGSM) return;
+    ModemGSMOkna& modem = *modemGSM;
+    modem.ZatrzymajSprawdzanie();
     struct Po {
-        ~Po() { UslugiOkna::WlaczSprawdzanieGSM(); }
-    } po;
+        ModemGSMOkna& modem;
+        ~Po() { modem.WlaczSprawdzanie(); }
+    } po{modem};
     UstawieniaProgramu& u = ustawienia;
     TDaneGSM d;
     d.wysylac = u.WysylacGSM;
@@ -393,7 +398,7 @@ void TFMain::KonfiguracjaGSM1Click() {
     d.PingujDzialanie = u.GSMPingujDzialanie;
     d.PingujOdKtorej = u.GSMPingujOdKtorej;
     d.PingujCoIle = u.GSMPingujCoIle;
-    if (!OknaInnychCzesci::PokazKonfiguracjeGSM(d)) return;
+    if (!modem.KonfiguracjaGSM(d)) return;
     u.WysylacGSM = d.wysylac;
     u.PINGSM = d.Pin;
     u.CentrumGSM = d.numercentrumWiadomosci;
@@ -409,11 +414,15 @@ void TFMain::KonfiguracjaGSM1Click() {
     u.GSMPingujDzialanie = d.PingujDzialanie;
     u.GSMPingujOdKtorej = d.PingujOdKtorej;
     u.GSMPingujCoIle = d.PingujCoIle;
-    UslugiOkna::UstawWysylanieGSM(u.WysylacGSM);
+    modem.UstawWysylanie(u.WysylacGSM);
 }
 
 void TFMain::Label72Click() {
-    bezRejestracji([] { bezPrzepytywania([] { OknaInnychCzesci::PokazOpcjeGSMCentrali(); }); });
+    bezRejestracji([this] {
+        bezPrzepytywania([this] {
+            if (modemGSM) modemGSM->PokazUstawieniaGSM();
+        });
+    });
 }
 
 void TFMain::imgRozmiarClick() {
@@ -523,7 +532,9 @@ void TFMain::Postprejestracji1Click() {
 }
 
 // The window reads the sensor's row, offers itself only for the types that keep pages and keys them.
-void TFMain::PokazPosteprejestracji(int nr_czujnika) { OknaInnychCzesci::PokazPosteprejestracji(nr_czujnika); }
+void TFMain::PokazPosteprejestracji(int nr_czujnika) {
+    if (DMbazy) ::PokazPosteprejestracji(DMbazy->IBDatabase1, nr_czujnika);
+}
 
 void TFMain::ActWykazobszarowalarmowychExecute() {
     TOknoPodglad2* k = kafelPolecenia();

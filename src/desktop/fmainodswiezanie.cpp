@@ -15,7 +15,7 @@
 #include "pulpitwiersze.h"
 #include "rekordy.h"
 #include "uslugiokna.h"
-#include "uslugipulpitu.h"
+#include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -196,8 +196,12 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
             const int K = kluczCentralki;
             const bool dobry = kod_bledu == 0;
             const bool jestCzas = d.czas_odczytu.isValid();
-            auto& dodaj = UslugiPulpitu::DodajPowiadomienie;
-            auto& usun = UslugiPulpitu::UsunPowiadomienie;
+            const auto dodaj = [this](int c, int cz, const QString& k1, const QString& k2, int typ) {
+                if (panelPowiadomien) panelPowiadomien->DodajPowiadomienie(c, cz, k1, k2, typ);
+            };
+            const auto usun = [this](int c, int cz, int typ) {
+                if (panelPowiadomien) panelPowiadomien->UsunPowiadomienie(c, cz, typ);
+            };
             const QString T = FormatWyswietlania::liczba(d.temperatura, 1);
             if (dobry && jestCzas) {
                 if (alarm1 > 0)

@@ -15,7 +15,8 @@
 #include "polaczeniebazy.h"
 #include "pulpitwiersze.h"
 #include "rekordy.h"
-#include "uslugipulpitu.h"
+#include "kafelkialarmowokna.h"
+#include "oknainnychczesci.h"
 #include "wspolne.h"
 #include "zapytanietekst.h"
 #include "zegar.h"
@@ -127,7 +128,7 @@ void TFMain::UmiescWybranyCzujnik(int X, int Y) {
     int typ = 0;
     int nr = -1;
     try {
-        nr = UslugiPulpitu::PokazListeCzujnikow(nazwa, typ, true, 0);
+        nr = OknaInnychCzesci::PokazListeCzujnikow(nazwa, typ, true, 0);
     } catch (...) {
         nr = -1;
     }
@@ -173,7 +174,7 @@ void TFMain::DodajOknoCzujnika(int nr, int typ, const QString& nazwa, int Left, 
     UstawOknoCzujnika(k);
     k->setDataOdczytu(Zegar::teraz());
     UstawWygladKafla(k);
-    k->OnKlikniecie = [this](TOknoPodglad2* o) { UslugiPulpitu::KlikniecieWCzujnik(*this, *o); };
+    k->OnKlikniecie = [this](TOknoPodglad2* o) { ChronPolecenie([this, o] { KlikniecieWCzujnik(o); }); };
     DodaniePoinstalacji = true;
     UlozOkna();
     DodaniePoinstalacji = false;
@@ -181,8 +182,12 @@ void TFMain::DodajOknoCzujnika(int nr, int typ, const QString& nazwa, int Left, 
     k->OnMouseUp = [this](TOknoPodglad2* o, Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         PanelPodMouseUp(o, b, m, x, y);
     };
-    k->OnAlarm = [](TOknoPodglad2* o, bool alarm) { UslugiPulpitu::ZmienLiczbeAlarmow(*o, alarm); };
-    k->OnAlarmSygnalizuj = [](TOknoPodglad2* o) { UslugiPulpitu::WlaczMiganieAlarmow(*o); };
+    k->OnAlarm = [this](TOknoPodglad2* o, bool alarm) {
+        if (kafelkiAlarmow) kafelkiAlarmow->ZmienLiczbeAlarmow(*o, alarm);
+    };
+    k->OnAlarmSygnalizuj = [this](TOknoPodglad2* o) {
+        if (kafelkiAlarmow) kafelkiAlarmow->WlaczMiganieAlarmow(*o);
+    };
     k->show();
     if (!zPliku) PrzesunOkno(k);
     k->update();
@@ -375,7 +380,7 @@ void TFMain::UmiescNAPulpicieWszystkieCzujniki() {
         const bool jestWybrany = std::any_of(listaOkien.begin(), listaOkien.end(),
                                              [](const TOknoPodglad2* k) { return k->FWybrany; });
         if (!jestWybrany) listaOkien.first()->setWybrany(true);
-        UslugiPulpitu::PoUmieszczeniuCzujnikow(*this);
+        ChronPolecenie([this] { PoUmieszczeniuCzujnikow(); });
     }
 }
 

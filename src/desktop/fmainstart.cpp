@@ -12,11 +12,11 @@
 #include "komunikacja.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
+#include "oknainnychczesci.h"
 #include "polaczeniebazy.h"
 #include "programypomocnicze.h"
 #include "sprawdzeniebazy.h"
-#include "uslugiokna.h"
-#include "uslugipulpitu.h"
+#include "modemgsmokna.h"
 #include "wspolne.h"
 
 #include <QApplication>
@@ -169,7 +169,7 @@ void TFMain::TimerstartTimer() {
             if (ile == 0) {
                 UkryjWszystko();
                 int koniec = 0;
-                ustawienia.SaLuzneCzujniki = UslugiOkna::PokazKreatorInstalacji(koniec);
+                ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec);
                 PokazWszystko();
                 if (koniec == 1) {
                     ustawienia.PierwszyStartPoinstalacji = 0;
@@ -196,14 +196,14 @@ void TFMain::TimerstartTimer() {
 
     // 9. Status messages and the modem's check timer.
     TimerCzas->start();
-    UslugiOkna::WlaczSprawdzanieGSM();
+    if (modemGSM) modemGSM->WlaczSprawdzanie();
 
     // 10.
     if (Wspolne::TrybArchiwum) UkryjPoleceniaArchiwum();
 
     // 11. The chart is shown only over tiles; the chart part reloads it then.
     if (!listaOkien.isEmpty()) {
-        UslugiPulpitu::PoUmieszczeniuCzujnikow(*this);
+        ChronPolecenie([this] { PoUmieszczeniuCzujnikow(); });
         FrameWykres->show();
     } else {
         ImgWykresonoff->setProperty("tag", 0);

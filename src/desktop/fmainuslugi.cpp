@@ -11,7 +11,7 @@
 #include "polaczeniebazy.h"
 #include "ponowferox.h"
 #include "uslugiokna.h"
-#include "uslugipulpitu.h"
+#include "sygnalizacjaalarmow.h"
 #include "zegar.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ void TFMain::ZapiszDoBazyInfo(int nr, const QString& data_prod, const QString& n
 void TFMain::ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu) {
     constexpr int TypBrakuInternetu = 16;
     if (status == 1 || typ_alarmu == 0) {
-        UslugiPulpitu::UsunPowiadomienie(nr_centrali, 0, TypBrakuInternetu);
+        if (panelPowiadomien) panelPowiadomien->UsunPowiadomienie(nr_centrali, 0, TypBrakuInternetu);
         memStatusyLAN.remove(nr_centrali);
         return;
     }
@@ -61,8 +61,9 @@ void TFMain::ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu)
         } catch (const BladBazy&) {
         }
     }
-    UslugiPulpitu::DodajPowiadomienie(nr_centrali, 0, QStringLiteral("Rejestrator: ") + nazwa,
-                                      QString::fromUtf8("Brak dostępu do internetu"), TypBrakuInternetu);
+    if (panelPowiadomien)
+        panelPowiadomien->DodajPowiadomienie(nr_centrali, 0, QStringLiteral("Rejestrator: ") + nazwa,
+                                             QString::fromUtf8("Brak dostępu do internetu"), TypBrakuInternetu);
 }
 
 void TFMain::OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) {

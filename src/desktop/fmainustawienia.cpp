@@ -9,7 +9,7 @@
 #include "komunikacja.h"
 #include "plikini.h"
 #include "stronaradio.h"
-#include "uslugiokna.h"
+#include "modemgsmokna.h"
 #include "ustawieniaftp.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
@@ -34,7 +34,7 @@ void TFMain::WczytajUstawienia() {
     // 4.
     WczytajWyglad();
     // 5.
-    UslugiOkna::UstawWysylanieGSM(ustawienia.WysylacGSM);
+    if (modemGSM) modemGSM->UstawWysylanie(ustawienia.WysylacGSM);
 }
 
 void TFMain::WczytajWyglad() {

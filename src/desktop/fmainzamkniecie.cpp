@@ -16,7 +16,7 @@
 #include "konserwacja.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
-#include "uslugiokna.h"
+#include "oknakonserwacji.h"
 #include "uzytkownicy.h"
 #include "wspolne.h"
 
@@ -154,7 +154,7 @@ void TFMain::FormClose() {
                 ZapiszUstawienia();
                 if (TrybPracy == 1 && !ZrobicRefreshBAzy &&
                     !QFileInfo::exists(FolderProgramu::plik(QStringLiteral("data/lastGoodConfiguration.txt"))))
-                    UslugiOkna::PokazTransmisjeKonfiguracji(true);
+                    if (DMbazy) PokazTransmisjeKonfiguracji(DMbazy->IBDatabase1, true);
             }
             QCoreApplication::processEvents();
             if (DMbazy) DMbazy->ZamknijBazeProcesy();

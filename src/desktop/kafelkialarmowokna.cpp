@@ -4,35 +4,30 @@
 #include "framepod.h"
 #include "kolorytcolor.h"
 #include "oknopodglad2.h"
-#include "uslugipulpitu.h"
 
 #include <QToolButton>
 
 KafelkiAlarmowOkna::KafelkiAlarmowOkna(TFMain& okno, SygnalizacjaAlarmow& sygnalizacja)
     : okno_(okno), sygnalizacja_(sygnalizacja) {
     sygnalizacja_.ustawKafelki(this);
-    UslugiPulpitu::ZmienLiczbeAlarmow = [this](TOknoPodglad2& k, bool alarm) {
-        sledz(k);
-        sygnalizacja_.ZmienLiczbeAlarmow(&k, k.nr_czujnika, alarm);
-        // The tile raises no event when its last state ends; without this its sensor would stay
-        // among the blinking ones.
-        if (!alarm && !sygnalizuje(k)) sygnalizacja_.WlaczMiganieAlarmow(&k, k.nr_czujnika, false);
-    };
-    UslugiPulpitu::WlaczMiganieAlarmow = [this](TOknoPodglad2& k) {
-        sledz(k);
-        sygnalizacja_.WlaczMiganieAlarmow(&k, k.nr_czujnika, true);
-    };
-    UslugiPulpitu::DodajPowiadomienie = [this](int c, int cz, const QString& k1, const QString& k2, int typ) {
-        sygnalizacja_.DodajPowiadomienie(c, cz, k1, k2, typ);
-    };
-    UslugiPulpitu::UsunPowiadomienie = [this](int c, int cz, int typ) { sygnalizacja_.UsunPowiadomienie(c, cz, typ); };
+    okno_.kafelkiAlarmow = this;
+}
+
+void KafelkiAlarmowOkna::ZmienLiczbeAlarmow(TOknoPodglad2& k, bool alarm) {
+    sledz(k);
+    sygnalizacja_.ZmienLiczbeAlarmow(&k, k.nr_czujnika, alarm);
+    // The tile raises no event when its last state ends; without this its sensor would stay among the
+    // blinking ones.
+    if (!alarm && !sygnalizuje(k)) sygnalizacja_.WlaczMiganieAlarmow(&k, k.nr_czujnika, false);
+}
+
+void KafelkiAlarmowOkna::WlaczMiganieAlarmow(TOknoPodglad2& k) {
+    sledz(k);
+    sygnalizacja_.WlaczMiganieAlarmow(&k, k.nr_czujnika, true);
 }
 
 KafelkiAlarmowOkna::~KafelkiAlarmowOkna() {
-    UslugiPulpitu::ZmienLiczbeAlarmow.przywroc();
-    UslugiPulpitu::WlaczMiganieAlarmow.przywroc();
-    UslugiPulpitu::DodajPowiadomienie.przywroc();
-    UslugiPulpitu::UsunPowiadomienie.przywroc();
+    if (okno_.kafelkiAlarmow == this) okno_.kafelkiAlarmow = nullptr;
     sygnalizacja_.ustawKafelki(nullptr);
     // Nothing blinks them any more: leave the values in sight.
     for (auto& [k, kolor] : migajace_) {

@@ -1,9 +1,8 @@
 #pragma once
 // The desktop's side of the on-site alarm signalling: the tiles' alarm events go to the signalling's
-// counter and blinking, a destroyed tile takes its counted states with it, the panel entries of the
-// reading intake go to the notification panel, and the signalling's blink steps, page requests and
-// alarm count come back to the tiles and the main window. Installed into the desktop's entries for
-// its lifetime; the entries go back to their defaults when it goes. GUI thread only.
+// counter and blinking, a destroyed tile takes its counted states with it, and the signalling's blink
+// steps, page requests and alarm count come back to the tiles and the main window. The main window's
+// tiles reach it while it exists (TFMain::kafelkiAlarmow). GUI thread only.
 
 #include "sygnalizacjaalarmow.h"
 
@@ -20,6 +19,11 @@ public:
     ~KafelkiAlarmowOkna() override;
     KafelkiAlarmowOkna(const KafelkiAlarmowOkna&) = delete;
     KafelkiAlarmowOkna& operator=(const KafelkiAlarmowOkna&) = delete;
+
+    // The tile's alarm events: an alarm flag changed (the alarm counter), and the tile has something to
+    // signal (blinking).
+    void ZmienLiczbeAlarmow(TOknoPodglad2& k, bool alarm);
+    void WlaczMiganieAlarmow(TOknoPodglad2& k);
 
     void migajKafelki(int nr_czujnika, bool widoczne, uint32_t kolor, int faza) override;
     void zatrzymajMiganie(int nr_czujnika) override;

@@ -8,7 +8,6 @@
 #include "konserwacja.h"
 #include "oknakonserwacji.h"
 #include "przepytywanieokna.h"
-#include "uslugiokna.h"
 #include "ustawieniaftp.h"
 #include "zegar.h"
 
@@ -26,12 +25,6 @@ KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& p
 
     przepytywanie_.obslugaKopiiIArchiwum = [this] { return ObslugaKopiiIArchiwum(); };
     przepytywanie_.oczekiwanieNaSerwer = [this] { PokazOczekiwanieNaSerwer(dm_, &okno_); };
-    UslugiOkna::PokazTransmisjeKonfiguracji = [this](bool zapis) {
-        if (zapis)
-            ZapiszKonfiguracje();
-        else
-            PrzywrocKonfiguracje();
-    };
 
     if (QAction* a = okno_.akcja(QStringLiteral("Archiwum"))) connect(a, &QAction::triggered, this, &KonserwacjaOkna::Archiwum);
     if (QAction* a = okno_.akcja(QString::fromUtf8("Konfiguracja kont zdalnego dostępu")))
@@ -47,7 +40,6 @@ KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& p
 KonserwacjaOkna::~KonserwacjaOkna() {
     przepytywanie_.obslugaKopiiIArchiwum = nullptr;
     przepytywanie_.oczekiwanieNaSerwer = nullptr;
-    UslugiOkna::PokazTransmisjeKonfiguracji.przywroc();
 }
 
 bool KonserwacjaOkna::ObslugaKopiiIArchiwum() {

@@ -15,7 +15,7 @@ class Konserwacja;
 class KonserwacjaOkna : public QObject {
     Q_OBJECT
 public:
-    // Installs itself on the window's menu, the scheduler's duties and the window services.
+    // Installs itself on the window's menu and the scheduler's duties.
     KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& przepytywanie);
     ~KonserwacjaOkna() override;
 

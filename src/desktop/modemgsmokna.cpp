@@ -1,11 +1,8 @@
 #include "modemgsmokna.h"
 
-#include "oknainnychczesci.h"
-
 #include "fmain.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
-#include "uslugiokna.h"
 #include "oknokonfiguracjigsm.h"
 #include "oknoopcjigsmcentrali.h"
 #include "oknoopcjipoczty.h"
@@ -45,38 +42,33 @@ ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiado
         AnalizujPytaniePrzezSMS(dm_, powiadomienia_.kolejka(), odp, okno_.ustawienia.numeralarmowej);
     };
 
-    UslugiOkna::UstawWysylanieGSM = [this](bool wysylac) {
-        kopiujUstawienia();
-        gsm_->ustawienia.WysylacGSM = wysylac;
-    };
-    UslugiOkna::WlaczSprawdzanieGSM = [this] {
-        kopiujUstawienia();
-        gsm_->uruchom();
-    };
     if (przepytywanie_)
         przepytywanie_->sprawdzPin = [this] {
             kopiujUstawienia();
             gsm_->SprawdzPin();
         };
-
     // The main window's commands stop the driver, show these windows and start the driver again.
-    OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [this] { gsm_->zatrzymaj(); };
-    OknaInnychCzesci::PokazKonfiguracjeGSM = [this](TDaneGSM& d) { return KonfiguracjaGSM(d); };
-    OknaInnychCzesci::PokazOpcjePowiadamiania = [this] { PowiadamianieEmail(); };
-    OknaInnychCzesci::PokazOpcjeGSMCentrali = [this] { PokazUstawieniaGSM(); };
+    okno_.modemGSM = this;
 }
 
 ModemGSMOkna::~ModemGSMOkna() {
-    UslugiOkna::UstawWysylanieGSM.przywroc();
-    UslugiOkna::WlaczSprawdzanieGSM.przywroc();
+    if (okno_.modemGSM == this) okno_.modemGSM = nullptr;
     if (przepytywanie_) przepytywanie_->sprawdzPin = nullptr;
-    OknaInnychCzesci::ZatrzymajSprawdzanieGSM.przywroc();
-    OknaInnychCzesci::PokazKonfiguracjeGSM.przywroc();
-    OknaInnychCzesci::PokazOpcjePowiadamiania.przywroc();
-    OknaInnychCzesci::PokazOpcjeGSMCentrali.przywroc();
     gsm_->zatrzymaj();
     problem_.czekaj();
 }
+
+void ModemGSMOkna::UstawWysylanie(bool wysylac) {
+    kopiujUstawienia();
+    gsm_->ustawienia.WysylacGSM = wysylac;
+}
+
+void ModemGSMOkna::WlaczSprawdzanie() {
+    kopiujUstawienia();
+    gsm_->uruchom();
+}
+
+void ModemGSMOkna::ZatrzymajSprawdzanie() { gsm_->zatrzymaj(); }
 
 QString ModemGSMOkna::TekstProblemu() { return QString::fromUtf8("Brak komunikacji z modułem GSM"); }
 

@@ -26,8 +26,8 @@ struct TDaneGSM;
 
 class ModemGSMOkna {
 public:
-    // Installs its services into the window's entries; the data modules and the notification engine
-    // must exist. przepytywanie may be null (no hourly check).
+    // The window reaches it while it exists (TFMain::modemGSM); the data modules and the notification
+    // engine must exist. przepytywanie may be null (no hourly check).
     ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomienia, PrzepytywanieOkna* przepytywanie);
     ~ModemGSMOkna();
 
@@ -36,6 +36,12 @@ public:
 
     // The main window's modem settings into the driver.
     void kopiujUstawienia();
+    // The alarm SMS switch, set after the settings are read and after the modem settings window.
+    void UstawWysylanie(bool wysylac);
+    // The driver's check timer: started at the end of the third start-up stage and after the modem
+    // settings window, stopped (its port closed) while that window is open.
+    void WlaczSprawdzanie();
+    void ZatrzymajSprawdzanie();
     // The modem-failure notice.
     void ProblemGSM();
 

@@ -1,6 +1,7 @@
 #include "oknainnychczesci.h"
 
 namespace OknaInnychCzesci {
+Haczyk<int(QString&, int&, bool, int)> PokazListeCzujnikow{"OknaInnychCzesci", "PokazListeCzujnikow", -1};
 Haczyk<int(bool)> PokazGrupyCzujnikow{"OknaInnychCzesci", "PokazGrupyCzujnikow", -1};
 Haczyk<int(bool)> PokazGrupyGodzin{"OknaInnychCzesci", "PokazGrupyGodzin", -1};
 Haczyk<void()> PokazUstawieniaWydruku{"OknaInnychCzesci", "PokazUstawieniaWydruku"};
@@ -30,15 +31,10 @@ Haczyk<void(const QString&, const QString&, const QString&, int)> PokazPolaczeni
                                                                                           "PokazPolaczenieCzujnika"};
 Haczyk<void()> PokazListePoziomow{"OknaInnychCzesci", "PokazListePoziomow"};
 Haczyk<void(bool)> PokazGrupyAdresow{"OknaInnychCzesci", "PokazGrupyAdresow"};
-Haczyk<void()> PokazOpcjePowiadamiania{"OknaInnychCzesci", "PokazOpcjePowiadamiania"};
-Haczyk<bool(TDaneGSM&)> PokazKonfiguracjeGSM{"OknaInnychCzesci", "PokazKonfiguracjeGSM"};
-Haczyk<void()> PokazOpcjeGSMCentrali{"OknaInnychCzesci", "PokazOpcjeGSMCentrali"};
-Haczyk<void()> ZatrzymajSprawdzanieGSM{"OknaInnychCzesci", "ZatrzymajSprawdzanieGSM"};
 Haczyk<bool(QDateTime&, QDateTime&, const QString&, QString&)> PokazPlanowaneWylaczenie{"OknaInnychCzesci",
                                                                                         "PokazPlanowaneWylaczenie"};
 Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
     "OknaInnychCzesci", "PokazObszaryAlarmowe"};
-Haczyk<void(int)> PokazPosteprejestracji{"OknaInnychCzesci", "PokazPosteprejestracji"};
 
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("OknaInnychCzesci")); }
 }  // namespace OknaInnychCzesci

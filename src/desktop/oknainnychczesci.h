@@ -8,7 +8,6 @@
 // rooms. Those libraries stand above the desktop (the lists' base window links it, the rooms use its
 // device access), so the desktop cannot link them.
 
-#include "danegsm.h"
 #include "haczyk.h"
 
 #include <QDateTime>
@@ -20,6 +19,8 @@ class TFMain;
 
 namespace OknaInnychCzesci {
 // ---- lists, groups and printouts ----
+// The sensor list as a chooser: the chosen sensor's number with its name and type, or -1.
+extern Haczyk<int(QString& nazwa, int& typ, bool tylkoAktywne, int nrCentralki)> PokazListeCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
 extern Haczyk<void()> PokazUstawieniaWydruku;
@@ -49,8 +50,8 @@ extern Haczyk<void(int nr, const QDateTime& od, const QDateTime& do_)> PokazPozi
 // ---- device configuration ----
 extern Haczyk<void()> PokazListeCentralek;
 extern Haczyk<bool()> PokazKreatorCzujnikow;
-// The installation wizard from the menu; its result is what "SaLuzneCzujniki" becomes, `koniec` 1
-// when the installation was completed.
+// The installation wizard, from the menu and at start-up on a database without controllers; its
+// result is what "SaLuzneCzujniki" becomes, `koniec` 1 when the installation was completed.
 extern Haczyk<int(int& koniec)> PokazKreatorInstalacji;
 extern Haczyk<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
 // The device search: the stored sensors' numbers into `lista`, the last found type into `typ`; the
@@ -64,18 +65,9 @@ extern Haczyk<void(const QString& obszar1, const QString& obszar2, const QString
 // ---- alarm notification ----
 extern Haczyk<void()> PokazListePoziomow;
 extern Haczyk<void(bool tylkoPrzegladanie)> PokazGrupyAdresow;
-extern Haczyk<void()> PokazOpcjePowiadamiania;
-extern Haczyk<bool(TDaneGSM& dane)> PokazKonfiguracjeGSM;
-extern Haczyk<void()> PokazOpcjeGSMCentrali;
-// The modem driver's check timer stops (and its port closes) while its settings are edited.
-extern Haczyk<void()> ZatrzymajSprawdzanieGSM;
 extern Haczyk<bool(QDateTime& od, QDateTime& do_, const QString& nazwa, QString& opis)> PokazPlanowaneWylaczenie;
 extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazObszaryAlarmowe;
-
-// ---- downloads ----
-// The download progress window of a sensor (it reads the sensor's row and the key of its pages).
-extern Haczyk<void(int nr_czujnika)> PokazPosteprejestracji;
 
 // Puts every entry back to its default (tests).
 void PrzywrocDomyslne();

@@ -2,7 +2,6 @@
 
 #include "fmain.h"
 #include "przyjecieodczytu.h"
-#include "uslugiokna.h"
 #include "widokpowiadomien.h"
 #include "wspolne.h"
 
@@ -42,24 +41,24 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     sygnalizator_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };
     sygnalizator_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
 
-    UslugiOkna::SprawdzPowiadomieniaOAlarmach = [this](const ArgumentyPowiadomien& a) {
-        kopiujUstawienia();
-        silnik_.SprawdzPowiadomieniaOAlarmach(a.nr, a.n.A1n, a.n.A2n, a.n.DRZn, a.n.TRn, a.czasOdczytu, a.d, a.n.P1n,
-                                              a.n.P2n, a.n.D1n, a.n.D2n);
-    };
-    UslugiOkna::TimerAlarm = [this](TFMain&) { sygnalizacja_.TimerAlarmTimer(); };
-    UslugiOkna::TimerAlarmWiz = [this](TFMain&) { sygnalizacja_.TimerAlarmWizTimer(); };
-    UslugiOkna::TimerBuczek = [this](TFMain&) {
-        kopiujUstawienia();
-        sygnalizator_.TimerBuczekTimer();
-    };
+    okno.powiadomienia = this;
+    okno.panelPowiadomien = &sygnalizacja_;
+}
+
+void PowiadomieniaOkna::SprawdzPowiadomieniaOAlarmach(const ArgumentyPowiadomien& a) {
+    kopiujUstawienia();
+    silnik_.SprawdzPowiadomieniaOAlarmach(a.nr, a.n.A1n, a.n.A2n, a.n.DRZn, a.n.TRn, a.czasOdczytu, a.d, a.n.P1n,
+                                          a.n.P2n, a.n.D1n, a.n.D2n);
+}
+
+void PowiadomieniaOkna::TimerBuczekTimer() {
+    kopiujUstawienia();
+    sygnalizator_.TimerBuczekTimer();
 }
 
 PowiadomieniaOkna::~PowiadomieniaOkna() {
-    UslugiOkna::SprawdzPowiadomieniaOAlarmach.przywroc();
-    UslugiOkna::TimerAlarm.przywroc();
-    UslugiOkna::TimerAlarmWiz.przywroc();
-    UslugiOkna::TimerBuczek.przywroc();
+    if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;
+    if (okno_.panelPowiadomien == &sygnalizacja_) okno_.panelPowiadomien = nullptr;
     // The window's timers outlive this object.
     okno_.TimerBuczek->stop();
     sygnalizator_.czekajNaImpuls();

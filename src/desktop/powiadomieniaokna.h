@@ -4,8 +4,9 @@
 // signaller on its timer. The settings are copied from the main window's before every use, so a
 // change in the settings windows applies at the next reading or tick.
 //
-// The desktop's tiles report their alarm events to signalizacja() through the desktop's entries, and
-// its blink steps come back to them; the entries and the panel's list go when this object goes.
+// The main window reaches it while it exists (TFMain::powiadomienia): the alarm, blink and signaller
+// ticks, the intake's states; the tiles report their alarm events to sygnalizacja() through kafelki(),
+// and its blink steps come back to them; the panel's list goes when this object goes.
 
 #include "kafelkialarmowokna.h"
 #include "kolejkasms.h"
@@ -17,6 +18,7 @@
 
 class TFMain;
 class TDMbazy;
+struct ArgumentyPowiadomien;
 class WidokPowiadomien;
 class Tdmbazy2;
 
@@ -33,6 +35,11 @@ public:
 
     // The main window's settings into the engine and the signaller.
     void kopiujUstawienia();
+    // The reading intake's states that outlasted their delays, to the engine.
+    void SprawdzPowiadomieniaOAlarmach(const ArgumentyPowiadomien& a);
+    // The external signaller's timer.
+    void TimerBuczekTimer();
+    KafelkiAlarmowOkna& kafelki() { return kafelki_; }
 
 private:
     TFMain& okno_;

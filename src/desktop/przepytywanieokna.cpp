@@ -44,7 +44,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
           o.odswiezListeCzujnikow = [] {
               if (UslugiOkna::OdswiezListeCzujnikow) UslugiOkna::OdswiezListeCzujnikow();
           };
-          o.sprawdzPowiadomienia = [](const ArgumentyPowiadomien& a) { UslugiOkna::SprawdzPowiadomieniaOAlarmach(a); };
+          o.sprawdzPowiadomienia = [&okno](const ArgumentyPowiadomien& a) { okno.SprawdzPowiadomieniaOAlarmach(a); };
           return o;
       }()) {
     // The scheduler switches the window's own timers.
@@ -62,27 +62,30 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
         harmonogram_.UruchomCykl();
         doOkna();
     };
-    UslugiOkna::Zegarglowny = [this](TFMain&) {
-        doHarmonogramu();
-        harmonogram_.ZegarglownyTimer();
-        doOkna();
-    };
-    UslugiOkna::TimerKoniecWatku = [this](TFMain&) {
-        doHarmonogramu();
-        harmonogram_.TimerKoniecWatkuTimer();
-        doOkna();
-    };
-    UslugiOkna::TimerAwaria = [this](TFMain&) {
-        doHarmonogramu();
-        harmonogram_.TimerAwariaTimer();
-        doOkna();
-    };
-    // The main window's hold goes through the scheduler while it exists.
+    // The main window's timers and hold go through the scheduler while it exists.
     okno.przepytywanie = this;
     if (QAction* a = okno.akcja(QStringLiteral("Wykonaj odczyt")))
         connect(a, &QAction::triggered, this, [this] {
             if (TOknoPodglad2* k = okno_.kafelPolecenia()) CzytajCzujnik(k->nr_czujnika);
         });
+}
+
+void PrzepytywanieOkna::ZegarglownyTimer() {
+    doHarmonogramu();
+    harmonogram_.ZegarglownyTimer();
+    doOkna();
+}
+
+void PrzepytywanieOkna::TimerKoniecWatkuTimer() {
+    doHarmonogramu();
+    harmonogram_.TimerKoniecWatkuTimer();
+    doOkna();
+}
+
+void PrzepytywanieOkna::TimerAwariaTimer() {
+    doHarmonogramu();
+    harmonogram_.TimerAwariaTimer();
+    doOkna();
 }
 
 void PrzepytywanieOkna::CzytajCzujnik(int nr) {
@@ -92,9 +95,6 @@ void PrzepytywanieOkna::CzytajCzujnik(int nr) {
 }
 
 PrzepytywanieOkna::~PrzepytywanieOkna() {
-    UslugiOkna::Zegarglowny = nullptr;
-    UslugiOkna::TimerKoniecWatku = nullptr;
-    UslugiOkna::TimerAwaria = nullptr;
     UstawieniaRejestracji().tekstStatusu = nullptr;
     if (okno_.przepytywanie == this) okno_.przepytywanie = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Polling in the running program: the scheduler's timers are the main window's timers, the polling
+// Polling in the running program: the scheduler's timers are the main window's timers (their ticks
+// come here through the window while this object exists), the polling
 // thread hands its readings to the reading intake on the main data module, and the window's thread
 // fields follow the scheduler's, so the close waits for a running thread as long as it runs.
 //
@@ -29,6 +30,11 @@ public:
 
     Harmonogram& harmonogram() { return harmonogram_; }
     PrzyjecieOdczytu& przyjecie() { return przyjecie_; }
+
+    // The handlers of the window's scheduler timers.
+    void ZegarglownyTimer();
+    void TimerKoniecWatkuTimer();
+    void TimerAwariaTimer();
 
     // Stop and resume of polling around a device window, for the main window's hold
     // (WstrzymaniePrzepytywania). The scheduler owns the hold; the window's JestWyszukiwanie only

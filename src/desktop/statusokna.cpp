@@ -2,7 +2,6 @@
 
 #include "fmain.h"
 #include "powiadomieniaokna.h"
-#include "uslugiokna.h"
 #include "wspolne.h"
 
 #include <QLabel>
@@ -14,11 +13,11 @@ StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomien
     zegar_ = new QLabel(QStringLiteral("00:00"), okno.statusBar());
     zegar_->setObjectName(QStringLiteral("LabelCzas"));
     okno.statusBar()->addPermanentWidget(zegar_);
-    UslugiOkna::TimerCzas = [this](TFMain&) { TimerCzasTimer(); };
+    okno.statusOkna = this;
 }
 
 StatusOkna::~StatusOkna() {
-    UslugiOkna::TimerCzas.przywroc();
+    if (okno_.statusOkna == this) okno_.statusOkna = nullptr;
     delete zegar_;
 }
 

@@ -5,7 +5,6 @@
 #include "kreatorinstalacji.h"
 #include "oknainnychczesci.h"
 #include "przepytywanieokna.h"
-#include "uslugiokna.h"
 
 void PodlaczKreatory(TFMain& okno, PrzepytywanieOkna&) {
     // The main window's commands hold polling and hide the desktop around the wizards; at start-up the
@@ -13,5 +12,4 @@ void PodlaczKreatory(TFMain& okno, PrzepytywanieOkna&) {
     TFMain* o = &okno;
     OknaInnychCzesci::PokazKreatorCzujnikow = [o] { return PokazKreatorCzujnikow([o] { o->UstawAktywnosc(); }); };
     OknaInnychCzesci::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
-    UslugiOkna::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
 }

@@ -6,26 +6,23 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "fmain.h"
-#include "fposteprejestracji.h"
 #include "haczyk.h"
 #include "komunikacja.h"
 #include "konserwacjaokna.h"
 #include "kreatory.h"
-#include "menulist.h"
+#include "listy.h"
 #include "modemgsmokna.h"
 #include "obszaryalarmowe.h"
-#include "oknainnychczesci.h"
 #include "oknopostepu.h"
 #include "panele.h"
-#include "pomoc.h"
 #include "powiadomienia.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "siec.h"
 #include "statusokna.h"
 #include "szukanie.h"
-#include "uslugilist.h"
 #include "uslugiwykresow.h"
+#include "wykresy.h"
 #include "wspolne.h"
 
 Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) {
@@ -68,7 +65,7 @@ Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) {
 Zlozenie::~Zlozenie() {
     OdlaczOknaPowiadomien();
     OdlaczListy();
-    UslugiWykresow::OdlaczWykresy();
+    OdlaczWykresy();
     komunikacja_->KoniecPracy = true;
     // The status messages read the notification engine; its statements, the modem's notice and the
     // signaller's pulse thread end before the data modules.
@@ -92,7 +89,7 @@ void PodlaczCzesci(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     PodlaczListy(okno, &przepytywanie);
     // Addresses, groups, levels and alarm areas from the menu and the lists.
     PodlaczOknaPowiadomien(okno);
-    UslugiWykresow::PodlaczWykresy();
+    PodlaczWykresy();
     // The chart's alarm-area item opens the area's description editor.
     UslugiWykresow::PokazOpisObszaru = [](int nr, int archiwum, bool arch, const QDateTime& start) {
         PokazOpisObszaru(nr, archiwum, arch, start);
@@ -106,10 +103,4 @@ void PodlaczCzesci(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     PodlaczSzukanie();
     PodlaczPanele();
     PodlaczSiec();
-    // The download progress window of the tile and list command.
-    OknaInnychCzesci::PokazPosteprejestracji = [](int nr) {
-        if (DMbazy) PokazPosteprejestracji(DMbazy->IBDatabase1, nr);
-    };
-    // Help: every window's topic opens its file beside the program, or names the missing file.
-    UslugiList::PokazPomoc = [](const QString& temat) { PokazPomoc(temat); };
 }

@@ -1,6 +1,7 @@
 #include "autoraportcsv.h"
 
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "fmain.h"
 #include "folderprogramu.h"
 #include "komunikaty.h"
@@ -97,7 +98,7 @@ QString PlikRaportuCSV(int nr_grupy, const QDate& dzien) {
 }
 
 void SprawdzAutomatyczneRaportyCSV() {
-    if (UslugiList::TrybPracy() != 1) return;
+    if (DostepDoUrzadzen::TrybPracy() != 1) return;
     struct Grupa {
         int nr, godzina, ile;
         QString mail, nazwa;

@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "komunikaty.h"
 #include "listaczujnikow.h"
+#include "pomoc.h"
 #include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wydrukgrupy.h"
@@ -37,7 +38,7 @@ TFCustomForm2::TFCustomForm2(QWidget* rodzic)
     pomoc->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(pomoc);
     connect(pomoc, &QAction::triggered, this,
-            [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/grupyczujnikow.html")); });
+            [] { PokazPomoc(QStringLiteral("sundrel.chm::/grupyczujnikow.html")); });
 
     qpozycje->ustawSql(QStringLiteral("select c.*  from czujniki c,   CZUJNIKIWGRUPIE cg "
                                       "where cg.nr_grupy= :NR_GRUPY and c.nr_czujnika=cg.nr_czujnika"));

@@ -1,5 +1,6 @@
 #include "listabazowa.h"
 
+#include "fmain.h"
 #include "komunikaty.h"
 #include "pomocnicze.h"
 #include "ukladprzeplywowy.h"
@@ -121,15 +122,7 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
 
 TFCustomForm1::~TFCustomForm1() = default;
 
-void TFCustomForm1::Chron(const std::function<void()>& cialo) {
-    try {
-        cialo();
-    } catch (const BladBazy& e) {
-        PokazInfo(e.komunikat());
-    } catch (const std::exception& e) {
-        PokazInfo(QString::fromUtf8(e.what()));
-    }
-}
+void TFCustomForm1::Chron(const std::function<void()>& cialo) { TFMain::ChronPolecenie(cialo); }
 
 void TFCustomForm1::FormCreate() {
     PokazSzczegoly(false);

@@ -2,17 +2,21 @@
 
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
+#include "fmain.h"
 #include "formatwyswietlania.h"
+#include "fposteprejestracji.h"
 #include "komunikaty.h"
 #include "listaalarmow.h"
 #include "listadostaw.h"
 #include "listarejestracji.h"
 #include "plikini.h"
+#include "pomoc.h"
 #include "ponowomnibloc.h"
 #include "ponowradio.h"
 #include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
+#include "wydrukipulpitu.h"
 #include "zakresdat.h"
 #include "zapytanietekst.h"
 #include "zegar.h"
@@ -88,7 +92,7 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     connect(kasuj, &QShortcut::activated, this, [this] { Chron([this] { acKasujCzujnik(); }); });
     auto* pomoc = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(pomoc, &QShortcut::activated, this,
-            [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
+            [] { PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
     connect(RxDBGrid1, &QTableView::doubleClicked, this, [this] { Chron([this] { if (tylko_aktywne) WybierzCzujnik(); }); });
 
     // Details panel.
@@ -351,7 +355,7 @@ void TFListaCzujnikow::KonfiguracjaClick() {
     if (typ != 29) {
         {
             WstrzymaniePrzepytywania wstrzymanie;
-            UslugiList::PokazKonfiguracjeCzujnika(typ, nr, UslugiList::TrybPracy());
+            UslugiList::PokazKonfiguracjeCzujnika(typ, nr, DostepDoUrzadzen::TrybPracy());
         }
         OdswiezSQl();
         return;
@@ -363,7 +367,7 @@ void TFListaCzujnikow::KonfiguracjaClick() {
     q.ustawParametr(QStringLiteral("N"), nazwa);
     q.ustawParametr(QStringLiteral("NR"), nr);
     DMbazy->WykonajZapis(q);
-    UslugiList::AktualizujDaneCzujnika(nr, nazwa, typ);
+    if (FMain) FMain->AktualizujDaneCzujnika(nr, nazwa, typ);
     OdswiezSQl();
 }
 
@@ -428,7 +432,7 @@ void TFListaCzujnikow::WydrukClick() {
     if (n.isEmpty()) return;
     QDateTime od, do_;
     DomyslnyOkres(od, do_);
-    UslugiList::DrukujRaportCzujnika(pole(QStringLiteral("NR_CZUJNIKA")).toInt(), od, do_);
+    DrukujRaportCzujnika(pole(QStringLiteral("NR_CZUJNIKA")).toInt(), od, do_);
 }
 
 void TFListaCzujnikow::WykresClick() {
@@ -448,17 +452,17 @@ void TFListaCzujnikow::DostawyClick() {
 
 void TFListaCzujnikow::PolaczenieClick() {
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-    if (nr >= 1) UslugiList::PolaczenieCzujnikaZCentralka(nr);
+    if (nr >= 1 && FMain) FMain->PolaczenieCzujnikaZCentralka(nr);
 }
 
 void TFListaCzujnikow::PostepClick() {
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-    if (nr >= 1) UslugiList::PokazPosteprejestracji(nr);
+    if (nr >= 1) PokazPosteprejestracji(DMbazy->IBDatabase1, nr);
 }
 
 void TFListaCzujnikow::SygnalClick() {
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-    if (nr >= 1) UslugiList::PokazListesygnalow(nr);
+    if (nr >= 1 && FMain) FMain->PokazListesygnalow(nr);
 }
 
 bool CzujnikNadalWCentralce(int slot, int adres, const TParamTrans& trans) {
@@ -476,7 +480,7 @@ bool CzujnikNadalWCentralce(int slot, int adres, const TParamTrans& trans) {
 }
 
 void TFListaCzujnikow::acKasujCzujnik() {
-    if (UslugiList::TrybPracy() != 1 || typUzyt <= 0) return;
+    if (DostepDoUrzadzen::TrybPracy() != 1 || typUzyt <= 0) return;
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
     if (nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Czy usunąć czujnik?")) != OdpowiedzTak) return;

@@ -6,6 +6,7 @@
 #include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
+#include "wyborwydruku.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -86,7 +87,11 @@ void TfListaDostaw::WykresClick() {
 
 void TfListaDostaw::WydrukClick() {
     QDateTime od, do_;
-    if (OkresWiersza(od, do_)) UslugiList::PokazWyborWydruku(od, do_, false);
+    // The printout asks the period and type of its own, preset to the delivery's.
+    if (!OkresWiersza(od, do_)) return;
+    int tryb = 0, krok = 15;
+    QString opis;
+    PokazWyborWydruku(od, do_, tryb, krok, opis, false);
 }
 
 void PokazListeDostaw(int nrCentralki, int nrCzujnika, const QDateTime& od, const QDateTime& do_) {

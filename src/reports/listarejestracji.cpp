@@ -3,11 +3,14 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "formatwyswietlania.h"
+#include "fposteprejestracji.h"
 #include "komunikaty.h"
+#include "pomoc.h"
 #include "pomocnicze.h"
 #include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
+#include "wydrukipulpitu.h"
 #include "zakresdat.h"
 
 #include <QColor>
@@ -56,7 +59,7 @@ TFRejestracje::TFRejestracje(QWidget* rodzic) : TFCustomForm1(rodzic) {
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
     auto* pomoc = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(pomoc, &QShortcut::activated, this,
-            [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/wykazrejestracji.html")); });
+            [] { PokazPomoc(QStringLiteral("sundrel.chm::/wykazrejestracji.html")); });
 
     qryGrid->ustawTransakcje(DMbazy->IBTransactionBrowse());
     orginalnyNag = windowTitle();
@@ -274,7 +277,7 @@ bool TFRejestracje::ZapiszEksport(const QString& plik) {
 
 void TFRejestracje::WydrukClick() {
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-    if (nr > 0) UslugiList::DrukujRaportCzujnika(nr, Fdata_od, Fdata_do);
+    if (nr > 0) DrukujRaportCzujnika(nr, Fdata_od, Fdata_do);
 }
 
 void TFRejestracje::WykresClick() {
@@ -297,7 +300,7 @@ void TFRejestracje::pokazPostep() {
 
 void TFRejestracje::PostepClick() {
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
-    if (nr >= 1) UslugiList::PokazPosteprejestracji(nr);
+    if (nr >= 1) PokazPosteprejestracji(DMbazy->IBDatabase1, nr);
 }
 
 void PokazRejestracje(QStringList numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_) {

@@ -14,7 +14,6 @@ StanZastepczy& zastepczy() {
 }
 
 int TypUzytkownika() { return FMain ? FMain->TypUzytkownika.load() : zastepczy().TypUzytkownika; }
-int TrybPracy() { return FMain ? FMain->TrybPracy.load() : zastepczy().TrybPracy; }
 bool TrybArchiwum() { return Wspolne::TrybArchiwum.load(); }
 bool ObslugaNAzwProjektow() {
     return FMain ? FMain->ustawienia.ObslugaNAzwProjektow : zastepczy().ObslugaNAzwProjektow;
@@ -47,17 +46,10 @@ QString SciezkaRaportow() {
 
 Haczyk<void(int, int, int, const QDateTime&, const QDateTime&, bool)> PokazOknoWykresu{"UslugiList",
                                                                                        "PokazOknoWykresu"};
-Haczyk<void(int, const QDateTime&, const QDateTime&)> DrukujRaportCzujnika{"UslugiList", "DrukujRaportCzujnika"};
-Haczyk<void(const QDateTime&, const QDateTime&, bool)> PokazWyborWydruku{"UslugiList", "PokazWyborWydruku"};
 Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazObszaryAlarmowe{
     "UslugiList", "PokazObszaryAlarmowe"};
 Haczyk<void(int, int, int)> PokazKonfiguracjeCzujnika{"UslugiList", "PokazKonfiguracjeCzujnika"};
 Haczyk<bool(int, const QString&)> EdytujGrupe{"UslugiList", "EdytujGrupe"};
-Haczyk<void(int)> PokazPosteprejestracji{"UslugiList", "PokazPosteprejestracji"};
-Haczyk<void(int)> PolaczenieCzujnikaZCentralka{"UslugiList", "PolaczenieCzujnikaZCentralka"};
-Haczyk<void(int)> PokazListesygnalow{"UslugiList", "PokazListesygnalow"};
-Haczyk<void(int, const QString&, int)> AktualizujDaneCzujnika{"UslugiList", "AktualizujDaneCzujnika"};
-Haczyk<void(const QString&)> PokazPomoc{"UslugiList", "PokazPomoc"};
 Haczyk<void(const QVector<int>&, const QStringList&, const QDateTime&, const QDateTime&)> PokazWykresWspolny{
     "UslugiList", "PokazWykresWspolny"};
 Haczyk<void(int)> PokazPlanowanieWylaczen{"UslugiList", "PokazPlanowanieWylaczen"};

@@ -1,13 +1,13 @@
 #pragma once
 // What the lists need from the rest of the program, in one place: the main window's state (user
-// type, work mode, the last period, settings) and the windows of other parts (charts, group reports,
-// device configuration, the main window's sensor commands, polling hold). The main window's state is
-// read from the main window when it exists, else from the values below (tests set them). Each window
-// of another part is an entry of this table (haczyk.h), which the program's assembly connects; until
-// then it holds the stand-in, which does nothing.
+// type, the last period, settings; the work mode is the device access's, dostepurzadzen.h) and the
+// windows of the parts above the lists. The main window's state is read from the main window when it
+// exists, else from the values below (tests set them). Each window of a part above is an entry of
+// this table (haczyk.h), which the program's assembly connects; until then it holds the stand-in,
+// which does nothing.
 //
-// The cycle it breaks for the charts, the notification windows and the sensor dialog: reports ->
-// charts, notification windows, configuration rooms, which stand above the lists and link them.
+// The cycle it breaks: reports -> charts, the notification windows and the configuration rooms (the
+// sensor dialog), which stand above the lists and link them.
 
 #include "haczyk.h"
 
@@ -22,7 +22,6 @@ namespace UslugiList {
 // ---- state of the main window ----
 struct StanZastepczy {
     int TypUzytkownika = 1;
-    int TrybPracy = 1;
     QDateTime ostatniaDataOD, ostatniaDataDO;
     bool ObslugaNAzwProjektow = false;
     bool SaProcesy = false;
@@ -31,7 +30,6 @@ struct StanZastepczy {
 StanZastepczy& zastepczy();
 
 int TypUzytkownika();
-int TrybPracy();
 bool TrybArchiwum();
 bool ObslugaNAzwProjektow();
 QDateTime ostatniaDataOD();
@@ -46,10 +44,6 @@ QString SciezkaRaportow();
 // Chart of one sensor: number, second argument (ignored by the chart), archive id, period, archived.
 extern Haczyk<void(int nr, int drugi, int archiwum, const QDateTime& od, const QDateTime& do_, bool arch)>
     PokazOknoWykresu;
-// Readings printout of one sensor over a period (asks its own period and report type).
-extern Haczyk<void(int nr, const QDateTime& od, const QDateTime& do_)> DrukujRaportCzujnika;
-// Print range, report type and step, preset to a period.
-extern Haczyk<void(const QDateTime& od, const QDateTime& do_, bool zawszeZakres)> PokazWyborWydruku;
 // Alarm areas of sensors over a period.
 extern Haczyk<void(const QStringList& nr, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazObszaryAlarmowe;
@@ -57,13 +51,6 @@ extern Haczyk<void(const QStringList& nr, int archiwum, bool arch, const QDateTi
 extern Haczyk<void(int typ, int nr, int trybPracy)> PokazKonfiguracjeCzujnika;
 // Name of a group row (new with -1) of the given header table; true when stored.
 extern Haczyk<bool(int nr, const QString& tabela)> EdytujGrupe;
-// Main window's sensor commands.
-extern Haczyk<void(int nr)> PokazPosteprejestracji;
-extern Haczyk<void(int nr)> PolaczenieCzujnikaZCentralka;
-extern Haczyk<void(int nr)> PokazListesygnalow;
-extern Haczyk<void(int nr, const QString& nazwa, int typ)> AktualizujDaneCzujnika;
-// Help topic of the help file.
-extern Haczyk<void(const QString& temat)> PokazPomoc;
 
 // Puts every entry and the substitute state back to their defaults (tests).
 void PrzywrocDomyslne();

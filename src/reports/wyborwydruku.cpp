@@ -3,6 +3,7 @@
 #include "dmbazy.h"
 #include "komunikaty.h"
 #include "modellisty.h"
+#include "pomoc.h"
 #include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
@@ -61,7 +62,7 @@ TFWybor1::TFWybor1(QWidget* rodzic) : TFWybor(rodzic) {
     pomoc->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(pomoc);
     connect(pomoc, &QAction::triggered, this,
-            [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/wydrukrejestracji.html")); });
+            [] { PokazPomoc(QStringLiteral("sundrel.chm::/wydrukrejestracji.html")); });
     connect(RadioGroup1, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
     ustawTryb(4);
 }

@@ -1,14 +1,10 @@
 #include "wydrukipulpitu.h"
 
-#include "oknainnychczesci.h"
-
-#include "autoraportcsv.h"
 #include "fmain.h"
 #include "framepod.h"
 #include "grupyczujnikow.h"
 #include "listabazowa.h"
 #include "oknopodglad2.h"
-#include "przepytywanieokna.h"
 #include "uslugilist.h"
 #include "wydrukgrupy.h"
 #include "wyborwydruku.h"
@@ -96,37 +92,4 @@ void WykresWspolnyZPulpitu(TFMain& okno) {
     QDateTime od = Zegar::teraz().addDays(-1), do_;
     if (!PokazWyborZakresu(od, do_, QStringLiteral("Wybór zakresu"))) return;
     UslugiList::PokazWykresWspolny(nr, nazwy, od, do_);
-}
-
-void PodlaczRaportyGrup(TFMain&, PrzepytywanieOkna* przepytywanie) {
-    // The main window's commands run their own steps around these windows.
-    OknaInnychCzesci::PokazGrupyCzujnikow = [](bool tylkoPrzegladanie) { return PokazGrupyCzujnikow(tylkoPrzegladanie); };
-    OknaInnychCzesci::DrukujRaportZPulpitu = [](TFMain& o) { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(o)); };
-    OknaInnychCzesci::WykresWspolnyZPulpitu = [](TFMain& o) { WykresWspolnyZPulpitu(o); };
-    OknaInnychCzesci::WydrukTabeli = [](TFMain& o) {
-        const auto [od, do_] = ZakresWykresuPulpitu(o);
-        DrukujTabeleZWybranych(WybraneCzujniki(o), od, do_);
-    };
-    OknaInnychCzesci::EksportXML = [](TFMain& o) {
-        const auto [od, do_] = ZakresWykresuPulpitu(o);
-        EksportuXMLzWybranych(WybraneCzujniki(o), od, do_);
-    };
-    OknaInnychCzesci::WybierzProces = [](const QList<int>& czujniki, QDateTime& od, QDateTime& do_) {
-        return WybierzProces(QVector<int>(czujniki.begin(), czujniki.end()), od, do_);
-    };
-    UslugiList::DrukujRaportCzujnika = [](int nr, const QDateTime& d1, const QDateTime& d2) { DrukujRaportCzujnika(nr, d1, d2); };
-    // The deliveries list asks the period and type of a printout of its own.
-    UslugiList::PokazWyborWydruku = [](const QDateTime& od, const QDateTime& do_, bool zawsze) {
-        QDateTime a = od, b = do_;
-        int tryb = 0, krok = 15;
-        QString opis;
-        PokazWyborWydruku(a, b, tryb, krok, opis, zawsze);
-    };
-    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = [] { SprawdzAutomatyczneRaportyCSV(); };
-}
-
-void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
-    UslugiList::DrukujRaportCzujnika.przywroc();
-    UslugiList::PokazWyborWydruku.przywroc();
-    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
 }

@@ -10,7 +10,6 @@
 #include <utility>
 
 class TFMain;
-class PrzepytywanieOkna;
 
 // The sensors of the tiles on the active desktop page, and of the selected tiles, in tile order.
 QVector<int> CzujnikiAktywnejStrony(const TFMain& okno);
@@ -27,9 +26,3 @@ std::pair<QDateTime, QDateTime> ZakresWykresuPulpitu(const TFMain& okno);
 void DrukujRaportCzujnika(int nr, const QDateTime& d1, const QDateTime& d2);
 // "Wykres wspólny z pulpitu": the first 36 tiles of the active page over a chosen period.
 void WykresWspolnyZPulpitu(TFMain& okno);
-
-// Connects the group windows and jobs to the running program: the menu command "Grupy czujników", the
-// desktop's printout commands, the readings printout of one sensor of the lists and the scheduler's
-// CSV check.
-void PodlaczRaportyGrup(TFMain& okno, PrzepytywanieOkna* przepytywanie);
-void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie);

@@ -3,7 +3,6 @@
 
 #include "stanowiskolist.h"
 #include "obliczeniawykresu.h"
-#include "uslugiwykresow.h"
 #include "wykres.h"
 
 #include <QCheckBox>
@@ -409,18 +408,4 @@ TEST_F(Wykres, ArchiveModeReadsTheArchiveAndWritesNothing) {
     ASSERT_TRUE(otworz(nullptr, D("09:00"), D("12:00")));
     EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"1"});
     EXPECT_TRUE(QFile::exists(sciezka("wyk1.wyk")));
-}
-
-TEST_F(Wykres, ConnectedEntryOpensTheChartFromTheLists) {
-    dodajOdczyt(1, D("10:00"), 4.0, 50);
-    int otwarte = 0;
-    dialog_ = [&](QDialog& d) {
-        if (qobject_cast<TFWykres*>(&d)) ++otwarte;
-        return int(QDialog::Rejected);
-    };
-    UslugiWykresow::PodlaczWykresy();
-    UslugiList::PokazOknoWykresu(1, 1, 0, D("00:00"), D("23:00"), false);
-    UslugiWykresow::OdlaczWykresy();
-    UslugiList::PokazOknoWykresu(1, 1, 0, D("00:00"), D("23:00"), false);
-    EXPECT_EQ(otwarte, 1);
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -42,6 +43,12 @@ protected:
             return rodzaj == RodzajOkna::Pytanie ? OdpowiedzTak : 0;
         });
         UstawHakDialogow([this](QDialog& d) {
+            // The archive's file, given by the test (empty: cancelled).
+            if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+                if (plik_.isEmpty()) return int(QDialog::Rejected);
+                f->selectFile(plik_);
+                return int(QDialog::Accepted);
+            }
             auto& w = dynamic_cast<TFWybor&>(d);
             tytuly_ << w.windowTitle() + " " + w.Od().toString("yyyy-MM-dd hh:mm");
             w.UstawZakres(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 2), QTime(23, 59)));
@@ -52,8 +59,6 @@ protected:
     void TearDown() override {
         UstawHakDialogow(nullptr);
         UstawHakOkien(nullptr);
-        UslugiArchiwum::WybierzPlikZapisu = nullptr;
-        UslugiArchiwum::WybierzPlikOdczytu = nullptr;
         UslugiArchiwum::PokazRejestracje = nullptr;
         baza_.zamknij();
         Zegar::systemowy();
@@ -70,6 +75,7 @@ protected:
     }
     PolaczenieBazy baza_;
     QStringList komunikaty_, tytuly_;
+    QString plik_;
 };
 
 TEST_F(OknoArchiwow, CreatesOnAWorkerListsDeletesAndShowsFailures) {
@@ -125,11 +131,12 @@ TEST_F(OknoArchiwow, ExportAndImportReportTheirOutcome) {
     TFArchiwa okno(baza_);
     okno.OtworzListe();
     const QString plik = sciezka("marzec.qva");
-    UslugiArchiwum::WybierzPlikZapisu = [&](QWidget*) { return sciezka("marzec"); };
-    UslugiArchiwum::WybierzPlikOdczytu = [&](QWidget*) { return plik; };
+    // Saved without the suffix, which the dialog adds.
+    plik_ = sciezka("marzec");
     okno.ToolButton5->click();
     EXPECT_EQ(komunikaty_, QStringList({"Eksport zakończony"}));
     EXPECT_TRUE(QFileInfo::exists(plik));
+    plik_ = plik;
     okno.ToolButton6->click();
     EXPECT_EQ(komunikaty_.last(), "Archiwum to jest już wprowadzone");
     Tdmarchiwum(baza_).usunArchiwum(1);

@@ -13,6 +13,8 @@
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "logowanie.h"
+#include "oknainnychczesci.h"
+#include "oknakonserwacji.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "schemat.h"
@@ -122,18 +124,19 @@ protected:
         Wspolne::PrawaUzytkownika = 0;
         Wspolne::LogStartu = false;
         UslugiOkna::PrzywrocDomyslne();
-        UslugiOkna::PokazKreatorInstalacji = [this](int& koniec) {
+        OknaInnychCzesci::PokazKreatorInstalacji = [this](int& koniec) {
             ++kreator_;
             koniec = kreatorKoniec_;
             return 0;
         };
-        UslugiOkna::PokazTransmisjeKonfiguracji = [this](bool zapis) { kopie_ << zapis; };
         UstawHakOkien([this](RodzajOkna rodzaj, const QString&, const QString& tekst) {
             (rodzaj == RodzajOkna::Pytanie ? pytania_ : informacje_) << tekst;
             return odpowiedz_;
         });
         UstawHakDialogow([this](QDialog& d) {
             if (auto* k = qobject_cast<TFKontrolaDostepu*>(&d)) loginy_ << k->EditUzytkownik->text();
+            // The configuration backup's window: what it would do, without doing it.
+            if (auto* t = qobject_cast<TFTransmisja*>(&d)) kopie_ << t->tworz;
             return static_cast<int>(QDialog::Rejected);
         });
         // The shipped databases of a new installation, copied from the ones the scripts make once per

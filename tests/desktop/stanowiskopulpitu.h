@@ -1,13 +1,13 @@
 #pragma once
 // The main window with its desktop after start-up, on a database with sensors of the test's own:
-// the notification panel's entries and the tiles' alarm events are recorded, and the window is laid
-// out at a known size.
+// the window's notification panel is a signalling object of the test's own, whose entries the test
+// reads, and the window is laid out at a known size.
 
 #include "oknoglownetestowe.h"
 
 #include "framepod.h"
 #include "oknopodglad2.h"
-#include "uslugipulpitu.h"
+#include "sygnalizacjaalarmow.h"
 #include "wierszebazy.h"
 
 #include <QScrollArea>
@@ -20,17 +20,32 @@ protected:
         if (HasFatalFailure()) return;
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
-        UslugiPulpitu::PrzywrocDomyslne();
-        UslugiPulpitu::DodajPowiadomienie = [this](int c, int cz, const QString&, const QString& k2, int typ) {
-            panel[{c, cz, typ}] = k2;
-        };
-        UslugiPulpitu::UsunPowiadomienie = [this](int c, int cz, int typ) { panel.erase({c, cz, typ}); };
         otworzBaze();
     }
     void TearDown() override {
-        UslugiPulpitu::PrzywrocDomyslne();
         OknoGlowne::TearDown();
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The window, with the test's notification panel.
+    OknoTestowe& okno(const QStringList& parametry = {}) {
+        OknoTestowe& o = OknoGlowne::okno(parametry);
+        o.panelPowiadomien = &sygnalizacja;
+        return o;
+    }
+
+    // The panel's entries by controller, sensor and type, with their second text.
+    std::map<std::tuple<int, int, int>, QString> panel() const {
+        std::map<std::tuple<int, int, int>, QString> m;
+        for (const WpisPowiadomienia& w : sygnalizacja.wpisy())
+            m[{w.id_centralki, w.id_czujnika, w.typ_alarmu}] = w.komunikat2;
+        return m;
+    }
+    void wyczyscPanel() {
+        while (!sygnalizacja.wpisy().isEmpty()) {
+            const WpisPowiadomienia w = sygnalizacja.wpisy().first();
+            sygnalizacja.UsunPowiadomienie(w.id_centralki, w.id_czujnika, w.typ_alarmu);
+        }
     }
 
     // A sensor row; `dodatki` sets more columns ("COLUMN=value, ...").
@@ -85,5 +100,5 @@ protected:
         return p;
     }
 
-    std::map<std::tuple<int, int, int>, QString> panel;
+    SygnalizacjaAlarmow sygnalizacja;
 };

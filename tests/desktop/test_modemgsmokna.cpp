@@ -2,8 +2,8 @@
 // the settings read at start-up reach the driver and the end of the third stage starts its pump, so a
 // queued order goes out and is confirmed to the notification engine; the scheduler's hourly check
 // reaches the SIM and a SIM that is not ready puts the failure into the status bar; the clock tick
-// shows the time; the entries go back to their defaults with the objects; the modem and e-mail
-// settings commands stop and restart the driver and store what the windows return.
+// shows the time; once the objects go the window's timer and commands reach nothing; the modem and
+// e-mail settings commands stop and restart the driver and store only what a confirmed window returns.
 
 #include "oknoglownetestowe.h"
 
@@ -104,10 +104,12 @@ TEST_F(ModemWOknie, GodzinneSprawdzenieSIMZHarmonogramuIPasekStanu) {
     ASSERT_TRUE(czekaj([&] { return o.panelStatusu(2) == ModemGSMOkna::TekstProblemu(); }));
     EXPECT_EQ(sim.komendy(), std::vector<QByteArray>({"AT+CPIN?"}));
 
-    // Without the driver the entries do nothing and the port stays free.
+    // Without the driver the hourly check and the window's modem command do nothing and the port stays
+    // free.
     modem.reset();
+    EXPECT_EQ(o.modemGSM, nullptr);
     przepytywanie->SprawdzPin();
-    UslugiOkna::WlaczSprawdzanieGSM();
+    o.akcja(QStringLiteral("Konfiguracja GSM"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(sim.komendy().size(), 1u);
 }
@@ -119,17 +121,17 @@ TEST_F(ModemWOknie, ZegarOknaPokazujeCzasIWlaczaSieZnowu) {
     status = std::make_unique<StatusOkna>(o, *DMbazy, *powiadomienia);
     Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(7, 5, 0)));
     o.TimerCzas->start();
-    UslugiOkna::TimerCzas(o);
+    o.TimerCzasTimer();
     EXPECT_EQ(status->zegar()->text(), "07:05");
     EXPECT_TRUE(o.TimerCzas->isActive());
     // An archive installation: the tick switches the timer off for good.
     Wspolne::TrybArchiwum = true;
-    UslugiOkna::TimerCzas(o);
+    o.TimerCzasTimer();
     EXPECT_FALSE(o.TimerCzas->isActive());
     Wspolne::TrybArchiwum = false;
     status.reset();
     o.TimerCzas->start();
-    UslugiOkna::TimerCzas(o);  // the default does nothing
+    o.TimerCzasTimer();  // without the status messages nothing happens
     EXPECT_TRUE(o.TimerCzas->isActive());
 }
 
@@ -139,6 +141,7 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
     otworzBaze();
     o.WczytajUstawienia();
     modem->sterownik().uruchom();
+    o.ustawienia.PINGSM = QStringLiteral("1234");
     bool zatrzymany = false;
     int otwarcia = 0;
     UstawHakDialogow([&](QDialog& d) {
@@ -149,7 +152,10 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
         zatrzymany = !modem->sterownik().pompaAktywna() && !modem->sterownik().portOtwarty();
         EXPECT_EQ(k->SpinIleDzien->value(), 5);
         EXPECT_EQ(k->ComboPort->currentIndex(), 1);
+        EXPECT_EQ(k->EditPin->text(), otwarcia == 1 ? "1234" : "9999");
         k->SpinIleDzien->setValue(2);
+        k->EditPin->setText(otwarcia == 1 ? QStringLiteral("9999") : QStringLiteral("5555"));
+        k->SpinCoIle->setValue(otwarcia == 1 ? 7 : 3);
         k->CheckWysylac->setChecked(otwarcia == 1 ? false : true);
         (otwarcia == 1 ? k->ButtonZapisz : k->ButtonAnuluj)->click();
         return d.result();
@@ -157,6 +163,8 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
     o.akcja("Konfiguracja GSM")->trigger();
     EXPECT_TRUE(zatrzymany);
     EXPECT_EQ(o.ustawienia.IleDzienGSM, 2);
+    EXPECT_EQ(o.ustawienia.PINGSM, "9999");
+    EXPECT_EQ(o.ustawienia.GSMPingujCoIle, 7);
     EXPECT_FALSE(o.ustawienia.WysylacGSM);
     EXPECT_EQ(modem->sterownik().ustawienia.IleDzienGSM, 2);
     EXPECT_FALSE(modem->sterownik().ustawienia.WysylacGSM);
@@ -165,9 +173,13 @@ TEST_F(ModemWOknie, KonfiguracjaGSMZatrzymujeSterownikIWlaczaPompePoOknie) {
 
     // "Anuluj": nothing changes, the pump runs again all the same.
     o.ustawienia.IleDzienGSM = 5;
+    zatrzymany = false;
     o.akcja("Konfiguracja GSM")->trigger();
     EXPECT_EQ(otwarcia, 2);
+    EXPECT_TRUE(zatrzymany);
     EXPECT_EQ(o.ustawienia.IleDzienGSM, 5);
+    EXPECT_EQ(o.ustawienia.PINGSM, "9999");
+    EXPECT_EQ(o.ustawienia.GSMPingujCoIle, 7);
     EXPECT_FALSE(o.ustawienia.WysylacGSM);
     EXPECT_TRUE(modem->sterownik().pompaAktywna());
 }

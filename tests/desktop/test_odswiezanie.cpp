@@ -26,7 +26,7 @@ protected:
         czujnik(nr, QStringLiteral("S%1").arg(nr), typ, dodatki);
         TFMain& w = uruchom();
         w.DodajOknoCzujnika(nr, typ, QStringLiteral("S%1").arg(nr), 0, 0, false);
-        panel.clear();
+        wyczyscPanel();
         return w;
     }
     TDaneQVT odczyt(double t, double h = -400000) {
@@ -44,10 +44,11 @@ protected:
         c.t1 = c.t2 = c.tdrz = c.ttr = c.pre1 = c.pre2 = c.t3 = c.t4 = t;
         return c;
     }
-    bool wPanelu(int c, int cz, int typ) const { return panel.count({c, cz, typ}) == 1; }
+    bool wPanelu(int c, int cz, int typ) const { return panel().count({c, cz, typ}) == 1; }
     QString tekstPanelu(int c, int cz, int typ) const {
-        const auto it = panel.find({c, cz, typ});
-        return it == panel.end() ? QString() : it->second;
+        const auto p = panel();
+        const auto it = p.find({c, cz, typ});
+        return it == p.end() ? QString() : it->second;
     }
 };
 }  // namespace
@@ -120,7 +121,7 @@ TEST_F(Odswiezanie, WylaczonyCzujnikBezAlarmowINigdyStary) {
                            QStringLiteral("WYLACZENIE_START = '2026-03-02 08:00:00', WYLACZENIE_KONIEC = "
                                           "'2026-03-02 18:00:00'"));
     TOknoPodglad2* k = kafel(w, 1);
-    panel[{0, 1, 4}] = QStringLiteral("stary wpis");
+    sygnalizacja.DodajPowiadomienie(0, 1, QStringLiteral("Czujnik: S1"), QStringLiteral("stary wpis"), 4);
     Zegar::ustaw(o(12, 0));
     TDaneQVT d = odczyt(40);
     d.czas_odczytu = o(11, 55);
@@ -162,13 +163,13 @@ TEST_F(Odswiezanie, LicznikBezWpisowIPierwszyOdczytBezWpisow) {
     w.AktualizujPoOdczycie(1, odczyt(31, 50), 2, 0, 0, 0, 0, 0, czasy(o(11, 0)), 0, false);
     EXPECT_TRUE(kafel(w, 1)->Alarm1());
     EXPECT_EQ(kafel(w, 1)->FLabelWilg.tekst, "50");
-    EXPECT_TRUE(panel.empty());
+    EXPECT_TRUE(panel().empty());
 
     czujnik(2, QStringLiteral("S2"), 1);
     w.DodajOknoCzujnika(2, 1, QStringLiteral("S2"), 0, 0, false);
-    panel.clear();
+    wyczyscPanel();
     w.AktualizujPoOdczycie(2, odczyt(31), 2, 0, 0, 0, 0, 0, czasy(o(11, 0)), 8, true);
-    EXPECT_TRUE(panel.empty());
+    EXPECT_TRUE(panel().empty());
     w.AktualizujPoOdczycie(2, odczyt(31), 2, 0, 0, 0, 0, 0, czasy(o(11, 0)), 8, false);
     EXPECT_TRUE(wPanelu(0, 2, 4));
 }
@@ -340,7 +341,7 @@ TEST_F(OdCzujnikaDoKafla, StanyZapisaneWBaziePrzezKlientaSieciowego) {
     ASSERT_TRUE(czekaj([&] { return k->Alarm1(); }));
     EXPECT_TRUE(k->Ramka1());
     EXPECT_EQ(k->FLabelTemp.tekst, "-21,5");
-    EXPECT_EQ(panel[std::make_tuple(0, 1, 2)], "Przekroczenie temperatury -21,5");
+    EXPECT_EQ(panel()[std::make_tuple(0, 1, 2)], "Przekroczenie temperatury -21,5");
     EXPECT_GE(odswiezeniaListy, 1);
 }
 

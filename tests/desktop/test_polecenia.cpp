@@ -1,13 +1,21 @@
 // The main window's commands: which are offered to each user type in both work modes and on an
 // archive installation, what each one opens and with which arguments, the polling hold and the
 // download hold around the windows (also when a window ends with an error), the period proposed
-// from the last one picked, the planned switch-off of a sensor's alarms and the modem settings.
+// from the last one picked and the planned switch-off of a sensor's alarms. The windows of the parts
+// above the desktop are recorded through their hooks; the modem, e-mail and download progress windows,
+// which the desktop opens itself, are recorded as they open.
 
 #include "stanowiskopulpitu.h"
 
 #include "dostepurzadzen.h"
 #include "flagiodczytu.h"
+#include "fposteprejestracji.h"
+#include "modemgsmokna.h"
 #include "oknainnychczesci.h"
+#include "oknokonfiguracjigsm.h"
+#include "oknoopcjigsmcentrali.h"
+#include "oknoopcjipoczty.h"
+#include "powiadomieniaokna.h"
 #include "zakresdat.h"
 
 #include <QToolButton>
@@ -32,11 +40,19 @@ protected:
                 w->UstawZakres(w->Od(), w->Do());
                 return int(QDialog::Accepted);
             }
+            // The windows the desktop opens itself, cancelled.
+            if (qobject_cast<TFOpcje*>(&d)) zapisz(QStringLiteral("OpcjePowiadamiania"));
+            if (qobject_cast<TFkonfigSMS*>(&d)) zapisz(QStringLiteral("KonfiguracjaGSM"));
+            if (qobject_cast<TfopcjaGSMcentrali*>(&d)) zapisz(QStringLiteral("OpcjeGSMCentrali"));
+            if (auto* w = qobject_cast<TFPostepRejestracje*>(&d))
+                zapisz(QStringLiteral("Posteprejestracji(%1)").arg(w->nr_czujnika));
             return int(QDialog::Rejected);
         });
         nagrywaj();
     }
     void TearDown() override {
+        modem.reset();
+        powiadomienia.reset();
         OknaInnychCzesci::PrzywrocDomyslne();
         AutomatycznyOdczytRejestracji = true;
         StanowiskoPulpitu::TearDown();
@@ -57,7 +73,7 @@ protected:
     void nagrywaj() {
         namespace O = OknaInnychCzesci;
         const auto lista = [](const QStringList& l) { return l.join(','); };
-        UslugiPulpitu::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
+        OknaInnychCzesci::PokazListeCzujnikow = [this](QString&, int&, bool aktywne, int c) {
             zapisz(QStringLiteral("ListaCzujnikow(%1,%2)").arg(aktywne).arg(c));
             return -1;
         };
@@ -123,17 +139,10 @@ protected:
         };
         O::PokazListePoziomow = [this] { zapisz(QStringLiteral("ListaPoziomow")); };
         O::PokazGrupyAdresow = [this](bool p) { zapisz(QStringLiteral("GrupyAdresow(%1)").arg(p)); };
-        O::PokazOpcjePowiadamiania = [this] { zapisz(QStringLiteral("OpcjePowiadamiania")); };
-        O::PokazKonfiguracjeGSM = [this](TDaneGSM&) {
-            zapisz(QStringLiteral("KonfiguracjaGSM"));
-            return false;
-        };
-        O::PokazOpcjeGSMCentrali = [this] { zapisz(QStringLiteral("OpcjeGSMCentrali")); };
         O::PokazPlanowaneWylaczenie = [this](QDateTime& od, QDateTime& d, const QString& nazwa, QString& opis) {
             zapisz(QStringLiteral("PlanowaneWylaczenie(%1,%2,%3,%4)").arg(nazwa, t(od), t(d), opis));
             return false;
         };
-        O::PokazPosteprejestracji = [this](int nr) { zapisz(QStringLiteral("Posteprejestracji(%1)").arg(nr)); };
     }
 
     // The window with one tile of each kind the tile commands need, for a user of the given type.
@@ -146,6 +155,11 @@ protected:
         czujnik(29, QStringLiteral("Auto"), 29, QStringLiteral("NR_CENTRALKI=4"));
         TFMain& o = uruchom();
         for (int nr : {1, 18, 15, 29}) o.DodajOknoCzujnika(nr, nr == 1 ? 1 : nr, QString::number(nr), 0, 0, false);
+        // The modem driver and the notification engine of the running program; the driver's pump never
+        // comes within a test.
+        powiadomienia = std::make_unique<PowiadomieniaOkna>(o, *DMbazy, *dmbazy2);
+        modem = std::make_unique<ModemGSMOkna>(o, *DMbazy, *powiadomienia, nullptr);
+        modem->sterownik().interwaly.pompa = 3600000;
         return o;
     }
 
@@ -171,6 +185,8 @@ protected:
         b->click();
     }
 
+    std::unique_ptr<PowiadomieniaOkna> powiadomienia;
+    std::unique_ptr<ModemGSMOkna> modem;
     QStringList wywolania, okresy;
     bool rzucaj = false;
     bool okresOdpowiedz = true;
@@ -423,36 +439,6 @@ TEST_F(Polecenia, NiezapisaneWylaczenieNieTrafiaDoKsiegi) {
     uruchomPolecenie(o, QString::fromUtf8("Planowane wyłączenie alarmów"), 1);
     EXPECT_EQ(informacje_.size(), 1);
     EXPECT_EQ(wartosc("select count(*) from KSIEGA_HACCP").toInt(), 0);
-}
-
-TEST_F(Polecenia, KonfiguracjaGSMKopiujeTylkoPoOKITimerWracaZawsze) {
-    TFMain& o = stanowisko();
-    jakoUzytkownik(o, 3, 1);
-    int zatrzymania = 0, wznowienia = 0;
-    QList<bool> wysylanie;
-    OknaInnychCzesci::ZatrzymajSprawdzanieGSM = [&] { ++zatrzymania; };
-    UslugiOkna::WlaczSprawdzanieGSM = [&] { ++wznowienia; };
-    UslugiOkna::UstawWysylanieGSM = [&](bool w) { wysylanie << w; };
-    o.ustawienia.PINGSM = QStringLiteral("1234");
-    bool ok = false;
-    OknaInnychCzesci::PokazKonfiguracjeGSM = [&](TDaneGSM& d) {
-        EXPECT_EQ(d.Pin, QStringLiteral("1234"));
-        d.Pin = QStringLiteral("9999");
-        d.wysylac = true;
-        d.PingujCoIle = 7;
-        return ok;
-    };
-    o.akcja("Konfiguracja GSM")->trigger();
-    EXPECT_EQ(o.ustawienia.PINGSM, QStringLiteral("1234"));
-    EXPECT_TRUE(wysylanie.isEmpty());
-    EXPECT_EQ(zatrzymania, 1);
-    EXPECT_EQ(wznowienia, 1);
-    ok = true;
-    o.akcja("Konfiguracja GSM")->trigger();
-    EXPECT_EQ(o.ustawienia.PINGSM, QStringLiteral("9999"));
-    EXPECT_EQ(o.ustawienia.GSMPingujCoIle, 7);
-    EXPECT_EQ(wysylanie, QList<bool>{true});
-    EXPECT_EQ(wznowienia, 2);
 }
 
 TEST_F(Polecenia, TytulWykresuOtwieraListeRejestratorow) {

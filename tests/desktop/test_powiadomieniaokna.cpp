@@ -1,7 +1,7 @@
 // Alarm notification inside the program: with the window polling a simulated sensor above its limit,
-// the intake's call reaches the notification engine through the window's entry, which opens the
-// alarm row and writes the general list's task file with the window's mail settings; the window's
-// signaller timer drives the external signaller, and the entries go back to their defaults.
+// the intake's call reaches the notification engine through the main window, which opens the alarm
+// row and writes the general list's task file with the window's mail settings; the window's
+// signaller timer drives the external signaller, and once the object goes the window reaches nothing.
 
 #include "czasodpowiedzi.h"
 #include "oknoglownetestowe.h"
@@ -99,10 +99,10 @@ TEST_F(PowiadomieniaWOknie, ZegarSygnalizatoraOknaIPowrotWpisow) {
     UstawUrzadzeniePortu(79, plik("brak-urzadzenia"));
     o.ustawienia.CoIleSekundBuczek = 0;  // an interval of 0 switches the signaller off
     o.TimerBuczek->start();
-    UslugiOkna::TimerBuczek(o);
+    o.TimerBuczekTimer();
     EXPECT_FALSE(o.TimerBuczek->isActive());
     o.ustawienia.CoIleSekundBuczek = 7;
-    UslugiOkna::TimerBuczek(o);
+    o.TimerBuczekTimer();
     powiadomienia->sygnalizator().czekajNaImpuls();
     EXPECT_TRUE(o.TimerBuczek->isActive());
     EXPECT_EQ(o.TimerBuczek->interval(), 7000);
@@ -111,6 +111,6 @@ TEST_F(PowiadomieniaWOknie, ZegarSygnalizatoraOknaIPowrotWpisow) {
     ArgumentyPowiadomien a;
     a.nr = 1;
     a.n.A1n = 2;
-    UslugiOkna::SprawdzPowiadomieniaOAlarmach(a);  // the default does nothing
+    o.SprawdzPowiadomieniaOAlarmach(a);  // without the engine nothing is notified
     EXPECT_EQ(wiersze("select count(*) from wystapienia_alarmow"), QStringList({"0"}));
 }

@@ -277,7 +277,7 @@ TEST_F(PrzepytywanieWOknie, OtwartaListaPrzetrwaPonowneUzbrojenie) {
     lista.otworz();
     ASSERT_EQ(lista.pole(0).toInt(), 1);
 
-    UslugiOkna::TimerKoniecWatku(o);
+    o.TimerKoniecWatkuTimer();
     ASSERT_TRUE(lista.otwarte());
     lista.nastepny();
     ASSERT_FALSE(lista.eof());
@@ -285,6 +285,6 @@ TEST_F(PrzepytywanieWOknie, OtwartaListaPrzetrwaPonowneUzbrojenie) {
     EXPECT_TRUE(przegladanie.aktywna());
 
     lista.zamknij();
-    UslugiOkna::TimerKoniecWatku(o);
+    o.TimerKoniecWatkuTimer();
     EXPECT_FALSE(przegladanie.aktywna());
 }

@@ -80,7 +80,7 @@ TEST_F(StanowiskoPulpitu, UmieszczanieIUsuwanieNumerujaKafleOdNowa) {
 
     // A sensor chosen from the list ends last, wherever the page menu was opened, and the others are
     // numbered in their order of creation.
-    UslugiPulpitu::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
+    OknaInnychCzesci::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
         EXPECT_TRUE(tylkoAktywne);
         EXPECT_EQ(centralka, 0);
         nazwa = QStringLiteral("K4");
@@ -96,7 +96,7 @@ TEST_F(StanowiskoPulpitu, UmieszczanieIUsuwanieNumerujaKafleOdNowa) {
     o.DodajOknoCzujnika(0, 1, QStringLiteral("zero"), 0, 0, false);
     EXPECT_EQ(o.listaOkien.size(), 4);
     // A cancelled list places nothing.
-    UslugiPulpitu::PokazListeCzujnikow = [](QString&, int&, bool, int) { return -1; };
+    OknaInnychCzesci::PokazListeCzujnikow = [](QString&, int&, bool, int) { return -1; };
     o.UmiescWybranyCzujnik(0, 0);
     EXPECT_EQ(o.listaOkien.size(), 4);
 

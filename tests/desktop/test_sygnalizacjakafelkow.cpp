@@ -75,7 +75,7 @@ protected:
     QList<bool> migniecia(TFMain& w, const NapisKafelka& etykieta) {
         QList<bool> l;
         for (int i = 0; i < 4; ++i) {
-            UslugiOkna::TimerAlarmWiz(w);
+            w.TimerAlarmWizTimer();
             l << etykieta.widoczny;
         }
         return l;
@@ -125,7 +125,7 @@ TEST_F(SygnalizacjaKafelkow, AlarmMigaIDzwieczyAzDoKonca) {
         }
         // The sound repeats with the file.
         dzwiek.clear();
-        UslugiOkna::TimerAlarm(w);
+        w.TimerAlarmTimer();
         EXPECT_EQ(dzwiek, QStringList({"beep", "plik alarm.wav"}));
         EXPECT_TRUE(w.TimerAlarm->isActive());
 

@@ -32,24 +32,24 @@ TEST_F(UslugiPrzyjecia, BrakInternetuDopieroPoMinucieIZnikaPrzyDostepie) {
     o.ZmienStatusLANCentrali(4, 0, 2);
     Zegar::przesun(40000);
     o.ZmienStatusLANCentrali(4, 0, 2);
-    EXPECT_EQ(panel.count(Wpis), 0u);
+    EXPECT_EQ(panel().count(Wpis), 0u);
     Zegar::przesun(40000);
     o.ZmienStatusLANCentrali(4, 0, 2);
-    ASSERT_EQ(panel.count(Wpis), 1u);
-    EXPECT_EQ(panel[Wpis], QString::fromUtf8("Brak dostępu do internetu"));
+    ASSERT_EQ(panel().count(Wpis), 1u);
+    EXPECT_EQ(panel()[Wpis], QString::fromUtf8("Brak dostępu do internetu"));
     // Access back: the entry goes and the time is forgotten.
     o.ZmienStatusLANCentrali(4, 1, 2);
-    EXPECT_EQ(panel.count(Wpis), 0u);
+    EXPECT_EQ(panel().count(Wpis), 0u);
     o.ZmienStatusLANCentrali(4, 0, 2);
     Zegar::przesun(30000);
     o.ZmienStatusLANCentrali(4, 0, 2);
-    EXPECT_EQ(panel.count(Wpis), 0u);
+    EXPECT_EQ(panel().count(Wpis), 0u);
     // A recorder that sends no notifications is never reported.
     Zegar::przesun(60000);
     o.ZmienStatusLANCentrali(4, 0, 0);
     Zegar::przesun(61000);
     o.ZmienStatusLANCentrali(4, 0, 0);
-    EXPECT_EQ(panel.count(Wpis), 0u);
+    EXPECT_EQ(panel().count(Wpis), 0u);
 }
 
 TEST_F(UslugiPrzyjecia, PostepNaWszystkichKaflachCentralki) {

@@ -22,6 +22,7 @@
 #include "fchrono.h"
 #include "fkonfiglicznikradio.h"
 #include "form5.h"
+#include "fposteprejestracji.h"
 #include "fszukajdziur.h"
 #include "fustawieniaarchiwum.h"
 #include "fustawlicznik.h"
@@ -38,8 +39,11 @@
 #include "kreatorinstalacji.h"
 #include "listadostaw.h"
 #include "oczekiwanie.h"
+#include "oknakonserwacji.h"
+#include "oknokonfiguracjigsm.h"
 #include "oknainnychczesci.h"
 #include "polaczeniacentr.h"
+#include "pomoc.h"
 #include "poziomypowiadomien.h"
 #include "roznicaczasu.h"
 #include "setupparametrow.h"
@@ -54,6 +58,8 @@
 #include "ustawieniaftp.h"
 #include "ustawieniasieciowe.h"
 #include "wykazstron.h"
+#include "wyborwydruku.h"
+#include "wydrukipulpitu.h"
 #include "wykressyg.h"
 #include "zadaneferox.h"
 
@@ -179,34 +185,17 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
              OknaInnychCzesci::PokazPolaczenieCzujnika(QStringLiteral("Radio"), QStringLiteral("Czujnik 5"), QString(),
                                                        3);
          }},
-        {"OknaInnychCzesci::PokazKonfiguracjeGSM",
-         [] {
-             TDaneGSM u;
-             OknaInnychCzesci::PokazKonfiguracjeGSM(u);
-         }},
         {"UslugiList::PokazOknoWykresu", [=] { UslugiList::PokazOknoWykresu(1, 0, 0, od, teraz, false); }},
-        {"UslugiList::DrukujRaportCzujnika", [=] { UslugiList::DrukujRaportCzujnika(1, od, teraz); }},
-        {"UslugiList::PokazWyborWydruku", [=] { UslugiList::PokazWyborWydruku(od, teraz, true); }},
         {"UslugiList::PokazObszaryAlarmowe",
          [=] { UslugiList::PokazObszaryAlarmowe({QStringLiteral("1")}, 0, false, od, teraz); }},
         {"UslugiList::PokazKonfiguracjeCzujnika", [] { UslugiList::PokazKonfiguracjeCzujnika(5, 5, 1); }},
         {"UslugiList::EdytujGrupe", [] { UslugiList::EdytujGrupe(-1, QStringLiteral("grupy_czujnikow")); }},
-        {"UslugiList::PokazPosteprejestracji", [] { UslugiList::PokazPosteprejestracji(5); }},
-        {"UslugiList::PolaczenieCzujnikaZCentralka", [] { UslugiList::PolaczenieCzujnikaZCentralka(5); }},
-        {"UslugiList::PokazListesygnalow", [] { UslugiList::PokazListesygnalow(5); }},
-        {"UslugiList::PokazPomoc", [] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
         {"UslugiList::PokazPlanowanieWylaczen", [] { UslugiList::PokazPlanowanieWylaczen(-1); }},
         {"UslugiKonfCentralki::PokazListeCzujnikowCentralki",
          [] { UslugiKonfCentralki::PokazListeCzujnikowCentralki(1); }},
         {"UslugiKonfCentralki::PokazOdczytRejestracji",
          [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
         {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
-        {"UslugiOkna::PokazKreatorInstalacji",
-         [] {
-             int koniec = 0;
-             UslugiOkna::PokazKreatorInstalacji(koniec);
-         }},
-        {"UslugiOkna::PokazTransmisjeKonfiguracji", [] { UslugiOkna::PokazTransmisjeKonfiguracji(true); }},
         {"UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio",
          [] {
              TParamTrans t;
@@ -215,8 +204,6 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
         {"UslugiArchiwum::PokazRejestracje",
          [=] { UslugiArchiwum::PokazRejestracje({QStringLiteral("1")}, 1, 1, od, teraz); }},
         {"UslugiArchiwum::PokazListeAlarmow", [=] { UslugiArchiwum::PokazListeAlarmow(1, 1, od, teraz); }},
-        {"UslugiArchiwum::WybierzPlikZapisu", [] { UslugiArchiwum::WybierzPlikZapisu(nullptr); }},
-        {"UslugiArchiwum::WybierzPlikOdczytu", [] { UslugiArchiwum::WybierzPlikOdczytu(nullptr); }},
     };
 }
 
@@ -224,28 +211,10 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
 const std::pair<const char*, const char*> BezOkna[] = {
     {"UslugiSieci::OtworzAdres",
      "hands a link to the user's own program (the mail program), no window of this program"},
-    {"UslugiList::AktualizujDaneCzujnika", "updates the desktop's tile"},
     {"UslugiKonfCentralki::ListaPortow", "the serial ports' names"},
-    {"UslugiOkna::Zegarglowny", "a timer of the main window"},
-    {"UslugiOkna::TimerKoniecWatku", "a timer of the main window"},
-    {"UslugiOkna::TimerAwaria", "a timer of the main window"},
-    {"UslugiOkna::TimerCzas", "a timer of the main window"},
-    {"UslugiOkna::TimerAlarm", "a timer of the main window"},
-    {"UslugiOkna::TimerAlarmWiz", "a timer of the main window"},
-    {"UslugiOkna::TimerBuczek", "a timer of the main window"},
-    {"UslugiOkna::SprawdzPowiadomieniaOAlarmach", "the notification engine (messages, e-mail task files)"},
-    {"UslugiOkna::UstawWysylanieGSM", "the modem driver's switch"},
-    {"UslugiOkna::WlaczSprawdzanieGSM", "the modem driver's check timer"},
-    {"OknaInnychCzesci::ZatrzymajSprawdzanieGSM", "the modem driver's check timer"},
     {"UslugiOkna::OdswiezListeCzujnikow", "re-reads an open list"},
     {"UslugiOkna::OdswiezListeAlarmow", "re-reads an open list"},
     {"UslugiOkna::CzytajDanePaneluRNQ", "re-reads the open pump-station panel"},
-    {"UslugiPulpitu::ZmienLiczbeAlarmow", "the tile's alarm counter"},
-    {"UslugiPulpitu::WlaczMiganieAlarmow", "the tile's blinking"},
-    {"UslugiPulpitu::KlikniecieWCzujnik", "the selection of charted tiles"},
-    {"UslugiPulpitu::DodajPowiadomienie", "an entry of the notification panel"},
-    {"UslugiPulpitu::UsunPowiadomienie", "an entry of the notification panel"},
-    {"UslugiPulpitu::PoUmieszczeniuCzujnikow", "the main chart and range bar reload"},
     {"OknaInnychCzesci::TekstNaglowkaWydruku", "the print header's text"},
 };
 
@@ -432,6 +401,48 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
              WykonajModalnie(o);
          }},
         {"poziom alarmu", [] { PokazPoziom(-1); }},
+        // The row commands of the lists and the windows of the main window's own commands, which open
+        // these without a table between.
+        {"wydruk odczytów czujnika", [=] { DrukujRaportCzujnika(1, od, Teraz); }},
+        {"wybór wydruku",
+         [=] {
+             QDateTime a = od, b = Teraz;
+             int tryb = 0, krok = 15;
+             QString opis;
+             PokazWyborWydruku(a, b, tryb, krok, opis, true);
+         }},
+        {"postęp rejestracji", [] { PokazPosteprejestracji(DMbazy->IBDatabase1, 5); }},
+        {"połączenie czujnika z centralką",
+         [this] {
+             // The radio controller's areas, which the window draws.
+             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                             QStringLiteral("insert into MOZGCENTRALKI (NR_CENTRALKI) values (1)"));
+             ASSERT_TRUE(WykonajZapis(q));
+             o_->PolaczenieCzujnikaZCentralka(5);
+         }},
+        {"lista sygnałów", [this] { o_->PokazListesygnalow(5); }},
+        {"pomoc listy", [] { PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); }},
+        {"kopia konfiguracji", [] { PokazTransmisjeKonfiguracji(DMbazy->IBDatabase1, true); }},
+        {"konfiguracja GSM",
+         [] {
+             TDaneGSM u;
+             PokazKonfiguracjeGSM(u);
+         }},
+        {"plik archiwum do odczytu",
+         [] {
+             TFArchiwa a(DMbazy->IBDatabase1);
+             a.ImportujArchiwum();
+         }},
+        {"plik archiwum do zapisu",
+         [] {
+             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                             QStringLiteral("insert into ARCHIWUM (ID_ARCHIWUM, DATA_OD, DATA_DO) values (1, "
+                                            "'2026-02-01 00:00', '2026-02-28 23:59')"));
+             ASSERT_TRUE(WykonajZapis(q));
+             TFArchiwa a(DMbazy->IBDatabase1);
+             a.OtworzListe();
+             a.EksportujArchiwum();
+         }},
         {"adres powiadomień", [] { EdytujAdres(-1, 1, false, false); }},
         {"adres powiadomień grupy", [] { EdytujAdres(-1, 1, true, true); }},
         {"pytanie",

@@ -9,6 +9,7 @@
 
 #include "farchiwa.h"
 #include "konfigczujnik.h"
+#include "listaczujnikow.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
 #include "sprawdzeniebazy.h"
@@ -17,6 +18,7 @@
 #include "zakresdat.h"
 
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -147,12 +149,16 @@ TEST_F(ProgramUzytkownika, WydrukTabeliIEksportXMLProponujaZakresWykresu) {
 }  // namespace
 
 namespace {
-// F1 of the main window, of the windows that reach help through the lists' entry and of the sensor
-// dialog: without the help files the box names the file that is missing.
+// F1 of the main window, of the sensor list and of the sensor dialog: without the help files the box
+// names the file that is missing.
 TEST_F(ProgramUzytkownika, PomocNazywaBrakujacyPlik) {
     const Slad glowne = uruchom([&] { o_->akcja(QStringLiteral("pomoc"))->trigger(); });
     EXPECT_EQ(glowne.informacje, QStringList{"Brak pliku pomocy: help/podstawoweinformacje.html"});
-    const Slad lista = uruchom([] { UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/listaczujnikow.html")); });
+    const Slad lista = uruchom([] {
+        TFListaCzujnikow l;
+        for (QShortcut* s : l.findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(Qt::Key_F1)) emit s->activated();
+    });
     EXPECT_EQ(lista.informacje, QStringList{"Brak pliku pomocy: help/listaczujnikow.html"});
     const Slad czujnik = uruchom([] {
         TFkonfigCzujnik o;

@@ -10,10 +10,10 @@ TEST_F(Zlozenie_, ZadenWpisZadnejTabeliNieZostajeNaZastepstwie) {
     // Before the assembly the tables stand on their stand-ins: the check sees them.
     const QStringList przed = Haczyki::naZastepstwie();
     for (const char* tabela :
-         {"OknaInnychCzesci", "UslugiList", "UslugiArchiwum", "UslugiOkna", "UslugiPulpitu", "UslugiKonfCentralki",
+         {"OknaInnychCzesci", "UslugiList", "UslugiArchiwum", "UslugiOkna", "UslugiKonfCentralki",
           "UslugiSieci", "UslugiWykresow", "UslugiPowiadomien"})
         EXPECT_FALSE(Haczyki::wpisy(QLatin1String(tabela)).isEmpty()) << tabela;
-    EXPECT_GT(przed.size(), 50);
+    EXPECT_GT(przed.size(), 40);
 
     zloz();
     EXPECT_EQ(Haczyki::naZastepstwie(), QStringList());

@@ -6,11 +6,18 @@
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "uslugilist.h"
 #include "wspolne.h"
+#include "wyborwydruku.h"
+#include "wydrukgrupy.h"
 #include "zegar.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +77,7 @@ protected:
         UstawHakDialogow(nullptr);
         UstawHakOkien(nullptr);
         UslugiList::PrzywrocDomyslne();
+        DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
         Zegar::systemowy();
         Wspolne::TrybArchiwum = false;
         BazaTestowa::TearDown();
@@ -121,6 +129,31 @@ protected:
             {{"n", nr}, {"c", czas}, {"t", temp}, {"w", wilg}});
     }
     static QDateTime czas(const char* tekst) { return QDateTime::fromString(QString::fromLatin1(tekst), Qt::ISODate); }
+
+    // A readings printout a command starts, through its own print dialog answered with the period it
+    // proposes and type 0: that period's start and the printout's texts (none when no dialog opened).
+    struct Wydruk {
+        QDateTime od;
+        QStringList teksty;
+    };
+    Wydruk wydrukPolecenia(const std::function<void()>& polecenie) {
+        Wydruk wynik;
+        dialog_ = [&wynik](QDialog& d) {
+            auto* w = qobject_cast<TFWybor1*>(&d);
+            if (!w) return int(QDialog::Rejected);
+            wynik.od = w->Od();
+            w->RadioGroup1->button(0)->click();
+            w->Button3->click();
+            return w->result();
+        };
+        UslugiRaportow::PokazPodglad = [&wynik](const WydrukPasmowy& w) {
+            for (const auto& s : w.uloz()) wynik.teksty << s.teksty();
+        };
+        polecenie();
+        dialog_ = nullptr;
+        UslugiRaportow::PokazPodglad = [](const WydrukPasmowy& w) { w.podglad(nullptr); };
+        return wynik;
+    }
 
     std::unique_ptr<TDMbazy> dm_;
     std::unique_ptr<Tdmbazy2> dm2_;

@@ -1,6 +1,7 @@
 // The group printout's pages and PDF, the sensor group list, the automatic CSV reports on a driven
 // clock, and the desktop printouts of sensors given by number.
 #include "autoraportcsv.h"
+#include "dostepurzadzen.h"
 #include "folderprogramu.h"
 #include "grupyczujnikow.h"
 #include "listaczujnikow.h"
@@ -418,8 +419,9 @@ TEST_F(RaportyCSV, NoTaskMeansTheDayIsNotDoneAndAClientMakesNoReports) {
     SprawdzAutomatyczneRaportyCSV();
     EXPECT_EQ(ostatni(7), 0);
     UslugiRaportow::MySendMessageAtt = wysylka_;
-    UslugiList::zastepczy().TrybPracy = 2;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(2);
     SprawdzAutomatyczneRaportyCSV();
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
     EXPECT_EQ(ostatni(7), 0);
     EXPECT_TRUE(zadania().isEmpty());
 }

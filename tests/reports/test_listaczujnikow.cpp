@@ -3,6 +3,7 @@
 // Omnibloc recorder on a pseudo-terminal (and a failing device deleting nothing), the list printout
 // as a page model and a PDF, and the alarm list's rows and flag colours.
 #include "czasodpowiedzi.h"
+#include "dostepurzadzen.h"
 #include "komunikacja.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
@@ -218,15 +219,12 @@ TEST_F(ListaCzujnikow, RowCommandsUseTheSelectionAndTheStoredPeriod) {
     for (const auto& i : zaznacz)
         okno.RxDBGrid1->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(okno.ZaznaczoneNumery(), (QVector<int>{11, 13, 15}));
-    int drukowany = 0;
-    QDateTime od;
-    UslugiList::DrukujRaportCzujnika = [&](int nr, const QDateTime& o, const QDateTime&) {
-        drukowany = nr;
-        od = o;
-    };
-    okno.WydrukClick();
-    EXPECT_EQ(drukowany, 15);
-    EXPECT_EQ(od, czas("2026-03-01T00:00:00"));
+    // The readings printout of the current row's sensor (15, "Czujnik 5") from the stored period.
+    dodajOdczyt(15, czas("2026-03-01T12:00:00"), 5, QVariant());
+    const Wydruk w = wydrukPolecenia([&] { okno.WydrukClick(); });
+    EXPECT_EQ(w.od, czas("2026-03-01T00:00:00"));
+    EXPECT_TRUE(w.teksty.contains("Czujnik 5")) << w.teksty.join('|').toStdString();
+    EXPECT_FALSE(w.teksty.contains("Czujnik 1"));
 }
 
 // The sensor list with a controller on the device simulator's line (COM1).
@@ -363,9 +361,9 @@ TEST_F(UsuwanieCzujnika, NoLeavesTheRecorderAloneAndTheCompanionChannelGoesToo) 
 }
 
 TEST_F(UsuwanieCzujnika, OnlyInDirectModeForFullUsers) {
-    UslugiList::zastepczy().TrybPracy = 2;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(2);
     usun(30);
-    UslugiList::zastepczy().TrybPracy = 1;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
     UslugiList::zastepczy().TypUzytkownika = 0;
     usun(30);
     EXPECT_TRUE(komunikaty_.isEmpty());

@@ -2,6 +2,7 @@
 // period, column titles by sensor type, the alarm-values switch, re-query back to the current row,
 // sorting by a title click, the search box, and the text export byte for byte.
 #include "listarejestracji.h"
+#include "fposteprejestracji.h"
 #include "stanowiskolist.h"
 #include "zakresdat.h"
 
@@ -151,7 +152,10 @@ TEST_F(ListaRejestracji, ProgressButtonOnlyForRadioAndKlemposRows) {
     okno.ustawBiezacyWiersz(4);
     EXPECT_FALSE(okno.btnPostep->isHidden());
     int otwarty = 0;
-    UslugiList::PokazPosteprejestracji = [&](int nr) { otwarty = nr; };
+    dialog_ = [&](QDialog& d) {
+        if (auto* p = qobject_cast<TFPostepRejestracje*>(&d)) otwarty = p->nr_czujnika;
+        return int(QDialog::Rejected);
+    };
     okno.PostepClick();
     EXPECT_EQ(otwarty, 2);
 }
@@ -202,14 +206,15 @@ TEST_F(ListaRejestracji, RowCommandsPassTheRowsSensorAndThePeriod) {
     UslugiList::PokazOknoWykresu = [&](int nr, int drugi, int arch, const QDateTime& od, const QDateTime& d, bool czy) {
         wywolania += QStringLiteral("wykres %1 %2 %3 %4 %5 %6;").arg(nr).arg(drugi).arg(arch).arg(od.toString("hh:mm"), d.toString("hh:mm")).arg(czy);
     };
-    UslugiList::DrukujRaportCzujnika = [&](int nr, const QDateTime& od, const QDateTime&) {
-        wywolania += QStringLiteral("druk %1 %2;").arg(nr).arg(od.toString("hh:mm"));
-    };
     UslugiList::PokazObszaryAlarmowe = [&](const QStringList& nr, int, bool, const QDateTime&, const QDateTime&) {
         wywolania += QStringLiteral("obszary %1;").arg(nr.join(","));
     };
     okno.WykresClick();
-    okno.WydrukClick();
+    // The readings printout of the row's sensor (2, "Mroźnia") over the list's period.
+    const Wydruk w = wydrukPolecenia([&] { okno.WydrukClick(); });
+    wywolania += QStringLiteral("druk %1 %2;")
+                     .arg(w.teksty.contains(QStringLiteral("Mroźnia")) && !w.teksty.contains(QStringLiteral("Chłodnia Ż")) ? 2 : 0)
+                     .arg(w.od.toString("hh:mm"));
     okno.ObszaryClick();
     EXPECT_EQ(wywolania, "wykres 2 0 0 10:00 11:00 0;druk 2 10:00;obszary 2;");
 }

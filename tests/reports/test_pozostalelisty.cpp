@@ -399,7 +399,11 @@ TEST_F(Dostawy, ASensorOfAnotherControllerListsNothingAndCommandsDoNothing) {
     EXPECT_EQ(okno.qryGrid->rowCount(), 0);
     bool wywolane = false;
     UslugiList::PokazOknoWykresu = [&](int, int, int, const QDateTime&, const QDateTime&, bool) { wywolane = true; };
-    UslugiList::PokazWyborWydruku = [&](const QDateTime&, const QDateTime&, bool) { wywolane = true; };
+    // No print dialog opens either.
+    dialog_ = [&](QDialog&) {
+        wywolane = true;
+        return int(QDialog::Rejected);
+    };
     okno.WykresClick();
     okno.WydrukClick();
     okno.WykazClick();

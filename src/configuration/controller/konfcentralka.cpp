@@ -9,6 +9,7 @@
 #include "komunikaty.h"
 #include "listaczujnikow.h"
 #include "obrazyparametrow.h"
+#include "pomoc.h"
 #include "pomocnikcentralki.h"
 #include "polaczeniebazy.h"
 #include "ponowferox.h"
@@ -346,7 +347,7 @@ TFKonfCentralka::TFKonfCentralka(QWidget* rodzic) : QDialog(rodzic) {
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [] {
-        if (UslugiList::PokazPomoc) UslugiList::PokazPomoc(QStringLiteral("konfiguracjacentralki"));
+        PokazPomoc(QStringLiteral("konfiguracjacentralki"));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "komunikaty.h"
 #include "konfcentralka.h"
 #include "obrazyparametrow.h"
+#include "pomoc.h"
 #include "pomocnikcentralki.h"
 #include "ponowpavona.h"
 #include "ponowzq.h"
@@ -54,7 +55,7 @@ Tflistacentralek::Tflistacentralek(QWidget* rodzic) : TFCustomForm1(rodzic) {
     connect(kasuj, &QShortcut::activated, this, [this] { Chron([this] { Action1Execute(); }); });
     auto* pomoc = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(pomoc, &QShortcut::activated, this, [] {
-        if (UslugiList::PokazPomoc) UslugiList::PokazPomoc(QStringLiteral("listacentralek"));
+        PokazPomoc(QStringLiteral("listacentralek"));
     });
     connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { DSGridDataChange(); });
 
@@ -84,7 +85,7 @@ Tflistacentralek::Tflistacentralek(QWidget* rodzic) : TFCustomForm1(rodzic) {
         if (w.calkowita(QStringLiteral("ROZNICA_CZASU")) == 1) return QColor(Qt::red);
         return w.calkowita(QStringLiteral("AKTYWNY")) == 1 ? QColor(Qt::black) : QColor(Qt::gray);
     });
-    if (UslugiList::TrybPracy() != 1) {
+    if (DostepDoUrzadzen::TrybPracy() != 1) {
         SpeedButton4->hide();
         SpeedButton5->hide();
     }
@@ -117,13 +118,13 @@ void Tflistacentralek::UstawUzytkownika(int typ) {
 int Tflistacentralek::nrCentralki() const { return pole(QStringLiteral("NR_CENTRALKI")).toInt(); }
 
 void Tflistacentralek::DSGridDataChange() {
-    SpeedButton2->setVisible(UslugiList::TrybPracy() == 1 && typUzytkownika != 0 && !UslugiList::TrybArchiwum() &&
+    SpeedButton2->setVisible(DostepDoUrzadzen::TrybPracy() == 1 && typUzytkownika != 0 && !UslugiList::TrybArchiwum() &&
                              pole(QStringLiteral("TYP_CENTRALKI")).toInt() == 6 && !pole(QStringLiteral("TYP_CENTRALKI")).isNull());
 }
 
 void Tflistacentralek::SpeedButton1Click() {
     if (UslugiList::TrybArchiwum() || !SpeedButton1->isEnabled() || nrCentralki() < 1) return;
-    PokazKonfiguracjeCentralki(nrCentralki(), static_cast<uint8_t>(UslugiList::TrybPracy()));
+    PokazKonfiguracjeCentralki(nrCentralki(), static_cast<uint8_t>(DostepDoUrzadzen::TrybPracy()));
     OdswiezSQl();
 }
 

@@ -6,6 +6,7 @@
 #include "komunikaty.h"
 #include "listarejestracji.h"
 #include "oknoedycji.h"
+#include "pomoc.h"
 #include "pomocnicze.h"
 #include "uslugilist.h"
 
@@ -120,7 +121,7 @@ void TFListaObszarow::WykresClick() {
 
 void TFListaObszarow::keyPressEvent(QKeyEvent* zdarzenie) {
     if (zdarzenie->key() == Qt::Key_F1) {
-        UslugiList::PokazPomoc(QStringLiteral("sundrel.chm::/obszaryalarmowe.html"));
+        PokazPomoc(QStringLiteral("sundrel.chm::/obszaryalarmowe.html"));
         return;
     }
     TFCustomForm1::keyPressEvent(zdarzenie);

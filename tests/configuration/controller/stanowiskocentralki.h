@@ -6,6 +6,7 @@
 
 #include "stanowiskokreatora.h"
 
+#include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "konfcentralka.h"
 #include "modelklempos.h"
@@ -57,6 +58,7 @@ protected:
         UstawHakDialogow(nullptr);
         UslugiKonfCentralki::PrzywrocDomyslne();
         UslugiList::PrzywrocDomyslne();
+        DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
         Wspolne::NrUzytkownika = 0;
         StanowiskoKreatora::TearDown();
     }

@@ -3,6 +3,7 @@
 // flag it clears) and the chooser of wired controllers for a download.
 
 #include "stanowiskocentralki.h"
+#include "dostepurzadzen.h"
 
 #include "komunikatniemodalny.h"
 #include "listacentralek.h"
@@ -95,13 +96,13 @@ TEST_F(Lista, PrzyciskiWedlugTrybuIArchiwum) {
     EXPECT_FALSE(l->SpeedButton2->isHidden());
     EXPECT_FALSE(l->SpeedButton4->isHidden());
 
-    UslugiList::zastepczy().TrybPracy = 2;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(2);
     auto klient = lista();
     EXPECT_TRUE(klient->SpeedButton4->isHidden());
     EXPECT_TRUE(klient->SpeedButton5->isHidden());
     EXPECT_TRUE(klient->SpeedButton2->isHidden());
 
-    UslugiList::zastepczy().TrybPracy = 1;
+    DostepDoUrzadzen::UstawTrybPracyBezOkna(1);
     Wspolne::TrybArchiwum = true;
     auto arch = lista();
     EXPECT_TRUE(arch->SpeedButton1->isHidden());

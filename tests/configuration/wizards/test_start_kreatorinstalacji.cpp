@@ -15,7 +15,7 @@ class KreatorNaStarcie : public OknoGlowne {
 protected:
     void SetUp() override {
         OknoGlowne::SetUp();
-        UslugiOkna::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
+        OknaInnychCzesci::PokazKreatorInstalacji = [](int& koniec) { return PokazKreatorInstalacji(koniec) ? 1 : 0; };
     }
     void TearDown() override {
         UstawKoniecProgramu(false);

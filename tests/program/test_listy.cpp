@@ -1,11 +1,14 @@
-// The lists in the running program: the main window's menu commands open them, the intake's re-query
-// reaches only a list that is shown and still exists, and the lists read the main window's state.
+// The lists and charts in the running program, as the assembly connects them: the main window's menu
+// commands open the lists, the intake's re-query reaches only a list that is shown and still exists,
+// the lists read the main window's state, and the lists' chart entry opens the chart.
 #include "fmain.h"
 #include "listaalarmow.h"
 #include "listaczujnikow.h"
-#include "menulist.h"
+#include "listy.h"
 #include "stanowiskolist.h"
 #include "uslugiokna.h"
+#include "wykres.h"
+#include "wykresy.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -80,5 +83,20 @@ TEST_F(MenuList, ListsReadTheMainWindowsState) {
     EXPECT_EQ(od, czas("2026-02-01T00:00:00"));
     UslugiList::ustawOstatniZakres(czas("2026-02-03T00:00:00"), czas("2026-02-04T00:00:00"));
     EXPECT_EQ(okno_->ostatniaDataOD, czas("2026-02-03T00:00:00"));
+}
+
+TEST_F(MenuList, ConnectedEntryOpensTheChartFromTheLists) {
+    const QDateTime dzien = czas("2026-03-05T00:00:00");
+    dodajOdczyt(1, dzien.addSecs(10 * 3600), 4.0, 50);
+    int otwarte = 0;
+    dialog_ = [&](QDialog& d) {
+        if (qobject_cast<TFWykres*>(&d)) ++otwarte;
+        return int(QDialog::Rejected);
+    };
+    PodlaczWykresy();
+    UslugiList::PokazOknoWykresu(1, 1, 0, dzien, dzien.addSecs(23 * 3600), false);
+    OdlaczWykresy();
+    UslugiList::PokazOknoWykresu(1, 1, 0, dzien, dzien.addSecs(23 * 3600), false);
+    EXPECT_EQ(otwarte, 1);
 }
 }  // namespace

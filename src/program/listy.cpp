@@ -1,8 +1,10 @@
-#include "menulist.h"
+#include "listy.h"
 
+#include "autoraportcsv.h"
 #include "dziennikzdarzen.h"
 #include "farchiwa.h"
 #include "fmain.h"
+#include "grupyczujnikow.h"
 #include "grupyczest.h"
 #include "listaalarmow.h"
 #include "listabazowa.h"
@@ -13,13 +15,40 @@
 #include "oknainnychczesci.h"
 #include "przepytywanieokna.h"
 #include "uslugilist.h"
-#include "wydrukipulpitu.h"
 #include "uslugiokna.h"
-#include "uslugipulpitu.h"
+#include "wyborwydruku.h"
+#include "wydrukipulpitu.h"
 
-void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
+namespace {
+// The group windows and jobs: the menu command "Grupy czujników", the desktop's printout commands and
+// the scheduler's CSV check.
+void PodlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
+    // The main window's commands run their own steps around these windows.
+    OknaInnychCzesci::PokazGrupyCzujnikow = [](bool tylkoPrzegladanie) { return PokazGrupyCzujnikow(tylkoPrzegladanie); };
+    OknaInnychCzesci::DrukujRaportZPulpitu = [](TFMain& o) { DrukujRaportZPulpitu(CzujnikiAktywnejStrony(o)); };
+    OknaInnychCzesci::WykresWspolnyZPulpitu = [](TFMain& o) { WykresWspolnyZPulpitu(o); };
+    OknaInnychCzesci::WydrukTabeli = [](TFMain& o) {
+        const auto [od, do_] = ZakresWykresuPulpitu(o);
+        DrukujTabeleZWybranych(WybraneCzujniki(o), od, do_);
+    };
+    OknaInnychCzesci::EksportXML = [](TFMain& o) {
+        const auto [od, do_] = ZakresWykresuPulpitu(o);
+        EksportuXMLzWybranych(WybraneCzujniki(o), od, do_);
+    };
+    OknaInnychCzesci::WybierzProces = [](const QList<int>& czujniki, QDateTime& od, QDateTime& do_) {
+        return WybierzProces(QVector<int>(czujniki.begin(), czujniki.end()), od, do_);
+    };
+    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = [] { SprawdzAutomatyczneRaportyCSV(); };
+}
+
+void OdlaczRaportyGrup(PrzepytywanieOkna* przepytywanie) {
+    if (przepytywanie) przepytywanie->sprawdzAutomatyczneRaportyCSV = nullptr;
+}
+}  // namespace
+
+void PodlaczListy(TFMain&, PrzepytywanieOkna* przepytywanie) {
     // The main window's commands run the steps around these windows themselves.
-    UslugiPulpitu::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
+    OknaInnychCzesci::PokazListeCzujnikow = [](QString& nazwa, int& typ, bool tylkoAktywne, int centralka) {
         return PokazListeCzujnikow(nazwa, typ, tylkoAktywne, centralka);
     };
     OknaInnychCzesci::PokazGrupyGodzin = [](bool tylkoPrzegladanie) { return PokazGrupyGodzin(tylkoPrzegladanie); };
@@ -46,14 +75,6 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
         CzytajNaglowekWydruku(naglowek, stopka);
         return naglowek;
     };
-    // The sensor list's commands of the main window.
-    TFMain* o = &okno;
-    UslugiList::PokazPosteprejestracji = [o](int nr) { o->PokazPosteprejestracji(nr); };
-    UslugiList::PolaczenieCzujnikaZCentralka = [o](int nr) { o->PolaczenieCzujnikaZCentralka(nr); };
-    UslugiList::PokazListesygnalow = [o](int nr) { o->PokazListesygnalow(nr); };
-    UslugiList::AktualizujDaneCzujnika = [o](int nr, const QString& nazwa, int typ) {
-        o->AktualizujDaneCzujnika(nr, nazwa, typ);
-    };
     // Only a list that is shown and still exists is asked.
     UslugiOkna::OdswiezListeCzujnikow = [] {
         if (ListaCzujnikowWidoczna && FListaCzujnikow)
@@ -62,16 +83,12 @@ void PodlaczListy(TFMain& okno, PrzepytywanieOkna* przepytywanie) {
     UslugiOkna::OdswiezListeAlarmow = [] {
         if (ListaAlarmowWidoczna && FListaAlarmow) TFCustomForm1::Chron([] { FListaAlarmow->OdswiezSQL(); });
     };
-    PodlaczRaportyGrup(okno, przepytywanie);
+    PodlaczRaportyGrup(przepytywanie);
 }
 
 void OdlaczListy() {
     OdlaczRaportyGrup(nullptr);
-    UslugiPulpitu::PokazListeCzujnikow.przywroc();
-    for (auto* f : {&UslugiList::PokazPosteprejestracji, &UslugiList::PolaczenieCzujnikaZCentralka,
-                    &UslugiList::PokazListesygnalow})
-        f->przywroc();
-    UslugiList::AktualizujDaneCzujnika.przywroc();
+    OknaInnychCzesci::PokazListeCzujnikow.przywroc();
     OknaInnychCzesci::PrzywrocDomyslne();
     UslugiOkna::OdswiezListeCzujnikow.przywroc();
     UslugiOkna::OdswiezListeAlarmow.przywroc();
