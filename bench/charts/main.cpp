@@ -75,13 +75,15 @@ void wstaw(PolaczenieBazy& b, int nr, const QDateTime& od, int ile) {
 }
 }  // namespace
 
-// A bare QCustomPlot of the window's size with the first line's points, drawn with the same pen and
-// hints over the same ranges, shown and drawn once.
+// A bare QCustomPlot of the window's size with the first line's points, drawn with the same pen,
+// hints and smoothing over the same ranges, shown and drawn once.
 QCPGraph* GolyJakOkno(QCustomPlot& goly, TFWykres& okno) {
     goly.resize(okno.DBChart1->size());
     QCPGraph* gr = goly.addGraph();
     gr->setPen(okno.seria(0)->pen());
     goly.setPlottingHints(okno.DBChart1->plottingHints());
+    goly.setAntialiasedElements(okno.DBChart1->antialiasedElements());
+    goly.setNotAntialiasedElements(okno.DBChart1->notAntialiasedElements());
     gr->setData(okno.seria(0)->data());
     goly.xAxis->setRange(okno.DBChart1->xAxis->range());
     goly.yAxis->setRange(okno.DBChart1->yAxis->range());
