@@ -39,6 +39,12 @@ public:
     bool czytanie() const { return czytanie_; }
     // The worker runs.
     bool pracuje() const { return watek_ != nullptr; }
+    // What the window was opened for: its controllers, their type, whether it starts at once and
+    // whether it is part of a run over all controllers.
+    QVector<int> centralki() const { return centralki_; }
+    int typ() const { return typ_; }
+    bool startOdRazu() const { return start_; }
+    bool wszystkie() const { return FWszystkie_; }
     // Controllers reported without communication in this window.
     QStringList brakKomunikacji() const { return brakKomunikacji_; }
 

@@ -191,10 +191,6 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
         {"UslugiList::PokazKonfiguracjeCzujnika", [] { UslugiList::PokazKonfiguracjeCzujnika(5, 5, 1); }},
         {"UslugiList::EdytujGrupe", [] { UslugiList::EdytujGrupe(-1, QStringLiteral("grupy_czujnikow")); }},
         {"UslugiList::PokazPlanowanieWylaczen", [] { UslugiList::PokazPlanowanieWylaczen(-1); }},
-        {"UslugiKonfCentralki::PokazListeCzujnikowCentralki",
-         [] { UslugiKonfCentralki::PokazListeCzujnikowCentralki(1); }},
-        {"UslugiKonfCentralki::PokazOdczytRejestracji",
-         [] { UslugiKonfCentralki::PokazOdczytRejestracji(1, false, 0, false); }},
         {"UslugiWykresow::PokazOpisObszaru", [=] { UslugiWykresow::PokazOpisObszaru(1, 0, false, od); }},
         {"UslugiPowiadomien::PokazPowiadomieniaSMSBezposrednio",
          [] {
@@ -412,6 +408,8 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
              PokazWyborWydruku(a, b, tryb, krok, opis, true);
          }},
         {"postęp rejestracji", [] { PokazPosteprejestracji(DMbazy->IBDatabase1, 5); }},
+        {"lista czujników centralki", [] { PokazListeCzujnikowCentralki(1); }},
+        {"odczyt rejestracji centralki", [] { PokazPobranieRejestracji(1, false, 0, false); }},
         {"połączenie czujnika z centralką",
          [this] {
              // The radio controller's areas, which the window draws.

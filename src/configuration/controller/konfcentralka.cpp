@@ -82,17 +82,17 @@ void ZerujRozniceCzasu(int nr) {
 
 int DopuszczalnaRoznicaCzasu() { return FMain ? FMain->ustawienia.dopuszczalnaRoznicaCzasu : 5; }
 
+void PokazListeCzujnikowCentralki(int nrCentralki) {
+    QString nazwa;
+    int typ = 0;
+    PokazListeCzujnikow(nazwa, typ, false, nrCentralki);
+}
+
+void PokazPobranieRejestracji(int nrCentralki, bool start, int tryb, bool wszystkie) {
+    PokazOdczytRejestracji(nrCentralki, start, tryb, wszystkie, Wspolne::NazwaBazy);
+}
+
 namespace UslugiKonfCentralki {
-Haczyk<void(int)> PokazListeCzujnikowCentralki{"UslugiKonfCentralki", "PokazListeCzujnikowCentralki", Domyslnie{},
-                                               [](int nr) {
-                                                   QString nazwa;
-                                                   int typ = 0;
-                                                   PokazListeCzujnikow(nazwa, typ, false, nr);
-                                               }};
-Haczyk<void(int, bool, int, bool)> PokazOdczytRejestracji{
-    "UslugiKonfCentralki", "PokazOdczytRejestracji", Domyslnie{}, [](int nr, bool start, int tryb, bool wszystkie) {
-        ::PokazOdczytRejestracji(nr, start, tryb, wszystkie, Wspolne::NazwaBazy);
-    }};
 Haczyk<PortyCOM()> ListaPortow{"UslugiKonfCentralki", "ListaPortow", Domyslnie{}, [] { return ListaPortowCOM(); }};
 
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfCentralki")); }
@@ -781,7 +781,7 @@ void TFKonfCentralka::btnszczegolyClick() {
         }
     }
     Memo1->setPlainText(lista.join(QLatin1Char('\n')));
-    UslugiKonfCentralki::PokazListeCzujnikowCentralki(NumerWBazie);
+    PokazListeCzujnikowCentralki(NumerWBazie);
     byloWyszukiwanie = true;
 }
 

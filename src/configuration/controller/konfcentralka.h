@@ -43,14 +43,15 @@ int DopuszczalnaRoznicaCzasu();
 QString PlikObrazuDoZapisu();
 QString PlikObrazuDoOdczytu();
 
-// Windows and the port list the controller windows reach through replaceable entries. No cycle between
-// libraries: the controller room links the lists and the downloads; tests of the controller windows
-// still record these calls, and the port list stands in for the adapters this computer has.
+// The sensor list of one controller (the lists' window, filtered to it).
+void PokazListeCzujnikowCentralki(int nrCentralki);
+// The recordings download window of one controller (start at once, download mode, part of a run over
+// all) on the program's database.
+void PokazPobranieRejestracji(int nrCentralki, bool start, int tryb, bool wszystkie);
+
+// The serial ports this computer has, behind a replaceable entry. No cycle between libraries: the
+// entry stands for the machine, whose adapters the tests of the port box make up.
 namespace UslugiKonfCentralki {
-// The sensor list of one controller. Default: the sensor list window.
-extern Haczyk<void(int nrCentralki)> PokazListeCzujnikowCentralki;
-// The recordings download window (controller, start, download mode, all). Default: the window.
-extern Haczyk<void(int nrCentralki, bool start, int tryb, bool wszystkie)> PokazOdczytRejestracji;
 // The serial ports offered in the port box. Default: ListaPortowCOM().
 extern Haczyk<PortyCOM()> ListaPortow;
 void PrzywrocDomyslne();

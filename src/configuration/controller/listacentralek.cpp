@@ -129,7 +129,7 @@ void Tflistacentralek::SpeedButton1Click() {
 }
 
 void Tflistacentralek::SpeedButton3Click() {
-    if (nrCentralki() > 0) UslugiKonfCentralki::PokazListeCzujnikowCentralki(nrCentralki());
+    if (nrCentralki() > 0) PokazListeCzujnikowCentralki(nrCentralki());
 }
 
 void Tflistacentralek::SpeedButton4Click() {

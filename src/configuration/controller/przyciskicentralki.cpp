@@ -109,7 +109,7 @@ void TFKonfCentralka::SpeedButton10Click() {
     if (!ZapiszCentralke()) return;
     const int typ = Typ();
     if (typ != 0 && typ != 3 && typ != 4 && typ != 5 && typ != 10) return;
-    UslugiKonfCentralki::PokazOdczytRejestracji(NumerWBazie, false, typ, false);
+    PokazPobranieRejestracji(NumerWBazie, false, typ, false);
 }
 
 void TFKonfCentralka::SpeedButton11Click() {

@@ -169,7 +169,7 @@ void TFWyborCentralkiKablowej::Button1Click() {
         }
         const int typ = w.value(1).toInt();
         if (typ == 0 || typ == 3 || typ == 4 || typ == 5 || typ == 10 || typ == 12)
-            UslugiKonfCentralki::PokazOdczytRejestracji(nr, true, typ, wszystkie);
+            PokazPobranieRejestracji(nr, true, typ, wszystkie);
         if (!wszystkie || ++i >= RxDBLookupCombo1->count()) break;
         RxDBLookupCombo1->setCurrentIndex(i);
     }

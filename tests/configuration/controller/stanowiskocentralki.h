@@ -7,8 +7,10 @@
 #include "stanowiskokreatora.h"
 
 #include "dostepurzadzen.h"
+#include "fodczytqvdl.h"
 #include "komunikaty.h"
 #include "konfcentralka.h"
+#include "listaczujnikow.h"
 #include "modelklempos.h"
 #include "modelkrd.h"
 #include "modelomnibloc.h"
@@ -49,10 +51,7 @@ protected:
         Wspolne::NrUzytkownika = 3;
         UslugiList::PrzywrocDomyslne();
         UslugiKonfCentralki::PrzywrocDomyslne();
-        UslugiKonfCentralki::PokazListeCzujnikowCentralki = [this](int nr) { listyCzujnikow << nr; };
-        UslugiKonfCentralki::PokazOdczytRejestracji = [this](int nr, bool start, int tryb, bool wszystkie) {
-            pobrania << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(start).arg(tryb).arg(wszystkie);
-        };
+        UstawHakDialogow([this](QDialog& d) { return zapiszOkno(d); });
     }
     void TearDown() override {
         UstawHakDialogow(nullptr);
@@ -89,14 +88,15 @@ protected:
     void wOknie(int nr, const std::function<void(TFKonfCentralka&)>& dzialaj) {
         bool bylo = false;
         UstawHakDialogow([&](QDialog& d) {
-            auto& o = dynamic_cast<TFKonfCentralka&>(d);
-            o.show();
-            dzialaj(o);
+            auto* o = qobject_cast<TFKonfCentralka*>(&d);
+            if (!o) return zapiszOkno(d);
+            o->show();
+            dzialaj(*o);
             bylo = true;
             return int(QDialog::Rejected);
         });
         PokazKonfiguracjeCentralki(nr, 1);
-        UstawHakDialogow(nullptr);
+        UstawHakDialogow([this](QDialog& d) { return zapiszOkno(d); });
         EXPECT_TRUE(bylo);
         EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     }
@@ -125,8 +125,18 @@ public:
     std::shared_ptr<devsim::ModelZigBit> zigbit;
     std::shared_ptr<devsim::ModelPrzewodowe> przew;
     std::shared_ptr<ModelPodWstrzymaniem> model;
+    // The sensor lists (their controller) and the download windows (controller/start/type/all) the
+    // controller windows opened: recorded and closed before they show, so no download starts.
     QList<int> listyCzujnikow;
     QStringList pobrania;
+    int zapiszOkno(QDialog& d) {
+        if (auto* l = qobject_cast<TFListaCzujnikow*>(&d)) listyCzujnikow << l->centr;
+        if (auto* o = qobject_cast<TFOdczytQVDL*>(&d)) {
+            for (int nr : o->centralki())
+                pobrania << QStringLiteral("%1/%2/%3/%4").arg(nr).arg(o->startOdRazu()).arg(o->typ()).arg(o->wszystkie());
+        }
+        return int(QDialog::Rejected);
+    }
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         if (HasFatalFailure()) return;
         UstawHakDialogow([this](QDialog& d) {
             if (auto* k = qobject_cast<TFKonfCentralka*>(&d)) otwarte << k->NumerWBazie;
-            return int(QDialog::Rejected);
+            return zapiszOkno(d);
         });
     }
     void TearDown() override {
@@ -181,9 +181,9 @@ TEST_F(Lista, WyborWszystkichPobieraKazdaKablowaPoKolei) {
     centralka(3, 4, 5, QStringLiteral("B"));
     centralka(4, 1, 1, QStringLiteral("Radio"));
     centralka(5, 3, 6, QStringLiteral("Nieaktywna"), 0, 6, 0);
-    UstawHakDialogow([](QDialog& d) {
+    UstawHakDialogow([this](QDialog& d) {
         auto* w = qobject_cast<TFWyborCentralkiKablowej*>(&d);
-        if (!w) return int(QDialog::Rejected);
+        if (!w) return zapiszOkno(d);
         w->CheckBox1->setChecked(true);
         w->Button1->click();
         return w->result();

@@ -24,7 +24,7 @@ protected:
         StanowiskoCentralki::SetUp();
         UstawHakDialogow([this](QDialog& d) {
             otwarte << QString::fromLatin1(d.metaObject()->className());
-            return int(QDialog::Rejected);
+            return zapiszOkno(d);
         });
     }
     void TearDown() override {
