@@ -45,6 +45,7 @@ void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QS
 // the program.
 QString PlikRaportuCSV(int nr_grupy, const QDate& dzien);
 
+// Not a cycle between libraries: the entry stands for the mail queue, which the report tests read.
 namespace UslugiRaportow {
 // Writes the e-mail task with an attachment (address, subject, attachment path, body lines); true when
 // the task file exists. Default: a task file of the main window's mail account.

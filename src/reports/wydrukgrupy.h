@@ -55,6 +55,7 @@ int EksportujGrupeDoPliku(const SkladRaportu& sklad, int tryb, int krok, const Q
 void EksportujXMLWybranych(const SkladRaportu& sklad, int tryb, int krok, const QString& nazwa, const QString& opis,
                            const QDateTime& od, const QDateTime& do_);
 
+// Not a cycle between libraries: the entry stands for the screen, where the tests read the pages.
 namespace UslugiRaportow {
 // Shows a made printout: the print preview (print, PDF). Tests replace it to read the pages.
 extern std::function<void(const WydrukPasmowy& wydruk)> PokazPodglad;
