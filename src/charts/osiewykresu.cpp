@@ -25,4 +25,8 @@ void UstawOsieOdczytow(QCustomPlot& wykres) {
     wykres.yAxis2->setLabel(QStringLiteral("%"));
 }
 
+void UstawRysowanieLinii(QCustomPlot& wykres) {
+    wykres.setPlottingHint(QCP::phFastPolylines, true);
+    wykres.setNotAntialiasedElements(QCP::aePlottables);
+}
 }  // namespace Wykresy

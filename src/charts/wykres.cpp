@@ -198,11 +198,7 @@ TFWykres::TFWykres(QWidget* rodzic) : QDialog(rodzic) {
     DBChart1->yAxis2->setNumberFormat(QStringLiteral("g"));
     DBChart1->yAxis2->setNumberPrecision(4);
     DBChart1->setSelectionRectMode(QCP::srmCustom);
-    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
-    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
-    // The lines are thinned to about two points per pixel column: smoothing their edges shows nothing
-    // there and takes most of a replot of a year.
-    DBChart1->setNotAntialiasedElements(QCP::aePlottables);
+    UstawRysowanieLinii(*DBChart1);
     dodatki_ = new WarstwaDodatkow(*this);
 
     TimerZmianaPol.setSingleShot(true);

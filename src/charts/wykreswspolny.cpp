@@ -45,11 +45,7 @@ Tfwykreswspolny::Tfwykreswspolny(QWidget* rodzic) : QDialog(rodzic) {
     UstawOsieOdczytow(*DBChart1);
     DBChart1->setInteraction(QCP::iRangeZoom, false);
     DBChart1->setSelectionRectMode(QCP::srmZoom);
-    // Wide pens on long zigzag lines are stroked as one path otherwise: seconds per drawing.
-    DBChart1->setPlottingHint(QCP::phFastPolylines, true);
-    // The lines are thinned to about two points per pixel column: smoothing their edges shows nothing
-    // there and takes most of a replot of a year.
-    DBChart1->setNotAntialiasedElements(QCP::aePlottables);
+    UstawRysowanieLinii(*DBChart1);
     uklad->addWidget(DBChart1, 1);
 
     // The bottom panel: the boxes at their fixed places in a strip that scrolls sideways when the
