@@ -49,17 +49,17 @@ QStringList nazwy(PolaczenieBazy& baza, const QString& sql) {
 }
 
 // The database is shut down (any mode), or cannot be attached to at all.
-bool Wylaczona(const QString& polaczenie) {
+bool wylaczona(const QString& polaczenie) {
     try {
         PolaczenieBazy b;
         b.otworz(polaczenie);
         ZapytanieBazy q(b.przegladanie(), QStringLiteral("select mon$shutdown_mode from mon$database"));
         q.otworz();
-        const bool wylaczona = q.pole(0).toInt() != 0;
+        const bool tryb = q.pole(0).toInt() != 0;
         q.zamknij();
         b.przegladanie().commit();
         b.zamknij();
-        return wylaczona;
+        return tryb;
     } catch (const BladBazy&) {
         // A full shutdown admits nobody; a single-user one only the first taker.
         return true;
@@ -67,7 +67,7 @@ bool Wylaczona(const QString& polaczenie) {
 }
 
 // The monitoring program's single-instance mark.
-QString PlikZnacznikaProgramu() { return StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")); }
+QString plikZnacznikaProgramu() { return StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")); }
 
 qint64 suma(const QMap<QString, qint64>& liczby) {
     qint64 s = 0;
@@ -246,7 +246,7 @@ bool OptymalizacjaBazy::przerwano() const { return termin_.hasExpired() || (stop
 std::unique_ptr<JedynaInstancja> OptymalizacjaBazy::czekajNaProgram() {
     // The monitoring program holds its single-copy lock until its process ends, however it ends; taken
     // here, it also keeps a second start of the program out until the restart.
-    const QString plik = PlikZnacznikaProgramu();
+    const QString plik = plikZnacznikaProgramu();
     for (;;) {
         auto blokada = std::make_unique<JedynaInstancja>(plik);
         if (!blokada->zajeta()) return blokada;
@@ -369,7 +369,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
     if (!w.ok) {
         // Refused while attached, as a rule; a tool stopped halfway may still have shut it down.
         const QString powod = QStringLiteral("baza jest w użyciu: ") + w.komunikat;
-        return Wylaczona(QStringLiteral("embedded:") + sciezka) ? przywroc(powod) : bezDrugiejNazwy(powod);
+        return wylaczona(QStringLiteral("embedded:") + sciezka) ? przywroc(powod) : bezDrugiejNazwy(powod);
     }
     {
         PolaczenieBazy s;
@@ -443,8 +443,8 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
         }
     }
     // The swap was not made: the file is the original, shut down when the run got that far.
-    const bool wylaczona = Wylaczona(polaczenie);
-    if (wylaczona) {
+    const bool wylaczonaBaza = wylaczona(polaczenie);
+    if (wylaczonaBaza) {
         const NarzedziaFirebird::Wynik w = NarzedziaFirebird::PrzywrocDoPracy(sciezka, {});
         if (!w.ok) {
             loguj(naglowek + QStringLiteral("baza pozostaje wyłączona: ") + w.komunikat);
@@ -453,7 +453,7 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
     }
     ::unlink(stara8.constData());
     sprzatnij();
-    loguj(naglowek + (wylaczona ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));
+    loguj(naglowek + (wylaczonaBaza ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));
     return true;
 }
 
@@ -462,7 +462,7 @@ bool OptymalizacjaBazy::DokonczPrzerwanaPrzedKopia() {
     if (!NarzedziaFirebird::Wbudowana(polaczenie) ||
         !QFileInfo::exists(PlikStarejBazy(NarzedziaFirebird::SciezkaPliku(polaczenie))))
         return false;
-    const JedynaInstancja program(PlikZnacznikaProgramu());
+    const JedynaInstancja program(plikZnacznikaProgramu());
     return !program.zajeta() && DokonczPrzerwana(polaczenie);
 }
 

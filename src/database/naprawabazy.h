@@ -59,9 +59,10 @@ private:
 //   statistics of every index.
 // Then it clears the request, writes "LastRestore" (after any failure too, so the restarted program
 // does not close again the same night) and starts the monitoring program again with "U" and the
-// user of "backParam", whatever failed once the program had ended. The whole run is bound so that the restart comes within the validity of the
-// restart mark ("backParamCzas" + 10 minutes); a step that would not end in time is abandoned and the
-// original file stays in use. A stop signal abandons the work the same way and restarts nothing.
+// user of "backParam", whatever failed once the program had ended. The whole run is bound so that
+// the restart comes within the validity of the restart mark ("backParamCzas" + 10 minutes); a step
+// that would not end in time is abandoned and the original file stays in use. A stop signal abandons
+// the work the same way and restarts nothing.
 class OptymalizacjaBazy {
 public:
     OptymalizacjaBazy(const QString& programMonitorujacy, const std::atomic<bool>* stop = nullptr);
