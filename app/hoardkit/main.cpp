@@ -3,7 +3,8 @@
 // is PAVONA_HOME when set, else this program's own folder. Each of the two runs once at a time on
 // the workstation (a lock file in the system's temporary folder); a second start while one runs
 // ends at once. A stop signal of the system closes the window without saving, or rolls the running
-// archive back, and the program ends in order.
+// archive back, and the program ends in order. A failed archive (its reason in "RaportSystem.txt")
+// ends the program with status 1.
 
 #include "archiwumautomatyczne.h"
 #include "fustawieniaarchiwum.h"
@@ -11,6 +12,7 @@
 #include "polaczeniebazy.h"
 #include "strazprogramu.h"
 #include "wspolne.h"
+#include "zegar.h"
 
 #include <QApplication>
 #include <QThread>
@@ -28,11 +30,13 @@ void loguj(const QString& tekst) {
 }
 
 int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
+    if (!ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(), Zegar::teraz())) return 0;
     PolaczenieBazy baza;
     try {
         baza.otworz(NazwaBazyTrybuBezposredniego());
     } catch (const BladBazy& b) {
-        loguj(QStringLiteral("Archiwum automatyczne: ") + b.komunikat());
+        // A private Firebird root that cannot be made safe ends here too, with its reason.
+        ArchiwumAutomatyczne::OdnotujNieudane(b.komunikat());
         return 1;
     }
     std::atomic<bool> stop{false};
@@ -46,8 +50,12 @@ int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
     });
     int wynik = 1;
     std::unique_ptr<QThread> praca(QThread::create([&] {
-        const ArchiwumAutomatyczne::Wynik w = ArchiwumAutomatyczne::Wykonaj(baza, &stop);
-        wynik = w == ArchiwumAutomatyczne::Zrobione || w == ArchiwumAutomatyczne::NieNalezne ? 0 : 1;
+        try {
+            const ArchiwumAutomatyczne::Wynik w = ArchiwumAutomatyczne::Wykonaj(baza, &stop);
+            wynik = w == ArchiwumAutomatyczne::Zrobione || w == ArchiwumAutomatyczne::NieNalezne ? 0 : 1;
+        } catch (const std::exception& e) {
+            ArchiwumAutomatyczne::OdnotujNieudane(QString::fromLocal8Bit(e.what()));
+        }
     }));
     QObject::connect(praca.get(), &QThread::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     praca->start();
@@ -61,20 +69,26 @@ int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
 
 int main(int argc, char** argv) {
     const bool ustawienia = argc >= 2 && QString::fromLocal8Bit(argv[1]).trimmed().toUpper() == QLatin1String("/K");
-    // The archive itself needs no screen.
-    std::unique_ptr<QCoreApplication> app =
-        ustawienia ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    // Before the first connection: the client library chains its own handlers to these.
-    StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(ustawienia ? QStringLiteral("HoardkitK") : QStringLiteral("Hoardkit")));
     try {
-        PolaczenieBazy::bezZamykaniaNaSygnal();
-    } catch (const std::exception&) {
-        // A stop signal would then end the connection under the running archive.
+        // The archive itself needs no screen.
+        std::unique_ptr<QCoreApplication> app =
+            ustawienia ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        // Before the first connection: the client library chains its own handlers to these.
+        StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(ustawienia ? QStringLiteral("HoardkitK") : QStringLiteral("Hoardkit")));
+        try {
+            PolaczenieBazy::bezZamykaniaNaSygnal();
+        } catch (const BladBazy&) {
+            // No safe private root: the archive's connection then fails with the reason, which is
+            // logged there; the settings window needs no engine.
+        }
+        if (straz.innaKopia()) return 0;
+        if (ustawienia) {
+            PokazUstawieniaArchiwum();
+            return 0;
+        }
+        return archiwizuj(*app, straz);
+    } catch (const std::exception& e) {
+        loguj(QStringLiteral("Hoardkit: ") + QString::fromLocal8Bit(e.what()));
+        return 1;
     }
-    if (straz.innaKopia()) return 0;
-    if (ustawienia) {
-        PokazUstawieniaArchiwum();
-        return 0;
-    }
-    return archiwizuj(*app, straz);
 }

@@ -7,7 +7,9 @@
 // closed terminal) runs the main window's close without its question, and the program ends as after
 // any close, releasing its single-instance mark. The database client library is kept from shutting
 // the engine down on such a signal by itself, which would leave the program running without a
-// database.
+// database. A start that cannot open the database (the reason in "Errorlog.txt", and in
+// "RaportSystem.txt" when the private Firebird root cannot be made safe), or that fails otherwise
+// (logged there too), ends with status 1.
 
 #include "blokstartowy.h"
 #include "fmain.h"
@@ -18,32 +20,45 @@
 
 #include <QApplication>
 
+namespace {
+void loguj(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst, QStringLiteral(":   ")));
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     QStringList argumenty;
     for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
     UstawPrzelacznikiStartu(argumenty);
-    QApplication app(argc, argv);
-    // The single-instance mark and the stop signals; before the first connection, since the client
-    // library chains its own signal handlers to these.
-    StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")));
-    if (straz.innaKopia()) {
-        straz.zapiszPowodKonca();
-        return 0;
-    }
-    // The program ends when the main window's close has run, whatever other window is still open.
-    app.setQuitOnLastWindowClosed(false);
     try {
-        PolaczenieBazy::bezZamykaniaNaSygnal();
-    } catch (const std::exception& e) {
-        // The program still runs; a stop signal would then end its connections under it.
-        try {
-            LogSystem(LiniaLogu(QString::fromUtf8(e.what()), QStringLiteral(":   ")));
-        } catch (const std::exception&) {
+        QApplication app(argc, argv);
+        // The single-instance mark and the stop signals; before the first connection, since the client
+        // library chains its own signal handlers to these.
+        StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")));
+        if (straz.innaKopia()) {
+            straz.zapiszPowodKonca();
+            return 0;
         }
-    }
+        // The program ends when the main window's close has run, whatever other window is still open.
+        app.setQuitOnLastWindowClosed(false);
+        try {
+            PolaczenieBazy::bezZamykaniaNaSygnal();
+        } catch (const std::exception& e) {
+            // The program still runs (it shows why it cannot open its database and ends); a stop
+            // signal would then end its connections under it.
+            loguj(QString::fromUtf8(e.what()));
+        }
 
-    Zlozenie program;
-    QObject::connect(&program.okno(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    straz.zakonczPrzez(&program.okno(), [okno = &program.okno()] { okno->ZamknijNaSygnal(); });
-    return app.exec();
+        Zlozenie program;
+        QObject::connect(&program.okno(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        straz.zakonczPrzez(&program.okno(), [okno = &program.okno()] { okno->ZamknijNaSygnal(); });
+        const int wynik = app.exec();
+        return program.okno().BazaNieOtwarta ? 1 : wynik;
+    } catch (const std::exception& e) {
+        loguj(QString::fromUtf8(e.what()));
+        return 1;
+    }
 }

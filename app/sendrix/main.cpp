@@ -2,11 +2,13 @@
 // The program folder is PAVONA_HOME when set, else the folder above this program's own. One sender
 // runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
 // folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
-// ends it after the message being sent, at any stage.
+// ends it after the message being sent, at any stage. What stops it otherwise is logged in
+// "RaportSystem.txt" and ends it with status 1.
 
 #include "folderprogramu.h"
 #include "nadawcazadan.h"
 #include "strazprogramu.h"
+#include "wspolne.h"
 #include "zadanieemail.h"
 
 #include <QCoreApplication>
@@ -23,16 +25,24 @@ int main(int argc, char* argv[]) {
         FolderProgramu::ustaw(d.absolutePath());
     }
     const bool raz = app.arguments().contains(QStringLiteral("--raz"));
-    const QString folder = FolderZadanEmail();
-    // No event loop runs here: the loop asks for a stop between its steps.
-    StrazProgramu straz(folder + QStringLiteral("/.sendrix.lock"));
-    if (straz.innaKopia()) return 0;
-    const UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
-    while (!StrazProgramu::zatrzymany()) {
-        WyslijZadania(folder, u);
-        if (raz) break;
-        for (int i = 0; i < 50 && !StrazProgramu::zatrzymany(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    try {
+        const QString folder = FolderZadanEmail();
+        // No event loop runs here: the loop asks for a stop between its steps.
+        StrazProgramu straz(folder + QStringLiteral("/.sendrix.lock"));
+        if (straz.innaKopia()) return 0;
+        const UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
+        while (!StrazProgramu::zatrzymany()) {
+            WyslijZadania(folder, u);
+            if (raz) break;
+            for (int i = 0; i < 50 && !StrazProgramu::zatrzymany(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("Sendrix: ") + QString::fromLocal8Bit(e.what())));
+        } catch (const std::exception&) {
+        }
+        return 1;
     }
-    return 0;
 }

@@ -29,6 +29,7 @@ Ustawienia Ustawienia::czytaj() {
     u.ostatnie = ini.czytajInt(opcje, QStringLiteral("LastArchive"), 0);
     u.miesiace = ini.czytajInt(opcje, QStringLiteral("monthArchive"), 1);
     u.dzien = ini.czytajInt(opcje, QStringLiteral("ArchiveDay"), 15);
+    u.nieudane = ini.czytajInt(opcje, QStringLiteral("LastFailedArchive"), 0);
     return u;
 }
 
@@ -42,7 +43,7 @@ bool Ustawienia::zapisz() const {
 bool Nalezne(const Ustawienia& u, const QDateTime& teraz) {
     if (!u.aktywne) return false;
     const QDate termin = pierwszyDzien(CzasDni::zDni(u.ostatnie).date()).addMonths(u.miesiace);
-    return teraz.date() >= termin && teraz.date().day() >= u.dzien;
+    return teraz.date() >= termin && teraz.date().day() >= u.dzien && Konserwacja::NumerDnia(teraz) > u.nieudane;
 }
 
 QDateTime KoniecOkresu(const QDateTime& teraz, int miesiace) {
@@ -57,6 +58,7 @@ Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
     Tdmarchiwum archiwum(baza);
     const QDateTime koniec = KoniecOkresu(teraz, u.miesiace);
     bool ok = false;
+    QString blad;
     try {
         const QDateTime poczatek = archiwum.KoniecOstatniegoArchiwum();
         if (koniec <= poczatek || archiwum.JestJuzArchiwum(poczatek, koniec)) {
@@ -65,23 +67,29 @@ Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
         } else {
             loguj(QStringLiteral("Archiwum automatyczne START: ") + poczatek.toString(Qt::ISODate) + QStringLiteral(" - ") +
                   koniec.toString(Qt::ISODate));
-            QString blad;
             ok = archiwum.TworzArchiwum(poczatek, koniec, true, &blad);
-            if (ok)
-                loguj(QStringLiteral("Archiwum automatyczne KONIEC: archiwum %1").arg(archiwum.ostatniNumer()));
-            else
-                loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + blad);
+            if (ok) loguj(QStringLiteral("Archiwum automatyczne KONIEC: archiwum %1").arg(archiwum.ostatniNumer()));
         }
     } catch (const BladBazy& b) {
-        loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + b.komunikat());
+        blad = b.komunikat();
     }
     if (!ok && stop && stop->load()) {
         loguj(QStringLiteral("Archiwum automatyczne przerwane"));
         return Przerwane;
     }
+    if (!ok) {
+        OdnotujNieudane(blad);
+        return Nieudane;
+    }
     if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastArchive"), Konserwacja::NumerDnia(teraz)))
         loguj(QStringLiteral("Archiwum automatyczne: nie zapisano LastArchive"));
-    return ok ? Zrobione : Nieudane;
+    return Zrobione;
+}
+
+void OdnotujNieudane(const QString& powod) {
+    loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + powod);
+    if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastFailedArchive"), Konserwacja::NumerDnia(Zegar::teraz())))
+        loguj(QStringLiteral("Archiwum automatyczne: nie zapisano LastFailedArchive"));
 }
 
 }  // namespace ArchiwumAutomatyczne

@@ -2,7 +2,8 @@
 // The monthly archive without its window ("hoardkit"): the archive routine of the archive window, with
 // the period and the removal that the window asks taken from the settings of "hoardkit.ini", section
 // "opcje". The monitoring program starts it when the archive is due and never writes "LastArchive";
-// the run records itself there.
+// a run that archived records itself there, and a failed run its day under "LastFailedArchive", so
+// that the archive is tried again the next day rather than every hour or only the next period.
 
 #include <QDateTime>
 #include <QString>
@@ -17,14 +18,16 @@ struct Ustawienia {
     int ostatnie = 0;       // "LastArchive": day number of the last run, 0 none
     int miesiace = 1;       // "monthArchive": months between archives; what is older is archived
     int dzien = 15;         // "ArchiveDay": the earliest day of the month
+    int nieudane = 0;       // "LastFailedArchive": day number of the last failed run, 0 none
 
     static Ustawienia czytaj();
-    // All four keys in one rewrite; false when the file cannot be written.
+    // The four keys of the settings window in one rewrite ("LastFailedArchive" stays as it is);
+    // false when the file cannot be written.
     bool zapisz() const;
 };
 
 // Due when switched on, on or after the first day of the month "monthArchive" months after the month
-// of "LastArchive", on a day of the month not before "ArchiveDay".
+// of "LastArchive", on a day of the month not before "ArchiveDay", and not on the day of a failed run.
 bool Nalezne(const Ustawienia& u, const QDateTime& teraz);
 
 // The end of the period to archive: the last moment before the month that lies `miesiace` months
@@ -35,9 +38,13 @@ enum Wynik { Zrobione = 0, Nieudane = 1, NieNalezne = 2, Przerwane = 3 };
 
 // One run on the given connection (opened on the main database): when due, archives from the end of
 // the newest archive to KoniecOkresu, removing the archived rows from the live tables, and writes
-// today's day to "LastArchive" (after a failure too, which is logged, so the archive is not started
-// again every hour). A stop raised while it runs (with PolaczenieBazy::przerwij on the connection)
-// rolls the archive back and leaves "LastArchive" unchanged.
+// today's day to "LastArchive"; a failure is logged and recorded with OdnotujNieudane. A stop raised
+// while it runs (with PolaczenieBazy::przerwij on the connection) rolls the archive back and records
+// nothing, so the next hourly check starts it again.
 Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop = nullptr);
+
+// Logs why a run failed ("Archiwum automatyczne nieudane: " and the reason) and writes today's day
+// to "LastFailedArchive".
+void OdnotujNieudane(const QString& powod);
 
 }  // namespace ArchiwumAutomatyczne

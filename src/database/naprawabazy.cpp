@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,27 @@ QStringList nazwy(PolaczenieBazy& baza, const QString& sql) {
     odczyt.commit();
     return wynik;
 }
+
+// The database is shut down (any mode), or cannot be attached to at all.
+bool wylaczona(const QString& polaczenie) {
+    try {
+        PolaczenieBazy b;
+        b.otworz(polaczenie);
+        ZapytanieBazy q(b.przegladanie(), QStringLiteral("select mon$shutdown_mode from mon$database"));
+        q.otworz();
+        const bool tryb = q.pole(0).toInt() != 0;
+        q.zamknij();
+        b.przegladanie().commit();
+        b.zamknij();
+        return tryb;
+    } catch (const BladBazy&) {
+        // A full shutdown admits nobody; a single-user one only the first taker.
+        return true;
+    }
+}
+
+// The monitoring program's single-instance mark.
+QString plikZnacznikaProgramu() { return StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")); }
 
 qint64 suma(const QMap<QString, qint64>& liczby) {
     qint64 s = 0;
@@ -224,7 +246,7 @@ bool OptymalizacjaBazy::przerwano() const { return termin_.hasExpired() || (stop
 std::unique_ptr<JedynaInstancja> OptymalizacjaBazy::czekajNaProgram() {
     // The monitoring program holds its single-copy lock until its process ends, however it ends; taken
     // here, it also keeps a second start of the program out until the restart.
-    const QString plik = StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW"));
+    const QString plik = plikZnacznikaProgramu();
     for (;;) {
         auto blokada = std::make_unique<JedynaInstancja>(plik);
         if (!blokada->zajeta()) return blokada;
@@ -247,22 +269,18 @@ int OptymalizacjaBazy::Wykonaj() {
     if (!program) {
         loguj(QStringLiteral("Optymalizacja bazy pominięta: program monitorujący nadal działa"));
     } else {
-        const QString polaczenie = NazwaBazyTrybuBezposredniego();
-        RejestrProcesow rejestr(polaczenie);
-        rejestr.popros();
-        const QDeadlineTimer klienci(MaksCzekanieNaKlientowMs);
-        while (rejestr.nieodlaczeni() > 0 && !klienci.hasExpired() && !przerwano()) QThread::msleep(500);
-        if (rejestr.nieodlaczeni() > 0) loguj(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
-        rejestr.postep(10);
-        if (termin_.hasExpired())
-            loguj(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
-        else if (!przerwano())
-            ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
-                                                          : porzadkuj(polaczenie);
-        rejestr.zwolnij();
+        // The monitoring program has closed: whatever fails from here on, it is started again below.
+        try {
+            ok = optymalizuj();
+        } catch (const BladBazy& b) {
+            loguj(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
+        } catch (const std::exception& e) {
+            loguj(QStringLiteral("Optymalizacja bazy: ") + QString::fromLocal8Bit(e.what()));
+        }
     }
     // Also after a failure: today's night check of the restarted program would otherwise close it again.
-    ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzis());
+    if (!ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzis()))
+        loguj(QStringLiteral("Optymalizacja bazy: nie zapisano LastRestore w ") + naprawa);
     if (ok)
         loguj(QStringLiteral("Optymalizacja bazy KONIEC"));
     else
@@ -274,11 +292,32 @@ int OptymalizacjaBazy::Wykonaj() {
     return ok ? 0 : 1;
 }
 
+bool OptymalizacjaBazy::optymalizuj() {
+    const QString polaczenie = NazwaBazyTrybuBezposredniego();
+    // A run stopped in its swap left the database shut down: online first, the clients need it.
+    DokonczPrzerwana(polaczenie);
+    RejestrProcesow rejestr(polaczenie);
+    rejestr.popros();
+    const QDeadlineTimer klienci(MaksCzekanieNaKlientowMs);
+    while (rejestr.nieodlaczeni() > 0 && !klienci.hasExpired() && !przerwano()) QThread::msleep(500);
+    if (rejestr.nieodlaczeni() > 0) loguj(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
+    rejestr.postep(10);
+    bool ok = false;
+    if (termin_.hasExpired())
+        loguj(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
+    else if (!przerwano())
+        ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
+                                                      : porzadkuj(polaczenie);
+    rejestr.zwolnij();
+    return ok;
+}
+
 bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
     NarzedziaFirebird::Przerwanie p{termin_, stop_};
     const QString kopia = PlikKopiiRoboczej(sciezka);
     const QString nowa = PlikNowejBazy(sciezka);
     const QString stara = PlikStarejBazy(sciezka);
+    const QByteArray s8 = QFile::encodeName(sciezka), stara8 = QFile::encodeName(stara), nowa8 = QFile::encodeName(nowa);
     const auto sprzatnij = [&] {
         QFile::remove(kopia);
         QFile::remove(nowa);
@@ -305,17 +344,33 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
     }
     if (przerwano()) return porzuc(QStringLiteral("przerwano przed zamianą plików"));
 
+    // The old file's second name comes before the shutdown: from the shutdown until the swap is done
+    // it tells the next start of either program that this run left the database shut down.
+    QFile::remove(stara);
+    if (::link(s8.constData(), stara8.constData()) != 0) return porzuc(QStringLiteral("nie można zachować starego pliku"));
+    const auto bezDrugiejNazwy = [&](const QString& powod) {
+        ::unlink(stara8.constData());
+        return porzuc(powod);
+    };
     // The swap: the old file is shut down (refused while anything is attached), then this process
     // holds its only admitted attachment while it counts the rows again and puts the new file in its
     // place, so nothing can write to the old file in between.
     w = NarzedziaFirebird::ZamknijWylacznie(sciezka, p);
-    if (!w.ok) return porzuc(QStringLiteral("baza jest w użyciu: ") + w.komunikat);
     const NarzedziaFirebird::Przerwanie bezTerminu;
     const auto przywroc = [&](const QString& powod) {
         const NarzedziaFirebird::Wynik o = NarzedziaFirebird::PrzywrocDoPracy(sciezka, bezTerminu);
-        if (!o.ok) loguj(QStringLiteral("Optymalizacja bazy: ") + o.komunikat);
-        return porzuc(powod);
+        if (!o.ok) {
+            // The second name stays: the next start tries again.
+            loguj(QStringLiteral("Optymalizacja bazy: ") + o.komunikat);
+            return porzuc(powod);
+        }
+        return bezDrugiejNazwy(powod);
     };
+    if (!w.ok) {
+        // Refused while attached, as a rule; a tool stopped halfway may still have shut it down.
+        const QString powod = QStringLiteral("baza jest w użyciu: ") + w.komunikat;
+        return wylaczona(QStringLiteral("embedded:") + sciezka) ? przywroc(powod) : bezDrugiejNazwy(powod);
+    }
     {
         PolaczenieBazy s;
         try {
@@ -333,14 +388,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
             return przywroc(b.komunikat());
         }
         QFile::setPermissions(nowa, QFile::permissions(sciezka));
-        QFile::remove(stara);
-        const QByteArray s8 = QFile::encodeName(sciezka), stara8 = QFile::encodeName(stara), nowa8 = QFile::encodeName(nowa);
-        if (::link(s8.constData(), stara8.constData()) != 0) {
-            s.zamknij();
-            return przywroc(QStringLiteral("nie można zachować starego pliku"));
-        }
         if (::rename(nowa8.constData(), s8.constData()) != 0) {
-            ::unlink(stara8.constData());
             s.zamknij();
             return przywroc(QStringLiteral("nie można zamienić plików"));
         }
@@ -351,13 +399,71 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
         n.otworz(QStringLiteral("embedded:") + sciezka);
         n.zamknij();
     } catch (const BladBazy& b) {
-        // The old file goes back in place, online again.
-        ::rename(QFile::encodeName(stara).constData(), QFile::encodeName(sciezka).constData());
-        return przywroc(QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat());
+        // The old file goes back in place, online again (with its second name until then, so that
+        // the next start finishes this when it cannot be done now).
+        const QString powod = QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat();
+        if (::rename(stara8.constData(), s8.constData()) != 0 || ::link(s8.constData(), stara8.constData()) != 0)
+            return porzuc(powod);
+        return przywroc(powod);
     }
     QFile::remove(stara);
     QFile::remove(kopia);
     return true;
+}
+
+bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
+    if (!NarzedziaFirebird::Wbudowana(polaczenie)) return false;
+    const QString sciezka = NarzedziaFirebird::SciezkaPliku(polaczenie);
+    const QString stara = PlikStarejBazy(sciezka);
+    const QByteArray s8 = QFile::encodeName(sciezka), stara8 = QFile::encodeName(stara);
+    struct stat drugaNazwa = {}, baza = {};
+    if (::lstat(stara8.constData(), &drugaNazwa) != 0 || !S_ISREG(drugaNazwa.st_mode)) return false;
+    const auto sprzatnij = [&] {
+        QFile::remove(PlikKopiiRoboczej(sciezka));
+        QFile::remove(PlikNowejBazy(sciezka));
+    };
+    const QString naglowek = QStringLiteral("Przerwana optymalizacja bazy: ");
+    ::stat(s8.constData(), &baza);
+    if (baza.st_ino != drugaNazwa.st_ino || baza.st_dev != drugaNazwa.st_dev) {
+        // The swap was made: the new file holds every row, counted before it.
+        try {
+            PolaczenieBazy n;
+            n.otworz(polaczenie);
+            n.zamknij();
+            QFile::remove(stara);
+            sprzatnij();
+            loguj(naglowek + QStringLiteral("zamiana plików dokończona, baza działa"));
+            return true;
+        } catch (const BladBazy& b) {
+            loguj(naglowek + QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat());
+        }
+        if (::rename(stara8.constData(), s8.constData()) != 0 || ::link(s8.constData(), stara8.constData()) != 0) {
+            loguj(naglowek + QStringLiteral("nie można przywrócić starego pliku ") + stara);
+            return false;
+        }
+    }
+    // The swap was not made: the file is the original, shut down when the run got that far.
+    const bool wylaczonaBaza = wylaczona(polaczenie);
+    if (wylaczonaBaza) {
+        const NarzedziaFirebird::Wynik w = NarzedziaFirebird::PrzywrocDoPracy(sciezka, {});
+        if (!w.ok) {
+            loguj(naglowek + QStringLiteral("baza pozostaje wyłączona: ") + w.komunikat);
+            return false;
+        }
+    }
+    ::unlink(stara8.constData());
+    sprzatnij();
+    loguj(naglowek + (wylaczonaBaza ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));
+    return true;
+}
+
+bool OptymalizacjaBazy::DokonczPrzerwanaPrzedKopia() {
+    const QString polaczenie = NazwaBazyTrybuBezposredniego();
+    if (!NarzedziaFirebird::Wbudowana(polaczenie) ||
+        !QFileInfo::exists(PlikStarejBazy(NarzedziaFirebird::SciezkaPliku(polaczenie))))
+        return false;
+    const JedynaInstancja program(plikZnacznikaProgramu());
+    return !program.zajeta() && DokonczPrzerwana(polaczenie);
 }
 
 bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {

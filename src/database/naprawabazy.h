@@ -52,15 +52,17 @@ private:
 // clients in the process registry to disconnect (`ZAMYKANIE` of `PROCESY` in "datalog.gdb") and waits
 // for their answer, then:
 // - on the embedded engine rebuilds the database: backup, restore into a new file, the same number of
-//   rows in every table, and a swap made only while nothing else is attached (the old file is
-//   shut down for single use, counted again and kept under another name until the new one opened);
+//   rows in every table, and a swap made only while nothing else is attached (the old file gets a
+//   second name, a hard link, then is shut down for single use, counted again and kept under that
+//   name until the new one opened);
 // - on a server database (whose file belongs to the server's account) sweeps it and recomputes the
 //   statistics of every index.
-// Then it clears the request, writes "LastRestore" (after a failure too, so the restarted program
+// Then it clears the request, writes "LastRestore" (after any failure too, so the restarted program
 // does not close again the same night) and starts the monitoring program again with "U" and the
-// user of "backParam". The whole run is bound so that the restart comes within the validity of the
-// restart mark ("backParamCzas" + 10 minutes); a step that would not end in time is abandoned and the
-// original file stays in use. A stop signal abandons the work the same way and restarts nothing.
+// user of "backParam", whatever failed once the program had ended. The whole run is bound so that
+// the restart comes within the validity of the restart mark ("backParamCzas" + 10 minutes); a step
+// that would not end in time is abandoned and the original file stays in use. A stop signal abandons
+// the work the same way and restarts nothing.
 class OptymalizacjaBazy {
 public:
     OptymalizacjaBazy(const QString& programMonitorujacy, const std::atomic<bool>* stop = nullptr);
@@ -70,6 +72,20 @@ public:
 
     // The monitoring program was started again.
     bool zrestartowano() const { return zrestartowano_; }
+
+    // A rebuild stopped between the shutdown of the old file and the swap (the process killed, the
+    // machine down) leaves the database shut down, with the hard link kept under the old file's work
+    // name (PlikStarejBazy). Found by the next start of the repair program or of the monitoring
+    // program: a swap not made brings the database online again; a swap made keeps the new file when
+    // it opens (its rows were counted before the swap), else the old one goes back online. The work
+    // files go and the log says what was done. The caller holds what keeps a running optimisation
+    // out (the monitoring program's single-instance mark). True when something was mended; nothing
+    // for a server database or when no run was interrupted.
+    static bool DokonczPrzerwana(const QString& polaczenie);
+    // The same for the main database at a start of the daily backup, which runs beside the
+    // monitoring program: only while nothing holds the program's mark (the program mends at its own
+    // start, and an optimisation holds the mark until its restart).
+    static bool DokonczPrzerwanaPrzedKopia();
 
     // Work files beside the database file.
     static QString PlikKopiiRoboczej(const QString& sciezkaBazy);
@@ -85,6 +101,7 @@ public:
 
 private:
     std::unique_ptr<class JedynaInstancja> czekajNaProgram();
+    bool optymalizuj();
     bool przebuduj(const QString& sciezka);
     bool porzadkuj(const QString& polaczenie);
     bool przerwano() const;

@@ -39,8 +39,13 @@ QString SciezkaPliku(const QString& polaczenie) {
 Wynik Uruchom(const QString& narzedzie, const QStringList& argumenty, const QString& polaczenie, const Przerwanie& p) {
     const QString program = QStandardPaths::findExecutable(narzedzie);
     if (program.isEmpty()) return {false, QStringLiteral("Brak programu ") + narzedzie};
-    // The embedded engine of the tool reads the system's private root, as this process does.
-    KorzenFirebird::przygotuj();
+    // The embedded engine of the tool reads the system's private root, as this process does; without
+    // a safe one the tool does not run.
+    try {
+        KorzenFirebird::przygotuj();
+    } catch (const BladBazy& b) {
+        return {false, b.komunikat()};
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
     if (Wbudowana(polaczenie))

@@ -320,6 +320,8 @@ public:
     bool wychodzenieciche = false;
     std::atomic<bool> wychodzenie{false};
     bool ZrobicRefreshBAzy = false;
+    // The main database could not be opened at start-up: the program ends with a status that says so.
+    bool BazaNieOtwarta = false;
     QDateTime CzasStartProgram;
     std::atomic<int> TrybPracy{1};
     std::atomic<int> TypUzytkownika{0};

@@ -17,6 +17,7 @@
 #include "programypomocnicze.h"
 #include "sprawdzeniebazy.h"
 #include "modemgsmokna.h"
+#include "naprawabazy.h"
 #include "wspolne.h"
 
 #include <QApplication>
@@ -66,10 +67,14 @@ void TFMain::Timer1Timer() {
     Fkomunikacja->UstawParametry();
     Zegarglowny->setInterval(1000);
 
-    // 5, 6. The main database; a failure ends the program silently after the message.
+    // 5, 6. The main database; a failure ends the program silently after the message. A night
+    // optimisation stopped in its swap left the file shut down: it is brought online first (this
+    // program's single-instance mark keeps a running optimisation out).
     const QString nazwa = TrybPracy == 1 ? ustawienia.Prefix + ustawienia.SciezkaDoPlikuBazy : ustawienia.nazwaSerwera;
+    if (TrybPracy == 1) OptymalizacjaBazy::DokonczPrzerwana(nazwa);
     const int wynik = OtworzBaze(nazwa);
     if (wynik != 0) {
+        BazaNieOtwarta = true;
         if (wynik == 1)
             PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony"));
         else

@@ -17,14 +17,7 @@ uint32_t kolor(const PlikIni& ini, const char* klucz, uint32_t domyslny) {
 }  // namespace
 
 QString DomyslnaStronaInternet() { return QStringLiteral("http://www.pavona.pl"); }
-QString DomyslnySerwerPoczty() { return QStringLiteral("mail.pavona.pl"); }
 QString DomyslnyAdresNadawcy() { return QStringLiteral("alarm@pavona.pl"); }
-
-QString WbudowaneHasloNadawcy() {
-    // Overridable by the installation; the default is the one the sender account was set up with.
-    return PlikIni(QStringLiteral("ustawienia.ini"))
-        .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), QStringLiteral("quarbenvitex"));
-}
 
 KontoPoczty UstawieniaProgramu::kontoPoczty() const {
     KontoPoczty k;
@@ -90,13 +83,16 @@ void CzytajUstawienia(UstawieniaProgramu& u) {
     const bool jestSerwer = k.maKlucz(P, QStringLiteral("SerwerPoczty"));
     u.SerwerPoczty = k.czytajTekst(P, QStringLiteral("SerwerPoczty"), DomyslnySerwerPoczty());
     u.AdresNadawcy = k.czytajTekst(P, QStringLiteral("AdresNadawcy"), DomyslnyAdresNadawcy());
-    u.UserNadawcy = k.czytajTekst(P, QStringLiteral("UserNadawcy"), QStringLiteral("sundrel"));
+    u.UserNadawcy = k.czytajTekst(P, QStringLiteral("UserNadawcy"), DomyslnyUzytkownikPoczty());
+    // An empty one stays empty: the built-in password belongs to the maker's account alone, which gets
+    // it when a message is sent (KontoPoczty::hasloLogowania). Earlier closes wrote it here with the
+    // settings: read so, it counts as none stored.
     u.HasloNadawcy = OdkodujHaslo(k.czytajTekst(P, QStringLiteral("HasloNadawcy"), QString()));
+    if (u.HasloNadawcy == WbudowaneHasloNadawcy()) u.HasloNadawcy.clear();
     u.jestSSL = k.czytajPrzelacznik(P, QStringLiteral("SSL"), false);
     u.PingujDzialanie = k.czytajPrzelacznik(P, QStringLiteral("PingujDzialanie"), false);
     u.PingujOdKtorej = k.czytajInt(P, QStringLiteral("PingujOdKtorej"), 1);
     u.PingujCoIle = k.czytajInt(P, QStringLiteral("PingujCoIle"), 1);
-    if (k.czytajTekst(P, QStringLiteral("HasloNadawcy"), QString()).isEmpty()) u.HasloNadawcy = WbudowaneHasloNadawcy();
     u.PortPoczty = k.czytajTekst(P, QStringLiteral("PortPoczty"), QStringLiteral("25"));
     u.DomyslnyUser = k.czytajInt(P, QStringLiteral("DomyslnyUser"), 1);
     u.WymagaUwierzytelnienia = k.czytajInt(P, QStringLiteral("WymagaUwierzytelnienia"), 0);

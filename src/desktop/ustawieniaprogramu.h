@@ -4,10 +4,10 @@
 // look, mail, modem, signaller and user switches, written back at every orderly close), the archive
 // mark of "archivstatus.ini" and the shared keys of "naprawa.ini".
 
+#include "zadanieemail.h"
+
 #include <QString>
 #include <cstdint>
-
-struct KontoPoczty;
 
 // Colours are $00BBGGRR integers.
 namespace KoloryDomyslne {
@@ -53,8 +53,8 @@ struct UstawieniaProgramu {
     QString SciezkaDoRaportow;
     QString SerwerPoczty;
     QString AdresNadawcy;
-    QString UserNadawcy = QStringLiteral("sundrel");
-    QString HasloNadawcy;
+    QString UserNadawcy = DomyslnyUzytkownikPoczty();
+    QString HasloNadawcy;  // as stored: empty when none is set
     bool jestSSL = false;
     bool PingujDzialanie = false;
     int PingujOdKtorej = 1;
@@ -113,12 +113,10 @@ struct UstawieniaProgramu {
     KontoPoczty kontoPoczty() const;
 };
 
-// Defaults of the maker's addresses, used when the settings name none.
+// Defaults of the maker's addresses, used when the settings name none (the mail server, login and
+// password of the maker's account: zadanieemail.h).
 QString DomyslnaStronaInternet();
-QString DomyslnySerwerPoczty();
 QString DomyslnyAdresNadawcy();
-// The mail password used when none is stored.
-QString WbudowaneHasloNadawcy();
 
 // Reads "ustawienia.ini" (including the protocol's keys), then the first part of "Kerrowin.ini".
 void CzytajUstawienia(UstawieniaProgramu& u);

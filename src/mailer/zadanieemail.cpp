@@ -2,6 +2,7 @@
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
+#include "plikini.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -18,6 +19,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+QString DomyslnySerwerPoczty() { return QStringLiteral("mail.pavona.pl"); }
+QString DomyslnyUzytkownikPoczty() { return QStringLiteral("sundrel"); }
+
+QString WbudowaneHasloNadawcy() {
+    // Overridable by the installation; the default is the one the maker's account was set up with.
+    return PlikIni(QStringLiteral("ustawienia.ini"))
+        .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), QStringLiteral("quarbenvitex"));
+}
+
+QString KontoPoczty::hasloLogowania() const {
+    if (!HasloNadawcy.isEmpty()) return HasloNadawcy;
+    const bool kontoProducenta = SerwerPoczty.trimmed().compare(DomyslnySerwerPoczty(), Qt::CaseInsensitive) == 0 &&
+                                 UserNadawcy.trimmed() == DomyslnyUzytkownikPoczty();
+    return kontoProducenta ? WbudowaneHasloNadawcy() : QString();
+}
 
 QString FolderZadanEmail() {
     const QString folder = FolderProgramu::plik(QStringLiteral("EMAIL_SENDER"));
@@ -37,7 +54,7 @@ std::optional<QByteArray> TrescZadaniaEmail(const KontoPoczty& konto, const QStr
     linia(QStringLiteral("host=") + konto.SerwerPoczty);
     linia(QStringLiteral("username=") + konto.UserNadawcy);
     linia(QStringLiteral("usermail=") + konto.AdresNadawcy);
-    linia(QStringLiteral("password=") + ZakodujHaslo(konto.HasloNadawcy));
+    linia(QStringLiteral("password=") + ZakodujHaslo(konto.hasloLogowania()));
     linia(QStringLiteral("subject=") + temat);
     linia(QStringLiteral("to=") + adresat);
     linia(QStringLiteral("port=") + QString::number(port));

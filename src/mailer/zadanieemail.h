@@ -10,14 +10,25 @@
 #include <QStringList>
 #include <optional>
 
+// The maker's own mail account, the one the settings name when they name none: its server and login.
+QString DomyslnySerwerPoczty();
+QString DomyslnyUzytkownikPoczty();
+// That account's password, used with it alone when no password is stored.
+QString WbudowaneHasloNadawcy();
+
 // The mail account a task is written with (the password in clear in memory; the file scrambles it).
 struct KontoPoczty {
     QString SerwerPoczty;
     QString UserNadawcy;
     QString AdresNadawcy;
-    QString HasloNadawcy;
+    QString HasloNadawcy;  // as stored: empty when none is set
     QString PortPoczty = QStringLiteral("25");
     bool jestSSL = false;
+
+    // The password the server gets: the stored one; without one, the built-in password when server
+    // and login are both the maker's defaults, and none (no login) with any other server, such as a
+    // plant's own relay, which never sees the maker's password.
+    QString hasloLogowania() const;
 };
 
 struct ZadanieEmail {

@@ -32,7 +32,7 @@ std::optional<MailProblemuGSM> PrzygotujMailProblemuGSM(TDMbazy& dm, const Ustaw
     m.konto.host = u.konto.SerwerPoczty;
     m.konto.port = u.konto.PortPoczty.trimmed().toInt();
     m.konto.uzytkownik = u.konto.UserNadawcy;
-    m.konto.haslo = u.konto.HasloNadawcy;
+    m.konto.haslo = u.konto.hasloLogowania();
     m.konto.nadawca = u.konto.AdresNadawcy;
     m.konto.tlsOdPoczatku = u.konto.jestSSL;
     m.konto.plikCA = CzytajUstawieniaNadawcy().plikCA;

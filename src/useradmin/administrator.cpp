@@ -2,6 +2,7 @@
 
 #include "koddostepu.h"
 #include "komunikaty.h"
+#include "wspolne.h"
 #include "zmianahasla.h"
 
 #include <QCheckBox>
@@ -122,14 +123,20 @@ TFMain::~TFMain() {
 }
 
 bool TFMain::OtworzBaze(const QString& polaczenie) {
+    bazaOtwarta_ = false;
     try {
         IBDatabase1.otworz(polaczenie);
         wiersze_ = rejestr_.wczytaj();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& b) {
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("Wardhall: brak dostępu do bazy: ") + b.komunikat()));
+        } catch (const std::exception&) {
+        }
         info(QStringLiteral("Brak dostępu do bazy"));
         Timerkoniec->start();
         return false;
     }
+    bazaOtwarta_ = true;
     odswiezListe();
     WylaczEdycje();
     return true;

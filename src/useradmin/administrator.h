@@ -28,9 +28,11 @@ public:
     explicit TFMain(QWidget* rodzic = nullptr);
     ~TFMain() override;
 
-    // Opens the database of the connection string; on failure says so and closes the window shortly
-    // after. True when the list is loaded.
+    // Opens the database of the connection string; on failure says so, logs why in the system log and
+    // closes the window shortly after. True when the list is loaded.
     bool OtworzBaze(const QString& polaczenie);
+    // The last OtworzBaze opened the database.
+    bool bazaOtwarta() const { return bazaOtwarta_; }
 
     void PokazDaneUzytkownika();
     void WlaczEdycje();
@@ -73,6 +75,7 @@ private:
 
     PolaczenieBazy IBDatabase1;
     RejestrUzytkownikow rejestr_;
+    bool bazaOtwarta_ = false;
     QVector<WierszUzytkownika> wiersze_;
     // The password given in the dialog since editing began; none keeps the stored one.
     std::optional<QString> noweHaslo_;

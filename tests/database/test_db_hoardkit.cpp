@@ -18,6 +18,7 @@
 #include <QSpinBox>
 
 #include <csignal>
+#include <functional>
 
 #ifndef PAVONA_HOARDKIT
 #define PAVONA_HOARDKIT ""
@@ -142,6 +143,67 @@ TEST_F(Hoardkit, StopSignalRollsTheRunningArchiveBack) {
     EXPECT_EQ(wiersze("select (select count(*) from odczyty) || '/' || (select count(*) from alarmy) from rdb$database"),
               QStringList({"5/5"}));
     EXPECT_EQ(ostatnie(), "0");
+}
+
+// A run that fails, whether the database cannot be opened or the archive's own work fails, keeps
+// "LastArchive" and records its day apart: neither a second start nor the monitoring program's hourly
+// check tries again that day; the next day the archive is due again and, the cause gone, is made.
+TEST_F(Hoardkit, AFailedRunIsTriedAgainTheNextDayNotEveryHour) {
+    const int dzis = Konserwacja::NumerDnia(QDateTime::currentDateTime());
+    const int wczesniej = Konserwacja::NumerDnia(QDateTime(miesiac(3), QTime(12, 0)));
+    const QString baza = sciezka("DATAnew.gdb");
+    const auto ddl = [this](const char* tekst) {
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        b.wykonajBezposrednio(tekst);
+    };
+    const struct {
+        const char* opis;
+        std::function<void()> zepsuj, napraw;
+        QString powod;
+        int archiwa;  // archives made once the cause is gone (the second finds nothing left to archive)
+    } przypadki[] = {
+        // A column the archive does not fill: its transaction fails and is rolled back whole.
+        {"archiwum nieudane", [&] { ddl("alter table odczyty_arch add blokada integer not null"); },
+         [&] { ddl("alter table odczyty_arch drop blokada"); }, "BLOKADA", 1},
+        {"baza nieosiagalna", [&] { ASSERT_TRUE(QFile::rename(baza, baza + ".gdzie")); },
+         [&] { ASSERT_TRUE(QFile::rename(baza + ".gdzie", baza)); }, "DATAnew.gdb", 1},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ustaw(true, wczesniej, 1, 1);
+        const QStringList zywe = wiersze("select (select count(*) from odczyty) || '/' || (select count(*) from alarmy) "
+                                         "from rdb$database");
+        p.zepsuj();
+        if (HasFatalFailure()) return;
+        const qsizetype przed = raport().size();
+        EXPECT_EQ(wykonaj(program_, {}), 1);
+        const QString dopisane = raport().mid(przed);
+        EXPECT_TRUE(dopisane.contains("Archiwum automatyczne nieudane: ")) << dopisane.toStdString();
+        EXPECT_TRUE(dopisane.contains(p.powod)) << dopisane.toStdString();
+        EXPECT_EQ(ostatnie(), QString::number(wczesniej));
+        EXPECT_EQ(PlikIni(sciezka("hoardkit.ini")).czytajInt("opcje", "LastFailedArchive", -1), dzis);
+
+        // The same day: the hourly check starts nothing, and a start does nothing.
+        Konserwacja k;
+        EXPECT_FALSE(k.UruchomAutomatyczneArchiwum());
+        EXPECT_TRUE(k.uruchomione.isEmpty());
+        EXPECT_EQ(wykonaj(program_, {}), 0);
+        EXPECT_EQ(raport().mid(przed), dopisane);
+        // The next day it is due again.
+        EXPECT_TRUE(ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(),
+                                                  QDateTime::currentDateTime().addDays(1)));
+
+        // Come that day (the failure now yesterday's) with the cause gone, it archives.
+        p.napraw();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(wiersze("select (select count(*) from odczyty) || '/' || (select count(*) from alarmy) from rdb$database"),
+                  zywe);
+        ASSERT_TRUE(PlikIni(sciezka("hoardkit.ini")).zapiszInt("opcje", "LastFailedArchive", dzis - 1));
+        EXPECT_EQ(wykonaj(program_, {}), 0) << raport().mid(przed).toStdString();
+        EXPECT_EQ(ostatnie(), QString::number(dzis));
+        EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({QString::number(p.archiwa)}));
+    }
 }
 
 TEST_F(Hoardkit, SettingsWindowShowsAndWritesTheFourKeys) {

@@ -2,8 +2,9 @@
 // backup ("A": a backup that restores to the same rows, the rotation, failures that keep the old
 // backups and "LastCopy", one backup of overlapping runs) and the night optimisation ("O": the rebuilt
 // database with every row, the failures that keep the original file in use, the bound of the run, the
-// wait for the monitoring program and a stop signal). The monitoring program it restarts is a small
-// script here that records its arguments; the real program's round trip is a test of the desktop.
+// wait for the monitoring program and a stop signal), and a run stopped in its swap, which the next
+// start finds and mends. The monitoring program it restarts is a small script here that records its
+// arguments; the real program's round trip is a test of the desktop.
 #include "aplikacja_procesow.h"
 #include "czekanie.h"
 #include "naprawabazy.h"
@@ -348,3 +349,64 @@ TEST_F(Optymalizacja, StopSignalEndsTheRunWithoutARestart) {
     QThread::msleep(300);
     EXPECT_TRUE(restart().isEmpty());
 }
+
+namespace {
+enum class Punkt { PrzedZamknieciem, PoZamknieciu, PoZamianie };
+
+class PrzerwanaOptymalizacja : public Mendwell, public ::testing::WithParamInterface<Punkt> {};
+}  // namespace
+
+// What a night optimisation stopped at each point of its swap leaves behind (made here with the tools
+// it uses): the next start of the repair program finds it by the old file's second name, has the
+// database online again (the new file kept when the swap was made), removes the work files and
+// makes its backup, which holds every row.
+TEST_P(PrzerwanaOptymalizacja, TheNextStartBringsTheDatabaseBackWithEveryRow) {
+    const QString db = sciezka("DATAnew.gdb");
+    const QString kopia = OptymalizacjaBazy::PlikKopiiRoboczej(db), nowa = OptymalizacjaBazy::PlikNowejBazy(db),
+                  stara = OptymalizacjaBazy::PlikStarejBazy(db);
+    const QStringList przed = zawartosc(polaczenie("DATAnew.gdb"));
+    NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(polaczenie("DATAnew.gdb"), kopia, {});
+    ASSERT_TRUE(w.ok) << w.komunikat.toStdString();
+    w = NarzedziaFirebird::Odtworz(kopia, nowa, {});
+    ASSERT_TRUE(w.ok) << w.komunikat.toStdString();
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(stara).constData()), 0);
+    if (GetParam() != Punkt::PrzedZamknieciem) {
+        w = NarzedziaFirebird::ZamknijWylacznie(db, {});
+        ASSERT_TRUE(w.ok) << w.komunikat.toStdString();
+    }
+    if (GetParam() == Punkt::PoZamianie)
+        ASSERT_EQ(::rename(QFile::encodeName(nowa).constData(), QFile::encodeName(db).constData()), 0);
+    const ino_t wUzyciu = NumerPliku(db);
+
+    ASSERT_EQ(wykonaj(program_, {"A"}), 0) << raport().toStdString();
+    const char* linia = GetParam() == Punkt::PrzedZamknieciem ? "usunięto pliki robocze"
+                        : GetParam() == Punkt::PoZamknieciu   ? "baza przywrócona do pracy"
+                                                              : "zamiana plików dokończona, baza działa";
+    EXPECT_TRUE(raport().contains(QString("Przerwana optymalizacja bazy: ") + linia)) << raport().toStdString();
+    EXPECT_EQ(NumerPliku(db), wUzyciu);
+    EXPECT_EQ(zawartosc(polaczenie("DATAnew.gdb")), przed);
+    {
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        EXPECT_EQ(wartosc(b, "select mon$shutdown_mode from mon$database").toInt(), 0);
+        // Not the single attachment a shutdown admits: a second one gets in too.
+        PolaczenieBazy druga;
+        EXPECT_NO_THROW(druga.otworz(polaczenie("DATAnew.gdb")));
+    }
+    for (const QString& p : {kopia, nowa, stara}) EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_EQ(opcja("LastCopy"), dzis());
+    EXPECT_EQ(kopie().size(), 1) << kopie().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Punkty, PrzerwanaOptymalizacja,
+                         ::testing::Values(Punkt::PrzedZamknieciem, Punkt::PoZamknieciu, Punkt::PoZamianie),
+                         [](const auto& i) {
+                             switch (i.param) {
+                             case Punkt::PrzedZamknieciem:
+                                 return std::string("BeforeTheShutdown");
+                             case Punkt::PoZamknieciu:
+                                 return std::string("AfterTheShutdown");
+                             default:
+                                 return std::string("AfterTheSwap");
+                             }
+                         });

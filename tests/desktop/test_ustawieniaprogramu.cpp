@@ -1,11 +1,13 @@
 // Settings files of the monitoring program: defaults without any file, the look and colour rules,
-// the writer's keys in the writer's order, keys of other parts kept, scrambled secrets.
+// the writer's keys in the writer's order, keys of other parts kept, scrambled secrets, and the
+// built-in mail password that only the maker's own account gets and that is never stored.
 
 #include "plikini.h"
 #include "tymczasowyfolder.h"
 #include "ustawieniaprogramu.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
+#include "zadanieemail.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -42,7 +44,9 @@ TEST(UstawieniaProgramu, BezPlikowDomyslne) {
     EXPECT_EQ(u.WymagaUwierzytelnienia, 0);
     EXPECT_EQ(u.DomyslnyUser, 1);
     EXPECT_EQ(u.SciezkaDoRaportow, folder.sciezka() + "/Docs");
-    EXPECT_EQ(u.HasloNadawcy, WbudowaneHasloNadawcy());
+    // No password stored; the maker's account of the defaults gets the built-in one when it sends.
+    EXPECT_EQ(u.HasloNadawcy, "");
+    EXPECT_EQ(u.kontoPoczty().hasloLogowania(), WbudowaneHasloNadawcy());
     EXPECT_FALSE(CzytajTrybArchiwum());
     EXPECT_FALSE(QFile::exists(folder.plik("Kerrowin.ini")));  // reading creates nothing
 }
@@ -111,6 +115,46 @@ TEST(UstawieniaProgramu, SekretySzyfrowaneIZRoundTripem) {
     CzytajUstawienia(v);
     EXPECT_EQ(v.HasloNadawcy, "tajne-haslo");
     EXPECT_EQ(v.PINGSM, "1234");
+}
+
+// The password a mail server gets (in the alarm's task file, as the sender program reads it) and the
+// one the close stores, for the mail settings as "Kerrowin.ini" holds them: the built-in password goes
+// to the maker's own account alone, its server and login both at their defaults; with any other
+// server an empty password means no login. It is never stored, and one an earlier close stored counts
+// as none.
+TEST(UstawieniaProgramu, WbudowaneHasloTylkoDlaKontaProducenta) {
+    const QString wbudowane = WbudowaneHasloNadawcy();
+    ASSERT_FALSE(wbudowane.isEmpty());
+    const struct {
+        const char* opis;
+        QList<QPair<QString, QString>> klucze;
+        QString wyslane, zapisane;
+    } przypadki[] = {
+        {"jak dostarczono", {}, wbudowane, ""},
+        {"przekaznik zakladu", {{"SerwerPoczty", "poczta.chlodnia.test"}}, "", ""},
+        {"serwer producenta, inny login", {{"UserNadawcy", "chlodnia"}}, "", ""},
+        {"serwer producenta wielkimi literami", {{"SerwerPoczty", "MAIL.PAVONA.PL"}}, wbudowane, ""},
+        {"haslo uzytkownika", {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo("tajne")}},
+         "tajne", "tajne"},
+        {"wbudowane zapisane dawniej, przekaznik",
+         {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo(wbudowane)}}, "", ""},
+        {"wbudowane zapisane dawniej, konto producenta", {{"HasloNadawcy", ZakodujHaslo(wbudowane)}}, wbudowane, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TymczasowyFolder folder;
+        if (!p.klucze.isEmpty()) ASSERT_TRUE(PlikIni(folder.plik("Kerrowin.ini")).zapiszKlucze("Parametry", p.klucze));
+        UstawieniaProgramu u;
+        CzytajUstawienia(u);
+        const auto tresc = TrescZadaniaEmail(u.kontoPoczty(), "alarm@chlodnia.test", "ALARM", nullptr, QString());
+        ASSERT_TRUE(tresc);
+        const auto zadanie = CzytajZadanieEmail(*tresc);
+        ASSERT_TRUE(zadanie);
+        EXPECT_EQ(zadanie->password, p.wyslane);
+        ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+        const QString zapisane = PlikIni(folder.plik("Kerrowin.ini")).czytajTekst("Parametry", "HasloNadawcy", "?");
+        EXPECT_EQ(OdkodujHaslo(zapisane), p.zapisane);
+    }
 }
 
 TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {

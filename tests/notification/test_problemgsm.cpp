@@ -55,7 +55,8 @@ TEST_F(ProblemGSMTest, DoListySystemowejPrzezSMTP) {
 }
 
 // A relay without STARTTLS: with the sender's password nothing is sent and the log says why;
-// without a password the notice goes in clear, with no login.
+// without a password the notice goes in clear, with no login, the login name left as shipped too (the
+// built-in password is the maker's server's alone).
 TEST_F(ProblemGSMTest, PrzekaznikBezSTARTTLSTylkoBezHasla) {
     Zegar::ustaw(T0);
     SerwerSMTPTestowy jawny;
@@ -71,6 +72,7 @@ TEST_F(ProblemGSMTest, PrzekaznikBezSTARTTLSTylkoBezHasla) {
         EXPECT_FALSE(l.contains(QString::fromUtf8("Hasło"))) << l.toStdString();
     }
     silnik->ustawienia.konto.HasloNadawcy.clear();
+    silnik->ustawienia.konto.UserNadawcy = DomyslnyUzytkownikPoczty();
     EXPECT_EQ(WyslijMailProblemuGSM(*dm, silnik->ustawienia, silnik->teksty), 2);
     const auto m = jawny.czekajNa(2);
     ASSERT_EQ(m.size(), 2);

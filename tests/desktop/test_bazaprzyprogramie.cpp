@@ -1,0 +1,166 @@
+// The live database beside the real program in its program folder. An administrator runs Firebird's
+// own gfix on it the one way the README gives (the engine's root and lock folder of the programs set
+// in the shell): the shutdown reaches the running program, which keeps polling, and once the database
+// is back online it reconnects by itself and stores the readings again. A night optimisation killed
+// right after it shut the database down leaves it so; the next start of the program brings it online
+// with every row and polls.
+#include "aplikacja_procesow.h"
+#include "programwfolderze.h"
+
+#include "czekanie.h"
+#include "naprawabazy.h"
+#include "wierszebazy.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+#include <optional>
+#include <unistd.h>
+
+#ifndef PAVONA_MENDWELL
+#define PAVONA_MENDWELL ""
+#endif
+
+namespace {
+// What /proc tells of a process: its parent, its state letter and its command line's words.
+struct Proces {
+    qint64 rodzic = 0;
+    char stan = 0;
+    QStringList argumenty;
+};
+std::optional<Proces> proces(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray s = stat.readAll();
+    // "pid (name) S ppid ...": the name may hold blanks and brackets; what follows the last ')' does not.
+    const QList<QByteArray> pola = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    if (pola.size() < 2) return std::nullopt;
+    Proces p;
+    p.stan = pola[0].isEmpty() ? 0 : pola[0][0];
+    p.rodzic = pola[1].toLongLong();
+    QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (cmd.open(QIODevice::ReadOnly))
+        for (const QByteArray& a : cmd.readAll().split('\0')) p.argumenty << QString::fromLocal8Bit(a);
+    return p;
+}
+// A child of `rodzic` whose command line holds `slowo`, 0 when none.
+qint64 dziecko(qint64 rodzic, const QString& slowo) {
+    for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool liczba = false;
+        const qint64 pid = nazwa.toLongLong(&liczba);
+        if (!liczba) continue;
+        const std::optional<Proces> p = proces(pid);
+        if (p && p->rodzic == rodzic && p->argumenty.contains(slowo)) return pid;
+    }
+    return 0;
+}
+
+class BazaPrzyProgramie : public ProgramWFolderze {
+protected:
+    void SetUp() override {
+        ProgramWFolderze::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+        sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
+            "PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
+    }
+    double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
+
+    // One Firebird tool run as the README's program-folder section says, from a shell whose
+    // environment names neither variable, as the programs' user with the programs' TMPDIR.
+    int narzedzie(const QString& polecenie, QString* wyjscie, const QByteArray& wejscie = {}) {
+        QProcessEnvironment env = srodowisko();
+        env.remove("FIREBIRD");
+        env.remove("FIREBIRD_LOCK");
+        env.insert("BAZA", plik("DATAnew.gdb"));
+        QProcess sh;
+        sh.setProcessEnvironment(env);
+        sh.setProcessChannelMode(QProcess::MergedChannels);
+        sh.start("/bin/sh", {"-c", "FIREBIRD=${TMPDIR:-/tmp}/pavona-firebird-$(id -u) "
+                                   "FIREBIRD_LOCK=/tmp/pavona-firebird-blokady-$(id -u) " +
+                                       polecenie});
+        sh.write(wejscie);
+        sh.closeWriteChannel();
+        if (!sh.waitForFinished(120000)) return -1;
+        *wyjscie = QString::fromLocal8Bit(sh.readAll());
+        return sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
+    }
+};
+}  // namespace
+
+TEST_F(BazaPrzyProgramie, GfixTheReadmeWayUnderTheRunningProgram) {
+    uruchomProgram();
+    ASSERT_TRUE(czekajAz([&] { return temperatura() == 21.5; }, 60000)) << raport().toStdString();
+
+    QString wyjscie;
+    ASSERT_EQ(narzedzie("gfix -shut full -force 0 -user SYSDBA \"$BAZA\"", &wyjscie), 0) << wyjscie.toStdString();
+    // Shut down: nobody gets in, the program's attachments went with the shutdown.
+    EXPECT_FALSE(pole("select 1 from rdb$database").isValid());
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    EXPECT_EQ(program_.state(), QProcess::Running);
+
+    ASSERT_EQ(narzedzie("gfix -online -user SYSDBA \"$BAZA\"", &wyjscie), 0) << wyjscie.toStdString();
+    // It reconnects by itself and stores the reading taken since, having run on through the outage.
+    ASSERT_TRUE(czekajAz([&] { return temperatura() == 30.5; }, 60000)) << raport().toStdString();
+    EXPECT_EQ(program_.state(), QProcess::Running);
+    {
+        PolaczenieBazy b;
+        b.otworz(baza());
+        EXPECT_GE(ObcePolaczenia(b), 1);
+    }
+    // The administrator's other tools, the same way, on the live database.
+    ASSERT_EQ(narzedzie("isql-fb -q -user SYSDBA \"$BAZA\"", &wyjscie, "select ostatnia_t from czujniki;\n"), 0)
+        << wyjscie.toStdString();
+    EXPECT_TRUE(wyjscie.contains("30.5")) << wyjscie.toStdString();
+    EXPECT_EQ(zatrzymajProgram(), 0);
+}
+
+TEST_F(BazaPrzyProgramie, OptimisationKilledAfterTheShutdownIsHealedAtTheNextStart) {
+    if (QString(PAVONA_MENDWELL).isEmpty()) GTEST_SKIP() << "repair program not built";
+    sql("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) "
+        "select 1, dateadd(minute, 10 * r.rdb$relation_id, timestamp '2026-01-01 00:00'), -18 from rdb$relations r");
+    const QVariant wiersze = pole("select count(*) from odczyty");
+    ASSERT_GT(wiersze.toInt(), 20);
+    ASSERT_TRUE(QFile::link(PAVONA_MENDWELL, plik("mendwell")));
+    ASSERT_TRUE(PlikIni(plik("naprawa.ini"))
+                    .zapiszKlucze("Opcje", {{"backParam", "1"},
+                                            {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}}));
+
+    // The optimisation as the program's close starts it; it is held the moment its shutdown tool has
+    // run, and killed.
+    QProcess optymalizacja;
+    optymalizacja.setProcessEnvironment(srodowisko());
+    optymalizacja.setProcessChannelMode(QProcess::ForwardedChannels);
+    optymalizacja.start(plik("mendwell"), {"O", PAVONA_PROGRAM});
+    ASSERT_TRUE(optymalizacja.waitForStarted(10000));
+    const qint64 pid = optymalizacja.processId();
+    qint64 zamykanie = 0;
+    QElapsedTimer t;
+    t.start();
+    while (!(zamykanie = dziecko(pid, "prp_shutdown_mode")) && optymalizacja.state() == QProcess::Running &&
+           t.elapsed() < 120000 * SkalaCzasuTestow())
+        QThread::usleep(500);
+    ASSERT_NE(zamykanie, 0) << raport().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    // The tool ends on its own (left unreaped by its stopped parent).
+    ASSERT_TRUE(czekajAz([&] {
+        const std::optional<Proces> p = proces(zamykanie);
+        return !p || p->stan == 'Z';
+    }, 60000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(optymalizacja.waitForFinished(30000));
+    EXPECT_TRUE(QFileInfo::exists(OptymalizacjaBazy::PlikStarejBazy(plik("DATAnew.gdb"))));
+    EXPECT_EQ(pole("select mon$shutdown_mode from mon$database").toInt(), 2);
+    EXPECT_FALSE(raport().contains("Optymalizacja bazy KONIEC"));
+
+    uruchomProgram({"U", "1"});
+    ASSERT_TRUE(czekajAz([&] { return temperatura() == 21.5; }, 60000)) << raport().toStdString();
+    EXPECT_TRUE(raport().contains("Przerwana optymalizacja bazy: baza przywrócona do pracy")) << raport().toStdString();
+    EXPECT_EQ(pole("select mon$shutdown_mode from mon$database").toInt(), 0);
+    EXPECT_EQ(pole("select count(*) from odczyty"), wiersze);
+    EXPECT_FALSE(QFileInfo::exists(OptymalizacjaBazy::PlikStarejBazy(plik("DATAnew.gdb"))));
+    EXPECT_FALSE(QFileInfo::exists(OptymalizacjaBazy::PlikNowejBazy(plik("DATAnew.gdb"))));
+    EXPECT_EQ(zatrzymajProgram(), 0);
+}

@@ -1,0 +1,82 @@
+// Alarm e-mail with the mail settings as shipped, but for the server, which the user set to the plant's
+// own relay (a loopback SMTP server that offers no STARTTLS and asks no login): the real program polls
+// a simulated sensor above its limit, writes the alarm's task, the sender program it started beside
+// itself delivers it without a login, and the close writes no password into "Kerrowin.ini".
+#include "aplikacja_procesow.h"
+#include "programwfolderze.h"
+
+#include "czekanie.h"
+#include "serwersmtptestowy.h"
+#include "wspolne.h"
+
+
+#ifndef PROGRAM_SENDRIX
+#define PROGRAM_SENDRIX ""
+#endif
+
+namespace {
+// The process of this executable file, 0 when none runs.
+qint64 procesPliku(const QString& program) {
+    const QString cel = QFileInfo(program).canonicalFilePath();
+    for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool liczba = false;
+        const qint64 pid = nazwa.toLongLong(&liczba);
+        if (liczba && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == cel) return pid;
+    }
+    return 0;
+}
+
+class AlarmPrzezPrzekaznik : public ProgramWFolderze {
+protected:
+    void SetUp() override {
+        if (QString(PROGRAM_SENDRIX).isEmpty()) GTEST_SKIP() << "sender not built";
+        ProgramWFolderze::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The sender where the program starts it from (a copy, so that its process can be told apart).
+        ASSERT_TRUE(QDir().mkpath(plik("EMAIL_SENDER")));
+        ASSERT_TRUE(QFile::copy(PROGRAM_SENDRIX, plik("EMAIL_SENDER/sendrix")));
+    }
+    void TearDown() override {
+        ProgramWFolderze::TearDown();
+        if (const qint64 pid = procesPliku(plik("EMAIL_SENDER/sendrix"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+};
+}  // namespace
+
+TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
+    SerwerSMTPTestowy przekaznik;
+    ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    // What the user set: alarms by e-mail, the relay's address and port, the general list.
+    ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
+                    .zapiszKlucze("Parametry", {{"WysylacPocztaAlarmy", "1"},
+                                                {"SerwerPoczty", "127.0.0.1"},
+                                                {"PortPoczty", QString::number(przekaznik.port())}}));
+    {
+        QFile lista(plik("EmailA.txt"));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("lista@chlodnia.test\r\n");
+    }
+    model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 355; });
+    sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, PODLDOCENTRLI, "
+        "AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, CZAS_TRWANIA_ALARMU) "
+        "values (1, 'Mroznia', 1, 0, 6, 1, 0, 1, 1, -30, 30, 0)");
+
+    uruchomProgram();
+    const QList<QJsonObject> m = przekaznik.czekajNa(1, 120000 * SkalaCzasuTestow());
+    ASSERT_FALSE(m.isEmpty()) << raport().toStdString() << QString::fromUtf8([this] {
+        QFile f(plik("RaportEMAIL.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }()).toStdString();
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "lista@chlodnia.test");
+    EXPECT_TRUE(m[0]["temat"].toString().startsWith("PAVONASoft ALARM! Mroznia")) << m[0]["temat"].toString().toStdString();
+    EXPECT_EQ(m[0]["login"].toString(), "");
+    EXPECT_FALSE(m[0]["tls"].toBool());
+
+    EXPECT_EQ(zatrzymajProgram(), 0);
+    // The settings were written at the close, the password among them: none.
+    const PlikIni k(plik("Kerrowin.ini"));
+    ASSERT_TRUE(k.maKlucz("Parametry", "HasloNadawcy"));
+    EXPECT_EQ(OdkodujHaslo(k.czytajTekst("Parametry", "HasloNadawcy", "?")), "");
+    EXPECT_EQ(k.czytajTekst("Parametry", "SerwerPoczty", ""), "127.0.0.1");
+}
