@@ -634,10 +634,30 @@ bool TDMbazy::OdczytajBazyDaneCentr(int nr_centr, QString& o0, QString& o1, QStr
     }
 }
 
-// Neither is called anywhere: they store nothing and report that nothing was stored.
-bool TDMbazy::ZapiszDoBazyDaneCentr(int, const QString&, const QString&, const QString&, const QString&) {
-    return false;
+// The row is replaced in a transaction of its own, so that no other write's commit or rollback on
+// the shared edit transaction takes the areas along or leaves the controller without a row.
+bool TDMbazy::ZapiszDoBazyDaneCentr(int nr_centr, const QString& o0, const QString& o1, const QString& o2,
+                                    const QString& o3) {
+    try {
+        TransakcjaBazy t(IBDatabase1, TransakcjaBazy::Rodzaj::Edycja);
+        ZmianyBazy z(t);
+        z.wykonaj(QStringLiteral("delete from MOZGCENTRALKI where NR_CENTRALKI = :NR"), {{"NR", nr_centr}});
+        z.wykonaj(QStringLiteral("insert into MOZGCENTRALKI (NR_CENTRALKI, OBSZAR0, OBSZAR1, OBSZAR2, OBSZAR3) "
+                                 "values (:NR, :O0, :O1, :O2, :O3)"),
+                  {{"NR", nr_centr}, {"O0", o0}, {"O1", o1}, {"O2", o2}, {"O3", o3}});
+        z.zatwierdz();
+        return true;
+    } catch (const BladBazy&) {
+        return false;
+    }
 }
+
+bool TDMbazy::ZapiszDoBazyDaneCentr(int nr_centr, const std::array<QByteArray, 4>& o) {
+    return ZapiszDoBazyDaneCentr(nr_centr, QString::fromLatin1(o[0]), QString::fromLatin1(o[1]),
+                                 QString::fromLatin1(o[2]), QString::fromLatin1(o[3]));
+}
+
+// Not called anywhere: it stores nothing and reports that nothing was stored.
 bool TDMbazy::ZapiszDoBazyObszarCzujnikowRad(int, const QString&) { return false; }
 
 // ---- radio controller's alarm table ----

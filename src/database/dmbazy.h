@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -113,9 +114,14 @@ public:
 
     // Pages and controller memory.
     void ZapiszStroneWadliwa(int strona_wadliwa, qint64 wCentr);
+    // A controller's four memory areas (a radio controller's routing pages, a Klempos controller's
+    // sensor records), one character per byte. Reading gives false, the texts unchanged, when the
+    // controller has no stored row; writing replaces the row and gives false when nothing was stored.
     bool OdczytajBazyDaneCentr(int nr_centr, QString& o0, QString& o1, QString& o2, QString& o3);
     bool ZapiszDoBazyDaneCentr(int nr_centr, const QString& o0, const QString& o1, const QString& o2,
                                const QString& o3);
+    // The same from the areas' bytes as read from or written to the device.
+    bool ZapiszDoBazyDaneCentr(int nr_centr, const std::array<QByteArray, 4>& obszary);
     bool ZapiszDoBazyObszarCzujnikowRad(int nr_centr, const QString& obszar);
 
     // Radio controller's alarm table (see TabelaAlarmowRadiowej) from the stored rows of its attached

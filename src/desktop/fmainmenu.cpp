@@ -18,6 +18,7 @@
 #include "fposteprejestracji.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
+#include "pulpitwiersze.h"
 #include "stronywatku.h"
 #include "uslugiakwizycji.h"
 #include "watekstron.h"
@@ -708,7 +709,16 @@ void TFMain::PolaczenieCzujnikaZCentralka(int nr) {
     if (nr <= 0 || !DMbazy) return;
     const DaneCzujnika d = czytajCzujnik(nr);
     QString o0, o1, o2, o3;
-    if (!DMbazy->OdczytajBazyDaneCentr(d.nrCentralki, o0, o1, o2, o3)) return;
+    if (!DMbazy->OdczytajBazyDaneCentr(d.nrCentralki, o0, o1, o2, o3)) {
+        // A radio controller (type 1) whose routes were never read: the user learns how to read them.
+        std::optional<WierszCentralkiPulpitu> c;
+        try {
+            c = CzytajCentralkePulpitu(*this, d.nrCentralki);
+        } catch (const BladBazy&) {
+        }
+        if (c && c->typ == 1) PokazInfo(TekstTrasNieOdczytanych());
+        return;
+    }
     const int w = d.nrWCentralce;
     bezRejestracji([&] { OknaInnychCzesci::PokazPolaczenieCzujnika(o1, o2, o3, w); });
 }

@@ -189,3 +189,9 @@ void PokazWiadomosc(const QString& tekst) {
 }
 
 QString TekstBrakuKomunikacji() { return QStringLiteral("UWAGA! Brak komunkacji z centralką"); }
+
+QString TekstTrasNieOdczytanych() {
+    return QStringLiteral("Trasy czujników tej centralki nie zostały jeszcze odczytane. Odczyta je i zapamięta "
+                          "wyszukiwanie czujników („Dodawanie czujników”) lub „Wczytanie ustawień z centralki” "
+                          "w oknie „Ustawienia rejestratora”.");
+}

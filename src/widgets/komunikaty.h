@@ -49,6 +49,9 @@ void PokazWiadomosc(const QString& tekst);
 
 // The text of the box when a controller does not answer.
 QString TekstBrakuKomunikacji();
+// The text of the box when a radio controller's routes were never read into the database: the
+// commands of the controller window that read and store them.
+QString TekstTrasNieOdczytanych();
 
 // Information box: the text and one "OK" button, laid out around the text.
 class TMymessageDlg : public QDialog {

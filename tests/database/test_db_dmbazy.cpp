@@ -575,6 +575,62 @@ TEST_F(DMbazyTest, ScratchGridAndControllerMemory) {
     EXPECT_EQ(d, "y");
 }
 
+// Every byte value of a controller's areas comes back unchanged, for the 512-byte pages of a radio
+// controller and the 88-byte areas of a Klempos one; a new write replaces the controller's row and
+// leaves the other controllers' rows alone.
+TEST_F(DMbazyTest, ControllerAreasComeBackByteForByteAndReplaceTheRow) {
+    struct Przypadek {
+        const char* opis;
+        int dlugosc;
+    };
+    const auto obszar = [](int dlugosc, int przesuniecie) {
+        QByteArray b(dlugosc, '\0');
+        for (int i = 0; i < dlugosc; ++i) b[i] = char((i * 7 + przesuniecie) & 0xFF);
+        return b;
+    };
+    dm_->ZapiszDoBazyDaneCentr(9, {QByteArray("x"), QByteArray(), QByteArray(), QByteArray()});
+    for (const Przypadek& p : {Przypadek{"radio", 512}, Przypadek{"Klempos", 88}}) {
+        for (int zapis = 0; zapis < 2; ++zapis) {
+            std::array<QByteArray, 4> o;
+            for (int a = 0; a < 4; ++a) o[size_t(a)] = obszar(p.dlugosc, 64 * a + zapis);
+            o[0][0] = '\0';
+            o[3][p.dlugosc - 1] = char(0xFF);
+            ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(1, o)) << p.opis;
+            QString t[4];
+            ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, t[0], t[1], t[2], t[3])) << p.opis;
+            for (int a = 0; a < 4; ++a) {
+                ASSERT_EQ(t[a].size(), p.dlugosc) << p.opis << " area " << a;
+                QByteArray b;
+                for (QChar c : t[a]) {
+                    EXPECT_LE(c.unicode(), 0xFF) << p.opis << " area " << a;
+                    b.append(char(c.unicode()));
+                }
+                EXPECT_EQ(b, o[size_t(a)]) << p.opis << " area " << a;
+            }
+            EXPECT_EQ(jedna("select count(*) from mozgcentralki where nr_centralki = 1").toInt(), 1) << p.opis;
+        }
+    }
+    QString a, b, c, d;
+    ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(9, a, b, c, d));
+    EXPECT_EQ(a, "x");
+}
+
+// The areas are stored in a transaction of their own: a change pending on the shared edit transaction
+// neither goes in with them nor takes them along when it is rolled back.
+TEST_F(DMbazyTest, ControllerAreasAreCommittedOnTheirOwn) {
+    ZapytanieBazy oczekujaca(dm_->IBTransactionEdit(),
+                             "insert into centralki (nr_centralki, nazwa, typ_centralki) values (7, 'W toku', 1)");
+    oczekujaca.wykonaj();
+    ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(7, {QByteArray(512, char(0xFF)), QByteArray(512, '\x11'),
+                                               QByteArray(512, '\0'), QByteArray(512, '\x80')}));
+    dm_->IBTransactionEdit().rollback();
+    EXPECT_EQ(jedna("select count(*) from centralki where nr_centralki = 7").toInt(), 0);
+    QString o[4];
+    ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(7, o[0], o[1], o[2], o[3]));
+    EXPECT_EQ(o[1], QString(512, QChar(0x11)));
+    EXPECT_EQ(o[3], QString(512, QChar(0x80)));
+}
+
 TEST_F(DMbazyTest, EntryPointsReadStoredLastValuesThroughTheModule) {
     sql("insert into czujniki (nr_czujnika, ostatnia_t, ostatnia_h, sygnal_bateria, data_ost_odcz) values (4, -18.5, 55, 513, :t)",
         {{"t", QDateTime(QDate(2026, 1, 2), QTime(3, 4))}});

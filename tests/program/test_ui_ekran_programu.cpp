@@ -372,7 +372,15 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
              TDaneKonfigLicznikRadio d{};
              PokazKonfiguracjeLicznikaRadio(t, 1, 3, d);
          }},
-        {"schemat połączeń", [] { PokazSchematZTablicy(QString(), QString(), QString(), 1, QString()); }},
+        {"schemat połączeń",
+         [] {
+             // The routes the device search stores: repeater 113 and sensor 257 behind it.
+             QByteArray s0(512, char(0xFF)), s1(512, char(0xFF)), pusta(512, char(0xFF));
+             s0.replace(0, 2, QByteArray::fromHex("0071"));
+             s1.replace(0, 4, QByteArray::fromHex("01010071"));
+             ASSERT_TRUE(DMbazy->ZapiszDoBazyDaneCentr(1, {s0, s1, pusta, pusta}));
+             PokazSchematZTablicy(QString(), QString(), QString(), 1, QString());
+         }},
         {"szukanie dziur", [] { PokazSzukanieDziur(5); }},
         {"licznik", [t] { PokazKonfiguracjeLicznika(t, 1, QByteArray(64, '\0')); }},
         {"zerowanie licznika", [t] { PokazUstawienieLicznika(t, 1); }},

@@ -509,6 +509,8 @@ void TFKonfCentralka::SpeedButton3Click() {
         PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
         return;
     }
+    // What the controller holds now is also what its schemes and the calibration read back.
+    DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
     QApplication::processEvents();
     PokazInfo(ZapiszObszaryCentralki(plik, o[0], o[1], o[2], o[3])
                   ? QStringLiteral("Konfiguracja centralki została zapisana")
@@ -548,8 +550,7 @@ void TFKonfCentralka::SpeedButton4Click() {
                                        : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
             if (wynik != Kod::OK) blad = true;
         }
-        DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, QString::fromLatin1(o[0]), QString::fromLatin1(o[1]),
-                                      QString::fromLatin1(o[2]), QString::fromLatin1(o[3]));
+        DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
     }
     PokazInfo(blad ? QStringLiteral("Nie udało się zapisać konfiguracji centralki")
                    : QStringLiteral("Konfiguracja została wprowadzona do centralki"));

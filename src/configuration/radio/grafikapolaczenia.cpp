@@ -433,10 +433,7 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
         PokazInfo(QStringLiteral("Nie udało się zapisać konfiguracji centralki"));
         return false;
     }
-    if (DMbazy)
-        DMbazy->ZapiszDoBazyDaneCentr(listaOkien.first()->nr_centr, SiecRadiowa::StronaZBajtow(strony[0]),
-                                      SiecRadiowa::StronaZBajtow(strony[1]), SiecRadiowa::StronaZBajtow(strony[2]),
-                                      SiecRadiowa::StronaZBajtow(strony[3]));
+    if (DMbazy) DMbazy->ZapiszDoBazyDaneCentr(listaOkien.first()->nr_centr, strony);
     PokazInfo(QStringLiteral("Konfiguracja została wprowadzona do centralki"));
     return true;
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QListWidget* listaSchematu(QWidget* r, QHBoxLayout* u, const QString& tytul) {
@@ -81,17 +82,21 @@ void Tfpolaczeniacentr::pokaz(const SiecRadiowa::SchematSieci& s) {
     ListaRepeaterow->addItems(s.repeatery);
 }
 
-void Tfpolaczeniacentr::wypelnij(const QString& obszar0, const QString& obszar1, const QString& obszar2,
+bool Tfpolaczeniacentr::wypelnij(const QString& obszar0, const QString& obszar1, const QString& obszar2,
                                  int nr, const QString& obszar3) {
     nrCentralki = nr;
     QString o[4] = {obszar0, obszar1, obszar2, obszar3};
+    bool sa = std::any_of(std::begin(o), std::end(o), [](const QString& s) { return !s.isEmpty(); });
     if (DMbazy) {
         QString z[4];
-        if (DMbazy->OdczytajBazyDaneCentr(nr, z[0], z[1], z[2], z[3]))
+        if (DMbazy->OdczytajBazyDaneCentr(nr, z[0], z[1], z[2], z[3])) {
             for (int i = 0; i < 4; ++i) o[i] = z[i];
+            sa = true;
+        }
     }
-    pokaz(SiecRadiowa::SchematZeStron(o[0], o[1], o[2], nr));
+    pokaz(SiecRadiowa::SchematZeStron(o[0], o[1], o[2], o[3], nr));
     UstawNieuzywane();
+    return sa;
 }
 
 void Tfpolaczeniacentr::wypelnijZTablicy(const TTablicaCzujnikowR& tablica, int nr) {
@@ -114,7 +119,10 @@ void Tfpolaczeniacentr::PrezentacjaGraficznaClick() {
 void PokazSchematZTablicy(const QString& obszar0, const QString& obszar1, const QString& obszar2, int nrCentralki,
                           const QString& obszar3) {
     Tfpolaczeniacentr okno;
-    okno.wypelnij(obszar0, obszar1, obszar2, nrCentralki, obszar3);
+    if (!okno.wypelnij(obszar0, obszar1, obszar2, nrCentralki, obszar3)) {
+        PokazInfo(TekstTrasNieOdczytanych());
+        return;
+    }
     WykonajModalnie(okno);
 }
 

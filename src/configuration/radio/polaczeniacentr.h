@@ -16,8 +16,9 @@ class Tfpolaczeniacentr : public QDialog {
 public:
     explicit Tfpolaczeniacentr(QWidget* rodzic = nullptr);
 
-    // From the routing pages; the controller's stored memory areas replace the pages passed.
-    void wypelnij(const QString& obszar0, const QString& obszar1, const QString& obszar2, int nrCentralki,
+    // From the routing pages; the controller's stored memory areas replace the pages passed. False
+    // when there is nothing to show: no stored areas and no page passed (the routes were never read).
+    bool wypelnij(const QString& obszar0, const QString& obszar1, const QString& obszar2, int nrCentralki,
                   const QString& obszar3);
     void wypelnijZTablicy(const TTablicaCzujnikowR& tablica, int nrCentralki);
     // Fills "Zbędne" by the choice " Uwzględniaj czujniki ".
@@ -40,6 +41,7 @@ private:
     void pokaz(const SiecRadiowa::SchematSieci& s);
 };
 
+// Without stored areas and pages passed it says how to read the routes instead of opening the window.
 void PokazSchematZTablicy(const QString& obszar0, const QString& obszar1, const QString& obszar2, int nrCentralki,
                           const QString& obszar3);
 void PokazSchematPolaczen(const QVector<WezelCzujnikaR>& memCzujnikiR, int nrCentralki);

@@ -9,8 +9,9 @@ constexpr int Pusty = 0xFFFF;
 
 int slowo(const QString& s, int i) { return BajtStrony(s, i) << 8 | BajtStrony(s, i + 1); }
 
-// Nodes of one page appended from position n on; stops at the first empty entry or the page's end.
-void dodajStrone(SchematSieci& sch, int& n, const QString& strona, bool czujnik, int nrCentralki) {
+// Nodes of one page appended from position n on, with their path lines when `linie`; stops at the
+// first empty entry or the page's end.
+void dodajStrone(SchematSieci& sch, int& n, const QString& strona, bool czujnik, int nrCentralki, bool linie = true) {
     for (int e = 0; e < WpisowNaStronie && n < IleWezlowSieci; ++e) {
         const int p = e * DlugoscWpisuTrasy;
         if (strona.size() < p + 2) return;
@@ -27,7 +28,7 @@ void dodajStrone(SchematSieci& sch, int& n, const QString& strona, bool czujnik,
             w.przodek[size_t(h)] = r;
             trasa << r;
         }
-        (czujnik ? sch.czujniki : sch.repeatery) << LiniaTrasy(nr, trasa);
+        if (linie) (czujnik ? sch.czujniki : sch.repeatery) << LiniaTrasy(nr, trasa);
     }
 }
 
@@ -55,12 +56,14 @@ QString LiniaTrasy(int nr, const QVector<int>& trasaOdCentralki) {
     return l + QStringLiteral(" <----") + QStringLiteral("Centralka");
 }
 
-SchematSieci SchematZeStron(const QString& strona0, const QString& strona1, const QString& strona2, int nrCentralki) {
+SchematSieci SchematZeStron(const QString& strona0, const QString& strona1, const QString& strona2,
+                            const QString& strona3, int nrCentralki) {
     SchematSieci sch;
     int n = 0;
     dodajStrone(sch, n, strona1, true, nrCentralki);
     dodajStrone(sch, n, strona2, true, nrCentralki);
     dodajStrone(sch, n, strona0, false, nrCentralki);
+    dodajStrone(sch, n, strona3, true, nrCentralki, false);
     return sch;
 }
 

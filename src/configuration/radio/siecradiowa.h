@@ -14,13 +14,14 @@
 #include <array>
 #include <functional>
 
-inline constexpr int IleWezlowSieci = 96;
 inline constexpr int DlugoscStronyTras = 512;
 inline constexpr int DlugoscWpisuTrasy = 16;
 inline constexpr int WpisowNaStronie = 32;
 inline constexpr int MaksSkokowTrasy = 7;
 inline constexpr int MaksRepeaterow = 32;
 inline constexpr int MaksCzujnikowRadiowych = 96;
+// Room for every entry of the four pages, so that the route editor gets them all.
+inline constexpr int IleWezlowSieci = MaksRepeaterow + MaksCzujnikowRadiowych;
 // The controller type whose routing pages the route editor writes (the radio controller).
 inline constexpr int TypCentralkiRadiowej = 1;
 
@@ -64,8 +65,11 @@ struct SchematSieci {
     QStringList repeatery;  // path lines of the repeaters
 };
 
-// Nodes from the routing pages: pages 1 and 2 (sensors) then page 0 (repeaters); page 3 is not shown.
-SchematSieci SchematZeStron(const QString& strona0, const QString& strona1, const QString& strona2, int nrCentralki);
+// Nodes from the routing pages: pages 1 and 2 (sensors) then page 0 (repeaters), each with its path
+// line, then the sensors of page 3, which are not listed but go with the others to the route editor,
+// so that writing the routes back keeps them.
+SchematSieci SchematZeStron(const QString& strona0, const QString& strona1, const QString& strona2,
+                            const QString& strona3, int nrCentralki);
 // Nodes from the node table: each route followed through the table, the parent next to the node
 // first in the line, stopped at the controller, at a number not in the table or after 7 parents.
 // The node's route is stored from the controller side, as the pages store it.

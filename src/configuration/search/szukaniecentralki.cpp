@@ -27,8 +27,6 @@
 namespace {
 uint8_t B(const QByteArray& b, int i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
 uint16_t W(const QByteArray& b, int i) { return uint16_t(B(b, i) << 8 | B(b, i + 1)); }
-// Device bytes as a string whose characters carry one byte each.
-QString Bajty(const QByteArray& b) { return QString::fromLatin1(b); }
 // `n` data bytes of an answer from byte `od`, padded with zero bytes.
 QByteArray Dane(const QByteArray& odp, int od, int n) {
     QByteArray d = odp.mid(od, n);
@@ -193,14 +191,17 @@ void TFszukanieCzujnika::SzukajRadiowe() {
     if (OdczytajPamiecCentralkiRadiowejPonow(s1, 1, a, tCentr) == Kod::OK) {
         odczytanoTabele_ = true;
         QByteArray s0, s2, s3;
+        bool wszystkie = true;
         CzekajWSzukaniu(100);
-        OdczytajPamiecCentralkiRadiowejPonow(s0, 0, a, tCentr);
+        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s0, 0, a, tCentr) == Kod::OK && wszystkie;
         CzekajWSzukaniu(100);
-        OdczytajPamiecCentralkiRadiowejPonow(s2, 2, a, tCentr);
+        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s2, 2, a, tCentr) == Kod::OK && wszystkie;
         CzekajWSzukaniu(100);
-        OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr);
+        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr) == Kod::OK && wszystkie;
         const QByteArray d0 = Dane(s0, 6, 512), d1 = Dane(s1, 6, 512), d2 = Dane(s2, 6, 512), d3 = Dane(s3, 6, 512);
-        DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(d0), Bajty(d1), Bajty(d2), Bajty(d3));
+        // A page that did not come is not stored as routes: the schemes and the route editor, which
+        // writes all four pages back, keep the copy read last.
+        if (wszystkie) DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {d0, d1, d2, d3});
         ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), d0, d1, d2, d3);
         int ile = 0;
         for (const QByteArray* blok : {&d1, &d2}) {
@@ -527,9 +528,13 @@ void TFszukanieCzujnika::ZakonczKlempos() {
         } catch (const BladBazy&) {
         }
     }
+    // Every area the found sensors do not fill is written as zero bytes, so that no record of an
+    // earlier search stays behind the last one for the synchronisation or the calibration to find.
     constexpr int Obszar = 88;
-    for (int od = 0, obszar = 0; od < tekst.size(); od += Obszar, ++obszar) {
-        QByteArray blok = tekst.mid(od, Obszar);
+    constexpr int IleObszarow = 4;
+    const int zapisywane = std::max(IleObszarow, int((tekst.size() + Obszar - 1) / Obszar));
+    for (int obszar = 0; obszar < zapisywane; ++obszar) {
+        QByteArray blok = tekst.mid(obszar * Obszar, Obszar);
         blok.append(QByteArray(Obszar - blok.size(), '\0'));
         CzekajWSzukaniu(100);
         if (ZapiszKonfiguracjeKlemposPonow(blok, uint8_t(obszar), AdresSerwisowy, tCentr) != Kod::OK) {
@@ -570,7 +575,7 @@ void TFszukanieCzujnika::ZakonczKlempos() {
             CzekajWSzukaniu(100);
             CzytajKonfiguracjeKlemposPonow(o[i], uint8_t(i), a, tCentr);
         }
-        DMbazy->ZapiszDoBazyDaneCentr(nr_centr, Bajty(Dane(o[0], 6, 88)), Bajty(Dane(o[1], 6, 88)),
-                                      Bajty(Dane(o[2], 6, 88)), Bajty(Dane(o[3], 6, 88)));
+        DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {Dane(o[0], 6, 88), Dane(o[1], 6, 88), Dane(o[2], 6, 88),
+                                                 Dane(o[3], 6, 88)});
     }
 }

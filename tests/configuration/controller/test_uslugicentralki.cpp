@@ -4,7 +4,9 @@
 // services a type is not offered;
 // address and speed changes that reach the device only when confirmed and refuse unknown speeds,
 // resets that report what happened, the memory image kept byte for byte in a file and refused before
-// any write when its size or layout is not the family's, and the Klempos sensor synchronisation.
+// any write when its size or layout is not the family's (and kept in the database by the read and the
+// restore), and the Klempos sensor synchronisation, also after a search that found fewer sensors than
+// the one before it.
 
 #include "czasodpowiedzi.h"
 #include "stanowiskocentralki.h"
@@ -13,6 +15,8 @@
 #include "komunikaty.h"
 #include "komunikatniemodalny.h"
 #include "obszarycentralki.h"
+#include "szukanieczujnika.h"
+#include "ustawieniaprotokolu.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -497,6 +501,18 @@ TEST_F(Uslugi, ObrazPamieciRadiaZapisanyIPrzywroconyBajtWBajt) {
     QByteArray oczekiwany;
     for (int i = 0; i < 4; ++i) oczekiwany += Wzor(512, i * 11) + "\r\n";
     EXPECT_EQ(Plik(plik), oczekiwany);
+    // Both the read and the restore keep the controller's areas in the database too, byte for byte.
+    const auto zapisane = [] {
+        QString z[4];
+        QStringList w;
+        if (DMbazy->OdczytajBazyDaneCentr(3, z[0], z[1], z[2], z[3]))
+            for (const QString& t : z) w << QString::fromLatin1(t.toLatin1().toHex());
+        return w;
+    };
+    QStringList wzory;
+    for (int i = 0; i < 4; ++i) wzory << QString::fromLatin1(Wzor(512, i * 11).toHex());
+    EXPECT_EQ(zapisane(), wzory);
+    sql("delete from mozgcentralki");
 
     radio->zmien(1, [](devsim::StanRadio& s) {
         for (auto& b : s.obszary) b = QByteArray(512, '\0');
@@ -505,6 +521,7 @@ TEST_F(Uslugi, ObrazPamieciRadiaZapisanyIPrzywroconyBajtWBajt) {
     EXPECT_EQ(komunikaty_.last(), "Konfiguracja została wprowadzona do centralki");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(radio->stan(1).obszary[i], Wzor(512, i * 11)) << i;
     EXPECT_EQ(zdarzenia(), QStringList{"4/Radio/3"});
+    EXPECT_EQ(zapisane(), wzory);
 }
 
 TEST_F(Uslugi, ObrazKlemposNieTrafiaDoRadia) {
@@ -555,6 +572,63 @@ TEST_F(Uslugi, SynchronizacjaKlemposTworzyIAktywujeCzujnikiZTabeli) {
     EXPECT_EQ(wiersze("select nazwa, numer_seryjny from czujniki where nr_w_centralce = 301"), QStringList{"Czujnik 301/301"});
     EXPECT_EQ(listyCzujnikow, QList<int>{2});
     EXPECT_TRUE(o->byloWyszukiwanie);
+}
+
+// A search through a Klempos controller that finds exactly eight sensors fills area 0 and clears the
+// areas after it: the records an earlier search left in area 1 are gone from the controller and from
+// its stored copy, and the synchronisation that follows registers the eight sensors only.
+TEST_F(Uslugi, SzukanieOsmiuKlempoNieZostawiaStarychWpisowSynchronizacji) {
+    // The controller answers at the service address, where the search writes its areas.
+    constexpr int Adres = TFszukanieCzujnika::AdresSerwisowy;
+    klempos->dodaj(Adres);
+    klempos->zmien(Adres, [](devsim::StanKlempos& s) {
+        s.wersja = "16";
+        s.obszary[1] = (Wpis(0x0900, 9) + Wpis(0x0901, 10)).leftJustified(88, '\0');
+    });
+    const auto rom = [](int i) { return QByteArray::fromHex("26") + char(i) + QByteArray::fromHex("010203040506"); };
+    // The controller's sensor search: index i gives sensor 0x0500+i for the first eight, then nothing.
+    sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray("\xF7G\x79", 3)), [rom](const QByteArray& z) {
+                         const int i = uint8_t(z[5]);
+                         QByteArray d(15, '\0');
+                         d[0] = char(i);
+                         d.replace(1, 8, rom(i));
+                         d[13] = char(i < 8 ? 0x05 : 0xFF);
+                         d[14] = char(i < 8 ? i : 0xFF);
+                         devsim::Odpowiedz o;
+                         o.bajty = devsim::Ramka(0xF7, 'G', 0x79, d);
+                         return o;
+                     }});
+    Ustawienia().timeoutStand = CzasCiszy(150);
+    centralka(2, 2, Adres, QStringLiteral("Klempos"));
+    UstawHakDialogow([&](QDialog& d) {
+        auto* szukanie = dynamic_cast<TFszukanieCzujnika*>(&d);
+        if (!szukanie) return zapiszOkno(d);
+        szukanie->show();
+        EXPECT_TRUE(czekaj([&] { return !szukanie->isVisible(); }, 120000));
+        return szukanie->result();
+    });
+    QStringList znalezione;
+    int typ = 0;
+    PokazWyszukiwanie(znalezione, typ, 2, 0, 0, 2, 0);
+    UstawHakDialogow([this](QDialog& d) { return zapiszOkno(d); });
+
+    QByteArray tekst;
+    for (int i = 0; i < 8; ++i) tekst.append(char(i)).append(char(0x05)).append(rom(i)).append(char(i + 1));
+    const devsim::StanKlempos s = klempos->stan(Adres);
+    EXPECT_EQ(s.obszary[0].toHex(), tekst.toHex());
+    QString zapisane[4];
+    ASSERT_TRUE(DMbazy->OdczytajBazyDaneCentr(2, zapisane[0], zapisane[1], zapisane[2], zapisane[3]));
+    EXPECT_EQ(zapisane[0], QString::fromLatin1(tekst));
+    for (int a = 1; a < 4; ++a) {
+        EXPECT_EQ(s.obszary[size_t(a)], QByteArray(88, '\0')) << "area " << a;
+        EXPECT_EQ(zapisane[a], QString(88, QChar(0))) << "area " << a;
+    }
+
+    okno(2)->btnszczegolyClick();
+    EXPECT_EQ(wiersze("select numer_seryjny, nr_w_centralce, aktywny from czujniki where nr_centralki = 2 "
+                      "order by nr_w_centralce"),
+              (QStringList{"1280/1/1", "1281/2/1", "1282/3/1", "1283/4/1", "1284/5/1", "1285/6/1", "1286/7/1",
+                           "1287/8/1"}));
 }
 
 TEST_F(Uslugi, PamiecKlemposBezWpisowWylaczaWszystkie) {

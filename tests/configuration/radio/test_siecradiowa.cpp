@@ -1,10 +1,13 @@
 // The radio network: path lines from the routing pages and from a ZigBit node table, the repeaters
 // no counted sensor needs, one sensor's path, the editable tree, the pages the route editor writes
-// (byte for byte into the simulated controller) and the routes and controllers it refuses.
+// (byte for byte into the simulated controller, page 3's routes kept) and the routes and controllers
+// it refuses, and the scheme of a controller whose routes were never read.
 
 #include "stanowiskokreatora.h"
 
+#include "dmbazy.h"
 #include "grafikapolaczenia.h"
+#include "komunikaty.h"
 #include "modelradio.h"
 #include "polaczenie.h"
 #include "polaczeniacentr.h"
@@ -16,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace SiecRadiowa;
@@ -48,7 +52,7 @@ TEST(TrasyZeStron, LinieCzujnikowIRepeaterowWKolejnosciStron) {
     const QString s0 = tekst(strona({{7}, {5, 7}}));
     const QString s1 = tekst(strona({{123, 7, 5}, {9}}));
     const QString s2 = tekst(strona({{300, 7}}));
-    const SchematSieci sch = SchematZeStron(s0, s1, s2, 4);
+    const SchematSieci sch = SchematZeStron(s0, s1, s2, QString(), 4);
     EXPECT_EQ(sch.czujniki, (QStringList{"123 <--- 5 <--- 7 <----Centralka", "9 <----Centralka", "300 <--- 7 <----Centralka"}));
     EXPECT_EQ(sch.repeatery, (QStringList{"7 <----Centralka", "5 <--- 7 <----Centralka"}));
     // Nodes in the order pages 1, 2, 0, then unused.
@@ -67,7 +71,7 @@ TEST(TrasyZeStron, PustaStronaIUcietyTekstNieDajaWezlow) {
     const QString pusta = tekst(QByteArray(512, char(0xFF)));
     // Only the first entry fits the text.
     const QString ucieta = tekst(strona({{11}, {12}}).left(10));
-    const SchematSieci sch = SchematZeStron(pusta, ucieta, QString(), 1);
+    const SchematSieci sch = SchematZeStron(pusta, ucieta, QString(), QString(), 1);
     EXPECT_EQ(sch.czujniki, QStringList{"11 <----Centralka"});
     EXPECT_TRUE(sch.repeatery.isEmpty());
     EXPECT_EQ(sch.wezly[1].nr, 0);
@@ -99,10 +103,65 @@ TEST(TrasyZTablicy, TrasaOdRodzicaDoCentralkiIPetlaKonczySiePoSiedmiu) {
 TEST(ZbedneRepeatery, ZostajaRepeateryBezLiczonegoCzujnika) {
     const QString s0 = tekst(strona({{7}, {5, 7}, {8}}));
     const QString s1 = tekst(strona({{123, 7, 5}, {9, 8}}));
-    const SchematSieci sch = SchematZeStron(s0, s1, QString(), 1);
+    const SchematSieci sch = SchematZeStron(s0, s1, QString(), QString(), 1);
     EXPECT_EQ(NieuzywaneRepeatery(sch.wezly, [](const TWezelSieci&) { return true; }), QStringList{});
     EXPECT_EQ(NieuzywaneRepeatery(sch.wezly, [](const TWezelSieci& w) { return w.nr == 9; }), (QStringList{"7", "5"}));
     EXPECT_EQ(NieuzywaneRepeatery(sch.wezly, [](const TWezelSieci&) { return false; }), (QStringList{"7", "5", "8"}));
+}
+
+// Four full pages: 32 repeaters in chains of seven (each under the one before it), 96 sensors: those
+// of pages 1 and 2 spread over the first 31 repeaters (the longest route has the seven hops the pages
+// hold), those of page 3 all under the last repeater, which no other sensor uses. Pages 0 to 3.
+std::array<QByteArray, 4> pelneStrony() {
+    const auto repeater = [](int i) { return 0x4001 + i; };
+    const auto trasaRepeatera = [&](int i) {
+        std::vector<int> t;
+        for (int k = i - i % 7; k < i; ++k) t.push_back(repeater(k));
+        return t;
+    };
+    std::array<QByteArray, 4> s;
+    s.fill(QByteArray(DlugoscStronyTras, char(0xFF)));
+    const auto wpis = [&](QByteArray& b, int e, int nr, const std::vector<int>& trasa) {
+        b[16 * e] = char(nr >> 8);
+        b[16 * e + 1] = char(nr & 0xFF);
+        for (size_t h = 0; h < trasa.size(); ++h) {
+            b[16 * e + 2 + 2 * int(h)] = char(trasa[h] >> 8);
+            b[16 * e + 3 + 2 * int(h)] = char(trasa[h] & 0xFF);
+        }
+    };
+    for (int i = 0; i < MaksRepeaterow; ++i) wpis(s[0], i, repeater(i), trasaRepeatera(i));
+    for (int j = 0; j < MaksCzujnikowRadiowych; ++j) {
+        const int r = j < 2 * WpisowNaStronie ? j % (MaksRepeaterow - 1) : MaksRepeaterow - 1;
+        std::vector<int> trasa = trasaRepeatera(r);
+        trasa.push_back(repeater(r));
+        wpis(s[size_t(1 + j / WpisowNaStronie)], j % WpisowNaStronie, 0x0101 + j, trasa);
+    }
+    return s;
+}
+
+// Page 3 is neither listed nor searched for the lines, but its sensors are nodes: they go to the route
+// editor and count for the repeaters they use. The pages built from all the nodes are those read.
+TEST(TrasyZeStron, Strona3JestWWezlachIWracaDoStronBezZmian) {
+    const std::array<QByteArray, 4> p = pelneStrony();
+    const SchematSieci sch = SchematZeStron(tekst(p[0]), tekst(p[1]), tekst(p[2]), tekst(p[3]), 6);
+    EXPECT_EQ(sch.czujniki.size(), 64);
+    EXPECT_EQ(sch.repeatery.size(), 32);
+    EXPECT_EQ(sch.czujniki[6], "263 <--- 16391 <--- 16390 <--- 16389 <--- 16388 <--- 16387 <--- 16386 <--- 16385 <----Centralka");
+    EXPECT_EQ(sch.czujniki.last(), "320 <--- 16386 <--- 16385 <----Centralka");
+    const TWezelSieci& ostatni = sch.wezly[size_t(IleWezlowSieci - 1)];
+    EXPECT_EQ(ostatni.nr, 0x0101 + 95);
+    EXPECT_TRUE(ostatni.czujnik);
+    EXPECT_EQ(ostatni.nr_centr, 6);
+    EXPECT_EQ((std::vector<int>(ostatni.przodek.begin(), ostatni.przodek.end())),
+              (std::vector<int>{0x401d, 0x401e, 0x401f, 0x4020, 0, 0, 0, 0}));
+    // The last repeater carries only sensors of page 3: it is needed.
+    EXPECT_EQ(NieuzywaneRepeatery(sch.wezly, [](const TWezelSieci&) { return true; }), QStringList{});
+    EXPECT_EQ(NieuzywaneRepeatery(sch.wezly, [](const TWezelSieci& w) { return w.nr < 0x0101 + 64; }),
+              QStringList{"16416"});
+    std::array<QByteArray, 4> z;
+    QString blad;
+    ASSERT_TRUE(DrzewoSieci::ZWezlow(sch.wezly).ZbudujTabliceTras(z, blad)) << blad.toStdString();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(z[size_t(i)].toHex(), p[size_t(i)].toHex()) << "page " << i;
 }
 
 TEST(SciezkaCzujnika, SzukaNaStronach123WKolejnosci) {
@@ -118,7 +177,8 @@ TEST(SciezkaCzujnika, SzukaNaStronach123WKolejnosci) {
 
 // Repeaters 7 (on the controller) and 5 (under 7), sensors 123 (under 5) and 9 (direct).
 TWezlySieci przykladowaSiec(int nrCentralki) {
-    return SchematZeStron(tekst(strona({{7}, {5, 7}})), tekst(strona({{123, 7, 5}, {9}})), QString(), nrCentralki).wezly;
+    return SchematZeStron(tekst(strona({{7}, {5, 7}})), tekst(strona({{123, 7, 5}, {9}})), QString(), QString(), nrCentralki)
+        .wezly;
 }
 
 TEST(DrzewoSieci, PrzenoszenieOdmawiaPetliIZawieszaNaRepeaterze) {
@@ -287,6 +347,80 @@ TEST_F(OknaSieci, SchematZTablicyIPolaczenieCzujnika) {
     EXPECT_EQ(naglowek, "40");
     EXPECT_EQ(sciezka, (QStringList{"Repeater 7", "Repeater 5"}));
     EXPECT_EQ(otwarte, (QStringList{"Schemat połączeń", "Połączenie czujnika"}));
+}
+
+// A controller whose routes were never read says how to read them instead of showing empty lists; one
+// read without any route shows the empty scheme.
+TEST_F(OknaSieci, SchematBezOdczytanychTrasMowiJakJeOdczytac) {
+    struct Przypadek {
+        const char* opis;
+        bool zapisane;
+        QStringList otwarte, komunikaty;
+    };
+    const Przypadek przypadki[] = {
+        {"never read", false, {}, {TekstTrasNieOdczytanych()}},
+        {"read, no routes", true, {"Schemat połączeń"}, {}},
+    };
+    int nr = 1;
+    for (const Przypadek& p : przypadki) {
+        centralka(nr, TypCentralkiRadiowej);
+        if (p.zapisane) {
+            const QByteArray pusta(DlugoscStronyTras, char(0xFF));
+            ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(nr, {pusta, pusta, pusta, pusta}));
+        }
+        otwarte.clear();
+        komunikaty_.clear();
+        QStringList listy;
+        naOkno = [&](QDialog& d) {
+            auto& o = static_cast<Tfpolaczeniacentr&>(d);
+            listy << elementy(o.ListaCzujnikow) << elementy(o.ListaRepeaterow) << elementy(o.ListaZbednych);
+        };
+        PokazSchematZTablicy(QString(), QString(), QString(), nr++, QString());
+        EXPECT_EQ(otwarte, p.otwarte) << p.opis;
+        EXPECT_EQ(komunikaty_, p.komunikaty) << p.opis;
+        EXPECT_TRUE(listy.isEmpty()) << p.opis;
+    }
+}
+
+// The editor opened from the textual scheme gets the nodes of all four stored pages; a route changed
+// there goes to the controller with every other route as it was, page 3's too, and the stored copy
+// becomes what the controller holds.
+TEST_F(OknaSieci, EdytorZSchematuZapisujeCzteryStronyZZachowanymiTrasami) {
+    centralka(1, TypCentralkiRadiowej);
+    const std::array<QByteArray, 4> przed = pelneStrony();
+    ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(1, przed));
+    int czujnikow = 0, wezlow = 0;
+    naOkno = [&](QDialog& d) {
+        if (auto* s = qobject_cast<Tfpolaczeniacentr*>(&d)) {
+            czujnikow = s->ListaCzujnikow->count();
+            s->ButtonGraficzna->click();
+        } else if (auto* g = qobject_cast<TFgrafikapolaczenia*>(&d)) {
+            g->OdstepZapisuMs = 0;
+            wezlow = int(g->listaOkien.size());
+            // Sensors of pages 1 and 2, the repeaters, then page 3: sensor 0x0101 goes under the last
+            // repeater.
+            ASSERT_EQ(g->listaOkien[0]->nr_czujnika, 0x0101);
+            ASSERT_EQ(g->listaOkien[95]->nr_czujnika, 0x4020);
+            g->PrzycisnietoPrzycisk(0);
+            g->PrzycisnietoPrzycisk(95);
+            g->ButtonWprowadz->click();
+        }
+    };
+    PokazSchematZTablicy(QString(), QString(), QString(), 1, QString());
+    EXPECT_EQ(czujnikow, 64);
+    EXPECT_EQ(wezlow, IleWezlowSieci);
+    EXPECT_EQ(otwarte, (QStringList{"Schemat połączeń", "Schemat połączeń"}));
+    EXPECT_EQ(komunikaty_, (QStringList{"Czy chcesz przywrócić zapisaną konfigurację centralki?",
+                                        "Konfiguracja została wprowadzona do centralki"}));
+    std::array<QByteArray, 4> oczekiwane = przed;
+    oczekiwane[1].replace(0, 16, QByteArray::fromHex("0101401d401e401f4020ffffffffffff"));
+    const devsim::StanRadio s = model->stan(3);
+    QString zapisane[4];
+    ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, zapisane[0], zapisane[1], zapisane[2], zapisane[3]));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.obszary[size_t(i)].toHex(), oczekiwane[size_t(i)].toHex()) << "page " << i;
+        EXPECT_EQ(zapisane[i], tekst(oczekiwane[size_t(i)])) << "page " << i;
+    }
 }
 
 TEST_F(OknaSieci, EdytorZapisujeStronyDoCentralkiRadiowej) {

@@ -1,7 +1,8 @@
 // The device search through controllers: each family's table read from the simulated controller
 // becomes exactly the sensor rows it reports (new rows named and typed by family, known rows kept and
 // made active again); a KLEMPOS search ends by writing the found sensors into the controller's
-// configuration areas; a search that reads no table leaves every sensor as active as it was.
+// configuration areas and clearing the rest; a radio controller's pages are stored only when all four
+// came; a search that reads no table leaves every sensor as active as it was.
 
 #include "stanowiskoszukania.h"
 
@@ -84,7 +85,8 @@ TEST_F(SzukanieWCentralce, KlemposZapisujeZnalezioneCzujnikiDoObszarowKonfigurac
     EXPECT_EQ(s.obszary[0], tekst.mid(0, 88));
     EXPECT_EQ(s.obszary[1], tekst.mid(88, 88));
     EXPECT_EQ(s.obszary[2], tekst.mid(176) + QByteArray(77, '\0'));
-    EXPECT_TRUE(s.obszary[3].isEmpty());
+    // The area the sensors do not reach is cleared.
+    EXPECT_EQ(s.obszary[3], QByteArray(88, '\0'));
     EXPECT_EQ(s.interwal, 10);
     EXPECT_TRUE(s.trybPracy);
     EXPECT_EQ(wiersze("select opis from zdarzenia where id_zdarzenia = 11"), QStringList{"Centralka 1"});
@@ -217,6 +219,43 @@ TEST_F(SzukanieWCentralce, RadiowaCzytaStronyWTrybieTestowym) {
                       "from czujniki order by nr_w_centralce"),
               (QStringList{"Czujnik 1 17/5/17/1/5/1", "Stary 34/5/34/1/15/0"}));
     EXPECT_EQ(lista, QStringList{nr("nr_w_centralce = 17")});
+}
+
+// The four pages become the controller's stored routes only when all of them came: a page that did not
+// come would otherwise stand for routes the route editor writes back as empty.
+TEST_F(SzukanieWCentralce, RadiowaZapamietujeStronyGdyPrzyszlyWszystkie) {
+    struct Przypadek {
+        const char* opis;
+        bool strona3Milczy;
+    };
+    for (const Przypadek& p : {Przypadek{"all four pages", false}, Przypadek{"page 3 silent", true}}) {
+        SCOPED_TRACE(p.opis);
+        auto model = std::make_shared<ModelRadio>();
+        StanRadio r;
+        r.obszary[0] = stronaRadio({{0, 0x33}});
+        r.obszary[1] = stronaRadio({{0, 0x11}});
+        r.obszary[2] = stronaRadio({{3, 0x22}});
+        r.obszary[3] = stronaRadio({{1, 0x44}});
+        model->dodaj(1, r);
+        sim.ustawModel(model);
+        sim.wyczyscReguly();
+        if (p.strona3Milczy)
+            sim.dodajRegule({ZaczynaSieOd(QByteArray::fromHex("014602000803")), [](const QByteArray&) {
+                                 devsim::Odpowiedz o;
+                                 o.cisza = true;
+                                 return o;
+                             }});
+        sql("delete from centralki");
+        centralka(1, 1, 1);
+        const std::array<QByteArray, 4> wczesniej{stronaRadio({}), stronaRadio({{0, 0x0101}}), stronaRadio({}),
+                                                  stronaRadio({{0, 0x0202}})};
+        ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(1, wczesniej));
+        szukaj(2, 1, 0, [&](TFszukanieCzujnika& o) { return naLiscie(o).contains("Repeater 51"); });
+        const std::array<QByteArray, 4>& oczekiwane = p.strona3Milczy ? wczesniej : r.obszary;
+        QString z[4];
+        ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, z[0], z[1], z[2], z[3]));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], QString::fromLatin1(oczekiwane[size_t(i)])) << "page " << i;
+    }
 }
 
 // ---- VIVO - VJ (ZigBit) ----
