@@ -18,6 +18,8 @@
 #include "zegar.h"
 #include "fchrono.h"
 #include "fszukajdziur.h"
+#include "kluczstron.h"
+#include "zakrespola.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -512,7 +514,11 @@ void TFkonfigCzujnik::WyjscieZCzestotliwosci() {
     const int godz = t.mid(0, 2).trimmed().toInt();
     if (godz > 3) {
         EditCzest->setText(t.mid(0, 2) + QStringLiteral(":00"));
-        PokazWiadomosc(QStringLiteral("UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."));
+        // A device that counts its interval to 4 hours holds no whole hours beyond: the OK refuses those
+        // with the field's range instead of promising them.
+        if (godz == 4 || !czestotliwoscDoCzterechGodzin())
+            PokazWiadomosc(
+                QStringLiteral("UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."));
     }
 }
 
@@ -544,6 +550,12 @@ bool TFkonfigCzujnik::SprawdzDane() {
     }
     if (podlaczony() && (ComboCentralka->currentIndex() < 0 || centralka().nr <= 0)) {
         PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
+        return false;
+    }
+    // A page key of controller and position holds the position below the next controller's keys.
+    if (kluczStronZPozycji() && kanal() >= MnoznikKluczaStron) {
+        PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(),
+                                    {0, double(MnoznikKluczaStron - 1), 0}, QStringLiteral("Nic nie zapisano."), 0));
         return false;
     }
     return true;

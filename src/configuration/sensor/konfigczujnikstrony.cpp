@@ -58,13 +58,17 @@ void zastapZnacznik(ZmianyBazy& z, qint64 klucz) {
 }
 }  // namespace
 
+bool TFkonfigCzujnik::kluczStronZPozycji() const {
+    const int typ = ComboTyp->currentIndex();
+    if (TypStronCzujnika(typ)) return true;
+    // A type the stores keep no pages for: the key its controller's family gives.
+    const int tc = centralka().typ;
+    return podlaczony() && !TypStronCentralki(typ) && (tc == Omnibloc || tc == DoziRazav || tc == VivoVJ);
+}
+
 qint64 TFkonfigCzujnik::kluczStron() const {
     const Centralka c = centralka();
-    const qint64 klucz = KluczStron(ComboTyp->currentIndex(), c.nr, kanal());
-    if (klucz != 0) return klucz;
-    // A type the stores keep no pages for: the key its controller's family gives.
-    if (c.typ == Omnibloc || c.typ == DoziRazav || c.typ == VivoVJ) return KluczStronCzujnika(c.nr, kanal());
-    return c.nr;
+    return kluczStronZPozycji() ? KluczStronCzujnika(c.nr, kanal()) : c.nr;
 }
 
 bool TFkonfigCzujnik::zapiszJesliNowy() {
