@@ -552,13 +552,15 @@ bool TFkonfigCzujnik::SprawdzDane() {
         PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
         return false;
     }
+    return PozycjaWKluczuStron(QStringLiteral("Nic nie zapisano."));
+}
+
+bool TFkonfigCzujnik::PozycjaWKluczuStron(const QString& skutek) {
     // A page key of controller and position holds the position below the next controller's keys.
-    if (kluczStronZPozycji() && kanal() >= MnoznikKluczaStron) {
-        PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(),
-                                    {0, double(MnoznikKluczaStron - 1), 0}, QStringLiteral("Nic nie zapisano."), 0));
-        return false;
-    }
-    return true;
+    if (!kluczStronZPozycji() || kanal() < MnoznikKluczaStron) return true;
+    PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(), {0, double(MnoznikKluczaStron - 1), 0},
+                                skutek, 0));
+    return false;
 }
 
 bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {

@@ -69,6 +69,9 @@ public:
     void Button2Click();               // OK
     bool ZapiszCzujnikDoBazy();        // validation and store
     bool SprawdzDane();
+    // False, with the message naming the position and its range followed by skutek, when the sensor's
+    // page key of controller and position would reach the next controller's keys.
+    bool PozycjaWKluczuStron(const QString& skutek);
     void WyjscieZCzestotliwosci();     // leaving the interval edit
     void WyjscieZAdresu();             // leaving the address spin edit
     void WyslijOfsety();               // "Wyślij ofsety"

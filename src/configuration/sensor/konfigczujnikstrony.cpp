@@ -81,7 +81,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
     QDateTime data = Zegar::teraz().addDays(-1);
     if (!zapiszJesliNowy()) return;
     // A sensor on its own line has no controller whose pages it could share: nothing to restart.
-    if (!podlaczony()) return;
+    if (!podlaczony() || !PozycjaWKluczuStron(QStringLiteral("Nic nie zmieniono."))) return;
     if (!PokazWyborDatyRejestracji(data)) return;
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
@@ -151,7 +151,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
     if (!DMbazy) return;
     const QDateTime teraz = Zegar::teraz();
     if (!zapiszJesliNowy()) return;
-    if (!podlaczony()) return;
+    if (!podlaczony() || !PozycjaWKluczuStron(QStringLiteral("Nic nie zmieniono."))) return;
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
     try {

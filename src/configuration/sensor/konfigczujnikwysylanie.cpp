@@ -38,7 +38,6 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabWidget>
 #include <QSpinBox>
 #include <QThread>

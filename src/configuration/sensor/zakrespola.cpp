@@ -1,13 +1,13 @@
 #include "zakrespola.h"
 
-#include <QLocale>
+#include "formatwyswietlania.h"
 
 QString TekstPozaZakresem(const QString& pole, double wartosc, const ZakresPolaUrzadzenia& zakres,
                           const QString& skutek, int miejscaWartosci) {
-    const QLocale l;
+    using FormatWyswietlania::liczba;
     return QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. %5")
-        .arg(pole, l.toString(wartosc, 'f', miejscaWartosci), l.toString(zakres.od, 'f', zakres.miejsca),
-             l.toString(zakres.doWart, 'f', zakres.miejsca), skutek);
+        .arg(pole, liczba(wartosc, miejscaWartosci), liczba(zakres.od, zakres.miejsca),
+             liczba(zakres.doWart, zakres.miejsca), skutek);
 }
 
 QString TekstCzesciowegoZapisu(const QStringList& zapisane, const QStringList& niezapisane) {

@@ -11,7 +11,7 @@ struct ZakresPolaUrzadzenia {
 };
 
 // "<field>: wartość <value> poza zakresem od <from> do <to>." followed by skutek; the value with
-// miejscaWartosci places, the range with the field's own.
+// miejscaWartosci places, the range with the field's own, both in the display format.
 QString TekstPozaZakresem(const QString& pole, double wartosc, const ZakresPolaUrzadzenia& zakres,
                           const QString& skutek = QStringLiteral("Nic nie wysłano."), int miejscaWartosci = 2);
 

@@ -29,12 +29,12 @@
 #include "ponowztw.h"
 #include "symulator.h"
 #include "fkonfiglicznikradio.h"
+#include "formatwyswietlania.h"
 #include "plikini.h"
 #include "portyurzadzen.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -962,11 +962,10 @@ TEST_P(ZakresyPol, PozaZakresemNicNieWysylaINieZapisuje) {
     p.ustaw(o, p.poza);
     o.Button2Click();
     EXPECT_NE(o.result(), QDialog::Accepted);
-    const QLocale l;
+    using FormatWyswietlania::liczba;
     EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) + QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
-                                                                .arg(QString::fromUtf8(p.pole), l.toString(p.poza, 'f', 2),
-                                                                     l.toString(p.od, 'f', p.miejsca),
-                                                                     l.toString(p.doWart, 'f', p.miejsca))});
+                                                                .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2),
+                                                                     liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca))});
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_EQ(wiersze("select * from czujniki"), przed);
 }
@@ -1065,10 +1064,9 @@ TEST_P(StalaLicznika, UrzadzenieIWierszMajaTeSamaStala) {
     const QStringList wiersz = wiersze("select PRZEL, JEDN_STALEJ from KONFIG_LICZNIK").value(0).split('/');
     ASSERT_EQ(wiersz.size(), 2);
     if (!p.bajty) {
-        const QLocale l;
+        using FormatWyswietlania::liczba;
         EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("Stała licznika: wartość %1 poza zakresem od %2 do %3. Nic nie wysłano.")
-                                               .arg(l.toString(p.stala, 'f', 5), l.toString(0.00001, 'f', 5),
-                                                    l.toString(p.zapisana, 'f', 5))});
+                                               .arg(liczba(p.stala, 5), liczba(0.00001, 5), liczba(p.zapisana, 5))});
         EXPECT_TRUE(wyslane.isEmpty());
         EXPECT_EQ(wiersz, (QStringList{"2.5", "1"}));
         EXPECT_EQ(radio->stan(2).liczniki.count(6), 0u);
