@@ -708,7 +708,8 @@ TEST_F(ZapisPoWysylce, OdmowaKonfiguracjiLicznikaNieJestSukcesem) {
 
 // "Konfiguruj licznik" of a radio counter: settings the device refused change neither the dialog's
 // counter record nor, at the OK, the stored configuration; taken ones replace it at once.
-class LicznikRadiowy : public StanowiskoCzujnika {
+// A radio counter (sensor 5 at position 6) of a ZigBit controller at address 2, stored with 2.5 l/imp.
+class StanowiskoLicznikaRadiowego : public StanowiskoCzujnika {
 protected:
     void SetUp() override {
         StanowiskoCzujnika::SetUp();
@@ -718,6 +719,16 @@ protected:
         centralka(2, 8, 2);
         czujnik(5, 21, 2, 6);
         sql("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) values (5, 2.5, 1, 2)");
+    }
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
+};
+
+class LicznikRadiowy : public StanowiskoLicznikaRadiowego {
+protected:
+    void SetUp() override {
+        StanowiskoLicznikaRadiowego::SetUp();
+        if (HasFatalFailure()) return;
         // The counter window: m3/imp and x.x m3/min, sent.
         UstawHakDialogow([](QDialog& d) {
             auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
@@ -728,8 +739,6 @@ protected:
         });
     }
     QStringList konfiguracja() { return wiersze("select PRZEL, JEDN_STALEJ, JEDN_WYSW from KONFIG_LICZNIK"); }
-    devsim::Symulator sim;
-    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
 };
 
 TEST_F(LicznikRadiowy, OdrzuconeUstawieniaNieTrafiajaDoWiersza) {
@@ -1030,17 +1039,12 @@ const PrzypadekStalej stale[] = {
     {"ImpulsyNaLitrZaokraglone", 4, 30000, "00 00 00 03 3c 05 02", 33333.33333},
 };
 
-class StalaLicznika : public StanowiskoCzujnika, public ::testing::WithParamInterface<PrzypadekStalej> {
+class StalaLicznika : public StanowiskoLicznikaRadiowego, public ::testing::WithParamInterface<PrzypadekStalej> {
 protected:
     void SetUp() override {
-        StanowiskoCzujnika::SetUp();
+        StanowiskoLicznikaRadiowego::SetUp();
         if (HasFatalFailure()) return;
         radio->dodaj(2);
-        sim.ustawModel(radio);
-        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        centralka(2, 8, 2);
-        czujnik(5, 21, 2, 6);
-        sql("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) values (5, 2.5, 1, 2)");
         const PrzypadekStalej p = GetParam();
         UstawHakDialogow([p](QDialog& d) {
             auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
@@ -1052,8 +1056,6 @@ protected:
             return o.result();
         });
     }
-    devsim::Symulator sim;
-    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
 };
 
 TEST_P(StalaLicznika, UrzadzenieIWierszMajaTeSamaStala) {
