@@ -16,6 +16,25 @@ void dodajSlowoOdNizszego(QByteArray& b, int32_t v) {
     b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
 }
 
+// Writes that take several frames, sent in order: the first failure ends the write and is returned;
+// przyjete (when given) counts the frames the device confirmed before it.
+struct RamkaZapisu {
+    QByteArray ramka;
+    int dlugoscOdpowiedzi;
+};
+KodWynikuKomunikacji zapiszPoKolei(TFkomunikacja& k, std::initializer_list<RamkaZapisu> ramki,
+                                   const TParamTrans& trans, int* przyjete) {
+    int n = 0;
+    KodWynikuKomunikacji w = Kod::OK;
+    for (const RamkaZapisu& r : ramki) {
+        w = WykonajKomende(k, r.ramka, r.dlugoscOdpowiedzi, trans);
+        if (w != Kod::OK) break;
+        ++n;
+    }
+    if (przyjete) *przyjete = n;
+    return w;
+}
+
 // Registered once with the frame log when this unit is linked.
 [[maybe_unused]] const bool maskaZarejestrowana = [] {
     DodajMaskeRamek(ZamaskujRamkeOmnibloc);
@@ -198,7 +217,7 @@ KodWynikuKomunikacji OdczytajPamiecRadioOmnibloc(TFkomunikacja& k, QByteArray& d
 
 KodWynikuKomunikacji ZapiszAlarmyOmnibloc(TFkomunikacja& k, int32_t nr, bool at, bool ah, int32_t czas, int32_t tg,
                                           int32_t td, int32_t hg, int32_t hd, uint8_t adres,
-                                          const TParamTrans& trans) {
+                                          const TParamTrans& trans, int* przyjete) {
     QByteArray przelaczniki = BajtySlowa(nr);
     przelaczniki.append(char(at ? 1 : 0)).append(char(ah ? 1 : 0));
     QByteArray opoznienie = BajtySlowa(nr);
@@ -209,16 +228,12 @@ KodWynikuKomunikacji ZapiszAlarmyOmnibloc(TFkomunikacja& k, int32_t nr, bool at,
     QByteArray wilgotnosci = BajtySlowa(nr);
     dodajSlowoOdNizszego(wilgotnosci, hg);
     dodajSlowoOdNizszego(wilgotnosci, hd);
-    const struct {
-        uint8_t pod;
-        const QByteArray& dane;
-        int dlugosc;
-    } ramki[] = {{0x26, przelaczniki, 11}, {0x29, opoznienie, 10}, {0x27, temperatury, 13}, {0x28, wilgotnosci, 13}};
-    for (const auto& r : ramki) {
-        const KodWynikuKomunikacji w = WykonajKomende(k, ZbudujRamke(adres, G, r.pod, r.dane), r.dlugosc, trans);
-        if (w != Kod::OK) return w;
-    }
-    return Kod::OK;
+    return zapiszPoKolei(k,
+                         {{ZbudujRamke(adres, G, 0x26, przelaczniki), 11},
+                          {ZbudujRamke(adres, G, 0x29, opoznienie), 10},
+                          {ZbudujRamke(adres, G, 0x27, temperatury), 13},
+                          {ZbudujRamke(adres, G, 0x28, wilgotnosci), 13}},
+                         trans, przyjete);
 }
 
 KodWynikuKomunikacji WyslijAlarmOmniblocRadio(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax,
@@ -230,12 +245,11 @@ KodWynikuKomunikacji WyslijAlarmOmniblocRadio(TFkomunikacja& k, int16_t tmax, in
 }
 
 KodWynikuKomunikacji WyslijOfsetyOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
-                                          uint8_t adres, const TParamTrans& trans) {
-    const KodWynikuKomunikacji w = WykonajKomende(
-        k, ZbudujRamke(adres, G, 0x0C, BajtySlowa(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10, trans);
-    if (w != Kod::OK) return w;
-    return WykonajKomende(k, ZbudujRamke(adres, G, 0x25, BajtySlowa(adresczuj) + QByteArray(1, char(wof & 0xFF))), 10,
-                   trans);
+                                          uint8_t adres, const TParamTrans& trans, int* przyjete) {
+    return zapiszPoKolei(k,
+                         {{ZbudujRamke(adres, G, 0x0C, BajtySlowa(adresczuj) + QByteArray(1, char(tof & 0xFF))), 10},
+                          {ZbudujRamke(adres, G, 0x25, BajtySlowa(adresczuj) + QByteArray(1, char(wof & 0xFF))), 10}},
+                         trans, przyjete);
 }
 
 KodWynikuKomunikacji WyslijOfsetyRadioOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,

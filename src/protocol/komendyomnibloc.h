@@ -94,15 +94,17 @@ KodWynikuKomunikacji OdczytajPamiecRadioOmnibloc(TFkomunikacja& k, QByteArray& d
 
 // Sensor settings.
 // Four frames (switches, delay, temperature limits, humidity limits); the first failure ends the
-// write and is returned.
+// write and is returned. przyjete (when given) counts the frames the device confirmed.
 KodWynikuKomunikacji ZapiszAlarmyOmnibloc(TFkomunikacja& k, int32_t nr, bool at, bool ah, int32_t czas, int32_t tg,
-                                          int32_t td, int32_t hg, int32_t hd, uint8_t adres, const TParamTrans& trans);
+                                          int32_t td, int32_t hg, int32_t hd, uint8_t adres, const TParamTrans& trans,
+                                          int* przyjete = nullptr);
 KodWynikuKomunikacji WyslijAlarmOmniblocRadio(TFkomunikacja& k, int16_t tmax, int16_t tmin, int16_t hmax,
                                               int16_t hmin, int32_t taktywne, int32_t haktywne, int32_t opoznienie,
                                               int32_t adresczuj, uint8_t adres, const TParamTrans& trans);
-// Two frames (temperature offset, humidity offset); a failed first frame ends the write.
+// Two frames (temperature offset, humidity offset); a failed first frame ends the write. przyjete
+// (when given) counts the frames the device confirmed.
 KodWynikuKomunikacji WyslijOfsetyOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
-                                          uint8_t adres, const TParamTrans& trans);
+                                          uint8_t adres, const TParamTrans& trans, int* przyjete = nullptr);
 KodWynikuKomunikacji WyslijOfsetyRadioOmnibloc(TFkomunikacja& k, int16_t tof, int16_t wof, int32_t adresczuj,
                                                uint8_t adres, const TParamTrans& trans);
 KodWynikuKomunikacji WyslijNazweCzujnikaOmnibloc(TFkomunikacja& k, const QString& nazwa, int32_t adresczuj,

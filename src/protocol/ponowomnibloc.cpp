@@ -5,6 +5,8 @@
 #include "ponawianie.h"
 #include "zegar.h"
 
+#include <algorithm>
+
 KodWynikuKomunikacji odczytRadioOmniblocPonow(QByteArray& r, TDaneQVT& dane, uint8_t adres, int32_t nr_czujnika,
                                               int32_t nr_w_centrali, TParamTrans trans, bool zWatku, bool drugikanal,
                                               ZrodloOstatnichWartosci* magazyn) {
@@ -53,16 +55,32 @@ KodWynikuKomunikacji OdczytajPamiecRadioOmniblocPonow(QByteArray& data, uint8_t 
     return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return OdczytajPamiecRadioOmnibloc(k, data, adres, trans); });
 }
 
-KodWynikuKomunikacji ZapiszAlarmyOmniblocPonow(int32_t nr, bool at, bool ah, int32_t czas, int32_t tg, int32_t td, int32_t hg, int32_t hd, uint8_t adres, TParamTrans trans) {
-    return PonowNaObiekcie(Grupa::B, [&](TFkomunikacja& k) { return ZapiszAlarmyOmnibloc(k, nr, at, ah, czas, tg, td, hg, hd, adres, trans); });
+namespace {
+// Every try sends the same frames from the first: the device holds those of the try that got furthest.
+template <class Zapis>
+KodWynikuKomunikacji PonowZapisRamek(const GrupaPonawiania& g, int* przyjete, Zapis&& zapis) {
+    int najwiecej = 0;
+    const KodWynikuKomunikacji w = PonowNaObiekcie(g, [&](TFkomunikacja& k) {
+        int n = 0;
+        const KodWynikuKomunikacji wynik = zapis(k, &n);
+        najwiecej = std::max(najwiecej, n);
+        return wynik;
+    });
+    if (przyjete) *przyjete = najwiecej;
+    return w;
+}
+}  // namespace
+
+KodWynikuKomunikacji ZapiszAlarmyOmniblocPonow(int32_t nr, bool at, bool ah, int32_t czas, int32_t tg, int32_t td, int32_t hg, int32_t hd, uint8_t adres, TParamTrans trans, int* przyjete) {
+    return PonowZapisRamek(Grupa::B, przyjete, [&](TFkomunikacja& k, int* n) { return ZapiszAlarmyOmnibloc(k, nr, at, ah, czas, tg, td, hg, hd, adres, trans, n); });
 }
 
 KodWynikuKomunikacji WyslijAlarmOmniblocRadioPonow(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne, int32_t haktywne, int32_t opoznienie, int32_t adresczuj, uint8_t adres, TParamTrans trans) {
     return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return WyslijAlarmOmniblocRadio(k, tmax, tmin, hmax, hmin, taktywne, haktywne, opoznienie, adresczuj, adres, trans); });
 }
 
-KodWynikuKomunikacji WyslijOfsetyOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans) {
-    return PonowNaObiekcie(Grupa::A, [&](TFkomunikacja& k) { return WyslijOfsetyOmnibloc(k, tof, wof, adresczuj, adres, trans); });
+KodWynikuKomunikacji WyslijOfsetyOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans, int* przyjete) {
+    return PonowZapisRamek(Grupa::A, przyjete, [&](TFkomunikacja& k, int* n) { return WyslijOfsetyOmnibloc(k, tof, wof, adresczuj, adres, trans, n); });
 }
 
 KodWynikuKomunikacji WyslijOfsetyRadioOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans) {

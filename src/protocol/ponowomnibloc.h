@@ -28,9 +28,11 @@ KodWynikuKomunikacji OdczytajRejestracjeCentralkiOmniblocPonow(QByteArray& data,
 KodWynikuKomunikacji OdczytajSektorCentralkiOmniblocPonow(QByteArray& data, int32_t nr_strony, uint8_t adres, TParamTrans trans);
 KodWynikuKomunikacji OdczytajAllNodesOmniblocPonow(QByteArray& data, uint8_t adres, TParamTrans trans);
 KodWynikuKomunikacji OdczytajPamiecRadioOmniblocPonow(QByteArray& data, uint8_t adres, TParamTrans trans);
-KodWynikuKomunikacji ZapiszAlarmyOmniblocPonow(int32_t nr, bool at, bool ah, int32_t czas, int32_t tg, int32_t td, int32_t hg, int32_t hd, uint8_t adres, TParamTrans trans);
+// The two writes of several frames say, in przyjete (when given), how many frames the device holds:
+// those the try that got furthest had confirmed.
+KodWynikuKomunikacji ZapiszAlarmyOmniblocPonow(int32_t nr, bool at, bool ah, int32_t czas, int32_t tg, int32_t td, int32_t hg, int32_t hd, uint8_t adres, TParamTrans trans, int* przyjete = nullptr);
 KodWynikuKomunikacji WyslijAlarmOmniblocRadioPonow(int16_t tmax, int16_t tmin, int16_t hmax, int16_t hmin, int32_t taktywne, int32_t haktywne, int32_t opoznienie, int32_t adresczuj, uint8_t adres, TParamTrans trans);
-KodWynikuKomunikacji WyslijOfsetyOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans);
+KodWynikuKomunikacji WyslijOfsetyOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans, int* przyjete = nullptr);
 KodWynikuKomunikacji WyslijOfsetyRadioOmniblocPonow(int16_t tof, int16_t wof, int32_t adresczuj, uint8_t adres, TParamTrans trans);
 KodWynikuKomunikacji WyslijNazweCzujnikaOmniblocPonow(const QString& nazwa, int32_t adresczuj, uint8_t adres, TParamTrans trans);
 KodWynikuKomunikacji WyslijNazweCzujnikaRadioOmniblocPonow(const QString& nazwa, int32_t adresczuj, uint8_t adres, TParamTrans trans);

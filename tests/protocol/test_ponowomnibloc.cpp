@@ -205,13 +205,20 @@ TEST_F(StanowiskoOmnibloc, AlarmyCzujnikaPrzewodowegoCzteryRamkiGraniceOdNizszeg
     EXPECT_EQ(z[2], ZbudujRamke(Adres, 'G', 0x27, ZHex("0102FA00CEFF")));
     EXPECT_EQ(z[3], ZbudujRamke(Adres, 'G', 0x28, ZHex("01022003C800")));
 
-    // The delay frame fails: its result comes back, and no limit frame is ever sent.
+    // The delay frame fails: its result comes back, and no limit frame is ever sent; the device holds
+    // the switches only.
     sim.wyczyscOdebrane();
     KrotkiCzasOdczytu();
     sim.dodajRegule({devsim::ZaczynaSieOd(ZHex("034729")),
                      [](const QByteArray&) { devsim::Odpowiedz o; o.cisza = true; return o; }, -1});
-    EXPECT_EQ(ZapiszAlarmyOmniblocPonow(1, true, true, 5, 1, 1, 1, 1, Adres, trans), Kod::BrakOdpowiedzi);
+    int przyjete = -1;
+    EXPECT_EQ(ZapiszAlarmyOmniblocPonow(1, true, true, 5, 1, 1, 1, 1, Adres, trans, &przyjete), Kod::BrakOdpowiedzi);
     EXPECT_EQ(podkomendy(), (std::vector<int>{0x26, 0x29, 0x26, 0x29, 0x26, 0x29}));
+    EXPECT_EQ(przyjete, 1);
+    przyjete = -1;
+    sim.wyczyscReguly();
+    EXPECT_EQ(ZapiszAlarmyOmniblocPonow(1, true, true, 5, 1, 1, 1, 1, Adres, trans, &przyjete), Kod::OK);
+    EXPECT_EQ(przyjete, 4);
 }
 
 TEST_F(StanowiskoOmnibloc, OfsetyCzujnikaPrzewodowegoPierwszaNieudanaKonczyZapis) {
@@ -225,8 +232,19 @@ TEST_F(StanowiskoOmnibloc, OfsetyCzujnikaPrzewodowegoPierwszaNieudanaKonczyZapis
     // success that left the temperature offset unwritten.
     sim.wyczyscOdebrane();
     ZlyCRC(3);
-    EXPECT_EQ(WyslijOfsetyOmniblocPonow(1, 1, 2, Adres, trans), Kod::BladCRC);
+    int przyjete = -1;
+    EXPECT_EQ(WyslijOfsetyOmniblocPonow(1, 1, 2, Adres, trans, &przyjete), Kod::BladCRC);
     EXPECT_EQ(podkomendy(), (std::vector<int>{0x0C, 0x0C, 0x0C}));
+    EXPECT_EQ(przyjete, 0);
+
+    // A humidity frame that fails leaves the temperature offset taken.
+    sim.wyczyscOdebrane();
+    KrotkiCzasOdczytu();
+    sim.dodajRegule({devsim::ZaczynaSieOd(ZHex("034725")),
+                     [](const QByteArray&) { devsim::Odpowiedz o; o.cisza = true; return o; }, -1});
+    EXPECT_EQ(WyslijOfsetyOmniblocPonow(1, 1, 2, Adres, trans, &przyjete), Kod::BrakOdpowiedzi);
+    EXPECT_EQ(podkomendy(), (std::vector<int>{0x0C, 0x25, 0x0C, 0x25, 0x0C, 0x25}));
+    EXPECT_EQ(przyjete, 1);
 }
 
 TEST_F(StanowiskoOmnibloc, RamkiUstawienCzujnikow) {

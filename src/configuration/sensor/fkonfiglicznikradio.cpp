@@ -4,10 +4,12 @@
 #include "komunikaty.h"
 #include "oknoserwisowe.h"
 #include "ponowradio.h"
+#include "zakrespola.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,21 +20,38 @@ namespace {
 // Rounded to the nearest whole number, halves to the even one.
 double ZaokraglijDoParzystej(double x) { return std::nearbyint(x); }
 
-// Digits after the first decimal separator of the value as text.
+// Digits after the decimal separator of the value's shortest fixed-point text (never an exponent form,
+// whose digits would not be decimals).
 int LiczbaMiejsc(double v) {
-    const QString tekst = QString::number(v, 'g', 15);
-    int i = tekst.indexOf(QLatin1Char(','));
-    if (i < 0) i = tekst.indexOf(QLatin1Char('.'));
+    const QString tekst = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    const int i = int(tekst.indexOf(QLatin1Char('.')));
     return i < 0 ? 0 : int(tekst.size() - i - 1);
 }
+
+// The constant travels in 32 bits, the number of its decimals in a nibble; the window edits five.
+constexpr double NajwiekszaMantysa = 4294967295.0;
+constexpr int MiejscaStalej = 5;
+// Pulses per unit above this travel as a reciprocal that rounds to 0 at five decimals.
+constexpr double NajwiecejImpulsow = 199999.99999;
 }  // namespace
 
-bool UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie, QByteArray& bajty) {
-    if (stala == 0) return false;
+QString UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie, QByteArray& bajty,
+                                double* wUrzadzeniu) {
+    if (stala == 0) return QStringLiteral("Stała przepływu nie może być 0");
     // Pulses per unit travel as their reciprocal, units per pulse.
-    if (jednostkaStalej >= 3) stala = ZaokraglijDoParzystej(1.0 / stala * 100000.0) / 100000.0;
-    const int miejsca = LiczbaMiejsc(stala);
-    const uint32_t m = uint32_t(qint64(ZaokraglijDoParzystej(stala * std::pow(10.0, miejsca))));
+    const bool odwrotnosc = jednostkaStalej >= 3;
+    const double wyslana = odwrotnosc ? ZaokraglijDoParzystej(1.0 / stala * 100000.0) / 100000.0 : stala;
+    const int miejsca = LiczbaMiejsc(wyslana);
+    const double mantysa = ZaokraglijDoParzystej(wyslana * std::pow(10.0, miejsca));
+    if (mantysa < 1 || mantysa > NajwiekszaMantysa || miejsca > 15) {
+        const double najmniejsza = std::pow(10.0, -MiejscaStalej);
+        const ZakresPolaUrzadzenia zakres =
+            odwrotnosc ? ZakresPolaUrzadzenia{najmniejsza, NajwiecejImpulsow, MiejscaStalej}
+                       : ZakresPolaUrzadzenia{najmniejsza, NajwiekszaMantysa / std::pow(10.0, miejsca), MiejscaStalej};
+        return TekstPozaZakresem(QStringLiteral("Stała licznika"), stala, zakres, QStringLiteral("Nic nie wysłano."),
+                                 MiejscaStalej);
+    }
+    const uint32_t m = uint32_t(mantysa);
     const int klasa = (jednostkaStalej == 0 || jednostkaStalej == 3) ? 2 : (jednostkaStalej == 2 || jednostkaStalej == 5) ? 1 : 0;
     const int w = wyswietlanie >= 15 ? 0 : wyswietlanie;
     bajty = QByteArray(7, '\0');
@@ -40,7 +59,9 @@ bool UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie
     bajty[4] = char(60);
     bajty[5] = char((klasa << 4) | (miejsca & 0x0F));
     bajty[6] = char(((w / 5) << 4) | (w % 5));
-    return true;
+    // What the device counts with, in the window's unit: a reciprocal back from its five decimals.
+    if (wUrzadzeniu) *wUrzadzeniu = odwrotnosc ? 1.0 / wyslana : wyslana;
+    return QString();
 }
 
 Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : QDialog(rodzic) {
@@ -76,16 +97,20 @@ Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : QDialog(rodzic) {
 
 void Tfkonfiglicznikradio::WyslijClick() {
     QByteArray bajty;
-    if (!UstawieniaLicznikaRadio(EditStala->value(), ComboJednostkaStalej->currentIndex(),
-                                 ComboWyswietlanie->currentIndex(), bajty)) {
-        PokazWiadomosc(QStringLiteral("Stała przepływu nie może być 0"));
+    double wUrzadzeniu = 0;
+    const QString odmowa = UstawieniaLicznikaRadio(EditStala->value(), ComboJednostkaStalej->currentIndex(),
+                                                   ComboWyswietlanie->currentIndex(), bajty, &wUrzadzeniu);
+    if (!odmowa.isEmpty()) {
+        PokazWiadomosc(odmowa);
         return;
     }
     const std::optional<bool> przyjete =
         WyslijZOdpowiedzia([&] { return ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t); });
     if (!przyjete) return;
-    // The sensor dialog stores the settings only when the device took them.
+    // The sensor dialog stores the settings only when the device took them, and the constant as the
+    // device counts with it.
     wynik = *przyjete;
+    if (wynik) EditStala->setValue(wUrzadzeniu);
     accept();
 }
 

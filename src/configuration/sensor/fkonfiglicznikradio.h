@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 
 class QComboBox;
@@ -39,8 +40,11 @@ public:
     QPushButton* ButtonZamknij;
 };
 
-// The 7 setting bytes for a constant, the index of its unit and the display index; false when the
-// constant is 0 (nothing can be sent).
-bool UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie, QByteArray& bajty);
+// The 7 setting bytes for a constant, the index of its unit and the display index, and (when asked) the
+// constant as the device will count with it, in the constant's own unit. Gives the refusal to show
+// when nothing can be sent: a constant of 0, or one the device's field cannot hold (sent as 0 or
+// beyond its 32 bits); an empty text otherwise.
+QString UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietlanie, QByteArray& bajty,
+                                double* wUrzadzeniu = nullptr);
 
 bool PokazKonfiguracjeLicznikaRadio(TParamTrans t, uint8_t adres, int32_t fwcentralce, TDaneKonfigLicznikRadio& dane);

@@ -18,6 +18,8 @@
 #include "zegar.h"
 #include "fchrono.h"
 #include "fszukajdziur.h"
+#include "kluczstron.h"
+#include "zakrespola.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -512,7 +514,11 @@ void TFkonfigCzujnik::WyjscieZCzestotliwosci() {
     const int godz = t.mid(0, 2).trimmed().toInt();
     if (godz > 3) {
         EditCzest->setText(t.mid(0, 2) + QStringLiteral(":00"));
-        PokazWiadomosc(QStringLiteral("UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."));
+        // A device that counts its interval to 4 hours holds no whole hours beyond: the OK refuses those
+        // with the field's range instead of promising them.
+        if (godz == 4 || !czestotliwoscDoCzterechGodzin())
+            PokazWiadomosc(
+                QStringLiteral("UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."));
     }
 }
 
@@ -546,7 +552,15 @@ bool TFkonfigCzujnik::SprawdzDane() {
         PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
         return false;
     }
-    return true;
+    return PozycjaWKluczuStron(QStringLiteral("Nic nie zapisano."));
+}
+
+bool TFkonfigCzujnik::PozycjaWKluczuStron(const QString& skutek) {
+    // A page key of controller and position holds the position below the next controller's keys.
+    if (!kluczStronZPozycji() || kanal() < MnoznikKluczaStron) return true;
+    PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(), {0, double(MnoznikKluczaStron - 1), 0},
+                                skutek, 0));
+    return false;
 }
 
 bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {

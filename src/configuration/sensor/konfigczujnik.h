@@ -69,6 +69,9 @@ public:
     void Button2Click();               // OK
     bool ZapiszCzujnikDoBazy();        // validation and store
     bool SprawdzDane();
+    // False, with the message naming the position and its range followed by skutek, when the sensor's
+    // page key of controller and position would reach the next controller's keys.
+    bool PozycjaWKluczuStron(const QString& skutek);
     void WyjscieZCzestotliwosci();     // leaving the interval edit
     void WyjscieZAdresu();             // leaving the address spin edit
     void WyslijOfsety();               // "Wyślij ofsety"
@@ -215,16 +218,36 @@ private:
     TParamTrans transCentralki() const;
     TParamTrans transWlasna() const;
     uint8_t adresCentralki() const;
+    // The interval into the rows of the controller's attached sensors; the first also takes the edit's
+    // text as the interval the device holds.
     bool zapiszCzestotliwoscWBazie(int minuty);
+    bool zapiszCzestotliwoscCentralki(int minuty);
     bool zapiszCzestotliwoscCzujnika(int minuty);
     bool zapiszPrzyjetyAlarmQVSA();
+    // A KRD setup write that failed part-way: the interval the recorder holds, read back into the rows
+    // and named in the failure message.
+    void czestotliwoscZRejestratoraKRD(uint8_t adres, const TParamTrans& t);
+    // An Omnibloc alarm write that failed after `ramki` frames: their values into the row, their names
+    // and those of the rest into the failure message.
+    bool zapiszCzescAlarmowOmnibloc(int ramki);
+    // The interval and the limits a radio configuration carried.
+    bool zapiszKonfiguracjeRadiowa();
+    // The sensor gets the Omnibloc/PAVONA form of the radio configuration.
+    bool konfiguracjaRadiowaOmnibloc() const;
+    // The sensor's interval goes to an Omnibloc or PAVONA PLUS device, which counts it to 4 hours.
+    bool czestotliwoscDoCzterechGodzin() const;
+    // The sensor's pages are keyed by its controller and position.
+    bool kluczStronZPozycji() const;
     bool zamienKonfiguracjeLicznika(int nr);
     // One limit page's columns (prefix "ALARM_", "PREALARM_" or "DEAD_ALARM_") of row nr.
     bool zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr);
     // What a device step took, into the stored row (nothing while the sensor has no row yet); false
     // when the database did not take it.
     bool zapiszPrzyjete(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
-    bool zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas);
+    // The limits first take the places of the fields that carried them (temperature in tenths when
+    // temperatury, humidity to miejscaWilgotnosci places, not at all when it is negative).
+    bool zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas, bool temperatury,
+                             int miejscaWilgotnosci);
     bool ustawRadioKonfig(QByteArray& tekst, bool zigbit) const;
     void zapiszZdarzenie(int id, const QString& opis);
     void pokazOdczyt(const TDaneQVT& d);

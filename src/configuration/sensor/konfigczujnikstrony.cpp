@@ -58,13 +58,17 @@ void zastapZnacznik(ZmianyBazy& z, qint64 klucz) {
 }
 }  // namespace
 
+bool TFkonfigCzujnik::kluczStronZPozycji() const {
+    const int typ = ComboTyp->currentIndex();
+    if (TypStronCzujnika(typ)) return true;
+    // A type the stores keep no pages for: the key its controller's family gives.
+    const int tc = centralka().typ;
+    return podlaczony() && !TypStronCentralki(typ) && (tc == Omnibloc || tc == DoziRazav || tc == VivoVJ);
+}
+
 qint64 TFkonfigCzujnik::kluczStron() const {
     const Centralka c = centralka();
-    const qint64 klucz = KluczStron(ComboTyp->currentIndex(), c.nr, kanal());
-    if (klucz != 0) return klucz;
-    // A type the stores keep no pages for: the key its controller's family gives.
-    if (c.typ == Omnibloc || c.typ == DoziRazav || c.typ == VivoVJ) return KluczStronCzujnika(c.nr, kanal());
-    return c.nr;
+    return kluczStronZPozycji() ? KluczStronCzujnika(c.nr, kanal()) : c.nr;
 }
 
 bool TFkonfigCzujnik::zapiszJesliNowy() {
@@ -77,7 +81,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
     QDateTime data = Zegar::teraz().addDays(-1);
     if (!zapiszJesliNowy()) return;
     // A sensor on its own line has no controller whose pages it could share: nothing to restart.
-    if (!podlaczony()) return;
+    if (!podlaczony() || !PozycjaWKluczuStron(QStringLiteral("Nic nie zmieniono."))) return;
     if (!PokazWyborDatyRejestracji(data)) return;
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
@@ -147,7 +151,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
     if (!DMbazy) return;
     const QDateTime teraz = Zegar::teraz();
     if (!zapiszJesliNowy()) return;
-    if (!podlaczony()) return;
+    if (!podlaczony() || !PozycjaWKluczuStron(QStringLiteral("Nic nie zmieniono."))) return;
     const Centralka c = centralka();
     const qint64 klucz = kluczStron();
     try {

@@ -26,6 +26,7 @@
 #include "ponowztw.h"
 #include "typyurzadzen.h"
 #include "wspolne.h"
+#include "zakrespola.h"
 #include "zegar.h"
 #include "fkonfiglicznikradio.h"
 #include "fustawlicznik.h"
@@ -37,7 +38,6 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabWidget>
 #include <QSpinBox>
 #include <QThread>
@@ -57,6 +57,13 @@ int16_t calkowite(double v) {
 }
 // Tenths, rounded the same way.
 int16_t dziesiate(double v) { return calkowite(v * 10); }
+
+// The edit shows the limit as the device keeps it: rounded to the places of its field as the frame
+// rounds it (halves to even), so that the edit, the row and the device hold one number.
+void jakWUrzadzeniu(QDoubleSpinBox* e, int miejsca) {
+    const double skala = std::pow(10.0, miejsca);
+    e->setValue(std::nearbyint(e->value() * skala) / skala);
+}
 
 // One slot of a PAVONA PLUS two-channel limit set.
 struct Slot {
@@ -113,7 +120,16 @@ bool TFkonfigCzujnik::zapiszPrzyjete(const QString& sql,
     return false;
 }
 
-bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas) {
+bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks, const QString& czas,
+                                          bool temperatury, int miejscaWilgotnosci) {
+    if (temperatury) {
+        jakWUrzadzeniu(p.Tmin, 1);
+        jakWUrzadzeniu(p.Tmax, 1);
+    }
+    if (miejscaWilgotnosci >= 0) {
+        jakWUrzadzeniu(p.Hmin, miejscaWilgotnosci);
+        jakWUrzadzeniu(p.Hmax, miejscaWilgotnosci);
+    }
     if (NumerWBazie <= 0 || zapiszProgi(p, prefiks, czas, NumerWBazie)) return true;
     bladZapisuPrzyjetych = true;
     return false;
@@ -122,6 +138,10 @@ bool TFkonfigCzujnik::zapiszPrzyjeteProgi(const Progi& p, const QString& prefiks
 // The controller's interval, which all its attached sensors share.
 bool TFkonfigCzujnik::zapiszCzestotliwoscWBazie(int minuty) {
     CoileRej = EditCzest->text();
+    return zapiszCzestotliwoscCentralki(minuty);
+}
+
+bool TFkonfigCzujnik::zapiszCzestotliwoscCentralki(int minuty) {
     if (ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where "
                                     "PODLDOCENTRLI = 1 and NR_CENTRALKI = :NR_CENTRALKI"),
                      {{"COILEREJESTRACJA", minuty}, {"NR_CENTRALKI", centralka().nr}}))
@@ -147,6 +167,8 @@ bool TFkonfigCzujnik::zapiszPrzyjetyAlarmQVSA() {
     if (!Alarmy.T->isChecked())
         return zapiszPrzyjete(QStringLiteral("update czujniki set CZAS_TRWANIA_ALARMU = :CZAS where NR_CZUJNIKA = :NR"),
                               {{"CZAS", Alarmy.czas->value()}, {"NR", NumerWBazie}});
+    jakWUrzadzeniu(Alarmy.Tmin, 1);
+    jakWUrzadzeniu(Alarmy.Tmax, 1);
     return zapiszPrzyjete(QStringLiteral("update czujniki set ALARM_T_MIN = :TMIN, ALARM_T_MAX = :TMAX, "
                                          "CZAS_TRWANIA_ALARMU = :CZAS where NR_CZUJNIKA = :NR"),
                           {{"TMIN", Alarmy.Tmin->value()},
@@ -211,7 +233,11 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         TFunkcjeKRD f;
         DekodujFunkcjeKRD(obraz, f);
         f.F[6] = int16_t(minuty);
-        if (ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), adres, t, true) != 0) return false;
+        if (ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), adres, t, true) != 0) {
+            // The image goes out in several frames: what the recorder keeps now is read back.
+            czestotliwoscZRejestratoraKRD(adres, t);
+            return false;
+        }
         return zapiszCzestotliwoscWBazie(minuty);
     }
     case KerrowinZQ:
@@ -228,11 +254,48 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     }
     case Omnibloc:
         if (typ == 28) return true;
-        if (ZapiszFreqOmniblocPonow(minuty > 240 ? 60 : minuty, kanal() - 1, adres, t) != 0) return false;
+        if (ZapiszFreqOmniblocPonow(minuty, kanal() - 1, adres, t) != 0) return false;
         return zapiszCzestotliwoscCzujnika(minuty);
     default:
         return true;
     }
+}
+
+void TFkonfigCzujnik::czestotliwoscZRejestratoraKRD(uint8_t adres, const TParamTrans& t) {
+    QByteArray obraz;
+    if (OdczytajSetupKRDPonow(obraz, adres, t, true) != 0) {
+        krokBledu += QStringLiteral("\r\nNie udało się odczytać, jaką częstotliwość rejestracji ma teraz rejestrator.");
+        return;
+    }
+    TFunkcjeKRD f;
+    DekodujFunkcjeKRD(obraz, f);
+    krokBledu += QStringLiteral("\r\nRejestrator ma teraz rejestrację co %1 min.").arg(f.F[6]);
+    // The write is not done: the next OK sends the interval again, so the edit stays as typed.
+    zapiszCzestotliwoscCentralki(f.F[6]);
+}
+
+bool TFkonfigCzujnik::zapiszCzescAlarmowOmnibloc(int ramki) {
+    // The write's frames in the order they go out: what each carries, as the message names it.
+    const QStringList czesci = {QStringLiteral("włączenie alarmów"), QStringLiteral("czas trwania alarmu"),
+                                QStringLiteral("progi temperatury"), QStringLiteral("progi wilgotności")};
+    if (ramki <= 0 || ramki >= int(czesci.size())) return true;
+    krokBledu += QStringLiteral("\r\n") + TekstCzesciowegoZapisu(czesci.mid(0, ramki), czesci.mid(ramki));
+    if (!zapiszPrzyjete(QStringLiteral("update czujniki set ALARM_T_AKTYWNY = :TA, ALARM_H_AKTYWNY = :HA where "
+                                       "NR_CZUJNIKA = :NR"),
+                        {{"TA", Alarmy.T->isChecked() ? 1 : 0}, {"HA", Alarmy.H->isChecked() ? 1 : 0}, {"NR", NumerWBazie}}))
+        return false;
+    if (ramki >= 2 &&
+        !zapiszPrzyjete(QStringLiteral("update czujniki set CZAS_TRWANIA_ALARMU = :CZAS where NR_CZUJNIKA = :NR"),
+                        {{"CZAS", Alarmy.czas->value()}, {"NR", NumerWBazie}}))
+        return false;
+    if (ramki >= 3) {
+        jakWUrzadzeniu(Alarmy.Tmin, 1);
+        jakWUrzadzeniu(Alarmy.Tmax, 1);
+        return zapiszPrzyjete(QStringLiteral("update czujniki set ALARM_T_MIN = :TMIN, ALARM_T_MAX = :TMAX where "
+                                             "NR_CZUJNIKA = :NR"),
+                              {{"TMIN", Alarmy.Tmin->value()}, {"TMAX", Alarmy.Tmax->value()}, {"NR", NumerWBazie}});
+    }
+    return true;
 }
 
 bool TFkonfigCzujnik::WyslijAlarmy() {
@@ -248,38 +311,58 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
     const int16_t hmax10 = dziesiate(Alarmy.Hmax->value()), hmin10 = dziesiate(Alarmy.Hmin->value());
     const int16_t hmax = calkowite(Alarmy.Hmax->value()), hmin = calkowite(Alarmy.Hmin->value());
     KodWynikuKomunikacji wynik = 0;
+    // Places of the humidity limits in the family's frame: tenths, or whole per cent.
+    int miejscaH = 1;
     switch (c.typ) {
     case Klempos:
         wynik = WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, t);
         break;
     case VivoVJ:
         wynik = WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+        miejscaH = 0;
         break;
     case KerrowinZQ:
         wynik = WyslijAlarmZQPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, c.nrSeryjny, t);
         break;
     case Omnibloc:
-        if (typ == 28)
+        if (typ == 28) {
             wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
-        else
-            wynik = ZapiszAlarmyOmniblocPonow(kanal() - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t);
+            miejscaH = 0;
+        } else {
+            // Four frames: the values of those the device took go into the row, the message names them.
+            int ramki = 0;
+            wynik = ZapiszAlarmyOmniblocPonow(kanal() - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t,
+                                              &ramki);
+            if (wynik != 0) zapiszCzescAlarmowOmnibloc(ramki);
+        }
         break;
-    case PavonaPlus:
+    case PavonaPlus: {
+        miejscaH = 0;
         if (WyslijAlarmyKanalow() != 0) {
             // An older device refuses the two-channel write: this row's limits go alone.
             wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
             break;
         }
-        if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"))) return false;
-        if (!WyslijPreAlarmyKanalow()) return false;
-        if (!zapiszPrzyjeteProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("CZAS_TRWANIA_PREALARMU")))
+        if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"), true, 0))
             return false;
-        krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.");
+        // Three writes, one per limit page: a failure names the pages the device holds and those it does not.
+        const QStringList strony = {QStringLiteral("progi alarmowe"), QStringLiteral("progi prealarmowe"),
+                                    QStringLiteral("progi drugiego progu alarmowego")};
+        if (!WyslijPreAlarmyKanalow()) {
+            krokBledu += QStringLiteral("\r\n") + TekstCzesciowegoZapisu(strony.mid(0, 1), strony.mid(1));
+            return false;
+        }
+        if (!zapiszPrzyjeteProgi(Prealarmy, QStringLiteral("PREALARM_"), QStringLiteral("CZAS_TRWANIA_PREALARMU"), true, 0))
+            return false;
+        krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.\r\n") +
+                    TekstCzesciowegoZapisu(strony.mid(0, 2), strony.mid(2));
         if (WyslijDeadAlarmyKanalow() != 0) {
             PokazInfo(TekstBrakuKomunikacji());
             return false;
         }
-        return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"));
+        return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"),
+                                   true, 0);
+    }
     default:
         return true;
     }
@@ -287,7 +370,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
-    return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"));
+    return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"), true, miejscaH);
 }
 
 namespace {
@@ -332,25 +415,22 @@ bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
                              dziesiate(Alarmy.Hmax->value()), dziesiate(Alarmy.Hmin->value())};
     tekst.clear();
     for (int16_t p : progi) tekst.append(char((uint16_t(p) >> 8) & 0xFF)).append(char(uint16_t(p) & 0xFF));
+    // The interval was checked against the form's field before anything was sent.
     const int minuty = minutyCzestotliwosci();
-    if (zigbit) {
+    if (zigbit)
         tekst.append(char(minuty & 0xFF)).append(char(0x01));
-    } else {
-        const int m = minuty > 240 ? 60 : minuty;
-        tekst.append(char(m & 0xFF)).append(char((m >> 8) & 0xFF));
-    }
+    else
+        tekst.append(char(minuty & 0xFF)).append(char((minuty >> 8) & 0xFF));
     return true;
 }
 
 namespace {
-// Ranges of the fields the devices take: a signed 16-bit number of tenths or of whole units, one byte.
-struct ZakresPolaUrzadzenia {
-    double od, doWart;
-    int miejsca;
-};
+// Ranges of the fields the devices take: a signed 16-bit number of tenths or of whole units, one byte;
+// the interval of an Omnibloc or PAVONA PLUS device, whose minutes count to 4 hours.
 constexpr ZakresPolaUrzadzenia dziesiateZakres{-3276.8, 3276.7, 1};
 constexpr ZakresPolaUrzadzenia calkowiteZakres{-32768, 32767, 0};
 constexpr ZakresPolaUrzadzenia bajtZakres{0, 255, 0};
+constexpr ZakresPolaUrzadzenia czestotliwoscOmniblocZakres{0, 240, 0};
 }  // namespace
 
 bool TFkonfigCzujnik::SprawdzZakresy() {
@@ -364,16 +444,19 @@ bool TFkonfigCzujnik::SprawdzZakresy() {
     std::vector<Pole> pola;
     const auto strona = [this](const Progi& p) { return Notebook->tabText(Notebook->indexOf(p.strona)); };
     // A limit page as the family's alarm write carries it: temperatures in tenths, humidity in the
-    // given field, the delay in one byte where the family keeps it so.
-    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaUrzadzenia* wilgotnosc, bool opoznienieBajt) {
+    // given field, the delay in one byte where the family keeps it so. Humidity already taken in whole
+    // per cent by the alarm write goes on so into a later radio configuration.
+    const auto progi = [&](const Progi& p, bool temperatury, const ZakresPolaUrzadzenia* wilgotnosc, bool opoznienieBajt,
+                           bool wilgotnoscCala = false) {
         const QString s = strona(p);
         if (temperatury) {
             pola.push_back({s + QStringLiteral(", alarm temperatury, próg dolny"), p.Tmin->value(), dziesiateZakres});
             pola.push_back({s + QStringLiteral(", alarm temperatury, próg górny"), p.Tmax->value(), dziesiateZakres});
         }
+        const auto h = [&](const QDoubleSpinBox* e) { return wilgotnoscCala ? std::nearbyint(e->value()) : e->value(); };
         if (wilgotnosc) {
-            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg dolny"), p.Hmin->value(), *wilgotnosc});
-            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg górny"), p.Hmax->value(), *wilgotnosc});
+            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg dolny"), h(p.Hmin), *wilgotnosc});
+            pola.push_back({s + QStringLiteral(", alarm wilgotności, próg górny"), h(p.Hmax), *wilgotnosc});
         }
         if (opoznienieBajt) pola.push_back({s + QStringLiteral(", czas trwania [min]"), double(p.czas->value()), bajtZakres});
     };
@@ -406,23 +489,40 @@ bool TFkonfigCzujnik::SprawdzZakresy() {
     if (typ == 9 && bylZmienionyAlarm && Alarmy.T->isChecked()) progi(Alarmy, true, nullptr, false);
     // The radio configurations carry all four limits in tenths; the ZigBit form the interval in one byte.
     const bool zigbit = typ == 18 && (bylaZmienionyCzest || bylZmienionyAlarm);
-    if (zigbit || (podlaczony() && bylaZmienionyCzest &&
-                   (c.typ == PavonaPlus || (c.typ == Omnibloc && (typ == 28 || typ == 31)))))
-        progi(Alarmy, true, &dziesiateZakres, false);
-    if (zigbit) pola.push_back({QStringLiteral("Rejestracja co [min]"), double(minutyCzestotliwosci()), bajtZakres});
+    const bool radiowaOmnibloc = bylaZmienionyCzest && konfiguracjaRadiowaOmnibloc();
+    const bool wilgotnoscCala = bylZmienionyAlarm && podlaczony() &&
+                                (c.typ == VivoVJ || c.typ == PavonaPlus || (c.typ == Omnibloc && typ == 28));
+    if (zigbit || radiowaOmnibloc) progi(Alarmy, true, &dziesiateZakres, false, wilgotnoscCala);
+    const QString czestotliwosc = QStringLiteral("Rejestracja co [min]");
+    if (zigbit) pola.push_back({czestotliwosc, double(minutyCzestotliwosci()), bajtZakres});
+    // An Omnibloc or PAVONA PLUS device counts its interval to 4 hours, in the wired write and in
+    // the radio configuration alike.
+    const QString tekst = EditCzest->text();
+    const bool przewodowaOmnibloc = podlaczony() && c.typ == Omnibloc && typ != 28 &&
+                                    tekst != QLatin1String("00:00") && tekst != CoileRej;
+    if (przewodowaOmnibloc || radiowaOmnibloc)
+        pola.push_back({czestotliwosc, double(minutyCzestotliwosci()), czestotliwoscOmniblocZakres});
 
     for (const Pole& p : pola) {
         // Compared as the device would get it: rounded to the field's unit.
         const double skala = std::pow(10.0, p.zakres.miejsca);
         const double wartosc = std::nearbyint(p.wartosc * skala) / skala;
         if (wartosc >= p.zakres.od && wartosc <= p.zakres.doWart) continue;
-        const QLocale l;
-        PokazInfo(QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
-                      .arg(p.nazwa, l.toString(p.wartosc, 'f', 2), l.toString(p.zakres.od, 'f', p.zakres.miejsca),
-                           l.toString(p.zakres.doWart, 'f', p.zakres.miejsca)));
+        PokazInfo(TekstPozaZakresem(p.nazwa, p.wartosc, p.zakres));
         return false;
     }
     return true;
+}
+
+bool TFkonfigCzujnik::konfiguracjaRadiowaOmnibloc() const {
+    const int tc = centralka().typ;
+    const int typ = ComboTyp->currentIndex();
+    return podlaczony() && (tc == PavonaPlus || (tc == Omnibloc && (typ == 28 || typ == 31)));
+}
+
+bool TFkonfigCzujnik::czestotliwoscDoCzterechGodzin() const {
+    const int tc = centralka().typ;
+    return podlaczony() && (tc == Omnibloc || tc == PavonaPlus);
 }
 
 bool TFkonfigCzujnik::KrokiUrzadzenia() {
@@ -475,7 +575,9 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
                 PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }
-            if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU")))
+            // The table carries the switched-on limits only: temperature in tenths, humidity in whole per cent.
+            if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"),
+                                     Alarmy.T->isChecked(), Alarmy.H->isChecked() ? 0 : -1))
                 return blad();
         } else if (c.typ == Klempos || c.typ == KerrowinZQ || c.typ == VivoVJ || c.typ == Omnibloc ||
                    c.typ == PavonaPlus) {
@@ -505,18 +607,29 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         QByteArray tekst;
         ustawRadioKonfig(tekst, true);
         if (ZapiszKonfigZIGBEEPonow(kanal(), tekst, adres, t) != 0) return blad();
-        // The configuration carries the interval (and the limits the alarm step stored).
-        if (!zapiszCzestotliwoscCzujnika(minutyCzestotliwosci())) return blad();
+        if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     // 6. Omnibloc and PAVONA radio sensors.
-    if (podlaczony() && bylaZmienionyCzest &&
-        (c.typ == PavonaPlus || (c.typ == Omnibloc && (typ == 28 || typ == 31)))) {
+    if (bylaZmienionyCzest && konfiguracjaRadiowaOmnibloc()) {
         QByteArray tekst;
         ustawRadioKonfig(tekst, false);
         if (ZapiszKonfigRadioOmniblocPonow(kanal(), tekst, adres, t) != 0) return blad();
-        if (!zapiszCzestotliwoscCzujnika(minutyCzestotliwosci())) return blad();
+        if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     return true;
+}
+
+// A radio configuration carries the interval and the four limits of page "Alarmy" in tenths.
+bool TFkonfigCzujnik::zapiszKonfiguracjeRadiowa() {
+    if (!zapiszCzestotliwoscCzujnika(minutyCzestotliwosci())) return false;
+    for (QDoubleSpinBox* e : {Alarmy.Tmin, Alarmy.Tmax, Alarmy.Hmin, Alarmy.Hmax}) jakWUrzadzeniu(e, 1);
+    return zapiszPrzyjete(QStringLiteral("update czujniki set ALARM_T_MIN = :TMIN, ALARM_T_MAX = :TMAX, "
+                                         "ALARM_H_MIN = :HMIN, ALARM_H_MAX = :HMAX where NR_CZUJNIKA = :NR"),
+                          {{"TMIN", Alarmy.Tmin->value()},
+                           {"TMAX", Alarmy.Tmax->value()},
+                           {"HMIN", Alarmy.Hmin->value()},
+                           {"HMAX", Alarmy.Hmax->value()},
+                           {"NR", NumerWBazie}});
 }
 
 // ---- commands that talk to the device on their own ----
@@ -566,10 +679,23 @@ void TFkonfigCzujnik::WyslijOfsety() {
             w = WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
             break;
         case Omnibloc:
-            if (typ == 28)
+            if (typ == 28) {
                 w = WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
-            else
-                w = WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal() - 1, adres, t);
+            } else {
+                // Two frames: a temperature offset the device took goes into the row, and the message says
+                // which offset the device holds.
+                int ramki = 0;
+                w = WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal() - 1, adres, t, &ramki);
+                if (w != 0 && ramki == 1) {
+                    if (NumerWBazie > 0)
+                        ZapiszWBazie(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP where nr_czujnika = :NR"),
+                                     {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"NR", NumerWBazie}});
+                    PokazInfo(TekstBrakuKomunikacji() + QStringLiteral("\r\n") +
+                              TekstCzesciowegoZapisu({QStringLiteral("ofset temperatury")},
+                                                     {QStringLiteral("ofset wilgotności")}));
+                    return;
+                }
+            }
             break;
         case DoziRazav:
         case OmniblocRemote:

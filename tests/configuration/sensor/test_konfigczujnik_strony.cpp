@@ -4,6 +4,8 @@
 
 #include "stanowiskoczujnika.h"
 
+#include "symulator.h"
+
 #include "fposteprejestracji.h"
 #include "kluczstron.h"
 #include "wybordatyrejestracji.h"
@@ -312,5 +314,87 @@ TEST_F(StronyJednegoCzujnika, KazdePolecenieDialoguDotykaTylkoStronCzujnika) {
         EXPECT_EQ(cudze(), przed);
     }
 }
+
+// A sensor whose pages are keyed by controller and position (controller * 1000000 + position) keeps
+// its position below 1000000, or its keys would be the next controller's: the dialog refuses such a
+// position before anything is sent or stored, in both work modes, and the page commands refuse to
+// touch the pages under such a key. Families whose pages are the controller's take any position.
+struct PrzypadekPozycji {
+    const char* nazwa;
+    int typCentralki, typCzujnika;
+    bool kluczZPozycji;
+};
+void PrintTo(const PrzypadekPozycji& p, std::ostream* os) { *os << p.nazwa; }
+
+const PrzypadekPozycji pozycje[] = {
+    {"OmniblocPrzewodowy", 12, 25, true}, {"OmniblocRadiowy", 12, 28, true}, {"PavonaPlus", 14, 30, true},
+    {"ZigBit", 8, 18, true},              {"CentralkaRadiowa", 1, 5, true},  {"Klempos", 2, 7, false},
+    {"ZQTV16", 11, 22, false},
+};
+
+class PozycjaCzujnika : public StronyCzujnika, public ::testing::WithParamInterface<PrzypadekPozycji> {
+protected:
+    void SetUp() override {
+        StronyCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());  // no device answers: every request is only recorded
+        centralka(3, GetParam().typCentralki, 1);
+        centralka(4, GetParam().typCentralki, 2);
+        czujnik(5, GetParam().typCzujnika, 3, 3);
+    }
+    // The OK after the position (and, when asked, the name) changed.
+    bool ok(int pozycja, int tryb, bool nazwa = false) {
+        komunikaty_.clear();
+        TFkonfigCzujnik& o = otworz(5, tryb);
+        o.SpinWCentralce->setValue(pozycja);
+        if (nazwa) {
+            o.EditNazwa->setText("Chłodnia");
+            emit o.EditNazwa->textEdited(o.EditNazwa->text());
+        }
+        o.Button2Click();
+        return o.result() == QDialog::Accepted;
+    }
+    devsim::Symulator sim;
+};
+
+TEST_P(PozycjaCzujnika, PozycjaPozaKluczemStronNieJestZapisywana) {
+    const PrzypadekPozycji& p = GetParam();
+    ASSERT_TRUE(ok(999999, 1)) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(pole(5, "nr_w_centralce"), "999999");
+    const QString odmowa = "Pozycja w centralce: wartość 1000000 poza zakresem od 0 do 999999. ";
+    for (int tryb : {1, 2}) {
+        SCOPED_TRACE(tryb);
+        sim.wyczyscOdebrane();
+        const bool przyjete = ok(1000000, tryb, true);
+        EXPECT_TRUE(sim.odebrane().empty());
+        if (!p.kluczZPozycji) {
+            EXPECT_TRUE(przyjete) << komunikaty_.join('|').toStdString();
+            EXPECT_EQ(pole(5, "nr_w_centralce"), "1000000");
+            sql("update czujniki set nr_w_centralce = 999999, nazwa = 'Czujnik 5'");
+            continue;
+        }
+        EXPECT_FALSE(przyjete);
+        EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie zapisano."});
+        EXPECT_EQ(pole(5, "nr_w_centralce"), "999999");
+        EXPECT_EQ(pole(5, "nazwa"), "Czujnik 5");
+    }
+    if (!p.kluczZPozycji) return;
+
+    // A row that holds such a position already: the page commands leave the next controller's pages
+    // (its position 0) alone.
+    sql("update czujniki set nr_w_centralce = 1000000, aktualna_strona = 3");
+    strona(KluczStronCzujnika(4, 0), 1, dzien(3));
+    strona(KluczStronCzujnika(4, 0), 2, dzien(4));
+    const QStringList przed = strony();
+    for (auto polecenie : {&TFkonfigCzujnik::KasujLicznikRejestracji, &TFkonfigCzujnik::OdswiezRejestracje}) {
+        komunikaty_.clear();
+        (otworz(5).*polecenie)();
+        EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie zmieniono."});
+        EXPECT_EQ(strony(), przed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rodziny, PozycjaCzujnika, ::testing::ValuesIn(pozycje),
+                         [](const ::testing::TestParamInfo<PrzypadekPozycji>& i) { return std::string(i.param.nazwa); });
 
 }  // namespace

@@ -29,14 +29,25 @@
 #include "ponowztw.h"
 #include "symulator.h"
 #include "fkonfiglicznikradio.h"
+#include "formatwyswietlania.h"
 #include "plikini.h"
 #include "portyurzadzen.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace {
+
+// What a write that fails part-way leaves: the values the device holds by then, each as (row of
+// `kolumny`, column, value), and what the failure message adds after the step's name.
+struct Czesciowy {
+    std::vector<std::tuple<int, int, QString>> pola;
+    QString dopisek;
+};
 
 // One expected exchange: the step it belongs to, as the failure names it, and the entry point call.
 struct Wywolanie {
@@ -44,6 +55,9 @@ struct Wywolanie {
     std::function<KodWynikuKomunikacji(TParamTrans)> wywolaj;
     // The write the dialog falls back to when the device refuses this one.
     std::function<KodWynikuKomunikacji(TParamTrans)> zapasowe = {};
+    // A write of several frames (or of several limit pages) whose request j (from 0) fails, silent
+    // or damaged: what it leaves beyond the steps before.
+    std::function<Czesciowy(size_t j, bool cisza)> czesciowy = {};
 };
 
 struct Przypadek {
@@ -70,6 +84,42 @@ const QString prealarmy = "Nie wysłano progów prealarmowych.";
 const QString drugiProg = "Nie wysłano progów drugiego progu alarmowego.";
 const QString radio = "Nie wysłano konfiguracji czujnika radiowego.";
 const QString setupQVSA = "Nie wysłano ustawień centralki QVSA.";
+
+// The four frames of an Omnibloc wired sensor's alarm write: switches, delay, temperature limits,
+// humidity limits. Those the device confirmed before request j are in the row (edytuj's values) and
+// named in the message with the rest.
+Czesciowy alarmyOmnibloc(size_t j, bool) {
+    const QStringList czesci = {"włączenie alarmów", "czas trwania alarmu", "progi temperatury", "progi wilgotności"};
+    Czesciowy c;
+    if (j == 0) return c;
+    c.dopisek = QStringLiteral("\r\nW urządzeniu zapisano: %1. Nie zapisano: %2.")
+                    .arg(czesci.mid(0, int(j)).join(", "), czesci.mid(int(j)).join(", "));
+    c.pola = {{0, 2, "1"}, {0, 5, "1"}};
+    if (j >= 2) c.pola.push_back({0, 8, "5"});
+    if (j >= 3) c.pola.insert(c.pola.end(), {{0, 3, "-5"}, {0, 4, "8.2"}});
+    return c;
+}
+
+// The KRD setup write: a command and a data frame for each half of the image, then the control
+// byte. After a failure the dialog reads the interval back: the new one once the first data frame
+// reached the recorder (a damaged answer comes after the recorder took the frame), else its old 30.
+Czesciowy setupKRD(size_t j, bool cisza) {
+    const bool nowa = cisza ? j >= 2 : j >= 1;
+    Czesciowy c;
+    if (nowa) c.pola = {{0, 1, "15"}, {1, 1, "15"}};
+    c.dopisek = QStringLiteral("\r\nRejestrator ma teraz rejestrację co %1 min.").arg(nowa ? 15 : 30);
+    return c;
+}
+
+// The limit pages of a PAVONA PLUS device go in three writes: a later one's failure names the pages
+// the device holds.
+std::function<Czesciowy(size_t, bool)> stronyPavony(int przyjete) {
+    return [przyjete](size_t, bool) {
+        const QStringList strony = {"progi alarmowe", "progi prealarmowe", "progi drugiego progu alarmowego"};
+        return Czesciowy{{}, QStringLiteral("\r\nW urządzeniu zapisano: %1. Nie zapisano: %2.")
+                                 .arg(strony.mid(0, przyjete).join(", "), strony.mid(przyjete).join(", "))};
+    };
+}
 
 // Limits of the edits below as the devices get them: temperature in tenths (8.25 rounds to even),
 // humidity in tenths or in whole per cent by family; the radio configuration carries all four in
@@ -122,11 +172,12 @@ std::shared_ptr<devsim::Model> przewodowe(devsim::RodzajPrzewodowy r) {
     return m;
 }
 
-// A KRD recorder whose parameter image (130 bytes at 0x0200) holds byte i at i.
+// A KRD recorder whose parameter image (130 bytes at 0x0200) holds byte i at i, but for word 6 (low
+// byte first): the interval of 30 minutes that the row holds.
 std::shared_ptr<devsim::Model> krd() {
     auto m = std::make_shared<devsim::ModelKRD>();
     m->dodaj(1);
-    m->zmien(1, [](devsim::RejestratorKRD& r) { r.pamiec.replace(0x0200, 130, setupZWzoru(130)); });
+    m->zmien(1, [](devsim::RejestratorKRD& r) { r.pamiec.replace(0x0200, 130, setupZWzoru(130, {{12, 30 << 8}})); });
     return m;
 }
 
@@ -198,7 +249,8 @@ const Przypadek przypadki[] = {
     {"Omnibloc", 12, 25, 3, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
      {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszFreqOmniblocPonow(15, 2, 1, t); }},
       {nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaOmniblocPonow("Chłodnia", 2, 1, t); }},
-      {alarmy, [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(2, true, true, 5, 82, -50, 800, 300, 1, t); }}}},
+      {alarmy, [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(2, true, true, 5, 82, -50, 800, 300, 1, t); }, {},
+       alarmyOmnibloc}}},
     {"OmniblocRadiowy", 12, 28, 70, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
      {{nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaRadioOmniblocPonow("Chłodnia", 70, 1, t); }},
       {alarmy, [](TParamTrans t) { return WyslijAlarmOmniblocRadioPonow(82, -50, 80, 30, 1, 1, 5, 70, 1, t); }},
@@ -219,12 +271,12 @@ const Przypadek przypadki[] = {
            return WyslijAlarmPavonaPonow(120, -20, 90, 10, 1, 0, 3, 82, -50, 80, 30, 1, 1, 5, 600, 1, t);
        },
        zapasowyAlarmPavony},
-      {prealarmy, [](TParamTrans t) {
-           return WyslijPreAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 60, -10, 0, 0, 1, 0, 2, 600, 1, t);
-       }},
-      {drugiProg, [](TParamTrans t) {
-           return WyslijDeadAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 600, 1, t);
-       }},
+      {prealarmy,
+       [](TParamTrans t) { return WyslijPreAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 60, -10, 0, 0, 1, 0, 2, 600, 1, t); },
+       {}, stronyPavony(1)},
+      {drugiProg,
+       [](TParamTrans t) { return WyslijDeadAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 600, 1, t); },
+       {}, stronyPavony(2)},
       {radio, [](TParamTrans t) {
            return ZapiszKonfigRadioOmniblocPonow(600, konfigRadiowa + QByteArray::fromHex("0f00"), 1, t);
        }}},
@@ -255,7 +307,7 @@ const Przypadek przypadki[] = {
     // frame and a data frame.
     {"KRD80", 4, 10, 2, 0, krd,
      {{krokCzestotliwosci, czytajSetupKRD},
-      {krokCzestotliwosci, [](TParamTrans t) { return ZapiszSetupKRDPonow(obrazKRD(), 1, t, true); }}},
+      {krokCzestotliwosci, [](TParamTrans t) { return ZapiszSetupKRDPonow(obrazKRD(), 1, t, true); }, {}, setupKRD}},
      true},
     // The radio controller keeps one alarm table for all its sensors, and no interval.
     {"VivoRadio", 1, 5, 3, 0, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
@@ -265,7 +317,8 @@ const Przypadek przypadki[] = {
     {"OmniblocDrzwi", 12, 31, 70, 0, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
      {{krokCzestotliwosci, [](TParamTrans t) { return ZapiszFreqOmniblocPonow(15, 69, 1, t); }},
       {nazwa, [](TParamTrans t) { return WyslijNazweCzujnikaRadioOmniblocPonow("Chłodnia", 70, 1, t); }},
-      {alarmy, [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(69, true, true, 5, 82, -50, 800, 300, 1, t); }},
+      {alarmy, [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(69, true, true, 5, 82, -50, 800, 300, 1, t); }, {},
+       alarmyOmnibloc},
       {radio, [](TParamTrans t) {
            return ZapiszKonfigRadioOmniblocPonow(70, konfigRadiowa + QByteArray::fromHex("0f00"), 1, t);
        }}}},
@@ -399,7 +452,8 @@ protected:
         if (krok == krokCzestotliwosci || krok == radio)
             for (int i = 0; i < (GetParam().czestotliwoscCentralki ? 2 : 1); ++i) ustaw(i, {{1, "15"}});
         if (krok == nazwa) ustaw(0, {{0, "Chłodnia"}});
-        if (krok == alarmy) ustaw(0, {{2, "1"}, {3, "-5"}, {4, "8.25"}, {5, "1"}, {6, "30"}, {7, "80"}, {8, "5"}});
+        // The limits as the device keeps them: 8.25 in tenths is 8.2.
+        if (krok == alarmy) ustaw(0, {{2, "1"}, {3, "-5"}, {4, "8.2"}, {5, "1"}, {6, "30"}, {7, "80"}, {8, "5"}});
         if (krok == prealarmy) ustaw(0, {{9, "1"}, {10, "6"}});
         if (krok == drugiProg) ustaw(0, {{11, "1"}});
         return w;
@@ -410,6 +464,13 @@ protected:
 
 
 TEST_P(WysylanieDoUrzadzenia, OkWysylaOczekiwaneRamkiIZapisujeWiersz) {
+    // Limits that reach a device are stored as it keeps them (8.25 in tenths is 8.2); where no device
+    // keeps them, as typed. The QVSA setup carries them with the interval.
+    const Przypadek& p = GetParam();
+    const bool limityWUrzadzeniu =
+        p.typCentralki == 3 || std::any_of(p.wywolania.begin(), p.wywolania.end(), [](const Wywolanie& w) {
+            return w.krok == alarmy || w.krok == radio;
+        });
     TFkonfigCzujnik& o = otworz(5);
     edytuj(o);
     o.Button2Click();
@@ -421,7 +482,7 @@ TEST_P(WysylanieDoUrzadzenia, OkWysylaOczekiwaneRamkiIZapisujeWiersz) {
     EXPECT_EQ(wyslane, wszystkie);
     EXPECT_EQ(wiersze("select nazwa, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_min, "
                       "alarm_h_max, czas_trwania_alarmu from czujniki where nr_czujnika = 5"),
-              QStringList{QStringLiteral("Chłodnia/%1/1/-5/8.25/30/80/5").arg(minuty())});
+              QStringList{QStringLiteral("Chłodnia/%1/1/-5/%2/30/80/5").arg(minuty()).arg(limityWUrzadzeniu ? "8.2" : "8.25")});
     EXPECT_EQ(pole(6, "coilerejestracja"), QString::number(GetParam().czestotliwoscCentralki ? minuty() : 30));
 }
 
@@ -441,16 +502,27 @@ TEST_P(WysylanieDoUrzadzenia, NieudanaKomendaNaKazdymKrokuZostawiaWierszJakUrzad
                 SCOPED_TRACE(QStringLiteral("%1 request %2, %3").arg(krok).arg(j + 1).arg(u.nazwa).toStdString());
                 std::vector<QByteArray> zepsute = ramki[i].zapasowe;
                 zepsute.push_back(ramki[i].wlasne[j]);
+                // A device as it stood before the OK: what it holds afterwards is this OK's doing.
+                model_ = p.model();
+                sim.ustawModel(model_);
                 psuj(zepsute, u);
                 komunikaty_.clear();
+                // A write that fails part-way leaves in the row what the device holds, and says so.
+                const Czesciowy czesc = p.wywolania[i].czesciowy ? p.wywolania[i].czesciowy(j, u.cisza) : Czesciowy{};
+                QStringList wiersz = oczekiwany;
+                for (const auto& [w, k, v] : czesc.pola) {
+                    QStringList pola = wiersz[w].split('/');
+                    pola[k] = v;
+                    wiersz[w] = pola.join('/');
+                }
                 TFkonfigCzujnik& o = otworz(5);
                 edytuj(o);
                 o.Button2Click();
                 EXPECT_NE(o.result(), QDialog::Accepted);
                 ASSERT_FALSE(komunikaty_.isEmpty());
-                EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką\r\n" + krok);
+                EXPECT_EQ(komunikaty_.last(), "UWAGA! Brak komunkacji z centralką\r\n" + krok + czesc.dopisek);
                 EXPECT_FALSE(komunikaty_.contains("Dane zostały poprawnie wysłane do centrali"));
-                EXPECT_EQ(wiersze(kolumny), oczekiwany);
+                EXPECT_EQ(wiersze(kolumny), wiersz);
                 EXPECT_EQ(zdarzenia(9), 0);
                 czujniki();
             }
@@ -495,7 +567,7 @@ TEST_P(WysylanieDoUrzadzenia, PavonaPlusBezRodzenstwaIZapisemZapasowym) {
         return w;
     }();
     EXPECT_EQ(bezPowtorzen, hex(nazwaCzujnika) + hex(dwaKanaly) + hex(zapasowy) + hex(konfiguracja));
-    EXPECT_EQ(pole(5, "alarm_t_max"), "8.25");
+    EXPECT_EQ(pole(5, "alarm_t_max"), "8.2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rodziny, WysylanieDoUrzadzenia, ::testing::ValuesIn(przypadki),
@@ -636,7 +708,8 @@ TEST_F(ZapisPoWysylce, OdmowaKonfiguracjiLicznikaNieJestSukcesem) {
 
 // "Konfiguruj licznik" of a radio counter: settings the device refused change neither the dialog's
 // counter record nor, at the OK, the stored configuration; taken ones replace it at once.
-class LicznikRadiowy : public StanowiskoCzujnika {
+// A radio counter (sensor 5 at position 6) of a ZigBit controller at address 2, stored with 2.5 l/imp.
+class StanowiskoLicznikaRadiowego : public StanowiskoCzujnika {
 protected:
     void SetUp() override {
         StanowiskoCzujnika::SetUp();
@@ -646,6 +719,16 @@ protected:
         centralka(2, 8, 2);
         czujnik(5, 21, 2, 6);
         sql("insert into KONFIG_LICZNIK (NR_CZUJNIKA, PRZEL, JEDN_STALEJ, JEDN_WYSW) values (5, 2.5, 1, 2)");
+    }
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
+};
+
+class LicznikRadiowy : public StanowiskoLicznikaRadiowego {
+protected:
+    void SetUp() override {
+        StanowiskoLicznikaRadiowego::SetUp();
+        if (HasFatalFailure()) return;
         // The counter window: m3/imp and x.x m3/min, sent.
         UstawHakDialogow([](QDialog& d) {
             auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
@@ -656,8 +739,6 @@ protected:
         });
     }
     QStringList konfiguracja() { return wiersze("select PRZEL, JEDN_STALEJ, JEDN_WYSW from KONFIG_LICZNIK"); }
-    devsim::Symulator sim;
-    std::shared_ptr<devsim::ModelRadio> radio = std::make_shared<devsim::ModelRadio>();
 };
 
 TEST_F(LicznikRadiowy, OdrzuconeUstawieniaNieTrafiajaDoWiersza) {
@@ -687,70 +768,172 @@ TEST_F(LicznikRadiowy, PrzyjeteUstawieniaZastepujaKonfiguracje) {
 
 // Every value the OK sends in a fixed-width field is checked against that field's range before any
 // frame goes out: at the range's end it is sent and stored; one step past it the message names the
-// field and its range, nothing is sent and the row stays as it was.
+// field and its range, nothing is sent and the row stays as it was. A value with more places than the
+// field keeps goes out rounded as the frame rounds it (halves to even) and the row takes it so, so
+// that the row and the device hold one number. Each case checks the requests on the line, the row and
+// the messages.
+enum class Ostrzezenie { Nie, OdCzterechGodzin, PrzyCzterechGodzinach };
+
 struct PrzypadekZakresu {
     const char* nazwa;
     int typCentralki, typCzujnika, kanal;
     std::function<std::shared_ptr<devsim::Model>()> model;
-    std::function<void(TFkonfigCzujnik&, bool poza)> ustaw;
+    // Types the value into its edit.
+    std::function<void(TFkonfigCzujnik&, double)> ustaw;
     const char* pole;
-    double poza;
     double od, doWart;
     int miejsca;
+    // The value at the range's end and one step past it (NaN where the edit cannot reach the field's
+    // end), and one with more places than the field keeps (NaN where the edit keeps no more); the
+    // device's number for the first and the last.
+    double naGranicy, poza, dokladniej;
+    int urzadzenieNaGranicy, urzadzenieDokladniej;
     const char* kolumna;
-    const char* zapisana;
+    const char* zapisanaNaGranicy;
+    const char* zapisanaDokladniej;
+    // The requests the OK sends when the device gets the number.
+    std::function<void(TParamTrans, int)> ramki;
+    Ostrzezenie ostrzezenie = Ostrzezenie::Nie;
 };
 void PrintTo(const PrzypadekZakresu& p, std::ostream* os) { *os << p.nazwa; }
 
-std::function<void(TFkonfigCzujnik&, bool)> prog(QDoubleSpinBox* TFkonfigCzujnik::Progi::*pole,
-                                                 TFkonfigCzujnik::Progi TFkonfigCzujnik::*strona, double w, double poza,
-                                                 QCheckBox* TFkonfigCzujnik::Progi::*wlacznik = nullptr) {
-    return [=](TFkonfigCzujnik& o, bool p) {
+using P = TFkonfigCzujnik::Progi;
+using K = TFkonfigCzujnik;
+std::function<void(TFkonfigCzujnik&, double)> prog(QDoubleSpinBox* P::*pole, P K::*strona,
+                                                   QCheckBox* P::*wlacznik = nullptr) {
+    return [=](TFkonfigCzujnik& o, double w) {
         if (wlacznik) ((o.*strona).*wlacznik)->setChecked(true);
         // Through another value, so that the edit counts as a change where the row holds it already.
         ((o.*strona).*pole)->setValue(w + 1);
-        ((o.*strona).*pole)->setValue(p ? poza : w);
+        ((o.*strona).*pole)->setValue(w);
     };
 }
-std::function<void(TFkonfigCzujnik&, bool)> czas(int w, int poza) {
-    return [=](TFkonfigCzujnik& o, bool p) { o.Alarmy.czas->setValue(p ? poza : w); };
+void czas(TFkonfigCzujnik& o, double w) { o.Alarmy.czas->setValue(int(w)); }
+// The interval in minutes, typed as "HH:MM" and left.
+void minuty(TFkonfigCzujnik& o, double w) {
+    const int m = int(w);
+    o.EditCzest->setText(QStringLiteral("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0')));
+    o.WyjscieZCzestotliwosci();
 }
-using P = TFkonfigCzujnik::Progi;
-using K = TFkonfigCzujnik;
+
+// The limits of the stored row (8, -5, 80, 30) in tenths, as a radio configuration carries them, with
+// the interval after them: one byte and 0x01 in the ZigBit form, low byte first in the Omnibloc form.
+QByteArray konfiguracja(int hmax10, int minuty, bool zigbit) {
+    QByteArray k = QByteArray::fromHex("0050ffce");
+    k.append(char((hmax10 >> 8) & 0xFF)).append(char(hmax10 & 0xFF)).append(QByteArray::fromHex("012c"));
+    k.append(char(minuty & 0xFF));
+    k.append(zigbit ? char(0x01) : char((minuty >> 8) & 0xFF));
+    return k;
+}
+
+// The three limit writes of a PAVONA PLUS device after a change of one page: channel 1 without a
+// sibling row all zero, channel 2 the row (alarms on for temperature, pre-alarms and second thresholds
+// not stored, so zero) with the page's humidity limit replaced.
+void limityPavony(TParamTrans t, int prealarmHmax, int drugiHmin) {
+    WyslijAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 80, -50, 80, 30, 1, 0, 5, 600, 1, t);
+    WyslijPreAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, prealarmHmax, 0, 0, 0, 0, 600, 1, t);
+    WyslijDeadAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, drugiHmin, 0, 0, 0, 600, 1, t);
+}
+
 constexpr double T16 = 3276.7;
+constexpr double BRAK = std::numeric_limits<double>::quiet_NaN();
+const char* const temperaturaDolna = "Alarmy, alarm temperatury, próg dolny";
+const char* const temperaturaGorna = "Alarmy, alarm temperatury, próg górny";
+const char* const wilgotnoscDolna = "Alarmy, alarm wilgotności, próg dolny";
+const char* const wilgotnoscGorna = "Alarmy, alarm wilgotności, próg górny";
+const char* const czasTrwania = "Alarmy, czas trwania [min]";
+const char* const rejestracja = "Rejestracja co [min]";
+
+std::shared_ptr<devsim::Model> omnibloc() { return std::make_shared<devsim::ModelOmnibloc>(1); }
 
 const PrzypadekZakresu zakresy[] = {
-    {"KlemposTemperaturaGorna", 2, 7, 3, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(),
-     prog(&P::Tmax, &K::Alarmy, T16, 3276.8), "Alarmy, alarm temperatury, próg górny", 3276.8, -3276.8, T16, 1,
-     "alarm_t_max", "3276.7"},
-    {"ZQWilgotnoscDolnaWDziesiatych", 6, 12, 2, rodzina<devsim::ModelZQ>(zq(false)),
-     prog(&P::Hmin, &K::Alarmy, -3276.8, -3276.9), "Alarmy, alarm wilgotności, próg dolny", -3276.9, -3276.8, T16, 1,
-     "alarm_h_min", "-3276.8"},
-    {"OmniblocTemperaturaDolna", 12, 25, 3, [] { return std::make_shared<devsim::ModelOmnibloc>(1); },
-     prog(&P::Tmin, &K::Alarmy, -3276.8, -3276.9), "Alarmy, alarm temperatury, próg dolny", -3276.9, -3276.8, T16, 1,
-     "alarm_t_min", "-3276.8"},
-    {"OmniblocCzasWJednymBajcie", 12, 25, 3, [] { return std::make_shared<devsim::ModelOmnibloc>(1); }, czas(255, 256),
-     "Alarmy, czas trwania [min]", 256, 0, 255, 0, "czas_trwania_alarmu", "255"},
-    {"VivoVJCzasWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(), czas(255, 256),
-     "Alarmy, czas trwania [min]", 256, 0, 255, 0, "czas_trwania_alarmu", "255"},
-    // The ZigBit radio configuration carries the interval in one byte (4 hours and more count whole hours).
-    {"VivoVJCzestotliwoscWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(),
-     [](TFkonfigCzujnik& o, bool p) { o.EditCzest->setText(p ? "05:00" : "04:00"); }, "Rejestracja co [min]", 300, 0,
-     255, 0, "coilerejestracja", "240"},
+    {"KlemposTemperaturaGorna", 2, 7, 3, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(), prog(&P::Tmax, &K::Alarmy),
+     temperaturaGorna, -3276.8, T16, 1, T16, 3276.8, 3276.74, 32767, 32767, "alarm_t_max", "3276.7", "3276.7",
+     [](TParamTrans t, int v) { WyslijAlarmKlemposPonow(v, -50, 800, 300, 1, 0, 5, 3, 1, t); }},
+    {"KlemposWilgotnoscDolna", 2, 7, 3, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(), prog(&P::Hmin, &K::Alarmy),
+     wilgotnoscDolna, -3276.8, T16, 1, -3276.8, -3276.9, 30.25, -32768, 302, "alarm_h_min", "-3276.8", "30.2",
+     [](TParamTrans t, int v) { WyslijAlarmKlemposPonow(80, -50, 800, v, 1, 0, 5, 3, 1, t); }},
+    // -2.25 goes out as ff ea (-2.2).
+    {"ZQTemperaturaDolna", 6, 12, 2, rodzina<devsim::ModelZQ>(zq(false)), prog(&P::Tmin, &K::Alarmy), temperaturaDolna,
+     -3276.8, T16, 1, -3276.8, -3276.9, -2.25, -32768, -22, "alarm_t_min", "-3276.8", "-2.2",
+     [](TParamTrans t, int v) { WyslijAlarmZQPonow(80, v, 800, 300, 1, 0, 5, 2, 1, 0x1234, t); }},
+    {"ZQWilgotnoscDolnaWDziesiatych", 6, 12, 2, rodzina<devsim::ModelZQ>(zq(false)), prog(&P::Hmin, &K::Alarmy),
+     wilgotnoscDolna, -3276.8, T16, 1, -3276.8, -3276.9, 30.25, -32768, 302, "alarm_h_min", "-3276.8", "30.2",
+     [](TParamTrans t, int v) { WyslijAlarmZQPonow(80, -50, 800, v, 1, 0, 5, 2, 1, 0x1234, t); }},
+    {"OmniblocTemperaturaDolna", 12, 25, 3, omnibloc, prog(&P::Tmin, &K::Alarmy), temperaturaDolna, -3276.8, T16, 1,
+     -3276.8, -3276.9, -3276.85, -32768, -32768, "alarm_t_min", "-3276.8", "-3276.8",
+     [](TParamTrans t, int v) { ZapiszAlarmyOmniblocPonow(2, true, false, 5, 80, v, 800, 300, 1, t); }},
+    {"OmniblocWilgotnoscGorna", 12, 25, 3, omnibloc, prog(&P::Hmax, &K::Alarmy), wilgotnoscGorna, -3276.8, T16, 1, T16,
+     3276.8, 80.25, 32767, 802, "alarm_h_max", "3276.7", "80.2",
+     [](TParamTrans t, int v) { ZapiszAlarmyOmniblocPonow(2, true, false, 5, 80, -50, v, 300, 1, t); }},
+    {"OmniblocCzasWJednymBajcie", 12, 25, 3, omnibloc, czas, czasTrwania, 0, 255, 0, 255, 256, BRAK, 255, 0,
+     "czas_trwania_alarmu", "255", nullptr,
+     [](TParamTrans t, int v) { ZapiszAlarmyOmniblocPonow(2, true, false, v, 80, -50, 800, 300, 1, t); }},
+    // The recorder counts a wired sensor's interval to 4 hours; 04:30 becomes 04:00 on leaving the edit.
+    {"OmniblocCzestotliwosc", 12, 25, 3, omnibloc, minuty, rejestracja, 0, 240, 0, 240, 300, 270, 240, 240,
+     "coilerejestracja", "240", "240", [](TParamTrans t, int v) { ZapiszFreqOmniblocPonow(v, 2, 1, t); },
+     Ostrzezenie::PrzyCzterechGodzinach},
+    // A radio sensor of an Omnibloc: humidity in whole per cent, the interval in its radio configuration.
+    {"OmniblocRadiowyWilgotnosc", 12, 28, 70, omnibloc, prog(&P::Hmax, &K::Alarmy), wilgotnoscGorna, -32768, 32767, 0,
+     BRAK, BRAK, 81.5, 0, 82, "alarm_h_max", nullptr, "82",
+     [](TParamTrans t, int v) { WyslijAlarmOmniblocRadioPonow(80, -50, v, 30, 1, 0, 5, 70, 1, t); }},
+    {"OmniblocRadiowyCzestotliwosc", 12, 28, 70, omnibloc, minuty, rejestracja, 0, 240, 0, 240, 300, 270, 240, 240,
+     "coilerejestracja", "240", "240",
+     [](TParamTrans t, int v) { ZapiszKonfigRadioOmniblocPonow(70, konfiguracja(800, v, false), 1, t); },
+     Ostrzezenie::PrzyCzterechGodzinach},
     // The two-channel writes of a PAVONA+ device carry whole per cent in one byte, pre-alarms too.
-    {"PavonaPrealarmWilgotnosc", 14, 30, 600, pavona, prog(&P::Hmax, &K::Prealarmy, 255, 256),
-     "Prealarmy, alarm wilgotności, próg górny", 256, 0, 255, 0, "prealarm_h_max", "255"},
-    {"PavonaDrugiProgWilgotnoscUjemna", 14, 30, 600, pavona, prog(&P::Hmin, &K::DeadAlarmy, 0, -1),
-     "Alarm drugi próg, alarm wilgotności, próg dolny", -1, 0, 255, 0, "dead_alarm_h_min", "0"},
+    {"PavonaPrealarmWilgotnosc", 14, 30, 600, pavona, prog(&P::Hmax, &K::Prealarmy),
+     "Prealarmy, alarm wilgotności, próg górny", 0, 255, 0, 255, 256, 81.5, 255, 82, "prealarm_h_max", "255", "82",
+     [](TParamTrans t, int v) { limityPavony(t, v, 0); }},
+    {"PavonaDrugiProgWilgotnoscUjemna", 14, 30, 600, pavona, prog(&P::Hmin, &K::DeadAlarmy),
+     "Alarm drugi próg, alarm wilgotności, próg dolny", 0, 255, 0, 0, -1, BRAK, 0, 0, "dead_alarm_h_min", "0", nullptr,
+     [](TParamTrans t, int v) { limityPavony(t, 0, v); }},
+    {"PavonaCzestotliwosc", 14, 30, 600, pavona, minuty, rejestracja, 0, 240, 0, 240, 300, 270, 240, 240,
+     "coilerejestracja", "240", "240",
+     [](TParamTrans t, int v) { ZapiszKonfigRadioOmniblocPonow(600, konfiguracja(800, v, false), 1, t); },
+     Ostrzezenie::PrzyCzterechGodzinach},
+    // A ZigBit sensor: its alarm write (humidity in whole per cent, the delay in one byte), then its
+    // radio configuration (the limits in tenths, the interval in one byte).
+    {"VivoVJCzasWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(), czas, czasTrwania, 0, 255, 0,
+     255, 256, BRAK, 255, 0, "czas_trwania_alarmu", "255", nullptr,
+     [](TParamTrans t, int v) {
+         WyslijAlarmZigPonow(80, -50, 80, 30, 1, 0, v, 4, 1, t);
+         ZapiszKonfigZIGBEEPonow(4, konfiguracja(800, 30, true), 1, t);
+     }},
+    {"VivoVJCzestotliwoscWJednymBajcie", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(), minuty,
+     rejestracja, 0, 255, 0, 240, 300, 270, 240, 240, "coilerejestracja", "240", "240",
+     [](TParamTrans t, int v) { ZapiszKonfigZIGBEEPonow(4, konfiguracja(800, v, true), 1, t); },
+     Ostrzezenie::OdCzterechGodzin},
+    // Humidity taken in whole per cent goes on into the configuration's tenths, whose end it must fit.
+    {"VivoVJWilgotnoscGorna", 8, 18, 4, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(), prog(&P::Hmax, &K::Alarmy),
+     wilgotnoscGorna, -3276.8, T16, 1, 3276, 3277, 81.5, 3276, 82, "alarm_h_max", "3276", "82",
+     [](TParamTrans t, int v) {
+         WyslijAlarmZigPonow(80, -50, v, 30, 1, 0, 5, 4, 1, t);
+         ZapiszKonfigZIGBEEPonow(4, konfiguracja(v * 10, 30, true), 1, t);
+     }},
     // The radio controller's table: humidity in one byte while that alarm is on.
     {"CentralkaRadiowaWilgotnosc", 1, 5, 3, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
-     prog(&P::Hmax, &K::Alarmy, 255, 256, &P::H), "Alarmy, alarm wilgotności, próg górny", 256, 0, 255, 0,
-     "alarm_h_max", "255"},
-    // The QVSA setup image: the temperature limits in tenths.
-    {"QVSATemperaturaGorna", 3, 9, 1, rejestrator<devsim::RodzajRejestratora::QVSA>,
-     prog(&P::Tmax, &K::Alarmy, T16, 3276.8), "Alarmy, alarm temperatury, próg górny", 3276.8, -3276.8, T16, 1,
-     "alarm_t_max", "3276.7"},
+     prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 255, 0, 255, 256, 81.5, 255, 82, "alarm_h_max", "255", "82",
+     [](TParamTrans t, int v) {
+         QByteArray wpis = QByteArray::fromHex("0003" "0050" "ffce");
+         wpis.append(char(v)).append(QByteArray::fromHex("1e" "05"));
+         ZapiszAlarmyCentralkiRadiowejPonow(wpis + QByteArray(512 - wpis.size(), char(0xFF)), 1, t);
+     }},
+    // The QVSA setup image: the temperature limits in tenths, read and written back.
+    {"QVSATemperaturaGorna", 3, 9, 1, rejestrator<devsim::RodzajRejestratora::QVSA>, prog(&P::Tmax, &K::Alarmy),
+     temperaturaGorna, -3276.8, T16, 1, T16, 3276.8, 8.25, 32767, 82, "alarm_t_max", "3276.7", "8.2",
+     [](TParamTrans t, int v) {
+         czytajSetupQVSA(t);
+         ZapiszSetupQVSAPonow(setupZWzoru(125, {{5 + 2 * 12, v}, {5 + 2 * 13, -50}, {5 + 2 * 14, 5}, {5 + 2 * 15, 5}}), 1,
+                              t);
+     }},
 };
+
+QStringList hexRamek(const std::vector<QByteArray>& ramki) {
+    QStringList w;
+    for (const QByteArray& r : ramki) w << QString::fromLatin1(r.toHex(' '));
+    return w;
+}
 
 class ZakresyPol : public StanowiskoCzujnika, public ::testing::WithParamInterface<PrzypadekZakresu> {
 protected:
@@ -761,38 +944,312 @@ protected:
         sim.ustawModel(p.model());
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         centralka(2, p.typCentralki, 1, 0x1234);
+        wiersz();
+    }
+    void wiersz() {
+        const PrzypadekZakresu& p = GetParam();
+        sql("delete from czujniki");
         czujnik(5, p.typCzujnika, 2, p.kanal, 30, p.typCzujnika == 30 ? "2" : "", "4711");
+    }
+    // The interval edit's warning of whole hours, where the family keeps it for the typed minutes.
+    QStringList ostrzezenia(double wartosc) const {
+        const PrzypadekZakresu& p = GetParam();
+        const int godziny = int(wartosc) / 60;
+        if (p.ostrzezenie == Ostrzezenie::Nie || godziny < 4 ||
+            (p.ostrzezenie == Ostrzezenie::PrzyCzterechGodzinach && godziny > 4))
+            return {};
+        return {"UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."};
     }
     devsim::Symulator sim;
 };
 
 TEST_P(ZakresyPol, PozaZakresemNicNieWysylaINieZapisuje) {
     const PrzypadekZakresu& p = GetParam();
+    if (std::isnan(p.poza)) GTEST_SKIP() << "the edit does not reach the field's end";
     const QStringList przed = wiersze("select * from czujniki");
     TFkonfigCzujnik& o = otworz(5);
-    p.ustaw(o, true);
+    p.ustaw(o, p.poza);
     o.Button2Click();
     EXPECT_NE(o.result(), QDialog::Accepted);
-    const QLocale l;
-    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
-                                           .arg(QString::fromUtf8(p.pole), l.toString(p.poza, 'f', 2),
-                                                l.toString(p.od, 'f', p.miejsca), l.toString(p.doWart, 'f', p.miejsca))});
+    using FormatWyswietlania::liczba;
+    EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) + QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
+                                                                .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2),
+                                                                     liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca))});
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_EQ(wiersze("select * from czujniki"), przed);
 }
 
-TEST_P(ZakresyPol, NaKoncuZakresuWysylaIZapisuje) {
+TEST_P(ZakresyPol, NaKoncuZakresuIZWiekszaDokladnosciaWierszMaToCoUrzadzenie) {
     const PrzypadekZakresu& p = GetParam();
-    TFkonfigCzujnik& o = otworz(5);
-    p.ustaw(o, false);
-    o.Button2Click();
-    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
-    EXPECT_FALSE(sim.odebrane().empty());
-    EXPECT_EQ(pole(5, p.kolumna), p.zapisana);
+    TParamTrans t;
+    t.port = 0;
+    t.predkosc = 6;
+    const struct {
+        double wartosc;
+        int urzadzenie;
+        const char* zapisana;
+    } wartosci[] = {{p.naGranicy, p.urzadzenieNaGranicy, p.zapisanaNaGranicy},
+                    {p.dokladniej, p.urzadzenieDokladniej, p.zapisanaDokladniej}};
+    for (const auto& w : wartosci) {
+        if (std::isnan(w.wartosc)) continue;
+        SCOPED_TRACE(w.wartosc);
+        wiersz();
+        komunikaty_.clear();
+        sim.wyczyscOdebrane();
+        TFkonfigCzujnik& o = otworz(5);
+        p.ustaw(o, w.wartosc);
+        o.Button2Click();
+        ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+        EXPECT_EQ(komunikaty_, ostrzezenia(w.wartosc) + QStringList{"Dane zostały poprawnie wysłane do centrali"});
+        const QStringList wyslane = hexRamek(sim.odebrane());
+        sim.wyczyscOdebrane();
+        p.ramki(t, w.urzadzenie);
+        EXPECT_EQ(wyslane, hexRamek(sim.odebrane()));
+        EXPECT_EQ(pole(5, p.kolumna), w.zapisana);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
                          [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
+
+// The counter constant of a radio counter, through "Konfiguruj licznik" of the sensor dialog: it
+// travels as a 32-bit number with the count of its decimals, taken from its shortest fixed-point text;
+// pulses per unit travel as units per pulse to five decimals. A constant the field cannot hold (one
+// whose reciprocal rounds to 0, one beyond 32 bits) is refused with its range and nothing is sent; a
+// reciprocal keeps what the five decimals hold, and the row the constant the device counts with.
+struct PrzypadekStalej {
+    const char* nazwa;
+    int jednostka;  // index of the constant's unit: 1 l/imp, 4 imp/l
+    double stala;
+    const char* bajty;  // the setting sent; nullptr when refused
+    double zapisana;    // the constant the row then holds (refused: the range's end)
+};
+void PrintTo(const PrzypadekStalej& p, std::ostream* os) { *os << p.nazwa; }
+
+const PrzypadekStalej stale[] = {
+    {"LitryNaImpulsNaKoncuPola", 1, 42949.67295, "ff ff ff ff 3c 05 02", 42949.67295},
+    {"LitryNaImpulsPozaPolem", 1, 42949.67296, nullptr, 42949.67295},
+    // Below 0.0001 the shortest text of the number is an exponent form; its decimals count all the same.
+    {"PiecMiejscPoPrzecinku", 1, 0.00005, "00 00 00 05 3c 05 02", 0.00005},
+    {"ImpulsyNaLitrNaKoncu", 4, 199999.99999, "00 00 00 01 3c 05 02", 100000},
+    {"ImpulsyNaLitrOdwrotnoscZero", 4, 200000, nullptr, 199999.99999},
+    {"ImpulsyNaLitrPonadDziesiecTysiecy", 4, 20000, "00 00 00 05 3c 05 02", 20000},
+    // 1/3 to five decimals is 0.33333 l/imp: 3.00003 pulses per litre.
+    {"ImpulsyNaLitrDokladniej", 4, 3, "00 00 82 35 3c 05 02", 3.00003},
+    {"ImpulsyNaLitrZaokraglone", 4, 30000, "00 00 00 03 3c 05 02", 33333.33333},
+};
+
+class StalaLicznika : public StanowiskoLicznikaRadiowego, public ::testing::WithParamInterface<PrzypadekStalej> {
+protected:
+    void SetUp() override {
+        StanowiskoLicznikaRadiowego::SetUp();
+        if (HasFatalFailure()) return;
+        radio->dodaj(2);
+        const PrzypadekStalej p = GetParam();
+        UstawHakDialogow([p](QDialog& d) {
+            auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
+            o.ComboJednostkaStalej->setCurrentIndex(p.jednostka);
+            o.EditStala->setValue(p.stala);
+            o.ButtonWyslij->click();
+            // A refused constant leaves the window open.
+            if (o.result() != QDialog::Accepted) o.ButtonZamknij->click();
+            return o.result();
+        });
+    }
+};
+
+TEST_P(StalaLicznika, UrzadzenieIWierszMajaTeSamaStala) {
+    const PrzypadekStalej& p = GetParam();
+    TFkonfigCzujnik& o = otworz(5);
+    o.ButtonKonfigLicznik->click();
+    const QStringList wyslane = hexRamek(sim.odebrane());
+    const QStringList wiersz = wiersze("select PRZEL, JEDN_STALEJ from KONFIG_LICZNIK").value(0).split('/');
+    ASSERT_EQ(wiersz.size(), 2);
+    if (!p.bajty) {
+        using FormatWyswietlania::liczba;
+        EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("Stała licznika: wartość %1 poza zakresem od %2 do %3. Nic nie wysłano.")
+                                               .arg(liczba(p.stala, 5), liczba(0.00001, 5), liczba(p.zapisana, 5))});
+        EXPECT_TRUE(wyslane.isEmpty());
+        EXPECT_EQ(wiersz, (QStringList{"2.5", "1"}));
+        EXPECT_EQ(radio->stan(2).liczniki.count(6), 0u);
+        return;
+    }
+    EXPECT_EQ(komunikaty_, QStringList{"OK"});
+    sim.wyczyscOdebrane();
+    TParamTrans t;
+    t.port = 0;
+    t.predkosc = 6;
+    ASSERT_EQ(ZapiszRadioVJLicznikPonow(QByteArray::fromHex(p.bajty), 2, 6, t), 0);
+    EXPECT_EQ(wyslane, hexRamek(sim.odebrane()));
+    EXPECT_EQ(radio->stan(2).liczniki[6].toHex(' '), QByteArray(p.bajty));
+    // The row's column holds single precision.
+    EXPECT_NEAR(wiersz[0].toDouble(), p.zapisana, p.zapisana * 1e-7);
+    EXPECT_EQ(wiersz[1], QString::number(p.jednostka));
+    EXPECT_NEAR(o.FdaneLicznika.przel, p.zapisana, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stale, StalaLicznika, ::testing::ValuesIn(stale),
+                         [](const ::testing::TestParamInfo<PrzypadekStalej>& i) { return std::string(i.param.nazwa); });
+
+// A write of several frames that the device stops answering after some of them: the row holds the
+// values of the frames the device took, and the message names what the device holds and what it
+// does not (the Omnibloc alarm and offset writes); or the dialog reads back what the device holds
+// and stores that (the KRD setup, whose image goes in several frames). For each frame that fails in
+// turn: the requests on the line (every try from the first frame up to the silent one, then any read
+// back), the row, the messages and the device itself.
+struct PrzypadekRamek {
+    const char* nazwa;
+    int typCentralki, typCzujnika, kanal;
+    std::function<std::shared_ptr<devsim::Model>()> model;
+    std::function<void(TFkonfigCzujnik&)> zmien;  // the user's change and the command that sends it
+    std::function<KodWynikuKomunikacji(TParamTrans)> przed;  // a read the write follows, or none
+    std::function<KodWynikuKomunikacji(TParamTrans)> zapis;  // the write of several frames
+    int proby;                                               // tries of its entry point
+    bool odczytZwrotny;                                      // the read is repeated after a failure
+    const char* kolumny;
+    // Per silent request (from the first): the row, the messages, and what the device holds.
+    std::vector<const char*> wiersze;
+    std::vector<QStringList> komunikaty;
+    std::function<QString(devsim::Model&)> urzadzenie;
+    std::vector<const char*> stanyUrzadzenia;
+};
+void PrintTo(const PrzypadekRamek& p, std::ostream* os) { *os << p.nazwa; }
+
+// The sub-commands of the settings an Omnibloc recorder took.
+QString zapisyOmnibloc(devsim::Model& m) {
+    QStringList w;
+    for (const auto& [sub, dane] : dynamic_cast<devsim::ModelOmnibloc&>(m).stan().zapisy)
+        w << QString::number(sub, 16);
+    return w.join(' ');
+}
+// The interval in a KRD recorder's parameter image (word 6, low byte first).
+QString czestotliwoscKRD(devsim::Model& m) {
+    const QByteArray p = dynamic_cast<devsim::ModelKRD&>(m).stan(1).pamiec;
+    return QString::number(uint8_t(p[0x200 + 12]) | uint8_t(p[0x200 + 13]) << 8);
+}
+
+const QString braku = "UWAGA! Brak komunkacji z centralką";
+const QString alarmyOmniblocu = braku + "\r\n" + alarmy;
+const QString zapisano = "\r\nW urządzeniu zapisano: ";
+
+const PrzypadekRamek przypadkiRamek[] = {
+    // Switches, delay, temperature limits, humidity limits.
+    {"AlarmyOmnibloc", 12, 25, 3, omnibloc,
+     [](TFkonfigCzujnik& o) {
+         o.Alarmy.H->setChecked(true);
+         o.Alarmy.czas->setValue(7);
+         o.Alarmy.Tmin->setValue(-2.25);
+         o.Alarmy.Hmax->setValue(85.25);
+         o.Button2Click();
+     },
+     {},
+     [](TParamTrans t) { return ZapiszAlarmyOmniblocPonow(2, true, true, 7, 80, -22, 852, 300, 1, t); }, 3, false,
+     "alarm_h_aktywny, czas_trwania_alarmu, alarm_t_min, alarm_h_max",
+     {"0/5/-5/80", "1/5/-5/80", "1/7/-5/80", "1/7/-2.2/80"},
+     {{braku, alarmyOmniblocu},
+      {braku, alarmyOmniblocu + zapisano +
+                  "włączenie alarmów. Nie zapisano: czas trwania alarmu, progi temperatury, progi wilgotności."},
+      {braku, alarmyOmniblocu + zapisano +
+                  "włączenie alarmów, czas trwania alarmu. Nie zapisano: progi temperatury, progi wilgotności."},
+      {braku, alarmyOmniblocu + zapisano +
+                  "włączenie alarmów, czas trwania alarmu, progi temperatury. Nie zapisano: progi wilgotności."}},
+     zapisyOmnibloc, {"", "26", "26 29", "26 27 29"}},
+    // "Wyślij ofsety": the temperature offset, then the humidity offset.
+    {"OfsetyOmnibloc", 12, 25, 3, omnibloc,
+     [](TFkonfigCzujnik& o) {
+         o.EditOfsetT->setValue(1.5);
+         o.EditOfsetH->setValue(-2);
+         o.ButtonWyslijOfsety->click();
+     },
+     {}, [](TParamTrans t) { return WyslijOfsetyOmniblocPonow(15, -2, 2, 1, t); }, 3, false, "ofsettemp, ofsetwilg",
+     {"0/0", "15/0"},
+     {{braku}, {braku + zapisano + "ofset temperatury. Nie zapisano: ofset wilgotności."}}, zapisyOmnibloc, {"", "c"}},
+    // The setup image on the recorder's own bus: a command and a data frame for each of its two
+    // halves, then the control byte; the interval lies in the first half.
+    {"SetupKRD", 4, 10, 2, krd, [](TFkonfigCzujnik& o) {
+         o.EditCzest->setText("00:15");
+         o.WyjscieZCzestotliwosci();
+         o.Button2Click();
+     },
+     czytajSetupKRD, [](TParamTrans t) { return ZapiszSetupKRDPonow(obrazKRD(), 1, t, true); }, 3, true,
+     "coilerejestracja", {"30", "30", "15", "15", "15", "15"},
+     [] {
+         std::vector<QStringList> k;
+         for (int m : {30, 30, 15, 15, 15, 15})
+             k.push_back({braku + "\r\n" + krokCzestotliwosci +
+                          QStringLiteral("\r\nRejestrator ma teraz rejestrację co %1 min.").arg(m)});
+         return k;
+     }(),
+     czestotliwoscKRD, {"30", "30", "15", "15", "15", "15"}},
+};
+
+class ZapisWieluRamek : public StanowiskoCzujnika, public ::testing::WithParamInterface<PrzypadekRamek> {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        const PrzypadekRamek& p = GetParam();
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, p.typCentralki, 1);
+        czujnik(5, p.typCzujnika, 2, p.kanal);
+        sql("update czujniki set ofsettemp = 0, ofsetwilg = 0");
+        t.port = 0;
+        t.predkosc = 6;
+    }
+    // The requests of a call against a device of its own.
+    std::vector<QByteArray> zadania(const std::function<KodWynikuKomunikacji(TParamTrans)>& wywolanie) {
+        if (!wywolanie) return {};
+        sim.ustawModel(GetParam().model());
+        sim.wyczyscOdebrane();
+        EXPECT_EQ(wywolanie(t), 0);
+        return sim.odebrane();
+    }
+    TParamTrans t;
+    devsim::Symulator sim;
+};
+
+TEST_P(ZapisWieluRamek, PrzerwanyZapisZostawiaWierszJakUrzadzenie) {
+    const PrzypadekRamek& p = GetParam();
+    const std::vector<QByteArray> przed = zadania(p.przed), ramki = zadania(p.zapis);
+    ASSERT_EQ(ramki.size(), p.wiersze.size());
+    const QString zapytanie = QStringLiteral("select %1 from czujniki where nr_czujnika = 5").arg(p.kolumny);
+    const QStringList wierszPrzed = wiersze(zapytanie);
+    for (size_t k = 0; k < ramki.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const std::shared_ptr<devsim::Model> model = p.model();
+        sim.ustawModel(model);
+        sim.wyczyscReguly();
+        sim.wyczyscOdebrane();
+        const QByteArray cicha = ramki[k];
+        sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
+                             devsim::Odpowiedz o;
+                             o.cisza = true;
+                             return o;
+                         }});
+        sql(QStringLiteral("update czujniki set %1").arg([&] {
+            QStringList u;
+            const QStringList nazwy = QString::fromLatin1(p.kolumny).split(", ");
+            const QStringList wartosci = wierszPrzed.value(0).split('/');
+            for (int i = 0; i < nazwy.size(); ++i) u << nazwy[i] + " = " + wartosci[i];
+            return u.join(", ");
+        }()));
+        komunikaty_.clear();
+        TFkonfigCzujnik& o = otworz(5);
+        p.zmien(o);
+        EXPECT_NE(o.result(), QDialog::Accepted);
+
+        std::vector<QByteArray> oczekiwane = przed;
+        for (int i = 0; i < p.proby; ++i) oczekiwane.insert(oczekiwane.end(), ramki.begin(), ramki.begin() + long(k) + 1);
+        if (p.odczytZwrotny) oczekiwane.insert(oczekiwane.end(), przed.begin(), przed.end());
+        EXPECT_EQ(hexRamek(sim.odebrane()), hexRamek(oczekiwane));
+        EXPECT_EQ(wiersze(zapytanie), QStringList{p.wiersze[k]});
+        EXPECT_EQ(komunikaty_, p.komunikaty[k]);
+        EXPECT_EQ(p.urzadzenie(*model), p.stanyUrzadzenia[k]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zapisy, ZapisWieluRamek, ::testing::ValuesIn(przypadkiRamek),
+                         [](const ::testing::TestParamInfo<PrzypadekRamek>& i) { return std::string(i.param.nazwa); });
 
 // A sensor on its own line chooses among the ports offered, a USB adapter's mapped name among them; the
 // stored row writes that name's "[Porty]" line. Adapters that cannot be told apart are not offered,

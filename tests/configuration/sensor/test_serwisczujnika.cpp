@@ -225,11 +225,11 @@ TEST_F(SerwisCzujnika, RadioCounterSettingBytes) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.bajty);
         QByteArray b;
-        ASSERT_TRUE(UstawieniaLicznikaRadio(p.stala, p.jednostka, p.wyswietlanie, b));
+        ASSERT_EQ(UstawieniaLicznikaRadio(p.stala, p.jednostka, p.wyswietlanie, b), QString());
         EXPECT_EQ(b.toHex(' '), QByteArray(p.bajty));
     }
     QByteArray b = "x";
-    EXPECT_FALSE(UstawieniaLicznikaRadio(0, 1, 2, b));
+    EXPECT_EQ(UstawieniaLicznikaRadio(0, 1, 2, b), "Stała przepływu nie może być 0");
 }
 
 class SerwisLicznikaRadio : public SerwisCzujnika {
