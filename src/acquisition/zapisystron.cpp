@@ -1,6 +1,7 @@
 #include "zapisystron.h"
 
 #include "czekajms.h"
+#include "dmbazy.h"
 #include "kluczstron.h"
 #include "zapytaniastron.h"
 #include "zapytania.h"
@@ -68,6 +69,8 @@ bool ZapisyStron::zatwierdz() {
     wylaczenia_.clear();
     try {
         if (tr_->aktywna()) tr_->commit();
+        zapisaneOdczyty_ += noweNaStronie_;
+        noweNaStronie_ = 0;
         return true;
     } catch (const BladBazy&) {
         wycofaj();
@@ -77,6 +80,7 @@ bool ZapisyStron::zatwierdz() {
 
 void ZapisyStron::wycofaj() {
     wylaczenia_.clear();
+    noweNaStronie_ = 0;
     tr_->wycofajPoBledzie();
 }
 
@@ -115,25 +119,21 @@ void ZapisyStron::poprzedniAlarm(Progi& p, const QDateTime& czas) {
 }
 
 bool ZapisyStron::SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr) {
-    try {
-        poczatek();
-        auto& q = *qPoprzedniAlarm_;
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
-        q.ustawParametr(QStringLiteral("czas_alarmu"), czas);
-        q.otworz();
-        bool wynik = true;
-        if (!q.eof())
-            wynik = !(IntZPola(q, "TEMP") == 0 && IntZPola(q, "WILGOTNOSC") == 0 && IntZPola(q, "DRZWI") == 0 &&
-                      IntZPola(q, "TRANSMISJA") == 0);
-        q.zamknij();
-        return wynik;
-    } catch (const BladBazy&) {
-        return true;
-    }
+    poczatek();
+    auto& q = *qPoprzedniAlarm_;
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("czas_alarmu"), czas);
+    q.otworz();
+    bool wynik = true;
+    if (!q.eof())
+        wynik = !(IntZPola(q, "TEMP") == 0 && IntZPola(q, "WILGOTNOSC") == 0 && IntZPola(q, "DRZWI") == 0 &&
+                  IntZPola(q, "TRANSMISJA") == 0);
+    q.zamknij();
+    return wynik;
 }
 
-bool ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h) {
+void ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h) {
     try {
         auto& q = *qDodajOdczyt_;
         q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
@@ -141,14 +141,14 @@ bool ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h)
         q.ustawParametr(QStringLiteral("temp"), t);
         q.ustawParametr(QStringLiteral("wilgotnosc"), h);
         q.wykonaj();
-        return true;
-    } catch (const BladBazy&) {
-        // Already stored (the key refuses it) or not storable: the next sample goes on.
-        return false;
+        ++noweNaStronie_;
+    } catch (const BladBazy& e) {
+        // Stored before, the key refuses it: the next sample goes on. Any other refusal fails the page.
+        if (!JestBledemDuplikatu(e)) throw;
     }
 }
 
-bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+void ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
     try {
         auto& q = *qZapiszAlarm_;
         q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
@@ -157,9 +157,8 @@ bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int dr
         q.ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         q.ustawParametr(QStringLiteral("drzwi"), drzwi);
         q.wykonaj();
-        return true;
-    } catch (const BladBazy&) {
-        return false;
+    } catch (const BladBazy& e) {
+        if (!JestBledemDuplikatu(e)) throw;
     }
 }
 
@@ -430,8 +429,9 @@ bool ZapisyStron::ZapiszDoBazyAlarmyZigBit(int nr_czujnika) {
                 qDrzwi_->ustawParametr(QStringLiteral("D"), z.drzwi);
                 qDrzwi_->ustawParametr(QStringLiteral("CA"), z.data);
                 qDrzwi_->wykonaj();
-            } catch (const BladBazy&) {
-                // Stored before: the key refuses it.
+            } catch (const BladBazy& e) {
+                // Stored before, the key refuses it; any other refusal fails the record.
+                if (!JestBledemDuplikatu(e)) throw;
             }
         }
         return zatwierdz();
@@ -658,7 +658,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
                 zapisac = wgGodzin(c.nr, w.czas, c.grupa);
             if (!zapisac) continue;
             const double h = WilgotnoscStrony(w.wilg);
-            // A sample the key refuses was stored before: it counts as stored.
+            // A sample the key refuses was stored before: it is passed over.
             dodajOdczyt(c.nr, w.czas, w.temp, h);
             ostatnioZapisany = w.czas;
             if (!alarmy) continue;

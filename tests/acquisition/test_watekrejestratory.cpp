@@ -382,12 +382,13 @@ TEST_F(Pobieranie, FEROX70DrzwiIStanyKanalow) {
     ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(odczyty(7), (QStringList{"09 12:00:05/30/-400000", "09 12:02:06/10/-400000"}));
     EXPECT_EQ(odczyty(8), (QStringList{"09 12:00:05/5/-400000", "09 12:02:06/6/-400000"}));
-    // Channel 1 above its limit, then the door event (with channel 1's previous state) at the
-    // time its state returns: both facts are kept, the return to normal a millisecond after the door.
+    // Channel 1 above its limit, then the door event (each sensor's row with its own previous state)
+    // at the time its state returns: both facts are kept, the return to normal a millisecond after the
+    // door. Channel 2 never left its limits: its door row starts no alarm.
     const QString ms = QStringLiteral("dd hh:mm:ss.zzz");
     EXPECT_EQ(alarmy(7, ms),
               (QStringList{"09 12:00:05.000/2/0/0/0", "09 12:02:06.000/2/0/1/0", "09 12:02:06.001/0/0/0/0"}));
-    EXPECT_EQ(alarmy(8, ms), (QStringList{"09 12:02:06.000/2/0/1/0"}));
+    EXPECT_EQ(alarmy(8, ms), (QStringList{"09 12:02:06.000/0/0/1/0"}));
     EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
     EXPECT_GT(UstawieniaRejestracji().OstatniePytanieFEROX.load(), 0);
 

@@ -17,6 +17,7 @@
 #include "wierszebazy.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,7 @@ class OknoOdczytu : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
+        QDir(sciezka(".")).mkpath("data");  // the dump files' folder, as an installation has it
         Ustawienia().timeoutStand = CzasOdpowiedzi();
         krd = std::make_shared<ModelKRD>();
         rej = std::make_shared<ModelRejestratory>();
@@ -206,9 +208,9 @@ TEST_F(OknoOdczytu, NieudanyOdczytFEROX70KonczySieKomunikatemOBraku) {
     EXPECT_TRUE(okno.isVisible());
 }
 
-// The window's FEROX-70 door rows carry state 0; the record's change of state at the same time is kept
-// a millisecond after the door row.
-TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
+// The window's FEROX-70 door rows carry each sensor's own state of the record before, as the polling
+// thread's do; the record's change of state at the same time is kept a millisecond after the door row.
+TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemCzujnikaIZmianaStanuObok) {
     rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
     rej->zmien(FEROX70, [](Rejestrator& r) {
         r.rekordy = {
@@ -227,7 +229,7 @@ TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
         tr, QStringLiteral("select NR_CZUJNIKA, CZAS_ALARMU, TEMP, DRZWI from ALARMY order by 1, 2"),
         QStringLiteral("hh:mm:ss.zzz"));
     tr.commit();
-    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/0/1", "7/12:02:06.001/0/0",
+    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/2/1", "7/12:02:06.001/0/0",
                                    "8/12:02:06.000/0/1"}));
     EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
 }
