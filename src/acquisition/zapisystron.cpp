@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "kluczstron.h"
 #include "zapytaniastron.h"
+#include "wspolne.h"
 #include "zapytania.h"
 #include "zegar.h"
 
@@ -72,15 +73,23 @@ bool ZapisyStron::zatwierdz() {
         zapisaneOdczyty_ += noweNaStronie_;
         noweNaStronie_ = 0;
         return true;
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
 
-void ZapisyStron::wycofaj() {
+void ZapisyStron::ZalogujBlad(const QString& co) const {
+    try {
+        LogSystem(LiniaLogu(co + QStringLiteral(": ") + opisBledu_));
+    } catch (const std::exception&) {
+    }
+}
+
+void ZapisyStron::wycofaj(const BladBazy* blad) {
     wylaczenia_.clear();
     noweNaStronie_ = 0;
+    if (blad) opisBledu_ = blad->komunikat();
     tr_->wycofajPoBledzie();
 }
 
@@ -220,8 +229,8 @@ bool ZapisyStron::ZapiszLicznik(int nr, int nr_strony, int aktualna_strona) {
         LicznikStron(*qLicznik_, nr, nr_strony, aktualna_strona, Zegar::teraz());
         qLicznik_->wykonaj();
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -237,8 +246,8 @@ bool ZapisyStron::ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int akt
             const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
             q.zamknij();
             nr_strony = najwyzsza + 1;
-        } catch (const BladBazy&) {
-            wycofaj();
+        } catch (const BladBazy& e) {
+            wycofaj(&e);
             return false;
         }
         if (nr_strony == 0) nr_strony = aktualna_strona;
@@ -254,8 +263,8 @@ bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
         const bool jest = wierszBiezacy(klucz, od, do_);
         zatwierdz();
         return jest;
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -266,8 +275,8 @@ bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
         const QDateTime zero = CzasDni::zDni(0);
         zastapStrone(klucz, strona_wadliwa, zero, zero);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -374,8 +383,8 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
         }
         zapiszWierszStrony(nr_centralki, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -410,8 +419,8 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
         }
         zapiszWierszStrony(klucz, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -435,8 +444,8 @@ bool ZapisyStron::ZapiszDoBazyAlarmyZigBit(int nr_czujnika) {
             }
         }
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -493,8 +502,8 @@ void ZapisyStron::AnalizujProcesy(int nrwb, const QByteArray& d) {
             }
         }
         zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
     }
 }
 
@@ -583,8 +592,8 @@ void ZapisyStron::WczytajCzujnikiCentralki(int nr_centralki) {
         poczatek();
         memCzujniki = czujnikiCentralki(nr_centralki);
         zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         memCzujniki.clear();
     }
 }
@@ -685,8 +694,8 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
         }
         zastapStrone(KluczStronCzujnika(nr_centralki, biezacy->wCentr), nr_strony, pierwszy, ostatni);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -767,8 +776,8 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
             qLicznik_->wykonaj();
         }
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }

@@ -113,6 +113,10 @@ public:
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
     // Readings this store newly inserted in the pages it committed so far.
     int ZapisaneOdczyty() const { return zapisaneOdczyty_; }
+    // The database's words for the last failure that left a page out, and that failure written to the
+    // system log after co (what was left out; a log that cannot be written is passed over).
+    QString OpisBledu() const { return opisBledu_; }
+    void ZalogujBlad(const QString& co) const;
 
 private:
     struct Progi {
@@ -131,7 +135,7 @@ private:
     std::vector<CzujnikRejestratora> czujnikiCentralki(int nr_centralki);
     void poczatek();
     bool zatwierdz();
-    void wycofaj();
+    void wycofaj(const BladBazy* blad = nullptr);
     void Pauza() const;
     void poprzedniAlarm(Progi& p, const QDateTime& czas);
     // A row the key refuses is passed over; any other refusal throws BladBazy.
@@ -162,6 +166,7 @@ private:
     TDMwatek& dm_;
     std::function<bool()> przerwano_;
     int noweNaStronie_ = 0, zapisaneOdczyty_ = 0;
+    QString opisBledu_;
     // The switch-offs of the sensors of the page being written; emptied when the page ends.
     std::map<int, TDMwatek::WylaczeniaCzujnika> wylaczenia_;
     std::unique_ptr<TransakcjaBazy> tr_;

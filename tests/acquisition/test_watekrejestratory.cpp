@@ -11,6 +11,7 @@
 #include "modelrejestratory.h"
 #include "odczytyrejestratorow.h"
 #include "rejestracjeprzewodowe.h"
+#include "rekordytestowe.h"
 #include "wierszebazy.h"
 
 #include <QDir>
@@ -462,23 +463,6 @@ TEST_F(Pobieranie, ModulAnalogowyPartnerWracaDoNormy) {
     EXPECT_EQ(odczyty(12), (QStringList{"09 10:00:00/30/-200000", "09 10:05:00/60/-200000"}));
     EXPECT_EQ(alarmy(12), (QStringList{"09 09:00:00/2/0/0/0", "09 10:00:00/0/0/0/0", "09 10:05:00/2/0/0/0"}));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 1);
-}
-
-// A KRD channel block: a date record, then samples of the given raw values (tenths for input type 0).
-QByteArray BlokKRD(int rok, int mies, int dzien, int godz, int min, int interwalMin, std::vector<int> wartosci) {
-    QByteArray b;
-    b.append(char(0x20 | (min / 2)));
-    b.append(char(((min & 1) << 7) | (godz << 2) | (dzien >> 3)));
-    b.append(char(((dzien & 7) << 5) | mies));
-    b.append(char(0x80 | (rok - 2000)));
-    b.append(char(interwalMin));
-    b.append('\0');
-    for (int v : wartosci) {
-        const int m = v < 0 ? -v : v;
-        b.append(char(0x80 | (v < 0 ? 0x40 : 0) | ((m >> 8) & 0x3F))).append(char(m & 0xFF));
-    }
-    b.append(QByteArray(KRD::DlugoscBloku - b.size(), '\0'));
-    return b;
 }
 
 TEST_F(Pobieranie, KRDZapisujeWszystkieProbkiAAlarmyTylkoPoOstatnimStanie) {
