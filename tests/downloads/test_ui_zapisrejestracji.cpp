@@ -408,3 +408,126 @@ TEST_F(ZapisRejestracji, NieudaneZatwierdzenie) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the other reader ---------------------------------------------------------------------------------
+
+// The polling thread downloads first and the device never answers its acknowledgement (a KRD recorder
+// is never told): the window downloads the same records, finds every fact stored, writes none twice
+// and is acknowledged for all of them.
+TEST_F(ZapisRejestracji, OknoPoPobraniuWatkuBezPotwierdzenia) {
+    for (Rodzina r : {Rodzina::FEROX02, Rodzina::FEROX70, Rodzina::QVDL, Rodzina::QVSA, Rodzina::KRD}) {
+        const OpisRodziny& o = Opis(r);
+        SCOPED_TRACE(o.nazwa);
+        przygotuj(r);
+        if (o.potwierdza) bezOdpowiedziNaPotwierdzenie(r, true);
+        pobierzWatkiem();
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
+        if (o.potwierdza) {
+            EXPECT_GT(rej->stan(o.adres).nieodpowiedziane, 0);
+            EXPECT_EQ(czekajace(r), 4u);
+            bezOdpowiedziNaPotwierdzenie(r, false);
+        }
+
+        EXPECT_EQ(pobierzOknem(r), QStringList{"Rejestracje zostały pobrane"});
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
+        if (o.potwierdza) EXPECT_EQ(rej->stan(o.adres).zwolnione, std::vector<int>{4});
+    }
+}
+
+// ---- the dump file ------------------------------------------------------------------------------------
+
+// The family's dump file cannot take a line (its name is a folder's). Where neither the rows nor the
+// counters come from it, the download goes on and is acknowledged, and the window says the file missed
+// pages; an Omnibloc or ZQ download stops there. With a refused reading as well, both are named.
+TEST_F(ZapisRejestracji, NiedopisanyPlikDanychOkno) {
+    const QString pobrane = QStringLiteral("Rejestracje zostały pobrane.");
+    const QString stoja = QStringLiteral("Liczniki rejestratora nie zostały przesunięte.");
+    struct {
+        Rodzina rodzina;
+        bool odmowaOdczytu;  // the reading at 08:02 refused too
+        QString komunikat;
+        QStringList brakOdczytow, brakAlarmow;
+    } const przypadki[] = {
+        {Rodzina::FEROX02, false, NieDopisano + Zapisano(4) + pobrane, {}, {}},
+        {Rodzina::FEROX70, false, NieDopisano + Zapisano(8) + pobrane, {}, {}},
+        {Rodzina::QVDL, false, NieDopisano + Zapisano(4) + pobrane, {}, {}},
+        {Rodzina::QVSA, false, NieDopisano + Zapisano(4) + pobrane, {}, {}},
+        {Rodzina::KRD, false, NieDopisano + Zapisano(4) + pobrane, {}, {}},
+        // Page 10 is stored before it goes to the file.
+        {Rodzina::ZQ, false, NieDopisano + Zapisano(2) + stoja, {"1/08:02/31", "1/08:03/22"},
+         {"1/08:03:00.000/0/0/0"}},
+        // The records are stored from the file.
+        {Rodzina::Omnibloc, false, NieDopisano + Zapisano(0) + stoja, {"*"}, {"*"}},
+        {Rodzina::FEROX70, true, NieZapisano + QStringLiteral("\r\n") + NieDopisano + Zapisano(7) + ZostalyWCentralce,
+         {"1/08:02/31"}, {}},
+    };
+    for (const auto& p : przypadki) {
+        const OpisRodziny& o = Opis(p.rodzina);
+        SCOPED_TRACE(o.nazwa);
+        przygotuj(p.rodzina);
+        if (p.odmowaOdczytu) odmowa("ODCZYT", 2);
+        const QStringList licznikiPrzed = liczniki();
+        const QString plik = sciezka(QStringLiteral("data/") + QLatin1String(o.plik));
+        QFile::remove(plik);
+        ASSERT_TRUE(QDir().mkpath(plik));
+        EXPECT_EQ(pobierzOknem(p.rodzina), QStringList{p.komunikat});
+        EXPECT_EQ(odczyty(), Bez(WszystkieOdczyty(p.rodzina), p.brakOdczytow));
+        EXPECT_EQ(alarmy(), Bez(WszystkieAlarmy(p.rodzina), p.brakAlarmow));
+        EXPECT_EQ(liczniki(), licznikiPrzed);
+        if (o.potwierdza)
+            EXPECT_EQ(rej->stan(o.adres).zwolnione, p.odmowaOdczytu ? std::vector<int>{} : std::vector<int>{4});
+        QDir(plik).removeRecursively();
+    }
+}
+
+// ---- the polling thread ---------------------------------------------------------------------------------
+
+// The polling thread meets a refused reading (the out-of-limit one at 08:02): nothing of it is
+// acknowledged (a ZQ recorder's counters stop before its page) and the system log names the database;
+// the next cycle stores it once. A dump file that cannot take a line is logged, and the download goes
+// on and is acknowledged.
+TEST_F(ZapisRejestracji, WatekOdrzuconyOdczytINiedopisanyPlik) {
+    for (Rodzina r : {Rodzina::FEROX02, Rodzina::FEROX70, Rodzina::QVDL, Rodzina::QVSA, Rodzina::KRD, Rodzina::ZQ}) {
+        const OpisRodziny& o = Opis(r);
+        SCOPED_TRACE(o.nazwa);
+        const int cykli = r == Rodzina::ZQ ? 2 : 1;
+        przygotuj(r);
+        odmowa("ODCZYT", 2);
+        pobierzWatkiem(cykli);
+        const QStringList odczyt{"1/08:02/31"};
+        EXPECT_EQ(odczyty(), Bez(WszystkieOdczyty(r), r == Rodzina::ZQ ? QStringList{"1/08:02/31", "1/08:03/22"} : odczyt));
+        if (o.potwierdza) {
+            EXPECT_EQ(rej->stan(o.adres).potwierdzenia, 0);
+            EXPECT_EQ(czekajace(r), 4u);
+        }
+        if (r == Rodzina::ZQ) EXPECT_EQ(liczniki(), QStringList{"11/12"}) << "page 10 stored, page 11 not";
+        const QString raport = raportSystemu();
+        EXPECT_TRUE(raport.contains(QStringLiteral("k1 nie zapisan")) && raport.contains(QStringLiteral("odmowa zapisu")))
+            << raport.toStdString();
+
+        sql(QStringLiteral("delete from ODMOWY"));
+        pobierzWatkiem();
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
+        if (o.potwierdza) EXPECT_EQ(rej->stan(o.adres).zwolnione, std::vector<int>{4});
+        if (r == Rodzina::ZQ) EXPECT_EQ(liczniki(), QStringList{"12/12"});
+
+        przygotuj(r);
+        const QString plik = sciezka(QStringLiteral("data/") + QLatin1String(o.plik));
+        QFile::remove(plik);
+        ASSERT_TRUE(QDir().mkpath(plik));
+        pobierzWatkiem(cykli);
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
+        if (o.potwierdza) EXPECT_EQ(rej->stan(o.adres).zwolnione, std::vector<int>{4});
+        if (r == Rodzina::ZQ) EXPECT_EQ(liczniki(), QStringList{"12/12"});
+        EXPECT_TRUE(raportSystemu().contains(QStringLiteral("data/") + QLatin1String(o.plik))) << raportSystemu().toStdString();
+        QDir(plik).removeRecursively();
+    }
+}
+
+}  // namespace
