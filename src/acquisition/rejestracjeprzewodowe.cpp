@@ -203,6 +203,16 @@ WynikPobierania& BladOdczytu(WynikPobierania& w) {
     return w;
 }
 
+// The end of a download whose pages were all read: the device told when every page is in the database.
+template <class Potwierdzenie>
+WynikPobierania& Potwierdz(WynikPobierania& w, bool bezBledu, Potwierdzenie&& potwierdzenie) {
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = potwierdzenie() == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
+    return w;
+}
+
 // Adds a committed page's readings to the outcome.
 void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) {
     w.zapisanychOdczytow += wstawione;
@@ -292,11 +302,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     } catch (const BladBazy& e) {
         return bladOdczytuStanu(w, e);
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& c1,
@@ -344,11 +350,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     } catch (const BladBazy& e) {
         return bladOdczytuStanu(w, e);
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryQVSAPonow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVSAPonow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int bajty,
@@ -389,11 +391,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     } catch (const BladBazy& e) {
         return bladOdczytuStanu(w, e);
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int bajty,
@@ -449,11 +447,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     } catch (const BladBazy& e) {
         return bladOdczytuStanu(w, e);
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& c,

@@ -3,6 +3,7 @@
 // rows stored, the controller told only after the commit, a failed commit leaving the records in the
 // controller for the next run, which stores them once.
 
+#include "bezprzerwrejestracji.h"
 #include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
@@ -38,9 +39,6 @@ protected:
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
             std::vector<std::shared_ptr<devsim::Model>>{krd, rej, model, omni}));
-        for (auto* p : {&PrzerwyPobierania().przedStrona, &PrzerwyPobierania().poStronieQVDL,
-                        &PrzerwyPobierania().rekordQVDL, &PrzerwyPobierania().rekord, &PrzerwyPobierania().krd})
-            *p = 0;
         auto& u = UstawieniaRejestracji();
         u.OstatniePytanieKabla = 0;
         u.OstatniePytanieQVSA = 0;
@@ -49,11 +47,6 @@ protected:
         u.tekstStatusu = [this](const QString& t) { statusy << t; };
     }
     void TearDown() override {
-        for (auto* p : {&PrzerwyPobierania().przedStrona}) *p = 300;
-        PrzerwyPobierania().poStronieQVDL = 200;
-        PrzerwyPobierania().rekordQVDL = 10;
-        PrzerwyPobierania().rekord = 100;
-        PrzerwyPobierania().krd = 50;
         UstawieniaRejestracji().tekstStatusu = nullptr;
         UstawieniaRejestracji().MAXREJESTRACJI = 1000;
         kom->ZamknijPortKRD();
@@ -89,6 +82,7 @@ protected:
     }
     int ileOdczytow(int nr) { return wiersze(QStringLiteral("select count(*) from ODCZYTY where NR_CZUJNIKA = %1").arg(nr))[0].toInt(); }
 
+    BezPrzerwRejestracji bezPrzerw;
     std::shared_ptr<ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
     QStringList statusy;

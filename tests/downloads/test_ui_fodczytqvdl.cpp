@@ -2,6 +2,7 @@
 // messages alone and their absence in a run over all controllers, "Stop" leaving the records in the
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
+#include "bezprzerwrejestracji.h"
 #include "czasodpowiedzi.h"
 #include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
@@ -41,9 +42,6 @@ protected:
         krd = std::make_shared<ModelKRD>();
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{krd, rej}));
-        for (auto* p : {&PrzerwyPobierania().przedStrona, &PrzerwyPobierania().poStronieQVDL,
-                        &PrzerwyPobierania().rekordQVDL, &PrzerwyPobierania().rekord, &PrzerwyPobierania().krd})
-            *p = 0;
         UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
             komunikaty << tekst;
             return OdpowiedzTak;
@@ -51,11 +49,6 @@ protected:
     }
     void TearDown() override {
         UstawHakOkien(nullptr);
-        PrzerwyPobierania().przedStrona = 300;
-        PrzerwyPobierania().poStronieQVDL = 200;
-        PrzerwyPobierania().rekordQVDL = 10;
-        PrzerwyPobierania().rekord = 100;
-        PrzerwyPobierania().krd = 50;
         kom->ZamknijPortKRD();
         StanowiskoPrzepytywania::TearDown();
     }
@@ -103,6 +96,7 @@ protected:
         czujnik(4, 9, 0, 2, 2);
     }
 
+    BezPrzerwRejestracji bezPrzerw;
     std::shared_ptr<ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
     QStringList komunikaty;

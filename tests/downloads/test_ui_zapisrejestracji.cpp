@@ -4,6 +4,7 @@
 // with the readings newly stored, the next download stores what was left out once, and the other
 // reader (the polling thread, or the window) finds every fact stored and writes none twice.
 
+#include "bezprzerwrejestracji.h"
 #include "czasodpowiedzi.h"
 #include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
@@ -107,9 +108,6 @@ protected:
         rejestrator = std::make_shared<devsim::ModelOmnibloc>(Opis(Rodzina::Omnibloc).adres, pamiec);
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
             std::vector<std::shared_ptr<devsim::Model>>{krd, rej, zq, rejestrator}));
-        for (auto* p : {&PrzerwyPobierania().przedStrona, &PrzerwyPobierania().poStronieQVDL,
-                        &PrzerwyPobierania().rekordQVDL, &PrzerwyPobierania().rekord, &PrzerwyPobierania().krd})
-            *p = 0;
         PrzerwaProbkiStron() = 0;
         UstawieniaStron().przerwaWymianyMs = 0;
         UstawieniaRejestracji().COIleCzytacRejestracjeKabel = 0;
@@ -134,11 +132,6 @@ protected:
     }
     void TearDown() override {
         UstawHakOkien(nullptr);
-        PrzerwyPobierania().przedStrona = 300;
-        PrzerwyPobierania().poStronieQVDL = 200;
-        PrzerwyPobierania().rekordQVDL = 10;
-        PrzerwyPobierania().rekord = 100;
-        PrzerwyPobierania().krd = 50;
         PrzerwaProbkiStron() = 10;
         UstawieniaStron().przerwaWymianyMs = 100;
         UstawieniaRejestracji().COIleCzytacRejestracjeKabel = 15;
@@ -299,6 +292,7 @@ protected:
         rej->zmien(Opis(r).adres, [bez](Rejestrator& d) { d.potwierdzeniaBezOdpowiedzi = bez ? 1000 : 0; });
     }
 
+    BezPrzerwRejestracji bezPrzerw;
     std::shared_ptr<devsim::ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
     std::shared_ptr<devsim::ModelZQ> zq;
