@@ -525,3 +525,60 @@ TEST_F(ZapisRejestracji, WatekOdrzuconyOdczytINiedopisanyPlik) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- FEROX-70 door rows ---------------------------------------------------------------------------------
+
+// A door opens at 08:01 while channel 1 is above its limits and channel 2 inside them. Either reader
+// writes each sensor's door row with that sensor's own state: a later download still above the limits
+// starts no new alarm, and channel 2 gets none. Door rows an earlier version stored (state 0 from the
+// window, channel 1's state from the polling thread) are the same fact and are not written again.
+// (Read as a previous state, such an earlier row still gives the state it carries.)
+TEST_F(ZapisRejestracji, DrzwiFEROX70NieZmieniajaStanuKanalu) {
+    const QStringList poPierwszym{"1/08:00:00.000/2/0/0", "1/08:01:00.000/2/0/1", "2/08:01:00.000/0/0/1"};
+    struct {
+        const char* opis;
+        bool oknem;
+        QStringList zapisanePrzed;  // the rows of the same records an earlier version stored
+    } const przypadki[] = {
+        {"okno", true, {}},
+        {"watek", false, {}},
+        {"okno po wierszach okna", true, {"1/08:00:00.000/2/0/0", "1/08:01:00.000/0/0/1", "2/08:01:00.000/0/0/1"}},
+        {"watek po wierszach watku", false, {"1/08:00:00.000/2/0/0", "1/08:01:00.000/2/0/1", "2/08:01:00.000/2/0/1"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        przygotuj(Rodzina::FEROX70);
+        const int adres = Opis(Rodzina::FEROX70).adres;
+        rej->zmien(adres, [](Rejestrator& d) {
+            d.rekordy = {ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 8, 0, 0, 300, 50, 0),
+                         ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 8, 1, 0, 310, 50, 0x41)};
+        });
+        for (const QString& w : p.zapisanePrzed) {
+            const QStringList pola = w.split('/');
+            sql(QStringLiteral("insert into ALARMY (NR_CZUJNIKA, CZAS_ALARMU, TEMP, WILGOTNOSC, DRZWI, TRANSMISJA) "
+                               "values (%1, '2024-06-09 %2', %3, %4, %5, 0)")
+                    .arg(pola[0], pola[1], pola[2], pola[3], pola[4]));
+        }
+        const QStringList przed = alarmy();
+        const auto pobierz = [&] {
+            if (p.oknem)
+                EXPECT_EQ(pobierzOknem(Rodzina::FEROX70), QStringList{"Rejestracje zostały pobrane"});
+            else
+                pobierzWatkiem();
+        };
+        pobierz();
+        EXPECT_EQ(alarmy(), p.zapisanePrzed.isEmpty() ? poPierwszym : przed);
+
+        if (!p.zapisanePrzed.isEmpty()) continue;
+        // Still above the limits at 08:05: the alarm that started at 08:00 goes on, no row.
+        rej->zmien(adres, [](Rejestrator& d) {
+            d.rekordy = {ModelRejestratory::RekordFEROX70(4, 2024, 6, 9, 8, 5, 0, 320, 50, 0)};
+        });
+        pobierz();
+        EXPECT_EQ(alarmy(), poPierwszym);
+    }
+}
+
+}  // namespace
