@@ -61,6 +61,7 @@ void PobieranieRejestracji::poczatekStrony() {
     if (!tr_->aktywna()) tr_->start();
     wstawioneNaStronie_ = 0;
     bladWierszaNaStronie_ = false;
+    bladStanuNaStronie_ = false;
     opisBleduNaStronie_.clear();
     najwczesniejszaNaStronie_ = QDateTime();
 }
@@ -81,11 +82,10 @@ void PobieranieRejestracji::bladWiersza(const BladBazy& e) {
     bladWierszaNaStronie_ = true;
 }
 
-WynikPobierania& PobieranieRejestracji::bladOdczytuStanu(WynikPobierania& w, const BladBazy& e) {
+WynikPobierania& PobieranieRejestracji::bladOdczytuStanu(WynikPobierania& w) {
     tr_->wycofajPoBledzie();
     w.bladBazy = true;
-    w.kompletne = false;
-    if (w.opisBledu.isEmpty()) w.opisBledu = e.komunikat();
+    if (w.opisBledu.isEmpty()) w.opisBledu = opisBleduNaStronie_;
     return w;
 }
 
@@ -94,32 +94,45 @@ void PobieranieRejestracji::dopiszDoPliku(const QByteArray& strona, const QStrin
     if (!DopiszDoPlikuDanych(strona, nazwa)) w.bladPliku = true;
 }
 
+void PobieranieRejestracji::bladStanu(const BladBazy& e) {
+    if (!bladStanuNaStronie_ && !bladWierszaNaStronie_) opisBleduNaStronie_ = e.komunikat();
+    bladStanuNaStronie_ = true;
+}
+
 PobieranieRejestracji::Poprzednie PobieranieRejestracji::poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi) {
     Poprzednie p;
     p.wczytane = true;
-    qPoprzedniAlarm_->zamknij();
-    qPoprzedniAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
-    qPoprzedniAlarm_->ustawParametr(QStringLiteral("CZAS"), czas);
-    qPoprzedniAlarm_->otworz();
-    if (!qPoprzedniAlarm_->eof()) {
-        p.t = qPoprzedniAlarm_->pole(QStringLiteral("TEMP")).toInt();
-        p.h = qPoprzedniAlarm_->pole(QStringLiteral("WILGOTNOSC")).toInt();
-        if (drzwi) p.drzwi = qPoprzedniAlarm_->pole(QStringLiteral("DRZWI")).toInt();
+    try {
+        qPoprzedniAlarm_->zamknij();
+        qPoprzedniAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qPoprzedniAlarm_->ustawParametr(QStringLiteral("CZAS"), czas);
+        qPoprzedniAlarm_->otworz();
+        if (!qPoprzedniAlarm_->eof()) {
+            p.t = qPoprzedniAlarm_->pole(QStringLiteral("TEMP")).toInt();
+            p.h = qPoprzedniAlarm_->pole(QStringLiteral("WILGOTNOSC")).toInt();
+            if (drzwi) p.drzwi = qPoprzedniAlarm_->pole(QStringLiteral("DRZWI")).toInt();
+        }
+        qPoprzedniAlarm_->zamknij();
+    } catch (const BladBazy& e) {
+        bladStanu(e);
     }
-    qPoprzedniAlarm_->zamknij();
     return p;
 }
 
 QDateTime PobieranieRejestracji::najnowszyAlarm(int nr) {
     QDateTime c;
-    qNajnowszyAlarm_->zamknij();
-    qNajnowszyAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
-    qNajnowszyAlarm_->otworz();
-    if (!qNajnowszyAlarm_->eof()) {
-        const QVariant v = qNajnowszyAlarm_->pole(QStringLiteral("CZAS"));
-        if (!v.isNull()) c = v.toDateTime();
+    try {
+        qNajnowszyAlarm_->zamknij();
+        qNajnowszyAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        qNajnowszyAlarm_->otworz();
+        if (!qNajnowszyAlarm_->eof()) {
+            const QVariant v = qNajnowszyAlarm_->pole(QStringLiteral("CZAS"));
+            if (!v.isNull()) c = v.toDateTime();
+        }
+        qNajnowszyAlarm_->zamknij();
+    } catch (const BladBazy& e) {
+        bladStanu(e);
     }
-    qNajnowszyAlarm_->zamknij();
     return c;
 }
 
@@ -223,8 +236,14 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
 }  // namespace
 
 // The end of a page: its rows committed and counted (a refused row or a failed commit withholds the
-// acknowledgement), and false when a stop ends the download here, with nothing acknowledged.
+// acknowledgement), and false when a stop ends the download here, with nothing acknowledged. A page
+// whose states could not be read is rolled back and ends the download.
 bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy) {
+    if (bladStanuNaStronie_) {
+        bezBledu = false;
+        bladOdczytuStanu(w);
+        return false;
+    }
     // A page that lost a row is not acknowledged: the next download stores it again.
     if (bladWierszaNaStronie_) bezBledu = false;
     if (zatwierdz()) {
@@ -249,58 +268,53 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
     // An analog module's partner has previous states of its own: its rows carry the second channel.
     const bool zPartnerem = typ == 8 && partner > 0;
     Poprzednie poprz, poprzPartnera;
-    try {
-        for (int p = 0; p < stron && przejrzane < R; ++p) {
-            PauzaRejestracji(PrzerwyPobierania().przedStrona);
-            QByteArray strona;
-            if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
-            ++w.stronPrzeczytanych;
-            PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
-            dopiszDoPliku(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki), w);
-            poczatekStrony();
-            if (StronaRekordowPrzyjeta(strona)) {
-                for (int j = 1; j <= 33 && przejrzane < R; ++j, ++przejrzane) {
-                    PauzaRejestracji(PrzerwyPobierania().rekordQVDL);
-                    RekordQVDL r;
-                    if (!DekodujRekordQVDL(strona, j, typ, podzielnik1, podzielnik2, r) || r.pominiety ||
-                        !r.czas.isValid())
-                        continue;
-                    if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, true);
-                    if (zPartnerem && !poprzPartnera.wczytane) poprzPartnera = poprzedniAlarm(partner, r.czas, true);
-                    // The polling thread counts more types without humidity than the record layout does.
-                    const double t = r.temp, h = wilgotnosc ? r.wilg : BrakKanalu;
-                    if (typ == 8) {
-                        if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu);
-                        if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu);
-                    } else if (h > 0 || t > BrakWartosci) {
-                        dodajOdczyt(c.nr, r.czas, t, h);
-                    }
-                    const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
-                    const int a1 = StanTemperatury(t, c.alarmT, c.tMin, c.tMax, wyl);
-                    const int a2 = StanWilgotnosci(h, c.alarmH, c.hMin, c.hMax, wyl);
-                    const int drzwi = r.drzwi ? 1 : 0;
-                    if (typ == 8) {
-                        // The first channel's state is the module's, the second channel's its partner's.
-                        const bool zmiana = a1 != poprz.t || drzwi != poprz.drzwi ||
-                                            (zPartnerem && (a2 != poprzPartnera.t || drzwi != poprzPartnera.drzwi));
-                        if (zmiana) {
-                            dodajAlarm(c.nr, r.czas, a1, 0, drzwi);
-                            if (zPartnerem) dodajAlarm(partner, r.czas, a2, 0, drzwi);
-                        }
-                        poprzPartnera.t = a2;
-                        poprzPartnera.drzwi = drzwi;
-                    } else if (a1 != poprz.t || a2 != poprz.h || drzwi != poprz.drzwi) {
-                        dodajAlarm(c.nr, r.czas, a1, a2, drzwi);
-                    }
-                    poprz.t = a1;
-                    poprz.h = typ == 8 ? 0 : a2;
-                    poprz.drzwi = drzwi;
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
+        ++w.stronPrzeczytanych;
+        PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
+        dopiszDoPliku(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki), w);
+        poczatekStrony();
+        if (StronaRekordowPrzyjeta(strona)) {
+            for (int j = 1; j <= 33 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekordQVDL);
+                RekordQVDL r;
+                if (!DekodujRekordQVDL(strona, j, typ, podzielnik1, podzielnik2, r) || r.pominiety || !r.czas.isValid())
+                    continue;
+                if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, true);
+                if (zPartnerem && !poprzPartnera.wczytane) poprzPartnera = poprzedniAlarm(partner, r.czas, true);
+                // The polling thread counts more types without humidity than the record layout does.
+                const double t = r.temp, h = wilgotnosc ? r.wilg : BrakKanalu;
+                if (typ == 8) {
+                    if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu);
+                    if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu);
+                } else if (h > 0 || t > BrakWartosci) {
+                    dodajOdczyt(c.nr, r.czas, t, h);
                 }
+                const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                const int a1 = StanTemperatury(t, c.alarmT, c.tMin, c.tMax, wyl);
+                const int a2 = StanWilgotnosci(h, c.alarmH, c.hMin, c.hMax, wyl);
+                const int drzwi = r.drzwi ? 1 : 0;
+                if (typ == 8) {
+                    // The first channel's state is the module's, the second channel's its partner's.
+                    const bool zmiana = a1 != poprz.t || drzwi != poprz.drzwi ||
+                                        (zPartnerem && (a2 != poprzPartnera.t || drzwi != poprzPartnera.drzwi));
+                    if (zmiana) {
+                        dodajAlarm(c.nr, r.czas, a1, 0, drzwi);
+                        if (zPartnerem) dodajAlarm(partner, r.czas, a2, 0, drzwi);
+                    }
+                    poprzPartnera.t = a2;
+                    poprzPartnera.drzwi = drzwi;
+                } else if (a1 != poprz.t || a2 != poprz.h || drzwi != poprz.drzwi) {
+                    dodajAlarm(c.nr, r.czas, a1, a2, drzwi);
+                }
+                poprz.t = a1;
+                poprz.h = typ == 8 ? 0 : a2;
+                poprz.drzwi = drzwi;
             }
-            if (!koniecStrony(w, bezBledu, przejrzane)) return w;
         }
-    } catch (const BladBazy& e) {
-        return bladOdczytuStanu(w, e);
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t); });
 }
@@ -314,41 +328,37 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
     int przejrzane = 0;
     Poprzednie p1, p2;
     const bool ignoruj = Ustawienia().QVSA03BARIGNORE;
-    try {
-        for (int p = 0; p < stron && przejrzane < R; ++p) {
-            PauzaRejestracji(PrzerwyPobierania().przedStrona);
-            QByteArray strona;
-            if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
-            ++w.stronPrzeczytanych;
-            dopiszDoPliku(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki), w);
-            poczatekStrony();
-            if (StronaRekordowPrzyjeta(strona)) {
-                for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
-                    PauzaRejestracji(PrzerwyPobierania().rekord);
-                    RekordQVSA r;
-                    if (!DekodujRekordQVSA(strona, j, ignoruj, r) || !r.czas.isValid()) continue;
-                    struct {
-                        const ProgiCzujnika& c;
-                        Poprzednie& poprz;
-                        double t, h;
-                    } czujniki[2] = {{c1, p1, r.temp1, r.wilg1}, {c2, p2, r.temp2, r.wartosc2}};
-                    for (auto& k : czujniki) {
-                        if (k.c.nr <= 0) continue;
-                        if (!k.poprz.wczytane) k.poprz = poprzedniAlarm(k.c.nr, r.czas, false);
-                        if (!(k.t == BrakKanalu && k.h == BrakKanalu)) dodajOdczyt(k.c.nr, r.czas, k.t, k.h);
-                        const bool wyl = wylaczony_ && wylaczony_(k.c.nr, r.czas);
-                        const int a1 = StanTemperatury(k.t, k.c.alarmT, k.c.tMin, k.c.tMax, wyl);
-                        const int a2 = StanWilgotnosci(k.h, k.c.alarmH, k.c.hMin, k.c.hMax, wyl);
-                        if (a1 != k.poprz.t || a2 != k.poprz.h) dodajAlarm(k.c.nr, r.czas, a1, a2, 0);
-                        k.poprz.t = a1;
-                        k.poprz.h = a2;
-                    }
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
+        ++w.stronPrzeczytanych;
+        dopiszDoPliku(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki), w);
+        poczatekStrony();
+        if (StronaRekordowPrzyjeta(strona)) {
+            for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                RekordQVSA r;
+                if (!DekodujRekordQVSA(strona, j, ignoruj, r) || !r.czas.isValid()) continue;
+                struct {
+                    const ProgiCzujnika& c;
+                    Poprzednie& poprz;
+                    double t, h;
+                } czujniki[2] = {{c1, p1, r.temp1, r.wilg1}, {c2, p2, r.temp2, r.wartosc2}};
+                for (auto& k : czujniki) {
+                    if (k.c.nr <= 0) continue;
+                    if (!k.poprz.wczytane) k.poprz = poprzedniAlarm(k.c.nr, r.czas, false);
+                    if (!(k.t == BrakKanalu && k.h == BrakKanalu)) dodajOdczyt(k.c.nr, r.czas, k.t, k.h);
+                    const bool wyl = wylaczony_ && wylaczony_(k.c.nr, r.czas);
+                    const int a1 = StanTemperatury(k.t, k.c.alarmT, k.c.tMin, k.c.tMax, wyl);
+                    const int a2 = StanWilgotnosci(k.h, k.c.alarmH, k.c.hMin, k.c.hMax, wyl);
+                    if (a1 != k.poprz.t || a2 != k.poprz.h) dodajAlarm(k.c.nr, r.czas, a1, a2, 0);
+                    k.poprz.t = a1;
+                    k.poprz.h = a2;
                 }
             }
-            if (!koniecStrony(w, bezBledu, przejrzane)) return w;
         }
-    } catch (const BladBazy& e) {
-        return bladOdczytuStanu(w, e);
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVSAPonow(l.adres, l.t); });
 }
@@ -360,36 +370,32 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
     const int stron = StronRekordow(R, RekordowFEROXNaStronie);
     bool bezBledu = true;
     std::array<Poprzednie, 3> poprz{};
-    try {
-        for (int p = 0; p < stron; ++p) {
-            PauzaRejestracji(PrzerwyPobierania().przedStrona);
-            QByteArray strona;
-            if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
-            ++w.stronPrzeczytanych;
-            dopiszDoPliku(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki), w);
-            poczatekStrony();
-            if (StronaRekordowPrzyjeta(strona)) {
-                // Every record of every page, the last page's included.
-                for (int j = 1; j <= 24; ++j) {
-                    PauzaRejestracji(PrzerwyPobierania().rekord);
-                    RekordFEROX r;
-                    if (!DekodujRekordFEROX(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
-                    for (size_t k = 0; k < 3; ++k) {
-                        const ProgiCzujnika& c = kanaly[k];
-                        if (c.nr <= 0) continue;
-                        if (!poprz[k].wczytane) poprz[k] = poprzedniAlarm(c.nr, r.czas, false);
-                        if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
-                        const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
-                        const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
-                        if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
-                        poprz[k].t = a;
-                    }
+    for (int p = 0; p < stron; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
+        ++w.stronPrzeczytanych;
+        dopiszDoPliku(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki), w);
+        poczatekStrony();
+        if (StronaRekordowPrzyjeta(strona)) {
+            // Every record of every page, the last page's included.
+            for (int j = 1; j <= 24; ++j) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                RekordFEROX r;
+                if (!DekodujRekordFEROX(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
+                for (size_t k = 0; k < 3; ++k) {
+                    const ProgiCzujnika& c = kanaly[k];
+                    if (c.nr <= 0) continue;
+                    if (!poprz[k].wczytane) poprz[k] = poprzedniAlarm(c.nr, r.czas, false);
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
+                    const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                    const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                    poprz[k].t = a;
                 }
             }
-            if (!koniecStrony(w, bezBledu, std::min(R, (p + 1) * RekordowFEROXNaStronie))) return w;
         }
-    } catch (const BladBazy& e) {
-        return bladOdczytuStanu(w, e);
+        if (!koniecStrony(w, bezBledu, std::min(R, (p + 1) * RekordowFEROXNaStronie))) return w;
     }
     return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
@@ -402,50 +408,44 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
     bool bezBledu = true;
     int przejrzane = 0;
     std::array<Poprzednie, 2> poprz{};
-    try {
-        for (int p = 0; p < stron && przejrzane < R; ++p) {
-            PauzaRejestracji(PrzerwyPobierania().przedStrona);
-            QByteArray strona;
-            if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
-            ++w.stronPrzeczytanych;
-            dopiszDoPliku(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki), w);
-            poczatekStrony();
-            if (StronaRekordowPrzyjeta(strona)) {
-                for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
-                    PauzaRejestracji(PrzerwyPobierania().rekord);
-                    RekordFEROX r;
-                    if (!DekodujRekordFEROX70(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
-                    for (size_t k = 0; k < 2; ++k)
-                        if (kanaly[k].nr > 0 && !poprz[k].wczytane)
-                            poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
-                    // Where a sensor's change of state in this record may go: after its door row.
-                    std::array<QDateTime, 2> poDrzwiach{};
-                    if (r.alarmDrzwi()) {
-                        // A door event: each sensor's row carries its own state of the record before,
-                        // so that it neither starts nor ends an alarm. Earlier versions wrote 0 or
-                        // channel 1's state there; such a row is this fact stored before.
-                        for (size_t k = 0; k < 2; ++k) {
-                            if (kanaly[k].nr <= 0) continue;
-                            const QDateTime d =
-                                dodajAlarm(kanaly[k].nr, r.czas, poprz[k].t, 0, r.drzwi(), {0, poprz[0].t});
-                            if (d.isValid()) poDrzwiach[k] = d.addMSecs(1);
-                        }
-                    }
+    for (int p = 0; p < stron && przejrzane < R; ++p) {
+        PauzaRejestracji(PrzerwyPobierania().przedStrona);
+        QByteArray strona;
+        if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
+        ++w.stronPrzeczytanych;
+        dopiszDoPliku(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki), w);
+        poczatekStrony();
+        if (StronaRekordowPrzyjeta(strona)) {
+            for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
+                PauzaRejestracji(PrzerwyPobierania().rekord);
+                RekordFEROX r;
+                if (!DekodujRekordFEROX70(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
+                for (size_t k = 0; k < 2; ++k)
+                    if (kanaly[k].nr > 0 && !poprz[k].wczytane) poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
+                // Where a sensor's change of state in this record may go: after its door row.
+                std::array<QDateTime, 2> poDrzwiach{};
+                if (r.alarmDrzwi()) {
+                    // A door event: each sensor's row carries its own state of the record before, so
+                    // that it neither starts nor ends an alarm. Earlier versions wrote 0 or channel 1's
+                    // state there; such a row is this fact stored before.
                     for (size_t k = 0; k < 2; ++k) {
-                        const ProgiCzujnika& c = kanaly[k];
-                        if (c.nr <= 0) continue;
-                        if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
-                        const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
-                        const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
-                        if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0, {}, poDrzwiach[k]);
-                        poprz[k].t = a;
+                        if (kanaly[k].nr <= 0) continue;
+                        const QDateTime d = dodajAlarm(kanaly[k].nr, r.czas, poprz[k].t, 0, r.drzwi(), {0, poprz[0].t});
+                        if (d.isValid()) poDrzwiach[k] = d.addMSecs(1);
                     }
                 }
+                for (size_t k = 0; k < 2; ++k) {
+                    const ProgiCzujnika& c = kanaly[k];
+                    if (c.nr <= 0) continue;
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
+                    const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
+                    const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
+                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0, {}, poDrzwiach[k]);
+                    poprz[k].t = a;
+                }
             }
-            if (!koniecStrony(w, bezBledu, przejrzane)) return w;
         }
-    } catch (const BladBazy& e) {
-        return bladOdczytuStanu(w, e);
+        if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
     return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
@@ -490,6 +490,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
                 return w;
             }
         }
+        if (bladStanuNaStronie_) return bladOdczytuStanu(w);
         const bool zatwierdzony = zatwierdz();
         w.opisBledu = opisBleduNaStronie_;
         if (!zatwierdzony) {
@@ -499,11 +500,8 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         w.kompletne = !bladWierszaNaStronie_;
         w.bladBazy = bladWierszaNaStronie_;
-    } catch (const BladBazy& e) {
-        // A read of a state that failed leaves the block to the next download.
-        bladOdczytuStanu(w, e);
     } catch (...) {
-        // Any other failure inside leaves the block to the next download.
+        // Any failure inside leaves the block to the next download.
         w.bladBazy = true;
         tr_->wycofajPoBledzie();
     }

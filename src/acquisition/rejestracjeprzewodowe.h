@@ -117,10 +117,12 @@ private:
     bool koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy);
     // A page's row refused: the page stays unacknowledged.
     void bladWiersza(const BladBazy& e);
+    // A read that decides a row's state failed: the page's rows cannot be trusted.
+    void bladStanu(const BladBazy& e);
     // The end of a download whose read of a state failed: its page rolled back.
-    WynikPobierania& bladOdczytuStanu(WynikPobierania& w, const BladBazy& e);
+    WynikPobierania& bladOdczytuStanu(WynikPobierania& w);
     void dopiszDoPliku(const QByteArray& strona, const QString& nazwa, WynikPobierania& w);
-    // The reads below throw BladBazy.
+    // A failure of these reads fails the page (bladStanu).
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
     QDateTime najnowszyAlarm(int nr);
     void dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy = true);
@@ -140,6 +142,7 @@ private:
         qAlarmWChwili_;
     int wstawioneNaStronie_ = 0;
     bool bladWierszaNaStronie_ = false;
+    bool bladStanuNaStronie_ = false;
     QString opisBleduNaStronie_;
     QDateTime najwczesniejszaNaStronie_;
 };
