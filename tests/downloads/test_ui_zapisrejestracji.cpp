@@ -116,8 +116,8 @@ protected:
             komunikaty << tekst;
             return OdpowiedzTak;
         });
-        // Refusals the database makes when told to: a reading or an alarm row of a sensor at a time,
-        // or the commit of a transaction that holds a reading of a sensor at a time.
+        // Refusals the database makes when told to: a reading or an alarm row of a sensor at a time, the
+        // delete of a reading, or the commit of a transaction that holds a reading of a sensor at a time.
         sql(QStringLiteral("create exception ODMOWA 'odmowa zapisu'"));
         sql(QStringLiteral("create table ODMOWY (CO varchar(10), NR integer, CZAS timestamp)"));
         sql(QStringLiteral("create trigger ODMOWA_ODCZYTU for ODCZYTY before insert as begin if (exists(select 1 "
@@ -125,6 +125,9 @@ protected:
                            "then exception ODMOWA; end"));
         sql(QStringLiteral("create trigger ODMOWA_ALARMU for ALARMY before insert as begin if (exists(select 1 "
                            "from ODMOWY where CO = 'ALARM' and NR = new.NR_CZUJNIKA and CZAS = new.CZAS_ALARMU)) "
+                           "then exception ODMOWA; end"));
+        sql(QStringLiteral("create trigger ODMOWA_USUNIECIA for ODCZYTY before delete as begin if (exists(select 1 "
+                           "from ODMOWY where CO = 'USUNIECIE' and NR = old.NR_CZUJNIKA and CZAS = old.CZAS_ODCZYTU)) "
                            "then exception ODMOWA; end"));
         sql(QStringLiteral("create trigger ODMOWA_ZATWIERDZENIA on transaction commit as begin if (exists(select 1 "
                            "from ODMOWY o join ODCZYTY d on d.NR_CZUJNIKA = o.NR and d.CZAS_ODCZYTU = o.CZAS where "
@@ -429,6 +432,31 @@ TEST_F(ZapisRejestracji, OknoPoPobraniuWatkuBezPotwierdzenia) {
         EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
         EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
         if (o.potwierdza) EXPECT_EQ(rej->stan(o.adres).zwolnione, std::vector<int>{4});
+    }
+}
+
+// A FEROX regulator's records downloaded again replace the readings stored at their times. When the
+// old reading cannot be deleted it stays, no second one is written beside it, and nothing is
+// acknowledged; replaced readings are not counted as stored.
+TEST_F(ZapisRejestracji, ZastapienieOdczytuFEROXBezUsuniecia) {
+    for (Rodzina r : {Rodzina::FEROX02, Rodzina::FEROX70}) {
+        const OpisRodziny& o = Opis(r);
+        SCOPED_TRACE(o.nazwa);
+        przygotuj(r);
+        bezOdpowiedziNaPotwierdzenie(r, true);
+        pobierzWatkiem();
+        bezOdpowiedziNaPotwierdzenie(r, false);
+        odmowa("USUNIECIE", 2);
+        EXPECT_EQ(pobierzOknem(r), QStringList{NieZapisano + Zapisano(0) + ZostalyWCentralce});
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(alarmy(), WszystkieAlarmy(r));
+        EXPECT_EQ(rej->stan(o.adres).potwierdzenia, 0);
+        EXPECT_EQ(czekajace(r), 4u);
+
+        sql(QStringLiteral("delete from ODMOWY"));
+        EXPECT_EQ(pobierzOknem(r), QStringList{"Rejestracje zostały pobrane"});
+        EXPECT_EQ(odczyty(), WszystkieOdczyty(r));
+        EXPECT_EQ(rej->stan(o.adres).zwolnione, std::vector<int>{4});
     }
 }
 
