@@ -32,8 +32,8 @@ PrzerwyRejestracji& PrzerwyPobierania() {
 }
 
 PobieranieRejestracji::PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
-                                             std::function<bool()> przerwano, bool drzwiZeStanem)
-    : baza_(baza), wylaczony_(std::move(wylaczony)), przerwano_(std::move(przerwano)), drzwiZeStanem_(drzwiZeStanem) {
+                                             std::function<bool()> przerwano)
+    : baza_(baza), wylaczony_(std::move(wylaczony)), przerwano_(std::move(przerwano)) {
     tr_ = std::make_unique<TransakcjaBazy>(baza_, TransakcjaBazy::Rodzaj::Edycja);
     qDodajOdczyt_ = std::make_unique<ZapytanieBazy>(
         *tr_, QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) "
@@ -60,7 +60,9 @@ PobieranieRejestracji::~PobieranieRejestracji() {
 void PobieranieRejestracji::poczatekStrony() {
     if (!tr_->aktywna()) tr_->start();
     wstawioneNaStronie_ = 0;
-    bladAlarmuNaStronie_ = false;
+    bladWierszaNaStronie_ = false;
+    bladStanuNaStronie_ = false;
+    opisBleduNaStronie_.clear();
     najwczesniejszaNaStronie_ = QDateTime();
 }
 
@@ -68,10 +70,33 @@ bool PobieranieRejestracji::zatwierdz() {
     try {
         if (tr_->aktywna()) tr_->commit();
         return true;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        if (opisBleduNaStronie_.isEmpty()) opisBleduNaStronie_ = e.komunikat();
         tr_->wycofajPoBledzie();
         return false;
     }
+}
+
+void PobieranieRejestracji::bladWiersza(const BladBazy& e) {
+    if (!bladWierszaNaStronie_) opisBleduNaStronie_ = e.komunikat();
+    bladWierszaNaStronie_ = true;
+}
+
+WynikPobierania& PobieranieRejestracji::bladOdczytuStanu(WynikPobierania& w) {
+    tr_->wycofajPoBledzie();
+    w.bladBazy = true;
+    if (w.opisBledu.isEmpty()) w.opisBledu = opisBleduNaStronie_;
+    return w;
+}
+
+void PobieranieRejestracji::dopiszDoPliku(const QByteArray& strona, const QString& nazwa, WynikPobierania& w) {
+    w.plikDanych = nazwa;
+    if (!DopiszDoPlikuDanych(strona, nazwa)) w.bladPliku = true;
+}
+
+void PobieranieRejestracji::bladStanu(const BladBazy& e) {
+    if (!bladStanuNaStronie_ && !bladWierszaNaStronie_) opisBleduNaStronie_ = e.komunikat();
+    bladStanuNaStronie_ = true;
 }
 
 PobieranieRejestracji::Poprzednie PobieranieRejestracji::poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi) {
@@ -88,7 +113,8 @@ PobieranieRejestracji::Poprzednie PobieranieRejestracji::poprzedniAlarm(int nr, 
             if (drzwi) p.drzwi = qPoprzedniAlarm_->pole(QStringLiteral("DRZWI")).toInt();
         }
         qPoprzedniAlarm_->zamknij();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        bladStanu(e);
     }
     return p;
 }
@@ -104,50 +130,60 @@ QDateTime PobieranieRejestracji::najnowszyAlarm(int nr) {
             if (!v.isNull()) c = v.toDateTime();
         }
         qNajnowszyAlarm_->zamknij();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        bladStanu(e);
     }
     return c;
 }
 
-bool PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania&) {
+void PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy) {
     try {
         qDodajOdczyt_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         qDodajOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
         qDodajOdczyt_->ustawParametr(QStringLiteral("TEMP"), t);
         qDodajOdczyt_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         qDodajOdczyt_->wykonaj();
-    } catch (const BladBazy&) {
-        return false;  // typically a reading already stored at that time
+    } catch (const BladBazy& e) {
+        // The sensor's reading at that time is stored already: this one, by an earlier download.
+        if (!JestBledemDuplikatu(e)) bladWiersza(e);
+        return;
     }
+    if (!nowy) return;
     ++wstawioneNaStronie_;
     if (!najwczesniejszaNaStronie_.isValid() || czas < najwczesniejszaNaStronie_) najwczesniejszaNaStronie_ = czas;
-    return true;
 }
 
-void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w) {
+void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t) {
+    int usuniete = 0;
     try {
         qUsunOdczyt_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         qUsunOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
         qUsunOdczyt_->wykonaj();
-    } catch (const BladBazy&) {
+        usuniete = qUsunOdczyt_->zmienioneWiersze();
+    } catch (const BladBazy& e) {
+        // The old reading stays: the new one is not written over it.
+        bladWiersza(e);
+        return;
     }
-    dodajOdczyt(nr, czas, t, Wartosci::BrakWilgotnosci, w);
+    dodajOdczyt(nr, czas, t, Wartosci::BrakWilgotnosci, usuniete == 0);
 }
 
-bool PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+QDateTime PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi,
+                                            std::initializer_list<int> formyDrzwi, QDateTime od) {
     // The few milliseconds after a second that may hold other facts of the same sensor.
     constexpr int NajwiecejPrzesuniec = 50;
+    if (!od.isValid()) od = czas;
     try {
         qZapiszAlarm_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         qZapiszAlarm_->ustawParametr(QStringLiteral("TEMP"), t);
         qZapiszAlarm_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         qZapiszAlarm_->ustawParametr(QStringLiteral("DRZWI"), drzwi);
-        QDateTime chwila = czas;
-        for (int proba = 0; proba <= NajwiecejPrzesuniec; ++proba, chwila = chwila.addMSecs(1)) {
+        QDateTime chwila = od;
+        for (; czas.msecsTo(chwila) <= NajwiecejPrzesuniec; chwila = chwila.addMSecs(1)) {
             qZapiszAlarm_->ustawParametr(QStringLiteral("CZAS_ALARMU"), chwila);
             try {
                 qZapiszAlarm_->wykonaj();
-                return true;
+                return chwila;
             } catch (const BladBazy& e) {
                 if (!JestBledemDuplikatu(e)) throw;
             }
@@ -156,24 +192,37 @@ bool PobieranieRejestracji::dodajAlarm(int nr, const QDateTime& czas, int t, int
             qAlarmWChwili_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
             qAlarmWChwili_->ustawParametr(QStringLiteral("CZAS"), chwila);
             qAlarmWChwili_->otworz();
-            const bool tenSam = !qAlarmWChwili_->eof() &&
-                                qAlarmWChwili_->pole(QStringLiteral("TEMP")).toInt() == t &&
-                                qAlarmWChwili_->pole(QStringLiteral("WILGOTNOSC")).toInt() == h &&
-                                qAlarmWChwili_->pole(QStringLiteral("DRZWI")).toInt() == drzwi &&
-                                qAlarmWChwili_->pole(QStringLiteral("TRANSMISJA")).toInt() == 0;
+            bool tenSam = false;
+            if (!qAlarmWChwili_->eof() && qAlarmWChwili_->pole(QStringLiteral("WILGOTNOSC")).toInt() == h &&
+                qAlarmWChwili_->pole(QStringLiteral("DRZWI")).toInt() == drzwi &&
+                qAlarmWChwili_->pole(QStringLiteral("TRANSMISJA")).toInt() == 0) {
+                const int jest = qAlarmWChwili_->pole(QStringLiteral("TEMP")).toInt();
+                tenSam = jest == t || std::find(formyDrzwi.begin(), formyDrzwi.end(), jest) != formyDrzwi.end();
+            }
             qAlarmWChwili_->zamknij();
-            if (tenSam) return true;
+            if (tenSam) return chwila;
         }
-    } catch (const BladBazy&) {
+        throw BladBazy(QStringLiteral("Brak wolnej chwili dla wiersza alarmu czujnika %1").arg(nr));
+    } catch (const BladBazy& e) {
+        bladWiersza(e);
     }
-    bladAlarmuNaStronie_ = true;
-    return false;
+    return {};
 }
 
 namespace {
 // The outcome of a download whose page (or block) could not be read.
 WynikPobierania& BladOdczytu(WynikPobierania& w) {
     w.bladUrzadzenia = true;
+    return w;
+}
+
+// The end of a download whose pages were all read: the device told when every page is in the database.
+template <class Potwierdzenie>
+WynikPobierania& Potwierdz(WynikPobierania& w, bool bezBledu, Potwierdzenie&& potwierdzenie) {
+    if (!bezBledu) return w;
+    w.kompletne = true;
+    w.potwierdzone = potwierdzenie() == Kod::OK;
+    w.bladUrzadzenia = !w.potwierdzone;
     return w;
 }
 
@@ -186,17 +235,24 @@ void Zlicz(WynikPobierania& w, int wstawione, const QDateTime& najwczesniejsza) 
 
 }  // namespace
 
-// The end of a page: its rows committed and counted (a failed commit withholds the acknowledgement), and
-// false when a stop ends the download here, with nothing acknowledged.
+// The end of a page: its rows committed and counted (a refused row or a failed commit withholds the
+// acknowledgement), and false when a stop ends the download here, with nothing acknowledged. A page
+// whose states could not be read is rolled back and ends the download.
 bool PobieranieRejestracji::koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy) {
-    // A page that lost an alarm row is not acknowledged: the next download stores it again.
-    if (bladAlarmuNaStronie_) bezBledu = false;
+    if (bladStanuNaStronie_) {
+        bezBledu = false;
+        bladOdczytuStanu(w);
+        return false;
+    }
+    // A page that lost a row is not acknowledged: the next download stores it again.
+    if (bladWierszaNaStronie_) bezBledu = false;
     if (zatwierdz()) {
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         if (postep) postep(rekordy);
     } else {
         bezBledu = false;
     }
+    if (w.opisBledu.isEmpty()) w.opisBledu = opisBleduNaStronie_;
     w.bladBazy = !bezBledu;
     return !(przerwano_ && przerwano_());
 }
@@ -218,7 +274,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
         if (OdczytajRejestracjeQVDLPonow(strona, wCentr, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
         PauzaRejestracji(PrzerwyPobierania().poStronieQVDL);
-        DopiszDoPlikuDanych(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki));
+        dopiszDoPliku(strona, QStringLiteral("QVDL_%1.txt").arg(l.nrCentralki), w);
         poczatekStrony();
         if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 33 && przejrzane < R; ++j, ++przejrzane) {
@@ -231,10 +287,10 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
                 // The polling thread counts more types without humidity than the record layout does.
                 const double t = r.temp, h = wilgotnosc ? r.wilg : BrakKanalu;
                 if (typ == 8) {
-                    if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu, w);
-                    if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu, w);
+                    if (t > BrakWartosci) dodajOdczyt(c.nr, r.czas, t, BrakKanalu);
+                    if (h > BrakWartosci && partner > 0) dodajOdczyt(partner, r.czas, h, BrakKanalu);
                 } else if (h > 0 || t > BrakWartosci) {
-                    dodajOdczyt(c.nr, r.czas, t, h, w);
+                    dodajOdczyt(c.nr, r.czas, t, h);
                 }
                 const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
                 const int a1 = StanTemperatury(t, c.alarmT, c.tMin, c.tMax, wyl);
@@ -260,11 +316,7 @@ WynikPobierania PobieranieRejestracji::QVDL(const LaczeSterownika& l, int wCentr
         }
         if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVDLPonow(wCentr, l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty, const ProgiCzujnika& c1,
@@ -281,7 +333,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
         QByteArray strona;
         if (OdczytajRejestracjeQVSAPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
-        DopiszDoPlikuDanych(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki));
+        dopiszDoPliku(strona, QStringLiteral("QVSA_%1.txt").arg(l.nrCentralki), w);
         poczatekStrony();
         if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
@@ -296,7 +348,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
                 for (auto& k : czujniki) {
                     if (k.c.nr <= 0) continue;
                     if (!k.poprz.wczytane) k.poprz = poprzedniAlarm(k.c.nr, r.czas, false);
-                    if (!(k.t == BrakKanalu && k.h == BrakKanalu)) dodajOdczyt(k.c.nr, r.czas, k.t, k.h, w);
+                    if (!(k.t == BrakKanalu && k.h == BrakKanalu)) dodajOdczyt(k.c.nr, r.czas, k.t, k.h);
                     const bool wyl = wylaczony_ && wylaczony_(k.c.nr, r.czas);
                     const int a1 = StanTemperatury(k.t, k.c.alarmT, k.c.tMin, k.c.tMax, wyl);
                     const int a2 = StanWilgotnosci(k.h, k.c.alarmH, k.c.hMin, k.c.hMax, wyl);
@@ -308,11 +360,7 @@ WynikPobierania PobieranieRejestracji::QVSA(const LaczeSterownika& l, int bajty,
         }
         if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryQVSAPonow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryQVSAPonow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int bajty,
@@ -327,7 +375,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
         QByteArray strona;
         if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
-        DopiszDoPlikuDanych(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki));
+        dopiszDoPliku(strona, QStringLiteral("FEROX_%1.txt").arg(l.nrCentralki), w);
         poczatekStrony();
         if (StronaRekordowPrzyjeta(strona)) {
             // Every record of every page, the last page's included.
@@ -339,7 +387,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
                     const ProgiCzujnika& c = kanaly[k];
                     if (c.nr <= 0) continue;
                     if (!poprz[k].wczytane) poprz[k] = poprzedniAlarm(c.nr, r.czas, false);
-                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k], w);
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
                     const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
                     const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
                     if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
@@ -349,11 +397,7 @@ WynikPobierania PobieranieRejestracji::FEROX02(const LaczeSterownika& l, int baj
         }
         if (!koniecStrony(w, bezBledu, std::min(R, (p + 1) * RekordowFEROXNaStronie))) return w;
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int bajty,
@@ -369,7 +413,7 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
         QByteArray strona;
         if (OdczytajRejestracjeFEROXPonow(strona, p, l.adres, l.t) != Kod::OK) return BladOdczytu(w);
         ++w.stronPrzeczytanych;
-        DopiszDoPlikuDanych(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki));
+        dopiszDoPliku(strona, QStringLiteral("FEROX70_%1.txt").arg(l.nrCentralki), w);
         poczatekStrony();
         if (StronaRekordowPrzyjeta(strona)) {
             for (int j = 1; j <= 24 && przejrzane < R; ++j, ++przejrzane) {
@@ -378,31 +422,32 @@ WynikPobierania PobieranieRejestracji::FEROX70(const LaczeSterownika& l, int baj
                 if (!DekodujRekordFEROX70(strona, j, r) || r.pominiety || !r.czas.isValid()) continue;
                 for (size_t k = 0; k < 2; ++k)
                     if (kanaly[k].nr > 0 && !poprz[k].wczytane) poprz[k] = poprzedniAlarm(kanaly[k].nr, r.czas, false);
+                // Where a sensor's change of state in this record may go: after its door row.
+                std::array<QDateTime, 2> poDrzwiach{};
                 if (r.alarmDrzwi()) {
-                    // A door event: for the polling thread its rows carry channel 1's state of the
-                    // record before (the stored one for the first record), for the window 0.
-                    const int stan = drzwiZeStanem_ ? poprz[0].t : 0;
-                    for (size_t k = 0; k < 2; ++k)
-                        if (kanaly[k].nr > 0) dodajAlarm(kanaly[k].nr, r.czas, stan, 0, r.drzwi());
+                    // A door event: each sensor's row carries its own state of the record before, so
+                    // that it neither starts nor ends an alarm. Earlier versions wrote 0 or channel 1's
+                    // state there; such a row is this fact stored before.
+                    for (size_t k = 0; k < 2; ++k) {
+                        if (kanaly[k].nr <= 0) continue;
+                        const QDateTime d = dodajAlarm(kanaly[k].nr, r.czas, poprz[k].t, 0, r.drzwi(), {0, poprz[0].t});
+                        if (d.isValid()) poDrzwiach[k] = d.addMSecs(1);
+                    }
                 }
                 for (size_t k = 0; k < 2; ++k) {
                     const ProgiCzujnika& c = kanaly[k];
                     if (c.nr <= 0) continue;
-                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k], w);
+                    if (r.kanal[k] != BrakKanalu) zastapOdczyt(c.nr, r.czas, r.kanal[k]);
                     const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
                     const int a = StanTemperatury(r.kanal[k], c.alarmT, c.tMin, c.tMax, wyl);
-                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                    if (a != poprz[k].t) dodajAlarm(c.nr, r.czas, a, 0, 0, {}, poDrzwiach[k]);
                     poprz[k].t = a;
                 }
             }
         }
         if (!koniecStrony(w, bezBledu, przejrzane)) return w;
     }
-    if (!bezBledu) return w;
-    w.kompletne = true;
-    w.potwierdzone = PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t) == Kod::OK;
-    w.bladUrzadzenia = !w.potwierdzone;
-    return w;
+    return Potwierdz(w, bezBledu, [&] { return PotwierdzenieRejestryFEROX02Ponow(l.adres, l.t); });
 }
 
 WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& c,
@@ -422,7 +467,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
         if (RejestryRejestracjeKRDPonow(blok, l.adres, AdresBlokuKRD(wCentr), true, l.t) != Kod::OK)
             return BladOdczytu(w);
         ++w.stronPrzeczytanych;
-        DopiszDoPlikuDanych(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki));
+        dopiszDoPliku(blok, QStringLiteral("KRD_%1.txt").arg(l.nrCentralki), w);
         TabelaKanalow wiersze;
         DekodujStroneKRD(blok, wiersze, f, nullptr, wCentr - 1);
 
@@ -431,7 +476,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
         Poprzednie poprz;
         for (const WierszKanalow& r : wiersze) {
             const double v = r.kan[0].value_or(BrakKanalu);
-            if (v != BrakKanalu) dodajOdczyt(c.nr, r.czas, v, BrakKanalu, w);
+            if (v != BrakKanalu) dodajOdczyt(c.nr, r.czas, v, BrakKanalu);
             if (!ostatniAlarm.isValid() || r.czas > ostatniAlarm) {
                 if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, false);
                 const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
@@ -445,13 +490,16 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
                 return w;
             }
         }
-        if (!zatwierdz()) {
+        if (bladStanuNaStronie_) return bladOdczytuStanu(w);
+        const bool zatwierdzony = zatwierdz();
+        w.opisBledu = opisBleduNaStronie_;
+        if (!zatwierdzony) {
             w.bladBazy = true;
             return w;
         }
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
-        w.kompletne = !bladAlarmuNaStronie_;
-        w.bladBazy = bladAlarmuNaStronie_;
+        w.kompletne = !bladWierszaNaStronie_;
+        w.bladBazy = bladWierszaNaStronie_;
     } catch (...) {
         // Any failure inside leaves the block to the next download.
         w.bladBazy = true;

@@ -7,15 +7,24 @@
 //
 // Every page is stored in a transaction of its own on that connection and committed before the next
 // page is read; the controller is told its records were taken only after every page was read and
-// committed. A failed page read or commit withholds the acknowledgement, so the records stay in the
-// device and the next download stores them again, where the key of ODCZYTY refuses the readings
-// already stored (FEROX readings are replaced: deleted and inserted in the same transaction).
+// committed whole. A failed page read or commit, or a row of the page the database refused for
+// another reason than its key (a reading or an alarm row), withholds the acknowledgement, so the
+// records stay in the device and the next download stores them again. There the key of ODCZYTY
+// refuses the readings already stored, which are passed over and not counted (FEROX readings are
+// replaced: deleted and inserted in the same transaction, counted only when none was there). A read
+// that decides a row's state (the previous or the newest alarm row) that fails ends the download
+// with its page rolled back.
 //
 // Alarm rows are keyed by sensor and time. Two facts of one sensor at one time (a FEROX-70 door event
 // and a change of state in the same record) are both kept: the later goes to the next free
 // millisecond. A row already stored with the same states and door is the same fact, stored by an
-// earlier download of these records, and is not written again. An alarm row that cannot be written
-// fails its page, so nothing is acknowledged and the next download tries again.
+// earlier download of these records (by either reader), and is not written again. A FEROX-70 door
+// row carries the sensor's own state of the record before, so it never starts or ends an alarm; a
+// door row stored by an earlier version (state 0, or channel 1's state) is the same fact too.
+//
+// Each page also goes to the family's dump file; the rows do not come from it, so a failed append
+// is reported (bladPliku) but neither stops the download nor withholds the acknowledgement: a
+// device never acknowledged would fill up over a file the database does not need.
 
 #include "komunikacja.h"
 #include "polaczeniebazy.h"
@@ -27,6 +36,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -60,20 +70,22 @@ struct WynikPobierania {
     bool kompletne = false;        // every page read and committed (and acknowledged where the family does)
     bool potwierdzone = false;     // the controller was told
     bool bladUrzadzenia = false;   // a page read or the acknowledgement failed
-    bool bladBazy = false;         // a commit or an alarm row failed
+    bool bladBazy = false;         // a commit, a row or a read of a state failed
+    bool bladPliku = false;        // a page did not reach the dump file
     int stronPrzeczytanych = 0;
-    int zapisanychOdczytow = 0;    // readings inserted and committed
-    QDateTime najwczesniejsza;     // earliest time of a stored sample
+    int zapisanychOdczytow = 0;    // readings newly inserted and committed (none replaced, none there before)
+    QDateTime najwczesniejsza;     // earliest time of a newly stored sample
+    QString opisBledu;             // the database's words for its first failure
+    QString plikDanych;            // the dump file of the family, in the folder "data"
 };
 
 class PobieranieRejestracji {
 public:
     // baza: the caller's own open connection. wylaczony(nr, czas): whether the sensor's alarms were
     // switched off then. przerwano (may be empty): asked after every page and every KRD row; a stop
-    // ends the download there with nothing acknowledged. drzwiZeStanem: a FEROX-70 door row carries
-    // channel 1's previous temperature state (the polling thread), or 0 (the download window).
+    // ends the download there with nothing acknowledged.
     PobieranieRejestracji(PolaczenieBazy& baza, std::function<bool(int, const QDateTime&)> wylaczony,
-                          std::function<bool()> przerwano, bool drzwiZeStanem = true);
+                          std::function<bool()> przerwano);
     ~PobieranieRejestracji();
 
     // R = bajty div 8 records of sensor wCentr; an analog module stores its second channel under
@@ -103,12 +115,24 @@ private:
     void poczatekStrony();
     bool zatwierdz();
     bool koniecStrony(WynikPobierania& w, bool& bezBledu, int rekordy);
+    // A page's row refused: the page stays unacknowledged.
+    void bladWiersza(const BladBazy& e);
+    // A read that decides a row's state failed: the page's rows cannot be trusted.
+    void bladStanu(const BladBazy& e);
+    // The end of a download whose read of a state failed: its page rolled back.
+    WynikPobierania& bladOdczytuStanu(WynikPobierania& w);
+    void dopiszDoPliku(const QByteArray& strona, const QString& nazwa, WynikPobierania& w);
+    // A failure of these reads fails the page (bladStanu).
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
-    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, WynikPobierania& w);
-    void zastapOdczyt(int nr, const QDateTime& czas, double t, WynikPobierania& w);
-    // False when the row could not be written (the page then fails).
-    bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
     QDateTime najnowszyAlarm(int nr);
+    void dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy = true);
+    void zastapOdczyt(int nr, const QDateTime& czas, double t);
+    // A row of ALARMY written at czas or, when other facts of the sensor take it, at the next free
+    // millisecond from od on (invalid: czas). formyDrzwi: for a door row, the states an earlier version
+    // may have written in it beside t. Gives the millisecond it took or was found in; invalid when it
+    // could not be written (the page then fails).
+    QDateTime dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi,
+                         std::initializer_list<int> formyDrzwi = {}, QDateTime od = {});
 
     PolaczenieBazy& baza_;
     std::function<bool(int, const QDateTime&)> wylaczony_;
@@ -116,8 +140,9 @@ private:
     std::unique_ptr<TransakcjaBazy> tr_;
     std::unique_ptr<ZapytanieBazy> qDodajOdczyt_, qUsunOdczyt_, qZapiszAlarm_, qPoprzedniAlarm_, qNajnowszyAlarm_,
         qAlarmWChwili_;
-    bool drzwiZeStanem_ = true;
     int wstawioneNaStronie_ = 0;
-    bool bladAlarmuNaStronie_ = false;
+    bool bladWierszaNaStronie_ = false;
+    bool bladStanuNaStronie_ = false;
+    QString opisBleduNaStronie_;
     QDateTime najwczesniejszaNaStronie_;
 };

@@ -76,10 +76,16 @@ bool TMyThread::ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QStr
         if (!FDataStartRejestracji.isValid()) FDataStartRejestracji = w.czas;
     }
     DopiszZrzut(QStringLiteral("%1.txt").arg(adresrs), rekord, etykieta + TekstCzasu(w.czas) + QLatin1Char(':'), true);
-    if (z.tAlarmDrzwi.empty()) return z.ZapiszDoBazyOdczytyRejestracjiOmnibloc(NR_CENTRALKI, R, 0, adresrs);
-    // A door record: the events go to the sensor the position rule gives.
-    const int czujnik = CzujnikRekorduDrzwi(adresrs, w.indeks.value_or(0));
-    return czujnik <= 0 || z.ZapiszDoBazyAlarmyZigBit(czujnik);
+    bool zapisany;
+    if (z.tAlarmDrzwi.empty()) {
+        zapisany = z.ZapiszDoBazyOdczytyRejestracjiOmnibloc(NR_CENTRALKI, R, 0, adresrs);
+    } else {
+        // A door record: the events go to the sensor the position rule gives.
+        const int czujnik = CzujnikRekorduDrzwi(adresrs, w.indeks.value_or(0));
+        zapisany = czujnik <= 0 || z.ZapiszDoBazyAlarmyZigBit(czujnik);
+    }
+    if (!zapisany) z.ZalogujBlad(QStringLiteral("Rekord %1 centralki %2 nie zapisany w bazie").arg(R).arg(Nazwa_centralki));
+    return zapisany;
 }
 
 int TMyThread::CzujnikRekorduDrzwi(int adresrs, int indeks) {

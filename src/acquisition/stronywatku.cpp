@@ -191,6 +191,8 @@ void TMyThread::CzytajStronyCentralki(TDaneCzujnikaWatku& r) {
             if (zapisana && (dobra || f.plikWadliwych)) DopiszZrzut(plik, odp);
         }
         // A completed page not read or not stored leaves the counters; the current page still goes in.
+        if (przeczytana && !zapisana)
+            z.ZalogujBlad(QStringLiteral("Strona %1 centralki %2 nie zapisana w bazie").arg(ostatnia).arg(Nazwa_centralki));
         if (!zapisana) {
             zapiszBiezaca();
             return;

@@ -1,8 +1,10 @@
 #include "zapisystron.h"
 
 #include "czekajms.h"
+#include "dmbazy.h"
 #include "kluczstron.h"
 #include "zapytaniastron.h"
+#include "wspolne.h"
 #include "zapytania.h"
 #include "zegar.h"
 
@@ -68,15 +70,26 @@ bool ZapisyStron::zatwierdz() {
     wylaczenia_.clear();
     try {
         if (tr_->aktywna()) tr_->commit();
+        zapisaneOdczyty_ += noweNaStronie_;
+        noweNaStronie_ = 0;
         return true;
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
 
-void ZapisyStron::wycofaj() {
+void ZapisyStron::ZalogujBlad(const QString& co) const {
+    try {
+        LogSystem(LiniaLogu(co + QStringLiteral(": ") + opisBledu_));
+    } catch (const std::exception&) {
+    }
+}
+
+void ZapisyStron::wycofaj(const BladBazy* blad) {
     wylaczenia_.clear();
+    noweNaStronie_ = 0;
+    if (blad) opisBledu_ = blad->komunikat();
     tr_->wycofajPoBledzie();
 }
 
@@ -115,25 +128,21 @@ void ZapisyStron::poprzedniAlarm(Progi& p, const QDateTime& czas) {
 }
 
 bool ZapisyStron::SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr) {
-    try {
-        poczatek();
-        auto& q = *qPoprzedniAlarm_;
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
-        q.ustawParametr(QStringLiteral("czas_alarmu"), czas);
-        q.otworz();
-        bool wynik = true;
-        if (!q.eof())
-            wynik = !(IntZPola(q, "TEMP") == 0 && IntZPola(q, "WILGOTNOSC") == 0 && IntZPola(q, "DRZWI") == 0 &&
-                      IntZPola(q, "TRANSMISJA") == 0);
-        q.zamknij();
-        return wynik;
-    } catch (const BladBazy&) {
-        return true;
-    }
+    poczatek();
+    auto& q = *qPoprzedniAlarm_;
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("czas_alarmu"), czas);
+    q.otworz();
+    bool wynik = true;
+    if (!q.eof())
+        wynik = !(IntZPola(q, "TEMP") == 0 && IntZPola(q, "WILGOTNOSC") == 0 && IntZPola(q, "DRZWI") == 0 &&
+                  IntZPola(q, "TRANSMISJA") == 0);
+    q.zamknij();
+    return wynik;
 }
 
-bool ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h) {
+void ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h) {
     try {
         auto& q = *qDodajOdczyt_;
         q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
@@ -141,14 +150,14 @@ bool ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h)
         q.ustawParametr(QStringLiteral("temp"), t);
         q.ustawParametr(QStringLiteral("wilgotnosc"), h);
         q.wykonaj();
-        return true;
-    } catch (const BladBazy&) {
-        // Already stored (the key refuses it) or not storable: the next sample goes on.
-        return false;
+        ++noweNaStronie_;
+    } catch (const BladBazy& e) {
+        // Stored before, the key refuses it: the next sample goes on. Any other refusal fails the page.
+        if (!JestBledemDuplikatu(e)) throw;
     }
 }
 
-bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
+void ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi) {
     try {
         auto& q = *qZapiszAlarm_;
         q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
@@ -157,9 +166,8 @@ bool ZapisyStron::dodajAlarm(int nr, const QDateTime& czas, int t, int h, int dr
         q.ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         q.ustawParametr(QStringLiteral("drzwi"), drzwi);
         q.wykonaj();
-        return true;
-    } catch (const BladBazy&) {
-        return false;
+    } catch (const BladBazy& e) {
+        if (!JestBledemDuplikatu(e)) throw;
     }
 }
 
@@ -221,8 +229,8 @@ bool ZapisyStron::ZapiszLicznik(int nr, int nr_strony, int aktualna_strona) {
         LicznikStron(*qLicznik_, nr, nr_strony, aktualna_strona, Zegar::teraz());
         qLicznik_->wykonaj();
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -238,8 +246,8 @@ bool ZapisyStron::ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int akt
             const int najwyzsza = q.eof() ? -1 : q.pole(QStringLiteral("nr_strony")).toInt();
             q.zamknij();
             nr_strony = najwyzsza + 1;
-        } catch (const BladBazy&) {
-            wycofaj();
+        } catch (const BladBazy& e) {
+            wycofaj(&e);
             return false;
         }
         if (nr_strony == 0) nr_strony = aktualna_strona;
@@ -255,8 +263,8 @@ bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
         const bool jest = wierszBiezacy(klucz, od, do_);
         zatwierdz();
         return jest;
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -267,8 +275,8 @@ bool ZapisyStron::ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz) {
         const QDateTime zero = CzasDni::zDni(0);
         zastapStrone(klucz, strona_wadliwa, zero, zero);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -375,8 +383,8 @@ bool ZapisyStron::ZapiszStroneCentralki(int nr_centralki, int nr_strony, int akt
         }
         zapiszWierszStrony(nr_centralki, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -411,8 +419,8 @@ bool ZapisyStron::ZapiszDoBazyOdczytyRejestracjiZigBit(int, int nr_strony, int a
         }
         zapiszWierszStrony(klucz, nr_strony, aktualna_probka > 0, jestBiezacy);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -430,13 +438,14 @@ bool ZapisyStron::ZapiszDoBazyAlarmyZigBit(int nr_czujnika) {
                 qDrzwi_->ustawParametr(QStringLiteral("D"), z.drzwi);
                 qDrzwi_->ustawParametr(QStringLiteral("CA"), z.data);
                 qDrzwi_->wykonaj();
-            } catch (const BladBazy&) {
-                // Stored before: the key refuses it.
+            } catch (const BladBazy& e) {
+                // Stored before, the key refuses it; any other refusal fails the record.
+                if (!JestBledemDuplikatu(e)) throw;
             }
         }
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -493,8 +502,8 @@ void ZapisyStron::AnalizujProcesy(int nrwb, const QByteArray& d) {
             }
         }
         zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
     }
 }
 
@@ -583,8 +592,8 @@ void ZapisyStron::WczytajCzujnikiCentralki(int nr_centralki) {
         poczatek();
         memCzujniki = czujnikiCentralki(nr_centralki);
         zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         memCzujniki.clear();
     }
 }
@@ -658,7 +667,7 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
                 zapisac = wgGodzin(c.nr, w.czas, c.grupa);
             if (!zapisac) continue;
             const double h = WilgotnoscStrony(w.wilg);
-            // A sample the key refuses was stored before: it counts as stored.
+            // A sample the key refuses was stored before: it is passed over.
             dodajOdczyt(c.nr, w.czas, w.temp, h);
             ostatnioZapisany = w.czas;
             if (!alarmy) continue;
@@ -685,8 +694,8 @@ bool ZapisyStron::ZapiszStroneSieciowa(int nr_centralki, int nr_strony, bool pak
         }
         zastapStrone(KluczStronCzujnika(nr_centralki, biezacy->wCentr), nr_strony, pierwszy, ostatni);
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }
@@ -767,8 +776,8 @@ bool ZapisyStron::ZapiszStroneRadio(int nr, qint64 klucz, int nr_strony, bool da
             qLicznik_->wykonaj();
         }
         return zatwierdz();
-    } catch (const BladBazy&) {
-        wycofaj();
+    } catch (const BladBazy& e) {
+        wycofaj(&e);
         return false;
     }
 }

@@ -7,7 +7,9 @@
 // and the page's STRONY row (also the row -1 of a current page) go in together, so the bookkeeping
 // never runs ahead of the samples. Each store answers whether the page is in the database; callers
 // move page counters and acknowledge only then. A reading or alarm row that the key refuses (already
-// stored) is passed over and counts as stored.
+// stored) is passed over; one refused for any other reason, or a read of a state that fails, leaves
+// the whole page out (rolled back, false), so that it is stored again later. The store counts the
+// readings it newly committed (ZapisaneOdczyty), those passed over not.
 //
 // The planned switch-off check runs only for a sample that would raise an alarm (a switch-off only
 // ever clears states), so a quiet page costs no look-ups per sample; a sensor's switch-offs over the
@@ -106,8 +108,15 @@ public:
     // Registers page strona_wadliwa of owner klucz as faulty (times 0).
     bool ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz);
     // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest
-    // earlier alarm row, as the page's open transaction sees it, is missing or not all clear.
+    // earlier alarm row, as the page's open transaction sees it, is missing or not all clear. Throws
+    // BladBazy.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
+    // Readings this store newly inserted in the pages it committed so far.
+    int ZapisaneOdczyty() const { return zapisaneOdczyty_; }
+    // The database's words for the last failure that left a page out, and that failure written to the
+    // system log after co (what was left out; a log that cannot be written is passed over).
+    QString OpisBledu() const { return opisBledu_; }
+    void ZalogujBlad(const QString& co) const;
 
 private:
     struct Progi {
@@ -126,11 +135,12 @@ private:
     std::vector<CzujnikRejestratora> czujnikiCentralki(int nr_centralki);
     void poczatek();
     bool zatwierdz();
-    void wycofaj();
+    void wycofaj(const BladBazy* blad = nullptr);
     void Pauza() const;
     void poprzedniAlarm(Progi& p, const QDateTime& czas);
-    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h);
-    bool dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
+    // A row the key refuses is passed over; any other refusal throws BladBazy.
+    void dodajOdczyt(int nr, const QDateTime& czas, double t, double h);
+    void dodajAlarm(int nr, const QDateTime& czas, int t, int h, int drzwi);
     // Row -1 of klucz: found, its times.
     bool wierszBiezacy(qint64 klucz, QDateTime& od, QDateTime& do_);
     void zapiszWierszBiezacy(qint64 klucz, bool jest, const QDateTime& od, const QDateTime& do_);
@@ -155,6 +165,8 @@ private:
 
     TDMwatek& dm_;
     std::function<bool()> przerwano_;
+    int noweNaStronie_ = 0, zapisaneOdczyty_ = 0;
+    QString opisBledu_;
     // The switch-offs of the sensors of the page being written; emptied when the page ends.
     std::map<int, TDMwatek::WylaczeniaCzujnika> wylaczenia_;
     std::unique_ptr<TransakcjaBazy> tr_;

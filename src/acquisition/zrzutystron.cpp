@@ -6,16 +6,37 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <mutex>
+#include <set>
+
 namespace {
 QString PlikZrzutu(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
+
+// The files whose last append failed: a file that keeps failing is logged once, until it takes a line.
+std::mutex blokadaNieudanych;
+std::set<QString> nieudane;
+
+void ZapamietajWynik(const QString& sciezka, const QString& nazwa, bool udany) {
+    std::lock_guard l(blokadaNieudanych);
+    if (udany) {
+        nieudane.erase(sciezka);
+    } else if (nieudane.insert(sciezka).second) {
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("Strony nie dopisane do pliku data/%1").arg(nazwa)));
+        } catch (const std::exception&) {
+            // The log cannot be written either: nothing more to tell.
+        }
+    }
+}
 }  // namespace
 
 void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& etykieta, bool separator) {
-    QFile f(PlikZrzutu(nazwa));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QString sciezka = PlikZrzutu(nazwa);
+    QFile f(sciezka);
     QByteArray linia = (etykieta + BajtyNaHex(bajty, true)).toLatin1() + "\r\n";
     if (separator) linia += " \r\n";
-    f.write(linia);
+    const bool udany = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(linia) == linia.size() && f.flush();
+    ZapamietajWynik(sciezka, nazwa, udany);
 }
 
 void ZastapZrzut(const QString& nazwa, const QByteArray& bajty) {

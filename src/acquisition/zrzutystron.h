@@ -3,7 +3,8 @@
 // line of hexadecimal text, two upper-case digits and a blank a byte, lines ending CR LF. Appended
 // files may carry a label before the bytes and a line holding one blank after them; the flash header
 // and process files are replaced whole through a temporary file and a rename, so a reader never sees
-// half a line. Every file error is passed over: a dump never stops a download.
+// half a line. A dump never stops a download: a failed append is written to the system log
+// ("RaportSystem.txt"), once for a file that keeps failing, until it takes a line again.
 
 #include <QByteArray>
 #include <QString>

@@ -16,11 +16,12 @@ namespace {
 const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 const QString RejestracjePobrane = QStringLiteral("Rejestracje zostały pobrane");
 
-// What a download that failed part-way stored, and where the rest is.
-QString Zapisane(int zapisane, bool plik) {
-    return QStringLiteral("\r\nZapisano w bazie rejestracji: %1. ").arg(zapisane) +
-           (plik ? QStringLiteral("Liczniki rejestratora nie zostały przesunięte.")
-                 : QStringLiteral("Rejestracje, których odczytu nie potwierdzono, zostały w centralce."));
+const QString NieDopisanoDoPliku = QStringLiteral("Nie udało się dopisać rejestracji do pliku w folderze \"data\".");
+const QString ZostalyWCentralce = QStringLiteral("Rejestracje, których odczytu nie potwierdzono, zostały w centralce.");
+
+// What a download that failed stored (readings new to the database), and where the rest is.
+QString Zapisane(int zapisane, const QString& reszta) {
+    return QStringLiteral("\r\nZapisano w bazie rejestracji: %1. ").arg(zapisane) + reszta;
 }
 }  // namespace
 
@@ -122,7 +123,7 @@ void TFOdczytQVDL::ZamknijClick() {
 
 void TFOdczytQVDL::reject() { ZamknijClick(); }
 
-void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik, int zapisane) {
+void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik, int zapisane, bool bladPliku) {
     using W = WatekOdczytuRejestracji::Wynik;
     QString stan, komunikat;
     switch (W(wynik)) {
@@ -133,21 +134,28 @@ void TFOdczytQVDL::poWynikuCentralki(int nr, int wynik, int zapisane) {
         return;
     case W::Przerwane:
         return;
-    // Each failure names what failed, the device or the database or the dump file, and what was
-    // stored before it.
+    // Each failure names what failed, the device or the database or the dump file (a dump file that
+    // missed a page also beside another failure), and what was stored.
     case W::BrakKomunikacji:
         brakKomunikacji_ << QString::number(nr);
         stan = QStringLiteral("Brak komunikacji");
-        komunikat = BrakKomunikacjiZCentralka + (zapisane > 0 ? Zapisane(zapisane, false) : QString());
+        komunikat = BrakKomunikacjiZCentralka + (bladPliku ? QStringLiteral("\r\n") + NieDopisanoDoPliku : QString()) +
+                    (zapisane > 0 ? Zapisane(zapisane, ZostalyWCentralce) : QString());
         break;
     case W::BladBazy:
         stan = QStringLiteral("Błąd zapisu do bazy danych");
-        komunikat = QStringLiteral("Nie udało się zapisać rejestracji w bazie danych.") + Zapisane(zapisane, false);
+        komunikat = QStringLiteral("Nie udało się zapisać rejestracji w bazie danych.") +
+                    (bladPliku ? QStringLiteral("\r\n") + NieDopisanoDoPliku : QString()) +
+                    Zapisane(zapisane, ZostalyWCentralce);
         break;
     case W::BladPliku:
         stan = QStringLiteral("Błąd zapisu pliku w folderze \"data\"");
-        komunikat = QStringLiteral("Nie udało się dopisać rejestracji do pliku w folderze \"data\".") +
-                    Zapisane(zapisane, true);
+        komunikat = NieDopisanoDoPliku + Zapisane(zapisane, QStringLiteral("Liczniki rejestratora nie zostały przesunięte."));
+        break;
+    case W::PobraneBezPliku:
+        // Stored and acknowledged: only the copy in the dump file is short.
+        stan = QStringLiteral("Błąd zapisu pliku w folderze \"data\"");
+        komunikat = NieDopisanoDoPliku + Zapisane(zapisane, RejestracjePobrane + QLatin1Char('.'));
         break;
     }
     LabelStanu->setText(LabelStanu->text() + QStringLiteral("%1: %2\n").arg(nr).arg(stan));

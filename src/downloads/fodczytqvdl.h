@@ -63,7 +63,7 @@ protected:
     void reject() override;
 
 private:
-    void poWynikuCentralki(int nr, int wynik, int zapisane);
+    void poWynikuCentralki(int nr, int wynik, int zapisane, bool bladPliku);
     void poZakonczeniu();
     void zatrzymajPracownika();
 

@@ -84,7 +84,10 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
         }
         bledy = 0;
         // The records are stored from the file: one that did not reach it would be skipped for good.
-        if (!DopiszDoPlikuDanych(dane, nazwa)) return Wynik::BladPliku;
+        if (!DopiszDoPlikuDanych(dane, nazwa)) {
+            bladPliku_ = true;
+            return Wynik::BladPliku;
+        }
         ++j;
         emit postepRekordow(j - pierwsza, wszystkich);
     }
@@ -109,14 +112,12 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
             const int n = linia.size() <= NajdluzszaLiniaRekordu ? DlugoscRekordu : DlugoscSektora;
             const QByteArray bajty = HexNaBajty(QString::fromLatin1(linia), n);
             for (int o = 0; o + DlugoscRekordu <= bajty.size(); o += DlugoscRekordu, ++licznik) {
-                if (ZapiszRekordOmnibloc(z, dm, nrCentralki, bajty.mid(o, DlugoscRekordu), licznik))
-                    ++zapisane_;
-                else
-                    zapisane = false;
+                if (!ZapiszRekordOmnibloc(z, dm, nrCentralki, bajty.mid(o, DlugoscRekordu), licznik)) zapisane = false;
             }
             emit postepRekordow(int(f.pos() * 100 / rozmiar), 100);
         }
     }
+    zapisane_ += z.ZapisaneOdczyty();
     if (!zapisane) return Wynik::BladBazy;
     // A dump shorter than what was read: the records missing from it are not stored.
     if (licznik < koniec) return Wynik::BladPliku;

@@ -82,6 +82,7 @@ void WatekOdczytuRejestracji::run() {
         if (stop_) break;
         Wynik w = Wynik::BladBazy;
         zapisane_ = 0;
+        bladPliku_ = false;
         if (otwarta) {
             const int proby = wszystkie_ ? ProbySterownika : 1;
             for (int p = 0; p < proby && !stop_; ++p) {
@@ -93,9 +94,10 @@ void WatekOdczytuRejestracji::run() {
                 if (w != Wynik::BrakKomunikacji) break;
             }
         }
-        emit wynikCentralki(nr, int(w), zapisane_);
+        if (w == Wynik::Pobrane && bladPliku_) w = Wynik::PobraneBezPliku;
+        emit wynikCentralki(nr, int(w), zapisane_, bladPliku_);
         // Alone, a controller that failed ends the run; in a run over all, the next one follows.
-        if (!wszystkie_ && w != Wynik::Pobrane) break;
+        if (!wszystkie_ && w != Wynik::Pobrane && w != Wynik::PobraneBezPliku) break;
     }
     try {
         dm.ZamknijBaze();
@@ -136,10 +138,11 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierz(TDMwatek& dm, in
     }
 }
 
-// What a download of the shared record code left: the recordings it stored are counted; the device
-// failed, or the database, or it was complete.
+// What a download of the shared record code left: the readings it newly stored are counted, a page
+// its dump file missed noted; the device failed, or the database, or it was complete.
 WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::ocen(const WynikPobierania& w) {
     zapisane_ += w.zapisanychOdczytow;
+    if (w.bladPliku) bladPliku_ = true;
     if (stop_ && !w.potwierdzone) return Wynik::Przerwane;
     if (w.bladUrzadzenia) return Wynik::BrakKomunikacji;
     if (w.bladBazy) return Wynik::BladBazy;
@@ -147,11 +150,10 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::ocen(const WynikPobieran
 }
 
 namespace {
-// The window's FEROX-70 door rows carry state 0.
 PobieranieRejestracji Pobieranie(TDMwatek& dm, const std::atomic<bool>& stop) {
     return PobieranieRejestracji(
         dm.IBDatabase1, [&dm](int n, const QDateTime& c) { return dm.SprawdzPlanowaneWylaczeniaCzuj(n, c); },
-        [&stop] { return stop.load(); }, false);
+        [&stop] { return stop.load(); });
 }
 }  // namespace
 
@@ -264,12 +266,17 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzZQ(TDMwatek& dm, 
     const int stron = P <= N ? N - P : 4096 - P + N;
     emit postepRekordow(0, stron);
     ZapisyStron z(dm, [this] { return stop_.load(); });
+    // The readings the pages committed count, whatever ends the download.
+    const auto koniec = [&](Wynik w) {
+        zapisane_ += z.ZapisaneOdczyty();
+        return w;
+    };
     const QString plik = QStringLiteral("ZQ_%1.txt").arg(nrCentralki);
     int zrobione = 0;
     while (P != N) {
-        if (stop_) return Wynik::Przerwane;
+        if (stop_) return koniec(Wynik::Przerwane);
         QByteArray odp;
-        if (CzytajRejestracjeZQPonow(odp, P, adres, nrSeryjny, t) != Kod::OK) return Wynik::BrakKomunikacji;
+        if (CzytajRejestracjeZQPonow(odp, P, adres, nrSeryjny, t) != Kod::OK) return koniec(Wynik::BrakKomunikacji);
         z.memDane.clear();
         int interwal = 0;
         bool zapisana;
@@ -280,12 +287,15 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzZQ(TDMwatek& dm, 
             // Its readings and alarm states are committed before its bookkeeping row; the page goes to
             // its dump file once, after that.
             zapisana = z.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(nrCentralki, P, 0);
-            if (zapisana && !DopiszDoPlikuDanych(odp, plik)) return Wynik::BladPliku;
+            if (zapisana && !DopiszDoPlikuDanych(odp, plik)) {
+                bladPliku_ = true;
+                return koniec(Wynik::BladPliku);
+            }
         }
-        if (!zapisana) return stop_ ? Wynik::Przerwane : Wynik::BladBazy;
+        if (!zapisana) return koniec(stop_ ? Wynik::Przerwane : Wynik::BladBazy);
         P = P >= 4095 ? 0 : P + 1;
         emit postepRekordow(++zrobione, stron);
     }
     // The sensors' page counters stay: the polling thread moves them.
-    return Wynik::Pobrane;
+    return koniec(Wynik::Pobrane);
 }

@@ -6,9 +6,11 @@
 //
 // Stop is an atomic flag: the running download ends after its current page or row with nothing
 // acknowledged. Each controller's outcome names what failed: the device (a read or an acknowledgement),
-// the database (a commit or a row) or the dump file, with the number of recordings stored. In a run
-// over several controllers a controller whose device keeps failing is tried a bounded number of
-// times, reported and passed over.
+// the database (a commit, a row or a read of a state) or the dump file, with the number of readings
+// newly stored (none replaced, none stored before). A dump file that misses a page stops the
+// downloads whose rows or counters come from it (Omnibloc, ZQ); the others go on and are acknowledged,
+// and their outcome says the file missed pages. In a run over several controllers a controller whose
+// device keeps failing is tried a bounded number of times, reported and passed over.
 
 #include "komunikacja.h"
 
@@ -26,7 +28,9 @@ public:
     // How often a run over several controllers tries one whose first step fails.
     static constexpr int ProbySterownika = 2;
 
-    enum class Wynik { Pobrane, BrakKomunikacji, Przerwane, BladBazy, BladPliku };
+    // BladPliku: the download stopped at a page its dump file did not take; PobraneBezPliku: downloaded
+    // whole (acknowledged where the family does), but the dump file missed pages.
+    enum class Wynik { Pobrane, BrakKomunikacji, Przerwane, BladBazy, BladPliku, PobraneBezPliku };
 
     WatekOdczytuRejestracji(QVector<int> centralki, bool wszystkie, QString nazwaBazy, QObject* rodzic = nullptr);
     ~WatekOdczytuRejestracji() override;
@@ -38,8 +42,9 @@ signals:
     // Sensors: done / in all; records: done / in all (0 in all hides nothing, shows 0).
     void postepCzujnikow(int zrobione, int wszystkie);
     void postepRekordow(int zrobione, int wszystkie);
-    // The outcome of one controller, with the recordings it stored.
-    void wynikCentralki(int nrCentralki, int wynik, int zapisane);
+    // The outcome of one controller, with the readings it newly stored and whether its dump file missed
+    // a page (also where the outcome names another failure).
+    void wynikCentralki(int nrCentralki, int wynik, int zapisane, bool bladPliku);
     void zakonczono();
 
 protected:
@@ -59,6 +64,7 @@ private:
     bool wszystkie_;
     QString nazwaBazy_;
     std::atomic<bool> stop_{false};
-    // Recordings stored for the controller in hand.
+    // Readings newly stored for the controller in hand, and whether its dump file missed a page.
     int zapisane_ = 0;
+    bool bladPliku_ = false;
 };

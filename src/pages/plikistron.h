@@ -24,5 +24,5 @@ int CzytajStroneZPliku(qint64 nr, int nr_strony, QByteArray& tekst);
 
 // Appends the bytes as one line of hexadecimal text to "data/<nazwa>", creating the file when it is
 // missing; false when the line was not written whole. A download that keeps the file only as a copy
-// passes a failure over; one that stores from the file itself must not go on.
+// reports a failure and goes on; one that stores from the file itself must not go on.
 bool DopiszDoPlikuDanych(const QByteArray& dane, const QString& nazwa);

@@ -1,6 +1,9 @@
 #pragma once
 // Records and pages as the devices keep them, built for the tests of the downloads: a page of the
-// ZQ-family controllers, a wired sample record of a networked recorder and a radio page answer.
+// ZQ-family controllers, a wired sample record of a networked recorder, a radio page answer and a KRD
+// channel block.
+
+#include "komendykrd.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -60,3 +63,21 @@ inline QByteArray OdpowiedzStronyRadio(int start, int dlugosc, const QDateTime& 
     for (int i = 0; i < 10; ++i) p[start + i] = char(uint8_t(b[i]));
     return p;
 }
+
+// A KRD channel block: a date record, then samples of the given raw values (tenths for input type 0).
+inline QByteArray BlokKRD(int rok, int mies, int dzien, int godz, int min, int interwalMin, std::vector<int> wartosci) {
+    QByteArray b;
+    b.append(char(0x20 | (min / 2)));
+    b.append(char(((min & 1) << 7) | (godz << 2) | (dzien >> 3)));
+    b.append(char(((dzien & 7) << 5) | mies));
+    b.append(char(0x80 | (rok - 2000)));
+    b.append(char(interwalMin));
+    b.append('\0');
+    for (int v : wartosci) {
+        const int m = v < 0 ? -v : v;
+        b.append(char(0x80 | (v < 0 ? 0x40 : 0) | ((m >> 8) & 0x3F))).append(char(m & 0xFF));
+    }
+    b.append(QByteArray(KRD::DlugoscBloku - b.size(), '\0'));
+    return b;
+}
+

@@ -3,6 +3,7 @@
 // rows stored, the controller told only after the commit, a failed commit leaving the records in the
 // controller for the next run, which stores them once.
 
+#include "bezprzerwrejestracji.h"
 #include "czasodpowiedzi.h"
 #include "stanowiskoprzepytywania.h"
 
@@ -11,6 +12,7 @@
 #include "modelrejestratory.h"
 #include "odczytyrejestratorow.h"
 #include "rejestracjeprzewodowe.h"
+#include "rekordytestowe.h"
 #include "wierszebazy.h"
 
 #include <QDir>
@@ -37,9 +39,6 @@ protected:
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
             std::vector<std::shared_ptr<devsim::Model>>{krd, rej, model, omni}));
-        for (auto* p : {&PrzerwyPobierania().przedStrona, &PrzerwyPobierania().poStronieQVDL,
-                        &PrzerwyPobierania().rekordQVDL, &PrzerwyPobierania().rekord, &PrzerwyPobierania().krd})
-            *p = 0;
         auto& u = UstawieniaRejestracji();
         u.OstatniePytanieKabla = 0;
         u.OstatniePytanieQVSA = 0;
@@ -48,11 +47,6 @@ protected:
         u.tekstStatusu = [this](const QString& t) { statusy << t; };
     }
     void TearDown() override {
-        for (auto* p : {&PrzerwyPobierania().przedStrona}) *p = 300;
-        PrzerwyPobierania().poStronieQVDL = 200;
-        PrzerwyPobierania().rekordQVDL = 10;
-        PrzerwyPobierania().rekord = 100;
-        PrzerwyPobierania().krd = 50;
         UstawieniaRejestracji().tekstStatusu = nullptr;
         UstawieniaRejestracji().MAXREJESTRACJI = 1000;
         kom->ZamknijPortKRD();
@@ -88,6 +82,7 @@ protected:
     }
     int ileOdczytow(int nr) { return wiersze(QStringLiteral("select count(*) from ODCZYTY where NR_CZUJNIKA = %1").arg(nr))[0].toInt(); }
 
+    BezPrzerwRejestracji bezPrzerw;
     std::shared_ptr<ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
     QStringList statusy;
@@ -382,12 +377,13 @@ TEST_F(Pobieranie, FEROX70DrzwiIStanyKanalow) {
     ASSERT_TRUE(przebieg(true, 1, 0, 120000));
     EXPECT_EQ(odczyty(7), (QStringList{"09 12:00:05/30/-400000", "09 12:02:06/10/-400000"}));
     EXPECT_EQ(odczyty(8), (QStringList{"09 12:00:05/5/-400000", "09 12:02:06/6/-400000"}));
-    // Channel 1 above its limit, then the door event (with channel 1's previous state) at the
-    // time its state returns: both facts are kept, the return to normal a millisecond after the door.
+    // Channel 1 above its limit, then the door event (each sensor's row with its own previous state)
+    // at the time its state returns: both facts are kept, the return to normal a millisecond after the
+    // door. Channel 2 never left its limits: its door row starts no alarm.
     const QString ms = QStringLiteral("dd hh:mm:ss.zzz");
     EXPECT_EQ(alarmy(7, ms),
               (QStringList{"09 12:00:05.000/2/0/0/0", "09 12:02:06.000/2/0/1/0", "09 12:02:06.001/0/0/0/0"}));
-    EXPECT_EQ(alarmy(8, ms), (QStringList{"09 12:02:06.000/2/0/1/0"}));
+    EXPECT_EQ(alarmy(8, ms), (QStringList{"09 12:02:06.000/0/0/1/0"}));
     EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
     EXPECT_GT(UstawieniaRejestracji().OstatniePytanieFEROX.load(), 0);
 
@@ -461,23 +457,6 @@ TEST_F(Pobieranie, ModulAnalogowyPartnerWracaDoNormy) {
     EXPECT_EQ(odczyty(12), (QStringList{"09 10:00:00/30/-200000", "09 10:05:00/60/-200000"}));
     EXPECT_EQ(alarmy(12), (QStringList{"09 09:00:00/2/0/0/0", "09 10:00:00/0/0/0/0", "09 10:05:00/2/0/0/0"}));
     EXPECT_EQ(rej->stan(QVDL).potwierdzenia, 1);
-}
-
-// A KRD channel block: a date record, then samples of the given raw values (tenths for input type 0).
-QByteArray BlokKRD(int rok, int mies, int dzien, int godz, int min, int interwalMin, std::vector<int> wartosci) {
-    QByteArray b;
-    b.append(char(0x20 | (min / 2)));
-    b.append(char(((min & 1) << 7) | (godz << 2) | (dzien >> 3)));
-    b.append(char(((dzien & 7) << 5) | mies));
-    b.append(char(0x80 | (rok - 2000)));
-    b.append(char(interwalMin));
-    b.append('\0');
-    for (int v : wartosci) {
-        const int m = v < 0 ? -v : v;
-        b.append(char(0x80 | (v < 0 ? 0x40 : 0) | ((m >> 8) & 0x3F))).append(char(m & 0xFF));
-    }
-    b.append(QByteArray(KRD::DlugoscBloku - b.size(), '\0'));
-    return b;
 }
 
 TEST_F(Pobieranie, KRDZapisujeWszystkieProbkiAAlarmyTylkoPoOstatnimStanie) {

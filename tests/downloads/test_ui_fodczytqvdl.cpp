@@ -2,6 +2,7 @@
 // messages alone and their absence in a run over all controllers, "Stop" leaving the records in the
 // controller, a controller that does not answer passed over after a bounded number of tries.
 
+#include "bezprzerwrejestracji.h"
 #include "czasodpowiedzi.h"
 #include "srodowiskookien.h"
 #include "stanowiskoprzepytywania.h"
@@ -17,6 +18,7 @@
 #include "wierszebazy.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,13 +37,11 @@ class OknoOdczytu : public StanowiskoPrzepytywania {
 protected:
     void SetUp() override {
         StanowiskoPrzepytywania::SetUp();
+        QDir(sciezka(".")).mkpath("data");  // the dump files' folder, as an installation has it
         Ustawienia().timeoutStand = CzasOdpowiedzi();
         krd = std::make_shared<ModelKRD>();
         rej = std::make_shared<ModelRejestratory>();
         sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{krd, rej}));
-        for (auto* p : {&PrzerwyPobierania().przedStrona, &PrzerwyPobierania().poStronieQVDL,
-                        &PrzerwyPobierania().rekordQVDL, &PrzerwyPobierania().rekord, &PrzerwyPobierania().krd})
-            *p = 0;
         UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
             komunikaty << tekst;
             return OdpowiedzTak;
@@ -49,11 +49,6 @@ protected:
     }
     void TearDown() override {
         UstawHakOkien(nullptr);
-        PrzerwyPobierania().przedStrona = 300;
-        PrzerwyPobierania().poStronieQVDL = 200;
-        PrzerwyPobierania().rekordQVDL = 10;
-        PrzerwyPobierania().rekord = 100;
-        PrzerwyPobierania().krd = 50;
         kom->ZamknijPortKRD();
         StanowiskoPrzepytywania::TearDown();
     }
@@ -101,6 +96,7 @@ protected:
         czujnik(4, 9, 0, 2, 2);
     }
 
+    BezPrzerwRejestracji bezPrzerw;
     std::shared_ptr<ModelKRD> krd;
     std::shared_ptr<ModelRejestratory> rej;
     QStringList komunikaty;
@@ -206,9 +202,9 @@ TEST_F(OknoOdczytu, NieudanyOdczytFEROX70KonczySieKomunikatemOBraku) {
     EXPECT_TRUE(okno.isVisible());
 }
 
-// The window's FEROX-70 door rows carry state 0; the record's change of state at the same time is kept
-// a millisecond after the door row.
-TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
+// The window's FEROX-70 door rows carry each sensor's own state of the record before, as the polling
+// thread's do; the record's change of state at the same time is kept a millisecond after the door row.
+TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemCzujnikaIZmianaStanuObok) {
     rej->dodaj(FEROX70, RodzajRejestratora::FEROX70);
     rej->zmien(FEROX70, [](Rejestrator& r) {
         r.rekordy = {
@@ -227,7 +223,7 @@ TEST_F(OknoOdczytu, FEROX70DrzwiZeStanemZeroIZmianaStanuObok) {
         tr, QStringLiteral("select NR_CZUJNIKA, CZAS_ALARMU, TEMP, DRZWI from ALARMY order by 1, 2"),
         QStringLiteral("hh:mm:ss.zzz"));
     tr.commit();
-    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/0/1", "7/12:02:06.001/0/0",
+    EXPECT_EQ(alarmy, (QStringList{"7/12:00:05.000/2/0", "7/12:02:06.000/2/1", "7/12:02:06.001/0/0",
                                    "8/12:02:06.000/0/1"}));
     EXPECT_EQ(rej->stan(FEROX70).potwierdzenia, 1);
 }

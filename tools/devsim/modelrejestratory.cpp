@@ -176,17 +176,28 @@ std::optional<Odpowiedz> ModelRejestratory::odpowiedz(const QByteArray& z) {
         return Z(Ramka(a, f, s, strona(r.rekordy, nr, 24, 9, 11, r.przeczytane)));
     }
     if (f == 'D' && s == 0x02) {
+        if (r.potwierdzeniaBezOdpowiedzi > 0) {
+            --r.potwierdzeniaBezOdpowiedzi;
+            ++r.nieodpowiedziane;
+            Odpowiedz o;
+            o.cisza = true;
+            return o;
+        }
         ++r.potwierdzenia;
+        int zwolnione = 0;
         if (qvdl) {
             auto c = r.czujniki.find(dane.isEmpty() ? -1 : U8(dane, 0));
             if (c != r.czujniki.end()) {
+                zwolnione = c->second.przeczytane;
                 c->second.rekordy.erase(c->second.rekordy.begin(), c->second.rekordy.begin() + c->second.przeczytane);
                 c->second.przeczytane = 0;
             }
         } else {
+            zwolnione = r.przeczytane;
             r.rekordy.erase(r.rekordy.begin(), r.rekordy.begin() + r.przeczytane);
             r.przeczytane = 0;
         }
+        r.zwolnione.push_back(zwolnione);
         return Z(Ramka(a, f, s, {}));
     }
     if (!ferox) return std::nullopt;

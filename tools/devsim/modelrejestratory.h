@@ -3,7 +3,8 @@
 // answer of up to 32 sensors, 8-byte records per sensor), QVSA controllers (live state, 11-byte
 // records) and FEROX 02/50 and FEROX-70 regulators (live values, status, clock, parameter image,
 // set-points, 11-byte records). Records wait in the device until a download acknowledges the pages
-// it read; the model counts the acknowledgements.
+// it read; the model counts the acknowledgements, keeps how many records each one released, and can
+// leave acknowledgements unanswered (the device never got them: its records stay).
 
 #include "symulator.h"
 
@@ -39,7 +40,10 @@ struct Rejestrator {
     QByteArray zadane = QByteArray(6, '\0');             // FEROX set-points
     std::vector<QByteArray> rekordy;                     // QVSA and FEROX, 11 bytes each
     int przeczytane = 0;
-    int potwierdzenia = 0;
+    int potwierdzenia = 0;                               // acknowledgements answered
+    std::vector<int> zwolnione;                          // records each answered acknowledgement released
+    int potwierdzeniaBezOdpowiedzi = 0;                  // the next ones neither answered nor acted on
+    int nieodpowiedziane = 0;                            // acknowledgements left so far
     int odczytyStron = 0;
     int kasowaniaAlarmu = 0;
     uint8_t wersjaQVDL = 0;                              // QVDL firmware, hundredths (registers byte 17)
