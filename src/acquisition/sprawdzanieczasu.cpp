@@ -99,6 +99,8 @@ SprawdzanieCzasu::SprawdzanieCzasu(Harmonogram& harmonogram, PolaczenieBazy& baz
     : QObject(rodzic), h_(harmonogram), baza_(baza), pokazRoznice_(std::move(pokazRoznice)) {}
 
 SprawdzanieCzasu::~SprawdzanieCzasu() {
+    // The run ends after the controller at hand, not after all of them.
+    zatrzymaj_ = true;
     if (watek_.joinable()) watek_.join();
 }
 

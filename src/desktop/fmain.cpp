@@ -172,6 +172,9 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
 }
 
 TFMain::~TFMain() {
+    // A window torn down without its close (a start that failed, the end of the assembly) still joins
+    // the page re-import before anything of it goes.
+    ZatrzymajImportStron(true);
     if (FMain == this) FMain = nullptr;
 }
 

@@ -674,8 +674,10 @@ void TFMain::Dostawy1Click() {
 // ---- radio page re-import ----
 
 void TFMain::UruchomImportStron() {
-    if (jestWatekStrony || TrybPracy != 1) return;
-    auto* w = new TStronyWatek(Wspolne::NazwaBazy);
+    // Once the close has begun no pass starts: the close has already asked the running one to stop.
+    if (jestWatekStrony || TrybPracy != 1 || trybwychodzenia || wychodzenie) return;
+    // The window owns the thread, so none is ever left running without an owner that waits for it.
+    auto* w = new TStronyWatek(Wspolne::NazwaBazy, this);
     w->CoIleCzytacFlashRadio = UstawieniaStron().CoIleCzytacFlashRadio.load();
     connect(w, &QThread::finished, this, [this, w] {
         if (watekStr == w) jestWatekStrony = false;
@@ -687,8 +689,9 @@ void TFMain::UruchomImportStron() {
 }
 
 void TFMain::ZatrzymajImportStron(bool czekaj) {
-    if (!jestWatekStrony || !watekStr) return;
+    // Whatever the flag says: a thread object that still exists may still be running.
     auto* w = static_cast<TStronyWatek*>(watekStr.data());
+    if (!w) return;
     w->Terminate();
     if (!czekaj) return;
     w->wait();

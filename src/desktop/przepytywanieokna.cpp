@@ -16,6 +16,8 @@
 #include "zapisyradiowe.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
@@ -95,6 +97,7 @@ void PrzepytywanieOkna::CzytajCzujnik(int nr) {
 }
 
 PrzepytywanieOkna::~PrzepytywanieOkna() {
+    ZakonczPrzepytywanie();
     UstawieniaRejestracji().tekstStatusu = nullptr;
     if (okno_.przepytywanie == this) okno_.przepytywanie = nullptr;
 }
@@ -156,6 +159,23 @@ void PrzepytywanieOkna::WylaczPrzepytywanie() {
     // A clock check asked to stop ends after its exchange at hand: the devices are the window's only
     // then.
     sprawdzanieCzasu_->CzekajNaKoniec();
+}
+
+void PrzepytywanieOkna::ZakonczPrzepytywanie() {
+    WatekPrzepytywania* w = harmonogram_.mojwatek;
+    if (!w) return;
+    // The window counts as closing: a hand-over the thread waits in gives up, so the join below
+    // never waits on a thread that waits on this one.
+    okno_.wychodzenie = true;
+    doHarmonogramu();
+    harmonogram_.ZakonczPrzepytywanie(false);
+    // The thread's end was queued to this thread; it runs now, while everything it reaches exists.
+    if (auto* o = dynamic_cast<QObject*>(w)) {
+        QPointer<QObject> watek(o);
+        QCoreApplication::sendPostedEvents(o, QEvent::MetaCall);
+        if (watek) QCoreApplication::sendPostedEvents(watek, QEvent::DeferredDelete);
+    }
+    doOkna();
 }
 
 void PrzepytywanieOkna::WlaczPrzepytywanie() {

@@ -41,6 +41,10 @@ public:
     // mirrors it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
+    // Ends a running polling thread for good, for the program's end: the hand-overs give up, the
+    // thread is asked to stop and joined, and its end runs at once. The window's close waits for the
+    // thread through its retries; after it this does nothing. (A clock check's object joins its run.)
+    void ZakonczPrzepytywanie();
     // The tile command "Wykonaj odczyt": an immediate reading of one sensor.
     void CzytajCzujnik(int nr);
 

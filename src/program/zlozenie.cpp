@@ -63,6 +63,11 @@ Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) {
 }
 
 Zlozenie::~Zlozenie() {
+    // No worker outlives what it uses. After the window's close nothing runs any more; objects torn
+    // down without it (a start that failed, a test) end the page re-import and the polling thread
+    // here, before the objects their work reaches.
+    okno_->ZatrzymajImportStron(true);
+    przepytywanie_->ZakonczPrzepytywanie();
     OdlaczOknaPowiadomien();
     OdlaczListy();
     OdlaczWykresy();

@@ -122,6 +122,27 @@ TEST_F(PrzepytywanieWOknie, HarmonogramCzytaCzujnikiIZamykanieCzekaNaWatek) {
     EXPECT_TRUE(QFileInfo::exists(plik("Kerrowin.ini")));
 }
 
+// The scheduler torn down without the window's close, as the program's objects at the end of a
+// start that failed: four sensors answer at once, so the thread hands a reading over after each and
+// waits in a hand-over the moment this thread stops processing its messages. The hand-over gives
+// up, the thread is joined and its end run before the scheduler goes; nothing is left behind.
+TEST_F(PrzepytywanieWOknie, KoniecBezZamknieciaCzekaNaWatek) {
+    for (int adres : {1, 2, 3, 4}) {
+        model->dodaj(adres, devsim::RodzajPrzewodowy::QVT);
+        model->zmien(adres, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 100; });
+    }
+    TFMain& o = uruchom();
+    for (int nr : {1, 2, 3, 4}) czujnik(nr, nr);
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return pole("select count(*) from czujniki where ostatnia_t = 10").toInt() == 4; }));
+    ASSERT_TRUE(czekaj([&] { return o.iloscwatkow > 0 && o.mojwatek; }));
+    QPointer<QThread> watek = o.mojwatek.data();
+    przepytywanie.reset();
+    EXPECT_TRUE(watek.isNull());
+    EXPECT_EQ(o.iloscwatkow, 0);
+    EXPECT_TRUE(o.mojwatek.isNull());
+}
+
 // The database file is shut down under running polling (Firebird's own full shutdown, which kills the
 // program's attachments) and brought back: the status bar shows the outage while it lasts, and then
 // the program stores the readings and the alarm row of a crossing made after the outage, once each.

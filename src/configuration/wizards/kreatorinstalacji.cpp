@@ -138,14 +138,16 @@ void TFWizardNew::ustawStatus(const QString& strona, const QString& tekst, const
 // ---- worker ----------------------------------------------------------------------------------------
 
 void TFWizardNew::uruchomWatek(int tryb) {
-    auto* w = new WatekWizard(tryb, t, AdresSerwisowy);
+    // The wizard owns its worker and joins it once the result is in: no worker is left finishing
+    // behind the window or the program.
+    WatekWizard w(tryb, t, AdresSerwisowy);
     FjestWatek = true;
     FwynikWatka = 0;
     // Bound before the start, so the result cannot pass unseen.
-    connect(w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
-    connect(w, &QThread::finished, w, &QObject::deleteLater);
-    w->start();
+    connect(&w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
+    w.start();
     while (FjestWatek) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    w.wait();
 }
 
 void TFWizardNew::watekGotowy(WatekWizard* w) {
