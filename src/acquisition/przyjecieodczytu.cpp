@@ -1,7 +1,9 @@
 #include "przyjecieodczytu.h"
 
+#include "czaslokalny.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "formatwyswietlania.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -11,18 +13,31 @@ double licz(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QDateTime czas(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 QVariant czasDoBazy(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
 
-void logujBlad(const QString& co, int nr, const BladBazy* blad) {
+void loguj(const QString& tekst) {
     try {
-        LogSystem(LiniaLogu(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString())));
+        LogSystem(LiniaLogu(tekst));
     } catch (const std::exception&) {
     }
+}
+
+void logujBlad(const QString& co, int nr, const BladBazy* blad) {
+    loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString()));
+}
+
+// A change time read back: the moment this process wrote when the row still holds its wall time.
+void przywroc(QDateTime& odczytany, const QDateTime& zapisany) {
+    if (odczytany.isValid() && zapisany.isValid() && odczytany.date() == zapisany.date() &&
+        odczytany.time() == zapisany.time())
+        odczytany = zapisany;
 }
 }  // namespace
 
 PrzyjecieOdczytu::PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie)
     : dm_(dm), dm2_(dm2), o_(std::move(otoczenie)) {}
 
-PrzyjecieOdczytu::~PrzyjecieOdczytu() = default;
+PrzyjecieOdczytu::~PrzyjecieOdczytu() {
+    while (!pominiete_.empty()) zglosPominiete(pominiete_.begin()->first);
+}
 
 WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDaneCzujnika"));
@@ -84,6 +99,7 @@ WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     w.coIleRejestracja = calk(p("COILEREJESTRACJA"));
     w.nastepnaRejestracja = czas(p("NASTEPNA_REJESTRACJA"));
     q.zamknij();
+    przywrocChwileZmian(nr, w.czasy);
 
     if (w.podlDoCentrli == 1) {
         ZapytanieBazy& c = dm_.zapytanie(QStringLiteral("qDaneCentralki"));
@@ -96,21 +112,103 @@ WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     return w;
 }
 
-PoprzednieDrzwi PrzyjecieOdczytu::poprzednieDrzwi(int nr, int typ, const QDateTime& czasOdczytu) {
-    PoprzednieDrzwi p;
-    const bool radio = TypZDrzwiamiZPamieci(typ);
-    ZapytanieBazy& q = dm_.zapytanie(radio ? QStringLiteral("qpoprzedniAlDrzwi") : QStringLiteral("qPoprzedniAlarm"));
+void PrzyjecieOdczytu::przywrocChwileZmian(int nr, TCzasyAlarmow& c) const {
+    const auto it = chwileZmian_.find(nr);
+    if (it == chwileZmian_.end()) return;
+    const TCzasyAlarmow& z = it->second;
+    przywroc(c.t1, z.t1);
+    przywroc(c.t2, z.t2);
+    przywroc(c.tdrz, z.tdrz);
+    przywroc(c.ttr, z.ttr);
+    przywroc(c.pre1, z.pre1);
+    przywroc(c.pre2, z.pre2);
+    przywroc(c.t3, z.t3);
+    przywroc(c.t4, z.t4);
+}
+
+std::optional<PrzyjecieOdczytu::PoprzedniWiersz> PrzyjecieOdczytu::poprzedniWiersz(int nr, const QDateTime& czasOdczytu) {
+    std::optional<PoprzedniWiersz> r;
+    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qPoprzedniAlarm"));
     q.zamknij();
     q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
     q.ustawParametr(QStringLiteral("czas_alarmu"), czasOdczytu);
     q.otworz();
     if (!q.eof()) {
-        const int drzwi = calk(q.pole(QStringLiteral("DRZWI")));
-        p.drzwi1 = (drzwi & 1) != 0;
-        p.drzwi2 = !radio && (drzwi & 2) != 0;
+        r.emplace();
+        r->czas = czas(q.pole(QStringLiteral("CZAS_ALARMU")));
+        r->drzwi = calk(q.pole(QStringLiteral("DRZWI")));
+        r->czysty = licz(q.pole(QStringLiteral("TEMP"))) == 0 && licz(q.pole(QStringLiteral("WILGOTNOSC"))) == 0 &&
+                    r->drzwi == 0 && calk(q.pole(QStringLiteral("TRANSMISJA"))) == 0;
     }
     q.zamknij();
+    // Rows are found by wall time, which in and after the repeated hour is not the order they were
+    // written in.
+    const auto it = ostatniWiersz_.find(nr);
+    if (it != ostatniWiersz_.end() && it->second.czas < czasOdczytu && (!r || r->czas < it->second.czas)) r = it->second;
+    return r;
+}
+
+PoprzednieDrzwi PrzyjecieOdczytu::poprzednieDrzwi(int nr, int typ, const QDateTime& czasOdczytu) {
+    PoprzednieDrzwi p;
+    if (!TypZDrzwiamiZPamieci(typ)) {
+        if (const auto r = poprzedniWiersz(nr, czasOdczytu)) {
+            p.drzwi1 = (r->drzwi & 1) != 0;
+            p.drzwi2 = (r->drzwi & 2) != 0;
+        }
+        return p;
+    }
+    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qpoprzedniAlDrzwi"));
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+    q.ustawParametr(QStringLiteral("czas_alarmu"), czasOdczytu);
+    q.otworz();
+    if (!q.eof()) p.drzwi1 = (calk(q.pole(QStringLiteral("DRZWI"))) & 1) != 0;
+    q.zamknij();
     return p;
+}
+
+bool PrzyjecieOdczytu::koniecAlarmuDoZapisu(int nr, const QDateTime& czasOdczytu) {
+    try {
+        const auto r = poprzedniWiersz(nr, czasOdczytu);
+        return !r || !r->czysty;
+    } catch (const BladBazy&) {
+        return true;
+    }
+}
+
+bool PrzyjecieOdczytu::powtorzonaMinuta(int nr, const QDateTime& minuta) {
+    if (!DrugiePrzejscie(minuta)) return false;
+    if (!zapisyGodziny_)
+        zapisyGodziny_ = std::make_unique<ZapytanieBazy>(dm_.IBTransactionBrowse(), QStringLiteral(
+            "select first 1 CZAS_ODCZYTU from ODCZYTY where NR_CZUJNIKA = :nr and CZAS_ODCZYTU >= :od and CZAS_ODCZYTU < :do"));
+    ZapytanieBazy& q = *zapisyGodziny_;
+    q.zamknij();
+    q.ustawParametr(QStringLiteral("nr"), nr);
+    q.ustawParametr(QStringLiteral("od"), minuta);
+    q.ustawParametr(QStringLiteral("do"), KoniecPowtorzonejGodziny(minuta));
+    q.otworz();
+    const bool jest = !q.eof();
+    q.zamknij();
+    return jest;
+}
+
+void PrzyjecieOdczytu::pomin(int nr, const QDateTime& minuta) {
+    Pominiete& p = pominiete_[nr];
+    if (p.ile == 0) p.od = minuta;
+    p.do_ = minuta;
+    ++p.ile;
+}
+
+void PrzyjecieOdczytu::zglosPominiete(int nr) {
+    const auto it = pominiete_.find(nr);
+    if (it == pominiete_.end()) return;
+    const Pominiete p = it->second;
+    pominiete_.erase(it);
+    loguj(QStringLiteral("Czujnik %1: nie zapisano %2 odczytów z %3 - %4: godzina powtórzona po zmianie czasu ma już "
+                         "zapisy sprzed zmiany")
+              .arg(nr)
+              .arg(p.ile)
+              .arg(FormatWyswietlania::dataCzas(p.od), FormatWyswietlania::dataCzas(p.do_)));
 }
 
 void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d) {
@@ -118,18 +216,35 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
     if (!MoznaZapisacOdczyt(w, stara)) return;
     const auto minuta = MinutaOdczytuDoZapisu(w, d.czas_odczytu, Zegar::teraz());
     if (!minuta) return;
-    ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDodajOdczyt"));
-    q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
-    q.ustawParametr(QStringLiteral("czas_odczytu"), *minuta);
-    q.ustawParametr(QStringLiteral("temp"), d.temperatura);
-    q.ustawParametr(QStringLiteral("wilgotnosc"), d.wilg);
     std::unique_ptr<BladBazy> blad;
-    // The due time moves on only when the row is stored, or was stored already (a duplicate);
-    // any other failure is logged and the row is tried again at the next reading.
-    if (!WykonajZapisZBledem(q, blad) && !(blad && JestBledemDuplikatu(*blad))) {
-        logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, blad.get());
+    bool pominiety = false;
+    try {
+        pominiety = powtorzonaMinuta(nr, *minuta);
+    } catch (const BladBazy& e) {
+        logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, &e);
         return;
     }
+    if (!pominiety) {
+        ZapytanieBazy& q = dm_.zapytanie(QStringLiteral("qDodajOdczyt"));
+        q.ustawParametr(QStringLiteral("nr_czujnika"), nr);
+        q.ustawParametr(QStringLiteral("czas_odczytu"), *minuta);
+        q.ustawParametr(QStringLiteral("temp"), d.temperatura);
+        q.ustawParametr(QStringLiteral("wilgotnosc"), d.wilg);
+        // The due time moves on only when the row is stored, or was stored already (a duplicate);
+        // any other failure is logged and the row is tried again at the next reading.
+        if (!WykonajZapisZBledem(q, blad)) {
+            if (!(blad && JestBledemDuplikatu(*blad))) {
+                logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, blad.get());
+                return;
+            }
+            // The first pass through the repeated hour holds this wall minute.
+            pominiety = DrugiePrzejscie(*minuta);
+        }
+    }
+    if (pominiety)
+        pomin(nr, *minuta);
+    else
+        zglosPominiete(nr);
     ZapytanieBazy& n = dm_.zapytanie(QStringLiteral("qZapiszNastepnaRejestracje"));
     n.ustawParametr(QStringLiteral("nastepna_rejestracja"), minuta->addSecs(static_cast<qint64>(w.coIleRejestracja) * 60));
     n.ustawParametr(QStringLiteral("nr"), nr);
@@ -140,6 +255,7 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
 bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d, int kodBledu,
                                   const StanyKanalow& s, const TCzasyAlarmow& c, const std::optional<WierszAlarmu>& wiersz) {
     TransakcjaBazy& t = dm_.IBTransactionEdit();
+    QDateTime czasWiersza;
     try {
         if (!t.aktywna()) t.start();
         if (wiersz) {
@@ -152,7 +268,7 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
             // Rows are keyed by sensor and time. A transmission row carries the last good reading's
             // time, so a change of failure code can meet an earlier row at the same moment: the later
             // row is then stamped a millisecond after it instead of being lost.
-            QDateTime czasWiersza = wiersz->czas;
+            czasWiersza = wiersz->czas;
             for (int proba = 0;; ++proba) {
                 a.ustawParametr(QStringLiteral("CZAS_ALARMU"), czasWiersza);
                 try {
@@ -201,6 +317,10 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
         p.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         p.wykonaj();
         t.commit();
+        chwileZmian_[nr] = c;
+        if (wiersz)
+            ostatniWiersz_[nr] = {czasWiersza, wiersz->drzwi,
+                                  wiersz->temp == 0 && wiersz->wilgotnosc == 0 && wiersz->drzwi == 0 && wiersz->transmisja == 0};
         return true;
     } catch (const BladBazy& e) {
         t.wycofajPoBledzie();
@@ -217,6 +337,8 @@ void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBled
 
     WierszCzujnikaOdczytu w = czytajWiersz(nr);
     const QDateTime teraz = Zegar::teraz();
+    // Readings left out in the repeated hour are told once it is over.
+    if (!DrugiePrzejscie(teraz)) zglosPominiete(nr);
     const QDateTime czasDoWylaczenia = d.czas_odczytu.isValid() ? d.czas_odczytu : w.dataOstOdcz;
     const bool wylaczony = CzujnikWylaczony(w, czasDoWylaczenia, dm_.SprawdzPlanowaneWylaczeniaCzuj(nr, teraz));
     PrzygotujOdczytWedlugTypu(d, w, wylaczony);
@@ -240,7 +362,7 @@ void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBled
         if (w.typ == 18) d.PokazacDrzwi = poprz.drzwi1;
         if (s.P1 != w.prealarm1) c.pre1 = czasOdczytu;
         if (s.P2 != w.prealarm2) c.pre2 = czasOdczytu;
-        wiersz = WierszAlarmuUdanegoOdczytu(s, w, d, poprz, [&] { return dm_.SprawdzCzyZapisacKoniecAlarmu(czasOdczytu, nr); }, c);
+        wiersz = WierszAlarmuUdanegoOdczytu(s, w, d, poprz, [&] { return koniecAlarmuDoZapisu(nr, czasOdczytu); }, c);
         zapiszOdczyt(nr, w, d);
     } else {
         // A sensor never read has no last good reading: its row is stamped with the failed read.

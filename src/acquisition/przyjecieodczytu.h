@@ -7,13 +7,23 @@
 // Runs on the GUI thread on the main data module's connection. The alarm row and the sensor's last
 // state are written in one transaction: a failure writes neither, so the next reading sees the same
 // change again and writes the row once.
+//
+// Stored times are wall-clock times, and in the hour the clock repeats in autumn one wall time names
+// two moments. The intake keeps, per sensor, the moments of the change times and of the alarm row it
+// wrote last, and measures delays from those while the row still holds their wall times, so no delay
+// ends an hour late and no all-clear is taken as recorded. In the second pass through that hour a
+// sensor whose series has rows at or after the reading's wall minute from the first pass gets no
+// reading rows (two passes are never interleaved in one series); the period and the number of
+// readings left out go to "RaportSystem.txt", one line per sensor.
 
 #include "ocenastanow.h"
 #include "zapisyodczytu.h"
 
 #include <QDateTime>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 class TDMbazy;
 class Tdmbazy2;
@@ -59,9 +69,32 @@ public:
     void ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu);
 
 private:
+    // What an alarm row tells the next reading.
+    struct PoprzedniWiersz {
+        QDateTime czas;
+        int drzwi = 0;
+        bool czysty = true;  // no alarm, door or transmission failure
+    };
+    // Readings of the repeated hour's second pass left without a row, per sensor.
+    struct Pominiete {
+        QDateTime od, do_;
+        int ile = 0;
+    };
+
     WierszCzujnikaOdczytu czytajWiersz(int nr);
+    // The stored change times that still hold the wall times this process wrote become its moments.
+    void przywrocChwileZmian(int nr, TCzasyAlarmow& czasy) const;
+    // The latest alarm row before the reading: the stored one latest by wall time, or the one this
+    // process wrote last when that is later.
+    std::optional<PoprzedniWiersz> poprzedniWiersz(int nr, const QDateTime& czas);
     PoprzednieDrzwi poprzednieDrzwi(int nr, int typ, const QDateTime& czas);
+    bool koniecAlarmuDoZapisu(int nr, const QDateTime& czas);
     void zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d);
+    // In the second pass through the repeated hour: the series has a row at or after the minute's wall
+    // time within that hour (from the first pass).
+    bool powtorzonaMinuta(int nr, const QDateTime& minuta);
+    void pomin(int nr, const QDateTime& minuta);
+    void zglosPominiete(int nr);
     bool zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d, int kodBledu, const StanyKanalow& s,
                     const TCzasyAlarmow& czasy, const std::optional<WierszAlarmu>& wiersz);
 
@@ -69,4 +102,8 @@ private:
     Tdmbazy2& dm2_;
     OtoczeniePrzyjecia o_;
     std::unique_ptr<ZapytanieBazy> stanyProgow_;  // pre-alarm and second-threshold states, on the edit transaction
+    std::unique_ptr<ZapytanieBazy> zapisyGodziny_;  // rows of the repeated hour, on the browse transaction
+    std::map<int, TCzasyAlarmow> chwileZmian_;     // the change times last written, as moments
+    std::map<int, PoprzedniWiersz> ostatniWiersz_;  // the alarm row last written, at its moment
+    std::map<int, Pominiete> pominiete_;
 };

@@ -1,5 +1,6 @@
 #include "sprawdzanieczasu.h"
 
+#include "czaslokalny.h"
 #include "komendyqvdl.h"
 #include "ramkaurzadzenia.h"
 #include "polaczeniebazy.h"
@@ -171,12 +172,16 @@ void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, in
         }
         const OperacjeCzasu o = OperacjeCzasuCentralki(c.typ);
         QDateTime czas;
-        if (o.odczytaj && o.odczytaj(czas, a, c.t) == 0 && czas.isValid()) {
+        if (o.odczytaj && o.odczytaj(czas, a, c.t) == 0 && czas.date().isValid() && czas.time().isValid()) {
+            // A clock showing a time the local clock skipped is wrong however close that time taken
+            // forward would lie (an hour slow, 02:30 taken forward reads as 03:30).
+            const bool wLuce = PolaWLuce(czas.date(), czas.time());
+            czas = CzasLokalnyZPol(czas);
             w.czasCentralki = czas;
             const QDateTime teraz = Zegar::teraz();
             const qint64 roznicaMs = std::llabs(teraz.msecsTo(czas));
             bool zly = false;
-            if (roznicaMs > qint64(roznica) * 60000) zly = !o.ustaw || o.ustaw(Zegar::teraz(), a, c.t) != 0;
+            if (wLuce || roznicaMs > qint64(roznica) * 60000) zly = !o.ustaw || o.ustaw(Zegar::teraz(), a, c.t) != 0;
             w.zly = zly;
             if (zly && !memo.contains(QString::number(c.nr))) w.okno = true;
         }

@@ -3,9 +3,10 @@
 bool TypZDrzwiamiZPamieci(int typ) { return typ == 30 || typ == 26 || typ == 27 || typ == 28 || typ == 18; }
 
 QDateTime MinutaOdczytu(const QDateTime& czas) {
-    QDateTime m = czas;
-    m.setTime(QTime(czas.time().hour(), czas.time().minute(), 0));
-    return m;
+    // Moved back within its minute: setting the fields again would let the repeated autumn hour pick
+    // the other occurrence.
+    const QTime t = czas.time();
+    return czas.addMSecs(-(t.second() * 1000 + t.msec()));
 }
 
 std::optional<WierszAlarmu> WierszAlarmuUdanegoOdczytu(const StanyKanalow& s, const WierszCzujnikaOdczytu& w,

@@ -32,7 +32,7 @@ void WarstwaDodatkow::draw(QCPPainter* p) {
         const double x2 = x->coordToPixel(std::min(xOsi(msSciany(d.koniec)), x->range().upper));
         if (x1 < x2) p->fillRect(QRectF(x1, obszar.top(), x2 - x1, obszar.height()), QColor(0, 0, 0, 50));
     }
-    if (o.jestSpinacz && o.spinaczData.isValid()) {
+    if (o.jestSpinacz && o.spinaczData.date().isValid()) {
         const double xs = px(o.spinaczData);
         if (xs > obszar.left() && xs < obszar.right()) {
             p->setPen(QPen(Qt::green, 1, Qt::DashLine));
@@ -80,6 +80,6 @@ void WarstwaDodatkow::draw(QCPPainter* p) {
         p->setBrush(wypelnienie);
         p->drawRect(QRectF(xs - 3, ys - 3, 6, 6));
     };
-    if (o.WybranaProbka.isValid()) znacznik(o.WybranaProbka, o.wybranaTemp, o.wybranaWilg, QColor(0, 255, 0));
-    if (o.jestSpinacz && o.spinaczData.isValid()) znacznik(o.spinaczData, o.spinaczTemp, o.spinaczWilg, Qt::yellow);
+    if (o.WybranaProbka.date().isValid()) znacznik(o.WybranaProbka, o.wybranaTemp, o.wybranaWilg, QColor(0, 255, 0));
+    if (o.jestSpinacz && o.spinaczData.date().isValid()) znacznik(o.spinaczData, o.spinaczTemp, o.spinaczWilg, Qt::yellow);
 }

@@ -145,8 +145,9 @@ QString TFWykres::SqlOdczytu(bool wilgotnosc, bool wstecz) const {
     const QString pole = wilgotnosc ? QStringLiteral("wilgotnosc") : QStringLiteral("temp");
     const QString porzadek = wstecz ? (FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_odczytu desc") : QStringLiteral("nr_czujnika desc, czas_odczytu desc"))
                                     : (FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_odczytu") : QStringLiteral("nr_czujnika, czas_odczytu"));
-    // A reading exactly at the cursor counts as the one before.
-    return QStringLiteral("select first 1 czas_odczytu, %1 from %2 where %3nr_czujnika = :nr and %4 and (czas_odczytu between :od and :do) "
+    // A reading exactly at the cursor counts as the one before. Its time comes as wall-clock
+    // milliseconds, as the line has it (a stored time the clock skipped included).
+    return QStringLiteral("select first 1 datediff(millisecond from timestamp '1970-01-01 00:00' to czas_odczytu), %1 from %2 where %3nr_czujnika = :nr and %4 and (czas_odczytu between :od and :do) "
                           "and czas_odczytu %5 :czas order by %6")
         .arg(pole, tab, arch, warunek, wstecz ? QStringLiteral("<=") : QStringLiteral(">"), porzadek);
 }
@@ -160,7 +161,7 @@ std::optional<qint64> TFWykres::szukaj(bool wilgotnosc, qint64 kursor, double& w
         q.otworz();
         if (q.eof()) return std::nullopt;
         v = q.pole(1).isNull() ? std::nan("") : q.pole(1).toDouble();
-        return msSciany(q.pole(0).toDateTime());
+        return q.pole(0).toLongLong();
     };
     double vPrzed = 0, vPo = 0;
     const auto przed = jeden(true, vPrzed);
@@ -179,8 +180,9 @@ void TFWykres::Wyliczlinie(double xPiksel) {
         if (CheckBox4->isChecked()) {
             double v = 0;
             if (const auto t = szukaj(false, kursor, v)) {
+                // Compared as wall-clock fields: a sample in the hour the clock skips is still a sample.
                 const QDateTime c = czasSciany(*t);
-                if (c != WybranaProbka) {
+                if (!WybranaProbka.date().isValid() || *t != msSciany(WybranaProbka)) {
                     WybranaProbka = c;
                     DBChart1->replot();
                 }
@@ -213,7 +215,7 @@ void TFWykres::Wyliczlinie(double xPiksel) {
         } else {
             Label10->clear();
         }
-        Label6->setText(WybranaProbka.isValid() ? FormatWyswietlania::dataCzas(WybranaProbka) : QString());
+        Label6->setText(FormatWyswietlania::dataCzas(WybranaProbka));
         const bool poza = (alarmTAktywny && (wybranaTemp >= ALARM_T_MAX || wybranaTemp <= ALARM_T_MIN)) ||
                           (alarmHAktywny && (wybranaWilg >= ALARM_H_MAX || wybranaWilg <= ALARM_H_MIN));
         DBChart1->setContextMenuPolicy(poza ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
@@ -238,7 +240,8 @@ void TFWykres::Odepnij() {
 
 void TFWykres::UstawSpinacz() {
     if (!jestSpinacz) return;
-    if (!spinaczData.isValid() || spinaczData < CzasStart || spinaczData >= CzasKoniec) {
+    if (!spinaczData.date().isValid() || msSciany(spinaczData) < msSciany(CzasStart) ||
+        msSciany(spinaczData) >= msSciany(CzasKoniec)) {
         panelmemo->hide();
         return;
     }

@@ -105,8 +105,12 @@ QString formatDatyCzasu() {
 }
 
 QString dataCzas(const QDateTime& chwila) {
-    if (!chwila.isValid()) return QString();
-    return jezyk().toString(chwila, formatDatyCzasu());
+    const QDate d = chwila.date();
+    const QTime t = chwila.time();
+    if (!d.isValid() || !t.isValid()) return QString();
+    // The wall-clock fields as they stand: also those of a stored or device time in the hour the clock
+    // skips, which Qt holds as an invalid local time.
+    return jezyk().toString(QDateTime(d, t, Qt::UTC), formatDatyCzasu());
 }
 
 QString data(const QDate& dzien) {

@@ -24,7 +24,8 @@ namespace FormatWyswietlania {
 void ustawJezyk(std::optional<QLocale> jezyk);
 QLocale jezyk();
 
-// Short date and long time, e.g. "14.12.2026 10:15:00"; an invalid moment gives an empty text.
+// Short date and long time of the wall-clock fields, e.g. "14.12.2026 10:15:00"; a moment without a
+// date gives an empty text, fields in the hour the clock skips are written as they stand.
 QString dataCzas(const QDateTime& chwila);
 QString data(const QDate& dzien);
 // The long time without a zone name, e.g. "10:15:00".

@@ -1,5 +1,7 @@
 #include "zegar.h"
 
+#include "czaslokalny.h"
+
 #include <QMutex>
 #include <cmath>
 
@@ -41,7 +43,7 @@ QDateTime CzasDni::zDni(double dni) {
     const double dzien = std::trunc(dni);
     const qint64 msWDniu = std::llround(std::fabs(dni - dzien) * msDoby);
     const QDateTime utc = epoka.addDays(static_cast<qint64>(dzien)).addMSecs(msWDniu);
-    return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
+    return CzasLokalnyZPol(utc.date(), utc.time());
 }
 
 double CzasDni::naDni(const QDateTime& chwila) {

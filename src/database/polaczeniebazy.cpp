@@ -1,5 +1,6 @@
 #include "polaczeniebazy.h"
 
+#include "czaslokalny.h"
 #include "korzenfirebird.h"
 #include "plikini.h"
 #include "wspolne.h"
@@ -79,13 +80,13 @@ void sprawdz(const ISC_STATUS* status, PolaczenieBazy* polaczenie) { StatusKlien
 PolaczenieBazy* polaczenieZ(TransakcjaBazy* t) { return t ? &t->polaczenie() : nullptr; }
 
 // Firebird counts dates from 17 November 1858 and times in 1/10000 s; values are local wall-clock
-// times as stored.
+// times as stored, made local times by the one conversion of wall fields.
 const QDate epokaFirebird(1858, 11, 17);
 
 QDateTime zeZnacznika(const ISC_TIMESTAMP& ts) {
     const QDate data = epokaFirebird.addDays(ts.timestamp_date);
     const QTime czas = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10));
-    return QDateTime(data, czas);
+    return CzasLokalnyZPol(data, czas);
 }
 
 ISC_TIMESTAMP naZnacznik(const QDateTime& chwila) {

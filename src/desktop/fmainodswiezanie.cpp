@@ -26,8 +26,9 @@ namespace {
 // cannot be built.
 QDateTime podstawaWyswietlania(const QDateTime& t, const QDateTime& teraz) {
     if (!t.isValid()) return teraz;
+    // Moved within its minute, so that a change in the repeated autumn hour keeps its own occurrence.
     const QTime g = t.time();
-    return QDateTime(t.date(), QTime(g.hour(), g.minute(), 11, 0));
+    return t.addMSecs(11000 - (g.second() * 1000 + g.msec()));
 }
 
 bool minelo(const QDateTime& teraz, const QDateTime& od, int minuty) { return teraz >= od.addSecs(qint64(minuty) * 60); }

@@ -4,6 +4,8 @@
 // the result becomes a local time only when a row is written. A wall-clock time that does not exist
 // locally (the hour skipped in spring) is taken forward by the skipped length, never dropped.
 
+#include "czaslokalny.h"
+
 #include <QDateTime>
 #include <optional>
 
@@ -27,6 +29,3 @@ private:
     explicit CzasUrzadzenia(qint64 ms) : ms_(ms) {}
     qint64 ms_ = 0;  // the calendar fields counted as if they were UTC
 };
-
-// The local time of wall-clock fields (the skipped hour in spring taken forward).
-QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas);

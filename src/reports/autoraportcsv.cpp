@@ -1,5 +1,6 @@
 #include "autoraportcsv.h"
 
+#include "czaslokalny.h"
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "fmain.h"
@@ -131,8 +132,10 @@ void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QS
     for (const QString& stary :
          folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files))
         QFile::remove(folder.absoluteFilePath(stary));
-    const QDateTime doCzasu(teraz.date(), QTime(godzina, 0));
-    const QDateTime odCzasu = doCzasu.addSecs(-qint64(ilegodzin) * 3600);
+    // The hours are counted back on the wall clock: with 24, every wall hour is in exactly one daily
+    // report, also on the days the clock changes.
+    const QDateTime doCzasu = CzasLokalnyZPol(teraz.date(), QTime(godzina, 0));
+    const QDateTime odCzasu = PrzesunNaZegarze(teraz.date(), QTime(godzina, 0), -qint64(ilegodzin) * 3600);
     const QString plik = PlikRaportuCSV(nr_grupy, teraz.date());
     if (EksportujGrupeDoPliku(SkladRaportu::Grupa(nr_grupy), WszystkieProbki, 15, plik, nazwagr, QString(), odCzasu,
                               doCzasu) != 1)

@@ -29,7 +29,12 @@ QDateTime polacz(const QDate& data, const QTime& czas) {
 bool poprawny(const QDate& data1, const QTime& czas1, const QDate& data2, const QTime& czas2) {
     const QDate zero = zerowaData();
     if (!data1.isValid() || !data2.isValid() || data1 == zero || data2 == zero) return false;
-    return polacz(data2, czas2) >= polacz(data1, czas1);
+    // Compared as the fields read, to the minute: a time the clock skips or repeats is no exception.
+    const auto minuty = [](const QDate& d, const QTime& c) {
+        const QTime t = c.isValid() ? c : QTime(0, 0);
+        return d.toJulianDay() * 1440 + t.hour() * 60 + t.minute();
+    };
+    return minuty(data2, czas2) >= minuty(data1, czas1);
 }
 }  // namespace ZakresDat
 

@@ -9,6 +9,7 @@
 #include "harmonogram.h"
 #include "modelradio.h"
 #include "sprawdzanieczasu.h"
+#include "strefaczasu.h"
 #include "wierszebazy.h"
 
 namespace {
@@ -111,6 +112,35 @@ TEST_F(CzasCentralek, ClockOffBeyondTheAllowedDifferenceIsSetAndAFailedSetOpensT
     EXPECT_EQ(okna.size(), 1u);
     EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0", "3/1"}));
     EXPECT_EQ(uslugi.watkow, 2);
+}
+
+// In Warsaw at 03:30 CEST on 29.03.2026, half an hour after the clock skipped 02:00-02:59: a controller
+// showing 02:30 has missed the change. Taken forward, 02:30 would read as 03:30 and pass; it is set.
+// One showing 03:30 is left alone.
+TEST_F(CzasCentralek, AClockShowingASkippedTimeIsSetWhateverItWouldReadAsTakenForward) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    Zegar::ustaw(QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC).toMSecsSinceEpoch(),
+                                                Qt::LocalTime));
+    const struct {
+        int nr, adres;
+        uint8_t godzina;
+        bool ustawiony;
+    } przypadki[] = {{1, 2, 2, true}, {2, 3, 3, false}};
+    for (const auto& p : przypadki) {
+        devsim::StanRadio s;
+        s.zegar = {26, 3, 29, p.godzina, 30, 0};
+        radio->dodaj(p.adres, s);
+        centralka(p.nr, 1, p.adres);
+        sql(QStringLiteral("update CENTRALKI set ROZNICA_CZASU = 1 where NR_CENTRALKI = %1").arg(p.nr));
+    }
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0"}));
+    for (const auto& p : przypadki)
+        EXPECT_EQ(radio->stan(p.adres).zapisanyZegar,
+                  p.ustawiony ? QByteArray::fromHex("1a031d031e00") : QByteArray()) << p.nr;
+    EXPECT_TRUE(okna.empty());
 }
 
 TEST_F(CzasCentralek, AllClocksRightMovesTheNextCheckAnHourOn) {

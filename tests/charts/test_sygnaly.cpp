@@ -2,8 +2,11 @@
 
 #include "stanowiskolist.h"
 #include "obliczeniawykresu.h"
+#include "strefaczasu.h"
 #include "wykressyg.h"
 
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <cmath>
 #include <qcustomplot.h>
@@ -58,6 +61,45 @@ TEST_F(Sygnaly, FewRowsAreAllDrawnAndManyAreThinnedAndAZoomReloadsFromTheDatabas
     EXPECT_EQ(punkty, 2 * (n / r + (n % r ? 1 : 0)));
     EXPECT_EQ(maks, 100);
     EXPECT_EQ(poZoomie, 61);
+}
+
+// The cursor's time over the hours the clock skips (29.03.2026 02:00-02:59 in Warsaw) and repeats
+// (25.10.2026 02:00-02:59) is the wall-clock time under it.
+TEST_F(Sygnaly, CursorTimeAtTheClockChangesIsTheWallTimeUnderIt) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const struct {
+        QDate dzien;
+        QTime czas;
+    } przypadki[] = {{QDate(2026, 3, 29), QTime(2, 0)}, {QDate(2026, 3, 29), QTime(2, 30)}, {QDate(2026, 10, 25), QTime(2, 30)}};
+    for (const QDate& d : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) {
+        sygnal(QDateTime(d, QTime(1, 0)), 40);
+        sygnal(QDateTime(d, QTime(4, 0)), 60);
+    }
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.dzien.toString(Qt::ISODate).toStdString() + " " + p.czas.toString().toStdString());
+        QString tekst;
+        dialog_ = [&](QDialog& d) {
+            auto* o = qobject_cast<TFWykressyg*>(&d);
+            if (!o) return int(QDialog::Rejected);
+            o->resize(1000, 700);
+            o->show();
+            o->DBChart1->replot();
+            const double x = o->DBChart1->xAxis->coordToPixel(xOsi(msSciany(QDateTime(p.dzien, p.czas))));
+            QMouseEvent ruch(QEvent::MouseMove, QPointF(x, o->DBChart1->height() / 2.0),
+                             o->DBChart1->mapToGlobal(QPointF(x, o->DBChart1->height() / 2.0)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(o->DBChart1, &ruch);
+            tekst = o->LabelCzas->text();
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(PokazWykresSygnalu(1, QDateTime(p.dzien, QTime(0, 0)), QDateTime(p.dzien, QTime(5, 0))));
+        // Within the two minutes a pixel spans here.
+        const QDate data = QDate::fromString(tekst.section(' ', 0, 0), "d.MM.yyyy");
+        const QTime czas = QTime::fromString(tekst.section(' ', 1, 1), "HH:mm:ss");
+        ASSERT_TRUE(czas.isValid()) << tekst.toStdString();
+        EXPECT_EQ(data, p.dzien);
+        EXPECT_LE(std::abs(czas.secsTo(p.czas)), 120) << tekst.toStdString();
+    }
 }
 
 TEST_F(Sygnaly, ListShowsThePeriodAndOpensTheChart) {

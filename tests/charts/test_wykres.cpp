@@ -3,11 +3,13 @@
 
 #include "stanowiskolist.h"
 #include "obliczeniawykresu.h"
+#include "strefaczasu.h"
 #include "wykres.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <cmath>
@@ -276,6 +278,46 @@ TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoTh
             EXPECT_NEAR(o.DBChart1->yAxis2->range().upper, p.upper, 1e-9);
         },
         D("10:00"), D("11:00")));
+}
+
+// The read-out and the pinned panel of samples at the changes of the clock in Warsaw
+// (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 -> 02:00) name the sample's wall-clock time: also one
+// another writer stored at 02:00 or 02:30 on the spring day, where the line draws it.
+TEST_F(Wykres, ReadOutAndPinnedPanelAtTheClockChangesShowTheSamplesWallTime) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    for (const char* c : {"2026-03-29 01:30:00", "2026-03-29 02:00:00", "2026-03-29 02:30:00", "2026-03-29 03:30:00",
+                          "2026-10-25 01:30:00", "2026-10-25 02:30:00", "2026-10-25 03:30:00"})
+        sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (1, '%1', %2, 55)")
+                .arg(QLatin1String(c))
+                .arg(QString::fromLatin1(c).mid(11, 2).toInt() + 0.5));
+    const struct {
+        QDate dzien;
+        QTime probka;
+        const char* czas;
+        const char* temp;
+    } przypadki[] = {
+        {QDate(2026, 3, 29), QTime(2, 0), "29.03.2026 02:00:00", "2,5"},
+        {QDate(2026, 3, 29), QTime(2, 30), "29.03.2026 02:30:00", "2,5"},
+        {QDate(2026, 10, 25), QTime(2, 30), "25.10.2026 02:30:00", "2,5"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.czas);
+        ASSERT_TRUE(otworz(
+            [&p](TFWykres& o) {
+                o.CheckBox5->setChecked(true);
+                const QDateTime probka(p.dzien, p.probka);  // wall fields, whether or not the clock shows them
+                const double x = o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(probka)));
+                o.Wyliczlinie(x);
+                EXPECT_EQ(o.Label6->text(), p.czas);
+                EXPECT_EQ(o.Label5->text(), p.temp);
+                EXPECT_EQ(o.Label10->text(), "55,0");
+                o.Przypnij(x);
+                EXPECT_FALSE(o.panelmemo->isHidden());
+                EXPECT_EQ(o.Memo1->toPlainText().section('\n', 0, 0), QStringLiteral(" ") + p.czas);
+                o.Odepnij();
+            },
+            QDateTime(p.dzien, QTime(0, 0)), QDateTime(p.dzien, QTime(5, 0))));
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "awariabazy.h"
 #include "bazatestowa.h"
 #include "korzenfirebird.h"
+#include "strefaczasu.h"
 
 #include <QFile>
 
@@ -48,6 +49,42 @@ TEST_F(Polaczenie, ValuesRoundTripThroughNamedParameters) {
     EXPECT_EQ(q.pole("start").toInt(), 7);  // the same name used twice binds both places
     q.nastepny();
     EXPECT_TRUE(q.eof());
+}
+
+TEST_F(Polaczenie, StoredWallTimesAroundTheClockChangesReadBackAsOneMomentEachTime) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    // The 29 March 2026 gap (02:00 -> 03:00) and the 25 October 2026 repeated hour (03:00 -> 02:00),
+    // stored by another writer as plain wall times, and one written from a moment of the second pass.
+    const auto utc = [](int m, int d, int g, int min) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2026, m, d), QTime(g, min), Qt::UTC).toMSecsSinceEpoch(),
+                                              Qt::LocalTime);
+    };
+    baza_.wykonajBezposrednio("insert into t (id, d) values (1, '2026-03-29 02:30:00')");
+    baza_.wykonajBezposrednio("insert into t (id, d) values (2, '2026-10-25 02:30:00')");
+    baza_.wykonajBezposrednio("insert into t (id, d) values (3, '2026-10-25 01:30:00')");
+    baza_.wykonajBezposrednio("insert into t (id, d) values (4, '2026-10-25 03:30:00')");
+    ZapytanieBazy ins(baza_.edycja(), "insert into t (id, d) values (5, :d)");
+    ins.ustawParametr("d", utc(10, 25, 1, 40));  // 02:40 CET
+    ASSERT_TRUE(WykonajZapis(ins));
+    const struct {
+        int id;
+        QDateTime chwila;
+    } oczekiwane[] = {{1, utc(3, 29, 1, 30)},   // taken forward: 03:30 CEST
+                      {2, utc(10, 25, 0, 30)},  // the earlier occurrence: 02:30 CEST
+                      {3, utc(10, 24, 23, 30)},
+                      {4, utc(10, 25, 2, 30)},
+                      {5, utc(10, 25, 0, 40)}};  // the wall time stored, read as its earlier occurrence
+    // Read in both orders: the moment never depends on the time converted before it.
+    for (const char* porzadek : {"id", "id desc", "id", "id desc"}) {
+        ZapytanieBazy q(baza_.przegladanie(), QStringLiteral("select id, d from t order by %1").arg(porzadek));
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            const int id = q.pole("id").toInt();
+            const QDateTime d = q.pole("d").toDateTime();
+            EXPECT_TRUE(d.isValid()) << id;
+            EXPECT_EQ(d.toMSecsSinceEpoch(), oczekiwane[id - 1].chwila.toMSecsSinceEpoch()) << id << " " << porzadek;
+        }
+        baza_.przegladanie().commit();
+    }
 }
 
 TEST_F(Polaczenie, NumericValuesAreRoundedToTheColumnScale) {

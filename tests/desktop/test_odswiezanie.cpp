@@ -11,6 +11,7 @@
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "przepytywanieokna.h"
+#include "strefaczasu.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "zegar.h"
@@ -77,6 +78,35 @@ TEST_F(Odswiezanie, AlarmPoZwloceNajpierwRamka) {
     EXPECT_TRUE(k->Blyska());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !k->Blyska(); }, 10000));
     EXPECT_NE(k->FLabelnazwa.kolor, QColor(Qt::red));
+}
+
+// In Warsaw the clock goes back from 03:00 CEST to 02:00 CET on 25.10.2026: a delay that starts in
+// either pass through the repeated hour ends after its real minutes.
+TEST_F(Odswiezanie, AlarmPoZwloceWPowtorzonejGodzinieLiczyRzeczywisteMinuty) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    TFMain& w = zKafelkiem(1, 1);
+    TOknoPodglad2* k = kafel(w, 1);
+    const auto utc = [](int g, int m, int s) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2026, 10, 25), QTime(g, m, s), Qt::UTC).toMSecsSinceEpoch(),
+                                              Qt::LocalTime);
+    };
+    const struct {
+        const char* opis;
+        QDateTime zmiana, przed, po;
+    } przypadki[] = {
+        // 02:58:30 CEST + 5 minutes from 02:58:11: 03:03:11 CEST, that is 02:03:11 CET.
+        {"zmiana_w_pierwszym_przejsciu", utc(0, 58, 30), utc(1, 3, 10), utc(1, 3, 11)},
+        // 02:50:30 CET + 5 minutes from 02:50:11 CET.
+        {"zmiana_w_drugim_przejsciu", utc(1, 50, 30), utc(1, 55, 10), utc(1, 55, 11)},
+    };
+    for (const auto& p : przypadki) {
+        for (const auto& [teraz, alarm] : {std::pair{p.przed, false}, std::pair{p.po, true}}) {
+            Zegar::ustaw(teraz);
+            w.AktualizujPoOdczycie(1, odczyt(31.5), 2, 0, 0, 0, 0, 0, czasy(p.zmiana), 0, false);
+            EXPECT_EQ(k->Alarm1(), alarm) << p.opis << " " << teraz.toString("hh:mm:ss t").toStdString();
+        }
+        w.AktualizujPoOdczycie(1, odczyt(20), 0, 0, 0, 0, 0, 0, czasy(p.zmiana), 0, false);
+    }
 }
 
 TEST_F(Odswiezanie, PrealarmIDrugiProgUstawiajaTylkoFlagi) {

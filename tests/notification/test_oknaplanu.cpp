@@ -8,6 +8,7 @@
 
 #include "planwylaczen.h"
 #include "przyjecieodczytu.h"
+#include "strefaczasu.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -208,6 +209,54 @@ TEST_F(OknaPlanu, AddingNeedsASelectedDayAndTakesThreeHours) {
     EXPECT_EQ(okno.appman[0].opis, "Wyłączony");
     EXPECT_EQ(okno.Wybrane(), 0);
     EXPECT_EQ(okno.JvTFDays1->horizontalHeaderItem(6)->text().section('\n', 0, 0), "Niedziela");
+}
+
+// A plan repeats every week, so the planner counts the fields of its cells: on the Sundays the clock
+// changes in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 -> 02:00) a cell in the skipped or
+// repeated hour starts its interval at its own time and three hours are three hours on the clock.
+TEST_F(OknaPlanu, SundayCellsOfTheClockChangesKeepTheirTimes) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const struct {
+        const char* opis;
+        QDate czwartek;  // the day the planner opens on
+        QTime komorka;
+        QTime koniec;
+    } przypadki[] = {
+        {"wiosna_0130", QDate(2026, 3, 26), QTime(1, 30), QTime(4, 30)},
+        {"wiosna_0200", QDate(2026, 3, 26), QTime(2, 0), QTime(5, 0)},
+        {"wiosna_0230", QDate(2026, 3, 26), QTime(2, 30), QTime(5, 30)},
+        {"jesien_0200", QDate(2026, 10, 22), QTime(2, 0), QTime(5, 0)},
+        {"jesien_0230", QDate(2026, 10, 22), QTime(2, 30), QTime(5, 30)},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Zegar::ustaw(QDateTime(p.czwartek, QTime(12, 0)));
+        const QDate niedziela = p.czwartek.addDays(3);
+        const int wiersz = p.komorka.hour() * 2 + p.komorka.minute() / 30;
+        planer([&](TFGrafikWylaczen& o) {
+            while (!o.appman.empty()) {
+                o.Wybierz(0);
+                o.UsunClick();
+            }
+            o.JvTFDays1->setCurrentCell(wiersz, 6);
+            o.DodajClick();
+            ASSERT_EQ(o.appman.size(), 1u);
+            EXPECT_EQ(o.appman[0].start.date(), niedziela);
+            EXPECT_EQ(o.appman[0].start.time(), p.komorka);
+            EXPECT_EQ(o.appman[0].koniec.date(), niedziela);
+            EXPECT_EQ(o.appman[0].koniec.time(), p.koniec);
+            EXPECT_EQ(o.ListaWylaczen->item(0, 0)->text(), "Niedziela " + p.komorka.toString("HH:mm"));
+            EXPECT_EQ(o.ListaWylaczen->item(0, 1)->text(), "Niedziela " + p.koniec.toString("HH:mm"));
+            // The six cells of the three hours are marked, and a click on one of them selects it.
+            for (int r = wiersz - 1; r <= wiersz + 6; ++r)
+                EXPECT_EQ(o.JvTFDays1->item(r, 6)->background().color() == QColor(255, 160, 122), r >= wiersz && r < wiersz + 6) << r;
+            o.Wybierz(-1);
+            o.JvTFDays1->setCurrentCell(wiersz + 5, 6);
+            EXPECT_EQ(o.Wybrane(), 0);
+        });
+        EXPECT_EQ(plan(), QStringList{QStringLiteral("1/0/6/6/1899-12-30 %1:00.000/1899-12-30 %2:00.000/Wyłączony")
+                                          .arg(p.komorka.toString("hh:mm"), p.koniec.toString("hh:mm"))});
+    }
 }
 
 TEST_F(OknaPlanu, FailedInsertKeepsTheOldPlan) {

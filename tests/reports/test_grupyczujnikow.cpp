@@ -1,6 +1,7 @@
 // The group printout's pages and PDF, the sensor group list, the automatic CSV reports on a driven
 // clock, and the desktop printouts of sensors given by number.
 #include "autoraportcsv.h"
+#include "czaslokalny.h"
 #include "dostepurzadzen.h"
 #include "folderprogramu.h"
 #include "grupyczujnikow.h"
@@ -8,6 +9,7 @@
 #include "oknopostepu.h"
 #include "plikini.h"
 #include "stanowiskolist.h"
+#include "strefaczasu.h"
 #include "tekstrtf.h"
 #include "wydrukgrupy.h"
 #include "wydrukipulpitu.h"
@@ -411,6 +413,47 @@ TEST_F(RaportyCSV, OneTaskWithItsAttachmentPerGroupPerDayFromItsHour) {
     EXPECT_EQ(tresci().size(), 3);
     EXPECT_FALSE(QFile::exists(PlikRaportuCSV(7, QDate(2026, 3, 5))));
     EXPECT_TRUE(QFile::exists(PlikRaportuCSV(7, QDate(2026, 3, 6))));
+}
+
+// The daily report counts its hours back on the wall clock: made every day around the changes of the
+// clock in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 -> 02:00), with 24 hours back, a
+// reading every wall hour at half past is in exactly one report, also for a due hour in the gap.
+TEST_F(RaportyCSV, WithTwentyFourHoursEveryWallHourIsInExactlyOneDailyReport) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    grupa(10, "Zmiana czasu", {2});
+    const struct {
+        const char* opis;
+        QDate pierwszy;  // the first day a report is made
+        int godzina;
+    } przypadki[] = {
+        {"wiosna_o_szostej", QDate(2026, 3, 27), 6},
+        {"wiosna_o_drugiej", QDate(2026, 3, 27), 2},
+        {"jesien_o_szostej", QDate(2026, 10, 23), 6},
+        {"jesien_o_drugiej", QDate(2026, 10, 23), 2},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        sql("delete from odczyty where nr_czujnika = 2");
+        QFile::remove(FolderProgramu::plik("naprawa.ini"));
+        // Every wall hour that exists, from two days before the first report to a day after the last.
+        QStringList oczekiwane;
+        const QDateTime od(p.pierwszy, QTime(p.godzina, 0), Qt::UTC), do_ = od.addDays(4);
+        for (QDateTime w = od.addDays(-2).addSecs(30 * 60); w < do_.addDays(1); w = w.addSecs(3600)) {
+            if (PolaWLuce(w.date(), w.time())) continue;
+            sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp) values (2, '%1', 1)")
+                    .arg(w.toString("yyyy-MM-dd hh:mm:ss")));
+            if (w >= od && w < do_) oczekiwane << w.toString("d.MM.yyyy hh:mm:ss");
+        }
+        QStringList wRaportach;
+        for (QDate dzien = p.pierwszy.addDays(1); dzien <= p.pierwszy.addDays(4); dzien = dzien.addDays(1)) {
+            Zegar::ustaw(CzasLokalnyZPol(dzien, QTime(p.godzina, 5)));
+            SprawdzCzyRobiCraportCSV(10, p.godzina, 24, "c@example.com", "Zmiana czasu");
+            const QStringList linie = QString::fromLatin1(plik(PlikRaportuCSV(10, dzien))).split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_FALSE(linie.isEmpty()) << dzien.toString(Qt::ISODate).toStdString();
+            for (const QString& l : linie.mid(1)) wRaportach << l.section('\t', 0, 0);
+        }
+        EXPECT_EQ(wRaportach, oczekiwane);
+    }
 }
 
 TEST_F(RaportyCSV, NoTaskMeansTheDayIsNotDoneAndAClientMakesNoReports) {

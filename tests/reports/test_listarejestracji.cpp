@@ -3,7 +3,9 @@
 // sorting by a title click, the search box, and the text export byte for byte.
 #include "listarejestracji.h"
 #include "fposteprejestracji.h"
+#include "kodowanie.h"
 #include "stanowiskolist.h"
+#include "strefaczasu.h"
 #include "zakresdat.h"
 
 #include <QFile>
@@ -12,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QDateEdit>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QToolButton>
 
 namespace {
@@ -184,6 +188,55 @@ TEST_F(ListaRejestracji, ExportOfAnEmptyPeriodHoldsOnlyTheHeader) {
     ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
     EXPECT_EQ(wynik.readAll(), wzor.readAll());
     EXPECT_TRUE(okno.windowTitle().endsWith("1.04.2026 00:00:00  :   2.04.2026 00:00:00"));
+}
+
+// Periods and rows at the changes of the clock in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 ->
+// 02:00): a period typed from a skipped time covers the stored wall times from there, and no row is
+// exported without its time. A row another writer stored at 02:30 on the spring day reads as 03:30,
+// the moment its fields name once taken forward.
+TEST_F(ListaRejestracji, ExportAtTheClockChangesWritesEveryRowsTime) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    for (const char* c : {"2026-03-29 01:59:00", "2026-03-29 02:30:00", "2026-03-29 03:00:00", "2026-10-25 01:59:00",
+                          "2026-10-25 02:30:00", "2026-10-25 02:50:00", "2026-10-25 03:00:00"})
+        sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (1, '%1', 5, 45)")
+                .arg(QLatin1String(c)));
+    const struct {
+        const char* opis;
+        QDate dzien;
+        QTime od, do_;
+        QStringList czasy;
+        QString tytul;
+    } przypadki[] = {
+        {"wiosna", QDate(2026, 3, 29), QTime(2, 0), QTime(2, 59), {"29.03.2026 03:30:00"},
+         "29.03.2026 02:00:00  :   29.03.2026 02:59:00"},
+        {"wiosna_do_trzeciej", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), {"29.03.2026 03:30:00", "29.03.2026 03:00:00"},
+         "29.03.2026 02:30:00  :   29.03.2026 03:00:00"},
+        {"jesien", QDate(2026, 10, 25), QTime(2, 0), QTime(2, 59), {"25.10.2026 02:30:00", "25.10.2026 02:50:00"},
+         "25.10.2026 02:00:00  :   25.10.2026 02:59:00"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TFRejestracje okno;
+        otworz(okno, {"1"});
+        dialog_ = [&p](QDialog& d) {
+            auto* w = dynamic_cast<TFWybor*>(&d);
+            if (!w) return int(QDialog::Rejected);
+            w->DateEdit1->setDate(p.dzien);
+            w->DateTimePicker1->setTime(p.od);
+            w->DateEdit2->setDate(p.dzien);
+            w->DateTimePicker2->setTime(p.do_);
+            return int(QDialog::Accepted);
+        };
+        plikZapisu_ = sciezka(QStringLiteral("%1.txt").arg(QLatin1String(p.opis)));
+        okno.EksportClick();
+        QFile wynik(plikZapisu_);
+        ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
+        QStringList czasy;
+        for (const QString& l : Kodowanie::zPliku(wynik.readAll()).split("\r\n", Qt::SkipEmptyParts).mid(1))
+            czasy << l.section(';', 1, 1);
+        EXPECT_EQ(czasy, p.czasy);
+        EXPECT_TRUE(okno.windowTitle().endsWith(p.tytul)) << okno.windowTitle().toStdString();
+    }
 }
 
 TEST_F(ListaRejestracji, CancelledPeriodOrFileWritesNothing) {

@@ -2,6 +2,7 @@
 // exports, on a seeded embedded database.
 #include "oknopostepu.h"
 #include "stanowiskolist.h"
+#include "strefaczasu.h"
 #include "wydrukgrupy.h"
 
 #include <QFile>
@@ -280,6 +281,52 @@ TEST_F(EksportGrupy, XmlJobAsksTheFileAndSaysOk) {
     QTimer::singleShot(0, [] { PasekPostepu()->koniec = true; });
     EksportujXMLWybranych(SkladRaportu::Grupa(5), 0, 15, " ", "", t("2026-03-05T00:00:00"), t("2026-03-05T09:00:00"));
     EXPECT_EQ(komunikaty_, QStringList{"Brak danych"});
+}
+
+// Around the changes of the clock in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 -> 02:00)
+// every row keeps its wall-clock time in the text export, the XML and the printout: the 02:00 step of
+// the spring day, a reading another writer stored at 02:30 that day, readings of the repeated hour.
+TEST_F(TabelaGrupyTest, RowsAtTheClockChangesKeepTheirWallTimesInEveryExport) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    czujnik(1, QStringLiteral("Komora"));
+    doGrupy(5, {1});
+    for (const char* c : {"2026-03-29 01:30:00", "2026-03-29 01:40:00", "2026-03-29 02:30:00", "2026-03-29 03:10:00",
+                          "2026-10-25 02:10:00", "2026-10-25 02:40:00", "2026-10-25 03:05:00"})
+        sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp) values (1, '%1', 4)").arg(QLatin1String(c)));
+    const struct {
+        const char* opis;
+        const char *od, *do_;
+        int tryb, krok;
+        QStringList czasy;
+    } przypadki[] = {
+        {"wiosna_kazda_probka", "2026-03-29T00:00:00", "2026-03-29T04:00:00", WszystkieProbki, 60,
+         {"29.03.2026 01:30:00", "29.03.2026 01:40:00", "29.03.2026 02:30:00", "29.03.2026 03:10:00"}},
+        {"wiosna_srednia_co_godzine", "2026-03-29T00:00:00", "2026-03-29T04:00:00", WartoscSrednia, 60,
+         {"29.03.2026 02:00:00", "29.03.2026 03:00:00"}},
+        {"wiosna_probki_co_30", "2026-03-29T00:00:00", "2026-03-29T04:00:00", ProbkiCo, 30,
+         {"29.03.2026 01:30:00", "29.03.2026 02:30:00", "29.03.2026 03:00:00"}},
+        {"jesien_kazda_probka", "2026-10-25T00:00:00", "2026-10-25T04:00:00", WszystkieProbki, 60,
+         {"25.10.2026 02:10:00", "25.10.2026 02:40:00", "25.10.2026 03:05:00"}},
+        {"jesien_maksimum_co_30", "2026-10-25T00:00:00", "2026-10-25T04:00:00", WartoscMax, 30,
+         {"25.10.2026 02:00:00", "25.10.2026 02:30:00", "25.10.2026 03:00:00"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TFwydrukGrupy f;
+        ASSERT_TRUE(f.WypelnijDanymi(SkladRaportu::Grupa(5), t(p.od), t(p.do_), p.tryb, p.krok));
+        f.RxMemoryData1.sortuj();
+        QStringList tekst, xml, wydruk;
+        for (const QString& l : QString::fromLatin1(f.TekstEksportu()).split("\r\n", Qt::SkipEmptyParts).mid(1))
+            tekst << l.section('\t', 0, 0);
+        QXmlStreamReader r(f.XmlEksportu());
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("data")) xml << r.readElementText();
+        const WydrukPasmowy w = f.Wydruk();
+        for (int i = 0; i < w.liczbaWierszy(); ++i) wydruk << w.wiersz(i).pola.value(1).tekst;
+        EXPECT_EQ(tekst, p.czasy);
+        EXPECT_EQ(xml, p.czasy);
+        EXPECT_EQ(wydruk, p.czasy);
+    }
 }
 
 // ---- a month of readings against an independent computation ----

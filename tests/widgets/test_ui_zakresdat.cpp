@@ -2,6 +2,7 @@
 
 #include "aplikacja_testowa.h"
 #include "komunikaty.h"
+#include "strefaczasu.h"
 #include "zakresdat.h"
 #include "zegar.h"
 
@@ -120,6 +121,54 @@ TEST_F(WyborZakresu, KoniecPrzedStartemOdrzuconyRownyPrzyjety) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(od, do_);
     EXPECT_EQ(od, chwila(2024, 3, 15, 10, 0));
+}
+
+// In Warsaw the clock skips 02:00-02:59 on 29.03.2026 and repeats it on 25.10.2026: the fields are
+// compared as read, so those times neither refuse a good range nor let an end before its start pass.
+TEST_F(WyborZakresu, CzasyZmianyZegaraPorownywaneJakPola) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const QDate wiosna(2026, 3, 29), jesien(2026, 10, 25);
+    const struct {
+        QDate d1;
+        QTime t1;
+        QDate d2;
+        QTime t2;
+        bool przyjety;
+    } przypadki[] = {
+        {wiosna, QTime(1, 0), wiosna, QTime(2, 30), true},
+        {wiosna, QTime(2, 0), wiosna, QTime(2, 30), true},
+        {wiosna, QTime(2, 30), wiosna.addDays(-1), QTime(1, 0), false},
+        {wiosna, QTime(2, 30), wiosna, QTime(2, 0), false},
+        {wiosna, QTime(2, 30), wiosna, QTime(3, 0), true},
+        {jesien, QTime(2, 10), jesien, QTime(2, 30), true},
+        {jesien, QTime(2, 30), jesien, QTime(2, 10), false},
+        {jesien, QTime(2, 30), jesien, QTime(3, 0), true},
+    };
+    for (const auto& p : przypadki) {
+        const std::string opis = (p.d1.toString(Qt::ISODate) + " " + p.t1.toString() + " -> " + p.d2.toString(Qt::ISODate) +
+                                  " " + p.t2.toString()).toStdString();
+        EXPECT_EQ(ZakresDat::poprawny(p.d1, p.t1, p.d2, p.t2), p.przyjety) << opis;
+        komunikaty.clear();
+        QDateTime od = chwila(2024, 3, 15, 10, 0), do_;
+        const bool ok = pokaz(od, do_, [&](TFWybor& w) {
+            w.DateEdit1->setDate(p.d1);
+            w.DateTimePicker1->setTime(p.t1);
+            w.DateEdit2->setDate(p.d2);
+            w.DateTimePicker2->setTime(p.t2);
+            w.Button3->click();
+            if (!p.przyjety) w.Button2->click();
+            return w.result();
+        });
+        EXPECT_EQ(ok, p.przyjety) << opis;
+        EXPECT_EQ(komunikaty, p.przyjety ? std::vector<QString>{} : std::vector<QString>{QStringLiteral("Błędny zakres dat")})
+            << opis;
+        if (!ok) continue;
+        // The range comes back with the fields chosen.
+        EXPECT_EQ(od.date(), p.d1) << opis;
+        EXPECT_EQ(od.time(), p.t1) << opis;
+        EXPECT_EQ(do_.date(), p.d2) << opis;
+        EXPECT_EQ(do_.time(), p.t2) << opis;
+    }
 }
 
 TEST_F(WyborZakresu, PustyStartPokazujePustaDateIJestOdrzucany) {

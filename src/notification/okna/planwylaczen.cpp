@@ -28,6 +28,15 @@ constexpr qint64 Tydzien = 7 * Doba;
 constexpr int WierszeDnia = 48;  // half hours
 // The stored form of a time of day: a date-time on day 0.
 QDateTime czasDnia(const QTime& t) { return QDateTime(QDate(1899, 12, 30), t); }
+// The planner counts wall-clock fields (a plan repeats every week, whatever the clock does on one
+// Sunday): intervals are compared and lengthened as milliseconds of their fields, never as moments,
+// so a cell in the hour skipped in spring keeps its time and the hour repeated in autumn is one hour.
+qint64 msPol(const QDate& d, const QTime& t) { return d.toJulianDay() * Doba + t.msecsSinceStartOfDay(); }
+qint64 msPol(const QDateTime& t) { return msPol(t.date(), t.time()); }
+QDateTime zMsPol(qint64 ms) { return QDateTime(QDate::fromJulianDay(ms / Doba), QTime::fromMSecsSinceStartOfDay(int(ms % Doba))); }
+qint64 msKomorki(const QDate& poniedzialek, int wiersz, int kolumna) {
+    return msPol(poniedzialek.addDays(kolumna), QTime(0, 0)) + qint64(wiersz) * 1800 * 1000;
+}
 QString nazwaDnia(int d) {
     QString n;
     NazwaDnia(((d % 7) + 7) % 7, n);
@@ -144,9 +153,9 @@ TFGrafikWylaczen::TFGrafikWylaczen(QWidget* rodzic) : QDialog(rodzic) {
     // A click on a cell inside an interval selects that interval.
     connect(JvTFDays1, &QTableWidget::currentCellChanged, this, [this](int r, int k) {
         if (r < 0 || k < 0) return;
-        const QDateTime t(Data_Start.addDays(k), QTime(0, 0).addSecs(r * 1800));
+        const qint64 t = msKomorki(Data_Start, r, k);
         for (int i = 0; i < int(appman.size()); ++i)
-            if (appman[i].start <= t && t < appman[i].koniec) {
+            if (msPol(appman[i].start) <= t && t < msPol(appman[i].koniec)) {
                 ListaWylaczen->setCurrentCell(i, 0);
                 return;
             }
@@ -205,9 +214,8 @@ void TFGrafikWylaczen::odswiez() {
         bool pierwsza = true;
         for (int k = 0; k < 7; ++k)
             for (int r = 0; r < WierszeDnia; ++r) {
-                const QDateTime t(Data_Start.addDays(k), QTime(0, 0).addSecs(r * 1800));
-                const QDateTime t2 = t.addSecs(1800);
-                if (t2 <= w.start || t >= w.koniec) continue;
+                const qint64 t = msKomorki(Data_Start, r, k);
+                if (t + 1800 * 1000 <= msPol(w.start) || t >= msPol(w.koniec)) continue;
                 QTableWidgetItem* c = JvTFDays1->item(r, k);
                 c->setBackground(QColor(255, 160, 122));
                 if (pierwsza) c->setText(w.opis);
@@ -219,9 +227,9 @@ void TFGrafikWylaczen::odswiez() {
     for (int i = 0; i < int(appman.size()); ++i) {
         const WylaczenieWPlanie& w = appman[i];
         ListaWylaczen->setItem(i, 0, new QTableWidgetItem(nazwaDnia(int(Data_Start.daysTo(w.start.date()))) +
-                                                          QLatin1Char(' ') + w.start.toString(format)));
+                                                          QLatin1Char(' ') + w.start.time().toString(format)));
         ListaWylaczen->setItem(i, 1, new QTableWidgetItem(nazwaDnia(int(Data_Start.daysTo(w.koniec.date()))) +
-                                                          QLatin1Char(' ') + w.koniec.toString(format)));
+                                                          QLatin1Char(' ') + w.koniec.time().toString(format)));
         ListaWylaczen->setItem(i, 2, new QTableWidgetItem(w.opis));
     }
     wypelnianie_ = false;
@@ -249,8 +257,8 @@ void TFGrafikWylaczen::DodajClick() {
         return;
     }
     WylaczenieWPlanie w;
-    w.start = QDateTime(Data_Start.addDays(c.column()), QTime(0, 0).addSecs(c.row() * 1800));
-    w.koniec = w.start.addSecs(3 * 3600);
+    w.start = zMsPol(msKomorki(Data_Start, c.row(), c.column()));
+    w.koniec = zMsPol(msKomorki(Data_Start, c.row(), c.column()) + 3 * 3600 * 1000);
     w.opis = QStringLiteral("Wyłączony");
     appman.push_back(w);
     odswiez();

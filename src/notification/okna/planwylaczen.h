@@ -23,7 +23,8 @@ class QPushButton;
 class QTableWidget;
 class QTimeEdit;
 
-// One interval of the planner, as dates of the week shown.
+// One interval of the planner, as dates of the week shown: their wall-clock fields count (a cell in
+// the hour the clock skips is a date-time Qt holds as invalid, with its fields).
 struct WylaczenieWPlanie {
     QDateTime start;
     QDateTime koniec;

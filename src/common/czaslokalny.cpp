@@ -1,0 +1,100 @@
+#include "czaslokalny.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+constexpr qint64 MsDoby = 86400000;
+
+int przesuniecieW(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc(); }
+
+qint64 jakoUtc(const QDate& data, const QTime& czas) { return QDateTime(data, czas, Qt::UTC).toMSecsSinceEpoch(); }
+
+// The offsets in force before and after the moments that fields of one day can name. Kept per day and
+// zone: stored times come in long runs of one day.
+struct Przesuniecia {
+    int przed = 0, po = 0;
+};
+Przesuniecia przesunieciaDnia(const QDate& data) {
+    thread_local struct {
+        std::string strefa;  // TZ as it was, with "=" in front when set
+        bool jest = false;
+        qint64 dzien = 0;
+        Przesuniecia p;
+    } pamiec;
+    // The zone is the TZ variable (tests change it while running).
+    const char* tz = std::getenv("TZ");
+    const bool taStrefa = tz ? pamiec.strefa.size() == std::strlen(tz) + 1 && pamiec.strefa.compare(1, std::string::npos, tz) == 0
+                             : pamiec.strefa.empty();
+    const qint64 dzien = data.toJulianDay();
+    if (!pamiec.jest || pamiec.dzien != dzien || !taStrefa) {
+        // Fields of one day name moments within 14 hours of it (the widest offsets): a day and a half
+        // either side of its noon covers them all.
+        const qint64 poludnie = jakoUtc(data, QTime(12, 0));
+        pamiec.p = {przesuniecieW(poludnie - 3 * MsDoby / 2), przesuniecieW(poludnie + 3 * MsDoby / 2)};
+        pamiec.dzien = dzien;
+        pamiec.strefa = tz ? std::string("=") + tz : std::string();
+        pamiec.jest = true;
+    }
+    return pamiec.p;
+}
+
+// The moment of the fields (f: them read as UTC), or nothing inside the skipped hour.
+std::optional<qint64> chwila(const QDate& data, qint64 f) {
+    const Przesuniecia p = przesunieciaDnia(data);
+    if (p.przed == p.po) return f - p.przed * 1000LL;
+    // Each offset gives a candidate; it counts where that offset is the one in force. Two count in the
+    // repeated hour: the earlier one is taken.
+    std::optional<qint64> wynik;
+    for (int o : {p.przed, p.po}) {
+        const qint64 u = f - o * 1000LL;
+        if (przesuniecieW(u) == o && (!wynik || u < *wynik)) wynik = u;
+    }
+    return wynik;
+}
+}  // namespace
+
+QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas) {
+    if (!data.isValid() || !czas.isValid()) return QDateTime(data, czas);
+    const qint64 f = jakoUtc(data, czas);
+    if (const auto u = chwila(data, f)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
+    // In the skipped hour: the offset in force before the change carries the fields as far past it as
+    // they lie past its start.
+    return QDateTime::fromMSecsSinceEpoch(f - przesunieciaDnia(data).przed * 1000LL, Qt::LocalTime);
+}
+
+bool PolaWLuce(const QDate& data, const QTime& czas) {
+    if (!data.isValid() || !czas.isValid()) return false;
+    return !chwila(data, jakoUtc(data, czas));
+}
+
+bool DrugiePrzejscie(const QDateTime& chwila) {
+    if (!chwila.isValid()) return false;
+    const QDateTime l = chwila.toLocalTime();
+    return CzasLokalnyZPol(l.date(), l.time()).toMSecsSinceEpoch() < l.toMSecsSinceEpoch();
+}
+
+QDateTime KoniecPowtorzonejGodziny(const QDateTime& chwila) {
+    if (!DrugiePrzejscie(chwila)) return chwila;
+    const QDateTime l = chwila.toLocalTime();
+    const qint64 pozniej = l.toMSecsSinceEpoch();
+    const qint64 wczesniej = CzasLokalnyZPol(l.date(), l.time()).toMSecsSinceEpoch();
+    // The change lies between the two occurrences: the first moment with the later offset.
+    const int poZmianie = l.offsetFromUtc();
+    qint64 a = wczesniej, b = pozniej;  // offset at a differs, at b it is the later one
+    while (b - a > 1) {
+        const qint64 s = a + (b - a) / 2;
+        (przesuniecieW(s) == poZmianie ? b : a) = s;
+    }
+    // At the change the wall clock went back by the distance between the two occurrences; the
+    // repeated stretch ends that long after it.
+    const qint64 koniec = b + (pozniej - wczesniej);
+    return QDateTime::fromMSecsSinceEpoch(koniec, Qt::LocalTime);
+}
+
+QDateTime PrzesunNaZegarze(const QDate& data, const QTime& czas, qint64 sekundy) {
+    const QDateTime pola = QDateTime(data, czas, Qt::UTC).addSecs(sekundy);
+    return CzasLokalnyZPol(pola.date(), pola.time());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Local wall-clock fields and the moments they name: the one place where fields (a stored TIMESTAMP, a
+// device's clock, a time typed or picked) become a local time. Fields inside the hour the clock skips
+// in spring are taken forward by the skipped length; fields inside the hour repeated in autumn name
+// their earlier occurrence, the same every time (the C library's own conversion picks either, after
+// whichever time it converted last). Moments made here compare and subtract in real elapsed time.
+
+#include <QDateTime>
+
+// The local time of wall-clock fields. Fields that are not a valid date and time come back as
+// QDateTime(data, czas) does.
+QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas);
+// The same for the date and time fields of a date-time (also of one Qt holds as invalid because its
+// fields lie in the skipped hour).
+inline QDateTime CzasLokalnyZPol(const QDateTime& pola) { return CzasLokalnyZPol(pola.date(), pola.time()); }
+
+// The fields lie in the skipped hour: no local moment shows them.
+bool PolaWLuce(const QDate& data, const QTime& czas);
+
+// The moment is the later of two with the same wall-clock fields (the second pass through the repeated
+// hour).
+bool DrugiePrzejscie(const QDateTime& chwila);
+// For a moment of the second pass: the wall-clock time at which the repeated hour ends (03:00 when the
+// clock goes back from 03:00 to 02:00), as a local time. Any other moment gives itself.
+QDateTime KoniecPowtorzonejGodziny(const QDateTime& chwila);
+
+// Wall-clock fields moved by whole seconds as the wall clock counts them (every day 24 hours, no hour
+// skipped or repeated), then made a local time as above.
+QDateTime PrzesunNaZegarze(const QDate& data, const QTime& czas, qint64 sekundy);

@@ -1,0 +1,125 @@
+// Wall-clock fields made local times in Warsaw around both changes of 2026 (29 March 02:00 -> 03:00,
+// 25 October 03:00 -> 02:00): the skipped hour taken forward, the repeated hour always its earlier
+// occurrence whatever was converted before, the second pass and its end recognised, hours counted back
+// on the wall clock, and date texts that write the fields.
+
+#include "czaslokalny.h"
+#include "formatwyswietlania.h"
+#include "strefaczasu.h"
+#include "zegar.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+const QDate Wiosna(2026, 3, 29), Jesien(2026, 10, 25);
+
+// A moment given as UTC fields, as a local time.
+QDateTime utc(const QDate& d, const QTime& t) {
+    return QDateTime::fromMSecsSinceEpoch(QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+}
+
+struct Przypadek {
+    const char* opis;
+    QDate data;
+    QTime pola;
+    QDateTime chwila;  // the moment expected, from UTC fields
+    bool wLuce;
+};
+
+TEST(CzasLokalny, FieldsBecomeOneMomentAtTheGapTheRepeatedHourAndAnOrdinaryHour) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const Przypadek przypadki[] = {
+        {"zwykla godzina", QDate(2026, 6, 10), QTime(8, 30), utc(QDate(2026, 6, 10), QTime(6, 30)), false},
+        {"zima", QDate(2026, 1, 5), QTime(23, 59, 59, 999), utc(QDate(2026, 1, 5), QTime(22, 59, 59, 999)), false},
+        {"przed luka", Wiosna, QTime(1, 59, 59, 999), utc(Wiosna, QTime(0, 59, 59, 999)), false},
+        {"poczatek luki", Wiosna, QTime(2, 0), utc(Wiosna, QTime(1, 0)), true},
+        {"srodek luki", Wiosna, QTime(2, 30), utc(Wiosna, QTime(1, 30)), true},
+        {"koniec luki", Wiosna, QTime(2, 59, 59), utc(Wiosna, QTime(1, 59, 59)), true},
+        {"po luce", Wiosna, QTime(3, 0), utc(Wiosna, QTime(1, 0)), false},
+        {"przed powtorzeniem", Jesien, QTime(1, 59), utc(Jesien.addDays(-1), QTime(23, 59)), false},
+        {"poczatek powtorzenia", Jesien, QTime(2, 0), utc(Jesien, QTime(0, 0)), false},
+        {"srodek powtorzenia", Jesien, QTime(2, 30), utc(Jesien, QTime(0, 30)), false},
+        {"koniec powtorzenia", Jesien, QTime(2, 59, 59), utc(Jesien, QTime(0, 59, 59)), false},
+        {"po powtorzeniu", Jesien, QTime(3, 0), utc(Jesien, QTime(2, 0)), false},
+        {"dzien zerowy", QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), false},
+    };
+    // Each conversion is made after others that push the C library's guess both ways.
+    const QDateTime poprzednie[] = {QDateTime(Jesien, QTime(1, 30)), QDateTime(Jesien, QTime(3, 30)),
+                                    QDateTime(Wiosna, QTime(1, 30)), QDateTime(QDate(2026, 7, 1), QTime(12, 0))};
+    for (const Przypadek& p : przypadki)
+        for (const QDateTime& przed : poprzednie) {
+            (void)przed.toMSecsSinceEpoch();
+            const QDateTime t = CzasLokalnyZPol(p.data, p.pola);
+            EXPECT_TRUE(t.isValid()) << p.opis;
+            EXPECT_EQ(t.toMSecsSinceEpoch(), p.chwila.toMSecsSinceEpoch()) << p.opis << " after " << przed.toString().toStdString();
+            EXPECT_EQ(PolaWLuce(p.data, p.pola), p.wLuce) << p.opis;
+            if (!p.wLuce) {
+                EXPECT_EQ(t.date(), p.data) << p.opis;
+                EXPECT_EQ(t.time(), p.pola) << p.opis;
+            }
+            EXPECT_FALSE(DrugiePrzejscie(t)) << p.opis;
+        }
+    // The same from a date-time that holds the fields, also one Qt counts invalid.
+    EXPECT_EQ(CzasLokalnyZPol(QDateTime(Wiosna, QTime(2, 30))), utc(Wiosna, QTime(1, 30)));
+    EXPECT_EQ(CzasLokalnyZPol(QDateTime(Jesien, QTime(2, 30))), utc(Jesien, QTime(0, 30)));
+    EXPECT_FALSE(CzasLokalnyZPol(QDate(), QTime(2, 0)).isValid());
+}
+
+TEST(CzasLokalny, TheSecondPassIsRecognisedWithTheEndOfTheRepeatedHour) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const struct {
+        QDateTime chwila;
+        bool drugie;
+        QDateTime koniec;
+    } przypadki[] = {
+        {utc(Jesien, QTime(0, 30)), false, utc(Jesien, QTime(0, 30))},  // 02:30 CEST
+        {utc(Jesien, QTime(0, 59, 59)), false, utc(Jesien, QTime(0, 59, 59))},
+        {utc(Jesien, QTime(1, 0)), true, utc(Jesien, QTime(2, 0))},     // 02:00 CET: the hour ends at 03:00 CET
+        {utc(Jesien, QTime(1, 40, 20)), true, utc(Jesien, QTime(2, 0))},
+        {utc(Jesien, QTime(1, 59, 59, 999)), true, utc(Jesien, QTime(2, 0))},
+        {utc(Jesien, QTime(2, 0)), false, utc(Jesien, QTime(2, 0))},    // 03:00 CET
+        {utc(Wiosna, QTime(1, 30)), false, utc(Wiosna, QTime(1, 30))},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(DrugiePrzejscie(p.chwila), p.drugie) << p.chwila.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(KoniecPowtorzonejGodziny(p.chwila), p.koniec) << p.chwila.toString(Qt::ISODateWithMs).toStdString();
+    }
+    EXPECT_EQ(KoniecPowtorzonejGodziny(utc(Jesien, QTime(1, 40))).time(), QTime(3, 0));
+}
+
+TEST(CzasLokalny, HoursCountedBackOnTheWallClockGiveTheSameWallHour) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const struct {
+        QDate dzien;
+        int godzina, wstecz;
+        QDateTime od;
+    } przypadki[] = {
+        {Wiosna, 6, 24, QDateTime(Wiosna.addDays(-1), QTime(6, 0))},
+        {Jesien, 6, 24, QDateTime(Jesien.addDays(-1), QTime(6, 0))},
+        {Wiosna.addDays(1), 2, 24, utc(Wiosna, QTime(1, 0))},  // 29.03 02:00 taken forward to 03:00
+        {Jesien.addDays(1), 2, 24, utc(Jesien, QTime(0, 0))},  // 25.10 02:00, its earlier occurrence
+        {Wiosna, 4, 3, QDateTime(Wiosna, QTime(1, 0))},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(PrzesunNaZegarze(p.dzien, QTime(p.godzina, 0), -3600LL * p.wstecz), p.od)
+            << p.dzien.toString(Qt::ISODate).toStdString() << " " << p.godzina;
+}
+
+TEST(CzasLokalny, DateTextsWriteTheWallFields) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    FormatWyswietlania::ustawJezyk(QLocale(QLocale::Polish, QLocale::Poland));
+    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime(Wiosna, QTime(2, 30))), "29.03.2026 02:30:00");
+    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime(Wiosna, QTime(2, 0))), "29.03.2026 02:00:00");
+    EXPECT_EQ(FormatWyswietlania::dataCzas(utc(Jesien, QTime(1, 30))), "25.10.2026 02:30:00");  // CET
+    EXPECT_EQ(FormatWyswietlania::dataCzas(utc(Jesien, QTime(0, 30))), "25.10.2026 02:30:00");  // CEST
+    EXPECT_EQ(FormatWyswietlania::dataCzas(QDateTime()), "");
+    FormatWyswietlania::ustawJezyk(std::nullopt);
+}
+
+TEST(CzasLokalny, DayCountsOfFilesMakeTheSameMomentsAsStoredFields) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    EXPECT_EQ(CzasDni::zDni(CzasDni::naDni(QDateTime(Wiosna, QTime(2, 30), Qt::UTC))), utc(Wiosna, QTime(1, 30)));
+    EXPECT_EQ(CzasDni::zDni(CzasDni::naDni(QDateTime(Jesien, QTime(2, 30), Qt::UTC))), utc(Jesien, QTime(0, 30)));
+}
+}  // namespace
