@@ -200,9 +200,12 @@ void TFszukanieCzujnika::SzukajRadiowe() {
         wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr) == Kod::OK && wszystkie;
         const QByteArray d0 = Dane(s0, 6, 512), d1 = Dane(s1, 6, 512), d2 = Dane(s2, 6, 512), d3 = Dane(s3, 6, 512);
         // A page that did not come is not stored as routes: the schemes and the route editor, which
-        // writes all four pages back, keep the copy read last.
-        if (wszystkie) DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {d0, d1, d2, d3});
-        ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), d0, d1, d2, d3);
+        // writes all four pages back, keep the copy read last. The image file beside the program is
+        // kept the same way, so that restoring it never writes an empty page over real routes.
+        if (wszystkie) {
+            DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {d0, d1, d2, d3});
+            ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), d0, d1, d2, d3);
+        }
         int ile = 0;
         for (const QByteArray* blok : {&d1, &d2}) {
             for (int e = 0; e < 32; ++e) {

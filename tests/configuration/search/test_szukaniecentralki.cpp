@@ -6,6 +6,9 @@
 
 #include "stanowiskoszukania.h"
 
+#include "folderprogramu.h"
+#include "obszarycentralki.h"
+
 #include "modelklempos.h"
 #include "modelomnibloc.h"
 #include "modelradio.h"
@@ -250,11 +253,18 @@ TEST_F(SzukanieWCentralce, RadiowaZapamietujeStronyGdyPrzyszlyWszystkie) {
         const std::array<QByteArray, 4> wczesniej{stronaRadio({}), stronaRadio({{0, 0x0101}}), stronaRadio({}),
                                                   stronaRadio({{0, 0x0202}})};
         ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(1, wczesniej));
+        const QString obraz = FolderProgramu::plik(QStringLiteral("default.mzg"));
+        ASSERT_TRUE(ZapiszObszaryCentralki(obraz, wczesniej[0], wczesniej[1], wczesniej[2], wczesniej[3]));
         szukaj(2, 1, 0, [&](TFszukanieCzujnika& o) { return naLiscie(o).contains("Repeater 51"); });
         const std::array<QByteArray, 4>& oczekiwane = p.strona3Milczy ? wczesniej : r.obszary;
         QString z[4];
         ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, z[0], z[1], z[2], z[3]));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], QString::fromLatin1(oczekiwane[size_t(i)])) << "page " << i;
+        // The image beside the program follows the same rule.
+        std::array<QByteArray, 4> wPliku;
+        ASSERT_TRUE(WczytajObszaryCentralki(obraz, wPliku[0], wPliku[1], wPliku[2], wPliku[3],
+                                            ObszaryCentralki::DlugoscRadio));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(wPliku[size_t(i)], oczekiwane[size_t(i)]) << "default.mzg page " << i;
     }
 }
 
