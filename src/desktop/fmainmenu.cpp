@@ -12,6 +12,7 @@
 #include "danegsm.h"
 #include "dostepurzadzen.h"
 #include "flagiodczytu.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
@@ -164,18 +165,16 @@ void TFMain::zbudujPolecenia() {
     connect(wspolny, &QAction::triggered, this, [this] { chron([this] { OknaInnychCzesci::WykresWspolnyZPulpitu(*this); }); });
     PopupMenuGlowne->addAction(wspolny);
 
-    // Keys. Ctrl+N creates a sensor: it is offered where "Konfiguruj czujnik" is.
+    // Keys, on the window's own actions. Ctrl+N creates a sensor for the users "Konfiguruj czujnik" is
+    // offered to (set with the rights, ZmianaUzytkownika): a tile's menu that hides that entry for its
+    // kind leaves the key alone.
     akcja(u("Otwórz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     akcja(QStringLiteral("Zapisz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* nowyCzujnik = dodajAkcje(QStringLiteral("actrecznieczuj"));
     nowyCzujnik->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addAction(nowyCzujnik);
     polacz(nowyCzujnik, &TFMain::actrecznieczujExecute);
-    QAction* konfiguruj = akcja(u("Konfiguruj czujnik"));
-    connect(konfiguruj, &QAction::changed, this, [konfiguruj, nowyCzujnik] {
-        nowyCzujnik->setEnabled(konfiguruj->isEnabled() && !Wspolne::TrybArchiwum);
-    });
-    nowyCzujnik->setEnabled(konfiguruj->isEnabled());
+    nowyCzujnik->setEnabled(!Wspolne::TrybArchiwum);
 
     // Left button panel: the buttons call the handlers directly, whatever the user type.
     const auto przycisk = [this](const char* napis, const std::function<void()>& h) {
@@ -247,7 +246,7 @@ void TFMain::WylaczPrzepytywanie() {
         ZakonczWatek();
     }
     if (WatekZakonczony()) return;
-    // The exchange at hand ends by itself; its hand-overs need this thread's messages.
+    // The thread ends soon, its exchange cut short; its hand-overs need this thread's messages.
     QEventLoop petla;
     QTimer sprawdz;
     connect(&sprawdz, &QTimer::timeout, &petla, [this, &petla] {
@@ -267,8 +266,10 @@ void TFMain::WlaczPrzepytywanie() {
 }
 
 namespace {
-// Polling held for the body, resumed also after an error.
+// Polling held for the body, resumed also after an error. The hourglass shows from the click until
+// the window opens: the hold first lets the polling thread give the line up.
 void bezPrzepytywania(const std::function<void()>& f) {
+    KlepsydraDoOkna klepsydra;
     WstrzymaniePrzepytywania w;
     f();
 }
@@ -276,6 +277,7 @@ void bezPrzepytywania(const std::function<void()>& f) {
 // A wizard runs with polling held and the desktop hidden, from an empty list of new sensors; the
 // desktop comes back and polling resumes also after an error.
 void wKreatorze(TFMain& o, const std::function<void()>& f) {
+    KlepsydraDoOkna klepsydra;
     WstrzymaniePrzepytywania w;
     struct Po {
         TFMain& o;
@@ -676,13 +678,24 @@ void TFMain::UruchomImportStron() {
     if (jestWatekStrony || TrybPracy != 1) return;
     auto* w = new TStronyWatek(Wspolne::NazwaBazy);
     w->CoIleCzytacFlashRadio = UstawieniaStron().CoIleCzytacFlashRadio.load();
+    // The pass itself shows nothing; the status line says that it runs and how it ended.
     connect(w, &QThread::finished, this, [this, w] {
         if (watekStr == w) jestWatekStrony = false;
+        UstawPanelStatusu(2, w->isInterruptionRequested() ? TekstImportuStron(2) : TekstImportuStron(1));
         w->deleteLater();
     });
     watekStr = w;
     jestWatekStrony = true;
+    UstawPanelStatusu(2, TekstImportuStron(0));
     w->start();
+}
+
+QString TFMain::TekstImportuStron(int etap) {
+    switch (etap) {
+    case 0: return QString::fromUtf8("Import rejestracji z plików stron: trwa");
+    case 1: return QString::fromUtf8("Import rejestracji z plików stron: zakończony");
+    default: return QString::fromUtf8("Import rejestracji z plików stron: przerwany");
+    }
 }
 
 void TFMain::ZatrzymajImportStron(bool czekaj) {
