@@ -117,7 +117,8 @@ TEST_F(KlawiszeProgramu, CtrlNPoMenuKaflaKazdegoRodzaju) {
         SCOPED_TRACE(c.typ);
         TOknoPodglad2* k = kafel(c.nr);
         ASSERT_NE(k, nullptr);
-        QTest::mouseClick(k, Qt::RightButton, {}, QPoint(50, 50));
+        // Through the window, as the platform delivers it: the right press makes the context menu event.
+        QTest::mouseClick(o_->windowHandle(), Qt::RightButton, {}, k->mapTo(o_, QPoint(50, 50)));
         ASSERT_TRUE(czekajAz([&] { return o_->PopupMenuCzujnik->isVisible(); }, 5000));
         QTest::keyClick(o_->PopupMenuCzujnik, Qt::Key_Escape);
         ASSERT_TRUE(czekajAz([&] { return !o_->PopupMenuCzujnik->isVisible() && o_->isActiveWindow(); }, 5000));
