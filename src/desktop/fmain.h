@@ -198,10 +198,9 @@ public:
     // One pass of TStronyWatek over the active radio sensors' page files beside the program; not
     // while a pass runs, and only in direct mode. A polling hold asks it to stop; the close asks it
     // and waits for it, as for the polling thread. Status-bar panel 2 says when a pass starts and how
-    // it ended (0 running, 1 ended, 2 stopped).
+    // it ended.
     void UruchomImportStron();
     void ZatrzymajImportStron(bool czekaj);
-    static QString TekstImportuStron(int etap);
     QPointer<QThread> watekStr;
     std::atomic<bool> jestWatekStrony{false};
 
@@ -249,9 +248,8 @@ public:
     void PokazListesygnalow(int nr);
     // Stops polling for a device window and waits for the running thread to end (its exchange cut
     // short), letting window messages through meanwhile (the thread may be handing a reading over),
-    // and resumes it. Called by
-    // WstrzymaniePrzepytywania (dostepurzadzen.h), which counts the holds: windows hold polling
-    // through it.
+    // and resumes it. Called by WstrzymaniePrzepytywania (dostepurzadzen.h), which counts the holds:
+    // windows hold polling through it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
     // The scheduler of the running program, which sets itself here while it exists and owns the hold;

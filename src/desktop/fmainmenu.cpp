@@ -679,23 +679,17 @@ void TFMain::UruchomImportStron() {
     auto* w = new TStronyWatek(Wspolne::NazwaBazy);
     w->CoIleCzytacFlashRadio = UstawieniaStron().CoIleCzytacFlashRadio.load();
     // The pass itself shows nothing; the status line says that it runs and how it ended.
-    connect(w, &QThread::finished, this, [this, w] {
+    const QString polecenie = QString::fromUtf8("Import rejestracji z plików stron: ");
+    connect(w, &QThread::finished, this, [this, w, polecenie] {
         if (watekStr == w) jestWatekStrony = false;
-        UstawPanelStatusu(2, w->isInterruptionRequested() ? TekstImportuStron(2) : TekstImportuStron(1));
+        const QString koniec = w->zatrzymany() ? QStringLiteral("przerwany") : QString::fromUtf8("zakończony");
+        UstawPanelStatusu(2, polecenie + koniec);
         w->deleteLater();
     });
     watekStr = w;
     jestWatekStrony = true;
-    UstawPanelStatusu(2, TekstImportuStron(0));
+    UstawPanelStatusu(2, polecenie + QStringLiteral("trwa"));
     w->start();
-}
-
-QString TFMain::TekstImportuStron(int etap) {
-    switch (etap) {
-    case 0: return QString::fromUtf8("Import rejestracji z plików stron: trwa");
-    case 1: return QString::fromUtf8("Import rejestracji z plików stron: zakończony");
-    default: return QString::fromUtf8("Import rejestracji z plików stron: przerwany");
-    }
 }
 
 void TFMain::ZatrzymajImportStron(bool czekaj) {
