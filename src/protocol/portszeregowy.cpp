@@ -185,12 +185,16 @@ QByteArray PortPosix::czytaj(int ile) {
         long long czekaj = doKonca;
         // The gap between two bytes counts only once the first byte came.
         if (!wynik.isEmpty() && u_.interwalOdczytu > 0) czekaj = std::min<long long>(czekaj, u_.interwalOdczytu);
-        // A thread asked to give the line up stops waiting for a silent device.
+        // A thread asked to give the line up stops waiting for a silent device; an answer whose first
+        // bytes are already here is read.
         if (wynik.isEmpty() && PrzerwanieWymiany::MaWarunek()) {
-            if (teraz - poczatek >= std::chrono::milliseconds(PrzerwanieWymiany::CiszaMs) &&
-                PrzerwanieWymiany::Przerwano())
-                break;
             czekaj = std::min<long long>(czekaj, PrzerwanieWymiany::KrokMs);
+            if (teraz - poczatek >= std::chrono::milliseconds(PrzerwanieWymiany::CiszaMs) &&
+                PrzerwanieWymiany::Przerwano()) {
+                pollfd jest{fd_, POLLIN, 0};
+                if (::poll(&jest, 1, 0) <= 0) break;
+                czekaj = 0;
+            }
         }
         pollfd p{fd_, POLLIN, 0};
         const int r = ::poll(&p, 1, static_cast<int>(czekaj));

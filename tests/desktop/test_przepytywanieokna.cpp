@@ -284,12 +284,12 @@ TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
     odZadania.start();
     czekaj([&] { return odZadania.hasExpired(300); }, 1000);
 
+    ASSERT_LT(odZadania.elapsed(), Opoznienie - 200) << "the hold comes before the answer";
     QElapsedTimer wstrzymanie;
     wstrzymanie.start();
     {
         WstrzymaniePrzepytywania w;
         EXPECT_LT(wstrzymanie.elapsed(), CzasCiszy(500));
-        EXPECT_LT(odZadania.elapsed(), Opoznienie) << "the hold came before the answer";
         EXPECT_TRUE(o.WatekZakonczony());
         // The late answer comes while the window is open, before its first exchange.
         model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = -52; });

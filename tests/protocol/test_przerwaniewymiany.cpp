@@ -75,12 +75,13 @@ TEST_F(PrzerwanieWymian, PoZatrzymaniuNicNieWychodziNaLinie) {
 // An answer that has begun when the condition comes to hold is read whole: the device pauses after
 // its first bytes, and the gap it leaves stays inside the interval allowed between two bytes.
 TEST_F(PrzerwanieWymian, OdpowiedzWToku) {
-    Ustawienia().ReadInterval = CzasOdpowiedzi(1000);
+    // The whole read may take a second (S); the gap stays inside the interval.
+    Ustawienia().ReadInterval = 1000;
     kom->UstawParametry();
     std::atomic<bool> stop{false};
     sim.nastepneOdpowiedzi(1, [&](devsim::Odpowiedz& o) {
         o.przerwaPoBajcie = 3;
-        o.przerwaMs = 400;
+        o.przerwaMs = 600;
     });
     KodWynikuKomunikacji kod = -1;
     double temperatura = 0;
@@ -92,7 +93,7 @@ TEST_F(PrzerwanieWymian, OdpowiedzWToku) {
     });
     sim.czekajNaZadania(1, CzasOdpowiedzi(5000));
     // Inside the pause after the first bytes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     stop = true;
     t.join();
     EXPECT_EQ(kod, Kod::OK);
