@@ -23,7 +23,8 @@ class QTimer;
 class WatekPrzepytywania {
 public:
     virtual ~WatekPrzepytywania() = default;
-    // Asks the thread to end after the sensor or page at hand.
+    // Asks the thread to end at once: the exchange at hand is cut short, no further try, sensor or
+    // page follows.
     virtual void Terminate() = 0;
     // Recorded samples were stored during the run, and the earliest time among them.
     virtual bool bylyRejestracje() const = 0;

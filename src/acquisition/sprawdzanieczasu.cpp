@@ -12,6 +12,7 @@
 #include "ponowradio.h"
 #include "ponowztw.h"
 #include "ponowzq.h"
+#include "przerwaniewymiany.h"
 #include "rekordy.h"
 #include "zegar.h"
 
@@ -155,6 +156,9 @@ void SprawdzanieCzasu::SprawdzCzasWCentralkach() {
 }
 
 void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, int roznica, bool bezUdp) {
+    // A hold cuts the exchange at hand short; what that controller gave by then is dropped below.
+    const WarunekPrzerwaniaWatku przerwanie(
+        [this] { return zatrzymaj_.load() || (Fkomunikacja && Fkomunikacja->KoniecPracy); });
     for (const Centralka& c : lista) {
         if (Fkomunikacja && Fkomunikacja->KoniecPracy) break;
         if (zatrzymaj_) {
@@ -184,6 +188,10 @@ void SprawdzanieCzasu::pracuj(std::vector<Centralka> lista, QStringList memo, in
             if (wLuce || roznicaMs > qint64(roznica) * 60000) zly = !o.ustaw || o.ustaw(Zegar::teraz(), a, c.t) != 0;
             w.zly = zly;
             if (zly && !memo.contains(QString::number(c.nr))) w.okno = true;
+        }
+        if (zatrzymaj_) {
+            przerwany_ = true;
+            break;
         }
         wyniki_.push_back(w);
         if (w.okno) break;

@@ -5,7 +5,7 @@
 
 #include "stronywatku.h"
 
-#include "czekajms.h"
+#include "przerwaniewymiany.h"
 #include "flagiodczytu.h"
 #include "kluczstron.h"
 #include "ponow3kanaly.h"
@@ -34,7 +34,7 @@ constexpr int NastepnaPoNajwyzszej = ZapisyStron::NastepnaPoNajwyzszej;
 
 void PauzaStron() {
     const int ms = UstawieniaStron().przerwaWymianyMs.load();
-    if (ms > 0) CzekajMs(ms);
+    if (ms > 0) PrzerwanieWymiany::Czekaj(ms);
 }
 
 // Less than minuty minutes since the moment (a moment in the future does not count).

@@ -2,7 +2,6 @@
 
 #include "kluczstron.h"
 
-#include "czekajms.h"
 #include "mostdookna.h"
 #include "ponow3kanaly.h"
 #include "ponowomnibloc.h"
@@ -10,6 +9,7 @@
 #include "ponowqvt.h"
 #include "ponowrnq020.h"
 #include "ponowztw.h"
+#include "przerwaniewymiany.h"
 #include "zegar.h"
 
 #include <vector>
@@ -35,8 +35,9 @@ QDateTime T(const ZapytanieBazy& q, const char* pole) {
 }
 QString S(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toString(); }
 
+// Ends early when the thread is asked to stop.
 void Pauza(int ms) {
-    if (ms > 0) CzekajMs(ms);
+    if (ms > 0) PrzerwanieWymiany::Czekaj(ms);
 }
 }  // namespace
 
@@ -87,6 +88,8 @@ void TMyThread::run() {
     // The thread's waits are the specified ones: the kernel may otherwise end each sleep up to 50 us
     // late to group wake-ups, three times per sensor.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    // A stop (a window's hold, the close) cuts the exchange at hand short: the line is free at once.
+    const WarunekPrzerwaniaWatku przerwanie([this] { return Koniec(); });
     dm = std::make_unique<TDMwatek>();
     try {
         dm->Otworz(nazwaBazy_);
@@ -119,6 +122,9 @@ void TMyThread::run() {
 }
 
 void TMyThread::ZapiszOstatniOdczyt() {
+    // A stop during the exchange leaves its failure unknown: the sensor keeps its state for the next
+    // cycle rather than showing a silence it never had.
+    if (Koniec()) return;
     if (blad != 0) d.czas_odczytu = ostatniPoprawny;
     const int n = nr;
     const int kod = blad;

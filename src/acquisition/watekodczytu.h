@@ -110,7 +110,8 @@ public:
               MostDoOkna& most, StanWspolnyOkna& stan);
     ~TMyThread() override;
 
-    // Asks the thread to stop; it ends after the sensor at hand.
+    // Asks the thread to stop; it cuts the exchange at hand short (przerwaniewymiany.h) and hands
+    // nothing of that sensor over.
     void Terminate() override { requestInterruption(); }
     bool Czekaj(unsigned long ms) override {
         return ms == ULONG_MAX ? wait() : wait(QDeadlineTimer(qint64(ms)));

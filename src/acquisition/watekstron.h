@@ -29,6 +29,8 @@ public:
         zatrzymaj_ = true;
         requestInterruption();
     }
+    // The pass was asked to stop; still known after it has ended.
+    bool zatrzymany() const { return zatrzymaj_; }
 
     // Minutes between visits of a sensor whose counters are up to date (the polling thread's
     // "CoIleCzytacFlashRadio").

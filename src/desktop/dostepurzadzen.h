@@ -27,8 +27,9 @@ int Wstrzymania();
 }  // namespace DostepDoUrzadzen
 
 // Polling held for the object's lifetime. The first hold stops the main window's polling and waits
-// for the exchange at hand to end; the last one to end resumes it, so a window opened from a window
-// that already holds polling resumes nothing early.
+// for its thread to end, which cuts the exchange at hand short (a silent device is not waited out);
+// the last one to end resumes it, so a window opened from a window that already holds polling
+// resumes nothing early.
 class WstrzymaniePrzepytywania {
 public:
     WstrzymaniePrzepytywania();

@@ -188,8 +188,8 @@ public:
     void TimerCzasTimer();
     // The states that outlasted their delays, from the reading intake to the notification engine.
     void SprawdzPowiadomieniaOAlarmach(const ArgumentyPowiadomien& a);
-    // Asks the running polling thread (`mojwatek`) to stop after the sensor or page at hand; does not
-    // wait for it.
+    // Asks the running polling thread (`mojwatek`) to stop: its exchange at hand is cut short (no
+    // further tries, sensors or pages); does not wait for it.
     void ZakonczWatek();
     // True when no polling thread object is running any more.
     bool WatekZakonczony() const;
@@ -197,7 +197,8 @@ public:
     // ---- radio page re-import (service command "Import rejestracji z plików stron") ----
     // One pass of TStronyWatek over the active radio sensors' page files beside the program; not
     // while a pass runs, and only in direct mode. A polling hold asks it to stop; the close asks it
-    // and waits for it, as for the polling thread.
+    // and waits for it, as for the polling thread. Status-bar panel 2 says when a pass starts and how
+    // it ended.
     void UruchomImportStron();
     void ZatrzymajImportStron(bool czekaj);
     QPointer<QThread> watekStr;
@@ -245,10 +246,10 @@ public:
     void PokazPosteprejestracji(int nr_czujnika);
     void PolaczenieCzujnikaZCentralka(int nr);
     void PokazListesygnalow(int nr);
-    // Stops polling for a device window and lets the running exchange end, letting window messages
-    // through meanwhile (the thread may be handing a reading over), and resumes it. Called by
-    // WstrzymaniePrzepytywania (dostepurzadzen.h), which counts the holds: windows hold polling
-    // through it.
+    // Stops polling for a device window and waits for the running thread to end (its exchange cut
+    // short), letting window messages through meanwhile (the thread may be handing a reading over),
+    // and resumes it. Called by WstrzymaniePrzepytywania (dostepurzadzen.h), which counts the holds:
+    // windows hold polling through it.
     void WylaczPrzepytywanie();
     void WlaczPrzepytywanie();
     // The scheduler of the running program, which sets itself here while it exists and owns the hold;

@@ -56,6 +56,7 @@ void TFMain::ACTKonfiguracjaprogExecute() {
     w.SciezkaDoRaportow = u.SciezkaDoRaportow;
     w.DomyslnyUser = u.DomyslnyUser;
     w.WymagaUwierzytelnienia = u.WymagaUwierzytelnienia;
+    w.BazaWUzyciu = Wspolne::NazwaBazy;
     const WartosciKonfiguracji przed = w;
     if (!PokazKonfiguracjeProgramu(w, TypUzytkownika)) return;
 

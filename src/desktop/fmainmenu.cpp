@@ -12,6 +12,7 @@
 #include "danegsm.h"
 #include "dostepurzadzen.h"
 #include "flagiodczytu.h"
+#include "klepsydra.h"
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
@@ -165,18 +166,16 @@ void TFMain::zbudujPolecenia() {
     connect(wspolny, &QAction::triggered, this, [this] { chron([this] { OknaInnychCzesci::WykresWspolnyZPulpitu(*this); }); });
     PopupMenuGlowne->addAction(wspolny);
 
-    // Keys. Ctrl+N creates a sensor: it is offered where "Konfiguruj czujnik" is.
+    // Keys, on the window's own actions. Ctrl+N creates a sensor for the users "Konfiguruj czujnik" is
+    // offered to (set with the rights, ZmianaUzytkownika): a tile's menu that hides that entry for its
+    // kind leaves the key alone.
     akcja(u("Otwórz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     akcja(QStringLiteral("Zapisz"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* nowyCzujnik = dodajAkcje(QStringLiteral("actrecznieczuj"));
     nowyCzujnik->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addAction(nowyCzujnik);
     polacz(nowyCzujnik, &TFMain::actrecznieczujExecute);
-    QAction* konfiguruj = akcja(u("Konfiguruj czujnik"));
-    connect(konfiguruj, &QAction::changed, this, [konfiguruj, nowyCzujnik] {
-        nowyCzujnik->setEnabled(konfiguruj->isEnabled() && !Wspolne::TrybArchiwum);
-    });
-    nowyCzujnik->setEnabled(konfiguruj->isEnabled());
+    nowyCzujnik->setEnabled(!Wspolne::TrybArchiwum);
 
     // Left button panel: the buttons call the handlers directly, whatever the user type.
     const auto przycisk = [this](const char* napis, const std::function<void()>& h) {
@@ -248,7 +247,7 @@ void TFMain::WylaczPrzepytywanie() {
         ZakonczWatek();
     }
     if (WatekZakonczony()) return;
-    // The exchange at hand ends by itself; its hand-overs need this thread's messages.
+    // The thread ends soon, its exchange cut short; its hand-overs need this thread's messages.
     QEventLoop petla;
     QTimer sprawdz;
     connect(&sprawdz, &QTimer::timeout, &petla, [this, &petla] {
@@ -268,8 +267,10 @@ void TFMain::WlaczPrzepytywanie() {
 }
 
 namespace {
-// Polling held for the body, resumed also after an error.
+// Polling held for the body, resumed also after an error. The hourglass shows from the click until
+// the window opens: the hold first lets the polling thread give the line up.
 void bezPrzepytywania(const std::function<void()>& f) {
+    KlepsydraDoOkna klepsydra;
     WstrzymaniePrzepytywania w;
     f();
 }
@@ -277,6 +278,7 @@ void bezPrzepytywania(const std::function<void()>& f) {
 // A wizard runs with polling held and the desktop hidden, from an empty list of new sensors; the
 // desktop comes back and polling resumes also after an error.
 void wKreatorze(TFMain& o, const std::function<void()>& f) {
+    KlepsydraDoOkna klepsydra;
     WstrzymaniePrzepytywania w;
     struct Po {
         TFMain& o;
@@ -679,12 +681,17 @@ void TFMain::UruchomImportStron() {
     // The window owns the thread, so none is ever left running without an owner that waits for it.
     auto* w = new TStronyWatek(Wspolne::NazwaBazy, this);
     w->CoIleCzytacFlashRadio = UstawieniaStron().CoIleCzytacFlashRadio.load();
-    connect(w, &QThread::finished, this, [this, w] {
+    // The pass itself shows nothing; the status line says that it runs and how it ended.
+    const QString polecenie = QString::fromUtf8("Import rejestracji z plików stron: ");
+    connect(w, &QThread::finished, this, [this, w, polecenie] {
         if (watekStr == w) jestWatekStrony = false;
+        const QString koniec = w->zatrzymany() ? QStringLiteral("przerwany") : QString::fromUtf8("zakończony");
+        UstawPanelStatusu(2, polecenie + koniec);
         w->deleteLater();
     });
     watekStr = w;
     jestWatekStrony = true;
+    UstawPanelStatusu(2, polecenie + QStringLiteral("trwa"));
     w->start();
 }
 

@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QColor zKoloru(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -70,6 +71,11 @@ TFKonfiguracja::TFKonfiguracja(int typUzytkownika, QWidget* rodzic) : QDialog(ro
     EditSerwer = new QLineEdit(ogolne);
     lo->addRow(LabelSerwer);
     lo->addRow(EditSerwer);
+    EditBaza = new QLineEdit(ogolne);
+    EditBaza->setObjectName(QStringLiteral("EditBaza"));
+    EditBaza->setReadOnly(true);
+    lo->addRow(new QLabel(QStringLiteral("Baza danych:"), ogolne));
+    lo->addRow(EditBaza);
     EditSciezkaRaportow = new QLineEdit(ogolne);
     EditSciezkaRaportow->hide();
     lp->addWidget(ogolne);
@@ -187,6 +193,11 @@ void TFKonfiguracja::Wypelnij(const WartosciKonfiguracji& w) {
     SpinCoIleSekund->setValue(w.CoIleSekundCzytac);
     (w.TrybPracy == 2 ? RadioSieciowy : RadioBezposredni)->setChecked(true);
     EditSerwer->setText(w.NazwaSerwera);
+    // The whole path where the window has room for it, read from its start.
+    EditBaza->setText(w.BazaWUzyciu);
+    EditBaza->setToolTip(w.BazaWUzyciu);
+    EditBaza->setMinimumWidth(std::min(EditBaza->fontMetrics().horizontalAdvance(w.BazaWUzyciu) + 16, 600));
+    EditBaza->setCursorPosition(0);
     UstawTlo(w.Tlo);
     kolory_[0] = w.kolortemp;
     kolory_[1] = w.KolortempbezTla;

@@ -33,6 +33,8 @@ struct WartosciKonfiguracji {
     QString SciezkaDoRaportow;
     int DomyslnyUser = 1;
     int WymagaUwierzytelnienia = 0;
+    // Shown only: the connection string of the database the program works on.
+    QString BazaWUzyciu;
 };
 
 class TFKonfiguracja : public QDialog {
@@ -54,6 +56,7 @@ public:
     QButtonGroup* RadioGroup1;
     QLabel* LabelSerwer;
     QLineEdit* EditSerwer;
+    QLineEdit* EditBaza;  // read only: the database in use
     QLineEdit* EditSciezkaRaportow;  // hidden
     QLabel* nazwaTlo;
     QLabel* PodgladTla;

@@ -152,6 +152,8 @@ void TFMain::ZmianaUzytkownika(int typ) {
         serwis->setVisible(false);
         if (typUzytkownika == 3) serwis->setVisible(true);
     }
+    // Ctrl+N goes with the rights of "Konfiguruj czujnik", never with what a tile's menu shows.
+    akcjaWymagana(QStringLiteral("actrecznieczuj"))->setEnabled(typUzytkownika != 0 && !Wspolne::TrybArchiwum);
     // A restricted user cannot drag tiles.
     for (TOknoPodglad2* kafel : listaOkien)
         kafel->setMoveWho(typUzytkownika != 0 ? TOknoPodglad2::mwSelf : TOknoPodglad2::mwNone);
@@ -213,6 +215,7 @@ void TFMain::UkryjPoleceniaArchiwum() {
     PanelLogowanie->hide();
     PanelLogowanie->setEnabled(false);
     akcja(QStringLiteral("Nowy czujnik"))->setEnabled(false);
+    akcjaWymagana(QStringLiteral("actrecznieczuj"))->setEnabled(false);
 }
 
 namespace {

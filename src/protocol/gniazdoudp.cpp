@@ -1,5 +1,8 @@
 #include "gniazdoudp.h"
 
+#include "przerwaniewymiany.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -80,9 +83,17 @@ std::optional<QByteArray> GniazdoUDP::odbierz(int ms, int maks) {
     for (;;) {
         const auto zostalo =
             std::chrono::duration_cast<std::chrono::milliseconds>(koniec - std::chrono::steady_clock::now()).count();
+        long long czekaj = std::max<long long>(0, zostalo);
+        // A thread asked to give the line up stops waiting for an answer.
+        const bool przerywalny = czekaj > 0 && PrzerwanieWymiany::MaWarunek();
+        if (przerywalny) {
+            if (PrzerwanieWymiany::Przerwano()) return std::nullopt;
+            czekaj = std::min<long long>(czekaj, PrzerwanieWymiany::KrokMs);
+        }
         pollfd p{fd_, POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, zostalo)));
+        const int r = ::poll(&p, 1, static_cast<int>(czekaj));
         if (r < 0 && errno == EINTR) continue;
+        if (r == 0 && przerywalny) continue;
         if (r <= 0 || !(p.revents & POLLIN)) return std::nullopt;
         std::vector<char> bufor(static_cast<size_t>(std::max(1, maks)));
         const ssize_t n = ::recv(fd_, bufor.data(), bufor.size(), MSG_DONTWAIT);

@@ -5,6 +5,7 @@
 #include "kodowanie.h"
 #include "logramek.h"
 #include "opisylinii.h"
+#include "przerwaniewymiany.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -81,7 +82,7 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSzeregowo(const QByteArray& ramka, QBy
                                                     bool bezOdpowiedzi) {
     odpowiedz.clear();
     odebrano = 0;
-    if (KoniecPracy) return Kod::Zamykanie;
+    if (KoniecPracy || PrzerwanieWymiany::Przerwano()) return Kod::Zamykanie;
     if (!bezOdpowiedzi && oczekiwanaDlugosc < 4) return Kod::ZlaDlugosc;
 
     std::unique_ptr<PortSzeregowy> port;
@@ -152,6 +153,8 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSzeregowo(const QByteArray& ramka, QBy
         odpowiedz = odczyt;
         odebrano = odczyt.size();
         wynik = SprawdzOdpowiedz(ramka, odpowiedz, oczekiwanaDlugosc);
+        // A wait given up for a stop is no silence of the device.
+        if (odczyt.isEmpty() && PrzerwanieWymiany::Przerwano()) wynik = Kod::Zamykanie;
     } catch (const std::exception&) {
         CzekajMs(100);
         wynik = Kod::BladPortu;

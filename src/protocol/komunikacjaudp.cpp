@@ -3,6 +3,7 @@
 #include "crc16modbus.h"
 #include "gniazdoudp.h"
 #include "komunikacja.h"
+#include "przerwaniewymiany.h"
 #include "ustawieniaprotokolu.h"
 
 #include <QHostAddress>
@@ -117,7 +118,7 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSiecia(const QByteArray& ramka, QByteA
                                                  int& odebrano, const TParamTrans& param, bool) {
     odpowiedz.clear();
     odebrano = 0;
-    if (KoniecPracy) return Kod::Zamykanie;
+    if (KoniecPracy || PrzerwanieWymiany::Przerwano()) return Kod::Zamykanie;
     const auto numer = static_cast<uint32_t>(param.predkosc);
 
     auto sprobuj = [&](const QString& adres) {
@@ -136,6 +137,7 @@ KodWynikuKomunikacji TFkomunikacja::wyslijSiecia(const QByteArray& ramka, QByteA
     QStringList adresy;
     ListaAdresowLokalnych(adresy);
     for (const QString& a : adresy) {
+        if (PrzerwanieWymiany::Przerwano()) break;
         const QString adres = a.trimmed();
         if (adres.isEmpty()) continue;
         wynik = sprobuj(adres);

@@ -5,6 +5,7 @@
 #include "komunikacja.h"
 
 #include "czekajms.h"
+#include "przerwaniewymiany.h"
 #include "ustawieniaprotokolu.h"
 
 #include <thread>
@@ -43,7 +44,7 @@ KodWynikuKomunikacji TFkomunikacja::WyslijRamkeKRD(const QByteArray& ramka, QByt
     odpowiedz.clear();
     odebrano = 0;
     CzekajMs(10);
-    if (KoniecPracy) return Kod::Zamykanie;
+    if (KoniecPracy || PrzerwanieWymiany::Przerwano()) return Kod::Zamykanie;
 
     std::lock_guard l(portKRDBlokada_);
     const QString urzadzenie = UrzadzeniePortu(p.port);

@@ -1,11 +1,13 @@
 #pragma once
 // The retrying mechanism behind every "...Ponow" entry point: set the read time-out of the template
 // port by the entry point's rule, run the command, pause after every failed try (the last included),
-// and return the last try's result. Each entry point names its group; the groups fix the three
+// and return the last try's result. A thread asked to give the line up (przerwaniewymiany.h) ends the
+// tries at once. Each entry point names its group; the groups fix the three
 // settings.
 
 #include "czekajms.h"
 #include "komunikacja.h"
+#include "przerwaniewymiany.h"
 #include "ustawieniaprotokolu.h"
 
 #include <algorithm>
@@ -60,7 +62,8 @@ KodWynikuKomunikacji PonowWarunkowo(const GrupaPonawiania& g, Komenda&& komenda,
     for (int proba = 1; proba <= g.proby; ++proba) {
         wynik = komenda();
         if (koniec(wynik)) break;
-        CzekajMs(g.pauzaMs);
+        // A thread asked to give the line up takes no further try.
+        if (!PrzerwanieWymiany::Czekaj(g.pauzaMs)) break;
     }
     return wynik;
 }

@@ -1,5 +1,7 @@
 #include "portszeregowy.h"
 
+#include "przerwaniewymiany.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -172,7 +174,8 @@ QByteArray PortPosix::czytaj(int ile) {
     using zegar = std::chrono::steady_clock;
     QByteArray wynik;
     if (fd_ < 0 || ile <= 0) return wynik;
-    const auto koniec = zegar::now() + std::chrono::milliseconds(
+    const auto poczatek = zegar::now();
+    const auto koniec = poczatek + std::chrono::milliseconds(
         static_cast<long long>(u_.mnoznikOdczytu) * ile + u_.stalaOdczytu);
     char bufor[512];
     while (wynik.size() < ile) {
@@ -182,6 +185,17 @@ QByteArray PortPosix::czytaj(int ile) {
         long long czekaj = doKonca;
         // The gap between two bytes counts only once the first byte came.
         if (!wynik.isEmpty() && u_.interwalOdczytu > 0) czekaj = std::min<long long>(czekaj, u_.interwalOdczytu);
+        // A thread asked to give the line up stops waiting for a silent device; an answer whose first
+        // bytes are already here is read.
+        if (wynik.isEmpty() && PrzerwanieWymiany::MaWarunek()) {
+            czekaj = std::min<long long>(czekaj, PrzerwanieWymiany::KrokMs);
+            if (teraz - poczatek >= std::chrono::milliseconds(PrzerwanieWymiany::CiszaMs) &&
+                PrzerwanieWymiany::Przerwano()) {
+                pollfd jest{fd_, POLLIN, 0};
+                if (::poll(&jest, 1, 0) <= 0) break;
+                czekaj = 0;
+            }
+        }
         pollfd p{fd_, POLLIN, 0};
         const int r = ::poll(&p, 1, static_cast<int>(czekaj));
         if (r < 0) {

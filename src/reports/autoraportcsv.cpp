@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -94,6 +96,25 @@ void PokazUstawieniaAutoCSV(int nrGrupy) {
     WykonajModalnie(okno);
 }
 
+namespace {
+// The attachments named by the task files waiting in "EMAIL_SENDER" or in its folder of failed tasks
+// "nieudane", as absolute paths.
+QSet<QString> ZalacznikiWKolejcePoczty() {
+    QSet<QString> wynik;
+    const QString kolejka = FolderProgramu::plik(QStringLiteral("EMAIL_SENDER"));
+    for (const QString& f : {kolejka, kolejka + QStringLiteral("/nieudane")}) {
+        const QDir d(f);
+        for (const QString& n : d.entryList({QStringLiteral("*.emt")}, QDir::Files)) {
+            QFile plik(d.absoluteFilePath(n));
+            if (!plik.open(QIODevice::ReadOnly)) continue;
+            const std::optional<ZadanieEmail> z = CzytajZadanieEmail(plik.readAll());
+            if (z && !z->zalacznik.isEmpty()) wynik.insert(QFileInfo(z->zalacznik).absoluteFilePath());
+        }
+    }
+    return wynik;
+}
+}  // namespace
+
 QString PlikRaportuCSV(int nr_grupy, const QDate& dzien) {
     return FolderProgramu::plik(QStringLiteral("eksport%1_%2.csv").arg(nr_grupy).arg(dzien.toString(QStringLiteral("yyyyMMdd"))));
 }
@@ -126,12 +147,15 @@ void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QS
     const int dzis = int(std::floor(CzasDni::naDni(QDateTime(teraz.date(), QTime(0, 0)))));
     if (ostatni >= dzis || teraz.time().hour() < godzina) return;
 
-    // Earlier attachments of the group have been sent by now; each report gets a file of its own, so
-    // two groups due in one check never share one.
+    // Each report gets a file of its own, so two groups due in one check never share one. The group's
+    // earlier files go, except those a task still waiting in the mail queue is to send.
     const QDir folder(FolderProgramu::sciezka());
+    const QSet<QString> wKolejce = ZalacznikiWKolejcePoczty();
     for (const QString& stary :
-         folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files))
-        QFile::remove(folder.absoluteFilePath(stary));
+         folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files)) {
+        const QString sciezka = folder.absoluteFilePath(stary);
+        if (!wKolejce.contains(QFileInfo(sciezka).absoluteFilePath())) QFile::remove(sciezka);
+    }
     // The hours are counted back on the wall clock: with 24, every wall hour is in exactly one daily
     // report, also on the days the clock changes.
     const QDateTime doCzasu = CzasLokalnyZPol(teraz.date(), QTime(godzina, 0));

@@ -71,6 +71,7 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
     RxDBGrid1->verticalHeader()->hide();
     RxDBGrid1->horizontalHeader()->setSectionsClickable(true);
     RxDBGrid1->horizontalHeader()->setHighlightSections(true);
+    PomocList::UkrywajWartosci(*RxDBGrid1);
     praca->addWidget(RxDBGrid1, 1);
 
     PanelSzczegoly = new QWidget(this);

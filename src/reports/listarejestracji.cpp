@@ -80,6 +80,7 @@ TFRejestracje::TFRejestracje(QWidget* rodzic) : TFCustomForm1(rodzic) {
         if (k != 2 && k != 3) return {};
         if (rola == Qt::FontRole) return pogrubiona;
         if (rola == Qt::ForegroundRole) return KolorWartosci(w, k);
+        if (rola == ModelListy::RolaUkryta) return WartoscUkryta(w, k);
         return {};
     });
     RxDBGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -189,14 +190,21 @@ void TFRejestracje::ustawTytulyKolumn() {
     }
 }
 
+bool TFRejestracje::WartoscUkryta(const WierszListy& w, int kolumna) const {
+    const bool temp = kolumna == 2;
+    const QVariant v = w.pole(temp ? QStringLiteral("TEMP") : QStringLiteral("WILGOTNOSC"));
+    if (v.isNull()) return false;
+    const qint64 s = FormatWyswietlania::setne(v.toDouble());
+    if (s < -100000) return true;
+    return !temp && s > 12000 && w.calkowita(QStringLiteral("TYP_CZUJNIKA")) != 21;
+}
+
 QVariant TFRejestracje::KolorWartosci(const WierszListy& w, int kolumna) const {
     const bool temp = kolumna == 2;
     const QVariant v = w.pole(temp ? QStringLiteral("TEMP") : QStringLiteral("WILGOTNOSC"));
     if (v.isNull()) return {};
+    if (WartoscUkryta(w, kolumna)) return RxDBGrid1->palette().color(QPalette::Base);
     const qint64 s = FormatWyswietlania::setne(v.toDouble());
-    const QColor tlo = RxDBGrid1->palette().color(QPalette::Base);
-    if (s < -100000) return tlo;
-    if (!temp && s > 12000 && w.calkowita(QStringLiteral("TYP_CZUJNIKA")) != 21) return tlo;
     const QString p = temp ? QStringLiteral("T") : QStringLiteral("H");
     if (w.calkowita(QStringLiteral("ALARM_") + p + QStringLiteral("_AKTYWNY")) == 1) {
         if (s >= FormatWyswietlania::setne(w.liczba(QStringLiteral("ALARM_") + p + QStringLiteral("_MAX"))))

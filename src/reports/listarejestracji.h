@@ -50,6 +50,8 @@ public:
 
     // The colour of a value cell (2 temperature, 3 humidity), invalid for the default.
     QVariant KolorWartosci(const WierszListy& w, int kolumna) const;
+    // A value cell that holds a sentinel (no value, no channel) rather than a value: it is hidden.
+    bool WartoscUkryta(const WierszListy& w, int kolumna) const;
     // Writes the rows as the export does.
     bool ZapiszEksport(const QString& plik);
 

@@ -209,7 +209,7 @@ QVariant ModelListy::data(const QModelIndex& indeks, int rola) const {
     if (!indeks.isValid() || indeks.row() >= widoczne_.size() || indeks.column() >= kolumny_.size()) return {};
     if (rola == Qt::DisplayRole) return tekstKomorki(indeks.row(), indeks.column());
     if (rola == Qt::TextAlignmentRole) return QVariant::fromValue(kolumny_[indeks.column()].wyrownanie);
-    if (wyglad_ && (rola == Qt::ForegroundRole || rola == Qt::BackgroundRole || rola == Qt::FontRole))
+    if (wyglad_ && (rola == Qt::ForegroundRole || rola == Qt::BackgroundRole || rola == Qt::FontRole || rola == RolaUkryta))
         return wyglad_(wiersz(indeks.row()), indeks.column(), rola);
     return {};
 }

@@ -51,8 +51,11 @@ class ModelListy : public QAbstractTableModel {
     Q_OBJECT
 public:
     using Wyliczenie = std::function<QVariant(const WierszListy&)>;
-    // Looks of one cell: role (ForegroundRole, BackgroundRole, FontRole) -> value, or invalid.
+    // Looks of one cell: role (ForegroundRole, BackgroundRole, FontRole, RolaUkryta) -> value, or invalid.
     using Wyglad = std::function<QVariant(const WierszListy&, int kolumna, int rola)>;
+    // True for a cell whose value the list hides (written in its background colour): the grid of the
+    // list windows then draws no text there in any state of the cell, selected and focused included.
+    static constexpr int RolaUkryta = Qt::UserRole + 1;
     using Filtr = std::function<bool(const WierszListy&)>;
 
     explicit ModelListy(QObject* rodzic = nullptr);

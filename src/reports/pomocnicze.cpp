@@ -13,8 +13,27 @@
 #include <QTableView>
 #include <algorithm>
 #include <QSaveFile>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws a hidden cell as an empty one: its background, selection and focus as any other cell's.
+class DelegatUkrytych : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcje, const QModelIndex& indeks) const override {
+        QStyledItemDelegate::initStyleOption(opcje, indeks);
+        if (!indeks.data(ModelListy::RolaUkryta).toBool()) return;
+        opcje->text.clear();
+        opcje->features &= ~QStyleOptionViewItem::HasDisplay;
+    }
+};
+}  // namespace
 
 namespace PomocList {
+void UkrywajWartosci(QAbstractItemView& siatka) { siatka.setItemDelegate(new DelegatUkrytych(&siatka)); }
+
 void DopasujKolumny(QTableView& siatka) {
     siatka.setWordWrap(false);
     QHeaderView* naglowek = siatka.horizontalHeader();
@@ -78,6 +97,7 @@ QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model, QAbstractI
     siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
     siatka->setSelectionMode(zaznaczanie);
     siatka->verticalHeader()->hide();
+    UkrywajWartosci(*siatka);
     return siatka;
 }
 

@@ -30,7 +30,11 @@ QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVecto
 // Rows stay one line high.
 inline constexpr int MaksSzerokoscKolumny = 400;
 void DopasujKolumny(QTableView& siatka);
-// A read-only grid over the model that selects whole rows, without row numbers.
+// Cells the model marks hidden (ModelListy::RolaUkryta) are drawn without their text in every state
+// of the cell: a selected or focused row would otherwise write it in the selection's text colour.
+void UkrywajWartosci(QAbstractItemView& siatka);
+// A read-only grid over the model that selects whole rows, without row numbers; it hides what the
+// model marks hidden.
 QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model,
                           QAbstractItemView::SelectionMode zaznaczanie = QAbstractItemView::ExtendedSelection);
 // The buttons of an edit window, "Zapisanie zmian" and "Zamknij" with their hints, in a new row.

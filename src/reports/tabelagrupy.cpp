@@ -122,6 +122,7 @@ void TabelaGrupy::wyczysc() {
     wiersze.clear();
     dokladnie_.clear();
     minuty_.clear();
+    sumyKomorek_.clear();
     iloscKanalow = 0;
     widoczne.fill(false);
     for (auto& n : nazwyCzuj) n.clear();
@@ -140,6 +141,7 @@ int TabelaGrupy::nowyWiersz(qint64 czas) {
     Wiersz w;
     w.czas = czas;
     wiersze.append(w);
+    if (tryb_ == WartoscSrednia) sumyKomorek_.append(SumaKomorek());
     if (!dokladnie_.contains(czas)) dokladnie_.insert(czas, i);
     const qint64 m = doMinuty(czas);
     if (!minuty_.contains(m)) minuty_.insert(m, i);
@@ -164,18 +166,27 @@ void TabelaGrupy::dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal) 
     }
     double& c = wiersze[i].setne[n - 1];
     v = double(FormatWyswietlania::setne(v));
+    ilosci_sr[n] += 1;
+    if (tryb_ == WartoscSrednia) {
+        // The step's arithmetic mean; the channel's summary is that of its readings.
+        SumaKomorek& k = sumyKomorek_[i];
+        k.suma[n - 1] += v;
+        c = k.suma[n - 1] / ++k.ile[n - 1];
+        sumy_sr[n] += v;
+        if (v / 100 > max_war[n]) max_war[n] = v / 100;
+        if (v / 100 < min_war[n]) min_war[n] = v / 100;
+        return;
+    }
     if (pusta(c)) {
         c = v;
     } else {
         switch (tryb_) {
         case WszystkieProbki: c = v; break;
-        case WartoscSrednia: c = (c + v) / 2; break;
         case WartoscMin: if (v < c) c = v; break;
         case WartoscMax: if (v > c) c = v; break;
         default: break;
         }
     }
-    ilosci_sr[n] += 1;
     sumy_sr[n] += c;
     if (c / 100 > max_war[n]) max_war[n] = c / 100;
     if (c / 100 < min_war[n]) min_war[n] = c / 100;
@@ -281,6 +292,7 @@ void TabelaGrupy::sortuj() {
     // The indexes point at creation order; a sorted table takes no more readings.
     dokladnie_.clear();
     minuty_.clear();
+    sumyKomorek_.clear();
 }
 
 int MiejscaWzorca(const QString& wzorzec) {

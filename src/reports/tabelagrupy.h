@@ -33,8 +33,8 @@ struct TProgiKanalu {
     double prealarmMax = 0;
 };
 
-// Report types: 0 every sample, 1 running pairwise mean, 2 minimum, 3 maximum, 4 first sample of
-// each step.
+// Report types: 0 every sample, 1 mean of the step's readings, 2 minimum, 3 maximum, 4 first sample
+// of each step.
 enum TypRaportu { WszystkieProbki = 0, WartoscSrednia = 1, WartoscMin = 2, WartoscMax = 3, ProbkiCo = 4 };
 
 // Which sensors a table is built for: the members of a sensor group, or sensor numbers held by the
@@ -52,8 +52,8 @@ public:
     static constexpr int MaksKanalow = 36;
 
     // Cells are counted in hundredths of the unit: a stored value (two decimal places) is a whole
-    // number of them and the running mean of type 1 halves exactly in binary, so every cell, sum and
-    // extreme is the exact decimal the stored values give, and a printed mean is rounded only once.
+    // number of them, so every sum and extreme is exact, a cell of type 1 is the exact sum of its
+    // step's readings divided once by their number, and a printed mean is rounded only once.
     struct Wiersz {
         qint64 czas = 0;  // wall-clock milliseconds
         std::array<double, MaksKanalow> setne;  // NaN: no reading
@@ -89,11 +89,14 @@ public:
     std::array<QString, MaksKanalow + 1> nazwyCzuj;
     std::array<QString, MaksKanalow + 1> frmt;            // "%1.1f", "%0.0f", "%2.2f"
     std::array<QString, MaksKanalow + 1> formatKolumny;   // "0.0", "0", "0.00"
+    // Per reading: its count, the sum of the cell values written (for type 1 of the readings
+    // themselves) in hundredths of the unit, exact, and the extremes in the unit (for type 1 of the
+    // readings, which a cell holding a part of its step's mean would not be).
     std::array<double, MaksKanalow + 1> ilosci_sr{};
-    std::array<double, MaksKanalow + 1> sumy_sr{};  // in hundredths of the unit, exact
-    std::array<double, MaksKanalow + 1> min_war{};  // in the unit
+    std::array<double, MaksKanalow + 1> sumy_sr{};
+    std::array<double, MaksKanalow + 1> min_war{};
     std::array<double, MaksKanalow + 1> max_war{};
-    // The mean of the cell values written for channel n, in its unit (sumy_sr / ilosci_sr).
+    // The mean of channel n in its unit (sumy_sr / ilosci_sr): for type 1 the mean of its readings.
     double srednia(int n) const { return sumy_sr[n] / ilosci_sr[n] / 100; }
     std::array<TProgiKanalu, MaksKanalow + 1> progiAlarmowe{};
     QStringList legenda;
@@ -111,6 +114,13 @@ private:
     qint64 krokMs_ = 0;
     QHash<qint64, int> dokladnie_;  // exact time -> first row
     QHash<qint64, int> minuty_;     // whole minute -> first row
+    // Type 1: each cell's sum of readings (hundredths) and their number, by row in creation order;
+    // needed only while the table is filled.
+    struct SumaKomorek {
+        std::array<double, MaksKanalow> suma{};
+        std::array<int, MaksKanalow> ile{};
+    };
+    QVector<SumaKomorek> sumyKomorek_;
 };
 
 // Decimals of a value pattern: "%0.0f" 0, "%2.2f" 2, otherwise 1.

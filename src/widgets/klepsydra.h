@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QObject>
 #include <utility>
 
 class Klepsydra {
@@ -22,3 +23,21 @@ auto PodKlepsydra(Praca&& praca) {
     Klepsydra k;
     return std::forward<Praca>(praca)();
 }
+
+// The hourglass of a command from its click until its window opens: set while the object lives, and
+// taken away as soon as a window shows (the command's own, or a box it shows instead), so the window
+// itself is worked with the ordinary cursor.
+class KlepsydraDoOkna : public QObject {
+public:
+    KlepsydraDoOkna();
+    ~KlepsydraDoOkna() override;
+    KlepsydraDoOkna(const KlepsydraDoOkna&) = delete;
+    KlepsydraDoOkna& operator=(const KlepsydraDoOkna&) = delete;
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    void zdejmij();
+    bool jest_ = true;
+};

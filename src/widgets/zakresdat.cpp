@@ -3,12 +3,15 @@
 #include "komunikaty.h"
 #include "zegar.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -39,15 +42,78 @@ bool poprawny(const QDate& data1, const QTime& czas1, const QDate& data2, const 
 }  // namespace ZakresDat
 
 namespace {
-QDateEdit* nowaData(QWidget* rodzic) {
-    auto* e = new QDateEdit(rodzic);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
-    // The lowest date is the zero date and shows as an empty field.
-    e->setMinimumDate(ZakresDat::zerowaData());
-    e->setSpecialValueText(QStringLiteral(" "));
-    return e;
-}
+// A date field whose lowest date, the zero date, shows empty. A date is typed in the field's form
+// (day, month, year, the dots optional), also over an empty field or a field whose whole text is
+// selected: typing then starts from today's date at the day; a dot after a day or month typed whole
+// is taken as its end, not as a step over the next part. The calendar of an empty field opens at
+// today's month.
+class PoleDaty : public QDateEdit {
+public:
+    explicit PoleDaty(QWidget* rodzic) : QDateEdit(rodzic) {
+        setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        setCalendarPopup(true);
+        setMinimumDate(ZakresDat::zerowaData());
+        setSpecialValueText(QStringLiteral(" "));
+        calendarWidget()->installEventFilter(this);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString t = e->text();
+        const bool cyfra = t.size() == 1 && t[0].isDigit();
+        const bool kropka = t == QLatin1String(".");
+        const bool pusta = date() == ZakresDat::zerowaData();
+        const bool calosc = lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text();
+        if (cyfra && (pusta || calosc)) {
+            if (pusta) setDate(Zegar::teraz().date());
+            setSelectedSection(QDateTimeEdit::DaySection);
+            wpisane_.clear();
+            wpisywanie_ = true;
+        } else if (!cyfra && !kropka) {
+            wpisywanie_ = false;
+        }
+        if (wpisywanie_) wpisane_ += t;
+        if (kropka && poPrzejsciu_) {
+            // The part just typed whole has moved the field on to the next one already.
+            poPrzejsciu_ = false;
+            e->accept();
+            return;
+        }
+        const QDateTimeEdit::Section przed = currentSection();
+        QDateEdit::keyPressEvent(e);
+        poPrzejsciu_ = cyfra && currentSection() != przed;
+        if (!wpisywanie_) return;
+        // A whole date typed is taken as typed: the field corrects a day its month lacks while the
+        // month or year is still being typed (31 in a 30-day month, 29 February of a common year).
+        const QDate wpisana = zWpisanego(wpisane_);
+        if (!wpisana.isValid()) return;
+        wpisywanie_ = false;
+        if (wpisana != date() && wpisana >= minimumDate()) setDate(wpisana);
+    }
+
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+        if (obiekt == calendarWidget() && zdarzenie->type() == QEvent::Show && date() == ZakresDat::zerowaData()) {
+            const QDate dzis = Zegar::teraz().date();
+            calendarWidget()->setCurrentPage(dzis.year(), dzis.month());
+        }
+        return QDateEdit::eventFilter(obiekt, zdarzenie);
+    }
+
+private:
+    static QDate zWpisanego(const QString& tekst) {
+        static const QRegularExpression wzor(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$|^(\\d{2})(\\d{2})(\\d{4})$"));
+        const QRegularExpressionMatch m = wzor.match(tekst);
+        if (!m.hasMatch()) return {};
+        const int p = m.captured(1).isEmpty() ? 4 : 1;
+        return QDate(m.captured(p + 2).toInt(), m.captured(p + 1).toInt(), m.captured(p).toInt());
+    }
+
+    QString wpisane_;
+    bool wpisywanie_ = false;
+    bool poPrzejsciu_ = false;
+};
+
+QDateEdit* nowaData(QWidget* rodzic) { return new PoleDaty(rodzic); }
 
 QTimeEdit* nowyCzas(QWidget* rodzic) {
     auto* e = new QTimeEdit(rodzic);

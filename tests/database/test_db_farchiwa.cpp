@@ -4,6 +4,7 @@
 #include "archiwum.h"
 #include "bazatestowa.h"
 #include "farchiwa.h"
+#include "klawiatura.h"
 #include "komunikaty.h"
 #include "srodowiskookien.h"
 #include "zakresdat.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -124,6 +127,36 @@ TEST_F(OknoArchiwow, CreatesOnAWorkerListsDeletesAndShowsFailures) {
     EXPECT_EQ(komunikaty_.last(), "Usunięte dane zostana utracone. Usunąć archiwum?");
     EXPECT_EQ(okno.DBGrid1->rowCount(), 1);
     EXPECT_NE(okno.WybraneArchiwum(), nr);
+}
+
+// With no archive yet the period starts empty: its calendar opens at today's month, and a start typed
+// into the field makes the archive from that day.
+TEST_F(OknoArchiwow, TheFirstArchiveTakesATypedStart) {
+    TFArchiwa okno(baza_);
+    okno.OtworzListe();
+    QDate pusta;
+    QString strona;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& w = dynamic_cast<TFWybor&>(d);
+        w.show();
+        QDateEdit* e = w.DateEdit1;
+        pusta = e->date();
+        KliknijWPunkcie(e, QPoint(e->width() - 6, e->height() / 2));
+        strona = QStringLiteral("%1-%2").arg(e->calendarWidget()->yearShown()).arg(e->calendarWidget()->monthShown());
+        e->calendarWidget()->window()->hide();
+        e->setFocus();
+        WpiszKlawiszami(e, QStringLiteral("02.03.2026"));
+        w.Button3->click();
+        return w.result();
+    });
+    okno.ToolButton1->click();
+    EXPECT_EQ(pusta, ZakresDat::zerowaData());
+    EXPECT_EQ(strona, "2026-4");
+    ASSERT_EQ(okno.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(wartosc(baza_, "select data_od from archiwum").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    baza_.przegladanie().commit();
+    EXPECT_EQ(ile("odczyty_arch"), 2);
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join("|").toStdString();
 }
 
 TEST_F(OknoArchiwow, ExportAndImportReportTheirOutcome) {

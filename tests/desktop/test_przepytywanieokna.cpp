@@ -12,6 +12,7 @@
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
 #include "modelradio.h"
+#include "ponowqvt.h"
 #include "ponowradio.h"
 #include "przepytywanieokna.h"
 #include "symulator.h"
@@ -285,6 +286,46 @@ TEST_F(PrzepytywanieWOknie, WstrzymanieWCzasieSprawdzaniaZegarowCzekaNaJegoKonie
     EXPECT_FALSE(przepytywanie->harmonogram().NastepneSprawdzenieCzasuWCentralkach.isValid())
         << "a stopped check stays due";
     o.WlaczPrzepytywanie();
+}
+
+// A window holds polling while the thread waits for a slow sensor's answer: the hold returns at
+// once, with no further try, and nothing of that sensor reaches its row; the answer the device sends
+// after the hold is dropped, so the window's first exchange gets the answer to its own request.
+TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+    // The first request is answered late, the later ones at once.
+    constexpr int Opoznienie = 900;
+    sim.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = Opoznienie; });
+    TFMain& o = uruchom();
+    czujnik(1, 1);
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return !sim.odebrane().empty(); }));
+    QElapsedTimer odZadania;
+    odZadania.start();
+    czekaj([&] { return odZadania.hasExpired(300); }, 1000);
+
+    ASSERT_LT(odZadania.elapsed(), Opoznienie - 200) << "the hold comes before the answer";
+    QElapsedTimer wstrzymanie;
+    wstrzymanie.start();
+    {
+        WstrzymaniePrzepytywania w;
+        EXPECT_LT(wstrzymanie.elapsed(), CzasCiszy(500));
+        EXPECT_TRUE(o.WatekZakonczony());
+        // The late answer comes while the window is open, before its first exchange.
+        model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = -52; });
+        czekaj([&] { return odZadania.hasExpired(Opoznienie + 300); }, 5000);
+        ASSERT_EQ(sim.odebrane().size(), 1u) << "no further try";
+        TDaneQVT d;
+        EXPECT_EQ(OdczytajCzujnikQVTPonow(d, 1, 1, TParamTrans{0, 6}, true), Kod::OK);
+        EXPECT_DOUBLE_EQ(d.temperatura, -5.2);
+        EXPECT_EQ(sim.odebrane().size(), 2u);
+        // The cut read left the sensor's row alone: neither a value nor a silence.
+        EXPECT_TRUE(pole("select ostatnia_t from czujniki where nr_czujnika = 1").isNull());
+        EXPECT_EQ(pole("select bledny_zapis from czujniki where nr_czujnika = 1").toInt(), 0);
+    }
+    // Polling resumes and reads the device as it is now.
+    ASSERT_TRUE(czekaj([&] { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble() == -5.2; }));
 }
 
 // A list window's query open on the browse transaction keeps it: the re-arm after a cycle leaves the

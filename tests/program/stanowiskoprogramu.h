@@ -30,7 +30,7 @@ protected:
         for (const auto& [nazwa, skrypt] : {std::pair{Schemat::NazwaBazyGlownej, Schemat::skryptBazyGlownej()},
                                             std::pair{Schemat::NazwaRejestru, Schemat::skryptRejestru()}})
             ASSERT_TRUE(WzorzecBazy::kopiuj(QLatin1String(nazwa), skrypt, false, plik(QLatin1String(nazwa))));
-        oknotest::zapisz(plik(QStringLiteral("ustawienia.ini")), "[Parametry]\r\nPrefix=embedded:\r\n");
+        oknotest::zapisz(plik(QStringLiteral("ustawienia.ini")), ustawienia_);
         UstawHakOkien([this](RodzajOkna rodzaj, const QString&, const QString& tekst) {
             (rodzaj == RodzajOkna::Pytanie ? pytania : informacje) << tekst;
             return odpowiedz;
@@ -61,6 +61,8 @@ protected:
     QTemporaryDir folder_;
     // The program folder's length (0: the temporary folder itself).
     int dlugoscFolderu_ = 0;
+    // "ustawienia.ini" of the program folder, as a test sets it before the set-up.
+    QByteArray ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\n";
     QString sciezka_;
     std::unique_ptr<Zlozenie> program;
     QStringList informacje, pytania, dialogi;

@@ -1,8 +1,8 @@
 // The radio page re-import of the assembled program: the service command starts one pass over the
-// radio sensors' page files, a polling hold (a device window) stops it, and so does the close, which
-// waits for it before the databases close. A stopped pass leaves the counters and rows as they were.
-// A window torn down without its close joins the pass all the same, and once the close has begun no
-// pass starts.
+// radio sensors' page files and the status line says so and how it ended, a polling hold (a device
+// window) stops it, and so does the close, which waits for it before the databases close. A stopped
+// pass leaves the counters and rows as they were. A window torn down without its close joins the pass
+// all the same, and once the close has begun no pass starts.
 
 #include "stanowiskoprogramu.h"
 
@@ -85,7 +85,10 @@ TEST_F(ImportStronProgramu, PolecenieSerwisoweImportujeStronyZPlikow) {
     ASSERT_TRUE(import_->isEnabled());
     import_->trigger();
     EXPECT_TRUE(o_->jestWatekStrony);
+    // The status line says that the pass runs, and then that it ended.
+    EXPECT_EQ(o_->panelStatusu(2), QString::fromUtf8("Import rejestracji z plików stron: trwa"));
     ASSERT_TRUE(koniecPrzebiegu());
+    EXPECT_EQ(o_->panelStatusu(2), QString::fromUtf8("Import rejestracji z plików stron: zakończony"));
     // The first pass stores the page the sensor still writes and turns the counter back.
     EXPECT_EQ(licznik(), (QStringList{"-2/3"}));
     EXPECT_EQ(wiersze(QStringLiteral("select CZAS_ODCZYTU, TEMP from ODCZYTY")), (QStringList{"09:00/30"}));
@@ -97,6 +100,7 @@ TEST_F(ImportStronProgramu, WstrzymaniePrzepytywaniaZatrzymujeImport) {
     // A device window holds polling.
     program->przepytywanie().WylaczPrzepytywanie();
     ASSERT_TRUE(koniecPrzebiegu());
+    EXPECT_EQ(o_->panelStatusu(2), QString::fromUtf8("Import rejestracji z plików stron: przerwany"));
     program->przepytywanie().WlaczPrzepytywanie();
     EXPECT_EQ(licznik(), (QStringList{"0/0"}));
     EXPECT_TRUE(wiersze(QStringLiteral("select * from ODCZYTY")).isEmpty());

@@ -9,6 +9,7 @@
 
 #include "farchiwa.h"
 #include "konfigczujnik.h"
+#include "konfiguracjaprogramu.h"
 #include "listaczujnikow.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
@@ -200,5 +202,19 @@ TEST_F(ProgramUzytkownika, ArchiwumOtwieraSwojeListy) {
     o_->akcja(QStringLiteral("Archiwum"))->trigger();
     EXPECT_EQ(otwarte, (QStringList{"TFArchiwa", "TFWybor", "TFRejestracje", "TFWybor", "TFRejestracje", "TFWybor",
                                     "TFListaAlarmow"}));
+}
+}  // namespace
+
+namespace {
+// "Konfiguracja programu" shows the database the program works on, as it opened it.
+TEST_F(ProgramUzytkownika, KonfiguracjaProgramuPokazujeUzywanaBaze) {
+    QString pokazana;
+    odpowiedzDialogu = [&](QDialog& d) {
+        if (auto* k = qobject_cast<TFKonfiguracja*>(&d)) pokazana = k->EditBaza->text();
+        return int(QDialog::Rejected);
+    };
+    o_->akcja(QStringLiteral("Konfiguracja programu"))->trigger();
+    EXPECT_EQ(pokazana, QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+    EXPECT_EQ(pokazana, Wspolne::NazwaBazy);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pomocudp.h"
 
+#include "przerwaniewymiany.h"
 #include "ramkaurzadzenia.h"
 
 #include <atomic>
@@ -167,6 +168,34 @@ TEST_F(TestUDP, DrugaWymianaWTrakciePierwszejKonczySieOdRazu) {
     pierwsza.join();
     EXPECT_EQ(wynikPierwszej, Kod::OK);
     EXPECT_FALSE(kom->JESTKOMLAN.test());  // the flag is free again
+}
+
+// A thread asked to give the line up (as the polling thread under a hold) stops waiting for a
+// recorder that does not answer, and tries no further local address.
+TEST_F(TestUDP, WatekZatrzymanyNieCzekaNaMilczacyRejestrator) {
+    UstawInterfejsUDP(QStringLiteral("127.0.0.1"));
+    std::atomic<bool> stop{false};
+    std::atomic<long long> koniecNs{0};
+    int wynik = -1;
+    std::thread watek([&] {
+        const WarunekPrzerwaniaWatku warunek([&] { return stop.load(); });
+        QByteArray odp;
+        int odebrano = 0;
+        wynik = kom->WyslijRamke(zadanieNazwy(), odp, 24, odebrano, siec(Numer));
+        koniecNs = std::chrono::steady_clock::now().time_since_epoch().count();
+    });
+    ASSERT_TRUE(sim->czekajNaZadania(1, CzasOdpowiedzi(5000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto zatrzymanie = std::chrono::steady_clock::now();
+    stop = true;
+    watek.join();
+    EXPECT_EQ(wynik, Kod::Zamykanie);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::duration(koniecNs.load()) -
+                                                                    zatrzymanie.time_since_epoch())
+                  .count(),
+              CzasCiszy(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sim->odebrane().size(), 1u) << "no further address tried";
 }
 
 TEST_F(TestUDP, ZamykanieNicNieWysyla) {

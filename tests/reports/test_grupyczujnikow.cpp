@@ -407,11 +407,10 @@ TEST_F(RaportyCSV, OneTaskWithItsAttachmentPerGroupPerDayFromItsHour) {
     EXPECT_EQ(adresy, (QStringList{"a@example.com", "b@example.com"}));
     EXPECT_EQ(ostatni(9), 0);
 
-    // The next day: group 7 again, its old attachment replaced by the day's own.
+    // The next day: group 7 again, with an attachment of the day's own.
     Zegar::ustaw(t("2026-03-06T07:00:00"));
     SprawdzAutomatyczneRaportyCSV();
     EXPECT_EQ(tresci().size(), 3);
-    EXPECT_FALSE(QFile::exists(PlikRaportuCSV(7, QDate(2026, 3, 5))));
     EXPECT_TRUE(QFile::exists(PlikRaportuCSV(7, QDate(2026, 3, 6))));
 }
 
@@ -454,6 +453,48 @@ TEST_F(RaportyCSV, WithTwentyFourHoursEveryWallHourIsInExactlyOneDailyReport) {
         }
         EXPECT_EQ(wRaportach, oczekiwane);
     }
+}
+
+// A group's earlier files go when its next report is made, but never one that a task waiting in the
+// mail queue, or put aside in its failed folder, is still to send.
+TEST_F(RaportyCSV, EarlierFilesStayWhileATaskInTheQueueNamesThem) {
+    const QString kolejka = FolderProgramu::plik("EMAIL_SENDER");
+    const auto zadanieZ = [&](const QDate& dzien) {
+        for (const QString& n : zadania()) {
+            const auto z = CzytajZadanieEmail(plik(kolejka + "/" + n));
+            if (z && z->zalacznik == PlikRaportuCSV(7, dzien)) return kolejka + "/" + n;
+        }
+        return QString();
+    };
+    const auto raport = [&](const char* kiedy) {
+        Zegar::ustaw(t(kiedy));
+        SprawdzAutomatyczneRaportyCSV();
+    };
+    const auto sa = [](std::initializer_list<int> dni) {
+        QList<int> wynik;
+        for (int d : dni)
+            if (QFile::exists(PlikRaportuCSV(7, QDate(2026, 3, d)))) wynik << d;
+        return wynik;
+    };
+
+    raport("2026-03-05T06:00:00");
+    // The relay is down: the first day's task still waits when the second day's report is made.
+    raport("2026-03-06T06:00:00");
+    EXPECT_EQ(sa({5, 6}), (QList<int>{5, 6}));
+
+    // The first day's task failed and was put aside; the second day's went.
+    const QString piaty = zadanieZ(QDate(2026, 3, 5));
+    ASSERT_FALSE(piaty.isEmpty());
+    ASSERT_TRUE(QDir(kolejka).mkpath("nieudane"));
+    ASSERT_TRUE(QFile::rename(piaty, kolejka + "/nieudane/" + QFileInfo(piaty).fileName()));
+    ASSERT_TRUE(QFile::remove(zadanieZ(QDate(2026, 3, 6))));
+    raport("2026-03-07T06:00:00");
+    EXPECT_EQ(sa({5, 6, 7}), (QList<int>{5, 7}));
+
+    // The failed task cleared away: its file goes with the next report, the waiting one's stays.
+    ASSERT_TRUE(QFile::remove(kolejka + "/nieudane/" + QFileInfo(piaty).fileName()));
+    raport("2026-03-08T06:00:00");
+    EXPECT_EQ(sa({5, 6, 7, 8}), (QList<int>{7, 8}));
 }
 
 TEST_F(RaportyCSV, NoTaskMeansTheDayIsNotDoneAndAClientMakesNoReports) {

@@ -3,6 +3,7 @@
 // sorting by a title click, the search box, and the text export byte for byte.
 #include "listarejestracji.h"
 #include "fposteprejestracji.h"
+#include "czekanie.h"
 #include "kodowanie.h"
 #include "stanowiskolist.h"
 #include "strefaczasu.h"
@@ -102,6 +103,48 @@ TEST_F(ListaRejestracji, ValuesAtOrBeyondTheLimitsAreColouredAndNonValuesHidden)
     // Sensor 2 has the temperature alarm off: default colour whatever the value.
     EXPECT_EQ(kolor(okno, 4, 2), "#000000");
     EXPECT_TRUE(okno.qryGrid->data(okno.qryGrid->index(0, 2), Qt::FontRole).value<QFont>().bold());
+}
+
+// A hidden value stays hidden in every state of its cell, as drawn: selected, current with the
+// keyboard focus, on a plain and on an alternate row; the value beside it shows in the same states.
+TEST_F(ListaRejestracji, AHiddenValueStaysHiddenInEveryStateOfItsCell) {
+    TFRejestracje okno;
+    otworz(okno, {"1", "2"});
+    QTableView* siatka = okno.RxDBGrid1;
+    siatka->setAlternatingRowColors(true);
+    okno.resize(900, 400);
+    okno.show();
+    okno.activateWindow();
+    ASSERT_TRUE(czekajAz([&] { return okno.isActiveWindow(); }, 5000));
+    // Nothing written in the cell: one colour throughout, away from its borders and the focus frame.
+    const auto pusta = [&](int w, int k) {
+        const QRect r = siatka->visualRect(okno.qryGrid->index(w, k)).adjusted(3, 3, -3, -3);
+        const QImage obraz = siatka->viewport()->grab(r).toImage();
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (obraz.pixelColor(x, y) != obraz.pixelColor(0, 0)) return false;
+        return true;
+    };
+    struct Przypadek {
+        int wiersz;   // 1: an alternate row, 2: a plain one
+        int ukryta;   // the column of the hidden value (-100000 temperature, -400000 humidity)
+        int widoczna;
+    };
+    for (const Przypadek& p : {Przypadek{1, 2, 3}, Przypadek{2, 3, 2}}) {
+        for (bool zaznaczony : {false, true}) {
+            SCOPED_TRACE(std::to_string(p.wiersz) + (zaznaczony ? " selected" : ""));
+            siatka->clearSelection();
+            if (zaznaczony) {
+                siatka->setFocus();
+                siatka->setCurrentIndex(okno.qryGrid->index(p.wiersz, p.ukryta));
+                siatka->selectRow(p.wiersz);
+                ASSERT_TRUE(siatka->hasFocus());
+            }
+            ASSERT_EQ(siatka->selectionModel()->isRowSelected(p.wiersz), zaznaczony);
+            EXPECT_TRUE(pusta(p.wiersz, p.ukryta));
+            EXPECT_FALSE(pusta(p.wiersz, p.widoczna));
+        }
+    }
 }
 
 TEST_F(ListaRejestracji, HumidityAbove120IsHiddenExceptForCounters) {

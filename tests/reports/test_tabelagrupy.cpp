@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -101,7 +102,8 @@ TEST_F(TabelaGrupyTest, ReportTypesCombineTheReadingsOfOneStep) {
         QStringList wiersze;
         double suma, min, max;
     };
-    for (const auto& p : {Przypadek{1, {"08:00:00 22.5"}, 10 + 15 + 22.5, 10, 22.5},
+    // Type 1 is the mean of the step's readings, and its summary that of the readings.
+    for (const auto& p : {Przypadek{1, {"08:00:00 20"}, 10 + 20 + 30, 10, 30},
                           Przypadek{2, {"08:00:00 10"}, 30, 10, 10}, Przypadek{3, {"08:00:00 30"}, 10 + 20 + 30, 10, 30},
                           Przypadek{4, {"08:00:00 10"}, 30, 10, 10},
                           Przypadek{0, {"08:01:00 10", "08:03:00 20", "08:05:00 30"}, 60, 10, 30}}) {
@@ -333,29 +335,30 @@ TEST_F(TabelaGrupyTest, RowsAtTheClockChangesKeepTheirWallTimesInEveryExport) {
 
 // The text export and the printout's summary of a month of readings every 15 minutes (some exactly
 // half way between two steps), report type 1 with a 60-minute step, worked out here from the
-// formulas with exact integer arithmetic: the nearest step (halves to the even step), the running
-// mean (cell + value) / 2 as a fraction of hundredths over a power of two, and one rounding of that
-// exact value, half away from zero.
+// formulas with exact integer arithmetic: the nearest step (halves to the even step), the mean of
+// the step's readings as a fraction of hundredths (their sum over their number), and one rounding of
+// that exact value, half away from zero; the summary is the mean, largest and smallest of the
+// channel's readings.
 class MiesiacGrupy : public TabelaGrupyTest {
 protected:
-    // An exact cell: licznik / 2^potega hundredths.
+    // An exact cell: suma / ile hundredths.
     struct Komorka {
-        qint64 licznik = 0;
-        int potega = -1;  // -1: empty
+        qint64 suma = 0;
+        qint64 ile = 0;  // 0: empty
     };
     struct Kanal {
         QString nazwa;
-        int miejsca;            // of the printout's pattern
-        qint64 sumaLicznik = 0;  // sum of the cell values written, over 2^PotegaSumy hundredths
+        int miejsca;       // of the printout's pattern
+        qint64 suma = 0;   // of the readings, in hundredths
         qint64 ile = 0;
-        Komorka maks, min;
+        qint64 maks = std::numeric_limits<qint64>::min(), min = std::numeric_limits<qint64>::max();
     };
-    static constexpr int PotegaSumy = 20;
 
-    // The exact value a / 2^p hundredths at `miejsca` places, half away from zero, Polish separator.
-    static QString tekst(qint64 a, int p, int miejsca) {
-        // |a| / (2^p * 10^(2 - miejsca)) rounded: floor((2|a| + D) / 2D).
-        qint64 d = qint64(1) << p;
+    // The exact value a / n hundredths (n > 0) at `miejsca` places, half away from zero, Polish
+    // separator.
+    static QString tekst(qint64 a, qint64 n, int miejsca) {
+        // |a| / (n * 10^(2 - miejsca)) rounded: floor((2|a| + D) / 2D).
+        qint64 d = n;
         for (int i = miejsca; i < 2; ++i) d *= 10;
         const qint64 m = a < 0 ? -a : a;
         const qint64 r = (2 * m + d) / (2 * d);
@@ -364,10 +367,6 @@ protected:
         QString t = (a < 0 && r != 0 ? QStringLiteral("-") : QString()) + QString::number(r / s);
         if (miejsca > 0) t += QLatin1Char(',') + QStringLiteral("%1").arg(r % s, miejsca, 10, QLatin1Char('0'));
         return t;
-    }
-    static bool wiekszy(const Komorka& a, const Komorka& b) {
-        const int p = std::max(a.potega, b.potega);
-        return (a.licznik << (p - a.potega)) > (b.licznik << (p - b.potega));
     }
     static QString czasTekst(const QDateTime& c) {
         QString t = QString::asprintf("%d.%02d.%04d", c.date().day(), c.date().month(), c.date().year());
@@ -425,16 +424,13 @@ TEST_F(MiesiacGrupy, TypeOneMonthExportEqualsTheExactComputationByteForByte) {
         const qint64 r = s % krok;
         if (2 * r > krok || (2 * r == krok && (b & 1))) ++b;
         Komorka& c = wiersze[b][n];
-        if (c.potega < 0)
-            c = {setne, 0};
-        else
-            c = {c.licznik + (setne << c.potega), c.potega + 1};
-        ASSERT_LE(c.potega, PotegaSumy);
+        c.suma += setne;
+        ++c.ile;
         Kanal& k = kanaly[n];
-        k.sumaLicznik += c.licznik << (PotegaSumy - c.potega);
+        k.suma += setne;
         ++k.ile;
-        if (k.maks.potega < 0 || wiekszy(c, k.maks)) k.maks = c;
-        if (k.min.potega < 0 || wiekszy(k.min, c)) k.min = c;
+        k.maks = std::max(k.maks, setne);
+        k.min = std::min(k.min, setne);
     };
     for (const Odczyt& o : odczyty) {
         if (o.nr == 1) dodaj(0, o.s, o.t);
@@ -446,35 +442,29 @@ TEST_F(MiesiacGrupy, TypeOneMonthExportEqualsTheExactComputationByteForByte) {
     QString oczekiwany = QStringLiteral("Czas\t");
     for (const Kanal& k : kanaly) oczekiwany += k.nazwa + QLatin1Char('\t');
     oczekiwany += QStringLiteral("\r\n");
-    // The data hold cells that a rounding through hundredths would print 0.1 off.
-    int podwojnie = 0;
+    // The data hold cells of several readings, and cells that a rounding through hundredths would
+    // print 0.1 off.
+    int wieleOdczytow = 0, podwojnie = 0;
     for (const auto& [b, komorki] : wiersze)
         for (const Komorka& c : komorki) {
-            if (c.potega < 0) continue;
-            const qint64 m = c.licznik < 0 ? -c.licznik : c.licznik;
-            const qint64 setne = (2 * m + (qint64(1) << c.potega)) >> (c.potega + 1);
-            podwojnie += tekst(c.licznik, c.potega, 1) != tekst(c.licznik < 0 ? -setne : setne, 0, 1);
+            if (c.ile == 0) continue;
+            wieleOdczytow += c.ile > 2;
+            const qint64 m = c.suma < 0 ? -c.suma : c.suma;
+            const qint64 setne = (2 * m + c.ile) / (2 * c.ile);
+            podwojnie += tekst(c.suma, c.ile, 1) != tekst(c.suma < 0 ? -setne : setne, 1, 1);
         }
+    EXPECT_GT(wieleOdczytow, 500);
     EXPECT_GT(podwojnie, 50);
     for (const auto& [b, komorki] : wiersze) {
         oczekiwany += czasTekst(od.addSecs(b * krok)) + QLatin1Char('\t');
-        for (const Komorka& c : komorki) oczekiwany += (c.potega < 0 ? QString() : tekst(c.licznik, c.potega, 1)) + QLatin1Char('\t');
+        for (const Komorka& c : komorki) oczekiwany += (c.ile == 0 ? QString() : tekst(c.suma, c.ile, 1)) + QLatin1Char('\t');
         oczekiwany += QStringLiteral("\r\n");
     }
     QStringList srednie, maksima, minima;
     for (const Kanal& k : kanaly) {
-        // The mean sum / count, rounded once: an exact fraction of hundredths, rounded by the same rule.
-        const qint64 s = k.sumaLicznik, n = k.ile;
-        qint64 d = n << PotegaSumy;
-        for (int i = k.miejsca; i < 2; ++i) d *= 10;
-        const qint64 r = (2 * (s < 0 ? -s : s) + d) / (2 * d);
-        qint64 skala = 1;
-        for (int i = 0; i < k.miejsca; ++i) skala *= 10;
-        QString sr = (s < 0 && r != 0 ? QStringLiteral("-") : QString()) + QString::number(r / skala);
-        if (k.miejsca > 0) sr += QLatin1Char(',') + QStringLiteral("%1").arg(r % skala, k.miejsca, 10, QLatin1Char('0'));
-        srednie << sr;
-        maksima << tekst(k.maks.licznik, k.maks.potega, k.miejsca);
-        minima << tekst(k.min.licznik, k.min.potega, k.miejsca);
+        srednie << tekst(k.suma, k.ile, k.miejsca);
+        maksima << tekst(k.maks, 1, k.miejsca);
+        minima << tekst(k.min, 1, k.miejsca);
     }
 
     TFwydrukGrupy f;

@@ -1,11 +1,14 @@
-// Date-range picker: presets, the check behind "OK", the answer on OK and on cancel.
+// Date-range picker: presets, the check behind "OK", the answer on OK and on cancel, and dates typed
+// into its fields.
 
 #include "aplikacja_testowa.h"
+#include "klawiatura.h"
 #include "komunikaty.h"
 #include "strefaczasu.h"
 #include "zakresdat.h"
 #include "zegar.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -206,4 +209,44 @@ TEST_F(WyborZakresu, PotomekZastepujeSprawdzenie) {
     EXPECT_EQ(w.sprawdzen, 1);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(komunikaty.empty());
+}
+
+// A date typed in the field's form, into an empty field (its calendar opening at today's month) and
+// into a field whose whole text is selected, as Tab leaves it: the dots optional, a day or month of
+// one digit or two, and a day the month of the date typing starts from lacks.
+TEST_F(WyborZakresu, DataWpisanaWPustePoleIZaznaczone) {
+    struct Przypadek {
+        QDate dzis;
+        const char* wpisane;
+        QDate data;
+    };
+    const Przypadek przypadki[] = {
+        {QDate(2026, 3, 10), "13.12.2026", QDate(2026, 12, 13)}, {QDate(2026, 3, 10), "1.3.2026", QDate(2026, 3, 1)},
+        {QDate(2026, 3, 10), "01.03.2026", QDate(2026, 3, 1)},   {QDate(2026, 3, 10), "13122026", QDate(2026, 12, 13)},
+        {QDate(2026, 2, 10), "31.12.2025", QDate(2025, 12, 31)}, {QDate(2026, 4, 30), "29.02.2028", QDate(2028, 2, 29)},
+    };
+    for (const Przypadek& p : przypadki)
+        for (bool pusta : {true, false}) {
+            SCOPED_TRACE(std::string(p.wpisane) + (pusta ? " empty" : " selected"));
+            Zegar::ustaw(QDateTime(p.dzis, QTime(14, 37)));
+            TFWybor w;
+            w.UstawZakres(pusta ? QDateTime() : chwila(2024, 5, 6, 8, 0), Zegar::teraz());
+            w.show();
+            QDateEdit* e = w.DateEdit1;
+            if (pusta) {
+                ASSERT_EQ(e->date(), ZakresDat::zerowaData());
+                // The calendar of the empty field opens at today's month; the field stays empty.
+                KliknijWPunkcie(e, QPoint(e->width() - 6, e->height() / 2));
+                ASSERT_TRUE(e->calendarWidget()->isVisible());
+                EXPECT_EQ(e->calendarWidget()->yearShown(), p.dzis.year());
+                EXPECT_EQ(e->calendarWidget()->monthShown(), p.dzis.month());
+                e->calendarWidget()->window()->hide();
+                EXPECT_EQ(e->date(), ZakresDat::zerowaData());
+            }
+            e->setFocus();
+            e->selectAll();
+            WpiszKlawiszami(e, QString::fromLatin1(p.wpisane));
+            EXPECT_EQ(e->date(), p.data);
+            EXPECT_EQ(w.Od(), QDateTime(p.data, pusta ? QTime(0, 0) : QTime(8, 0)));
+        }
 }

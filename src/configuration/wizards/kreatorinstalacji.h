@@ -168,6 +168,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Asks for the keyboard as the window shows: at the first start the desktop hides just before, and
+    // a window manager leaves the keyboard where it was unless asked, so Escape and the other keys
+    // reached the wizard only after a click into it.
+    void showEvent(QShowEvent* e) override;
 
 protected:
     // Replaces what a page's link does.
