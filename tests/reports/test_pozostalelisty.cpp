@@ -367,6 +367,17 @@ protected:
         dostawa(2, 9, "2026-03-02T06:00:00", "1899-12-30T00:00:00");  // still under way
         dostawa(3, 8, "2026-03-02T07:00:00", "2026-03-02T09:00:00");
     }
+    void TearDown() override {
+        Wspolne::SciezkaRaportow.clear();
+        StanowiskoList::TearDown();
+    }
+    // The reports folder with one empty stored report, named as the documents table names it there.
+    void plikRaportu(const char* nazwa) {
+        Wspolne::SciezkaRaportow = sciezka("Docs");
+        QDir().mkpath(sciezka("Docs/2026"));
+        QFile f(sciezka("Docs/2026/") + QString::fromLatin1(nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     void dostawa(int id, int rej, const char* od, const char* do_) {
         sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (:i, :r, :o, :d)",
             {{"i", id}, {"r", rej}, {"o", czas(od)}, {"d", czas(do_)}});
@@ -459,11 +470,7 @@ TEST_F(Dostawy, ThePrintoutShowsTheSensorsReadingsOverTheChosenPeriodTypeAndStep
 }
 
 TEST_F(Dostawy, DocumentsListColumnsAndPrintFindsTheFileInsideTheReportsFolder) {
-    Wspolne::SciezkaRaportow = sciezka("Docs");
-    QDir().mkpath(sciezka("Docs/2026"));
-    QFile f(sciezka("Docs/2026/r1.fr3"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    plikRaportu("r1.fr3");
     sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (1, 2026, :d, '2026\\r1.fr3')", {{"d", czas("2026-03-01T00:00:00")}});
     sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (2, 2026, :d, '..\\..\\etc\\passwd')", {{"d", czas("2026-03-02T00:00:00")}});
     {
@@ -476,7 +483,6 @@ TEST_F(Dostawy, DocumentsListColumnsAndPrintFindsTheFileInsideTheReportsFolder) 
     EXPECT_EQ(DrukujDokument(1, 2026), sciezka("Docs/2026/r1.fr3"));
     EXPECT_EQ(DrukujDokument(2, 2026), "");
     EXPECT_EQ(komunikaty_.size(), 1);
-    Wspolne::SciezkaRaportow.clear();
 }
 
 // Stands for the desktop's program for a file type: it takes the addresses QDesktopServices hands it.
@@ -489,11 +495,7 @@ public slots:
 };
 
 TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNot) {
-    Wspolne::SciezkaRaportow = sciezka("Docs");
-    QDir().mkpath(sciezka("Docs/2026"));
-    QFile f(sciezka("Docs/2026/a2026.fr3"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    plikRaportu("a2026.fr3");
     const auto dokument = [this](int nr, const char* raport, const char* zapis) {
         sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (:n, 2026, :d, :r)",
             {{"n", nr}, {"d", czas(zapis)}, {"r", QString::fromLatin1(raport)}});
@@ -560,7 +562,6 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
         PokazListeDokumentow();
         EXPECT_EQ(komunikaty_, QStringList{"Nie można otworzyć pliku raportu: " + sciezka("Docs/2026/a2026.fr3")});
     }
-    Wspolne::SciezkaRaportow.clear();
 }
 }  // namespace
 
