@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int wynik = DekodujStroneRadio(tekst, flagi & 4 ? nullptr : &tab, start, info, ofsetT, ofsetW, flagi & 2);
     // A failed page leaves an empty table; no byte of a page stands for more than 63 samples.
     if (wynik != 0 && !tab.empty()) __builtin_trap();
+    // A page whose bytes all lie in the text is never refused as short, whatever its last byte.
+    if (wynik == 1 && start >= 0 && qsizetype(start) + DlugoscStronyRadio <= tekst.size()) __builtin_trap();
     if (tab.size() > 1 + 63 * 512) __builtin_trap();
     return 0;
 }

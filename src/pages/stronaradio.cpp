@@ -110,7 +110,7 @@ int DekodujDaneStare(TabelaDanych& tabela, TBuforStronyRadio b) {
             s.probka();
             p += 1;
         } else {
-            if (p + 1 >= DlugoscStronyRadio) return 1;
+            if (p + 1 >= DlugoscStronyRadio) return 0;  // cut by the page end: the samples before stay
             const uint8_t c = b.bajty[p + 1];
             const int dh = (((k >> 4) & 3) * 8 + (c >> 5)) * 10;
             const int dt = (k & 7) * 32 + (c & 0x1F);
@@ -151,7 +151,7 @@ int DekodujDaneNowe(TabelaDanych& tabela, TBuforStronyRadio b) {
             break;
         }
         default: {
-            if (p + 1 >= DlugoscStronyRadio) return 1;
+            if (p + 1 >= DlugoscStronyRadio) return 0;  // cut by the page end: the samples before stay
             const uint8_t c = b.bajty[p + 1];
             const int pw = (k >> 1) & 0x1F;
             s.h += pw < 16 ? 2 * pw * 10 : -2 * (pw - 16) * 10;
@@ -183,7 +183,5 @@ int DekodujStroneRadio(const QByteArray& tekst, TabelaDanych* tabela, int start,
         return wn;
     }
     if (tylkoNaglowek || !tabela) return 0;
-    const int wd = nowy ? DekodujDaneNowe(*tabela, b) : DekodujDaneStare(*tabela, b);
-    if (wd != 0) tabela->clear();
-    return wd;
+    return nowy ? DekodujDaneNowe(*tabela, b) : DekodujDaneStare(*tabela, b);
 }

@@ -34,14 +34,15 @@ struct TBuforStronyRadio {
 };
 inline constexpr int BrakTempRadio = -2000000;  // -200000 in tenths
 
-// Result: 0 decoded; 1 text too short for a page at start (or a two-byte code cut by the page end);
-// 2 the header holds no valid date or a time later than now. A given table is emptied first and
-// again on any failure, so a failed page leaves it empty.
+// Result: 0 decoded; 1 text too short for a page at start; 2 the header holds no valid date or a
+// time later than now. A given table is emptied first and again on any failure, so a failed page
+// leaves it empty.
 int DekodujStroneRadio(const QByteArray& tekst, TabelaDanych* tabela, int start, InfoStronyRadio& info, int ofsetT,
                        int ofsetW, bool tylkoNaglowek);
 
 int DekodujNaglowekStary(InfoStronyRadio& info, TabelaDanych* tabela, TBuforStronyRadio& bufor, int ofsetT, int ofsetW);
 int DekodujNaglowekNowy(InfoStronyRadio& info, TabelaDanych* tabela, TBuforStronyRadio& bufor, int ofsetT, int ofsetW);
-// 0, or 1 when a two-byte code begins at the page's last byte (decoding stops there).
+// Always 0. A two-byte code that begins at the page's last byte has no second byte on the page: it
+// ends the data, and the samples decoded before it are kept.
 int DekodujDaneStare(TabelaDanych& tabela, TBuforStronyRadio bufor);
 int DekodujDaneNowe(TabelaDanych& tabela, TBuforStronyRadio bufor);

@@ -6,10 +6,11 @@
 #include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
-#include "wyborwydruku.h"
+#include "wydrukipulpitu.h"
 #include "zegar.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TfListaDostaw::TfListaDostaw(QWidget* rodzic) : QDialog(rodzic) {
@@ -87,11 +89,8 @@ void TfListaDostaw::WykresClick() {
 
 void TfListaDostaw::WydrukClick() {
     QDateTime od, do_;
-    // The printout asks the period and type of its own, preset to the delivery's.
-    if (!OkresWiersza(od, do_)) return;
-    int tryb = 0, krok = 15;
-    QString opis;
-    PokazWyborWydruku(od, do_, tryb, krok, opis, false);
+    // The sensor's readings printout asks the period, type and step of its own, preset to the delivery's.
+    if (OkresWiersza(od, do_)) DrukujRaportCzujnika(FIdCzujnika, od, do_);
 }
 
 void PokazListeDostaw(int nrCentralki, int nrCzujnika, const QDateTime& od, const QDateTime& do_) {
@@ -136,7 +135,11 @@ TFListaDokumentow::TFListaDokumentow(QWidget* rodzic) : TFCustomForm1(rodzic) {
 
 void TFListaDokumentow::DrukujClick() {
     const int nr = pole(QStringLiteral("NR_DOKUMENTU")).toInt();
-    if (nr >= 1) DrukujDokument(nr, pole(QStringLiteral("ROK_DOKUMENTU")).toInt());
+    if (nr < 1) return;
+    const QString plik = DrukujDokument(nr, pole(QStringLiteral("ROK_DOKUMENTU")).toInt());
+    // The stored report is shown by the desktop's program for its type.
+    if (!plik.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(plik)))
+        PokazInfo(QStringLiteral("Nie można otworzyć pliku raportu: ") + QDir::toNativeSeparators(plik));
 }
 
 bool TFListaDokumentow::eventFilter(QObject* obiekt, QEvent* zdarzenie) {

@@ -48,7 +48,7 @@ protected:
 };
 
 void PokazListeDokumentow();
-// Finds the stored document and its report file in the reports folder. What the file holds is shown
-// by the group printout once it exists; here a missing file is reported. Returns the file's path
-// (empty when the document or its file is missing).
+// Finds the stored document and its report file in the reports folder; a missing file is reported.
+// Returns the file's path (empty when the document or its file is missing), which the documents list
+// opens with the desktop's program for the file's type.
 QString DrukujDokument(int numer, int rok);

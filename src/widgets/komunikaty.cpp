@@ -7,6 +7,9 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <algorithm>
 #include <atomic>
 
@@ -45,6 +48,81 @@ QLabel* nowaEtykieta(QWidget* rodzic) {
 
 void ustawStylBoksu(QDialog& okno) {
     okno.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+}
+
+// Room left on the screen around a box for its window frame and title bar.
+constexpr int RamkaBoksu = 16;
+constexpr int TytulBoksu = 40;
+// The label's margins in a box: 10 px on either side, 30 px above and below with the buttons.
+constexpr int MarginesyEtykiety = 20;
+constexpr int OdstepyPionowe = 30;
+
+QRect obszarEkranu() {
+    QScreen* ekran = QGuiApplication::primaryScreen();
+    return ekran ? ekran->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// The text broken into lines of at most szerokosc pixels in the font: at spaces where it can, inside
+// a word only where the word alone is wider (a long path).
+QString zawinTekst(const QString& tekst, const QFont& czcionka, int szerokosc) {
+    QStringList wiersze;
+    QTextOption opcje;
+    opcje.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& akapit : tekst.split(QLatin1Char('\n'))) {
+        if (akapit.isEmpty()) {
+            wiersze << QString();
+            continue;
+        }
+        QTextLayout uklad(akapit, czcionka);
+        uklad.setTextOption(opcje);
+        uklad.beginLayout();
+        for (QTextLine l = uklad.createLine(); l.isValid(); l = uklad.createLine()) {
+            l.setLineWidth(szerokosc);
+            QString w = akapit.mid(l.textStart(), l.textLength());
+            while (w.size() > 1 && w.back().isSpace()) w.chop(1);
+            wiersze << w;
+        }
+        uklad.endLayout();
+    }
+    return wiersze.join(QLatin1Char('\n'));
+}
+
+// Puts the text in the box's label, broken into lines that keep the box within the screen's width.
+// A text still taller than the screen goes into a scroll area. Returns what shows the text: the
+// label, or the scroll area holding it.
+QWidget* wstawTekst(QDialog& okno, QLabel* etykieta, const QString& tekst, int wysokoscPrzyciskow) {
+    const QRect ekran = obszarEkranu();
+    const int szerokosc = std::max(1, ekran.width() - 2 * RamkaBoksu - MarginesyEtykiety);
+    const int wysokosc = std::max(1, ekran.height() - RamkaBoksu - TytulBoksu - OdstepyPionowe - wysokoscPrzyciskow);
+    // A text set again starts from the label alone.
+    if (auto* dawne = okno.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        dawne->takeWidget();
+        etykieta->setParent(&okno);
+        etykieta->show();
+        delete dawne;
+    }
+    const QString t = TekstEtykiety(tekst);
+    etykieta->setText(zawinTekst(t, etykieta->font(), szerokosc));
+    etykieta->adjustSize();
+    if (etykieta->height() <= wysokosc) return etykieta;
+
+    auto* przewijanie = new QScrollArea(&okno);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijanie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int pasek = przewijanie->verticalScrollBar()->sizeHint().width();
+    etykieta->setText(zawinTekst(t, etykieta->font(), std::max(1, szerokosc - pasek)));
+    etykieta->adjustSize();
+    przewijanie->setWidget(etykieta);
+    przewijanie->resize(etykieta->width() + pasek, wysokosc);
+    return przewijanie;
+}
+
+// Centres a box on the screen; a box is never placed above or left of the screen's available area.
+void umiescBoks(QDialog& okno) {
+    WysrodkujNaEkranie(okno);
+    const QRect ekran = obszarEkranu();
+    okno.move(std::max(okno.x(), ekran.x()), std::max(okno.y(), ekran.y()));
 }
 }  // namespace
 
@@ -98,15 +176,14 @@ TMymessageDlg::TMymessageDlg(QWidget* rodzic) : QDialog(rodzic) {
 void TMymessageDlg::Button1Click() { accept(); }
 
 void TMymessageDlg::UstawTekst(const QString& tekst) {
-    Label1->setText(TekstEtykiety(tekst));
-    Label1->adjustSize();
-    const int szer = std::max(Label1->width() + 20, Button1->width() + 10);
-    const int wys = Label1->height() + Button1->height() + 30;
+    QWidget* t = wstawTekst(*this, Label1, tekst, Button1->height());
+    const int szer = std::max(t->width() + MarginesyEtykiety, Button1->width() + 10);
+    const int wys = t->height() + Button1->height() + OdstepyPionowe;
     setFixedSize(szer, wys);
     const int gornaPrzycisku = wys - Button1->height() - 5;
     Button1->move((szer - Button1->width()) / 2, gornaPrzycisku);
-    Label1->move((szer - Label1->width()) / 2, (wys - gornaPrzycisku) / 2);
-    WysrodkujNaEkranie(*this);
+    t->move((szer - t->width()) / 2, (wys - gornaPrzycisku) / 2);
+    umiescBoks(*this);
 }
 
 // ---- Yes/No box ----
@@ -133,19 +210,18 @@ void TFMyMessageDLG::Button2Click() {
 }
 
 void TFMyMessageDLG::UstawTekst(const QString& tekst) {
-    Label1->setText(TekstEtykiety(tekst));
-    Label1->adjustSize();
+    QWidget* t = wstawTekst(*this, Label1, tekst, Button1->height());
     const int bw = Button1->width();
-    int szer = std::max(Label1->width() + 20, 2 * bw + 20);
-    const int wys = Label1->height() + Button1->height() + 30;
+    int szer = std::max(t->width() + MarginesyEtykiety, 2 * bw + 20);
+    const int wys = t->height() + Button1->height() + OdstepyPionowe;
     const int lewy = (szer - 2 * bw - 5) / 2;
     szer = 2 * lewy + 2 * bw + 6;
     setFixedSize(szer, wys);
     const int gornaPrzycisku = wys - Button1->height() - 5;
     Button1->move(lewy, gornaPrzycisku);
     button2->move(lewy + bw + 5, gornaPrzycisku);
-    Label1->move((szer - Label1->width()) / 2, (wys - gornaPrzycisku) / 2);
-    WysrodkujNaEkranie(*this);
+    t->move((szer - t->width()) / 2, (wys - gornaPrzycisku) / 2);
+    umiescBoks(*this);
 }
 
 // ---- routines ----

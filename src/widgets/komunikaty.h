@@ -1,7 +1,8 @@
 #pragma once
 // The two standard message boxes of the whole program: information ("Pavona soft") and the Yes/No
 // question ("PAVONA-SOFT", buttons "Tak" and "Nie"). Both stay on top and size themselves to the
-// text. Tests install a hook that answers instead of a person, so no test blocks on a modal box.
+// text, within the screen: a text too wide is broken into lines, one still too tall scrolls. Tests
+// install a hook that answers instead of a person, so no test blocks on a modal box.
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,8 @@
 // The polling thread's page downloads of the paged controllers with the simulator and a driven
 // clock: nothing in the first cycle after start-up, the current and the completed page stored from
 // the second, the counters of the controller's sensors moved only after the page is committed, the
-// wrap at the top of each family's memory, and a failed store read again and stored once.
+// wrap at the top of each family's memory, a failed store read again and stored once, and a radio
+// page cut in its last byte stored with all its samples before its counter moves.
 
 #include "stanowiskoprzepytywania.h"
 #include "rekordytestowe.h"
@@ -57,6 +58,17 @@ protected:
     void licznik(int ostatnia, int aktualna) {
         sql(QStringLiteral("update CZUJNIKI set NR_STRONY = %1, AKTUALNA_STRONA = %2").arg(ostatnia).arg(aktualna));
     }
+    // Commits of transactions that hold a reading at the time fail until odblokuj().
+    void blokujZatwierdzenie(const char* czasOdczytu) {
+        sql(QStringLiteral("create exception BLOKADA_ZATWIERDZENIA 'blokada'"));
+        sql(QStringLiteral("create table BLOKADA (X integer)"));
+        sql(QStringLiteral("insert into BLOKADA values (1)"));
+        sql(QStringLiteral("create trigger NIE_ZATWIERDZAJ on transaction commit as begin "
+                           "if (exists(select 1 from BLOKADA) and exists(select 1 from ODCZYTY where "
+                           "CZAS_ODCZYTU = '%1')) then exception BLOKADA_ZATWIERDZENIA; end")
+                .arg(QString::fromLatin1(czasOdczytu)));
+    }
+    void odblokuj() { sql(QStringLiteral("delete from BLOKADA")); }
     // A cycle after the first one since start-up.
     bool cykl() {
         stan.PierwszyOdczytPoUrucomieniu = false;
@@ -165,18 +177,13 @@ TEST_F(WatekStrony, FailedStoreLeavesTheCounterAndTheNextCycleStoresThePageOnce)
         s.strony[5] = StronaRejestratora(2, rano, 10, {{1, 40}, {1, 41}});
         s.strony[6] = StronaRejestratora(2, rano.addSecs(3600), 10, {{1, 60}});
     });
-    sql(QStringLiteral("create exception BLOKADA_ZATWIERDZENIA 'blokada'"));
-    sql(QStringLiteral("create table BLOKADA (X integer)"));
-    sql(QStringLiteral("insert into BLOKADA values (1)"));
-    sql(QStringLiteral("create trigger NIE_ZATWIERDZAJ on transaction commit as begin "
-                       "if (exists(select 1 from BLOKADA) and exists(select 1 from ODCZYTY where "
-                       "CZAS_ODCZYTU = '2024-06-10 06:10:00')) then exception BLOKADA_ZATWIERDZENIA; end"));
+    blokujZatwierdzenie("2024-06-10 06:10:00");
     ASSERT_TRUE(cykl());
     EXPECT_EQ(liczniki(), (QStringList{"5/5"}));
     EXPECT_EQ(odczyty(1), (QStringList{"07:00/6"})) << "the current page went in by itself";
     EXPECT_TRUE(wiersze(QStringLiteral("select NR_STRONY from STRONY where NR_STRONY = 5")).isEmpty());
 
-    sql(QStringLiteral("delete from BLOKADA"));
+    odblokuj();
     ASSERT_TRUE(cykl());
     EXPECT_EQ(liczniki(), (QStringList{"6/6"}));
     EXPECT_EQ(odczyty(1), (QStringList{"06:00/4", "06:10/4.1", "07:00/6"}));
@@ -222,6 +229,47 @@ TEST_F(WatekStrony, RadioSensorsAtTheSamePositionOfTwoControllersWalkTheirOwnPag
     // beyond the current one.
     ASSERT_TRUE(cykl());
     EXPECT_EQ(liczniki(), (QStringList{"5/5", "9/9"}));
+}
+
+TEST_F(WatekStrony, RadioPageEndingInATwoByteCodeIsStoredWholeAndThenPassed) {
+    // Page 4 runs from 20:00 the day before, one sample a minute up to byte 510 (04:21); its last
+    // byte begins a two-byte code.
+    const QDateTime wieczor(QDate(2024, 6, 9), QTime(20, 0));
+    QByteArray strona4 = StronaRadio(wieczor, 50, 100, 4);
+    for (int i = 10; i < 511; ++i) strona4[i] = char(0x01);
+    strona4[511] = char(0x80);
+    auto r = std::make_shared<devsim::ModelRadio>();
+    devsim::StanRadio a;
+    a.flash[1] = StronaRadio(rano, 50, 215, 5);
+    a.strony[{1, 4}] = strona4;
+    r->dodaj(AdresRadio1, a);
+    sim.ustawModel(std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{r}));
+    centralka(1, 1, AdresRadio1);
+    czujnik(1, 5, 0, 1, 1);
+    sql(QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1, JEDN_TEMP = 0"));
+    QDir(sciezka(".")).mkpath("data");
+    const auto strony4 = [this] {
+        return wiersze(QStringLiteral("select CZAS_OD, CZAS_DO from STRONY where NR_STRONY = 4"));
+    };
+    const auto odczyty4 = [this] {
+        return wiersze(QStringLiteral("select count(*), min(CZAS_ODCZYTU), max(CZAS_ODCZYTU) from ODCZYTY "
+                                      "where NR_CZUJNIKA = 1 and CZAS_ODCZYTU < '2024-06-10 05:00:00'"));
+    };
+    ASSERT_TRUE(cykl());  // the current page, and counters to walk back from page 4
+    ASSERT_EQ(liczniki(), (QStringList{"-4/5"}));
+
+    // While page 4's rows cannot be committed, its counter stays and nothing marks it faulty.
+    blokujZatwierdzenie("2024-06-10 04:21:00");
+    ASSERT_TRUE(cykl());
+    EXPECT_EQ(liczniki(), (QStringList{"-4/5"}));
+    EXPECT_TRUE(strony4().isEmpty());
+    EXPECT_EQ(odczyty4(), (QStringList{"0//"}));
+
+    odblokuj();
+    ASSERT_TRUE(cykl());
+    EXPECT_EQ(odczyty4(), (QStringList{"502/20:00/04:21"}));
+    EXPECT_EQ(strony4(), (QStringList{"20:00/04:21"}));
+    EXPECT_EQ(liczniki(), (QStringList{"-3/5"}));
 }
 
 // A wired sample record of a networked recorder: time, look-up byte, serial number, humidity and

@@ -303,7 +303,7 @@ TEST_F(StronaRadio, WhereTheDataAreaEnds) {
         {"a full area: 502 codes", true, {}, 503, 0},
         {"00 in the last byte ends", true, {{509, 0x00}, {511, 0x00}}, 501, 0},
         {"00 00 before the last byte ends", true, {{510, 0x00}, {511, 0x00}}, 501, 0},
-        {"a two-byte code in the last byte has no second byte", true, {{511, 0x81}}, 0, 1},
+        {"a two-byte code in the last byte has no second byte", true, {{511, 0x81}}, 502, 0},
         {"a two-byte code ending in the last byte", true, {{510, 0x81}, {511, 0x00}}, 502, 0},
     };
     for (const auto& p : przypadki) {
@@ -315,6 +315,47 @@ TEST_F(StronaRadio, WhereTheDataAreaEnds) {
         for (auto [i, v] : p.bajty) s.bajt(i, v);
         EXPECT_EQ(s.dekoduj(tab), p.wynik);
         EXPECT_EQ(tab.size(), p.wierszy);
+    }
+}
+
+// A page whose data area is full of one-sample codes up to byte 510: whatever byte 511 holds, every
+// sample before it is the page's, and the page decodes like any other. Each byte that starts a
+// two-byte code in the page's format is tried there.
+TEST_F(StronaRadio, ThePagesLastByteNeverCostsTheSamplesBeforeIt) {
+    struct Przypadek {
+        QString opis;
+        uint8_t ostatni;
+        size_t wierszy;
+    };
+    for (const bool nowy : {false, true}) {
+        // Old format: 0x01 is one repeated sample, 0x05 five; new format: 0x01 and 0x05 the same.
+        // The two-byte codes begin at 0x80 (old) and 0xC0 (new).
+        std::vector<Przypadek> przypadki = {
+            {"00 ends the data", 0x00, 1 + 501},
+            {"a one-byte code is decoded", 0x05, 1 + 501 + 5},
+        };
+        for (int b = nowy ? 0xC0 : 0x80; b <= 0xFF; ++b)
+            przypadki.push_back({QStringLiteral("two-byte lead %1").arg(b, 2, 16, QLatin1Char('0')), uint8_t(b), 1 + 501});
+        for (const Przypadek& p : przypadki) {
+            SCOPED_TRACE((nowy ? "new format, " : "old format, ") + p.opis.toStdString());
+            Strona s;
+            if (nowy)
+                s.nowy(poczatek, 50, 200, 1);
+            else
+                s.stary(poczatek, 50, 200);
+            for (int i = 10; i < DlugoscStronyRadio - 1; ++i) s.bajt(i, 0x01);
+            s.bajt(DlugoscStronyRadio - 1, p.ostatni);
+            tab.assign(3, WierszDanych{});
+            ASSERT_EQ(s.dekoduj(tab), 0);
+            ASSERT_EQ(tab.size(), p.wierszy);
+            // A minute apart from the header's time, with the header's values, to the last sample.
+            const WierszDanych& ostatni = tab.back();
+            EXPECT_EQ(ostatni.czas, poczatek.addSecs(60 * qint64(p.wierszy - 1)));
+            EXPECT_DOUBLE_EQ(ostatni.temp, 20.0);
+            EXPECT_DOUBLE_EQ(ostatni.wilg, 50);
+            EXPECT_EQ(ostatni.alarm, nowy ? std::optional<int>(1) : std::nullopt);
+            EXPECT_EQ(tab[501].czas, poczatek.addSecs(60 * 501));
+        }
     }
 }
 

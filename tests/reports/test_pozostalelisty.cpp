@@ -8,15 +8,19 @@
 #include "tekstrtf.h"
 
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 QByteArray plik(const QString& p) {
@@ -363,6 +367,17 @@ protected:
         dostawa(2, 9, "2026-03-02T06:00:00", "1899-12-30T00:00:00");  // still under way
         dostawa(3, 8, "2026-03-02T07:00:00", "2026-03-02T09:00:00");
     }
+    void TearDown() override {
+        Wspolne::SciezkaRaportow.clear();
+        StanowiskoList::TearDown();
+    }
+    // The reports folder with one empty stored report, named as the documents table names it there.
+    void plikRaportu(const char* nazwa) {
+        Wspolne::SciezkaRaportow = sciezka("Docs");
+        QDir().mkpath(sciezka("Docs/2026"));
+        QFile f(sciezka("Docs/2026/") + QString::fromLatin1(nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     void dostawa(int id, int rej, const char* od, const char* do_) {
         sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (:i, :r, :o, :d)",
             {{"i", id}, {"r", rej}, {"o", czas(od)}, {"d", czas(do_)}});
@@ -410,12 +425,52 @@ TEST_F(Dostawy, ASensorOfAnotherControllerListsNothingAndCommandsDoNothing) {
     EXPECT_FALSE(wywolane);
 }
 
+TEST_F(Dostawy, ThePrintoutShowsTheSensorsReadingsOverTheChosenPeriodTypeAndStep) {
+    // A reading every 10 minutes from 5:00 to 13:00, its value a tenth of the minutes since 5:00.
+    for (int m = 0; m <= 480; m += 10) dodajOdczyt(5, czas("2026-03-01T05:00:00").addSecs(60 * m), m / 10.0, QVariant());
+    QDateTime proponowane;
+    QStringList teksty;
+    UslugiRaportow::PokazPodglad = [&](const WydrukPasmowy& w) {
+        for (const auto& s : w.uloz()) teksty << s.teksty();
+    };
+    // The list as the program opens it; its first delivery (newest first) is still under way, the
+    // second ran from 6:00 to 12:00. The print dialog proposes that period; 7:00 to 9:00, the highest
+    // value of each half hour, is chosen.
+    dialog_ = [&](QDialog& d) {
+        if (auto* w = qobject_cast<TFWybor1*>(&d)) {
+            proponowane = w->Od();
+            EXPECT_EQ(w->Do(), czas("2026-03-01T12:00:00"));
+            w->UstawZakres(czas("2026-03-01T07:00:00"), czas("2026-03-01T09:00:00"));
+            w->RadioGroup1->button(WartoscMax)->click();
+            w->RxSpinEdit1->setValue(30);
+            w->Button3->click();
+            return w->result();
+        }
+        auto& lista = dynamic_cast<TfListaDostaw&>(d);
+        lista.RxDBGrid1->setCurrentIndex(lista.qryGrid->index(1, 0));
+        lista.btnWydruk->click();
+        return int(QDialog::Rejected);
+    };
+    PokazListeDostaw(9, 5, czas("2026-03-01T00:00:00"), czas("2026-03-03T00:00:00"));
+    EXPECT_EQ(proponowane, czas("2026-03-01T06:00:00"));
+    const QString t = teksty.join('|');
+    EXPECT_TRUE(teksty.contains("Auto 1")) << t.toStdString();
+    // The rows: number, time, value. Each half hour holds the readings nearest to it, so 7:00 the
+    // 7:00 and 7:10 ones; nothing of 6:50 or 9:10 goes in.
+    const qsizetype od = teksty.indexOf("K1") + 1, koniec = teksty.indexOf("Podsumowanie:");
+    ASSERT_GT(od, 0) << t.toStdString();
+    ASSERT_EQ(koniec - od, 3 * 5) << t.toStdString();
+    const char* const godziny[] = {"07:00", "07:30", "08:00", "08:30", "09:00"};
+    const char* const wartosci[] = {"13,0", "16,0", "19,0", "22,0", "24,0"};
+    for (int w = 0; w < 5; ++w) {
+        EXPECT_EQ(teksty[od + 3 * w], QString::number(w + 1));
+        EXPECT_TRUE(teksty[od + 3 * w + 1].contains(godziny[w])) << teksty[od + 3 * w + 1].toStdString();
+        EXPECT_EQ(teksty[od + 3 * w + 2], wartosci[w]);
+    }
+}
+
 TEST_F(Dostawy, DocumentsListColumnsAndPrintFindsTheFileInsideTheReportsFolder) {
-    Wspolne::SciezkaRaportow = sciezka("Docs");
-    QDir().mkpath(sciezka("Docs/2026"));
-    QFile f(sciezka("Docs/2026/r1.fr3"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    plikRaportu("r1.fr3");
     sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (1, 2026, :d, '2026\\r1.fr3')", {{"d", czas("2026-03-01T00:00:00")}});
     sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (2, 2026, :d, '..\\..\\etc\\passwd')", {{"d", czas("2026-03-02T00:00:00")}});
     {
@@ -428,6 +483,86 @@ TEST_F(Dostawy, DocumentsListColumnsAndPrintFindsTheFileInsideTheReportsFolder) 
     EXPECT_EQ(DrukujDokument(1, 2026), sciezka("Docs/2026/r1.fr3"));
     EXPECT_EQ(DrukujDokument(2, 2026), "");
     EXPECT_EQ(komunikaty_.size(), 1);
-    Wspolne::SciezkaRaportow.clear();
+}
+
+// Stands for the desktop's program for a file type: it takes the addresses QDesktopServices hands it.
+class ProgramPulpitu : public QObject {
+    Q_OBJECT
+public:
+    QStringList otwarte;
+public slots:
+    void otworz(const QUrl& adres) { otwarte << adres.toLocalFile(); }
+};
+
+TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNot) {
+    plikRaportu("a2026.fr3");
+    const auto dokument = [this](int nr, const char* raport, const char* zapis) {
+        sql("insert into dokumenty (nr_dokumentu, rok_dokumentu, data_zapisu, raport) values (:n, 2026, :d, :r)",
+            {{"n", nr}, {"d", czas(zapis)}, {"r", QString::fromLatin1(raport)}});
+    };
+    dokument(1, "2026\\a2026.fr3", "2026-03-01T00:00:00");
+    dokument(2, "2026\\brak.fr3", "2026-03-02T00:00:00");
+    dokument(3, "..\\..\\etc\\passwd", "2026-03-03T00:00:00");
+    ProgramPulpitu program;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &program, "otworz");
+
+    enum class Jak { Przycisk, Enter, DwaKlikniecia };
+    const struct {
+        int wiersz;
+        Jak jak;
+        QStringList otwarte, komunikaty;
+    } przypadki[] = {
+        {0, Jak::Przycisk, {sciezka("Docs/2026/a2026.fr3")}, {}},
+        {0, Jak::Enter, {sciezka("Docs/2026/a2026.fr3")}, {}},
+        {0, Jak::DwaKlikniecia, {sciezka("Docs/2026/a2026.fr3")}, {}},
+        {1, Jak::Przycisk, {}, {"Brak pliku raportu: 2026\\brak.fr3"}},
+        {2, Jak::Enter, {}, {"Brak pliku raportu: ..\\..\\etc\\passwd"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wiersz * 10 + int(p.jak));
+        program.otwarte.clear();
+        komunikaty_.clear();
+        // The list as the program opens it, driven as a user would.
+        dialog_ = [&](QDialog& d) {
+            auto& okno = dynamic_cast<TFListaDokumentow&>(d);
+            okno.FormActivate();
+            EXPECT_EQ(okno.qryGrid->rowCount(), 3);
+            okno.ustawBiezacyWiersz(p.wiersz);
+            const QModelIndex i = okno.qryGrid->index(p.wiersz, 0);
+            switch (p.jak) {
+            case Jak::Przycisk:
+                for (auto* b : okno.findChildren<QToolButton*>())
+                    if (b->text() == "Wydruk rejestracji") b->click();
+                break;
+            case Jak::Enter: {
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(okno.RxDBGrid1, &k);
+                break;
+            }
+            case Jak::DwaKlikniecia: emit okno.RxDBGrid1->doubleClicked(i); break;
+            }
+            return int(QDialog::Rejected);
+        };
+        PokazListeDokumentow();
+        EXPECT_EQ(program.otwarte, p.otwarte);
+        EXPECT_EQ(komunikaty_, p.komunikaty);
+    }
+
+    // With no program for the file's type the user is told so (only where no desktop would start one).
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        komunikaty_.clear();
+        dialog_ = [](QDialog& d) {
+            auto& okno = dynamic_cast<TFListaDokumentow&>(d);
+            okno.FormActivate();
+            okno.ustawBiezacyWiersz(0);
+            okno.DrukujClick();
+            return int(QDialog::Rejected);
+        };
+        PokazListeDokumentow();
+        EXPECT_EQ(komunikaty_, QStringList{"Nie można otworzyć pliku raportu: " + sciezka("Docs/2026/a2026.fr3")});
+    }
 }
 }  // namespace
+
+#include "test_pozostalelisty.moc"

@@ -2,9 +2,16 @@
 
 #include "aplikacja_testowa.h"
 #include "komunikaty.h"
+#include "sprawdzenieokna.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace {
@@ -179,4 +186,97 @@ TEST_F(Boksy, ProstyKomunikatMaNazweProgramuJakoTytul) {
     PokazWiadomosc(QStringLiteral("Błędny zakres dat"));
     EXPECT_EQ(tytul, QStringLiteral("pavonaSOFT"));
     EXPECT_EQ(tekst, QStringLiteral("Błędny zakres dat"));
+}
+
+namespace {
+// The size of the offscreen screen this program was started on by BoksNaEkranie (WIDTHxHEIGHT).
+const char* const zmiennaEkranu = "PAVONA_EKRAN_BOKSU";
+
+QString bezOdstepow(QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); }
+}  // namespace
+
+// Long texts in both boxes on the screen named by the variable: each box, shown, lies on the screen,
+// keeps its buttons and shows its whole text (lines broken, or scrolled when even then too tall).
+TEST(BoksNaEkranieUruchomiony, DlugieTekstyMieszczaSie) {
+    const QStringList rozmiar = qEnvironmentVariable(zmiennaEkranu).split(QLatin1Char('x'));
+    if (rozmiar.size() != 2) GTEST_SKIP() << "runs only in the program started by BoksNaEkranie";
+    QScreen* ekran = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(ekran);
+    ASSERT_EQ(ekran->availableGeometry().size(), QSize(rozmiar[0].toInt(), rozmiar[1].toInt()));
+
+    const QString czterdziesciSlow = QStringLiteral(
+        "Nie udało się zapisać odczytów czujnika Chłodnia nr 2 w bazie danych, ponieważ połączenie z serwerem "
+        "zostało przerwane w trakcie zapisu. Sprawdź połączenie sieciowe oraz ustawienia serwera bazy danych i "
+        "spróbuj ponownie, a jeśli błąd się powtórzy, powiadom administratora systemu.");
+    QStringList wiersze;
+    for (int i = 0; i < 150; ++i) wiersze << QStringLiteral("Czujnik %1: brak odczytu").arg(i);
+    const struct {
+        const char* opis;
+        QString tekst;
+    } przypadki[] = {
+        {"forty words", czterdziesciSlow},
+        {"120 characters", QStringLiteral("Nie można otworzyć pliku raportu: ") + QString(86, QLatin1Char('W'))},
+        {"a path without blanks",
+         QStringLiteral("Brak pliku raportu: /home/operator/raporty/") + QStringLiteral("chlodnia_nr_2/").repeated(12) +
+             QStringLiteral("a2026.fr3")},
+        {"150 lines", wiersze.join(QStringLiteral("\r\n"))},
+    };
+    for (const auto& p : przypadki) {
+        for (const bool pytanie : {false, true}) {
+            SCOPED_TRACE(std::string(p.opis) + (pytanie ? ", question" : ", information"));
+            bool pokazany = false;
+            UstawHakDialogow([&](QDialog& d) {
+                pokazany = true;
+                const QStringList usterki = SprawdzOkno(d);
+                EXPECT_TRUE(usterki.isEmpty()) << usterki.join(QLatin1Char('\n')).toStdString();
+                auto* l = d.findChild<QLabel*>();
+                EXPECT_EQ(bezOdstepow(l->text()), bezOdstepow(p.tekst));
+                // What shows the text (the label, or the scroll area holding it) lies inside the box.
+                QWidget* t = d.findChild<QScrollArea*>();
+                if (!t) t = l;
+                EXPECT_TRUE(d.rect().contains(t->geometry())) << sprawdzenieokna::wymiary(t->geometry()).toStdString();
+                if (t != l) EXPECT_LE(l->width(), static_cast<QScrollArea*>(t)->viewport()->width());
+                // The first button answers as it should.
+                d.findChildren<QPushButton*>().value(0)->click();
+                return d.result();
+            });
+            if (pytanie)
+                EXPECT_EQ(PokazPytanie(p.tekst), OdpowiedzTak);
+            else
+                PokazKomunikat(p.tekst, QStringLiteral("Pavona soft"));
+            EXPECT_TRUE(pokazany);
+            UstawHakDialogow(nullptr);
+        }
+    }
+}
+
+// The same long boxes on the screen the windows are checked at and on a small one: this program
+// started again on an offscreen screen of each size (the platform reads its screens from a file).
+TEST(BoksNaEkranie, DlugieTekstyMieszczaSieNaEkranach1366I800) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QSize rozmiar : {QSize(1366, 768), QSize(800, 600)}) {
+        SCOPED_TRACE(rozmiar.width());
+        const QString plik = folder.filePath(QStringLiteral("ekran%1.json").arg(rozmiar.width()));
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("{\"screens\": [{\"name\": \"ekran\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                               "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                    .arg(rozmiar.width())
+                    .arg(rozmiar.height())
+                    .toUtf8());
+        f.close();
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + plik);
+        env.insert(QString::fromLatin1(zmiennaEkranu), QStringLiteral("%1x%2").arg(rozmiar.width()).arg(rozmiar.height()));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QFile::decodeName(::testing::internal::GetArgvs()[0].c_str()),
+                      {QStringLiteral("--gtest_filter=BoksNaEkranieUruchomiony.*")});
+        ASSERT_TRUE(program.waitForFinished(60000 * SkalaCzasuTestow()));
+        const QByteArray wyjscie = program.readAll();
+        EXPECT_EQ(program.exitCode(), 0) << wyjscie.toStdString();
+        EXPECT_TRUE(wyjscie.contains("[       OK ] BoksNaEkranieUruchomiony")) << wyjscie.toStdString();
+    }
 }

@@ -135,20 +135,10 @@ TEST_F(Chronologizacja, RefusedJobsChangeNothing) {
          {1, 2, 3},
          [this] { sql("update strony set czas_od = null where nr_czujnika = 2000004 and nr_strony = -1"); },
          WynikChronologizacji::BrakCzasuOdniesienia},
-        {"a page that does not decode",
+        {"a page that does not decode: the reference time (8:00) is ahead of the clock, so the newest "
+         "page's header would lie after now",
          {1, 2, 3},
-         [this] {
-             // A two-byte code begun at the page's last byte.
-             QByteArray l = LiniaStrony(2, 22, Cz(12, 2, Dzien.addDays(-1)));
-             l[10 + 10] = char(0x01);
-             for (int i = 11; i < 511; ++i) l[10 + i] = char(0x01);
-             l[10 + 511] = char(0x80);
-             QFile f(sciezka(QStringLiteral("data/%1.txt").arg(Klucz)));
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             for (const QByteArray& b : {l, LiniaStrony(1, 21, Cz(12, 1, Dzien.addDays(-1))),
-                                         LiniaStrony(3, 23, Cz(12, 3, Dzien.addDays(-1)))})
-                 f.write(BajtyNaHex(b).toLatin1() + "\r\n\r\n");
-         },
+         [] { Zegar::ustaw(Cz(7, 0)); },
          WynikChronologizacji::BrakKompletnychDanych},
     };
     for (const Przypadek& p : przypadki) {
