@@ -18,8 +18,12 @@
 namespace ZakresDat {
 QDate zerowaData() { return QDate(1899, 12, 30); }
 
+bool maPola(const QDateTime& chwila) { return chwila.date().isValid() && chwila.time().isValid(); }
+
 QDateTime doMinuty(const QDateTime& chwila) {
-    if (!chwila.isValid()) return chwila;
+    // Judged by its fields: a time inside the hour the clock skips is held invalid, yet it is a stored
+    // time like any other and keeps its fields.
+    if (!maPola(chwila)) return chwila;
     const QTime t = chwila.time();
     return QDateTime(chwila.date(), QTime(t.hour(), t.minute()), chwila.timeSpec());
 }
@@ -164,8 +168,8 @@ TFWybor::TFWybor(QWidget* rodzic) : QDialog(rodzic) {
 
 void TFWybor::UstawZakres(const QDateTime& od, const QDateTime& do_) {
     const QDateTime zero(ZakresDat::zerowaData(), QTime(0, 0));
-    const QDateTime a = od.isValid() ? ZakresDat::doMinuty(od) : zero;
-    const QDateTime b = do_.isValid() ? ZakresDat::doMinuty(do_) : zero;
+    const QDateTime a = ZakresDat::maPola(od) ? ZakresDat::doMinuty(od) : zero;
+    const QDateTime b = ZakresDat::maPola(do_) ? ZakresDat::doMinuty(do_) : zero;
     DateEdit1->setDate(a.date());
     DateTimePicker1->setTime(a.time());
     DateEdit2->setDate(b.date());

@@ -19,6 +19,9 @@ namespace ZakresDat {
 QDate zerowaData();
 // Date and time joined, seconds and milliseconds dropped.
 QDateTime polacz(const QDate& data, const QTime& czas);
+// A date and a time of day are set: also for a time inside the hour the clock skips in spring, which
+// Qt holds invalid.
+bool maPola(const QDateTime& chwila);
 QDateTime doMinuty(const QDateTime& chwila);  // a null moment stays null
 // Both dates set and the end (date 2 with time 2) not before the start.
 bool poprawny(const QDate& data1, const QTime& czas1, const QDate& data2, const QTime& czas2);

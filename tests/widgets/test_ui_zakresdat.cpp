@@ -174,6 +174,32 @@ TEST_F(WyborZakresu, CzasyZmianyZegaraPorownywaneJakPola) {
     }
 }
 
+// A start that lies in the hour the clock skips (a row another program stored there) is a time like
+// any other: the picker shows its fields rather than an empty start.
+TEST_F(WyborZakresu, StartWPominietejGodzinieMaSwojePola) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const QDate wiosna(2026, 3, 29);
+    Zegar::ustaw(chwila(2026, 4, 1, 12, 0));  // the end starts at now
+    for (const QTime poczatek : {QTime(2, 30, 40, 500), QTime(2, 0), QTime(1, 59, 59)}) {
+        SCOPED_TRACE(poczatek.toString("hh:mm:ss.zzz").toStdString());
+        QDateTime od(wiosna, poczatek), do_;
+        QDate data;
+        QTime czas;
+        const bool ok = pokaz(od, do_, [&](TFWybor& w) {
+            data = w.DateEdit1->date();
+            czas = w.DateTimePicker1->time();
+            w.Button3->click();
+            return w.result();
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(data, wiosna);
+        EXPECT_EQ(czas, QTime(poczatek.hour(), poczatek.minute()));
+        EXPECT_EQ(od.date(), wiosna);
+        EXPECT_EQ(od.time(), QTime(poczatek.hour(), poczatek.minute()));
+        EXPECT_TRUE(komunikaty.empty());
+    }
+}
+
 TEST_F(WyborZakresu, PustyStartPokazujePustaDateIJestOdrzucany) {
     QDateTime od, do_;  // no start given
     bool pusta = false;
