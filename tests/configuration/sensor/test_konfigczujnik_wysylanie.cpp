@@ -1012,6 +1012,105 @@ TEST_P(ZakresyPol, NaKoncuZakresuIZWiekszaDokladnosciaWierszMaToCoUrzadzenie) {
 INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
                          [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
 
+// The image's slot carries the interval and the delay in one byte each, the humidity limits in
+// tenths in one byte and the temperature limits in tenths in a word. A setting the slot cannot hold is
+// refused before anything is stored, with the field and its range, and no image is written; at the
+// end of each range the slot holds the setting whole and the row takes it.
+struct PrzypadekObrazu {
+    const char* nazwa;
+    std::function<void(TFkonfigCzujnik&, double)> ustaw;
+    const char* pole;
+    double od, doWart;
+    int miejsca;
+    double naGranicy, poza;
+    int bajt;  // in the slot
+    QByteArray bajtyNaGranicy;
+    const char* kolumna;
+    const char* zapisana;
+    // The interval edit warns of whole hours at the end of the range (04:00); beyond it the OK refuses.
+    bool ostrzezenie = false;
+};
+void PrintTo(const PrzypadekObrazu& p, std::ostream* os) { *os << p.nazwa; }
+
+const PrzypadekObrazu obrazy[] = {
+    // 04:15 becomes 04:00 on leaving the edit; 05:00 would not fit the byte.
+    {"Czestotliwosc", minuty, rejestracja, 0, 255, 0, 240, 300, 7, "\xf0", "coilerejestracja", "240", true},
+    {"WilgotnoscGorna", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 25.5, 1, 25.5, 25.6, 13, "\xff",
+     "alarm_h_max", "25.5"},
+    {"WilgotnoscDolna", prog(&P::Hmin, &K::Alarmy, &P::H), wilgotnoscDolna, 0, 25.5, 1, 0, -0.1, 12, QByteArray(1, '\0'),
+     "alarm_h_min", "0"},
+    {"TemperaturaGorna", prog(&P::Tmax, &K::Alarmy), temperaturaGorna, -3276.8, T16, 1, T16, 3276.8, 10, "\xff\x7f",
+     "alarm_t_max", "3276.7"},
+    {"TemperaturaDolna", prog(&P::Tmin, &K::Alarmy), temperaturaDolna, -3276.8, T16, 1, -3276.8, -3276.9, 8,
+     QByteArray::fromHex("0080"), "alarm_t_min", "-3276.8"},
+    {"Czas", czas, czasTrwania, 0, 255, 0, 255, 256, 14, "\xff", "czas_trwania_alarmu", "255"},
+};
+
+class ObrazZdalnegoRejestratora : public ZdalnyRejestrator, public ::testing::WithParamInterface<PrzypadekObrazu> {
+protected:
+    void SetUp() override {
+        ZdalnyRejestrator::SetUp();
+        if (HasFatalFailure()) return;
+        // Humidity limits the slot holds, so that each case meets only its own field.
+        sql("update czujniki set alarm_h_min = 2, alarm_h_max = 20");
+    }
+};
+
+TEST_P(ObrazZdalnegoRejestratora, UstawienieSpozaSlotuNieTrafiaDoObrazuAniWiersza) {
+    const PrzypadekObrazu& p = GetParam();
+    {
+        TFkonfigCzujnik& o = otworz(5);
+        p.ustaw(o, p.naGranicy);
+        o.Button2Click();
+        ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+        const QStringList ostrzezenie = {"UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."};
+        EXPECT_EQ(komunikaty_, (p.ostrzezenie ? ostrzezenie : QStringList()) +
+                                   QStringList{"Dane zostały poprawnie wysłane do centrali"});
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // After the serial number, slot 3 at 128.
+        EXPECT_EQ(f.readAll().mid(4 + 2 * 64 + p.bajt, p.bajtyNaGranicy.size()), p.bajtyNaGranicy);
+        EXPECT_EQ(pole(5, p.kolumna), p.zapisana);
+    }
+    QFile::remove(plik);
+    komunikaty_.clear();
+    const QStringList przed = wiersze("select * from czujniki");
+    TFkonfigCzujnik& o = otworz(5);
+    p.ustaw(o, p.poza);
+    o.Button2Click();
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    using FormatWyswietlania::liczba;
+    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie zapisano.")
+                                           .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2), liczba(p.od, p.miejsca),
+                                                liczba(p.doWart, p.miejsca))});
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_EQ(wiersze("select * from czujniki"), przed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pola, ObrazZdalnegoRejestratora, ::testing::ValuesIn(obrazy),
+                         [](const ::testing::TestParamInfo<PrzypadekObrazu>& i) { return std::string(i.param.nazwa); });
+
+// Another sensor of the recorder whose row holds what its slot cannot (stored before, or from another
+// workstation): this sensor's OK stores its own row, but no image goes to the recorder, and the message
+// names that sensor and its setting.
+TEST_F(ZdalnyRejestrator, CudzyWierszPozaSlotemWstrzymujeObraz) {
+    czujnik(6, 25, 2, 4);
+    sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 2, alarm_h_max = 80 where nr_czujnika = 6");
+    TFkonfigCzujnik& o = otworz(5);
+    o.EditNazwa->setText("Chłodnia");
+    emit o.EditNazwa->textEdited(o.EditNazwa->text());
+    o.Button2Click();
+    EXPECT_EQ(o.result(), QDialog::Accepted);
+    EXPECT_EQ(pole(5, "nazwa"), "Chłodnia");
+    using FormatWyswietlania::liczba;
+    EXPECT_EQ(komunikaty_, (QStringList{"Dane zostały poprawnie wysłane do centrali",
+                                        QStringLiteral("Czujnik \"Czujnik 6\" (pozycja 4), Alarmy, alarm wilgotności, próg "
+                                                       "górny: wartość %1 poza zakresem od %2 do %3. Nie zapisano "
+                                                       "konfiguracji rejestratora.")
+                                            .arg(liczba(80, 2), liczba(0, 1), liczba(25.5, 1))}));
+    EXPECT_FALSE(QFile::exists(plik));
+}
+
 // The counter constant of a radio counter, through "Konfiguruj licznik" of the sensor dialog: it
 // travels as a 32-bit number with the count of its decimals, taken from its shortest fixed-point text;
 // pulses per unit travel as units per pulse to five decimals. A constant the field cannot hold (one
