@@ -4,10 +4,10 @@
 #include <vector>
 
 namespace {
-// The widths of the slot's fields: a signed word of tenths (temperature limits), one byte of tenths
-// (humidity limits), a signed byte of tenths (offsets), one byte (interval, delay).
+// The widths of the slot's fields: a signed word of tenths (temperature limits), a signed byte of
+// tenths (offsets), one byte (interval, delay, and the humidity limits in whole per cent: in tenths
+// the byte would hold no limit above 25.5 per cent).
 constexpr ZakresPolaUrzadzenia dziesiateSlowa{-3276.8, 3276.7, 1};
-constexpr ZakresPolaUrzadzenia dziesiateBajtu{0, 25.5, 1};
 constexpr ZakresPolaUrzadzenia dziesiateBajtuZeZnakiem{-12.8, 12.7, 1};
 constexpr ZakresPolaUrzadzenia bajt{0, 255, 0};
 
@@ -46,8 +46,8 @@ std::optional<PolePozaZakresem> PoleSlotuRemotePozaZakresem(const UstawieniaSlot
         pola.push_back({QStringLiteral("Alarmy, alarm temperatury, próg górny"), u.tMax, dziesiateSlowa});
     }
     if (u.alarmH != 0) {
-        pola.push_back({QStringLiteral("Alarmy, alarm wilgotności, próg dolny"), u.hMin, dziesiateBajtu});
-        pola.push_back({QStringLiteral("Alarmy, alarm wilgotności, próg górny"), u.hMax, dziesiateBajtu});
+        pola.push_back({QStringLiteral("Alarmy, alarm wilgotności, próg dolny"), u.hMin, bajt});
+        pola.push_back({QStringLiteral("Alarmy, alarm wilgotności, próg górny"), u.hMax, bajt});
     }
     if (u.alarmT != 0 || u.alarmH != 0) pola.push_back({QStringLiteral("Alarmy, czas trwania [min]"), double(u.czas), bajt});
     for (const PolePozaZakresem& p : pola)
@@ -64,8 +64,8 @@ void WpiszSlotRemote(QByteArray& obraz, int slot, const UstawieniaSlotuRemote& u
     obraz[p + 7] = static_cast<char>((u.coilerej == 0 ? 1 : u.coilerej) & 0xFF);
     wpiszSlowo16LE(obraz, p + 8, zaokraglij(u.tMin * 10));
     wpiszSlowo16LE(obraz, p + 10, zaokraglij(u.tMax * 10));
-    obraz[p + 12] = static_cast<char>(zaokraglij(u.hMin * 10) & 0xFF);
-    obraz[p + 13] = static_cast<char>(zaokraglij(u.hMax * 10) & 0xFF);
+    obraz[p + 12] = static_cast<char>(zaokraglij(u.hMin) & 0xFF);
+    obraz[p + 13] = static_cast<char>(zaokraglij(u.hMax) & 0xFF);
     obraz[p + 14] = static_cast<char>(u.czas & 0xFF);
     const QString nazwa = u.nazwa.left(16);
     for (int i = 0; i < nazwa.size(); ++i) obraz[p + 16 + i] = static_cast<char>(nazwa[i].unicode() & 0xFF);

@@ -368,7 +368,7 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
         sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, aktywny, "
             "alarm_t_aktywny, alarm_h_aktywny, ofsettemp, ofsetwilg, coilerejestracja, alarm_t_min, alarm_t_max, "
             "alarm_h_min, alarm_h_max, czas_trwania_alarmu) values (:n, :nazwa, :typ, 4, :w, :a, 1, 1, -2, 3, 0, "
-            "-18.5, 6.25, 4, 8.05, 15)",
+            "-18.5, 6.25, 40, 79.5, 15)",
             {{"n", nr}, {"nazwa", nazwa}, {"typ", typ}, {"w", wcentr}, {"a", aktywny}});
     };
     wstaw(1, 24, 3, 1, "Komora mroźnicza numer 1");
@@ -394,8 +394,8 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
     EXPECT_EQ(u(s + 7), 1);
     EXPECT_EQ(static_cast<int16_t>(u(s + 8) | u(s + 9) << 8), -185);
     EXPECT_EQ(static_cast<int16_t>(u(s + 10) | u(s + 11) << 8), 63);
-    EXPECT_EQ(u(s + 12), 40);  // humidity in tenths, one byte
-    EXPECT_EQ(u(s + 13), 81);
+    EXPECT_EQ(u(s + 12), 40);  // humidity in whole per cent, one byte
+    EXPECT_EQ(u(s + 13), 80);
     EXPECT_EQ(u(s + 14), 15);
     EXPECT_EQ(obraz.mid(s + 16, 16), QByteArray("Komora mroznicza"));  // low byte of each character
     EXPECT_EQ(obraz.mid(s + 32, 32), QByteArray(32, '\0'));
@@ -447,8 +447,8 @@ TEST_F(DMbazyTest, RemoteConfigurationFileHoldsNoCutValue) {
     const char* const hmax = "Alarmy, alarm wilgotności, próg górny";
     const char* const hmin = "Alarmy, alarm wilgotności, próg dolny";
     const Przypadek przypadki[] = {
-        {1, "alarm_h_max", 25.5, 25.6, s + 13, "\xff", hmax, 25.6, 2, 0, 25.5, 1},
-        {1, "alarm_h_min", 0, -0.1, s + 12, QByteArray(1, '\0'), hmin, -0.1, 2, 0, 25.5, 1},
+        {1, "alarm_h_max", 255, 255.5, s + 13, "\xff", hmax, 255.5, 2, 0, 255, 0},
+        {1, "alarm_h_min", 0, -1, s + 12, QByteArray(1, '\0'), hmin, -1, 2, 0, 255, 0},
         {1, "alarm_t_max", 3276.7, 3276.8, s + 10, "\xff\x7f", "Alarmy, alarm temperatury, próg górny", 3276.8, 2,
          -3276.8, 3276.7, 1},
         {1, "alarm_t_min", -3276.8, -3276.9, s + 8, QByteArray::fromHex("0080"), "Alarmy, alarm temperatury, próg dolny",
@@ -481,17 +481,17 @@ TEST_F(DMbazyTest, RemoteConfigurationFileHoldsNoCutValue) {
                                                        liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca)));
         EXPECT_FALSE(QFile::exists(plik));
     }
-    // Both alarms off: their limits and the delay go in as before, the humidity's low byte of the tenths,
-    // and the image is written.
+    // Both alarms off: their limits and the delay go in as before, each cut to its field, and the image
+    // is written.
     wiersze();
-    sql("update czujniki set alarm_t_aktywny = 0, alarm_h_aktywny = 0, alarm_t_max = 5000, alarm_h_max = 80, "
+    sql("update czujniki set alarm_t_aktywny = 0, alarm_h_aktywny = 0, alarm_t_max = 5000, alarm_h_max = 300, "
         "czas_trwania_alarmu = 300 where nr_czujnika = 1");
     QFile::remove(plik);
     EXPECT_EQ(dm_->WystawRemoteKonfig(4), QString());
     const QByteArray b = obraz();
     ASSERT_EQ(b.size(), 6144);
     EXPECT_EQ(uint8_t(b[s + 4]), 0);
-    EXPECT_EQ(uint8_t(b[s + 13]), 800 & 0xFF);
+    EXPECT_EQ(uint8_t(b[s + 13]), 300 & 0xFF);
     EXPECT_EQ(uint8_t(b[s + 14]), 300 & 0xFF);
 }
 

@@ -1012,8 +1012,8 @@ TEST_P(ZakresyPol, NaKoncuZakresuIZWiekszaDokladnosciaWierszMaToCoUrzadzenie) {
 INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
                          [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
 
-// The image's slot carries the interval and the delay in one byte each, the humidity limits in
-// tenths in one byte and the temperature limits in tenths in a word. A setting the slot cannot hold is
+// The image's slot carries the interval, the delay and the humidity limits (whole per cent) in one
+// byte each and the temperature limits in tenths in a word. A setting the slot cannot hold is
 // refused before anything is stored, with the field and its range, and no image is written; at the
 // end of each range the slot holds the setting whole and the row takes it.
 struct PrzypadekObrazu {
@@ -1035,9 +1035,12 @@ void PrintTo(const PrzypadekObrazu& p, std::ostream* os) { *os << p.nazwa; }
 const PrzypadekObrazu obrazy[] = {
     // 04:15 becomes 04:00 on leaving the edit; 05:00 would not fit the byte.
     {"Czestotliwosc", minuty, rejestracja, 0, 255, 0, 240, 300, 7, "\xf0", "coilerejestracja", "240", true},
-    {"WilgotnoscGorna", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 25.5, 1, 25.5, 25.6, 13, "\xff",
-     "alarm_h_max", "25.5"},
-    {"WilgotnoscDolna", prog(&P::Hmin, &K::Alarmy, &P::H), wilgotnoscDolna, 0, 25.5, 1, 0, -0.1, 12, QByteArray(1, '\0'),
+    // Humidity in whole per cent: 80 is one byte 0x50, not the low byte of 800 tenths.
+    {"WilgotnoscGorna", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 255, 0, 255, 256, 13, "\xff",
+     "alarm_h_max", "255"},
+    {"WilgotnoscZwykla", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 255, 0, 80, 255.5, 13, "\x50",
+     "alarm_h_max", "80"},
+    {"WilgotnoscDolna", prog(&P::Hmin, &K::Alarmy, &P::H), wilgotnoscDolna, 0, 255, 0, 0, -1, 12, QByteArray(1, '\0'),
      "alarm_h_min", "0"},
     {"TemperaturaGorna", prog(&P::Tmax, &K::Alarmy), temperaturaGorna, -3276.8, T16, 1, T16, 3276.8, 10, "\xff\x7f",
      "alarm_t_max", "3276.7"},
@@ -1095,7 +1098,7 @@ INSTANTIATE_TEST_SUITE_P(Pola, ObrazZdalnegoRejestratora, ::testing::ValuesIn(ob
 // names that sensor and its setting.
 TEST_F(ZdalnyRejestrator, CudzyWierszPozaSlotemWstrzymujeObraz) {
     czujnik(6, 25, 2, 4);
-    sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 2, alarm_h_max = 80 where nr_czujnika = 6");
+    sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 20, alarm_h_max = 300 where nr_czujnika = 6");
     TFkonfigCzujnik& o = otworz(5);
     o.EditNazwa->setText("Chłodnia");
     emit o.EditNazwa->textEdited(o.EditNazwa->text());
@@ -1107,7 +1110,7 @@ TEST_F(ZdalnyRejestrator, CudzyWierszPozaSlotemWstrzymujeObraz) {
                                         QStringLiteral("Czujnik \"Czujnik 6\" (pozycja 4), Alarmy, alarm wilgotności, próg "
                                                        "górny: wartość %1 poza zakresem od %2 do %3. Nie zapisano "
                                                        "konfiguracji rejestratora.")
-                                            .arg(liczba(80, 2), liczba(0, 1), liczba(25.5, 1))}));
+                                            .arg(liczba(300, 2), liczba(0, 0), liczba(255, 0))}));
     EXPECT_FALSE(QFile::exists(plik));
 }
 
