@@ -1094,23 +1094,31 @@ INSTANTIATE_TEST_SUITE_P(Pola, ObrazZdalnegoRejestratora, ::testing::ValuesIn(ob
                          [](const ::testing::TestParamInfo<PrzypadekObrazu>& i) { return std::string(i.param.nazwa); });
 
 // Another sensor of the recorder whose row holds what its slot cannot (stored before, or from another
-// workstation): this sensor's OK stores its own row, but no image goes to the recorder, and the message
-// names that sensor and its setting.
+// workstation): this sensor's OK, and its "Wyślij ofsety", store its own row, but no image goes to the
+// recorder, and the message names that sensor and its setting instead of reporting success.
 TEST_F(ZdalnyRejestrator, CudzyWierszPozaSlotemWstrzymujeObraz) {
     czujnik(6, 25, 2, 4);
     sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 20, alarm_h_max = 300 where nr_czujnika = 6");
-    TFkonfigCzujnik& o = otworz(5);
-    o.EditNazwa->setText("Chłodnia");
-    emit o.EditNazwa->textEdited(o.EditNazwa->text());
-    o.Button2Click();
-    EXPECT_EQ(o.result(), QDialog::Accepted);
-    EXPECT_EQ(pole(5, "nazwa"), "Chłodnia");
     using FormatWyswietlania::liczba;
-    EXPECT_EQ(komunikaty_, (QStringList{"Dane zostały poprawnie wysłane do centrali",
-                                        QStringLiteral("Czujnik \"Czujnik 6\" (pozycja 4), Alarmy, alarm wilgotności, próg "
-                                                       "górny: wartość %1 poza zakresem od %2 do %3. Nie zapisano "
-                                                       "konfiguracji rejestratora.")
-                                            .arg(liczba(300, 2), liczba(0, 0), liczba(255, 0))}));
+    const QString odmowa = QStringLiteral("Czujnik \"Czujnik 6\" (pozycja 4), Alarmy, alarm wilgotności, próg górny: "
+                                          "wartość %1 poza zakresem od %2 do %3. Nie zapisano konfiguracji rejestratora.")
+                               .arg(liczba(300, 2), liczba(0, 0), liczba(255, 0));
+    {
+        TFkonfigCzujnik& o = otworz(5);
+        o.EditNazwa->setText("Chłodnia");
+        emit o.EditNazwa->textEdited(o.EditNazwa->text());
+        o.Button2Click();
+        EXPECT_EQ(o.result(), QDialog::Accepted);
+        EXPECT_EQ(pole(5, "nazwa"), "Chłodnia");
+        EXPECT_EQ(komunikaty_, (QStringList{"Dane zostały poprawnie wysłane do centrali", odmowa}));
+        EXPECT_FALSE(QFile::exists(plik));
+    }
+    komunikaty_.clear();
+    TFkonfigCzujnik& o = otworz(5);
+    o.EditOfsetT->setValue(-1.5);
+    o.ButtonWyslijOfsety->click();
+    EXPECT_EQ(komunikaty_, QStringList{odmowa});
+    EXPECT_EQ(pole(5, "ofsettemp"), "-15");
     EXPECT_FALSE(QFile::exists(plik));
 }
 
