@@ -766,6 +766,41 @@ TEST_F(LicznikRadiowy, PrzyjeteUstawieniaZastepujaKonfiguracje) {
     EXPECT_EQ(pole(5, "jedn_temp"), "33");
 }
 
+// The counter's frames carry its position in two bytes: at the field's end the counter window opens
+// and its requests go out; one past it "Konfiguruj licznik" names the position and its range, no
+// window opens, nothing goes on the line and the stored configuration stays.
+TEST_F(LicznikRadiowy, PozycjaPozaPolemRamkiNieOtwieraKonfiguracji) {
+    radio->dodaj(2);
+    int okna = 0;
+    UstawHakDialogow([&okna](QDialog& d) {
+        auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
+        ++okna;
+        o.ButtonWyslij->click();
+        return o.result();
+    });
+    const struct {
+        int pozycja;
+        bool wysylane;
+    } przypadki[] = {{65535, true}, {65536, false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pozycja);
+        okna = 0;
+        komunikaty_.clear();
+        sim.wyczyscOdebrane();
+        TFkonfigCzujnik& o = otworz(5);
+        o.SpinWCentralce->setValue(p.pozycja);
+        sim.wyczyscOdebrane();
+        o.KonfigurujLicznik();
+        EXPECT_EQ(okna, p.wysylane ? 1 : 0);
+        EXPECT_EQ(sim.odebrane().empty(), !p.wysylane);
+        if (!p.wysylane) {
+            EXPECT_EQ(komunikaty_, QStringList{"Pozycja w centralce: wartość 65536 poza zakresem od 0 do 65535. "
+                                               "Nic nie wysłano."});
+            EXPECT_EQ(konfiguracja(), QStringList{"2.5/1/2"});
+        }
+    }
+}
+
 // Every value the OK sends in a fixed-width field is checked against that field's range before any
 // frame goes out: at the range's end it is sent and stored; one step past it the message names the
 // field and its range, nothing is sent and the row stays as it was. A value with more places than the
