@@ -832,6 +832,14 @@ struct PrzypadekZakresu {
 };
 void PrintTo(const PrzypadekZakresu& p, std::ostream* os) { *os << p.nazwa; }
 
+// The refusal of a value outside its field, as the dialog words it.
+QString odmowaPola(const char* pole, double wartosc, double od, double doWart, int miejsca, const char* skutek) {
+    using FormatWyswietlania::liczba;
+    return QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. %5")
+        .arg(QString::fromUtf8(pole), liczba(wartosc, 2), liczba(od, miejsca), liczba(doWart, miejsca),
+             QString::fromUtf8(skutek));
+}
+
 using P = TFkonfigCzujnik::Progi;
 using K = TFkonfigCzujnik;
 std::function<void(TFkonfigCzujnik&, double)> prog(QDoubleSpinBox* P::*pole, P K::*strona,
@@ -1006,10 +1014,8 @@ TEST_P(ZakresyPol, PozaZakresemNicNieWysylaINieZapisuje) {
     p.ustaw(o, p.poza);
     o.Button2Click();
     EXPECT_NE(o.result(), QDialog::Accepted);
-    using FormatWyswietlania::liczba;
-    EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) + QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
-                                                                .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2),
-                                                                     liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca))});
+    EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) +
+                               QStringList{odmowaPola(p.pole, p.poza, p.od, p.doWart, p.miejsca, "Nic nie wysłano.")});
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_EQ(wiersze("select * from czujniki"), przed);
 }
@@ -1117,10 +1123,7 @@ TEST_P(ObrazZdalnegoRejestratora, UstawienieSpozaSlotuNieTrafiaDoObrazuAniWiersz
     p.ustaw(o, p.poza);
     o.Button2Click();
     EXPECT_NE(o.result(), QDialog::Accepted);
-    using FormatWyswietlania::liczba;
-    EXPECT_EQ(komunikaty_, QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie zapisano.")
-                                           .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2), liczba(p.od, p.miejsca),
-                                                liczba(p.doWart, p.miejsca))});
+    EXPECT_EQ(komunikaty_, QStringList{odmowaPola(p.pole, p.poza, p.od, p.doWart, p.miejsca, "Nic nie zapisano.")});
     EXPECT_FALSE(QFile::exists(plik));
     EXPECT_EQ(wiersze("select * from czujniki"), przed);
 }
