@@ -354,14 +354,6 @@ struct PrzypadekPozycji {
 };
 void PrintTo(const PrzypadekPozycji& p, std::ostream* os) { *os << p.nazwa; }
 
-template <class M, class S>
-std::function<std::shared_ptr<devsim::Model>()> model(S stan = {}) {
-    return [stan] {
-        auto m = std::make_shared<M>();
-        m->dodaj(1, stan);
-        return m;
-    };
-}
 std::shared_ptr<devsim::Model> omnibloc() { return std::make_shared<devsim::ModelOmnibloc>(1); }
 std::shared_ptr<devsim::Model> pavona() { return std::make_shared<devsim::ModelPavonaPlus>(1, 333); }
 
@@ -379,20 +371,20 @@ const PrzypadekPozycji pozycje[] = {
          WyslijPreAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, p, 1, t);
          WyslijDeadAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, p, 1, t);
      }},
-    {"ZigBit", 8, 18, true, 0, 65535, model<devsim::ModelZigBit, devsim::StanZigBit>(),
+    {"ZigBit", 8, 18, true, 0, 65535, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(),
      [](TParamTrans t, int p) {
          WyslijAlarmZigPonow(82, -50, 80, 30, 1, 0, 5, p, 1, t);
          ZapiszKonfigZIGBEEPonow(p, QByteArray::fromHex("0052ffce0320012c1e01"), 1, t);
      }},
-    {"CentralkaRadiowa", 1, 5, true, 0, 65535, model<devsim::ModelRadio, devsim::StanRadio>(),
+    {"CentralkaRadiowa", 1, 5, true, 0, 65535, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
      [](TParamTrans t, int p) {
          QByteArray wpis;
          wpis.append(char(p >> 8)).append(char(p & 0xFF)).append(QByteArray::fromHex("0052" "ffce" "c8" "c8" "05"));
          ZapiszAlarmyCentralkiRadiowejPonow(wpis + QByteArray(512 - wpis.size(), char(0xFF)), 1, t);
      }},
-    {"Klempos", 2, 7, false, 0, 255, model<devsim::ModelKlempos, devsim::StanKlempos>(),
+    {"Klempos", 2, 7, false, 0, 255, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(),
      [](TParamTrans t, int p) { WyslijAlarmKlemposPonow(82, -50, 800, 300, 1, 0, 5, uint8_t(p), 1, t); }},
-    {"KerrowinZQ", 6, 12, false, 0, 255, model<devsim::ModelZQ, devsim::StanZQ>(),
+    {"KerrowinZQ", 6, 12, false, 0, 255, rodzina<devsim::ModelZQ, devsim::StanZQ>(),
      [](TParamTrans t, int p) { WyslijAlarmZQPonow(82, -50, 800, 300, 1, 0, 5, uint8_t(p), 1, 0, t); }},
     {"ZdalnyPrzewodowy", 13, 25, true, 1, 64, {}, {}, 63},
     {"ZdalnyRadiowy", 13, 28, true, 0, 65535, {}, {}, 64},

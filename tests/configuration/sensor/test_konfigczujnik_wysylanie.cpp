@@ -126,15 +126,6 @@ std::function<Czesciowy(size_t, bool)> stronyPavony(int przyjete) {
 // tenths.
 const QByteArray konfigRadiowa = QByteArray::fromHex("0052ffce0320012c");
 
-template <class M, class S>
-std::function<std::shared_ptr<devsim::Model>()> rodzina(S stan = {}) {
-    return [stan] {
-        auto m = std::make_shared<M>();
-        m->dodaj(1, stan);
-        return m;
-    };
-}
-
 devsim::StanZQ zq(bool zqtv) {
     devsim::StanZQ s;
     s.nrSeryjny = 0x1234;
