@@ -5,6 +5,7 @@
 #include "kluczstron.h"
 #include "kodowanie.h"
 #include "opisylinii.h"
+#include "slotremote.h"
 #include "komunikaty.h"
 #include "uslugiakwizycji.h"
 #include "wspolne.h"
@@ -33,17 +34,9 @@ TDMbazy::WysylkaTabeliAlarmow wysylkaTabeli;
 int calkowita(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 double liczba(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-// Round half away from zero, as the device tables expect whole tenths.
-int zaokraglij(double v) { return static_cast<int>(std::lround(v)); }
-
 void dopiszSlowo16BE(QByteArray& b, int v) {
     b.append(static_cast<char>((v >> 8) & 0xFF));
     b.append(static_cast<char>(v & 0xFF));
-}
-
-void wpiszSlowo16LE(QByteArray& b, int poz, int v) {
-    b[poz] = static_cast<char>(v & 0xFF);
-    b[poz + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
 // The main module's reader of a sensor's last stored values: its general statement IBQuery2.
@@ -833,25 +826,30 @@ void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& fu
 
 // ---- remote configuration image ----
 
-QByteArray TDMbazy::ObrazRemoteKonfig(int id) {
-    QByteArray obraz(96 * 64, '\0');
-    auto wpiszSlot = [&obraz](int slot, ZapytanieBazy& q) {
-        const int p = slot * 64;
-        wpiszSlowo16LE(obraz, p, calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE"))));
-        obraz[p + 4] = static_cast<char>(calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY"))) +
-                                         2 * calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY"))));
-        obraz[p + 5] = static_cast<char>(calkowita(q.pole(QStringLiteral("OFSETTEMP"))) & 0xFF);
-        obraz[p + 6] = static_cast<char>(calkowita(q.pole(QStringLiteral("OFSETWILG"))) & 0xFF);
-        const int co = calkowita(q.pole(QStringLiteral("COILEREJESTRACJA")));
-        obraz[p + 7] = static_cast<char>((co == 0 ? 1 : co) & 0xFF);
-        wpiszSlowo16LE(obraz, p + 8, zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MIN"))) * 10));
-        wpiszSlowo16LE(obraz, p + 10, zaokraglij(liczba(q.pole(QStringLiteral("ALARM_T_MAX"))) * 10));
-        // One byte for a humidity limit in tenths: only its low byte reaches the image.
-        obraz[p + 12] = static_cast<char>(zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MIN"))) * 10) & 0xFF);
-        obraz[p + 13] = static_cast<char>(zaokraglij(liczba(q.pole(QStringLiteral("ALARM_H_MAX"))) * 10) & 0xFF);
-        obraz[p + 14] = static_cast<char>(calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU"))) & 0xFF);
-        const QString nazwa = q.pole(QStringLiteral("NAZWA")).toString().left(16);
-        for (int i = 0; i < nazwa.size(); ++i) obraz[p + 16 + i] = static_cast<char>(nazwa[i].unicode() & 0xFF);
+QByteArray TDMbazy::ObrazRemoteKonfig(int id, QString* odmowa) {
+    QByteArray obraz(IloscSlotowRemote * RozmiarSlotuRemote, '\0');
+    auto wpiszSlot = [&](int slot, ZapytanieBazy& q) {
+        UstawieniaSlotuRemote u;
+        u.typCzujnika = calkowita(q.pole(QStringLiteral("TYP_CZUJNIKA")));
+        u.pozycja = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
+        u.alarmT = calkowita(q.pole(QStringLiteral("ALARM_T_AKTYWNY")));
+        u.alarmH = calkowita(q.pole(QStringLiteral("ALARM_H_AKTYWNY")));
+        u.ofsetT = calkowita(q.pole(QStringLiteral("OFSETTEMP")));
+        u.ofsetH = calkowita(q.pole(QStringLiteral("OFSETWILG")));
+        u.coilerej = calkowita(q.pole(QStringLiteral("COILEREJESTRACJA")));
+        u.tMin = liczba(q.pole(QStringLiteral("ALARM_T_MIN")));
+        u.tMax = liczba(q.pole(QStringLiteral("ALARM_T_MAX")));
+        u.hMin = liczba(q.pole(QStringLiteral("ALARM_H_MIN")));
+        u.hMax = liczba(q.pole(QStringLiteral("ALARM_H_MAX")));
+        u.czas = calkowita(q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")));
+        u.nazwa = q.pole(QStringLiteral("NAZWA")).toString();
+        if (odmowa && odmowa->isEmpty())
+            if (const auto pole = PoleSlotuRemotePozaZakresem(u)) {
+                PolePozaZakresem p = *pole;
+                p.pole = QStringLiteral("Czujnik \"%1\" (pozycja %2), %3").arg(u.nazwa).arg(u.pozycja).arg(p.pole);
+                *odmowa = TekstPozaZakresem(p, QStringLiteral("Nie zapisano konfiguracji rejestratora."));
+            }
+        WpiszSlotRemote(obraz, slot, u);
     };
     ZapytanieBazy& q = zapytanie(QStringLiteral("quniwBrows"));
     q.zamknij();
@@ -860,19 +858,19 @@ QByteArray TDMbazy::ObrazRemoteKonfig(int id) {
     q.ustawParametr(QStringLiteral("NR"), id);
     for (q.otworz(); !q.eof(); q.nastepny()) {
         const int slot = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
-        if (slot >= 1 && slot <= 64) wpiszSlot(slot - 1, q);
+        if (slot >= 1 && slot <= PierwszySlotRadiowyRemote) wpiszSlot(slot - 1, q);
     }
     q.zamknij();
     q.ustawSql(QStringLiteral("select * from czujniki where AKTYWNY=1 and ((TYP_CZUJNIKA=28) or (TYP_CZUJNIKA=29)) "
                               "and NR_CENTRALKI= :NR"));
     q.ustawParametr(QStringLiteral("NR"), id);
-    int slot = 64;
-    for (q.otworz(); !q.eof() && slot < 96; q.nastepny()) wpiszSlot(slot++, q);
+    int slot = PierwszySlotRadiowyRemote;
+    for (q.otworz(); !q.eof() && slot < IloscSlotowRemote; q.nastepny()) wpiszSlot(slot++, q);
     q.zamknij();
     return obraz;
 }
 
-void TDMbazy::WystawRemoteKonfig(int id) {
+QString TDMbazy::WystawRemoteKonfig(int id) {
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCentralki"));
         q.zamknij();
@@ -880,12 +878,16 @@ void TDMbazy::WystawRemoteKonfig(int id) {
         q.otworz();
         const int nrSeryjny = q.eof() ? 0 : calkowita(q.pole(QStringLiteral("NR_SERYJNY")));
         q.zamknij();
-        const QByteArray obraz = ObrazRemoteKonfig(id);
+        QString odmowa;
+        const QByteArray obraz = ObrazRemoteKonfig(id, &odmowa);
+        // A slot that would hold a value cut to its low bytes keeps the whole image from the recorder.
+        if (!odmowa.isEmpty()) return odmowa;
         ZapiszPlikZCRC(obraz, obraz.size(), static_cast<uint32_t>(nrSeryjny),
                        QStringLiteral("SENDBUF/") + QString::asprintf("%8.8d", nrSeryjny) + QStringLiteral("_CONFIG.roz"));
     } catch (const BladBazy&) {
     } catch (const std::runtime_error&) {
     }
+    return {};
 }
 
 // ---- gaps and the scratch grid ----

@@ -140,9 +140,12 @@ public:
                            int adres);
     void ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje);
 
-    // Remote configuration image of a networked recorder: 96 slots of 64 bytes.
-    QByteArray ObrazRemoteKonfig(int id);
-    void WystawRemoteKonfig(int id);
+    // Remote configuration image of a networked recorder: 96 slots of 64 bytes (slotremote.h). With
+    // odmowa, the first sensor whose slot cannot hold one of its settings is named there.
+    QByteArray ObrazRemoteKonfig(int id, QString* odmowa = nullptr);
+    // Writes the image to the outbox; empty, or, with nothing written, the text naming the sensor and
+    // the setting its slot cannot hold.
+    QString WystawRemoteKonfig(int id);
 
     bool ResetujDziury(int nr_czujnika);
     bool ZwiekszLicznikDziury(int nr_czujnika, const QDateTime& DataDziury, int ile);

@@ -4,6 +4,7 @@
 // table, the remote configuration file, the heartbeat, switch-off checks and the deletes.
 #include "bazatestowa.h"
 #include "dmbazy.h"
+#include "formatwyswietlania.h"
 #include "komunikaty.h"
 #include "sprawdzeniebazy.h"
 #include "uslugiakwizycji.h"
@@ -367,7 +368,7 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
         sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, aktywny, "
             "alarm_t_aktywny, alarm_h_aktywny, ofsettemp, ofsetwilg, coilerejestracja, alarm_t_min, alarm_t_max, "
             "alarm_h_min, alarm_h_max, czas_trwania_alarmu) values (:n, :nazwa, :typ, 4, :w, :a, 1, 1, -2, 3, 0, "
-            "-18.5, 6.25, 40, 80, 15)",
+            "-18.5, 6.25, 40, 79.5, 15)",
             {{"n", nr}, {"nazwa", nazwa}, {"typ", typ}, {"w", wcentr}, {"a", aktywny}});
     };
     wstaw(1, 24, 3, 1, "Komora mroźnicza numer 1");
@@ -393,8 +394,8 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
     EXPECT_EQ(u(s + 7), 1);
     EXPECT_EQ(static_cast<int16_t>(u(s + 8) | u(s + 9) << 8), -185);
     EXPECT_EQ(static_cast<int16_t>(u(s + 10) | u(s + 11) << 8), 63);
-    EXPECT_EQ(u(s + 12), 400 & 0xFF);
-    EXPECT_EQ(u(s + 13), 800 & 0xFF);
+    EXPECT_EQ(u(s + 12), 40);  // humidity in whole per cent, one byte
+    EXPECT_EQ(u(s + 13), 80);
     EXPECT_EQ(u(s + 14), 15);
     EXPECT_EQ(obraz.mid(s + 16, 16), QByteArray("Komora mroznicza"));  // low byte of each character
     EXPECT_EQ(obraz.mid(s + 32, 32), QByteArray(32, '\0'));
@@ -405,6 +406,93 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
     EXPECT_EQ(u(64 * 64) | u(64 * 64 + 1) << 8, 40);
     EXPECT_EQ(u(65 * 64) | u(65 * 64 + 1) << 8, 41);
     EXPECT_EQ(obraz.mid(66 * 64), QByteArray(30 * 64, '\0'));
+}
+
+// The image never carries a value cut to its low bytes: a sensor with a setting its slot cannot hold
+// keeps the whole image from the outbox, and the text returned names the sensor, the setting and its
+// range. At the end of each range the slot holds the value whole. The limits of a switched-off alarm,
+// and the delay while both are off, are not used by the recorder and do not stop the image.
+TEST_F(DMbazyTest, RemoteConfigurationFileHoldsNoCutValue) {
+    sql("insert into centralki (nr_centralki, typ_centralki, nr_seryjny) values (4, 13, 1234)");
+    sql("update czujniki set aktywny = 0");
+    const char* const wiersz =
+        "update or insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, aktywny, "
+        "alarm_t_aktywny, alarm_h_aktywny, ofsettemp, ofsetwilg, coilerejestracja, alarm_t_min, alarm_t_max, "
+        "alarm_h_min, alarm_h_max, czas_trwania_alarmu) values (:nr, :nazwa, :typ, 4, :poz, :akt, 1, 1, 0, 0, 15, -5, "
+        "8, 0, 8, 5) matching (nr_czujnika)";
+    const auto wiersze = [&] {
+        sql(wiersz, {{"nr", 1}, {"nazwa", "Komora"}, {"typ", 25}, {"poz", 3}, {"akt", 1}});
+        sql(wiersz, {{"nr", 2}, {"nazwa", "VJ"}, {"typ", 28}, {"poz", 40}, {"akt", 0}});
+    };
+    const QString plik = sciezka("SENDBUF/00001234_CONFIG.roz");
+    const auto obraz = [&] {
+        QFile f(plik);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(4, 6144) : QByteArray();
+    };
+    struct Przypadek {
+        int nr;
+        const char* kolumna;
+        QVariant naGranicy, poza;
+        int bajt;  // in the image
+        QByteArray bajtyNaGranicy;
+        // The refusal: the setting, the value with its places, the range with the field's places.
+        const char* pole;
+        double wartosc;
+        int miejscaWartosci;
+        double od, doWart;
+        int miejsca;
+    };
+    const int s = 2 * 64;  // slot of position 3
+    const QString komora = "Czujnik \"Komora\" (pozycja 3), ";
+    const char* const hmax = "Alarmy, alarm wilgotności, próg górny";
+    const char* const hmin = "Alarmy, alarm wilgotności, próg dolny";
+    const Przypadek przypadki[] = {
+        {1, "alarm_h_max", 255, 255.5, s + 13, "\xff", hmax, 255.5, 2, 0, 255, 0},
+        {1, "alarm_h_min", 0, -1, s + 12, QByteArray(1, '\0'), hmin, -1, 2, 0, 255, 0},
+        {1, "alarm_t_max", 3276.7, 3276.8, s + 10, "\xff\x7f", "Alarmy, alarm temperatury, próg górny", 3276.8, 2,
+         -3276.8, 3276.7, 1},
+        {1, "alarm_t_min", -3276.8, -3276.9, s + 8, QByteArray::fromHex("0080"), "Alarmy, alarm temperatury, próg dolny",
+         -3276.9, 2, -3276.8, 3276.7, 1},
+        {1, "coilerejestracja", 255, 256, s + 7, "\xff", "Rejestracja co [min]", 256, 2, 0, 255, 0},
+        {1, "czas_trwania_alarmu", 255, 256, s + 14, "\xff", "Alarmy, czas trwania [min]", 256, 2, 0, 255, 0},
+        {1, "ofsettemp", 127, 128, s + 5, "\x7f", "Ofset temperatury", 12.8, 1, -12.8, 12.7, 1},
+        {1, "ofsetwilg", -128, -129, s + 6, "\x80", "Ofset wilgotności", -12.9, 1, -12.8, 12.7, 1},
+        // A radio sensor's slot number is a word.
+        {2, "nr_w_centralce", 65535, 65536, 64 * 64, "\xff\xff", "Pozycja w centralce", 65536, 0, 0, 65535, 0},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.kolumna);
+        wiersze();
+        const auto ustaw = [&](const QVariant& w) {
+            sql(QStringLiteral("update czujniki set %1 = :W, aktywny = 1 where nr_czujnika = :NR").arg(p.kolumna),
+                {{"W", w}, {"NR", p.nr}});
+        };
+        ustaw(p.naGranicy);
+        QFile::remove(plik);
+        EXPECT_EQ(dm_->WystawRemoteKonfig(4), QString());
+        EXPECT_EQ(obraz().mid(p.bajt, p.bajtyNaGranicy.size()), p.bajtyNaGranicy);
+        ustaw(p.poza);
+        QFile::remove(plik);
+        const QString nazwa = p.nr == 1 ? komora : QStringLiteral("Czujnik \"VJ\" (pozycja 65536), ");
+        using FormatWyswietlania::liczba;
+        EXPECT_EQ(dm_->WystawRemoteKonfig(4), QStringLiteral("%1%2: wartość %3 poza zakresem od %4 do %5. Nie zapisano "
+                                                             "konfiguracji rejestratora.")
+                                                  .arg(nazwa, QString::fromUtf8(p.pole), liczba(p.wartosc, p.miejscaWartosci),
+                                                       liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca)));
+        EXPECT_FALSE(QFile::exists(plik));
+    }
+    // Both alarms off: their limits and the delay go in as before, each cut to its field, and the image
+    // is written.
+    wiersze();
+    sql("update czujniki set alarm_t_aktywny = 0, alarm_h_aktywny = 0, alarm_t_max = 5000, alarm_h_max = 300, "
+        "czas_trwania_alarmu = 300 where nr_czujnika = 1");
+    QFile::remove(plik);
+    EXPECT_EQ(dm_->WystawRemoteKonfig(4), QString());
+    const QByteArray b = obraz();
+    ASSERT_EQ(b.size(), 6144);
+    EXPECT_EQ(uint8_t(b[s + 4]), 0);
+    EXPECT_EQ(uint8_t(b[s + 13]), 300 & 0xFF);
+    EXPECT_EQ(uint8_t(b[s + 14]), 300 & 0xFF);
 }
 
 TEST_F(DMbazyTest, HeartbeatCreatesItsRowAndReportsACloseRequest) {

@@ -19,7 +19,7 @@
 #include "fchrono.h"
 #include "fszukajdziur.h"
 #include "kluczstron.h"
-#include "zakrespola.h"
+#include "slotremote.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -552,7 +552,45 @@ bool TFkonfigCzujnik::SprawdzDane() {
         PokazInfo(QStringLiteral("Proszę wybrać centralkę"));
         return false;
     }
-    return PozycjaWKluczuStron(QStringLiteral("Nic nie zapisano."));
+    const QString skutek = QStringLiteral("Nic nie zapisano.");
+    return PozycjaNaLinii(skutek) && PozycjaWKluczuStron(skutek) && slotRemoteWZakresie();
+}
+
+std::optional<ZakresPolaUrzadzenia> TFkonfigCzujnik::zakresPozycji() const {
+    if (!podlaczony()) return std::nullopt;
+    const int typ = ComboTyp->currentIndex();
+    switch (centralka().typ) {
+    case TypyUrzadzen::Klempos:
+    case TypyUrzadzen::KerrowinZQ:
+        // One byte: the sensor's number in the alarm, offset and reading frames.
+        return ZakresPolaUrzadzenia{0, 255, 0};
+    case TypyUrzadzen::DoziRazav:
+    case TypyUrzadzen::VivoVJ:
+    case TypyUrzadzen::PavonaPlus:
+        // Two bytes, the position itself.
+        return ZakresPolaUrzadzenia{0, 65535, 0};
+    case TypyUrzadzen::Omnibloc: {
+        // Two bytes. The wired frames, which every type but 28 gets, carry the position minus one;
+        // the radio frames of types 28, 30 and 31 the position itself.
+        const bool radiowe = typ == 28 || typ == 30 || typ == 31;
+        return ZakresPolaUrzadzenia{typ == 28 ? 0.0 : 1.0, radiowe ? 65535.0 : 65536.0, 0};
+    }
+    case TypyUrzadzen::OmniblocRemote:
+        return ZakresPozycjiRemote(typ);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool TFkonfigCzujnik::pozycjaMiesciSie() const {
+    const auto z = zakresPozycji();
+    return !z || (kanal() >= z->od && kanal() <= z->doWart);
+}
+
+bool TFkonfigCzujnik::PozycjaNaLinii(const QString& skutek) {
+    if (pozycjaMiesciSie()) return true;
+    PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(), *zakresPozycji(), skutek, 0));
+    return false;
 }
 
 bool TFkonfigCzujnik::PozycjaWKluczuStron(const QString& skutek) {
@@ -560,6 +598,28 @@ bool TFkonfigCzujnik::PozycjaWKluczuStron(const QString& skutek) {
     if (!kluczStronZPozycji() || kanal() < MnoznikKluczaStron) return true;
     PokazInfo(TekstPozaZakresem(QStringLiteral("Pozycja w centralce"), kanal(), {0, double(MnoznikKluczaStron - 1), 0},
                                 skutek, 0));
+    return false;
+}
+
+bool TFkonfigCzujnik::slotRemoteWZakresie() {
+    // A remote recorder gets the row only through its configuration image.
+    if (!podlaczony() || centralka().typ != TypyUrzadzen::OmniblocRemote) return true;
+    UstawieniaSlotuRemote u;
+    u.typCzujnika = ComboTyp->currentIndex();
+    u.pozycja = kanal();
+    u.ofsetT = int(std::lround(EditOfsetT->value() * 10));
+    u.ofsetH = int(std::lround(EditOfsetH->value() * 10));
+    u.coilerej = minutyCzestotliwosci();
+    u.alarmT = Alarmy.T->isChecked() ? 1 : 0;
+    u.alarmH = Alarmy.H->isChecked() ? 1 : 0;
+    u.tMin = Alarmy.Tmin->value();
+    u.tMax = Alarmy.Tmax->value();
+    u.hMin = Alarmy.Hmin->value();
+    u.hMax = Alarmy.Hmax->value();
+    u.czas = Alarmy.czas->value();
+    const auto pole = PoleSlotuRemotePozaZakresem(u);
+    if (!pole) return true;
+    PokazInfo(TekstPozaZakresem(*pole, QStringLiteral("Nic nie zapisano.")));
     return false;
 }
 
@@ -680,8 +740,11 @@ void TFkonfigCzujnik::Button2Click() {
     }
     if (bezposredni()) PokazWiadomosc(QStringLiteral("Dane zostały poprawnie wysłane do centrali"));
     if (bezposredni() && centralka().typ == TypyUrzadzen::OmniblocRemote &&
-        (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm))
-        DMbazy->WystawRemoteKonfig(centralka().nr);
+        (EditCzest->text() != CoileRej || bylazmianaNazwy || bylZmienionyAlarm)) {
+        // Another sensor's row may hold what its slot cannot: then no image goes to the recorder.
+        const QString odmowa = DMbazy->WystawRemoteKonfig(centralka().nr);
+        if (!odmowa.isEmpty()) PokazInfo(odmowa);
+    }
     if (FMain) FMain->UstawAktywnosc();
     zapiszZdarzenie(9, EditNazwa->text());
     accept();

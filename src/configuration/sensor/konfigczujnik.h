@@ -10,6 +10,7 @@
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "fkonfiglicznikradio.h"
+#include "zakrespola.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <QVector>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -70,7 +72,11 @@ public:
     bool ZapiszCzujnikDoBazy();        // validation and store
     bool SprawdzDane();
     // False, with the message naming the position and its range followed by skutek, when the sensor's
-    // page key of controller and position would reach the next controller's keys.
+    // position does not fit the field in which its controller's frames (or a remote recorder's image)
+    // carry it: cut to that field it would name another sensor.
+    bool PozycjaNaLinii(const QString& skutek);
+    // The same when the sensor's page key of controller and position would reach the next
+    // controller's keys.
     bool PozycjaWKluczuStron(const QString& skutek);
     void WyjscieZCzestotliwosci();     // leaving the interval edit
     void WyjscieZAdresu();             // leaving the address spin edit
@@ -234,10 +240,18 @@ private:
     bool zapiszKonfiguracjeRadiowa();
     // The sensor gets the Omnibloc/PAVONA form of the radio configuration.
     bool konfiguracjaRadiowaOmnibloc() const;
-    // The sensor's interval goes to an Omnibloc or PAVONA PLUS device, which counts it to 4 hours.
+    // The sensor's interval goes to an Omnibloc or PAVONA PLUS device, which counts it to 4 hours, or
+    // into a remote recorder's image, whose byte holds no whole hour beyond.
     bool czestotliwoscDoCzterechGodzin() const;
     // The sensor's pages are keyed by its controller and position.
     bool kluczStronZPozycji() const;
+    // The positions the field of the sensor's controller takes (none when no frame carries it), and
+    // whether the sensor's position is among them.
+    std::optional<ZakresPolaUrzadzenia> zakresPozycji() const;
+    bool pozycjaMiesciSie() const;
+    // False, with the message naming the setting and its range, when a sensor of a remote recorder has
+    // a setting its slot of the recorder's image cannot hold.
+    bool slotRemoteWZakresie();
     bool zamienKonfiguracjeLicznika(int nr);
     // One limit page's columns (prefix "ALARM_", "PREALARM_" or "DEAD_ALARM_") of row nr.
     bool zapiszProgi(const Progi& p, const QString& prefiks, const QString& czas, int nr);

@@ -51,8 +51,9 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         }
     } ponownie{*this};
     TimerOdczytu->stop();
-    // This workstation does not own the line in network-client mode.
-    if (!bezposredni()) return;
+    // This workstation does not own the line in network-client mode. A position its controller's frame
+    // cannot carry would read another sensor.
+    if (!bezposredni() || !pozycjaMiesciSie()) return;
 
     const int typ = ComboTyp->currentIndex();
     const Centralka c = centralka();

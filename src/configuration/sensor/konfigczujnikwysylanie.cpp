@@ -522,7 +522,7 @@ bool TFkonfigCzujnik::konfiguracjaRadiowaOmnibloc() const {
 
 bool TFkonfigCzujnik::czestotliwoscDoCzterechGodzin() const {
     const int tc = centralka().typ;
-    return podlaczony() && (tc == Omnibloc || tc == PavonaPlus);
+    return podlaczony() && (tc == Omnibloc || tc == PavonaPlus || tc == OmniblocRemote);
 }
 
 bool TFkonfigCzujnik::KrokiUrzadzenia() {
@@ -635,7 +635,7 @@ bool TFkonfigCzujnik::zapiszKonfiguracjeRadiowa() {
 // ---- commands that talk to the device on their own ----
 
 void TFkonfigCzujnik::WyslijOfsety() {
-    if (!bezposredni()) return;
+    if (!bezposredni() || !PozycjaNaLinii(QStringLiteral("Nic nie wysłano."))) return;
     const int typ = ComboTyp->currentIndex();
     const double limitT = (typ == 5 || typ == 6) ? 120 : 20;
     const double ofT = qBound(-limitT, EditOfsetT->value(), limitT);
@@ -722,7 +722,13 @@ void TFkonfigCzujnik::WyslijOfsety() {
                                     "nr_czujnika = :NR"),
                      {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"OFSETWILG", int(std::lround(ofH * 10))},
                       {"NR", NumerWBazie}});
-    if (NumerWBazie > 0 && c.typ == OmniblocRemote && podlaczony() && DMbazy) DMbazy->WystawRemoteKonfig(c.nr);
+    if (NumerWBazie > 0 && c.typ == OmniblocRemote && podlaczony() && DMbazy) {
+        const QString odmowa = DMbazy->WystawRemoteKonfig(c.nr);
+        if (!odmowa.isEmpty()) {
+            PokazInfo(odmowa);
+            return;
+        }
+    }
     PokazInfo(QStringLiteral("OK"));
 }
 
@@ -776,6 +782,7 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
         }
         PokazKonfiguracjeLicznika(transWlasna(), uint8_t(adresRS485), dane);
     } else if (typ == 21) {
+        if (!PozycjaNaLinii(QStringLiteral("Nic nie wysłano."))) return;
         FdaneLicznika.jedn1 = jedn1;
         FdaneLicznika.jedn2 = jedn2;
         // The settings the device refused change nothing, here or in the row.
@@ -793,7 +800,8 @@ void TFkonfigCzujnik::UstawStanLicznika() {
 }
 
 void TFkonfigCzujnik::CzytajOfsetyKlempo() {
-    if (!bezposredni()) return;
+    // A position its frame cannot carry would read another sensor's offsets.
+    if (!bezposredni() || !pozycjaMiesciSie()) return;
     QByteArray d;
     if (CzytajOfsetKlemposPonow(d, adresCentralki(), uint8_t(kanal()), transCentralki()) != 0 || d.size() < 4) return;
     EditOfsetT->setValue(int16_t((uint8_t(d[0]) << 8) | uint8_t(d[1])) / 10.0);

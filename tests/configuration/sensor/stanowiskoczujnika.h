@@ -5,6 +5,7 @@
 #include "stanowiskokreatora.h"
 
 #include "konfigczujnik.h"
+#include "symulator.h"
 #include "oknopodglad2.h"
 #include "urzadzeniaokna.h"
 #include "wspolne.h"
@@ -17,6 +18,18 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
+#include <memory>
+
+// A fresh simulated device of model M with one device at address 1 in state stan, for each use.
+template <class M, class S>
+std::function<std::shared_ptr<devsim::Model>()> rodzina(S stan = {}) {
+    return [stan] {
+        auto m = std::make_shared<M>();
+        m->dodaj(1, stan);
+        return m;
+    };
+}
 
 class StanowiskoCzujnika : public StanowiskoKreatora {
 protected:

@@ -4,6 +4,19 @@
 
 #include "stanowiskoczujnika.h"
 
+#include "formatwyswietlania.h"
+#include "modelklempos.h"
+#include "modelomnibloc.h"
+#include "modelpavonaplus.h"
+#include "modelradio.h"
+#include "modelzigbit.h"
+#include "modelzq.h"
+#include "ponowklempos.h"
+#include "ponowomnibloc.h"
+#include "ponowpavona.h"
+#include "ponowradio.h"
+#include "ponowzigbit.h"
+#include "ponowzq.h"
 #include "symulator.h"
 
 #include "fposteprejestracji.h"
@@ -315,73 +328,156 @@ TEST_F(StronyJednegoCzujnika, KazdePolecenieDialoguDotykaTylkoStronCzujnika) {
     }
 }
 
-// A sensor whose pages are keyed by controller and position (controller * 1000000 + position) keeps
-// its position below 1000000, or its keys would be the next controller's: the dialog refuses such a
-// position before anything is sent or stored, in both work modes, and the page commands refuse to
-// touch the pages under such a key. Families whose pages are the controller's take any position.
+// A sensor's position travels in a field of its controller's frames: one byte (Klempos, ZQ), two
+// bytes (ZigBit, the radio controller, PAVONA PLUS, Omnibloc, whose wired frames carry the position
+// minus one) or a remote recorder's image slot (1 to 64, a word for its radio sensors). Cut to that
+// field it would name another sensor, so the dialog takes only the positions the field carries: at
+// the field's end the frames carry the position whole and the row takes it; one step past either end
+// the message names the position and its range, nothing goes on the line and nothing is stored, in
+// both work modes, and "Wyślij ofsety" sends nothing either. A sensor whose pages are keyed by
+// controller and position (controller * 1000000 + position) and whose frames carry no position keeps
+// it below 1000000, or its keys would be the next controller's; the page commands refuse to touch
+// the pages under such a key. Families whose frames and pages carry no position take any.
 struct PrzypadekPozycji {
     const char* nazwa;
     int typCentralki, typCzujnika;
     bool kluczZPozycji;
+    // The positions the dialog stores; doWart -1: any.
+    int od, doWart;
+    std::function<std::shared_ptr<devsim::Model>()> model = {};
+    // The requests of the alarm write at that position once the upper temperature limit became 8.2,
+    // where the family's device keeps its limits.
+    std::function<void(TParamTrans, int)> ramki = {};
+    // The slot of a remote recorder's image that takes the position.
+    int slotObrazu = -1;
+    bool podlaczony = true;
 };
 void PrintTo(const PrzypadekPozycji& p, std::ostream* os) { *os << p.nazwa; }
 
+std::shared_ptr<devsim::Model> omnibloc() { return std::make_shared<devsim::ModelOmnibloc>(1); }
+std::shared_ptr<devsim::Model> pavona() { return std::make_shared<devsim::ModelPavonaPlus>(1, 333); }
+
 const PrzypadekPozycji pozycje[] = {
-    {"OmniblocPrzewodowy", 12, 25, true}, {"OmniblocRadiowy", 12, 28, true}, {"PavonaPlus", 14, 30, true},
-    {"ZigBit", 8, 18, true},              {"CentralkaRadiowa", 1, 5, true},  {"Klempos", 2, 7, false},
-    {"ZQTV16", 11, 22, false},
+    {"OmniblocPrzewodowy", 12, 25, true, 1, 65536, omnibloc,
+     [](TParamTrans t, int p) { ZapiszAlarmyOmniblocPonow(p - 1, true, false, 5, 82, -50, 800, 300, 1, t); }},
+    {"OmniblocRadiowy", 12, 28, true, 0, 65535, omnibloc,
+     [](TParamTrans t, int p) { WyslijAlarmOmniblocRadioPonow(82, -50, 80, 30, 1, 0, 5, p, 1, t); }},
+    // Read by radio with the position, written through the wired frames with the position minus one.
+    {"OmniblocPavonaPlus", 12, 30, true, 1, 65535, omnibloc,
+     [](TParamTrans t, int p) { ZapiszAlarmyOmniblocPonow(p - 1, true, false, 5, 82, -50, 800, 300, 1, t); }},
+    {"PavonaPlus", 14, 30, true, 0, 65535, pavona,
+     [](TParamTrans t, int p) {
+         WyslijAlarmPavonaPonow(82, -50, 80, 30, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, p, 1, t);
+         WyslijPreAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, p, 1, t);
+         WyslijDeadAlarmPavonaPonow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, p, 1, t);
+     }},
+    {"ZigBit", 8, 18, true, 0, 65535, rodzina<devsim::ModelZigBit, devsim::StanZigBit>(),
+     [](TParamTrans t, int p) {
+         WyslijAlarmZigPonow(82, -50, 80, 30, 1, 0, 5, p, 1, t);
+         ZapiszKonfigZIGBEEPonow(p, QByteArray::fromHex("0052ffce0320012c1e01"), 1, t);
+     }},
+    {"CentralkaRadiowa", 1, 5, true, 0, 65535, rodzina<devsim::ModelRadio, devsim::StanRadio>(),
+     [](TParamTrans t, int p) {
+         QByteArray wpis;
+         wpis.append(char(p >> 8)).append(char(p & 0xFF)).append(QByteArray::fromHex("0052" "ffce" "c8" "c8" "05"));
+         ZapiszAlarmyCentralkiRadiowejPonow(wpis + QByteArray(512 - wpis.size(), char(0xFF)), 1, t);
+     }},
+    {"Klempos", 2, 7, false, 0, 255, rodzina<devsim::ModelKlempos, devsim::StanKlempos>(),
+     [](TParamTrans t, int p) { WyslijAlarmKlemposPonow(82, -50, 800, 300, 1, 0, 5, uint8_t(p), 1, t); }},
+    {"KerrowinZQ", 6, 12, false, 0, 255, rodzina<devsim::ModelZQ, devsim::StanZQ>(),
+     [](TParamTrans t, int p) { WyslijAlarmZQPonow(82, -50, 800, 300, 1, 0, 5, uint8_t(p), 1, 0, t); }},
+    {"ZdalnyPrzewodowy", 13, 25, true, 1, 64, {}, {}, 63},
+    {"ZdalnyRadiowy", 13, 28, true, 0, 65535, {}, {}, 64},
+    {"ZQTV16", 11, 22, false, 0, -1},
+    // On its own line a radio sensor's pages still take the key of controller and position.
+    {"RadiowyBezCentralki", 12, 28, true, 0, 999999, {}, {}, -1, false},
 };
+
+QStringList hexRamek(const std::vector<QByteArray>& ramki) {
+    QStringList w;
+    for (const QByteArray& r : ramki) w << QString::fromLatin1(r.toHex(' '));
+    return w;
+}
 
 class PozycjaCzujnika : public StronyCzujnika, public ::testing::WithParamInterface<PrzypadekPozycji> {
 protected:
     void SetUp() override {
         StronyCzujnika::SetUp();
         if (HasFatalFailure()) return;
-        UstawUrzadzeniePortu(0, sim.sciezkaPortu());  // no device answers: every request is only recorded
-        centralka(3, GetParam().typCentralki, 1);
-        centralka(4, GetParam().typCentralki, 2);
-        czujnik(5, GetParam().typCzujnika, 3, 3);
+        const PrzypadekPozycji& p = GetParam();
+        // Without a model no device answers: every request is only recorded.
+        if (p.model) sim.ustawModel(p.model());
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(3, p.typCentralki, 1);
+        centralka(4, p.typCentralki, 2);
+        czujnik(5, p.typCzujnika, p.podlaczony ? 3 : 0, 3);
     }
-    // The OK after the position (and, when asked, the name) changed.
-    bool ok(int pozycja, int tryb, bool nazwa = false) {
+    // The OK after the position changed and, when asked, the upper temperature limit.
+    bool ok(int pozycja, int tryb, bool alarm) {
         komunikaty_.clear();
         TFkonfigCzujnik& o = otworz(5, tryb);
         o.SpinWCentralce->setValue(pozycja);
-        if (nazwa) {
-            o.EditNazwa->setText("Chłodnia");
-            emit o.EditNazwa->textEdited(o.EditNazwa->text());
-        }
+        if (alarm) o.Alarmy.Tmax->setValue(8.2);
         o.Button2Click();
         return o.result() == QDialog::Accepted;
+    }
+    QByteArray slotObrazu(int slot) {
+        QFile f(sciezka("SENDBUF/00000000_CONFIG.roz"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(4 + slot * 64, 2) : QByteArray();
     }
     devsim::Symulator sim;
 };
 
-TEST_P(PozycjaCzujnika, PozycjaPozaKluczemStronNieJestZapisywana) {
+TEST_P(PozycjaCzujnika, PozycjaPozaPolemRamkiNieJestWysylanaAniZapisywana) {
     const PrzypadekPozycji& p = GetParam();
-    ASSERT_TRUE(ok(999999, 1)) << komunikaty_.join('|').toStdString();
-    EXPECT_EQ(pole(5, "nr_w_centralce"), "999999");
-    const QString odmowa = "Pozycja w centralce: wartość 1000000 poza zakresem od 0 do 999999. ";
-    for (int tryb : {1, 2}) {
-        SCOPED_TRACE(tryb);
-        sim.wyczyscOdebrane();
-        const bool przyjete = ok(1000000, tryb, true);
-        EXPECT_TRUE(sim.odebrane().empty());
-        if (!p.kluczZPozycji) {
-            EXPECT_TRUE(przyjete) << komunikaty_.join('|').toStdString();
-            EXPECT_EQ(pole(5, "nr_w_centralce"), "1000000");
-            sql("update czujniki set nr_w_centralce = 999999, nazwa = 'Czujnik 5'");
-            continue;
-        }
-        EXPECT_FALSE(przyjete);
-        EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie zapisano."});
-        EXPECT_EQ(pole(5, "nr_w_centralce"), "999999");
-        EXPECT_EQ(pole(5, "nazwa"), "Czujnik 5");
+    const int koniec = p.doWart < 0 ? 1000000 : p.doWart;
+    ASSERT_TRUE(ok(koniec, 1, true)) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(pole(5, "nr_w_centralce"), QString::number(koniec));
+    EXPECT_EQ(pole(5, "alarm_t_max"), "8.2");
+    const QStringList wyslane = hexRamek(sim.odebrane());
+    sim.wyczyscOdebrane();
+    TParamTrans t;
+    t.port = 0;
+    t.predkosc = 6;
+    if (p.ramki) {
+        p.ramki(t, koniec);
+        EXPECT_FALSE(wyslane.isEmpty());
     }
-    if (!p.kluczZPozycji) return;
+    EXPECT_EQ(wyslane, hexRamek(sim.odebrane()));
+    if (p.slotObrazu >= 0)
+        EXPECT_EQ(slotObrazu(p.slotObrazu), QByteArray(1, char(koniec & 0xFF)) + char((koniec >> 8) & 0xFF));
 
-    // A row that holds such a position already: the page commands leave the next controller's pages
-    // (its position 0) alone.
+    if (p.doWart >= 0) {
+        using FormatWyswietlania::liczba;
+        const QString zakres = QStringLiteral(" poza zakresem od %1 do %2. ").arg(liczba(p.od, 0), liczba(p.doWart, 0));
+        for (int pozycja : {p.od - 1, p.doWart + 1}) {
+            if (pozycja < 0) continue;
+            const QString odmowa = "Pozycja w centralce: wartość " + QString::number(pozycja) + zakres;
+            sql("update czujniki set alarm_t_max = 8");
+            QDir(sciezka("SENDBUF")).removeRecursively();
+            for (int tryb : {1, 2}) {
+                SCOPED_TRACE(QStringLiteral("%1, tryb %2").arg(pozycja).arg(tryb).toStdString());
+                const QStringList przed = wiersze("select * from czujniki");
+                sim.wyczyscOdebrane();
+                EXPECT_FALSE(ok(pozycja, tryb, true));
+                EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie zapisano."});
+                EXPECT_TRUE(sim.odebrane().empty());
+                EXPECT_EQ(wiersze("select * from czujniki"), przed);
+                EXPECT_FALSE(QDir(sciezka("SENDBUF")).exists());
+            }
+            if (!p.podlaczony) continue;
+            komunikaty_.clear();
+            TFkonfigCzujnik& o = otworz(5);
+            o.SpinWCentralce->setValue(pozycja);
+            o.WyslijOfsety();
+            EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie wysłano."});
+            EXPECT_TRUE(sim.odebrane().empty());
+        }
+    }
+    if (!p.kluczZPozycji || !p.podlaczony) return;
+
+    // A row that holds a position past the page key already: the page commands leave the next
+    // controller's pages (its position 0) alone.
     sql("update czujniki set nr_w_centralce = 1000000, aktualna_strona = 3");
     strona(KluczStronCzujnika(4, 0), 1, dzien(3));
     strona(KluczStronCzujnika(4, 0), 2, dzien(4));
@@ -389,7 +485,8 @@ TEST_P(PozycjaCzujnika, PozycjaPozaKluczemStronNieJestZapisywana) {
     for (auto polecenie : {&TFkonfigCzujnik::KasujLicznikRejestracji, &TFkonfigCzujnik::OdswiezRejestracje}) {
         komunikaty_.clear();
         (otworz(5).*polecenie)();
-        EXPECT_EQ(komunikaty_, QStringList{odmowa + "Nic nie zmieniono."});
+        EXPECT_EQ(komunikaty_,
+                  QStringList{"Pozycja w centralce: wartość 1000000 poza zakresem od 0 do 999999. Nic nie zmieniono."});
         EXPECT_EQ(strony(), przed);
     }
 }

@@ -126,15 +126,6 @@ std::function<Czesciowy(size_t, bool)> stronyPavony(int przyjete) {
 // tenths.
 const QByteArray konfigRadiowa = QByteArray::fromHex("0052ffce0320012c");
 
-template <class M, class S>
-std::function<std::shared_ptr<devsim::Model>()> rodzina(S stan = {}) {
-    return [stan] {
-        auto m = std::make_shared<M>();
-        m->dodaj(1, stan);
-        return m;
-    };
-}
-
 devsim::StanZQ zq(bool zqtv) {
     devsim::StanZQ s;
     s.nrSeryjny = 0x1234;
@@ -766,6 +757,41 @@ TEST_F(LicznikRadiowy, PrzyjeteUstawieniaZastepujaKonfiguracje) {
     EXPECT_EQ(pole(5, "jedn_temp"), "33");
 }
 
+// The counter's frames carry its position in two bytes: at the field's end the counter window opens
+// and its requests go out; one past it "Konfiguruj licznik" names the position and its range, no
+// window opens, nothing goes on the line and the stored configuration stays.
+TEST_F(LicznikRadiowy, PozycjaPozaPolemRamkiNieOtwieraKonfiguracji) {
+    radio->dodaj(2);
+    int okna = 0;
+    UstawHakDialogow([&okna](QDialog& d) {
+        auto& o = dynamic_cast<Tfkonfiglicznikradio&>(d);
+        ++okna;
+        o.ButtonWyslij->click();
+        return o.result();
+    });
+    const struct {
+        int pozycja;
+        bool wysylane;
+    } przypadki[] = {{65535, true}, {65536, false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pozycja);
+        okna = 0;
+        komunikaty_.clear();
+        sim.wyczyscOdebrane();
+        TFkonfigCzujnik& o = otworz(5);
+        o.SpinWCentralce->setValue(p.pozycja);
+        sim.wyczyscOdebrane();
+        o.KonfigurujLicznik();
+        EXPECT_EQ(okna, p.wysylane ? 1 : 0);
+        EXPECT_EQ(sim.odebrane().empty(), !p.wysylane);
+        if (!p.wysylane) {
+            EXPECT_EQ(komunikaty_, QStringList{"Pozycja w centralce: wartość 65536 poza zakresem od 0 do 65535. "
+                                               "Nic nie wysłano."});
+            EXPECT_EQ(konfiguracja(), QStringList{"2.5/1/2"});
+        }
+    }
+}
+
 // Every value the OK sends in a fixed-width field is checked against that field's range before any
 // frame goes out: at the range's end it is sent and stored; one step past it the message names the
 // field and its range, nothing is sent and the row stays as it was. A value with more places than the
@@ -796,6 +822,14 @@ struct PrzypadekZakresu {
     Ostrzezenie ostrzezenie = Ostrzezenie::Nie;
 };
 void PrintTo(const PrzypadekZakresu& p, std::ostream* os) { *os << p.nazwa; }
+
+// The refusal of a value outside its field, as the dialog words it.
+QString odmowaPola(const char* pole, double wartosc, double od, double doWart, int miejsca, const char* skutek) {
+    using FormatWyswietlania::liczba;
+    return QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. %5")
+        .arg(QString::fromUtf8(pole), liczba(wartosc, 2), liczba(od, miejsca), liczba(doWart, miejsca),
+             QString::fromUtf8(skutek));
+}
 
 using P = TFkonfigCzujnik::Progi;
 using K = TFkonfigCzujnik;
@@ -971,10 +1005,8 @@ TEST_P(ZakresyPol, PozaZakresemNicNieWysylaINieZapisuje) {
     p.ustaw(o, p.poza);
     o.Button2Click();
     EXPECT_NE(o.result(), QDialog::Accepted);
-    using FormatWyswietlania::liczba;
-    EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) + QStringList{QStringLiteral("%1: wartość %2 poza zakresem od %3 do %4. Nic nie wysłano.")
-                                                                .arg(QString::fromUtf8(p.pole), liczba(p.poza, 2),
-                                                                     liczba(p.od, p.miejsca), liczba(p.doWart, p.miejsca))});
+    EXPECT_EQ(komunikaty_, ostrzezenia(p.poza) +
+                               QStringList{odmowaPola(p.pole, p.poza, p.od, p.doWart, p.miejsca, "Nic nie wysłano.")});
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_EQ(wiersze("select * from czujniki"), przed);
 }
@@ -1011,6 +1043,113 @@ TEST_P(ZakresyPol, NaKoncuZakresuIZWiekszaDokladnosciaWierszMaToCoUrzadzenie) {
 
 INSTANTIATE_TEST_SUITE_P(Pola, ZakresyPol, ::testing::ValuesIn(zakresy),
                          [](const ::testing::TestParamInfo<PrzypadekZakresu>& i) { return std::string(i.param.nazwa); });
+
+// The image's slot carries the interval, the delay and the humidity limits (whole per cent) in one
+// byte each and the temperature limits in tenths in a word. A setting the slot cannot hold is
+// refused before anything is stored, with the field and its range, and no image is written; at the
+// end of each range the slot holds the setting whole and the row takes it.
+struct PrzypadekObrazu {
+    const char* nazwa;
+    std::function<void(TFkonfigCzujnik&, double)> ustaw;
+    const char* pole;
+    double od, doWart;
+    int miejsca;
+    double naGranicy, poza;
+    int bajt;  // in the slot
+    QByteArray bajtyNaGranicy;
+    const char* kolumna;
+    const char* zapisana;
+    // The interval edit warns of whole hours at the end of the range (04:00); beyond it the OK refuses.
+    bool ostrzezenie = false;
+};
+void PrintTo(const PrzypadekObrazu& p, std::ostream* os) { *os << p.nazwa; }
+
+const PrzypadekObrazu obrazy[] = {
+    // 04:15 becomes 04:00 on leaving the edit; 05:00 would not fit the byte.
+    {"Czestotliwosc", minuty, rejestracja, 0, 255, 0, 240, 300, 7, "\xf0", "coilerejestracja", "240", true},
+    // Humidity in whole per cent: 80 is one byte 0x50, not the low byte of 800 tenths.
+    {"WilgotnoscGorna", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 255, 0, 255, 256, 13, "\xff",
+     "alarm_h_max", "255"},
+    {"WilgotnoscZwykla", prog(&P::Hmax, &K::Alarmy, &P::H), wilgotnoscGorna, 0, 255, 0, 80, 255.5, 13, "\x50",
+     "alarm_h_max", "80"},
+    {"WilgotnoscDolna", prog(&P::Hmin, &K::Alarmy, &P::H), wilgotnoscDolna, 0, 255, 0, 0, -1, 12, QByteArray(1, '\0'),
+     "alarm_h_min", "0"},
+    {"TemperaturaGorna", prog(&P::Tmax, &K::Alarmy), temperaturaGorna, -3276.8, T16, 1, T16, 3276.8, 10, "\xff\x7f",
+     "alarm_t_max", "3276.7"},
+    {"TemperaturaDolna", prog(&P::Tmin, &K::Alarmy), temperaturaDolna, -3276.8, T16, 1, -3276.8, -3276.9, 8,
+     QByteArray::fromHex("0080"), "alarm_t_min", "-3276.8"},
+    {"Czas", czas, czasTrwania, 0, 255, 0, 255, 256, 14, "\xff", "czas_trwania_alarmu", "255"},
+};
+
+class ObrazZdalnegoRejestratora : public ZdalnyRejestrator, public ::testing::WithParamInterface<PrzypadekObrazu> {
+protected:
+    void SetUp() override {
+        ZdalnyRejestrator::SetUp();
+        if (HasFatalFailure()) return;
+        // Humidity limits the slot holds, so that each case meets only its own field.
+        sql("update czujniki set alarm_h_min = 2, alarm_h_max = 20");
+    }
+};
+
+TEST_P(ObrazZdalnegoRejestratora, UstawienieSpozaSlotuNieTrafiaDoObrazuAniWiersza) {
+    const PrzypadekObrazu& p = GetParam();
+    {
+        TFkonfigCzujnik& o = otworz(5);
+        p.ustaw(o, p.naGranicy);
+        o.Button2Click();
+        ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+        const QStringList ostrzezenie = {"UWAGA! Częstotliwość powyżej 4 godz. będzie przetwarzana z rozdzielczością 1 godz."};
+        EXPECT_EQ(komunikaty_, (p.ostrzezenie ? ostrzezenie : QStringList()) +
+                                   QStringList{"Dane zostały poprawnie wysłane do centrali"});
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // After the serial number, slot 3 at 128.
+        EXPECT_EQ(f.readAll().mid(4 + 2 * 64 + p.bajt, p.bajtyNaGranicy.size()), p.bajtyNaGranicy);
+        EXPECT_EQ(pole(5, p.kolumna), p.zapisana);
+    }
+    QFile::remove(plik);
+    komunikaty_.clear();
+    const QStringList przed = wiersze("select * from czujniki");
+    TFkonfigCzujnik& o = otworz(5);
+    p.ustaw(o, p.poza);
+    o.Button2Click();
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_EQ(komunikaty_, QStringList{odmowaPola(p.pole, p.poza, p.od, p.doWart, p.miejsca, "Nic nie zapisano.")});
+    EXPECT_FALSE(QFile::exists(plik));
+    EXPECT_EQ(wiersze("select * from czujniki"), przed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pola, ObrazZdalnegoRejestratora, ::testing::ValuesIn(obrazy),
+                         [](const ::testing::TestParamInfo<PrzypadekObrazu>& i) { return std::string(i.param.nazwa); });
+
+// Another sensor of the recorder whose row holds what its slot cannot (stored before, or from another
+// workstation): this sensor's OK, and its "Wyślij ofsety", store its own row, but no image goes to the
+// recorder, and the message names that sensor and its setting instead of reporting success.
+TEST_F(ZdalnyRejestrator, CudzyWierszPozaSlotemWstrzymujeObraz) {
+    czujnik(6, 25, 2, 4);
+    sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 20, alarm_h_max = 300 where nr_czujnika = 6");
+    using FormatWyswietlania::liczba;
+    const QString odmowa = QStringLiteral("Czujnik \"Czujnik 6\" (pozycja 4), Alarmy, alarm wilgotności, próg górny: "
+                                          "wartość %1 poza zakresem od %2 do %3. Nie zapisano konfiguracji rejestratora.")
+                               .arg(liczba(300, 2), liczba(0, 0), liczba(255, 0));
+    {
+        TFkonfigCzujnik& o = otworz(5);
+        o.EditNazwa->setText("Chłodnia");
+        emit o.EditNazwa->textEdited(o.EditNazwa->text());
+        o.Button2Click();
+        EXPECT_EQ(o.result(), QDialog::Accepted);
+        EXPECT_EQ(pole(5, "nazwa"), "Chłodnia");
+        EXPECT_EQ(komunikaty_, (QStringList{"Dane zostały poprawnie wysłane do centrali", odmowa}));
+        EXPECT_FALSE(QFile::exists(plik));
+    }
+    komunikaty_.clear();
+    TFkonfigCzujnik& o = otworz(5);
+    o.EditOfsetT->setValue(-1.5);
+    o.ButtonWyslijOfsety->click();
+    EXPECT_EQ(komunikaty_, QStringList{odmowa});
+    EXPECT_EQ(pole(5, "ofsettemp"), "-15");
+    EXPECT_FALSE(QFile::exists(plik));
+}
 
 // The counter constant of a radio counter, through "Konfiguruj licznik" of the sensor dialog: it
 // travels as a 32-bit number with the count of its decimals, taken from its shortest fixed-point text;

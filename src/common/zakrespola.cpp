@@ -10,6 +10,10 @@ QString TekstPozaZakresem(const QString& pole, double wartosc, const ZakresPolaU
              liczba(zakres.doWart, zakres.miejsca), skutek);
 }
 
+QString TekstPozaZakresem(const PolePozaZakresem& p, const QString& skutek) {
+    return TekstPozaZakresem(p.pole, p.wartosc, p.zakres, skutek, p.miejscaWartosci);
+}
+
 QString TekstCzesciowegoZapisu(const QStringList& zapisane, const QStringList& niezapisane) {
     return QStringLiteral("W urządzeniu zapisano: %1. Nie zapisano: %2.")
         .arg(zapisane.join(QStringLiteral(", ")), niezapisane.join(QStringLiteral(", ")));
