@@ -79,8 +79,8 @@ begin
     if (v is null) then leave;
     numer = gen_id(GEN_ZMIANY_ODCZYTOW, 1);
     insert into ZMIANY_ODCZYTOW (ID, NR_CZUJNIKA, CZAS_OD, CZAS_DO)
-      values (numer, cast(nr as integer), cast(left(v, 24) as timestamp), cast(substring(v from 25 for 24) as timestamp));
-    delete from ZMIANY_ODCZYTOW where ID = numer - %1;
+      values (:numer, cast(:nr as integer), cast(left(:v, 24) as timestamp), cast(substring(:v from 25 for 24) as timestamp));
+    delete from ZMIANY_ODCZYTOW where ID = :numer - %1;
     x = rdb$set_context('USER_TRANSACTION', 'ZO' || nr, null);
     nr = substring(v from 49);
   end
@@ -89,8 +89,8 @@ begin
   begin
     numer = gen_id(GEN_ZMIANY_ODCZYTOW, 1);
     insert into ZMIANY_ODCZYTOW (ID, NR_CZUJNIKA, CZAS_OD, CZAS_DO)
-      values (numer, null, cast(left(v, 24) as timestamp), cast(substring(v from 25 for 24) as timestamp));
-    delete from ZMIANY_ODCZYTOW where ID = numer - %1;
+      values (:numer, null, cast(left(:v, 24) as timestamp), cast(substring(:v from 25 for 24) as timestamp));
+    delete from ZMIANY_ODCZYTOW where ID = :numer - %1;
     x = rdb$set_context('USER_TRANSACTION', 'ZO*', null);
   end
   x = rdb$set_context('USER_TRANSACTION', 'ZO', null);
@@ -100,14 +100,14 @@ end)")
 }  // namespace
 
 void UtworzDziennik(PolaczenieBazy& baza) {
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$generators where rdb$generator_name = ''GEN_ZMIANY_ODCZYTOW''",
+    baza.wykonajBezposrednio(Jesli("select 1 from rdb$generators where rdb$generator_name = 'GEN_ZMIANY_ODCZYTOW'",
                                    QStringLiteral("create sequence GEN_ZMIANY_ODCZYTOW")));
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$relations where rdb$relation_name = ''ZMIANY_ODCZYTOW''",
+    baza.wykonajBezposrednio(Jesli("select 1 from rdb$relations where rdb$relation_name = 'ZMIANY_ODCZYTOW'",
                                    QStringLiteral("create table ZMIANY_ODCZYTOW (ID BIGINT NOT NULL, NR_CZUJNIKA INTEGER, "
                                                   "CZAS_OD TIMESTAMP NOT NULL, CZAS_DO TIMESTAMP NOT NULL, "
                                                   "CONSTRAINT PK_ZMIANY_ODCZYTOW PRIMARY KEY (ID))")));
     // A reader asks for its sensor's rows (and those for every sensor) above a number.
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$indices where rdb$index_name = ''ZMIANY_ODCZYTOW_CZUJNIK''",
+    baza.wykonajBezposrednio(Jesli("select 1 from rdb$indices where rdb$index_name = 'ZMIANY_ODCZYTOW_CZUJNIK'",
                                    QStringLiteral("create index ZMIANY_ODCZYTOW_CZUJNIK on ZMIANY_ODCZYTOW (NR_CZUJNIKA, ID)")));
     baza.wykonajBezposrednio(QStringLiteral("create or alter trigger ODCZYTY_ZMIANY_NOWE for ODCZYTY active after insert or update "
                                             "position 0 ") +
@@ -132,7 +132,7 @@ Obserwator::Wynik Obserwator::sprawdz(TransakcjaBazy& transakcja) {
             licznik_ = std::make_unique<ZapytanieBazy>(transakcja, QStringLiteral("select gen_id(GEN_ZMIANY_ODCZYTOW, 0) from rdb$database"));
             wiersze_ = std::make_unique<ZapytanieBazy>(
                 transakcja, QStringLiteral("select ID, CZAS_OD, CZAS_DO from ZMIANY_ODCZYTOW where "
-                                           "(NR_CZUJNIKA = :nr or NR_CZUJNIKA is null) and ID > :od"));
+                                           "(NR_CZUJNIKA = :nr or NR_CZUJNIKA is null) and ID > :od order by ID"));
         }
         // The sequence first: a transaction that takes a number at or below it and has not ended by
         // the select below is still asked for next time.
