@@ -35,9 +35,11 @@ void SeriaOdczytow::zastap(qsizetype i, qsizetype j, const Punkt* nowe, qsizetyp
     const qsizetype stary = p_.size();
     const qsizetype roznica = n - (j - i);
     if (roznica > 0) {
-        // Grown by a sixteenth when full rather than doubled: a year held takes little more than its
+        // A sixteenth more room than asked for: readings stored since (a page step after polling went
+        // on) are mostly appended without moving the year held, which takes little more than its
         // readings.
-        if (stary + roznica > p_.capacity()) p_.reserve(stary + roznica + stary / 16);
+        const qsizetype nowy = stary + roznica;
+        if (nowy > p_.capacity()) p_.reserve(nowy + nowy / 16);
         p_.resize(stary + roznica);
         std::move_backward(p_.begin() + j, p_.begin() + stary, p_.end());
     } else if (roznica < 0) {
@@ -60,6 +62,7 @@ void SeriaOdczytow::odbuduj(qsizetype od) {
         }
         if (poziomy_.size() <= poziom) poziomy_.emplace_back();
         std::vector<Blok>& v = poziomy_[poziom];
+        if (size_t(ile) > v.capacity()) v.reserve(size_t(ile + ile / 16));
         v.resize(size_t(ile));
         for (qsizetype b = pierwszy; b < ile; ++b) {
             Blok k;

@@ -79,7 +79,7 @@ void WarstwaDodatkow::draw(QCPPainter* p) {
         if (!(xs > obszar.left() && xs < obszar.right())) return;
         const double v = temp ? vt : vw;
         if (std::isnan(v)) return;
-        const double ys = temp ? yl->coordToPixel(v) : yp->coordToPixel(v);
+        const double ys = (temp ? yl : yp)->coordToPixel(v);
         p->setPen(Qt::black);
         p->setBrush(wypelnienie);
         p->drawRect(QRectF(xs - 3, ys - 3, 6, 6));

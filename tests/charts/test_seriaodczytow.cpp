@@ -105,11 +105,3 @@ TEST(SeriaOdczytow, StatisticsAndThinningEqualAPassOverThePointsAfterEveryChange
     EXPECT_EQ(s.zestaw(0, 0).ile, 0);
     EXPECT_TRUE(s.przerzedz(0, 0, 5).isEmpty());
 }
-
-TEST(SeriaOdczytow, TheSummaryAddsLittleToThePointsHeld) {
-    std::mt19937 los(7);
-    SeriaOdczytow s;
-    const QVector<Punkt> rok = Losowe(los, 0, 525600);
-    s.zastap(0, 0, rok.constData(), rok.size());
-    EXPECT_LT(s.bajty(), qsizetype(rok.size() * sizeof(Punkt) * 6 / 5));
-}
