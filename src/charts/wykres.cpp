@@ -391,7 +391,8 @@ void TFWykres::sprawdzZmiany() {
         pamiec_.zapomnij();
         return;
     }
-    for (const auto& z : w.zmiany) pamiec_.zmiana(msSciany(z.od), msSciany(z.do_));
+    // A millisecond more on each side: the log's times may be finer than the memory's.
+    for (const auto& z : w.zmiany) pamiec_.zmiana(z.od - 1, z.do_ + 1);
 }
 
 bool TFWykres::WczytajDane() {

@@ -242,18 +242,22 @@ void TFWykres::Odepnij() {
 
 void TFWykres::UstawSpinacz() {
     if (!jestSpinacz) return;
-    if (spinaczData.isValid() && spinaczData >= CzasStart && spinaczData < CzasKoniec) {
-        Memo1->clear();
+    if (!spinaczData.isValid() || spinaczData < CzasStart || spinaczData >= CzasKoniec) {
         panelmemo->hide();
-        DBChart1->replot();
+        return;
     }
+    Memo1->clear();
+    panelmemo->hide();
+    DBChart1->replot();
     polozSpinacz();
 }
 
 void TFWykres::polozSpinacz() {
     if (!jestSpinacz) return;
     panelmemo->hide();
-    if (!spinaczData.isValid() || spinaczData < CzasStart || spinaczData >= CzasKoniec) return;
+    // Compared as wall-clock fields, as the line places its samples.
+    const qint64 ms = msSciany(spinaczData);
+    if (!spinaczData.date().isValid() || ms < msSciany(CzasStart) || ms >= msSciany(CzasKoniec)) return;
     const bool temp = CheckBox4->isChecked();
     const bool wilg = CheckBox5->isChecked();
     // A sample without a value on the line shown has no place on it.

@@ -131,8 +131,9 @@ Obserwator::Wynik Obserwator::sprawdz(TransakcjaBazy& transakcja) {
         if (!licznik_ || &licznik_->transakcja() != &transakcja) {
             licznik_ = std::make_unique<ZapytanieBazy>(transakcja, QStringLiteral("select gen_id(GEN_ZMIANY_ODCZYTOW, 0) from rdb$database"));
             wiersze_ = std::make_unique<ZapytanieBazy>(
-                transakcja, QStringLiteral("select ID, CZAS_OD, CZAS_DO from ZMIANY_ODCZYTOW where "
-                                           "(NR_CZUJNIKA = :nr or NR_CZUJNIKA is null) and ID > :od order by ID"));
+                transakcja, QStringLiteral("select ID, datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_OD), "
+                                           "datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_DO) from ZMIANY_ODCZYTOW "
+                                           "where (NR_CZUJNIKA = :nr or NR_CZUJNIKA is null) and ID > :od order by ID"));
         }
         // The sequence first: a transaction that takes a number at or below it and has not ended by
         // the select below is still asked for next time.
@@ -148,7 +149,7 @@ Obserwator::Wynik Obserwator::sprawdz(TransakcjaBazy& transakcja) {
             const qint64 id = wiersze_->pole(0).toLongLong();
             if (widziane_.contains(id)) continue;
             widziane_.insert(id);
-            if (!pierwszy_) w.zmiany.append({wiersze_->pole(1).toDateTime(), wiersze_->pole(2).toDateTime()});
+            if (!pierwszy_) w.zmiany.append({wiersze_->pole(1).toLongLong(), wiersze_->pole(2).toLongLong()});
         }
         wiersze_->zamknij();
         // Numbers at or below the next look's lower end are never asked again.

@@ -14,7 +14,6 @@
 // cleaner and without two transactions ever deleting the same row. ODCZYTY and what the stores
 // write stay as they were.
 
-#include <QDateTime>
 #include <QSet>
 #include <QVector>
 #include <memory>
@@ -38,8 +37,10 @@ public:
     explicit Obserwator(int nrCzujnika);
     ~Obserwator();
 
+    // A span of reading times, both ends included, in wall-clock milliseconds since 1970-01-01 00:00
+    // counted as if the clock never changed (the stored date and time of day as they stand).
     struct Zmiana {
-        QDateTime od, do_;  // both included
+        qint64 od, do_;
     };
     struct Wynik {
         // Everything held is to be read again: the log was cut past this reader's last look, or it

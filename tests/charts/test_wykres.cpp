@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
@@ -584,8 +583,10 @@ TEST_F(Wykres, PinnedReadOutTakesTheSelectedSamplesValuesOrNone) {
                 KliknijPrawym(o, QPointF(Px(o, D(k.probka)), o.DBChart1->axisRect()->rect().center().y()));
                 EXPECT_EQ(o.spinaczData, D(k.probka));
                 EXPECT_EQ(o.Memo1->toPlainText(), k.memo);
-                EXPECT_EQ(o.menuObszaru->isVisible(), k.menu);
-                o.menuObszaru->hide();
+                // The area menu pops up with the right click, or nothing does.
+                QWidget* menu = QApplication::activePopupWidget();
+                EXPECT_EQ(menu != nullptr, k.menu);
+                if (menu) menu->close();
             }
         },
         D("09:00"), D("11:00")));

@@ -14,7 +14,8 @@ QDateTime T(const char* hhmm) { return QDateTime(QDate(2026, 3, 10), QTime::from
 QStringList Opis(const Obserwator::Wynik& w) {
     QStringList s;
     if (w.wszystko) s << "wszystko";
-    for (const auto& z : w.zmiany) s << z.od.toString("hh:mm") + "-" + z.do_.toString("hh:mm");
+    auto czas = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString("hh:mm"); };
+    for (const auto& z : w.zmiany) s << czas(z.od) + "-" + czas(z.do_);
     return s;
 }
 
