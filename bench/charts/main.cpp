@@ -10,9 +10,11 @@
 //   4. the common chart of 8 sensors over 31 days beside the bare fetch of the same 8 x 44,640 rows.
 // Medians of the runs, alternating the two sides; transactions started outside the timings. The
 // window's timings include the events it leaves queued (painting, a queued replot), and so do the
-// bare replots. The offscreen screen is made 1920 pixels wide: the chart thins to the screen width.
+// bare replots. The chart thins to the screen width, so parts 1 to 3 run once per screen width, each
+// in a process of its own whose offscreen screen has that width (16:9) and whose window fills the
+// screen but for 80 pixels of height; part 4 runs with the first width.
 //
-//   bench_charts [runs] [folder]
+//   bench_charts [runs] [folder] [widths, default 1920,1366]
 //
 // Goals: opening <= 1.5 x its bare fetch; redraw <= 1.5 x the bare replot; zoom, undo zoom and page
 // step each <= 50 ms and <= 1.5 x the bare replot of the same points; common chart <= 2 x its bare
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -105,20 +108,53 @@ double GolyReplot(TFWykres& okno) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// The offscreen platform's screen, 1920 x 1080, from a configuration file of its own.
-void EkranOffscreen(const QString& folder) {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+// The offscreen platform's screen, szerokosc x wysokosc, from a configuration file of its own (a
+// platform other than the plain offscreen one is left as it is).
+void EkranOffscreen(const QString& folder, int szerokosc, int wysokosc) {
+    const QByteArray platforma = qgetenv("QT_QPA_PLATFORM");
+    if (!platforma.isEmpty() && platforma != "offscreen") return;
     const QString plik = QDir(folder).absoluteFilePath(QStringLiteral("ekran.json"));
     QFile f(plik);
     if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+        f.write(QStringLiteral(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                    .arg(szerokosc)
+                    .arg(wysokosc)
+                    .toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + plik).toLocal8Bit());
 }
 
+// The screen width a process of one width runs with (none: the process that starts them).
+constexpr const char* ZmiennaSzerokosci = "PAVONA_BENCH_SZEROKOSC";
+
+// Starts this program once per screen width, one after the other, on one database; the common chart
+// runs with the first width only.
+int KazdaSzerokosc(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    QTemporaryDir tymczasowy;
+    const QString przebiegi = a.size() > 1 ? a[1] : QStringLiteral("5");
+    const QString folder = a.size() > 2 && !a[2].isEmpty() ? a[2] : tymczasowy.path();
+    const QStringList szerokosci = (a.size() > 3 ? a[3] : QStringLiteral("1920,1366")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < szerokosci.size(); ++i) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(ZmiennaSzerokosci), szerokosci[i]);
+        e.insert(QStringLiteral("PAVONA_BENCH_WSPOLNY"), i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(app.applicationFilePath(), {przebiegi, folder});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    const int szerokosc = qEnvironmentVariableIntValue(ZmiennaSzerokosci);
+    if (szerokosc <= 0) return KazdaSzerokosc(argc, argv);
+    const int wysokosc = szerokosc * 9 / 16;
     QTemporaryDir ekran;
-    EkranOffscreen(ekran.path());
+    EkranOffscreen(ekran.path(), szerokosc, wysokosc);
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     const int przebiegi = a.size() > 1 ? a[1].toInt() : 5;
@@ -138,6 +174,12 @@ int main(int argc, char** argv) {
                                       .arg(nr));
         wstaw(b, 1, rok, 365 * 1440);
         for (int nr = 2; nr <= 9; ++nr) wstaw(b, nr, miesiac, 31 * 1440);
+        b.zamknij();
+    } else {
+        // A database kept from an earlier run gets the schema of this build.
+        PolaczenieBazy b;
+        b.otworz("embedded:" + plik);
+        SprawdzPoprawnoscBazy(b);
         b.zamknij();
     }
     TDMbazy dm;
@@ -170,7 +212,7 @@ int main(int argc, char** argv) {
         wierszeRoku = n;
         QElapsedTimer t;
         TFWykres okno;
-        okno.resize(1920, 1000);
+        okno.resize(szerokosc, wysokosc - 80);
         t.start();
         if (!okno.Przygotuj(1, 0, rok, rokKoniec, false)) {
             std::fprintf(stderr, "the chart found no readings\n");
@@ -264,8 +306,9 @@ int main(int argc, char** argv) {
         goleCofniecia.push_back(gCofniecie);
     }
     const double o = mediana(otwarcia), g = mediana(goleRok), r = mediana(odrysowania), gr = mediana(goleReplot);
-    std::printf("sensor chart, one sensor, a year of 1-minute readings (%d rows, %d points drawn; medians of %d runs)\n", wierszeRoku,
-                punkty, przebiegi);
+    std::printf("sensor chart on a %d x %d screen, window %d x %d, one sensor, a year of 1-minute readings (%d rows, %d points drawn; "
+                "medians of %d runs)\n",
+                szerokosc, wysokosc, szerokosc, wysokosc - 80, wierszeRoku, punkty, przebiegi);
     std::printf("  chart opened           %9.2f ms (sensor row, fetch, series, bands, statistics, first replot)\n", o);
     std::printf("  bare fetch             %9.2f ms   opened/bare %5.2f (goal <= 1.5)\n", g, g > 0 ? o / g : 0.0);
     std::printf("  redraw (shift)         %9.2f ms\n", r);
@@ -282,6 +325,11 @@ int main(int argc, char** argv) {
     obok("page step (+60 new)", strony, goleStrony, punktyStrony);
     std::printf("  readings held in memory %8.1f MB (a year, both channels)\n", double(pamiec) / (1024.0 * 1024.0));
 
+    if (qEnvironmentVariableIntValue("PAVONA_BENCH_WSPOLNY") == 0) {
+        DMbazy = nullptr;
+        dmbazy2 = nullptr;
+        return 0;
+    }
     // 3: the common chart of 8 sensors over 31 days.
     std::vector<double> wspolne, goleWspolne;
     QVector<int> nr;
@@ -298,7 +346,7 @@ int main(int argc, char** argv) {
         dm.IBTransactionBrowse().start();
         QElapsedTimer t;
         Tfwykreswspolny okno;
-        okno.resize(1920, 1000);
+        okno.resize(szerokosc, wysokosc - 80);
         okno.show();
         t.start();
         okno.iloscdanych = 8;

@@ -93,11 +93,12 @@ PoziomyPasm Poziomy(double minimum, double maksimum) {
     return p;
 }
 
-qint64 CzasOtwarcia(const QVector<Punkt>& probki) {
+qint64 CzasOtwarcia(const Punkt* od, const Punkt* do_) {
     qint64 suma = 0;
     bool otwarte = false;
     qint64 otwarcie = 0;
-    for (const Punkt& p : probki) {
+    for (const Punkt* q = od; q != do_; ++q) {
+        const Punkt& p = *q;
         if (std::isnan(p.v)) continue;
         const double z = std::nearbyint(p.v);  // the default rounding: halves to even
         if (otwarte && z == 0) {
@@ -108,7 +109,7 @@ qint64 CzasOtwarcia(const QVector<Punkt>& probki) {
             otwarcie = p.ms;
         }
     }
-    if (otwarte && !probki.isEmpty()) suma += probki.last().ms - otwarcie;
+    if (otwarte) suma += (do_ - 1)->ms - otwarcie;
     return suma;
 }
 

@@ -74,7 +74,8 @@ PoziomyPasm Poziomy(double minimum, double maksimum);
 
 // Time the door stood open: samples in time order, a value rounding (halves to even) to 1 opens, to 0
 // closes; a door still open at the end counts up to the last sample.
-qint64 CzasOtwarcia(const QVector<Punkt>& probki);
+qint64 CzasOtwarcia(const Punkt* od, const Punkt* do_);
+inline qint64 CzasOtwarcia(const QVector<Punkt>& probki) { return CzasOtwarcia(probki.constData(), probki.constData() + probki.size()); }
 // Whole per cent, rounded as every shown number is (FormatWyswietlania).
 int ProcentZaokraglony(double ulamek);
 

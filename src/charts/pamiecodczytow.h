@@ -1,17 +1,20 @@
 #pragma once
 // The readings of one sensor that the chart window has read, kept in memory over one unbroken span of
-// time, so that a zoom, an undo zoom or a page step thins them again instead of reading the period
-// once more. The database is asked only for what the span lacks: the time before it, and everything
-// after the newest row read (polling goes on while the window is open and stores its readings after
-// that one), so the points and statistics of a period are those a fresh load would give. Readings
-// stored since into the time already read (a recorder's memory downloaded meanwhile) show at the
-// next opening of the window.
+// time, so that a zoom, an undo zoom or a page step takes them from memory instead of reading the
+// period once more. The database is asked only for what the memory lacks: the time before the span,
+// everything after the newest row read (polling goes on while the window is open and stores its
+// readings after that one), and the held time in which readings were stored, changed or deleted
+// since they were read (a recorder's memory downloaded meanwhile, an import, another workstation;
+// the window learns of them from the log of changed readings, zmianyodczytow.h). So the points and
+// statistics of a period are those a fresh load would give.
 //
 // Held per reading: the first channel (a reading whose temperature is valid or empty; empty as NaN),
-// the second channel (valid humidity only) and the times of stored humidity 200 (not drawn, but they
-// widen the humidity axis). A year of 1-minute readings with both channels takes about 17 MB.
+// the second channel (valid humidity only), each with its summary for statistics and thinning
+// (SeriaOdczytow), and the times of stored humidity 200 (not drawn, but they widen the humidity axis).
+// A year of 1-minute readings with both channels takes about 20 MB.
 
 #include "obliczeniawykresu.h"
+#include "seriaodczytow.h"
 
 #include <QVector>
 #include <optional>
@@ -32,31 +35,44 @@ public:
         qint64 od, do_;
         bool odWlacznie, doWlacznie;
         bool przed;  // before the span held (else after its newest row, or the first read)
+        // Held time to be read again: its rows replace the readings held there.
+        bool ponownie = false;
         bool operator==(const Brak&) const = default;
     };
-    // The readings of a period.
-    struct Wycinek {
-        QVector<Wykresy::Punkt> temp, wilg;
-        bool jest200 = false;
+    // The readings of a period: points t0..t1-1 of the first channel, w0..w1-1 of the second.
+    struct Okres {
+        const SeriaOdczytow& temp;
+        qsizetype t0, t1;
+        const SeriaOdczytow& wilg;
+        qsizetype w0, w1;
+        bool jest200;
     };
 
-    // What has to be read so that od..do_ (both included) is held in full: nothing, the time before
-    // the span held, the time after its newest reading, or both (the earlier first).
+    // What has to be read so that od..do_ (both included) is held in full and as stored: the time
+    // before the span held, the held time changed in that period, the time after the newest reading
+    // held; in that order, each only when there is some.
     QVector<Brak> braki(qint64 od, qint64 do_) const;
-    // Takes in the rows read for a span that braki gave (for the same period, the earlier first).
+    // Takes in the rows read for a span that braki gave (for the same period, in its order).
     void dodaj(const Brak& b, Porcja&& p);
-    // The readings of od..do_ (both included); a period that holds everything shares the vectors.
-    Wycinek wycinek(qint64 od, qint64 do_) const;
+    // Readings of od..do_ (both included) were stored, changed or deleted since they were read.
+    void zmiana(qint64 od, qint64 do_);
+    // Lets go of everything: the next period is read whole.
+    void zapomnij();
+    Okres okres(qint64 od, qint64 do_) const;
     // Lets go of the readings before od and after do_ (read again when a period needs them).
     void przytnij(qint64 od, qint64 do_);
-    // Bytes taken by the readings held.
+    // Bytes taken by the readings held and their summaries.
     qsizetype bajty() const;
 
 private:
-    // The span held: every reading from od to the newest row read (do_; od - 1 when none was), as read.
+    // Both ends included.
     struct Zakres {
         qint64 od, do_;
     };
+    // The span held: every reading from od to the newest row read (do_; od - 1 when none was).
     std::optional<Zakres> zakres_;
-    Porcja dane_;
+    SeriaOdczytow temp_, wilg_;
+    QVector<qint64> wilg200_;
+    // Held time changed since it was read: sorted, apart from each other, inside zakres_.
+    QVector<Zakres> nieaktualne_;
 };

@@ -2,6 +2,8 @@
 
 #include "wykres.h"
 
+#include <cmath>
+
 using namespace Wykresy;
 
 WarstwaDodatkow::WarstwaDodatkow(TFWykres& okno) : QCPLayerable(okno.DBChart1), okno_(okno) {
@@ -75,7 +77,9 @@ void WarstwaDodatkow::draw(QCPPainter* p) {
     auto znacznik = [&](const QDateTime& t, double vt, double vw, const QColor& wypelnienie) {
         const double xs = px(t);
         if (!(xs > obszar.left() && xs < obszar.right())) return;
-        const double ys = temp ? yl->coordToPixel(vt) : yp->coordToPixel(vw);
+        const double v = temp ? vt : vw;
+        if (std::isnan(v)) return;
+        const double ys = (temp ? yl : yp)->coordToPixel(v);
         p->setPen(Qt::black);
         p->setBrush(wypelnienie);
         p->drawRect(QRectF(xs - 3, ys - 3, 6, 6));

@@ -13,6 +13,7 @@
 #include "warstwadodatkow.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -367,15 +368,49 @@ bool TFWykres::uzupelnijPamiec() {
     return true;
 }
 
+namespace {
+// The statistics of a series' values as Statystyka::dodaj gives them value by value.
+Statystyka StatystykaZ(const SeriaOdczytow::Zestawienie& z) {
+    Statystyka s;
+    s.ile = int(z.ile);
+    s.setne = double(z.setne);
+    if (z.ile > 0) {
+        s.maks = std::max(s.maks, z.maks);
+        s.min = std::min(s.min, z.min);
+    }
+    return s;
+}
+}  // namespace
+
+void TFWykres::sprawdzZmiany() {
+    // An archive is written once, by the archiving, and never while it is shown.
+    if (FArch) return;
+    if (!zmiany_) zmiany_ = std::make_unique<ZmianyOdczytow::Obserwator>(nr_czujnika);
+    const ZmianyOdczytow::Obserwator::Wynik w = zmiany_->sprawdz(*IBTransactionlocal);
+    if (w.wszystko) {
+        pamiec_.zapomnij();
+        return;
+    }
+    // A millisecond more on each side: the log's times may be finer than the memory's.
+    for (const auto& z : w.zmiany) pamiec_.zmiana(z.od - 1, z.do_ + 1);
+}
+
 bool TFWykres::WczytajDane() {
     struct Koniec {
         TFWykres& o;
-        ~Koniec() {
+        bool zrobione = false;
+        // The load's end, also on an error: the chart shown again and painted over from then on.
+        void zakoncz() {
+            if (zrobione) return;
+            zrobione = true;
             PasekPostepu()->hide();
             QApplication::restoreOverrideCursor();
             o.DBChart1->setVisible(true);
             o.JestDodawaniePKT = false;
             o.przyciskiAktywne(true);
+        }
+        ~Koniec() {
+            zakoncz();
             if (o.zamknijPoWczytaniu_) QMetaObject::invokeMethod(&o, [&o = o] { o.QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
         }
     };
@@ -386,39 +421,33 @@ bool TFWykres::WczytajDane() {
     Koniec koniec{*this};
     PasekPostepu()->koniec = false;
 
+    sprawdzZmiany();
     if (!uzupelnijPamiec()) return false;
     // Memory keeps the period and as much again on each side, at least the period opened (so undo zoom
     // reads nothing): paging on and on reads again what it comes back to, rather than holding years.
     const qint64 msOd = msSciany(CzasStart), msDo = msSciany(CzasKoniec);
     const qint64 zapas = std::max(msDo - msOd, msSciany(C2) - msSciany(C1));
     pamiec_.przytnij(msOd - zapas, msDo + zapas);
-    const PamiecOdczytow::Wycinek okres = pamiec_.wycinek(msOd, msDo);
-    const QVector<Punkt>& temp = okres.temp;
-    const QVector<Punkt>& wilg = okres.wilg;
-    statTemp = Statystyka{};
-    statWilg = Statystyka{};
-    // The statistics start from their fixed bounds; the value ranges take the values alone (a counter
-    // may lie beyond those bounds).
+    const PamiecOdczytow::Okres okres = pamiec_.okres(msOd, msDo);
+    const SeriaOdczytow& temp = okres.temp;
+    const SeriaOdczytow& wilg = okres.wilg;
+    const qsizetype ileT = okres.t1 - okres.t0, ileW = okres.w1 - okres.w0;
+    // The statistics and the value ranges from the summaries of the held readings.
+    const SeriaOdczytow::Zestawienie zt = temp.zestaw(okres.t0, okres.t1);
+    const SeriaOdczytow::Zestawienie zw = wilg.zestaw(okres.w0, okres.w1);
+    statTemp = StatystykaZ(zt);
+    statWilg = StatystykaZ(zw);
+    // The value ranges take the values alone (a counter may lie beyond the statistics' bounds).
     constexpr double Inf = std::numeric_limits<double>::infinity();
-    double mint = Inf, maxt = -Inf, minw = Inf, maxw = -Inf;
-    for (const Punkt& p : temp) {
-        if (std::isnan(p.v)) continue;
-        statTemp.dodaj(p.v);
-        mint = std::min(mint, p.v);
-        maxt = std::max(maxt, p.v);
-    }
-    for (const Punkt& p : wilg) {
-        statWilg.dodaj(p.v);
-        minw = std::min(minw, p.v);
-        maxw = std::max(maxw, p.v);
-    }
+    double mint = zt.ile > 0 ? zt.min : Inf, maxt = zt.ile > 0 ? zt.maks : -Inf;
+    double minw = zw.ile > 0 ? zw.min : Inf, maxw = zw.ile > 0 ? zw.maks : -Inf;
     // A stored 200 is not drawn, but it widens the humidity axis.
     if (okres.jest200) {
         minw = std::min(minw, 200.0);
         maxw = std::max(maxw, 200.0);
     }
     const bool saT = statTemp.ile > 0, saW = statWilg.ile > 0 || okres.jest200;
-    if (temp.isEmpty()) {
+    if (ileT == 0) {
         zakresyPrzyOtwarciu_ = false;
         return false;
     }
@@ -453,7 +482,7 @@ bool TFWykres::WczytajDane() {
         ustawCzasOsi();
     }
     for (QCPGraph* g : serie_) g->data()->clear();
-    wilgotnoscDostepna_ = !wilg.isEmpty();
+    wilgotnoscDostepna_ = ileW > 0;
     CheckBox5->setEnabled(wilgotnoscDostepna_);
     Label12->setEnabled(wilgotnoscDostepna_);
     if (!wilgotnoscDostepna_ && CheckBox5->isChecked()) {
@@ -472,20 +501,24 @@ bool TFWykres::WczytajDane() {
         }
         g->setData(x, y, true);
     };
-    wstaw(seria(0), Przerzedz(temp, Wspolczynnik(temp.size(), w)));
-    wstaw(seria(1), Przerzedz(wilg, Wspolczynnik(wilg.size(), w)));
-    czasOtwarciaMs = typ_czujnika == 31 ? CzasOtwarcia(temp) : 0;
+    wstaw(seria(0), temp.przerzedz(okres.t0, okres.t1, Wspolczynnik(ileT, w)));
+    wstaw(seria(1), wilg.przerzedz(okres.w0, okres.w1, Wspolczynnik(ileW, w)));
+    const Punkt* pierwszy = temp.punkty().constData() + okres.t0;
+    czasOtwarciaMs = typ_czujnika == 31 ? CzasOtwarcia(pierwszy, pierwszy + ileT) : 0;
 
-    const qint64 F = temp.first().ms;
-    const qint64 L = temp.last().ms;
+    const qint64 F = pierwszy->ms;
+    const qint64 L = pierwszy[ileT - 1].ms;
     pierwszy_ = F;
     ostatni_ = L;
     pasma = Poziomy(DBChart1->yAxis->range().lower, DBChart1->yAxis->range().upper);
     wczytajPowiadomienia(czasSciany(F), czasSciany(L));
     wczytajPasma(F, L);
     ustawTekstStatystyki(F, L);
-    UstawSpinacz();
+    // One drawing of the load, with what is painted over it; the pinned read-out then goes where the
+    // drawing put its sample.
+    koniec.zakoncz();
     DBChart1->replot();
+    polozSpinacz();
     return true;
 }
 

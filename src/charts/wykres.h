@@ -8,9 +8,12 @@
 // stored with, an empty value leaves a gap. The counts and extremes come from the same rows. The
 // loaded period is thinned to about two points per screen pixel column.
 //
-// The readings read stay in memory (PamiecOdczytow): a zoom, an undo zoom or a page step thins them
-// again and reads from the database only the time the window has not read yet and the readings stored
-// since the newest one it has, so its points and statistics are those of a fresh load of the period.
+// The readings read stay in memory (PamiecOdczytow) with a summary of them: a zoom, an undo zoom or a
+// page step takes its statistics and thinned points from the summary, and reads from the database only
+// the time the window has not read yet, the readings stored since the newest one it has and the held
+// time in which readings were stored, changed or deleted since (the log of changed readings tells,
+// whoever wrote them), so its points and statistics are those of a fresh load of the period. Each load
+// draws the chart once, with what is painted over it.
 
 #include "obliczeniawykresu.h"
 #include "pamiecodczytow.h"
@@ -35,6 +38,9 @@ class QToolButton;
 class QPlainTextEdit;
 class QFrame;
 class WarstwaDodatkow;
+namespace ZmianyOdczytow {
+class Obserwator;
+}
 
 class TFWykres : public QDialog {
     Q_OBJECT
@@ -154,6 +160,11 @@ private:
     void ustawParametryOkresu(ZapytanieBazy& q);
     // Reads into memory what it lacks of CzasStart..CzasKoniec; false when cancelled (memory as it was).
     bool uzupelnijPamiec();
+    // Marks in memory the held readings changed in the database since they were read.
+    void sprawdzZmiany();
+    // Places the pinned read-out's panel over the chart as last drawn; hidden when its sample is not
+    // on it.
+    void polozSpinacz();
     void wczytajPasma(qint64 F, qint64 L);
     void wczytajPowiadomienia(const QDateTime& F, const QDateTime& L);
     void ustawTekstStatystyki(qint64 F, qint64 L);
@@ -172,6 +183,7 @@ private:
     WarstwaDodatkow* dodatki_ = nullptr;
     bool zamknijPoWczytaniu_ = false;
     PamiecOdczytow pamiec_;
+    std::unique_ptr<ZmianyOdczytow::Obserwator> zmiany_;
     bool zakresyPrzyOtwarciu_ = false;
     qint64 pierwszy_ = 0, ostatni_ = 0;
     bool wilgotnoscDostepna_ = false;

@@ -191,7 +191,9 @@ void TFWykres::Wyliczlinie(double xPiksel) {
             }
         } else {
             Label5->clear();
+            wybranaTemp = std::nan("");
         }
+        // A humidity shown, pinned or judged is the selected sample's; a sample without one has none.
         if (CheckBox5->isChecked()) {
             if (CheckBox4->isChecked()) {
                 // The humidity stored with the selected reading, matched on whole milliseconds.
@@ -201,6 +203,7 @@ void TFWykres::Wyliczlinie(double xPiksel) {
                     wybranaWilg = it->value;
                     Label10->setText(tekst(it->value));
                 } else {
+                    wybranaWilg = std::nan("");
                     Label10->clear();
                 }
             } else {
@@ -213,6 +216,7 @@ void TFWykres::Wyliczlinie(double xPiksel) {
                 }
             }
         } else {
+            wybranaWilg = std::nan("");
             Label10->clear();
         }
         Label6->setText(FormatWyswietlania::dataCzas(WybranaProbka));
@@ -248,16 +252,28 @@ void TFWykres::UstawSpinacz() {
     Memo1->clear();
     panelmemo->hide();
     DBChart1->replot();
+    polozSpinacz();
+}
+
+void TFWykres::polozSpinacz() {
+    if (!jestSpinacz) return;
+    panelmemo->hide();
+    // Compared as wall-clock fields, as the line places its samples.
+    const qint64 ms = msSciany(spinaczData);
+    if (!spinaczData.date().isValid() || ms < msSciany(CzasStart) || ms >= msSciany(CzasKoniec)) return;
     const bool temp = CheckBox4->isChecked();
     const bool wilg = CheckBox5->isChecked();
+    // A sample without a value on the line shown has no place on it.
+    const double v = temp ? spinaczTemp : spinaczWilg;
+    if (std::isnan(v)) return;
     const int x = static_cast<int>(DBChart1->xAxis->coordToPixel(xOsi(msSciany(spinaczData))));
-    const int y = static_cast<int>(temp ? DBChart1->yAxis->coordToPixel(spinaczTemp) : DBChart1->yAxis2->coordToPixel(spinaczWilg)) + 5;
+    const int y = static_cast<int>((temp ? DBChart1->yAxis : DBChart1->yAxis2)->coordToPixel(v)) + 5;
     if (y < 0 || y > DBChart1->axisRect()->rect().bottom()) return;
     QStringList linie{QStringLiteral(" ") + FormatWyswietlania::dataCzas(spinaczData)};
     if (temp) linie << QStringLiteral(" ") + FormatWyswietlania::liczba(spinaczTemp, 1) + SufiksJednostki(jedn1);
-    if (wilg) linie << QStringLiteral(" ") + FormatWyswietlania::liczba(spinaczWilg, 1) + SufiksJednostki(jedn2);
+    if (wilg && !std::isnan(spinaczWilg)) linie << QStringLiteral(" ") + FormatWyswietlania::liczba(spinaczWilg, 1) + SufiksJednostki(jedn2);
     Memo1->setPlainText(linie.join(QLatin1Char('\n')));
-    panelmemo->resize(panelmemo->width(), temp && wilg ? 43 : 30);
+    panelmemo->resize(panelmemo->width(), linie.size() > 2 ? 43 : 30);
     int lewo = x;
     if (lewo + panelmemo->width() > DBChart1->width()) lewo -= panelmemo->width();
     panelmemo->move(lewo, y);
@@ -336,8 +352,8 @@ void TFWykres::Przewin(int kierunek) {
     CzasStart = s;
     CzasKoniec = k;
     ustawCzasOsi();
-    UstawSpinacz();
     DBChart1->replot();
+    polozSpinacz();
 }
 
 void TFWykres::Przesun(int kierunek) {
@@ -347,8 +363,8 @@ void TFWykres::Przesun(int kierunek) {
         const double m2 = m + kierunek * (M - m) / 4;
         os->setRange(m2, M + (m2 - m));
     }
-    UstawSpinacz();
     DBChart1->replot();
+    polozSpinacz();
 }
 
 void TFWykres::OpiszPrzedzial() {

@@ -6,6 +6,7 @@
 #include "polaczeniebazy.h"
 #include "wspolne.h"
 #include "zapytania.h"
+#include "zmianyodczytow.h"
 
 #include <QVariant>
 #include <initializer_list>
@@ -433,6 +434,9 @@ QStringList PoleceniaKroku(int wersja) {
         // STRONY.NR_CZUJNIKA becomes BIGINT before the step (PoszerzKluczStron), and the page files
         // follow the pages that step 32 moved (PrzeniesPlikiStron, after the commit): nothing more here.
         return {};
+    case 36:
+        // The log of changed readings is made before the step (ZmianyOdczytow::UtworzDziennik).
+        return {};
     default:
         return {};
     }
@@ -449,6 +453,11 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
         }
         // Step 32 writes keys of controllers past 2147, which need the wide column.
         if (wersja == 32 || wersja == 35) PoszerzKluczStron(baza);
+        if (wersja == 36) {
+            // Its triggers on ODCZYTY go in while no transaction of this connection reads the table.
+            if (t.aktywna()) t.commit();
+            ZmianyOdczytow::UtworzDziennik(baza);
+        }
         ZapytanieBazy q(t);
         if (!t.aktywna()) t.start();
         for (const QString& polecenie : PoleceniaKroku(wersja)) {

@@ -16,13 +16,16 @@
 // PoszerzKluczStron); step 35 then moves the page files that radio and ZigBit sensors kept under
 // their position to their page key, once, after its commit, and writes what it moved to the system
 // log.
+//
+// Step 36 first makes the log of changed readings (zmianyodczytow.h), each object in a transaction
+// of its own and only where it is missing.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 35;
+inline constexpr int WersjaSchematu = 36;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

@@ -1,10 +1,14 @@
 // The sensor chart over a seeded embedded database: series, bands, statistics, "Brak danych", the
-// view settings file, the read-out, paging and the archive mode.
+// view settings file, the read-out and pinning, zoom, undo zoom and paging (also after rows were
+// stored into the time the window holds, by the polling thread's page store and by another
+// workstation), what is painted over the chart after each of them, and the archive mode.
 
 #include "stanowiskolist.h"
+#include "dmwatek.h"
 #include "obliczeniawykresu.h"
 #include "strefaczasu.h"
 #include "wykres.h"
+#include "zapisystron.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
+#include <QToolButton>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -342,6 +347,13 @@ Obraz obraz(const TFWykres& o) {
 void PrintTo(const Obraz& o, std::ostream* os) {
     *os << o.temp.size() << " + " << o.wilg.size() << " points, " << o.tekst.toStdString();
 }
+// What a fresh opening of the same period shows.
+Obraz Swiezy(const QDateTime& od, const QDateTime& do_) {
+    TFWykres b;
+    b.resize(1000, 700);
+    EXPECT_TRUE(b.Przygotuj(1, 0, od, do_, false));
+    return obraz(b);
+}
 }  // namespace
 
 TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStoredSinceTheLoad) {
@@ -360,16 +372,10 @@ TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStored
         for (int i = 0; i < ile; ++i, ++dopisane)
             dodajOdczyt(1, d0.addSecs(60LL * (3 * 1440 + dopisane)), 20.25 + (dopisane % 7), dopisane % 5 == 0 ? QVariant() : QVariant(40 + dopisane % 9));
     };
-    auto swiezy = [](const QDateTime& od, const QDateTime& do_) {
-        TFWykres b;
-        b.resize(1000, 700);
-        EXPECT_TRUE(b.Przygotuj(1, 0, od, do_, false));
-        return obraz(b);
-    };
     const QDateTime od = d0.addSecs(12 * 3600), do_ = d0.addDays(4);
     ASSERT_TRUE(otworz(
         [&](TFWykres& o) {
-            EXPECT_EQ(obraz(o), swiezy(od, do_));
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
             const qsizetype bajty = o.bajtyPamieci();
             EXPECT_GT(bajty, 0);
             dopisz(30);
@@ -377,25 +383,25 @@ TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStored
             const QDateTime z1 = d0.addDays(2).addSecs(18 * 3600), z2 = d0.addDays(3).addSecs(3600);
             o.Przybliz(xOsi(msSciany(z1)), xOsi(msSciany(z2)), 0, 30, 0, 100);
             EXPECT_EQ(o.CzasStart, z1);
-            EXPECT_EQ(obraz(o), swiezy(z1, z2));
+            EXPECT_EQ(obraz(o), Swiezy(z1, z2));
             EXPECT_GT(o.seria(0)->dataCount(), 0);
             // A zoom inside the zoom reads nothing and still counts what was stored since.
             dopisz(5);
             const QDateTime z3 = d0.addDays(2).addSecs(23 * 3600), z4 = d0.addDays(3).addSecs(30 * 60);
             o.Przybliz(xOsi(msSciany(z3)), xOsi(msSciany(z4)), 0, 30, 0, 100);
-            EXPECT_EQ(obraz(o), swiezy(z3, z4));
+            EXPECT_EQ(obraz(o), Swiezy(z3, z4));
             // Undo zoom: the whole period, with every reading stored since the load.
             dopisz(12);
             o.CofnijPrzyblizenie();
             EXPECT_EQ(o.CzasStart, od);
-            EXPECT_EQ(obraz(o), swiezy(od, do_));
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
             // Page steps forward (past the newest reading) and back (before the period first loaded).
             dopisz(7);
             o.Przewin(1);
-            EXPECT_EQ(obraz(o), swiezy(o.CzasStart, o.CzasKoniec));
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
             for (int i = 0; i < 3; ++i) {
                 o.Przewin(-1);
-                EXPECT_EQ(obraz(o), swiezy(o.CzasStart, o.CzasKoniec)) << i;
+                EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec)) << i;
             }
             EXPECT_LT(o.CzasStart, od);
             // The memory holds one copy of each reading: the readings added since, not a second load.
@@ -404,7 +410,7 @@ TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStored
             for (int i = 0; i < 6; ++i) o.Przewin(1);
             dopisz(3);
             o.CofnijPrzyblizenie();
-            EXPECT_EQ(obraz(o), swiezy(od, do_));
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
         },
         od, do_));
 }
@@ -450,4 +456,179 @@ TEST_F(Wykres, ArchiveModeReadsTheArchiveAndWritesNothing) {
     ASSERT_TRUE(otworz(nullptr, D("09:00"), D("12:00")));
     EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"1"});
     EXPECT_TRUE(QFile::exists(sciezka("wyk1.wyk")));
+}
+
+namespace {
+// The user's hand on the chart: a rectangle drawn with the left button (to the right it zooms, to the
+// left it undoes the zoom) and a right click.
+void Przeciagnij(TFWykres& o, QPointF a, QPointF b) {
+    QWidget* w = o.DBChart1;
+    QMouseEvent nacisk(QEvent::MouseButtonPress, a, w->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &nacisk);
+    QMouseEvent ruch(QEvent::MouseMove, b, w->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &ruch);
+    QMouseEvent puszczenie(QEvent::MouseButtonRelease, b, w->mapToGlobal(b), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &puszczenie);
+}
+void KliknijPrawym(TFWykres& o, QPointF a) {
+    QWidget* w = o.DBChart1;
+    QMouseEvent nacisk(QEvent::MouseButtonPress, a, w->mapToGlobal(a), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &nacisk);
+    QMouseEvent puszczenie(QEvent::MouseButtonRelease, a, w->mapToGlobal(a), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &puszczenie);
+}
+double Px(const TFWykres& o, const QDateTime& t) { return o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(t))); }
+// Zoom by a rectangle from time a to time b over the whole height of the plot.
+void Przybliz(TFWykres& o, const QDateTime& a, const QDateTime& b) {
+    const QRect r = o.DBChart1->axisRect()->rect();
+    Przeciagnij(o, QPointF(Px(o, a), r.top() + 2), QPointF(Px(o, b), r.bottom() - 2));
+}
+void Cofnij(TFWykres& o) {
+    const QRect r = o.DBChart1->axisRect()->rect();
+    Przeciagnij(o, QPointF(r.right() - 20, r.top() + 20), QPointF(r.left() + 20, r.bottom() - 20));
+}
+}  // namespace
+
+TEST_F(Wykres, StepsShowRowsStoredIntoHeldTimeByThePollingThreadAndByAnotherWorkstation) {
+    // Three days of 1-minute readings of a ZigBit sensor with a gap on the first day, 10:00-11:59.
+    sql("update czujniki set typ_czujnika = 18, nr_centralki = 2, nr_w_centralce = 1, podldocentrli = 1 where nr_czujnika = 1");
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    minutowe(1, d0, 3 * 1440);
+    sql("update odczyty set temp = 4 + mod(extract(minute from czas_odczytu), 3), wilgotnosc = 60 - extract(hour from czas_odczytu)");
+    sql("delete from odczyty where czas_odczytu >= :a and czas_odczytu < :b", {{"a", d0.addSecs(10 * 3600)}, {"b", d0.addSecs(12 * 3600)}});
+    Zegar::ustaw(d0.addDays(4));
+    // The polling thread's reading store, on its own connection, and another workstation's connection.
+    TDMwatek watek;
+    watek.Otworz(polaczenie("DATAnew.gdb"));
+    ZapisyStron strony(watek);
+    PrzerwaProbkiStron() = 0;
+    PolaczenieBazy inna;
+    inna.otworz(polaczenie("DATAnew.gdb"));
+    auto innaZapisuje = [&inna](const QString& tekst, std::initializer_list<std::pair<const char*, QVariant>> par) {
+        ZapytanieBazy q(inna.edycja(), tekst);
+        for (const auto& [n, w] : par) q.ustawParametr(n, w);
+        q.wykonaj();
+        inna.edycja().commit();
+    };
+    const QDateTime od = d0, do_ = d0.addDays(3).addSecs(-60);
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
+            // A recorder's memory downloaded by the polling thread fills the gap: 30-32 degrees.
+            for (int m = 0; m < 120; ++m) {
+                WierszDanych w;
+                w.czas = d0.addSecs(10 * 3600 + 60 * m);
+                w.temp = 30 + m % 3;
+                w.wilg = 70;
+                strony.memDane.push_back(w);
+            }
+            ASSERT_TRUE(strony.ZapiszDoBazyOdczytyRejestracjiZigBit(2, 7, 0, 1));
+            Przybliz(o, d0.addSecs(9 * 3600), d0.addSecs(13 * 3600));
+            EXPECT_LT(o.CzasStart, d0.addSecs(10 * 3600));
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            EXPECT_DOUBLE_EQ(o.statTemp.maks, 32.0);
+            // Another workstation deletes an hour of the second day, stores readings between the
+            // minutes there and changes an hour of the third day.
+            innaZapisuje("delete from odczyty where nr_czujnika = 1 and czas_odczytu between :a and :b",
+                         {{"a", d0.addDays(1).addSecs(6 * 3600)}, {"b", d0.addDays(1).addSecs(7 * 3600)}});
+            for (int m = 0; m < 30; ++m)
+                innaZapisuje("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (1, :c, -3.25, null)",
+                             {{"c", d0.addDays(1).addSecs(6 * 3600 + 30 + 120 * m)}});
+            innaZapisuje("update odczyty set temp = temp + 11, wilgotnosc = null where nr_czujnika = 1 and czas_odczytu between :a and :b",
+                         {{"a", d0.addDays(2).addSecs(12 * 3600)}, {"b", d0.addDays(2).addSecs(13 * 3600)}});
+            Cofnij(o);
+            EXPECT_EQ(o.CzasStart, od);
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
+            EXPECT_DOUBLE_EQ(o.statTemp.min, -3.25);
+            // Paging back reads the day before; this program then deletes readings of the third
+            // day's evening, held but outside the period shown, and pages forward into them.
+            o.SpeedButton2->click();
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            sql("delete from odczyty where nr_czujnika = 1 and czas_odczytu between :a and :b",
+                {{"a", d0.addDays(2).addSecs(18 * 3600)}, {"b", d0.addDays(2).addSecs(20 * 3600)}});
+            o.SpeedButton1->click();
+            EXPECT_EQ(o.CzasStart, od);
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            o.SpeedButton1->click();
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+        },
+        od, do_));
+    PrzerwaProbkiStron() = 10;
+}
+
+TEST_F(Wykres, LimitLinesArePaintedAfterEveryStep) {
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    minutowe(1, d0, 3 * 1440);
+    sql("update odczyty set temp = 4 + mod(extract(minute from czas_odczytu), 3)");
+    // Red pixels in the row of the 8.0 limit across the plot, in the chart as it was last drawn.
+    auto piksele = [](TFWykres& o) {
+        const QImage obraz = o.DBChart1->grab().toImage();
+        const QRect r = o.DBChart1->axisRect()->rect();
+        const int y = int(o.DBChart1->yAxis->coordToPixel(8.0));
+        int najwiecej = 0;
+        for (int w = y - 1; w <= y + 1; ++w) {
+            int ile = 0;
+            for (int x = r.left(); x <= r.right(); ++x) ile += obraz.pixelColor(x, w) == QColor(Qt::red);
+            najwiecej = std::max(najwiecej, ile);
+        }
+        return std::pair{najwiecej, r.width()};
+    };
+    const struct {
+        const char* krok;
+        std::function<void(TFWykres&)> wykonaj;
+    } kroki[] = {
+        {"opened", [](TFWykres&) {}},
+        {"zoom", [&](TFWykres& o) { Przybliz(o, d0.addSecs(9 * 3600), d0.addDays(1).addSecs(13 * 3600)); }},
+        {"undo zoom", [](TFWykres& o) { Cofnij(o); }},
+        {"page back", [](TFWykres& o) { o.SpeedButton2->click(); }},
+        {"page forward", [](TFWykres& o) { o.SpeedButton1->click(); }},
+    };
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            o.CheckBox3->click();
+            for (const auto& k : kroki) {
+                k.wykonaj(o);
+                const auto [ile, szerokosc] = piksele(o);
+                // A dashed line: two thirds of the plot's width.
+                EXPECT_GT(ile, szerokosc / 2) << k.krok;
+            }
+        },
+        d0, d0.addDays(3).addSecs(-60)));
+}
+
+TEST_F(Wykres, PinnedReadOutTakesTheSelectedSamplesValuesOrNone) {
+    sql("update czujniki set alarm_h_aktywny = 1, alarm_h_min = 30, alarm_h_max = 80 where nr_czujnika = 1");
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    dodajOdczyt(1, D("10:10"), 6.0, QVariant());  // no humidity
+    dodajOdczyt(1, D("10:20"), 5.0, 85);          // above the humidity limit
+    dodajOdczyt(1, D("10:30"), 9.0, 52);          // above the temperature limit
+    // In this order: each pin follows the one before, whose values must not stay.
+    const struct {
+        bool temperatura, wilgotnosc;
+        const char* probka;
+        QString memo;
+        bool menu;
+    } kroki[] = {
+        {true, true, "10:20", " 10.03.2026 10:20:00\n 5,0 C\n 85,0%", true},
+        {true, true, "10:10", " 10.03.2026 10:10:00\n 6,0 C", false},
+        {true, true, "10:30", " 10.03.2026 10:30:00\n 9,0 C\n 52,0%", true},
+        {false, true, "10:30", " 10.03.2026 10:30:00\n 52,0%", false},
+        {true, true, "10:00", " 10.03.2026 10:00:00\n 4,0 C\n 50,0%", false},
+    };
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            for (const auto& k : kroki) {
+                SCOPED_TRACE(k.probka);
+                if (o.CheckBox5->isChecked() != k.wilgotnosc) o.CheckBox5->click();
+                if (o.CheckBox4->isChecked() != k.temperatura) o.CheckBox4->click();
+                KliknijPrawym(o, QPointF(Px(o, D(k.probka)), o.DBChart1->axisRect()->rect().center().y()));
+                EXPECT_EQ(o.spinaczData, D(k.probka));
+                EXPECT_EQ(o.Memo1->toPlainText(), k.memo);
+                // The area menu pops up with the right click, or nothing does.
+                QWidget* menu = QApplication::activePopupWidget();
+                EXPECT_EQ(menu != nullptr, k.menu);
+                if (menu) menu->close();
+            }
+        },
+        D("09:00"), D("11:00")));
 }

@@ -101,6 +101,7 @@ const OczekiwanaTabela oczekiwane[] = {
      "ID_DOSTAWY I!,NR_REJ I,DATA_START TS,DATA_KONIEC TS,NR_DOSTAWY_DRUK I,NR_TRASY I"},
     {"GRUPY_CZESTOTLIWOSCI_NAG", "PK_GRUPY_CZESTOTLIWOSCI_NAG(NR_GRUPY)", "NR_GRUPY I!,NAZWAGR V50"},
     {"GRUPY_CZESTOTLIWOSCI_POZ", "PK_GRUPY_CZESTOTLIWOSCI_POZ(ID_POZ)", "ID_POZ I!,NR_GRUPY I!,GODZINA I,MINUTA I"},
+    {"ZMIANY_ODCZYTOW", "PK_ZMIANY_ODCZYTOW(ID)", "ID BI!,NR_CZUJNIKA I,CZAS_OD TS!,CZAS_DO TS!"},
 };
 
 class Schemat29 : public BazaTestowa {
@@ -149,7 +150,8 @@ TEST_F(Schemat29, ShippedDatabaseAfterTheCheckHasEveryTableOfVersion29) {
                                               "ODCZYTY_ARCH_CZAS(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ODCZYTU)",
                                               "ODCZYTY_ARCH_CZAS_DESC(ID_ARCHIWUM,NR_CZUJNIKA,CZAS_ODCZYTU) DESC",
                                               "ODCZYTY_CZAS_DESC(NR_CZUJNIKA,CZAS_ODCZYTU) DESC",
-                                              "REJESTR_POW_CZUJ_DATA(NR_CZUJNIKA,DATA)"}));
+                                              "REJESTR_POW_CZUJ_DATA(NR_CZUJNIKA,DATA)",
+                                              "ZMIANY_ODCZYTOW_CZUJNIK(NR_CZUJNIKA,ID)"}));
     EXPECT_EQ(wartosc(baza, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(), QString::number(WersjaSchematu));
     EXPECT_EQ(wartosc(baza, "select count(*) from my_strings").toInt(), 1);
     // The default character set of the database.
