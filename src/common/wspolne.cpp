@@ -230,6 +230,13 @@ QString LiniaLogu(const QString& tekst, const QString& separator) {
     return Zegar::teraz().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + separator + tekst;
 }
 
+void LogujSystem(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
 QString AdresIPKomputera() {
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack)) continue;

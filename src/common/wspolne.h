@@ -57,6 +57,9 @@ void LogGSM(const QString& linia);
 void LogEmail(const QString& linia);
 // The usual line: date and time, the separator and the text.
 QString LiniaLogu(const QString& tekst, const QString& separator = QStringLiteral(": "));
+// The usual line in the system log, for work that goes on whatever the log does: a log that cannot be
+// written is passed over.
+void LogujSystem(const QString& tekst);
 
 // First non-loopback IPv4 address of the workstation, else "127.0.0.1".
 QString AdresIPKomputera();

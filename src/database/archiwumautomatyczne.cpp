@@ -12,13 +12,6 @@ namespace {
 const QString plik = QStringLiteral("hoardkit.ini");
 const QString opcje = QStringLiteral("opcje");
 
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
-
 QDate pierwszyDzien(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 }  // namespace
 
@@ -62,19 +55,19 @@ Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
     try {
         const QDateTime poczatek = archiwum.KoniecOstatniegoArchiwum();
         if (koniec <= poczatek || archiwum.JestJuzArchiwum(poczatek, koniec)) {
-            loguj(QStringLiteral("Archiwum automatyczne: nic do archiwizacji"));
+            LogujSystem(QStringLiteral("Archiwum automatyczne: nic do archiwizacji"));
             ok = true;
         } else {
-            loguj(QStringLiteral("Archiwum automatyczne START: ") + poczatek.toString(Qt::ISODate) + QStringLiteral(" - ") +
+            LogujSystem(QStringLiteral("Archiwum automatyczne START: ") + poczatek.toString(Qt::ISODate) + QStringLiteral(" - ") +
                   koniec.toString(Qt::ISODate));
             ok = archiwum.TworzArchiwum(poczatek, koniec, true, &blad);
-            if (ok) loguj(QStringLiteral("Archiwum automatyczne KONIEC: archiwum %1").arg(archiwum.ostatniNumer()));
+            if (ok) LogujSystem(QStringLiteral("Archiwum automatyczne KONIEC: archiwum %1").arg(archiwum.ostatniNumer()));
         }
     } catch (const BladBazy& b) {
         blad = b.komunikat();
     }
     if (!ok && stop && stop->load()) {
-        loguj(QStringLiteral("Archiwum automatyczne przerwane"));
+        LogujSystem(QStringLiteral("Archiwum automatyczne przerwane"));
         return Przerwane;
     }
     if (!ok) {
@@ -82,14 +75,14 @@ Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
         return Nieudane;
     }
     if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastArchive"), Konserwacja::NumerDnia(teraz)))
-        loguj(QStringLiteral("Archiwum automatyczne: nie zapisano LastArchive"));
+        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano LastArchive"));
     return Zrobione;
 }
 
 void OdnotujNieudane(const QString& powod) {
-    loguj(QStringLiteral("Archiwum automatyczne nieudane: ") + powod);
+    LogujSystem(QStringLiteral("Archiwum automatyczne nieudane: ") + powod);
     if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastFailedArchive"), Konserwacja::NumerDnia(Zegar::teraz())))
-        loguj(QStringLiteral("Archiwum automatyczne: nie zapisano LastFailedArchive"));
+        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano LastFailedArchive"));
 }
 
 }  // namespace ArchiwumAutomatyczne

@@ -15,12 +15,6 @@ namespace {
 const QString naprawa = QStringLiteral("naprawa.ini");
 const QString opcjeNaprawy = QStringLiteral("Opcje");
 
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
 }  // namespace
 
 QString NazwaBazyTrybuBezposredniego() {
@@ -69,7 +63,7 @@ bool Konserwacja::ObslugaKopiiIArchiwum() {
     if (ostatniaOptymalizacja < dzis && godzina <= 4) {
         // Closing is only worth it when the repair program is there to optimise and restart.
         if (ProgramyPomocnicze::Sciezka(QStringLiteral("Mendwell.exe")).isEmpty()) {
-            loguj(QStringLiteral("Brak programu Mendwell: optymalizacja bazy pominięta"));
+            LogujSystem(QStringLiteral("Brak programu Mendwell: optymalizacja bazy pominięta"));
             return false;
         }
         if (zamknijDlaOptymalizacji) zamknijDlaOptymalizacji();

@@ -22,15 +22,8 @@
 #include <unistd.h>
 
 namespace {
-const QString naprawa = QStringLiteral("naprawa.ini");
+const QString plikNaprawy = QStringLiteral("naprawa.ini");
 const QString opcje = QStringLiteral("Opcje");
-
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
 
 int dzis() { return Konserwacja::NumerDnia(Zegar::teraz()); }
 
@@ -83,7 +76,7 @@ public:
         try {
             baza_.otworz(TDMbazy::NazwaBazyProcesow(polaczenieBazy));
         } catch (const BladBazy& b) {
-            loguj(QStringLiteral("Rejestr procesów niedostępny: ") + b.komunikat());
+            LogujSystem(QStringLiteral("Rejestr procesów niedostępny: ") + b.komunikat());
         }
     }
 
@@ -109,7 +102,7 @@ public:
             odczyt.commit();
             return n;
         } catch (const BladBazy& b) {
-            loguj(QStringLiteral("Rejestr procesów: ") + b.komunikat());
+            LogujSystem(QStringLiteral("Rejestr procesów: ") + b.komunikat());
             return 0;
         }
     }
@@ -124,7 +117,7 @@ private:
             baza_.edycja().commit();
         } catch (const BladBazy& b) {
             baza_.edycja().wycofajPoBledzie();
-            loguj(QStringLiteral("Rejestr procesów: ") + b.komunikat());
+            LogujSystem(QStringLiteral("Rejestr procesów: ") + b.komunikat());
         }
     }
 
@@ -151,14 +144,14 @@ QMap<QString, qint64> LiczbyWierszy(PolaczenieBazy& baza) {
 
 QString KopiaDzienna::Folder() { return FolderProgramu::plik(QStringLiteral("kopie")); }
 
-int KopiaDzienna::IloscKopii() { return std::max(1, PlikIni(naprawa).czytajInt(opcje, QStringLiteral("CopiesToKeep"), 7)); }
+int KopiaDzienna::IloscKopii() { return std::max(1, PlikIni(plikNaprawy).czytajInt(opcje, QStringLiteral("CopiesToKeep"), 7)); }
 
 KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
     plik_.clear();
-    PlikIni ini(naprawa);
+    PlikIni ini(plikNaprawy);
     const int dzien = dzis();
     if (ini.czytajInt(opcje, QStringLiteral("LastCopy"), 0) >= dzien) {
-        loguj(QStringLiteral("Kopia bazy: dzisiejsza kopia już jest"));
+        LogujSystem(QStringLiteral("Kopia bazy: dzisiejsza kopia już jest"));
         return JuzJest;
     }
     const QString polaczenie = NazwaBazyTrybuBezposredniego();
@@ -167,9 +160,9 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
     const QString docelowy =
         folder + QLatin1Char('/') + nazwa + QLatin1Char('_') + Zegar::teraz().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".fbk");
     const QString tymczasowy = docelowy + QStringLiteral(".tmp");
-    loguj(QStringLiteral("Kopia bazy START: ") + polaczenie);
+    LogujSystem(QStringLiteral("Kopia bazy START: ") + polaczenie);
     if (!QDir().mkpath(folder)) {
-        loguj(QStringLiteral("Kopia bazy nieudana: nie można utworzyć folderu ") + folder);
+        LogujSystem(QStringLiteral("Kopia bazy nieudana: nie można utworzyć folderu ") + folder);
         return Nieudana;
     }
     // The backup holds every row of the database, the users' password hashes too: for the owner only.
@@ -178,7 +171,7 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
                     QFile::rename(tymczasowy, docelowy);
     if (!ok) {
         QFile::remove(tymczasowy);
-        loguj(QStringLiteral("Kopia bazy nieudana; poprzednie kopie zostają"));
+        LogujSystem(QStringLiteral("Kopia bazy nieudana; poprzednie kopie zostają"));
         return Nieudana;
     }
     plik_ = docelowy;
@@ -190,10 +183,10 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
     const int zostaw = IloscKopii();
     for (qsizetype i = 0; i + zostaw < kopie.size(); ++i) {
         if (QFile::remove(folder + QLatin1Char('/') + kopie[i]))
-            loguj(QStringLiteral("Kopia bazy: usunięto starą kopię ") + kopie[i]);
+            LogujSystem(QStringLiteral("Kopia bazy: usunięto starą kopię ") + kopie[i]);
     }
     ini.zapiszInt(opcje, QStringLiteral("LastCopy"), dzien);
-    loguj(QStringLiteral("Kopia bazy KONIEC: ") + docelowy);
+    LogujSystem(QStringLiteral("Kopia bazy KONIEC: ") + docelowy);
     return Zrobiona;
 }
 
@@ -203,20 +196,20 @@ bool KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy)
     QFile::remove(tymczasowy);
     NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(polaczenie, tymczasowy, p);
     if (!w.ok) {
-        loguj(QStringLiteral("Kopia bazy: ") + w.komunikat);
+        LogujSystem(QStringLiteral("Kopia bazy: ") + w.komunikat);
         return false;
     }
     // The check: the backup restores into a new database (beside the backups, on the same disk) whose
     // every table can be read.
     QTemporaryDir sprawdzenie(Folder() + QStringLiteral("/.sprawdzenie-XXXXXX"));
     if (!sprawdzenie.isValid()) {
-        loguj(QStringLiteral("Kopia bazy: brak miejsca na sprawdzenie kopii"));
+        LogujSystem(QStringLiteral("Kopia bazy: brak miejsca na sprawdzenie kopii"));
         return false;
     }
     const QString baza = sprawdzenie.filePath(QStringLiteral("sprawdzenie.gdb"));
     w = NarzedziaFirebird::Odtworz(tymczasowy, baza, p);
     if (!w.ok) {
-        loguj(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + w.komunikat);
+        LogujSystem(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + w.komunikat);
         return false;
     }
     try {
@@ -224,9 +217,9 @@ bool KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy)
         b.otworz(QStringLiteral("embedded:") + baza);
         const QMap<QString, qint64> liczby = LiczbyWierszy(b);
         b.zamknij();
-        loguj(QStringLiteral("Kopia bazy sprawdzona: tabel %1, wierszy %2").arg(liczby.size()).arg(suma(liczby)));
+        LogujSystem(QStringLiteral("Kopia bazy sprawdzona: tabel %1, wierszy %2").arg(liczby.size()).arg(suma(liczby)));
     } catch (const BladBazy& b) {
-        loguj(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + b.komunikat());
+        LogujSystem(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + b.komunikat());
         return false;
     }
     return true;
@@ -256,35 +249,35 @@ std::unique_ptr<JedynaInstancja> OptymalizacjaBazy::czekajNaProgram() {
 }
 
 int OptymalizacjaBazy::Wykonaj() {
-    PlikIni ini(naprawa);
+    PlikIni ini(plikNaprawy);
     // The restart mark's moment (written by the close that started this run) bounds the whole run.
     QDateTime zamkniecie = QDateTime::fromString(ini.czytajTekst(opcje, QStringLiteral("backParamCzas"), QString()), Qt::ISODateWithMs);
     const QDateTime start = Zegar::teraz();
     if (!zamkniecie.isValid() || zamkniecie > start) zamkniecie = start;
     termin_ = QDeadlineTimer(std::max<qint64>(0, WaznoscZnacznikaRestartuMs - ZapasNaRestartMs - zamkniecie.msecsTo(start)));
-    loguj(QStringLiteral("Optymalizacja bazy START"));
+    LogujSystem(QStringLiteral("Optymalizacja bazy START"));
 
     bool ok = false;
     std::unique_ptr<JedynaInstancja> program = czekajNaProgram();
     if (!program) {
-        loguj(QStringLiteral("Optymalizacja bazy pominięta: program monitorujący nadal działa"));
+        LogujSystem(QStringLiteral("Optymalizacja bazy pominięta: program monitorujący nadal działa"));
     } else {
         // The monitoring program has closed: whatever fails from here on, it is started again below.
         try {
             ok = optymalizuj();
         } catch (const BladBazy& b) {
-            loguj(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
+            LogujSystem(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
         } catch (const std::exception& e) {
-            loguj(QStringLiteral("Optymalizacja bazy: ") + QString::fromLocal8Bit(e.what()));
+            LogujSystem(QStringLiteral("Optymalizacja bazy: ") + QString::fromLocal8Bit(e.what()));
         }
     }
     // Also after a failure: today's night check of the restarted program would otherwise close it again.
     if (!ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzis()))
-        loguj(QStringLiteral("Optymalizacja bazy: nie zapisano LastRestore w ") + naprawa);
+        LogujSystem(QStringLiteral("Optymalizacja bazy: nie zapisano LastRestore w ") + plikNaprawy);
     if (ok)
-        loguj(QStringLiteral("Optymalizacja bazy KONIEC"));
+        LogujSystem(QStringLiteral("Optymalizacja bazy KONIEC"));
     else
-        loguj(QStringLiteral("Optymalizacja bazy nieudana; baza pozostaje bez zmian"));
+        LogujSystem(QStringLiteral("Optymalizacja bazy nieudana; baza pozostaje bez zmian"));
     if (program) {
         program.reset();
         if (!(stop_ && stop_->load())) restartuj();
@@ -300,11 +293,11 @@ bool OptymalizacjaBazy::optymalizuj() {
     rejestr.popros();
     const QDeadlineTimer klienci(MaksCzekanieNaKlientowMs);
     while (rejestr.nieodlaczeni() > 0 && !klienci.hasExpired() && !przerwano()) QThread::msleep(500);
-    if (rejestr.nieodlaczeni() > 0) loguj(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
+    if (rejestr.nieodlaczeni() > 0) LogujSystem(QStringLiteral("Optymalizacja bazy: nie wszyscy klienci sieciowi odpowiedzieli"));
     rejestr.postep(10);
     bool ok = false;
     if (termin_.hasExpired())
-        loguj(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
+        LogujSystem(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
     else if (!przerwano())
         ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
                                                       : porzadkuj(polaczenie);
@@ -323,7 +316,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
         QFile::remove(nowa);
     };
     const auto porzuc = [&](const QString& powod) {
-        loguj(QStringLiteral("Optymalizacja bazy: ") + powod);
+        LogujSystem(QStringLiteral("Optymalizacja bazy: ") + powod);
         sprzatnij();
         return false;
     };
@@ -361,7 +354,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
         const NarzedziaFirebird::Wynik o = NarzedziaFirebird::PrzywrocDoPracy(sciezka, bezTerminu);
         if (!o.ok) {
             // The second name stays: the next start tries again.
-            loguj(QStringLiteral("Optymalizacja bazy: ") + o.komunikat);
+            LogujSystem(QStringLiteral("Optymalizacja bazy: ") + o.komunikat);
             return porzuc(powod);
         }
         return bezDrugiejNazwy(powod);
@@ -380,7 +373,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
                 s.zamknij();
                 return przywroc(QStringLiteral("odtworzona baza ma inną liczbę wierszy"));
             }
-            loguj(QStringLiteral("Optymalizacja bazy: odtworzona baza sprawdzona, tabel %1, wierszy %2")
+            LogujSystem(QStringLiteral("Optymalizacja bazy: odtworzona baza sprawdzona, tabel %1, wierszy %2")
                       .arg(noweLiczby.size())
                       .arg(suma(noweLiczby)));
         } catch (const BladBazy& b) {
@@ -432,13 +425,13 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
             n.zamknij();
             QFile::remove(stara);
             sprzatnij();
-            loguj(naglowek + QStringLiteral("zamiana plików dokończona, baza działa"));
+            LogujSystem(naglowek + QStringLiteral("zamiana plików dokończona, baza działa"));
             return true;
         } catch (const BladBazy& b) {
-            loguj(naglowek + QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat());
+            LogujSystem(naglowek + QStringLiteral("nowa baza nie otwiera się: ") + b.komunikat());
         }
         if (::rename(stara8.constData(), s8.constData()) != 0 || ::link(s8.constData(), stara8.constData()) != 0) {
-            loguj(naglowek + QStringLiteral("nie można przywrócić starego pliku ") + stara);
+            LogujSystem(naglowek + QStringLiteral("nie można przywrócić starego pliku ") + stara);
             return false;
         }
     }
@@ -447,13 +440,13 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
     if (wylaczonaBaza) {
         const NarzedziaFirebird::Wynik w = NarzedziaFirebird::PrzywrocDoPracy(sciezka, {});
         if (!w.ok) {
-            loguj(naglowek + QStringLiteral("baza pozostaje wyłączona: ") + w.komunikat);
+            LogujSystem(naglowek + QStringLiteral("baza pozostaje wyłączona: ") + w.komunikat);
             return false;
         }
     }
     ::unlink(stara8.constData());
     sprzatnij();
-    loguj(naglowek + (wylaczonaBaza ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));
+    LogujSystem(naglowek + (wylaczonaBaza ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));
     return true;
 }
 
@@ -470,7 +463,7 @@ bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {
     const NarzedziaFirebird::Przerwanie p{termin_, stop_};
     const NarzedziaFirebird::Wynik w = NarzedziaFirebird::Porzadkuj(polaczenie, p);
     if (!w.ok) {
-        loguj(QStringLiteral("Optymalizacja bazy: ") + w.komunikat);
+        LogujSystem(QStringLiteral("Optymalizacja bazy: ") + w.komunikat);
         return false;
     }
     try {
@@ -483,9 +476,9 @@ bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {
             b.wykonajBezposrednio(QStringLiteral("set statistics index ") + cytowana(i));
         }
         b.zamknij();
-        loguj(QStringLiteral("Optymalizacja bazy: porządkowanie i statystyki %1 indeksów").arg(indeksy.size()));
+        LogujSystem(QStringLiteral("Optymalizacja bazy: porządkowanie i statystyki %1 indeksów").arg(indeksy.size()));
     } catch (const BladBazy& b) {
-        loguj(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
+        LogujSystem(QStringLiteral("Optymalizacja bazy: ") + b.komunikat());
         return false;
     }
     return !przerwano();
@@ -494,10 +487,10 @@ bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {
 void OptymalizacjaBazy::restartuj() {
     const QFileInfo f(program_);
     if (!f.isFile() || !f.isExecutable()) {
-        loguj(QStringLiteral("Brak programu ") + program_);
+        LogujSystem(QStringLiteral("Brak programu ") + program_);
         return;
     }
-    const QString nr = QString::number(PlikIni(naprawa).czytajInt(opcje, QStringLiteral("backParam"), 0));
+    const QString nr = QString::number(PlikIni(plikNaprawy).czytajInt(opcje, QStringLiteral("backParam"), 0));
     zrestartowano_ = QProcess::startDetached(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
-    loguj((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
+    LogujSystem((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
 }
