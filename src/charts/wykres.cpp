@@ -354,8 +354,6 @@ CzytanieWierszy::Czytnik& TFWykres::czytnik(bool odWlacznie, bool doWlacznie) {
 bool TFWykres::uzupelnijPamiec() {
     const QVector<PamiecOdczytow::Brak> braki = pamiec_.braki(msSciany(CzasStart), msSciany(CzasKoniec));
     if (braki.isEmpty()) return true;
-    // The chart stays hidden while rows are read (the window's events run between them).
-    DBChart1->setVisible(false);
     // Everything is read first and only then taken in, so a cancelled or failed read leaves the
     // memory as it was.
     QVector<PamiecOdczytow::Porcja> porcje(braki.size());
@@ -374,6 +372,9 @@ bool TFWykres::uzupelnijPamiec() {
             ++wiersze;
             if (--doZdarzen == 0) {
                 doZdarzen = WierszeMiedzyZdarzeniami;
+                // The chart is hidden from the first time the window's events run during the read
+                // until the load ends (a read of a few rows runs none, so has nothing to hide).
+                DBChart1->setVisible(false);
                 UstawPostep(wiersze, 0, QString());
                 if (PasekPostepu()->koniec) return false;
             }
