@@ -1,9 +1,12 @@
 // Page store benchmark: the time the page stores take to write downloaded pages on a real embedded
 // database, beside a bare loop over the Firebird client that inserts the same reading rows, the same
 // alarm rows (one at each change of the sensor's state) and the page's STRONY row with one commit per
-// page, through statements prepared once. Both take turns page by page, each on a sensor of its own,
-// so both meet the same growing database. The stores' pause per sample is set to 0. Times are taken
-// in nanoseconds. Cases:
+// page, through statements prepared once. The bare loop is the client alone: its readings go into a
+// table of ODCZYTY's shape (same columns, key and index) that has none of the triggers the log of
+// changed readings puts on ODCZYTY, over a connection of its own that skips the database's commit
+// trigger; so the ratio shows what the stores and that log cost together. Both take turns page by
+// page, each on a sensor of its own, so both meet a growing database. The stores' pause per sample is
+// set to 0. Times are taken in nanoseconds. Cases:
 //   zigbit         - a ZigBit sensor's pages, alarm limits on, every sample inside them;
 //   klempos        - a ZQ controller's pages, four sensors interleaved, device alarm states;
 //   zigbit-alarm   - a ZigBit sensor's pages, every sample above its limit (each is checked against
@@ -45,13 +48,33 @@ const QDateTime poczatek(QDate(2026, 3, 2), QTime(0, 0));
 // The bare loop: inserts prepared once, bound by position, one transaction per page.
 class GolyKlient {
 public:
-    explicit GolyKlient(PolaczenieBazy& baza) : db_(static_cast<isc_db_handle*>(baza.uchwyt())) {
-        przygotuj(odczyt_, "insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values (?, ?, ?, ?)");
+    // Attaches to the database file on its own, without the database's triggers.
+    explicit GolyKlient(const QString& plik) {
+        const QByteArray sciezka = plik.toUtf8();
+        QByteArray dpb;
+        dpb.append(char(isc_dpb_version1));
+        dpb.append(char(isc_dpb_user_name));
+        dpb.append(char(6));
+        dpb.append("SYSDBA");
+        dpb.append(char(isc_dpb_no_db_triggers));
+        dpb.append(char(1));
+        dpb.append(char(1));
+        ISC_STATUS_ARRAY s;
+        isc_attach_database(s, static_cast<short>(sciezka.size()), sciezka.constData(), &uchwyt_, static_cast<short>(dpb.size()),
+                            dpb.constData());
+        sprawdz(s);
+        przygotuj(odczyt_, "insert into ODCZYTY_GOLE (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values (?, ?, ?, ?)");
         przygotuj(usun_, "delete from STRONY where NR_CZUJNIKA = ? and NR_STRONY = ?");
         przygotuj(strona_, "insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                            "values (?, ?, ?, ?, ?)");
         przygotuj(alarm_, "insert into ALARMY (NR_CZUJNIKA, CZAS_ALARMU, TEMP, WILGOTNOSC, TRANSMISJA, DRZWI) "
                           "values (?, ?, ?, 0, 0, 0)");
+    }
+    ~GolyKlient() {
+        ISC_STATUS_ARRAY s;
+        for (isc_stmt_handle* h : {&odczyt_, &usun_, &strona_, &alarm_})
+            if (*h) isc_dsql_free_statement(s, h, DSQL_drop);
+        isc_detach_database(s, &uchwyt_);
     }
     // Above the limit from here on: the alarm rows of a sensor whose limit is gorna (none when NaN).
     double gorna = std::nan("");
@@ -134,7 +157,8 @@ private:
         isc_commit_transaction(s, &tr);
         sprawdz(s);
     }
-    isc_db_handle* db_;
+    isc_db_handle uchwyt_ = 0;
+    isc_db_handle* db_ = &uchwyt_;
     isc_stmt_handle odczyt_ = 0, usun_ = 0, strona_ = 0, alarm_ = 0;
     int stan_ = 0;
 };
@@ -198,11 +222,17 @@ int main(int argc, char** argv) {
                                      .arg(10 + k)
                                      .arg(k));
 
+    // The bare loop's readings: ODCZYTY's shape without the log's triggers.
+    baza.wykonajBezposrednio("create table ODCZYTY_GOLE (NR_CZUJNIKA INTEGER NOT NULL, CZAS_ODCZYTU TIMESTAMP NOT NULL, "
+                             "TEMP TYP_ODCZYTY, WILGOTNOSC TYP_ODCZYTY, "
+                             "constraint PK_ODCZYTY_GOLE primary key (NR_CZUJNIKA, CZAS_ODCZYTU))");
+    baza.wykonajBezposrednio("create descending index ODCZYTY_GOLE_CZAS_DESC on ODCZYTY_GOLE (NR_CZUJNIKA, CZAS_ODCZYTU)");
+
     PrzerwaProbkiStron() = 0;
     TDMwatek dm;
     dm.Otworz(nazwa);
     ZapisyStron zs(dm);
-    GolyKlient goly(baza);
+    GolyKlient goly(PolaczenieBazy::sciezkaKlienta(nazwa));
 
     struct Przypadek {
         const char* nazwa;

@@ -318,7 +318,16 @@ bool TFWykres::Przygotuj(int nr, int nrArch, const QDateTime& od, const QDateTim
     CzasStart = C1 = od;
     CzasKoniec = C2 = do_;
     zakresyPrzyOtwarciu_ = true;
-    return WczytajDane();
+    if (!WczytajDane()) return false;
+    // The reads a zoom or page step makes (the time before the span held, the rows stored after the
+    // newest one, held time read again) are prepared with the opening, not at the step.
+    try {
+        for (const bool odW : {false, true})
+            for (const bool doW : {false, true}) czytnik(odW, doW).przygotuj(*IBTransactionlocal);
+    } catch (const BladBazy&) {
+        // Prepared at the step then, which reports its own failure.
+    }
+    return true;
 }
 
 void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
@@ -328,11 +337,23 @@ void TFWykres::ustawParametryOkresu(ZapytanieBazy& q) {
     q.ustawParametr(QStringLiteral("do"), CzasKoniec);
 }
 
+CzytanieWierszy::Czytnik& TFWykres::czytnik(bool odWlacznie, bool doWlacznie) {
+    std::unique_ptr<CzytanieWierszy::Czytnik>& c = czytniki_[(odWlacznie ? 2 : 0) + (doWlacznie ? 1 : 0)];
+    if (!c) {
+        const QByteArray warunek = QByteArray("czas_odczytu ") + (odWlacznie ? ">=" : ">") + " ? and czas_odczytu " +
+                                   (doWlacznie ? "<=" : "<") + " ? ";
+        c = std::make_unique<CzytanieWierszy::Czytnik>(
+            FArch ? "select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and nr_czujnika = ? and " + warunek +
+                        "order by id_archiwum, nr_czujnika, czas_odczytu"
+                  : "select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and " + warunek +
+                        "order by nr_czujnika, czas_odczytu");
+    }
+    return *c;
+}
+
 bool TFWykres::uzupelnijPamiec() {
     const QVector<PamiecOdczytow::Brak> braki = pamiec_.braki(msSciany(CzasStart), msSciany(CzasKoniec));
     if (braki.isEmpty()) return true;
-    // The chart stays hidden while rows are read (the window's events run between them).
-    DBChart1->setVisible(false);
     // Everything is read first and only then taken in, so a cancelled or failed read leaves the
     // memory as it was.
     QVector<PamiecOdczytow::Porcja> porcje(braki.size());
@@ -340,23 +361,20 @@ bool TFWykres::uzupelnijPamiec() {
     int doZdarzen = WierszeMiedzyZdarzeniami;
     for (qsizetype i = 0; i < braki.size(); ++i) {
         const PamiecOdczytow::Brak& b = braki[i];
-        const QByteArray warunek = QByteArray("czas_odczytu ") + (b.odWlacznie ? ">=" : ">") + " ? and czas_odczytu " +
-                                   (b.doWlacznie ? "<=" : "<") + " ? ";
-        const QByteArray sql = FArch ? "select czas_odczytu, temp, wilgotnosc from odczyty_arch where id_archiwum = ? and "
-                                       "nr_czujnika = ? and " + warunek + "order by id_archiwum, nr_czujnika, czas_odczytu"
-                                     : "select czas_odczytu, temp, wilgotnosc from odczyty where nr_czujnika = ? and " + warunek +
-                                           "order by nr_czujnika, czas_odczytu";
         QVariantList parametry;
         if (FArch) parametry << FNrArch;
         parametry << nr_czujnika << czasSciany(b.od) << czasSciany(b.do_);
         PamiecOdczytow::Porcja& p = porcje[i];
-        const bool dokonczone = CzytajWiersze(*IBTransactionlocal, sql, parametry, [&](const WierszOdczytu& r) {
+        const bool dokonczone = czytnik(b.odWlacznie, b.doWlacznie).czytaj(*IBTransactionlocal, parametry, [&](const WierszOdczytu& r) {
             const bool wTemp = r.null1 || r.v1 > -400;
             p.dodaj(r.ms, wTemp, (wTemp && !r.null1) ? r.v1 : NaN, (!r.null2 && r.v2 > 0 && r.v2 != 200) ? r.v2 : NaN,
                     !r.null2 && r.v2 == 200);
             ++wiersze;
             if (--doZdarzen == 0) {
                 doZdarzen = WierszeMiedzyZdarzeniami;
+                // The chart is hidden from the first time the window's events run during the read
+                // until the load ends (a read of a few rows runs none, so has nothing to hide).
+                DBChart1->setVisible(false);
                 UstawPostep(wiersze, 0, QString());
                 if (PasekPostepu()->koniec) return false;
             }

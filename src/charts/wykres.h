@@ -15,6 +15,7 @@
 // whoever wrote them), so its points and statistics are those of a fresh load of the period. Each load
 // draws the chart once, with what is painted over it.
 
+#include "czytaniewierszy.h"
 #include "obliczeniawykresu.h"
 #include "pamiecodczytow.h"
 #include "polaczeniebazy.h"
@@ -179,6 +180,10 @@ private:
     // runs them again); declared after the transaction, so they go first.
     ZapytanieBazy& zapytanie(const QString& sql);
     std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
+    // The reads of readings, one per kind of bounds (the start of a span included or not, its end
+    // included or not), each prepared once per window.
+    CzytanieWierszy::Czytnik& czytnik(bool odWlacznie, bool doWlacznie);
+    std::unique_ptr<CzytanieWierszy::Czytnik> czytniki_[4];
     QCPGraph* serie_[6] = {};
     WarstwaDodatkow* dodatki_ = nullptr;
     bool zamknijPoWczytaniu_ = false;

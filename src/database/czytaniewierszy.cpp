@@ -52,34 +52,64 @@ struct Xsqlda {
 };
 }  // namespace
 
-bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVariantList& parametry,
-                   const std::function<bool(const WierszOdczytu&)>& naWiersz) {
+// The prepared statement with its output buffers, bound to one connection.
+struct Czytnik::Stan {
+    isc_db_handle* db = nullptr;
+    isc_stmt_handle stmt = 0;
+    bool otwarty = false;
+    Xsqlda wyj{3};
+    std::vector<std::vector<char>> bufory;
+    std::vector<short> wsk;
+    ~Stan() {
+        ISC_STATUS_ARRAY z;
+        if (stmt) isc_dsql_free_statement(z, &stmt, DSQL_drop);
+    }
+    void zamknijKursor() {
+        if (!otwarty) return;
+        otwarty = false;
+        ISC_STATUS_ARRAY z;
+        isc_dsql_free_statement(z, &stmt, DSQL_close);
+    }
+};
+
+Czytnik::Czytnik(QByteArray sql) : sql_(std::move(sql)) {}
+
+Czytnik::~Czytnik() = default;
+
+void Czytnik::przygotuj(TransakcjaBazy& transakcja) {
     if (!transakcja.aktywna()) transakcja.start();
     auto* db = static_cast<isc_db_handle*>(transakcja.polaczenie().uchwyt());
     auto* tr = static_cast<isc_tr_handle*>(transakcja.uchwyt());
     ISC_STATUS_ARRAY s;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(s, db, &stmt);
-    sprawdzStatus(s);
-    struct Zwolnij {
-        isc_stmt_handle& h;
-        ~Zwolnij() {
-            ISC_STATUS_ARRAY z;
-            if (h) isc_dsql_free_statement(z, &h, DSQL_drop);
+    if (stan_ && stan_->db != db) stan_.reset();
+    if (!stan_) {
+        auto st = std::make_unique<Stan>();
+        st->db = db;
+        isc_dsql_allocate_statement(s, db, &st->stmt);
+        sprawdzStatus(s);
+        isc_dsql_prepare(s, tr, &st->stmt, 0, sql_.constData(), 3, st->wyj.d);
+        sprawdzStatus(s);
+        XSQLDA* wyj = st->wyj.d;
+        if (wyj->sqld < 2 || wyj->sqld > 3 || (wyj->sqlvar[0].sqltype & ~1) != SQL_TIMESTAMP) throw BladBazy(QStringLiteral("unexpected columns"));
+        st->bufory.resize(wyj->sqld);
+        st->wsk.resize(wyj->sqld);
+        for (int i = 0; i < wyj->sqld; ++i) {
+            XSQLVAR& v = wyj->sqlvar[i];
+            st->bufory[i].resize(std::max<size_t>(v.sqllen, 8) + 2);
+            v.sqldata = st->bufory[i].data();
+            v.sqlind = &st->wsk[i];
         }
-    } zwolnij{stmt};
-    Xsqlda wyj(3);
-    isc_dsql_prepare(s, tr, &stmt, 0, sql.constData(), 3, wyj.d);
-    sprawdzStatus(s);
-    if (wyj.d->sqld < 2 || wyj.d->sqld > 3 || (wyj.d->sqlvar[0].sqltype & ~1) != SQL_TIMESTAMP) throw BladBazy(QStringLiteral("unexpected columns"));
-    std::vector<std::vector<char>> bufory(wyj.d->sqld);
-    std::vector<short> wsk(wyj.d->sqld);
-    for (int i = 0; i < wyj.d->sqld; ++i) {
-        XSQLVAR& v = wyj.d->sqlvar[i];
-        bufory[i].resize(std::max<size_t>(v.sqllen, 8) + 2);
-        v.sqldata = bufory[i].data();
-        v.sqlind = &wsk[i];
+        stan_ = std::move(st);
     }
+}
+
+bool Czytnik::czytaj(TransakcjaBazy& transakcja, const QVariantList& parametry, const std::function<bool(const WierszOdczytu&)>& naWiersz) {
+    przygotuj(transakcja);
+    auto* tr = static_cast<isc_tr_handle*>(transakcja.uchwyt());
+    ISC_STATUS_ARRAY s;
+    Stan& st = *stan_;
+    // A read stopped by naWiersz or by an error leaves its cursor open until the next one.
+    st.zamknijKursor();
     const int n = static_cast<int>(parametry.size());
     Xsqlda wej(std::max(n, 1));
     wej.d->sqld = static_cast<short>(n);
@@ -104,22 +134,31 @@ bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVar
             v.sqldata = reinterpret_cast<char*>(&liczby[i]);
         }
     }
-    isc_dsql_execute(s, tr, &stmt, 3, wej.d);
+    isc_dsql_execute(s, tr, &st.stmt, 3, wej.d);
     sprawdzStatus(s);
+    st.otwarty = true;
+    XSQLDA* wyj = st.wyj.d;
     WierszOdczytu w;
-    const bool dwie = wyj.d->sqld == 3;
+    const bool dwie = wyj->sqld == 3;
     ISC_STATUS wynik;
-    while ((wynik = isc_dsql_fetch(s, &stmt, 3, wyj.d)) == 0) {
-        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(wyj.d->sqlvar[0].sqldata);
+    while ((wynik = isc_dsql_fetch(s, &st.stmt, 3, wyj)) == 0) {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(wyj->sqlvar[0].sqldata);
         w.ms = (static_cast<qint64>(ts->timestamp_date) - DzienEpokiMjd) * 86400000 + ts->timestamp_time / 10;
-        w.null1 = wsk[1] < 0;
-        w.v1 = w.null1 ? 0 : liczba(wyj.d->sqlvar[1]);
-        w.null2 = !dwie || wsk[2] < 0;
-        w.v2 = w.null2 ? 0 : liczba(wyj.d->sqlvar[2]);
+        w.null1 = st.wsk[1] < 0;
+        w.v1 = w.null1 ? 0 : liczba(wyj->sqlvar[1]);
+        w.null2 = !dwie || st.wsk[2] < 0;
+        w.v2 = w.null2 ? 0 : liczba(wyj->sqlvar[2]);
         if (!naWiersz(w)) return false;
     }
     if (wynik != 100) sprawdzStatus(s);
+    st.zamknijKursor();
     return true;
+}
+
+bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVariantList& parametry,
+                   const std::function<bool(const WierszOdczytu&)>& naWiersz) {
+    Czytnik c(sql);
+    return c.czytaj(transakcja, parametry, naWiersz);
 }
 
 }  // namespace CzytanieWierszy

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace CzytanieWierszy {
 
@@ -24,5 +25,25 @@ struct WierszOdczytu {
 // false. Returns false when `naWiersz` stopped the fetch. Throws BladBazy.
 bool CzytajWiersze(TransakcjaBazy& transakcja, const QByteArray& sql, const QVariantList& parametry,
                    const std::function<bool(const WierszOdczytu&)>& naWiersz);
+
+// The same select prepared once on the transaction's connection and run again and again (a window
+// that reads a few rows at each step pays the prepare only the first time). Ends with the connection's
+// life: to be destroyed before the connection closes.
+class Czytnik {
+public:
+    explicit Czytnik(QByteArray sql);
+    ~Czytnik();
+    Czytnik(const Czytnik&) = delete;
+    Czytnik& operator=(const Czytnik&) = delete;
+    // Prepares the statement ahead of the first read (a window does it as it opens). Throws BladBazy.
+    void przygotuj(TransakcjaBazy& transakcja);
+    // As CzytajWiersze, on the statement prepared by the first call.
+    bool czytaj(TransakcjaBazy& transakcja, const QVariantList& parametry, const std::function<bool(const WierszOdczytu&)>& naWiersz);
+
+private:
+    struct Stan;
+    QByteArray sql_;
+    std::unique_ptr<Stan> stan_;
+};
 
 }  // namespace CzytanieWierszy

@@ -91,3 +91,31 @@ TEST_F(Czytanie, BledyKlientaIKolumn) {
     EXPECT_THROW(CzytajWiersze(baza_.przegladanie(), "select T, C from R", {}, nic), BladBazy);
     EXPECT_THROW(CzytajWiersze(baza_.przegladanie(), "select C from R", {}, nic), BladBazy);
 }
+
+// One prepared read run again and again: each run takes its own parameters, a run the caller stopped
+// leaves nothing open for the next, and rows committed between runs are seen.
+TEST_F(Czytanie, PrzygotowaneCzytanieWielokrotnie) {
+    CzytanieWierszy::Czytnik c("select C, T, H from R where NR = ? and C > ? order by NR, C");
+    c.przygotuj(baza_.przegladanie());
+    const QDateTime poczatek(QDate(1900, 1, 1), QTime(0, 0));
+    auto run = [&](int nr, int stop = -1) {
+        std::vector<WierszOdczytu> w;
+        const bool calosc = c.czytaj(baza_.przegladanie(), {nr, poczatek}, [&](const WierszOdczytu& r) {
+            w.push_back(r);
+            return int(w.size()) != stop;
+        });
+        EXPECT_EQ(calosc, stop < 0) << nr;
+        return w;
+    };
+    const struct {
+        int nr, stop;
+        size_t wiersze;
+    } przebiegi[] = {{1, -1, 3}, {1, 1, 1}, {2, -1, 1}, {1, 2, 2}, {1, -1, 3}, {3, -1, 0}};
+    for (const auto& p : przebiegi) EXPECT_EQ(run(p.nr, p.stop).size(), p.wiersze) << p.nr << " " << p.stop;
+    baza_.wykonajBezposrednio("insert into R values (1, '2026-03-30 00:00:00', 1, 2, 3)");
+    baza_.edycja().commit();
+    const auto w = run(1);
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[3].ms, ms(QDate(2026, 3, 30), QTime(0, 0)));
+    EXPECT_THROW(CzytanieWierszy::Czytnik("select T, C from R").przygotuj(baza_.przegladanie()), BladBazy);
+}
