@@ -22,12 +22,7 @@
 #include <memory>
 
 namespace {
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
+void loguj(const QString& tekst) { LogujSystem(tekst); }
 
 int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
     if (!ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(), Zegar::teraz())) return 0;

@@ -19,12 +19,7 @@
 #include <memory>
 
 namespace {
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
+void loguj(const QString& tekst) { LogujSystem(tekst); }
 }  // namespace
 
 int main(int argc, char** argv) {

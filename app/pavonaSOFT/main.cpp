@@ -21,12 +21,7 @@
 #include <QApplication>
 
 namespace {
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst, QStringLiteral(":   ")));
-    } catch (const std::exception&) {
-    }
-}
+void loguj(const QString& tekst) { LogujSystem(tekst, QStringLiteral(":   ")); }
 }  // namespace
 
 int main(int argc, char** argv) {

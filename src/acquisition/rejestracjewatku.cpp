@@ -78,15 +78,11 @@ void TMyThread::KomunikatStatusu(const QString& tekst) {
 void TMyThread::PoPobraniu(const WynikPobierania& w) {
     // Nothing the window would name passes unseen here: the system log keeps it (a log that cannot be
     // written is passed over).
-    try {
-        if (w.bladBazy)
-            LogSystem(LiniaLogu(QStringLiteral("Rejestracje centralki %1 nie zapisane w bazie, zostały w centralce: %2")
-                                    .arg(Nazwa_centralki, w.opisBledu)));
-        if (w.bladPliku)
-            LogSystem(LiniaLogu(QStringLiteral("Rejestracje centralki %1 nie dopisane do pliku data/%2")
-                                    .arg(Nazwa_centralki, w.plikDanych)));
-    } catch (const std::exception&) {
-    }
+    if (w.bladBazy)
+        LogujSystem(QStringLiteral("Rejestracje centralki %1 nie zapisane w bazie, zostały w centralce: %2")
+                        .arg(Nazwa_centralki, w.opisBledu));
+    if (w.bladPliku)
+        LogujSystem(QStringLiteral("Rejestracje centralki %1 nie dopisane do pliku data/%2").arg(Nazwa_centralki, w.plikDanych));
     if (w.zapisanychOdczytow <= 0) return;
     std::lock_guard l(wynikBlokada_);
     FbylyRejestracje = true;

@@ -79,12 +79,7 @@ bool ZapisyStron::zatwierdz() {
     }
 }
 
-void ZapisyStron::ZalogujBlad(const QString& co) const {
-    try {
-        LogSystem(LiniaLogu(co + QStringLiteral(": ") + opisBledu_));
-    } catch (const std::exception&) {
-    }
-}
+void ZapisyStron::ZalogujBlad(const QString& co) const { LogujSystem(co + QStringLiteral(": ") + opisBledu_); }
 
 void ZapisyStron::wycofaj(const BladBazy* blad) {
     wylaczenia_.clear();

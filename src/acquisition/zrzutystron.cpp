@@ -21,11 +21,7 @@ void ZapamietajWynik(const QString& sciezka, const QString& nazwa, bool udany) {
     if (udany) {
         nieudane.erase(sciezka);
     } else if (nieudane.insert(sciezka).second) {
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("Strony nie dopisane do pliku data/%1").arg(nazwa)));
-        } catch (const std::exception&) {
-            // The log cannot be written either: nothing more to tell.
-        }
+        LogujSystem(QStringLiteral("Strony nie dopisane do pliku data/%1").arg(nazwa));
     }
 }
 }  // namespace

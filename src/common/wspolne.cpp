@@ -230,9 +230,9 @@ QString LiniaLogu(const QString& tekst, const QString& separator) {
     return Zegar::teraz().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + separator + tekst;
 }
 
-void LogujSystem(const QString& tekst) {
+void LogujSystem(const QString& tekst, const QString& separator) {
     try {
-        LogSystem(LiniaLogu(tekst));
+        LogSystem(LiniaLogu(tekst, separator));
     } catch (const std::exception&) {
     }
 }

@@ -59,7 +59,7 @@ void LogEmail(const QString& linia);
 QString LiniaLogu(const QString& tekst, const QString& separator = QStringLiteral(": "));
 // The usual line in the system log, for work that goes on whatever the log does: a log that cannot be
 // written is passed over.
-void LogujSystem(const QString& tekst);
+void LogujSystem(const QString& tekst, const QString& separator = QStringLiteral(": "));
 
 // First non-loopback IPv4 address of the workstation, else "127.0.0.1".
 QString AdresIPKomputera();

@@ -244,10 +244,7 @@ void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int
     } catch (const BladBazy& e) {
         // The sensor's row could not be read: the error ends the polling run (the remaining sensors
         // would fail the same way), and the re-arm after it reconnects a lost database.
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("Odczyt czujnika %1 nie przyjęty: %2").arg(nr).arg(e.komunikat())));
-        } catch (const std::exception&) {
-        }
+        LogujSystem(QStringLiteral("Odczyt czujnika %1 nie przyjęty: %2").arg(nr).arg(e.komunikat()));
         throw;
     }
 }
