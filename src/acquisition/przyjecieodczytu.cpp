@@ -13,12 +13,7 @@ double licz(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QDateTime czas(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 QVariant czasDoBazy(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(); }
 
-void loguj(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
+void loguj(const QString& tekst) { LogujSystem(tekst); }
 
 void logujBlad(const QString& co, int nr, const BladBazy* blad) {
     loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString()));
@@ -167,13 +162,10 @@ PoprzednieDrzwi PrzyjecieOdczytu::poprzednieDrzwi(int nr, int typ, const QDateTi
     return p;
 }
 
+// A failed read is not "no earlier row": it fails the reading and is logged by the caller.
 bool PrzyjecieOdczytu::koniecAlarmuDoZapisu(int nr, const QDateTime& czasOdczytu) {
-    try {
-        const auto r = poprzedniWiersz(nr, czasOdczytu);
-        return !r || !r->czysty;
-    } catch (const BladBazy&) {
-        return true;
-    }
+    const auto r = poprzedniWiersz(nr, czasOdczytu);
+    return !r || !r->czysty;
 }
 
 bool PrzyjecieOdczytu::powtorzonaMinuta(int nr, const QDateTime& minuta) {
