@@ -10,6 +10,8 @@
 #   --tests-per-core N  tests run at once per core (default 2, at most 32 at once unless this is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every stage runs in a zone with both clock changes, so a test that assumes UTC fails here first.
+export TZ="${TZ:-Europe/Warsaw}"
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 load=0
 per_core=""

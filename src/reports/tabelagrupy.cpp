@@ -1,5 +1,6 @@
 #include "tabelagrupy.h"
 
+#include "czaslokalny.h"
 #include "formatwyswietlania.h"
 #include "oknopostepu.h"
 #include "polaczeniebazy.h"
@@ -33,6 +34,34 @@ const QString sqlRejestracjeK2 = QStringLiteral(
     "select o.WILGOTNOSC, datediff(millisecond from cast(:OD as timestamp) to o.CZAS_ODCZYTU) as MS "
     "from odczyty o where o.WILGOTNOSC>0 and o.WILGOTNOSC<>200 and "
     "o.CZAS_ODCZYTU>=:OD and o.CZAS_ODCZYTU<= :DO and o.NR_CZUJNIKA = :NR_CZUJNIKA order by CZAS_ODCZYTU");
+
+int przesuniecieW(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc(); }
+
+// The wall-clock stretches the local clock skips between the days of two wall-clock times (a day
+// either side), found once per fill so that no reading needs a zone look-up: noon to noon, where
+// the offset grows, the first moment of the later offset.
+QVector<QPair<qint64, qint64>> skokiZegara(const QDate& pierwszy, const QDate& ostatni) {
+    QVector<QPair<qint64, qint64>> wynik;  // (first skipped wall-clock ms, skipped ms)
+    const auto poludnie = [](const QDate& d) { return CzasLokalnyZPol(d, QTime(12, 0)).toMSecsSinceEpoch(); };
+    qint64 a = poludnie(pierwszy.addDays(-1));
+    int przed = przesuniecieW(a);
+    for (QDate d = pierwszy; d <= ostatni.addDays(1); d = d.addDays(1)) {
+        const qint64 b = poludnie(d);
+        const int po = przesuniecieW(b);
+        if (po > przed) {
+            qint64 l = a, p = b;  // offset at l is the earlier one, at p the later one
+            while (p - l > 1) {
+                const qint64 s = l + (p - l) / 2;
+                (przesuniecieW(s) == po ? p : l) = s;
+            }
+            const qint64 dlugosc = qint64(po - przed) * 1000;
+            wynik.append({TabelaGrupy::naMs(QDateTime::fromMSecsSinceEpoch(p, Qt::LocalTime)) - dlugosc, dlugosc});
+        }
+        a = b;
+        przed = po;
+    }
+    return wynik;
+}
 
 // A sensor row as the channel set-up needs it.
 struct CzujnikRaportu {
@@ -118,6 +147,12 @@ qint64 TabelaGrupy::czasKroku(qint64 czas, qint64 od, qint64 krokMs) {
     return doMinuty(od + b * krokMs);
 }
 
+qint64 TabelaGrupy::bezLuki(qint64 ms) const {
+    for (const Luka& l : luki_)
+        if (ms >= l.od && ms < l.od + l.dlugosc) return ms + l.dlugosc;
+    return ms;
+}
+
 void TabelaGrupy::wyczysc() {
     wiersze.clear();
     dokladnie_.clear();
@@ -150,6 +185,7 @@ int TabelaGrupy::nowyWiersz(qint64 czas) {
 
 void TabelaGrupy::dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal) {
     int i = -1;
+    czas = bezLuki(czas);
     if (tryb_ == WszystkieProbki) {
         if (pierwszyKanal) {
             i = dokladnie_.value(czas, -1);
@@ -160,7 +196,7 @@ void TabelaGrupy::dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal) 
             if (i < 0) i = nowyWiersz(m);
         }
     } else {
-        const qint64 r = czasKroku(czas, od_, krokMs_);
+        const qint64 r = bezLuki(czasKroku(czas, od_, krokMs_));
         i = minuty_.value(r, -1);
         if (i < 0) i = nowyWiersz(r);
     }
@@ -199,6 +235,8 @@ bool TabelaGrupy::WypelnijDanymi(TransakcjaBazy& t, const SkladRaportu& sklad, c
     tryb_ = tryb;
     od_ = naMs(dataod);
     krokMs_ = qint64(krok) * MsMinuty;
+    luki_.clear();
+    for (const auto& [poczatek, dlugosc] : skokiZegara(dataod.date(), datado.date())) luki_.append({poczatek, dlugosc});
     // A step below a minute cannot make buckets (the dialog refuses it); such a table is all samples.
     if (tryb_ < WszystkieProbki || tryb_ > ProbkiCo || (tryb_ != WszystkieProbki && krokMs_ <= 0)) tryb_ = WszystkieProbki;
 

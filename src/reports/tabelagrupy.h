@@ -109,6 +109,16 @@ private:
     int nowyWiersz(qint64 czas);
     void dodajOdczyt(int n, qint64 czas, double v, bool pierwszyKanal);
 
+    // A wall-clock time inside a stretch the clock skips in spring, as a time that exists: taken
+    // forward by the skipped length, as every stored time is read (czaslokalny.h). A step of the grid
+    // that falls in the stretch thus shares the row of the step after it, and no row shows a time that
+    // never was.
+    qint64 bezLuki(qint64 ms) const;
+
+    struct Luka {
+        qint64 od = 0, dlugosc = 0;  // wall-clock milliseconds
+    };
+    QVector<Luka> luki_;  // the skipped stretches of the period
     int tryb_ = 0;
     qint64 od_ = 0;
     qint64 krokMs_ = 0;

@@ -22,7 +22,10 @@ protected:
 };
 
 TEST_F(Polaczenie, ValuesRoundTripThroughNamedParameters) {
-    const QDateTime chwila(QDate(2024, 3, 31), QTime(2, 30, 15, 123));
+    // A time that every pass through the zone keeps as it is (the clock changes have their own test
+    // below), in a zone of the test's own, so the round trip does not hang on the machine's.
+    StrefaCzasu strefa("Europe/Warsaw");
+    const QDateTime chwila(QDate(2024, 3, 30), QTime(2, 30, 15, 123));
     const QString polskie = QStringLiteral("Zażółć gęślą jaźń");
     ZapytanieBazy ins(baza_.edycja(),
                       "insert into t (id, n, d, s, s2, m, f, \"START\") values (:id, :N, :d, :s, :s2, :m, :f, :Id)");

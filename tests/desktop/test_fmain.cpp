@@ -381,7 +381,7 @@ TEST_F(OknoGlowne, AdministratorPrawStartujeProgramZKodemIBaza) {
         QElapsedTimer t;
         t.start();
         QFile f(plik("argumenty.txt"));
-        while (!f.exists() && t.elapsed() < 30000) QThread::msleep(20);
+        while (!f.exists() && t.elapsed() < CzasOdpowiedzi(30000)) QThread::msleep(20);
         if (!f.open(QIODevice::ReadOnly)) return QStringList{};
         const QStringList wynik = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         f.close();
@@ -485,12 +485,14 @@ TEST_F(OknoGlowne, ZamkniecieCzekaNaKoniecWatkuTakzePo16Probach) {
     EXPECT_TRUE(o.Timerwyjscie->isActive());
     EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
     EXPECT_EQ(pytania_.size(), 1);
-    for (int i = 0; i < 500 && !watek.poproszony; ++i) QThread::msleep(2);
+    QElapsedTimer prosba;
+    prosba.start();
+    while (!watek.poproszony && prosba.elapsed() < CzasOdpowiedzi()) QThread::msleep(2);
     EXPECT_TRUE(watek.poproszony);
 
     // The thread object has ended (its end handler has not run yet): the next retry closes.
     watek.wolno = true;
-    ASSERT_TRUE(watek.wait(5000));
+    ASSERT_TRUE(watek.wait(CzasOdpowiedzi(5000)));
     o.TimerwyjscieTimer();
     EXPECT_EQ(koniec.count(), 1);
     EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
@@ -510,7 +512,7 @@ TEST_F(OknoGlowne, ZamkniecieKonczySieGdyWatekSieSkonczyl) {
     EXPECT_EQ(koniec.count(), 0);
     // The thread's end handler lowers the count: the next retry closes without a question.
     watek.wolno = true;
-    ASSERT_TRUE(watek.wait(5000));
+    ASSERT_TRUE(watek.wait(CzasOdpowiedzi(5000)));
     o.iloscwatkow = 0;
     o.JestWatek = false;
     o.TimerwyjscieTimer();

@@ -5,6 +5,7 @@
 // program polls a simulated sensor again and stays up (no second close that night). With the restore
 // made to fail the original file stays in use and the program comes back all the same.
 #include "aplikacja_procesow.h"
+#include "czasodpowiedzi.h"
 #include "folderprogramu.h"
 #include "konserwacja.h"
 #include "modelprzewodowe.h"
@@ -187,7 +188,7 @@ TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
 
     // Started again by the repair program, logged in as user 2 without the login window (which the
     // settings ask for everyone else, and which would hold polling back): it polls the sensor again.
-    ASSERT_TRUE(sim_.czekajNaZadania(przed + 2, 180000)) << raport().toStdString();
+    ASSERT_TRUE(sim_.czekajNaZadania(przed + 2, CzasOdpowiedzi(180000))) << raport().toStdString();
     const qint64 pid = pidProgramu();
     ASSERT_TRUE(dziala(pid));
     EXPECT_FALSE(PlikIni(dom_.filePath("naprawa.ini")).maKlucz("Opcje", "backParamCzas"));
@@ -197,7 +198,7 @@ TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
 
     // It stays up: more polling cycles, the same process, no second close that night.
     const size_t potem = sim_.odebrane().size();
-    ASSERT_TRUE(sim_.czekajNaZadania(potem + 4, 120000));
+    ASSERT_TRUE(sim_.czekajNaZadania(potem + 4, CzasOdpowiedzi(120000)));
     EXPECT_EQ(pidProgramu(), pid);
     EXPECT_TRUE(dziala(pid));
     EXPECT_EQ(raport().count("End Sundrel"), 1) << raport().toStdString();
@@ -207,7 +208,7 @@ TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
     QElapsedTimer t;
     t.start();
-    while (dziala(pid) && t.elapsed() < 60000) QThread::msleep(20);
+    while (dziala(pid) && t.elapsed() < CzasOdpowiedzi(60000)) QThread::msleep(20);
     ASSERT_FALSE(dziala(pid));
     if (restoreNieudany)
         EXPECT_EQ(NumerPliku(baza_), stary);

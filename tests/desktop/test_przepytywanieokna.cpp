@@ -20,6 +20,9 @@
 #include "watekodczytu.h"
 #include "wierszebazy.h"
 
+#include <condition_variable>
+#include <mutex>
+
 
 namespace {
 class PrzepytywanieWOknie : public OknoGlowne {
@@ -288,24 +291,59 @@ TEST_F(PrzepytywanieWOknie, WstrzymanieWCzasieSprawdzaniaZegarowCzekaNaJegoKonie
     o.WlaczPrzepytywanie();
 }
 
+namespace {
+// A device whose first answer, made when the request comes, reaches the line only when the test lets
+// it go (at the latest after a bound that only guards against a hang).
+class PierwszaOdpowiedzWstrzymana : public devsim::Model {
+public:
+    explicit PierwszaOdpowiedzWstrzymana(std::shared_ptr<devsim::Model> model) : model_(std::move(model)) {}
+    std::optional<devsim::Odpowiedz> odpowiedz(const QByteArray& zadanie) override {
+        auto o = model_->odpowiedz(zadanie);
+        if (!pierwsza_.exchange(true)) {
+            std::unique_lock l(m_);
+            cv_.wait_for(l, std::chrono::milliseconds(CzasOdpowiedzi(60000)), [&] { return puszczona_; });
+        }
+        return o;
+    }
+    void pusc() {
+        {
+            std::lock_guard l(m_);
+            puszczona_ = true;
+        }
+        cv_.notify_all();
+    }
+
+private:
+    std::shared_ptr<devsim::Model> model_;
+    std::atomic<bool> pierwsza_{false};
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool puszczona_ = false;
+};
+}  // namespace
+
 // A window holds polling while the thread waits for a slow sensor's answer: the hold returns at
 // once, with no further try, and nothing of that sensor reaches its row; the answer the device sends
 // after the hold is dropped, so the window's first exchange gets the answer to its own request.
 TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
     model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
     model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
-    // The first request is answered late, the later ones at once.
-    constexpr int Opoznienie = 900;
-    sim.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = Opoznienie; });
+    // The first request is answered only once the window holds polling, the later ones at once.
+    auto wolna = std::make_shared<PierwszaOdpowiedzWstrzymana>(model);
+    sim.ustawModel(wolna);
+    struct Puszczenie {
+        PierwszaOdpowiedzWstrzymana& m;
+        ~Puszczenie() { m.pusc(); }  // a failed step leaves no simulator waiting
+    } puszczenie{*wolna};
     TFMain& o = uruchom();
     czujnik(1, 1);
     o.TimerPierwszyOdczytTimer();
     ASSERT_TRUE(czekaj([&] { return !sim.odebrane().empty(); }));
+    // Past the silence after which a hold cuts a wait short (the program's own time).
     QElapsedTimer odZadania;
     odZadania.start();
     czekaj([&] { return odZadania.hasExpired(300); }, 1000);
 
-    ASSERT_LT(odZadania.elapsed(), Opoznienie - 200) << "the hold comes before the answer";
     QElapsedTimer wstrzymanie;
     wstrzymanie.start();
     {
@@ -314,7 +352,8 @@ TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
         EXPECT_TRUE(o.WatekZakonczony());
         // The late answer comes while the window is open, before its first exchange.
         model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = -52; });
-        czekaj([&] { return odZadania.hasExpired(Opoznienie + 300); }, 5000);
+        wolna->pusc();
+        ASSERT_TRUE(czekaj([&] { return sim.wyslaneOdpowiedzi() == 1; }));
         ASSERT_EQ(sim.odebrane().size(), 1u) << "no further try";
         TDaneQVT d;
         EXPECT_EQ(OdczytajCzujnikQVTPonow(d, 1, 1, TParamTrans{0, 6}, true), Kod::OK);

@@ -81,7 +81,7 @@ protected:
     bool czekajNaSlad(const QString& tekst, int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) {
+        while (t.elapsed() < qint64(ms) * SkalaCzasuTestow()) {
             for (const QString& l : linie(dom_.filePath("LogStart.txt")))
                 if (l.endsWith(" : " + tekst)) return true;
             QThread::msleep(20);
@@ -215,7 +215,7 @@ TEST_P(ZatrzymanieSygnalem, ZamykaWPorzadkuIZwalniaBlokade) {
     }
 
     QProcess& program = uruchom({});
-    ASSERT_TRUE(sim.czekajNaZadania(2, 60000));
+    ASSERT_TRUE(sim.czekajNaZadania(2, CzasOdpowiedzi(60000)));
     ASSERT_EQ(::kill(program.processId(), sygnal), 0);
     // A bound against a hang only: the close ends well within a few seconds.
     ASSERT_TRUE(program.waitForFinished(30000));
@@ -235,7 +235,7 @@ TEST_P(ZatrzymanieSygnalem, ZamykaWPorzadkuIZwalniaBlokade) {
 
     sim.wyczyscOdebrane();
     QProcess& ponownie = uruchom({});
-    ASSERT_TRUE(sim.czekajNaZadania(1, 60000));
+    ASSERT_TRUE(sim.czekajNaZadania(1, CzasOdpowiedzi(60000)));
     EXPECT_EQ(ponownie.state(), QProcess::Running);
     ASSERT_EQ(::kill(ponownie.processId(), SIGTERM), 0);
     ASSERT_TRUE(ponownie.waitForFinished(30000));

@@ -60,7 +60,7 @@ protected:
         QElapsedTimer t;
         t.start();
         bool wystartowal = okno.pracuje();
-        while (t.elapsed() < maxMs) {
+        while (t.elapsed() < qint64(maxMs) * SkalaCzasuTestow()) {
             obrotCzekania(10);
             if (okno.pracuje()) wystartowal = true;
             if (doZamkniecia && !okno.isVisible()) return true;

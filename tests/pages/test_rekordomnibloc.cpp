@@ -3,6 +3,7 @@
 // humidity words, vehicle registrations as read, and records the decoder refuses.
 
 #include "rekordomnibloc.h"
+#include "strefaczasu.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,13 @@ TEST(RekordOmnibloc, WiredDoorChanges) {
 }
 
 TEST(RekordOmnibloc, RadioSampleTimes) {
+    // The device counts on its own wall clock: a step past the autumn change ends at the wall time the
+    // seconds reach, one hour later than the seconds elapsed in between would give.
+    StrefaCzasu strefa("Europe/Warsaw");
+    const auto naZegarze = [](qint64 s) {
+        const QDateTime pola = QDateTime(baza.date(), baza.time(), Qt::UTC).addSecs(s);
+        return QDateTime(pola.date(), pola.time());
+    };
     const struct {
         const char* opis;
         int n, m, sekunda, krokSekund;
@@ -124,7 +132,7 @@ TEST(RekordOmnibloc, RadioSampleTimes) {
         {"5 x 3 minutes", 5, 3, 0, 0, baza.addSecs(15 * 60)},
         {"0xFF: 3 x 60 seconds from the base second", 0xFF, 3, 20, 60, baza.addSecs(20 + 180)},
         {"ordinal 0", 10, 0, 0, 0, baza},
-        {"steps cross midnight and month", 255, 255, 0, 65535, baza.addSecs(qint64(255) * 65535)},
+        {"steps cross midnight, month and the autumn change", 255, 255, 0, 65535, naZegarze(qint64(255) * 65535)},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -9,6 +9,7 @@
 #include "czasodpowiedzi.h"
 #include "dostepurzadzen.h"
 #include "przepytywanieokna.h"
+#include "przerwaniewymiany.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
@@ -20,8 +21,10 @@ namespace {
 class MilczaceUrzadzenie : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line, which nothing on it answers: a try waits four seconds.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=4000\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
+        // COM1 is the simulator's line, which nothing on it answers: a try waits four seconds (longer on
+        // a slower stage), so a cycle spends far longer on silent tries than a step of the test takes.
+        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasCiszy(4000)) +
+                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
                       "[Porty]\r\nCOM1=" +
                       sim.sciezkaPortu().toLocal8Bit() + "\r\n";
         UzytkownikProgramu::SetUp();
@@ -34,19 +37,49 @@ protected:
         WyczyscMapePortow();
     }
 
-    // The polling side (a cycle or the controllers' clock check) has asked a device on the line and
-    // waits for its answer, past the moment a device that answers at all would have begun.
+    // The polling side (a cycle or the controllers' clock check) started after the previous command
+    // has asked a device on the line and waits for its answer, past the moment a device that answers
+    // at all would have begun. Called right after the previous command returned: its hold has waited
+    // for the stopped thread to end, and no new cycle starts before this thread's events run again,
+    // so a mark written to the line now stands behind every byte of the stopped thread (and of the
+    // command's window) and ahead of every byte of the next cycle.
     void czekajNaCisze() {
-        const size_t przed = sim.odebrane().size();
-        ASSERT_TRUE(czekajAz([&] { return sim.odebrane().size() > przed; }, 30000));
+        const QByteArray znacznik = devsim::Ramka(0xFE, 0x7E, 0x5A, "znacznik " + QByteArray::number(++znaczniki_));
+        sim.wpiszOdProgramu(znacznik);
+        size_t poZnaczniku = 0;
+        // Without running this thread's events: no cycle can begin while the mark is still on its way.
+        const auto zapisany = [&] {
+            const auto z = sim.odebrane();
+            for (size_t i = 0; i < z.size(); ++i)
+                if (z[i].contains(znacznik)) return poZnaczniku = i + 1, true;
+            return false;
+        };
         QElapsedTimer t;
         t.start();
-        czekajAz([&] { return t.hasExpired(400); }, 1000);
-        ASSERT_TRUE(o_->iloscwatkow > 0 || program->przepytywanie().sprawdzanieCzasu().trwa())
-            << "the request came from the polling side, which still waits";
+        while (!zapisany() && t.elapsed() < CzasOdpowiedzi(5000)) QThread::msleep(1);
+        ASSERT_GT(poZnaczniku, 0u) << "the simulator did not record the mark";
+        // Each request after the mark came from the polling side started anew. Past the silence after
+        // which a wait counts as a silent device's and a hold cuts it short (the program's own time,
+        // not scaled), that side is still at work unless its cycle happened to end meanwhile: then the
+        // next cycle's request is taken.
+        const auto pracuje = [&] { return o_->iloscwatkow > 0 || program->przepytywanie().sprawdzanieCzasu().trwa(); };
+        QElapsedTimer calosc;
+        calosc.start();
+        size_t widziane = poZnaczniku;
+        for (;;) {
+            ASSERT_TRUE(czekajAz([&] { return sim.odebrane().size() > widziane; }, 30000))
+                << "no polling cycle asked a device after the previous command";
+            widziane = sim.odebrane().size();
+            QElapsedTimer cisza;
+            cisza.start();
+            czekajAz([&] { return cisza.hasExpired(2 * PrzerwanieWymiany::CiszaMs); }, 2 * PrzerwanieWymiany::CiszaMs + 1000);
+            if (pracuje()) return;
+            ASSERT_LT(calosc.elapsed(), 60000 * SkalaCzasuTestow()) << "the polling side never waited on the line";
+        }
     }
 
     devsim::Symulator sim;
+    int znaczniki_ = 0;
 };
 
 struct PolecenieZOknem {

@@ -39,7 +39,7 @@ TEST_P(SymulatorRamki, ZadaniaWedlugRamekNieWedlugOdczytow) {
     const auto oczekiwane = GetParam().zadania;
     EXPECT_TRUE(sim.czekajNaZadania(oczekiwane.size(), CzasOdpowiedzi(5000)));
     // Past the simulator's 30 ms gap: nothing more may come of what was written.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(100)));
     EXPECT_EQ(sim.odebrane(), oczekiwane);
 }
 

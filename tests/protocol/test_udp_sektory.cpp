@@ -145,7 +145,7 @@ TEST_F(OdczytSektorowSiecia, ZeroSektorowNicNieWysyla) {
     EXPECT_EQ(kom->OdczytajWiecejSektorCentralkiOmnibloc(dane, 5, 0, 1, siec(Numer), odczytano), Kod::OK);
     EXPECT_EQ(odczytano, 0);
     EXPECT_TRUE(dane.isEmpty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(30)));
     EXPECT_TRUE(sim->odebrane().empty());
 }
 

@@ -194,7 +194,7 @@ TEST_F(TestUDP, WatekZatrzymanyNieCzekaNaMilczacyRejestrator) {
                                                                     zatrzymanie.time_since_epoch())
                   .count(),
               CzasCiszy(150));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(100)));
     EXPECT_EQ(sim->odebrane().size(), 1u) << "no further address tried";
 }
 
@@ -205,7 +205,7 @@ TEST_F(TestUDP, ZamykanieNicNieWysyla) {
     QByteArray odp;
     int odebrano = 0;
     EXPECT_EQ(kom->WyslijRamke(zadanieNazwy(), odp, 24, odebrano, siec(Numer)), Kod::Zamykanie);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(50)));
     EXPECT_TRUE(sim->odebrane().empty());
 }
 

@@ -92,6 +92,7 @@ TEST_F(Wymiana, KodyWynikuZUsterekUrzadzenia) {
          Kod::KrotkaOdpowiedz, 4},
         {"opoznienie w granicy czasu", [](Odpowiedz& o) { o.opoznienieMs = 100; }, Kod::OK, 9},
     };
+    size_t odpowiedzi = 0;  // answers the simulator sends (a silent device sends none)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         sim.wyczyscReguly();
@@ -99,8 +100,12 @@ TEST_F(Wymiana, KodyWynikuZUsterekUrzadzenia) {
         EXPECT_EQ(wyslij(), p.kod);
         EXPECT_EQ(odebrano, p.odebrano);
         EXPECT_EQ(odpowiedz.size(), p.odebrano);
-        // Let a late tail of a broken answer drain before the next case.
-        QThread::msleep(250);
+        // A late tail of a broken answer is on the line before the next case, which clears it.
+        if (p.kod != Kod::BrakOdpowiedzi) ++odpowiedzi;
+        QElapsedTimer t;
+        t.start();
+        while (sim.wyslaneOdpowiedzi() < odpowiedzi && t.elapsed() < CzasOdpowiedzi(5000)) QThread::msleep(1);
+        ASSERT_EQ(sim.wyslaneOdpowiedzi(), odpowiedzi);
     }
     EXPECT_EQ(kom.IloscWszystkichRamek, 9);
     EXPECT_EQ(kom.iloscUtraconych, 7);
@@ -113,7 +118,7 @@ TEST_F(Wymiana, ZamykanieNicNieWysylaINieLoguje) {
     kom.KoniecPracy = true;
     EXPECT_EQ(wyslij(), Kod::Zamykanie);
     EXPECT_EQ(odebrano, 0);
-    QThread::msleep(50);
+    QThread::msleep(CzasCiszy(50));
     EXPECT_TRUE(sim.odebrane().empty());
     EXPECT_FALSE(QFile::exists(folder.plik("trans.txt")));
     EXPECT_EQ(kom.IloscWszystkichRamek, 0);
@@ -122,7 +127,7 @@ TEST_F(Wymiana, ZamykanieNicNieWysylaINieLoguje) {
 TEST_F(Wymiana, ZbytKrotkaOczekiwanaDlugosc) {
     odpowiadaj();
     EXPECT_EQ(wyslij(3), Kod::ZlaDlugosc);
-    QThread::msleep(50);
+    QThread::msleep(CzasCiszy(50));
     EXPECT_TRUE(sim.odebrane().empty());
     // In no-answer mode the expected length does not matter.
     EXPECT_EQ(wyslij(0, true), Kod::OK);
@@ -301,7 +306,7 @@ TEST_F(Wymiana, PortSieciowyNieDotykaPortuSzeregowego) {
     UstawUrzadzeniePortu(PortSieciowy, sim.sciezkaPortu());
     odpowiadaj();
     EXPECT_EQ(wyslij(9, false, PortSieciowy), Kod::Zamykanie);
-    QThread::msleep(50);
+    QThread::msleep(CzasCiszy(50));
     EXPECT_TRUE(sim.odebrane().empty());
 }
 

@@ -286,8 +286,11 @@ TEST_F(EksportGrupy, XmlJobAsksTheFileAndSaysOk) {
 }
 
 // Around the changes of the clock in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 -> 02:00)
-// every row keeps its wall-clock time in the text export, the XML and the printout: the 02:00 step of
-// the spring day, a reading another writer stored at 02:30 that day, readings of the repeated hour.
+// every row shows a wall-clock time that exists, the same in the text export, the XML and the
+// printout: the 02:00 step of the spring day shares the row of 03:00 (02:30 that of 03:30), a reading
+// another writer stored at 02:30 that day counts as 03:30, as it reads everywhere (at one hour's step
+// exactly half way, so it goes to the even step, 04:00); readings of the repeated hour keep their
+// wall-clock times.
 TEST_F(TabelaGrupyTest, RowsAtTheClockChangesKeepTheirWallTimesInEveryExport) {
     StrefaCzasu strefa("Europe/Warsaw");
     czujnik(1, QStringLiteral("Komora"));
@@ -302,11 +305,13 @@ TEST_F(TabelaGrupyTest, RowsAtTheClockChangesKeepTheirWallTimesInEveryExport) {
         QStringList czasy;
     } przypadki[] = {
         {"wiosna_kazda_probka", "2026-03-29T00:00:00", "2026-03-29T04:00:00", WszystkieProbki, 60,
-         {"29.03.2026 01:30:00", "29.03.2026 01:40:00", "29.03.2026 02:30:00", "29.03.2026 03:10:00"}},
+         {"29.03.2026 01:30:00", "29.03.2026 01:40:00", "29.03.2026 03:10:00", "29.03.2026 03:30:00"}},
         {"wiosna_srednia_co_godzine", "2026-03-29T00:00:00", "2026-03-29T04:00:00", WartoscSrednia, 60,
-         {"29.03.2026 02:00:00", "29.03.2026 03:00:00"}},
+         {"29.03.2026 03:00:00", "29.03.2026 04:00:00"}},
+        {"wiosna_srednia_co_15", "2026-03-29T01:00:00", "2026-03-29T04:00:00", WartoscSrednia, 15,
+         {"29.03.2026 01:30:00", "29.03.2026 01:45:00", "29.03.2026 03:15:00", "29.03.2026 03:30:00"}},
         {"wiosna_probki_co_30", "2026-03-29T00:00:00", "2026-03-29T04:00:00", ProbkiCo, 30,
-         {"29.03.2026 01:30:00", "29.03.2026 02:30:00", "29.03.2026 03:00:00"}},
+         {"29.03.2026 01:30:00", "29.03.2026 03:00:00", "29.03.2026 03:30:00"}},
         {"jesien_kazda_probka", "2026-10-25T00:00:00", "2026-10-25T04:00:00", WszystkieProbki, 60,
          {"25.10.2026 02:10:00", "25.10.2026 02:40:00", "25.10.2026 03:05:00"}},
         {"jesien_maksimum_co_30", "2026-10-25T00:00:00", "2026-10-25T04:00:00", WartoscMax, 30,
@@ -376,6 +381,9 @@ protected:
 };
 
 TEST_F(MiesiacGrupy, TypeOneMonthExportEqualsTheExactComputationByteForByte) {
+    // The computation counts plain seconds from the start, which is the wall clock's count only in a
+    // zone whose clock does not change in March; the changes have a test of their own above.
+    StrefaCzasu strefa("UTC");
     czujnik(1, "M1");  // temperature and humidity
     czujnik(2, "M2");  // temperature only
     const QDateTime od = t("2026-03-01T00:00:00"), do_ = t("2026-04-01T00:00:00");

@@ -3,6 +3,8 @@
 // with a test CA and server certificates made by openssl once per test program. Received messages
 // are read back as decoded JSON records.
 
+#include "czasodpowiedzi.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,7 +121,7 @@ public:
     QList<QJsonObject> czekajNa(int n, int ms = 60000) const {
         QElapsedTimer t;
         t.start();
-        while (wiadomosci().size() < n && t.elapsed() < ms) QThread::msleep(20);
+        while (wiadomosci().size() < n && t.elapsed() < qint64(ms) * SkalaCzasuTestow()) QThread::msleep(20);
         return wiadomosci();
     }
 

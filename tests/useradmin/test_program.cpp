@@ -5,6 +5,7 @@
 // its connection closed; it ends so too while it shows its access refusal.
 #include "aplikacja_procesow.h"
 #include "bazatestowa.h"
+#include "czasodpowiedzi.h"
 #include "koddostepu.h"
 #include "obslugasygnalow.h"
 
@@ -67,7 +68,7 @@ protected:
     bool czekajNaPolaczenia(PolaczenieBazy& b, int ile, int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) {
+        while (t.elapsed() < qint64(ms) * SkalaCzasuTestow()) {
             if (polaczeniaProgramu(b) == ile) return true;
             QThread::msleep(50);
         }

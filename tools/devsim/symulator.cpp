@@ -59,6 +59,17 @@ void Symulator::ustawModel(std::shared_ptr<Model> model) {
     model_ = std::move(model);
 }
 
+void Symulator::wpiszOdProgramu(const QByteArray& bajty) {
+    int w = 0;
+    while (w < bajty.size()) {
+        const ssize_t n = ::write(slave_, bajty.constData() + w, bajty.size() - w);
+        if (n > 0)
+            w += static_cast<int>(n);
+        else if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return;
+    }
+}
+
 int Symulator::dlugoscRamki(const QByteArray& b) {
     if (b.size() < 5) return 0;  // the length field ends at byte 5
     // A frame ends where its length field says, or after eight bytes for the Modbus RTU requests of
@@ -162,6 +173,7 @@ void Symulator::wyslij(const Odpowiedz& o) {
     } else {
         zapisz(b);
     }
+    ++wyslane_;
 }
 
 }  // namespace devsim

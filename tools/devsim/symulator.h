@@ -67,9 +67,16 @@ public:
 
     void ustawModel(std::shared_ptr<Model> model);
 
+    // Writes bytes into the line from the program's end, behind everything written there so far: once
+    // they show among the requests, whatever the program wrote before this call has been recorded,
+    // and every request recorded after them was written after it.
+    void wpiszOdProgramu(const QByteArray& bajty);
+
     // The simulator's own time so far (ns): from the first byte of each request read to its answer
     // written, so that a benchmark can tell the program's share of an exchange from the device's.
     long long nsOdpowiedzi() const { return nsOdpowiedzi_.load(); }
+    // Answers written to the line whole so far.
+    size_t wyslaneOdpowiedzi() const { return wyslane_.load(); }
 
 private:
     void petla();
@@ -83,6 +90,7 @@ private:
     QString sciezka_;
     std::atomic<bool> koniec_{false};
     std::atomic<long long> nsOdpowiedzi_{0};
+    std::atomic<size_t> wyslane_{0};
     std::thread watek_;
     std::shared_ptr<Model> model_;
 };
