@@ -424,8 +424,8 @@ TEST_F(Watek, AHandOverGivesUpWhenTheWindowClosesBeforeServingIt) {
     stan.wychodzenie = true;
     kom->KoniecPracy = true;
     watek->Terminate();
-    EXPECT_TRUE(watek->Czekaj(5000));
-    EXPECT_LT(t.elapsed(), 5000);  // bounded: no hang; generous for loaded and sanitizer runs
+    EXPECT_TRUE(watek->Czekaj(CzasOdpowiedzi(5000)));
+    EXPECT_LT(t.elapsed(), CzasOdpowiedzi(5000));  // bounded: no hang; generous for loaded and sanitizer runs
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(odbior.lista.empty());

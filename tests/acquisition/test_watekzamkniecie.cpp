@@ -69,7 +69,7 @@ TEST_F(Zamykanie, CyclesFollowEachOtherAndAClosedWindowEndsTheRunningOneWithinAS
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(h->ZakonczPrzepytywanie(false));
-    EXPECT_LT(t.elapsed(), 5000);  // bounded: no hang; generous for loaded and sanitizer runs
+    EXPECT_LT(t.elapsed(), CzasOdpowiedzi(5000));  // bounded: no hang; generous for loaded and sanitizer runs
     const size_t poZamknieciu = odbior.lista.size();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -91,7 +91,7 @@ TEST_F(Zamykanie, ACloseRequestedFromInsideAHandOverDoesNotWaitOnTheThread) {
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(h->ZakonczPrzepytywanie(most->przekazanieWToku()));
-    EXPECT_LT(t.elapsed(), 5000);  // bounded: no hang; generous for loaded and sanitizer runs
+    EXPECT_LT(t.elapsed(), CzasOdpowiedzi(5000));  // bounded: no hang; generous for loaded and sanitizer runs
     EXPECT_EQ(odbior.lista.size(), 3u);
 }
 

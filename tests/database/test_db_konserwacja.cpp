@@ -2,6 +2,7 @@
 // folder and arguments): the hourly check's cases, the monthly archive's due date, the cleaning of the
 // data folder, and a network client's wait for an optimisation on a real process registry.
 #include "bazatestowa.h"
+#include "czasodpowiedzi.h"
 #include "dmbazy.h"
 #include "konserwacja.h"
 #include "plikini.h"
@@ -37,7 +38,7 @@ protected:
     // finished lines count: the stub writes its line in several pieces, and the last may be half there.
     QStringList zapisy(const QString& nazwa, int n) {
         QStringList linie;
-        QDeadlineTimer termin(30000);
+        QDeadlineTimer termin(CzasOdpowiedzi(30000));
         do {
             QFile f(sciezka(nazwa + ".log"));
             linie.clear();

@@ -158,7 +158,7 @@ TEST_F(OknaKonserwacji, WaitWindowCannotBeClosedAndEndsWhenTheServerIsDone) {
     TfOczekiwanieopty okno(dm);
     okno.Timersprawdz->setInterval(100);
     okno.show();
-    QDeadlineTimer termin(30000);
+    QDeadlineTimer termin(CzasOdpowiedzi(30000));
     while (dm.IBDatabase1.otwarte() && !termin.hasExpired()) obrotCzekania(50);
     ASSERT_FALSE(dm.IBDatabase1.otwarte());
     okno.close();

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 namespace {

@@ -2,6 +2,7 @@
 // (a script that records its start): defaults from missing files, the masked password, the files it
 // writes (the account file readable by its owner only), and one analyser start per run.
 #include "aplikacja_testowa.h"
+#include "czasodpowiedzi.h"
 #include "komunikaty.h"
 #include "plikini.h"
 #include "tymczasowyfolder.h"
@@ -31,7 +32,7 @@ protected:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     int startyAnalizatora(int oczekiwane) {
-        QDeadlineTimer termin(30000);
+        QDeadlineTimer termin(CzasOdpowiedzi(30000));
         int n = 0;
         do {
             QFile f(folder_.plik("analizatorsundrel.log"));
