@@ -44,12 +44,16 @@ QString dziennik(const QString& folder) {
     return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
 }
 
-// One tile of sensor 1, selected, so the main chart holds its series.
-bool zapiszPulpit(const QString& folder) {
+// One tile of sensor 1, selected, so the main chart holds its series: the desktop of user 1, whom the
+// start logs in.
+void zapiszPulpit(PolaczenieBazy& b) {
     NaglowekPulpitu n;
     n.szerokosc = 800;
     n.wysokosc = 600;
-    return PlikPulpitu::ZapiszPlik(folder + QStringLiteral("/default.qvp"), PlikPulpitu::Tekst(n, {BlokPulpitu{1, 10, 10, true}}));
+    ZapytanieBazy q(b.edycja(), QStringLiteral("update UZYTKOWNICY set PULPIT = :PULPIT where NR_UZYTKOWNIKA = 1"));
+    q.ustawParametr(QStringLiteral("PULPIT"), PlikPulpitu::Tekst(n, {BlokPulpitu{1, 10, 10, true}}));
+    q.wykonaj();
+    b.edycja().commit();
 }
 
 const char* const Centralka =
@@ -85,6 +89,7 @@ protected:
             b.otworz(QStringLiteral("embedded:") + baza_);
             wykonaj(b, Centralka);
             wykonaj(b, Czujnik);
+            zapiszPulpit(b);
         }
         const QString blad = serwer_.przygotuj(plik("serwer"));
         ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
@@ -102,12 +107,10 @@ protected:
                                                     {"ReadInterval", "20"},
                                                     {"TotalMultipler", "0"}}));
         ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
-        ASSERT_TRUE(zapiszPulpit(dom_.path()));
 
         // The network client: this process's program folder.
         ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
                         .zapiszKlucze("Parametry", {{"TrybPracy", "2"}, {"NazwaSerwera", serwer_.nazwaBazy(baza_)}}));
-        ASSERT_TRUE(zapiszPulpit(sciezka_));
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
         UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;
     }
@@ -177,7 +180,10 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
     uruchomBezposredni();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(dom_.path()).toStdString();
     TFMain& klient = uruchomKlienta();
-    ASSERT_TRUE(czekajAz([&] { return kafel(klient) && kafel(klient)->Temperatura() == 21.5; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return kafel(klient) && kafel(klient)->Temperatura() == 21.5; }, 60000))
+        << "tiles " << klient.listaOkien.size() << ", mode " << int(klient.TrybPracy) << ", "
+        << (kafel(klient) ? kafel(klient)->Temperatura() : -1) << ", status " << klient.panelStatusu(2).toStdString()
+        << "\n" << dziennik(sciezka_).toStdString() << informacje.join('\n').toStdString();
     ASSERT_TRUE(klient.wykres);
 
     // The server stops; the sensor's value changes meanwhile. The outage lasts until both programs
@@ -230,12 +236,12 @@ protected:
                                                     {"ReadInterval", "20"},
                                                     {"TotalMultipler", "0"}}));
         ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
-        ASSERT_TRUE(zapiszPulpit(sciezka_));
         PolaczenieBazy b;
         b.otworz(baza());
         SprawdzPoprawnoscBazy(b);
         wykonaj(b, Centralka);
         wykonaj(b, Czujnik);
+        zapiszPulpit(b);
         UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
         UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;
     }
