@@ -9,16 +9,16 @@
 // the engine down on such a signal by itself, which would leave the program running without a
 // database. A start that cannot open the database (the reason in "Errorlog.txt", and in
 // "RaportSystem.txt" when the private Firebird root cannot be made safe), or that fails otherwise
-// (logged there too), ends with status 1.
+// (logged there too), ends with status 1. An error that an event handler lets out is logged and the
+// program goes on (aplikacjaprogramu.h).
 
+#include "aplikacjaprogramu.h"
 #include "blokstartowy.h"
 #include "fmain.h"
 #include "polaczeniebazy.h"
 #include "strazprogramu.h"
 #include "wspolne.h"
 #include "zlozenie.h"
-
-#include <QApplication>
 
 namespace {
 void loguj(const QString& tekst) { LogujSystem(tekst, QStringLiteral(":   ")); }
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
     UstawPrzelacznikiStartu(argumenty);
     try {
-        QApplication app(argc, argv);
+        AplikacjaProgramu app(argc, argv);
         // The single-instance mark and the stop signals; before the first connection, since the client
         // library chains its own signal handlers to these.
         StrazProgramu straz(StrazProgramu::plikWFolderzeTymczasowym(QStringLiteral("PavonaMutexQW")));

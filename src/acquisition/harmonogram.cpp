@@ -2,6 +2,7 @@
 
 #include "flagiodczytu.h"
 #include "komunikacja.h"
+#include "wspolne.h"
 #include "zegar.h"
 
 #include <QTimer>
@@ -50,9 +51,11 @@ void Harmonogram::ZegarglownyTimer() {
     Zegarglowny.ustaw(false);
     if (TrybArchiwum) return;
 
+    // Every duty has a guard of its own: an error (a database that went away) ends only that duty,
+    // which is tried again at the next tick, and never the scheduler.
     if (pozniej(Zegar::teraz(), NastepneDodaniePunktowWykres)) {
-        uslugi_.DodajDaneDoWykresu(QDateTime());
-        NastepneDodaniePunktowWykres = Zegar::teraz().addSecs(60);
+        if (krokWykresu([this] { uslugi_.DodajDaneDoWykresu(QDateTime()); }))
+            NastepneDodaniePunktowWykres = Zegar::teraz().addSecs(60);
     }
     try {
         if (pozniej(Zegar::teraz(), NastepneAutoCSV)) {
@@ -82,13 +85,36 @@ void Harmonogram::ZegarglownyTimer() {
     UruchomCykl();
 }
 
+bool Harmonogram::krokWykresu(const std::function<void()>& krok) {
+    try {
+        krok();
+        bladWykresu_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        if (!bladWykresu_) LogujSystem(QStringLiteral("Wykres nie uzupełniony: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        if (!bladWykresu_) LogujSystem(QStringLiteral("Wykres nie uzupełniony"));
+    }
+    bladWykresu_ = true;
+    return false;
+}
+
 void Harmonogram::UruchomCykl() {
     if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia || stan_.wychodzenie) return;
     Zegarglowny.ustaw(false);
     JestWatek = true;
     ++iloscwatkow;
-    uslugi_.WyczyscStatusWatku();
-    mojwatek = uslugi_.UtworzWatek(true, TrybPracy, 0);
+    try {
+        uslugi_.WyczyscStatusWatku();
+        mojwatek = uslugi_.UtworzWatek(true, TrybPracy, 0);
+    } catch (const std::exception& e) {
+        // No thread runs: no end handler would switch the scheduler on again.
+        LogujSystem(QStringLiteral("Cykl odczytu nie uruchomiony: %1").arg(QString::fromUtf8(e.what())));
+        mojwatek = nullptr;
+        JestWatek = false;
+        --iloscwatkow;
+        Zegarglowny.ustaw(true);
+    }
 }
 
 void Harmonogram::CzytajCzujnik(int nr) {
@@ -112,14 +138,15 @@ void Harmonogram::KoniecWatku() {
     stan_.PierwszyOdczytPoUrucomieniu = false;
     --iloscwatkow;
     if (stan_.trybwychodzenia || stan_.wychodzenie) return;
-    if (byly) {
-        const QDateTime minimum = uslugi_.MinimumOsiWykresuCalego();
-        if (!minimum.isValid() || start >= minimum)
-            uslugi_.DodajDaneDoWykresu(start);
-        else
-            uslugi_.WczytajWykresCzujnika();
+    // The re-arm follows whatever the chart's step met.
+    if (byly && krokWykresu([this, start] {
+            const QDateTime minimum = uslugi_.MinimumOsiWykresuCalego();
+            if (!minimum.isValid() || start >= minimum)
+                uslugi_.DodajDaneDoWykresu(start);
+            else
+                uslugi_.WczytajWykresCzujnika();
+        }))
         NastepneDodaniePunktowWykres = Zegar::teraz().addSecs(60);
-    }
     TimerKoniecWatku.ustaw(true);
 }
 
@@ -134,11 +161,19 @@ void Harmonogram::TimerKoniecWatkuTimer() {
         uslugi_.ZakonczBezczynnyOdczyt();
     } catch (...) {
     }
-    if (TrybPracy == 2 && uslugi_.CzyJestOptymalizacja()) {
+    bool optymalizacja = false;
+    try {
+        optymalizacja = TrybPracy == 2 && uslugi_.CzyJestOptymalizacja();
+    } catch (...) {
+    }
+    if (optymalizacja) {
         uslugi_.WlaczTimerCzas(false);
         TimerAwaria.ustaw(false);
         JestOptymalizacja = true;
-        uslugi_.PokazOczekiwanieNaSerwer();
+        try {
+            uslugi_.PokazOczekiwanieNaSerwer();
+        } catch (...) {
+        }
         JestOptymalizacja = false;
         uslugi_.WlaczTimerCzas(true);
         TimerAwaria.ustaw(true);

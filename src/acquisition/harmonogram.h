@@ -138,6 +138,10 @@ public:
 private:
     void wznow();
     static bool pozniej(const QDateTime& teraz, const QDateTime& termin);
+    // A step of the main chart (append or reload). An error ends that step where it stands and is
+    // written to the system log once until a chart step succeeds again; true when it succeeded.
+    bool krokWykresu(const std::function<void()>& krok);
+    bool bladWykresu_ = false;
 
     UslugiHarmonogramu& uslugi_;
     StanWspolnyOkna& stan_;

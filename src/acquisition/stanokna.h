@@ -35,6 +35,9 @@ public:
     // its sensors; and the download progress of a sensor's pages. Nothing by default.
     virtual void ZmienStatusLANCentrali(int /*nr_centrali*/, int /*status*/, int /*typ_alarmu*/) {}
     virtual void OdswiezPostepRejestracji(int /*nr*/, int /*Aktualna*/, int /*Ostatnia*/) {}
+    // Whether a run could open its own connection to the database, and the database's text when it
+    // could not; told at the start of every run, before any reading. Nothing by default.
+    virtual void PolaczenieWatku(bool /*otwarte*/, const QString& /*blad*/) {}
 };
 
 // Waits of the polling cycle in milliseconds: before each sensor in direct mode (200) and before

@@ -12,6 +12,7 @@
 #include "przerwaniewymiany.h"
 #include "zegar.h"
 
+#include <atomic>
 #include <vector>
 
 #include <sys/prctl.h>
@@ -91,25 +92,42 @@ void TMyThread::run() {
     // A stop (a window's hold, the close) cuts the exchange at hand short: the line is free at once.
     const WarunekPrzerwaniaWatku przerwanie([this] { return Koniec(); });
     dm = std::make_unique<TDMwatek>();
+    bool otwarta = true;
+    QString bladOtwarcia;
     try {
         dm->Otworz(nazwaBazy_);
-    } catch (const BladBazy&) {
-        // The first query raises; the run then ends through the final part.
+    } catch (const BladBazy& e) {
+        otwarta = false;
+        bladOtwarcia = e.komunikat();
+    }
+    // The window says so while the runs cannot reach the database, and stops saying so at the first
+    // run that can; a run that could not open its connection reads nothing.
+    static std::atomic<bool> poprzedniBezBazy{false};
+    const bool poprzednioBezBazy = poprzedniBezBazy.exchange(!otwarta);
+    if (!otwarta || poprzednioBezBazy) {
+        try {
+            most_.WywolajSynchronicznie(
+                [this, otwarta, bladOtwarcia] { odbior_.PolaczenieWatku(otwarta, bladOtwarcia); });
+        } catch (...) {
+        }
     }
     for (auto& w : FListaOdczytowRejQVDL) w = {};
     for (auto& w : FListaOdczytowRejKRD) w = {};
-    try {
-        if (wszystkie) {
-            CzytajWszystkieCzujniki();
-        } else if (TrybPracy == 1) {
-            WczytajDaneCzujnika();
-            CzytajBiezacyCzujnik();
-        } else {
-            WczytajStanZBazy();
-            PokazStanCzujnika();
+    if (otwarta) {
+        try {
+            if (wszystkie) {
+                CzytajWszystkieCzujniki();
+            } else if (TrybPracy == 1) {
+                WczytajDaneCzujnika();
+                CzytajBiezacyCzujnik();
+            } else {
+                WczytajStanZBazy();
+                PokazStanCzujnika();
+            }
+        } catch (...) {
+            // Any error ends the run, also one handed back by the intake; the remaining sensors are
+            // not read.
         }
-    } catch (...) {
-        // Any error ends the run, also one handed back by the intake; the remaining sensors are not read.
     }
     for (TransakcjaBazy* tr : {&dm->IBTransactionBrowse, &dm->IBTransactionEdit}) {
         tr->wycofajPoBledzie();

@@ -41,6 +41,15 @@ QStringList nazwy(PolaczenieBazy& baza, const QString& sql) {
     return wynik;
 }
 
+// The database's real file: a symbolic link (the program folder's name for a file kept elsewhere) is
+// resolved, since the work files, the hard link and the rename of the swap must lie beside the file
+// itself, on its file system, and the link must stay a link. A name that leads nowhere stays as it is.
+QString plikBazy(const QString& polaczenie) {
+    const QString sciezka = NarzedziaFirebird::SciezkaPliku(polaczenie);
+    const QString prawdziwa = QFileInfo(sciezka).canonicalFilePath();
+    return prawdziwa.isEmpty() ? sciezka : prawdziwa;
+}
+
 // The database is shut down (any mode), or cannot be attached to at all.
 bool wylaczona(const QString& polaczenie) {
     try {
@@ -299,7 +308,7 @@ bool OptymalizacjaBazy::optymalizuj() {
     if (termin_.hasExpired())
         LogujSystem(QStringLiteral("Optymalizacja bazy: brak czasu przed ponownym uruchomieniem programu"));
     else if (!przerwano())
-        ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(NarzedziaFirebird::SciezkaPliku(polaczenie))
+        ok = NarzedziaFirebird::Wbudowana(polaczenie) ? przebuduj(plikBazy(polaczenie))
                                                       : porzadkuj(polaczenie);
     rejestr.zwolnij();
     return ok;
@@ -406,7 +415,7 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
 
 bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
     if (!NarzedziaFirebird::Wbudowana(polaczenie)) return false;
-    const QString sciezka = NarzedziaFirebird::SciezkaPliku(polaczenie);
+    const QString sciezka = plikBazy(polaczenie);
     const QString stara = PlikStarejBazy(sciezka);
     const QByteArray s8 = QFile::encodeName(sciezka), stara8 = QFile::encodeName(stara);
     struct stat drugaNazwa = {}, baza = {};
@@ -453,7 +462,7 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
 bool OptymalizacjaBazy::DokonczPrzerwanaPrzedKopia() {
     const QString polaczenie = NazwaBazyTrybuBezposredniego();
     if (!NarzedziaFirebird::Wbudowana(polaczenie) ||
-        !QFileInfo::exists(PlikStarejBazy(NarzedziaFirebird::SciezkaPliku(polaczenie))))
+        !QFileInfo::exists(PlikStarejBazy(plikBazy(polaczenie))))
         return false;
     const JedynaInstancja program(plikZnacznikaProgramu());
     return !program.zajeta() && DokonczPrzerwana(polaczenie);

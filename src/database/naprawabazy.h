@@ -87,7 +87,9 @@ public:
     // start, and an optimisation holds the mark until its restart).
     static bool DokonczPrzerwanaPrzedKopia();
 
-    // Work files beside the database file.
+    // Work files beside the database file. A database reached through a symbolic link is worked on
+    // in its real file (the link resolved), the link staying as it is; both the rebuild and the heal
+    // name these beside that file.
     static QString PlikKopiiRoboczej(const QString& sciezkaBazy);
     static QString PlikNowejBazy(const QString& sciezkaBazy);
     static QString PlikStarejBazy(const QString& sciezkaBazy);

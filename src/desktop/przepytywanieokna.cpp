@@ -187,10 +187,23 @@ void PrzepytywanieOkna::WlaczPrzepytywanie() {
 QString PrzepytywanieOkna::TekstBrakuBazy() { return QStringLiteral("Brak połączenia z bazą danych"); }
 
 void PrzepytywanieOkna::pokazStanBazy(bool polaczona) {
-    if (!polaczona)
+    if (!polaczona || watekBezBazy_)
         okno_.UstawPanelStatusu(2, TekstBrakuBazy());
     else if (okno_.panelStatusu(2) == TekstBrakuBazy())
         okno_.UstawPanelStatusu(2, QString());
+}
+
+void PrzepytywanieOkna::PolaczenieWatku(bool otwarte, const QString& blad) {
+    if (!otwarte) {
+        if (!watekBezBazy_)
+            LogujSystem(QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych: %1").arg(blad));
+        watekBezBazy_ = true;
+        pokazStanBazy(false);
+        return;
+    }
+    if (!watekBezBazy_) return;
+    watekBezBazy_ = false;
+    pokazStanBazy(dm_.IBDatabase1.otwarte());
 }
 
 bool PrzepytywanieOkna::BazaPolaczona() {

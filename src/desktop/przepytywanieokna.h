@@ -5,7 +5,9 @@
 // fields follow the scheduler's, so the close waits for a running thread as long as it runs.
 //
 // After every cycle the re-arm asks the server whether the main connection is still alive; a lost one
-// is closed and opened again, and while that fails the status bar says the database is unreachable.
+// is closed and opened again, and while that fails the status bar says the database is unreachable. It
+// says so too while the polling thread cannot open a connection of its own (a database that admits
+// only one attachment), which the main connection's check does not see.
 
 #include "harmonogram.h"
 #include "mostdookna.h"
@@ -93,6 +95,9 @@ public:
                               bool zOdczytu) override;
     void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu) override;
     void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) override;
+    // A run that cannot open the database shows the outage in panel 2 and writes one line per outage,
+    // with the database's own text, to the system log; the first run that opens ends it.
+    void PolaczenieWatku(bool otwarte, const QString& blad) override;
 
 private:
     // The window's settings and flags into the scheduler, before each of its handlers.
@@ -111,5 +116,7 @@ private:
     MostDoOkna most_;
     PrzyjecieOdczytu przyjecie_;
     bool procesyDoOdnowienia_ = false;
+    // The polling thread could not open the database at its last run.
+    bool watekBezBazy_ = false;
     std::unique_ptr<SprawdzanieCzasu> sprawdzanieCzasu_;
 };

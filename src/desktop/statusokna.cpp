@@ -40,7 +40,11 @@ void StatusOkna::TimerCzasTimer() {
     if (okno_.trybwychodzenia || okno_.wychodzenie) return;
     okno_.TimerCzas->stop();
     if (Wspolne::TrybArchiwum) return;
+    // The status messages go on whatever this tick met (a database out of reach).
+    struct Dalej {
+        QTimer* t;
+        ~Dalej() { t->start(); }
+    } dalej{okno_.TimerCzas};
     kopiujUstawienia();
     zegar_->setText(status_.TimerCzasTimer(okno_.TrybPracy));
-    okno_.TimerCzas->start();
 }

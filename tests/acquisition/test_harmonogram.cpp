@@ -3,9 +3,13 @@
 // the end handler.
 
 #include "flagiodczytu.h"
+#include "folderprogramu.h"
+#include "kodowanie.h"
 #include "harmonogram.h"
 #include "zegar.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -29,13 +33,18 @@ class Uslugi : public UslugiHarmonogramu {
 public:
     WatekPrzepytywania* UtworzWatek(bool wszystkie, int tryb, int nr) override {
         zdarzenia.push_back("watek " + std::to_string(wszystkie) + " " + std::to_string(tryb) + " " + std::to_string(nr));
+        if (watekRzuca) throw std::runtime_error("brak zasobów na wątek");
         watki.push_back(std::make_unique<WatekUdawany>());
         return watki.back().get();
     }
     void DodajDaneDoWykresu(const QDateTime& od) override {
         zdarzenia.push_back(od.isValid() ? "wykres od " + od.toString("hh:mm").toStdString() : "wykres");
+        if (wykresRzuca) throw std::runtime_error("Unable to complete network request to host");
     }
-    void WczytajWykresCzujnika() override { zdarzenia.push_back("wczytaj wykres"); }
+    void WczytajWykresCzujnika() override {
+        zdarzenia.push_back("wczytaj wykres");
+        if (wykresRzuca) throw std::runtime_error("Unable to complete network request to host");
+    }
     QDateTime MinimumOsiWykresuCalego() override { return minimumOsi; }
     void SprawdzAutomatyczneRaportyCSV() override {
         zdarzenia.push_back("csv");
@@ -60,6 +69,7 @@ public:
     void ZakonczBezczynnyOdczyt() override { zdarzenia.push_back("bezczynny"); }
     bool CzyJestOptymalizacja() override {
         zdarzenia.push_back("rejestr");
+        if (rejestrRzuca) throw std::runtime_error("connection lost");
         return optymalizacjaSerwera;
     }
     void PokazOczekiwanieNaSerwer() override { zdarzenia.push_back("czekaj na serwer"); }
@@ -71,6 +81,7 @@ public:
     std::vector<std::string> zdarzenia;
     std::vector<std::unique_ptr<WatekUdawany>> watki;
     QDateTime minimumOsi;
+    bool wykresRzuca = false, rejestrRzuca = false, watekRzuca = false;
     bool csvRzuca = false, optymalizacja = false, optymalizacjaSerwera = false, polaczona = true,
          oknoOdczytu = false;
 };
@@ -211,6 +222,74 @@ TEST_F(Planista, DutiesAreDueStrictlyAfterTheirTimeAndFailedOnesAreRetried) {
     Zegar::przesun(1);
     h->ZegarglownyTimer();
     EXPECT_EQ(uslugi.zdarzenia, (Z{"wykres", "zegary", "status", "watek 1 1 0"}));
+}
+
+// A database out of reach fails the main chart's steps (the tick's append, the end handler's append
+// or reload) and a network client's registry check: each ends only its own step, the cycles go on,
+// the failed append is tried again at the next tick, and the chart's failure is written to the system
+// log once per outage. A thread that cannot be started leaves the scheduler on.
+TEST_F(Planista, DatabaseErrorsInTheChartAndTheRegistryNeverStopTheScheduler) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FolderProgramu::ustaw(folder.path());
+    const auto linieLogu = [&] {
+        QFile f(folder.filePath("RaportSystem.txt"));
+        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()).count("Wykres nie uzupełniony: Unable") : 0;
+    };
+    h->TrybPracy = 2;
+    uruchom();
+    uslugi.wykresRzuca = uslugi.rejestrRzuca = true;
+    uslugi.minimumOsi = start.addSecs(-3600);
+    struct {
+        QDateTime poczatek;
+        std::string krok;
+    } const przypadki[] = {{start.addSecs(-60), "wykres od 07:59"}, {start.addSecs(-7200), "wczytaj wykres"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.krok);
+        uslugi.zdarzenia.clear();
+        Zegar::przesun(1000);
+        h->ZegarglownyTimer();
+        // Not advanced: the append is tried again at every tick until it succeeds.
+        EXPECT_EQ(uslugi.zdarzenia, (Z{"wykres", "status", "watek 1 2 0"}));
+        EXPECT_FALSE(h->NastepneDodaniePunktowWykres.isValid());
+        ostatniWatek().byly = true;
+        ostatniWatek().start = p.poczatek;
+        uslugi.zdarzenia.clear();
+        ASSERT_NO_FATAL_FAILURE(koniecCyklu());
+        EXPECT_EQ(uslugi.zdarzenia, (Z{p.krok, "bezczynny", "rejestr"}));
+        EXPECT_TRUE(h->Zegarglowny.Enabled);
+        EXPECT_TRUE(h->TimerAwaria.Enabled);
+    }
+    EXPECT_EQ(linieLogu(), 1);
+
+    // The database is back: the next tick appends; a later outage is written again.
+    uslugi.wykresRzuca = false;
+    uslugi.zdarzenia.clear();
+    Zegar::przesun(1000);
+    h->ZegarglownyTimer();
+    EXPECT_EQ(uslugi.zdarzenia, (Z{"wykres", "status", "watek 1 2 0"}));
+    EXPECT_EQ(h->NastepneDodaniePunktowWykres, Zegar::teraz().addSecs(60));
+    koniecCyklu();
+    uslugi.wykresRzuca = true;
+    Zegar::przesun(61000);
+    h->ZegarglownyTimer();
+    koniecCyklu();
+    EXPECT_EQ(linieLogu(), 2);
+
+    // No thread: no end handler would switch the scheduler on, so the tick leaves it on.
+    uslugi.watekRzuca = true;
+    uslugi.zdarzenia.clear();
+    Zegar::przesun(1000);
+    h->ZegarglownyTimer();
+    EXPECT_FALSE(h->JestWatek);
+    EXPECT_EQ(h->iloscwatkow, 0);
+    EXPECT_EQ(h->mojwatek, nullptr);
+    EXPECT_TRUE(h->Zegarglowny.Enabled);
+    uslugi.watekRzuca = false;
+    Zegar::przesun(1000);
+    h->ZegarglownyTimer();
+    EXPECT_TRUE(h->JestWatek);
+    FolderProgramu::ustaw(QString());
 }
 
 TEST_F(Planista, AStartedOptimisationEndsTheTickWithTheSchedulerOff) {

@@ -252,6 +252,31 @@ TEST_F(Optymalizacja, RebuildsTheDatabaseWithEveryRowAndStartsTheProgramAgain) {
     EXPECT_TRUE(raport().contains("Optymalizacja bazy KONIEC")) << raport().toStdString();
 }
 
+// The database's file kept elsewhere, the folder's name a symbolic link to it: the rebuild puts the
+// new file in the real file's place (its work files beside it, on its file system) and the folder's
+// name stays the same link, to the rebuilt database.
+TEST_F(Optymalizacja, LinkedDatabaseIsRebuiltInItsRealFileAndStaysALink) {
+    QTemporaryDir dane;
+    ASSERT_TRUE(dane.isValid());
+    const QString cel = dane.filePath("DATAnew.gdb");
+    const QString nazwa = sciezka("DATAnew.gdb");
+    const QStringList przed = zawartosc(polaczenie("DATAnew.gdb"));
+    ASSERT_TRUE(QFile::rename(nazwa, cel));
+    ASSERT_TRUE(QFile::link(cel, nazwa));
+    const ino_t stary = NumerPliku(cel);
+    ASSERT_EQ(wykonaj(program_, {"O", monitor_}), 0) << raport().toStdString();
+    const QFileInfo link(nazwa);
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), cel);
+    EXPECT_NE(NumerPliku(cel), stary);
+    EXPECT_EQ(zawartosc(polaczenie("DATAnew.gdb")), przed);
+    EXPECT_TRUE(plikiRobocze().isEmpty()) << plikiRobocze().join(' ').toStdString();
+    for (const QString& p : {OptymalizacjaBazy::PlikKopiiRoboczej(cel), OptymalizacjaBazy::PlikNowejBazy(cel),
+                             OptymalizacjaBazy::PlikStarejBazy(cel)})
+        EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    EXPECT_TRUE(raport().contains("Optymalizacja bazy KONIEC")) << raport().toStdString();
+}
+
 namespace {
 enum class Przeszkoda { BazaWUzyciu, OdtwarzanieNieudane, BrakCzasu };
 

@@ -68,6 +68,37 @@ protected:
     }
     double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
 
+    // The optimisation as the program's close starts it (the repair program linked into the folder
+    // first); it is held the moment its shutdown tool has run, and killed: the database is left shut
+    // down for its swap, which never comes.
+    void optymalizacjaZabitaPoZamknieciu() {
+        ASSERT_TRUE(QFile::link(PAVONA_MENDWELL, plik("mendwell")));
+        ASSERT_TRUE(PlikIni(plik("naprawa.ini"))
+                        .zapiszKlucze("Opcje", {{"backParam", "1"},
+                                                {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}}));
+        QProcess optymalizacja;
+        optymalizacja.setProcessEnvironment(srodowisko());
+        optymalizacja.setProcessChannelMode(QProcess::ForwardedChannels);
+        optymalizacja.start(plik("mendwell"), {"O", PAVONA_PROGRAM});
+        ASSERT_TRUE(optymalizacja.waitForStarted(10000));
+        const qint64 pid = optymalizacja.processId();
+        qint64 zamykanie = 0;
+        QElapsedTimer t;
+        t.start();
+        while (!(zamykanie = dziecko(pid, "prp_shutdown_mode")) && optymalizacja.state() == QProcess::Running &&
+               t.elapsed() < 120000 * SkalaCzasuTestow())
+            QThread::usleep(500);
+        ASSERT_NE(zamykanie, 0) << raport().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+        // The tool ends on its own (left unreaped by its stopped parent).
+        ASSERT_TRUE(czekajAz([&] {
+            const std::optional<Proces> p = proces(zamykanie);
+            return !p || p->stan == 'Z';
+        }, 60000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        ASSERT_TRUE(optymalizacja.waitForFinished(30000));
+    }
+
     // One Firebird tool run as the README's program-folder section says, from a shell whose
     // environment names neither variable, as the programs' user with the programs' TMPDIR.
     int narzedzie(const QString& polecenie, QString* wyjscie, const QByteArray& wejscie = {}) {
@@ -123,34 +154,7 @@ TEST_F(BazaPrzyProgramie, OptimisationKilledAfterTheShutdownIsHealedAtTheNextSta
         "select 1, dateadd(minute, 10 * r.rdb$relation_id, timestamp '2026-01-01 00:00'), -18 from rdb$relations r");
     const QVariant wiersze = pole("select count(*) from odczyty");
     ASSERT_GT(wiersze.toInt(), 20);
-    ASSERT_TRUE(QFile::link(PAVONA_MENDWELL, plik("mendwell")));
-    ASSERT_TRUE(PlikIni(plik("naprawa.ini"))
-                    .zapiszKlucze("Opcje", {{"backParam", "1"},
-                                            {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}}));
-
-    // The optimisation as the program's close starts it; it is held the moment its shutdown tool has
-    // run, and killed.
-    QProcess optymalizacja;
-    optymalizacja.setProcessEnvironment(srodowisko());
-    optymalizacja.setProcessChannelMode(QProcess::ForwardedChannels);
-    optymalizacja.start(plik("mendwell"), {"O", PAVONA_PROGRAM});
-    ASSERT_TRUE(optymalizacja.waitForStarted(10000));
-    const qint64 pid = optymalizacja.processId();
-    qint64 zamykanie = 0;
-    QElapsedTimer t;
-    t.start();
-    while (!(zamykanie = dziecko(pid, "prp_shutdown_mode")) && optymalizacja.state() == QProcess::Running &&
-           t.elapsed() < 120000 * SkalaCzasuTestow())
-        QThread::usleep(500);
-    ASSERT_NE(zamykanie, 0) << raport().toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
-    // The tool ends on its own (left unreaped by its stopped parent).
-    ASSERT_TRUE(czekajAz([&] {
-        const std::optional<Proces> p = proces(zamykanie);
-        return !p || p->stan == 'Z';
-    }, 60000));
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    ASSERT_TRUE(optymalizacja.waitForFinished(30000));
+    ASSERT_NO_FATAL_FAILURE(optymalizacjaZabitaPoZamknieciu());
     EXPECT_TRUE(QFileInfo::exists(OptymalizacjaBazy::PlikStarejBazy(plik("DATAnew.gdb"))));
     EXPECT_EQ(pole("select mon$shutdown_mode from mon$database").toInt(), 2);
     EXPECT_FALSE(raport().contains("Optymalizacja bazy KONIEC"));
@@ -162,5 +166,48 @@ TEST_F(BazaPrzyProgramie, OptimisationKilledAfterTheShutdownIsHealedAtTheNextSta
     EXPECT_EQ(pole("select count(*) from odczyty"), wiersze);
     EXPECT_FALSE(QFileInfo::exists(OptymalizacjaBazy::PlikStarejBazy(plik("DATAnew.gdb"))));
     EXPECT_FALSE(QFileInfo::exists(OptymalizacjaBazy::PlikNowejBazy(plik("DATAnew.gdb"))));
+    EXPECT_EQ(zatrzymajProgram(), 0);
+}
+
+// The database's file kept elsewhere, the program folder's name a symbolic link to it: the
+// optimisation works beside the real file (the hard link of the swap cannot cross file systems, and a
+// link to the link would hide the mark). Killed in its swap, it leaves its mark there, and the next
+// start of the program finds it through the link, brings the database online with every row and
+// polls; the folder's name is still the same link.
+TEST_F(BazaPrzyProgramie, LinkedDatabaseOptimisationKilledInTheSwapIsHealedWithTheLinkKept) {
+    if (QString(PAVONA_MENDWELL).isEmpty()) GTEST_SKIP() << "repair program not built";
+    QTemporaryDir dane;
+    ASSERT_TRUE(dane.isValid());
+    const QString cel = dane.filePath("DATAnew.gdb");
+    const QString nazwa = plik("DATAnew.gdb");
+    ASSERT_TRUE(QFile::rename(nazwa, cel));
+    ASSERT_TRUE(QFile::link(cel, nazwa));
+    sql("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) "
+        "select 1, dateadd(minute, 10 * r.rdb$relation_id, timestamp '2026-01-01 00:00'), -18 from rdb$relations r");
+    const QVariant wiersze = pole("select count(*) from odczyty");
+    ASSERT_GT(wiersze.toInt(), 20);
+    // Present under a name, a dangling link counted too.
+    const auto jest = [](const QString& p) { return QFileInfo(p).isSymLink() || QFileInfo::exists(p); };
+
+    ASSERT_NO_FATAL_FAILURE(optymalizacjaZabitaPoZamknieciu());
+    const QFileInfo znak(OptymalizacjaBazy::PlikStarejBazy(cel));
+    EXPECT_TRUE(znak.isFile() && !znak.isSymLink());
+    for (const QString& p : {OptymalizacjaBazy::PlikStarejBazy(nazwa), OptymalizacjaBazy::PlikNowejBazy(nazwa),
+                             OptymalizacjaBazy::PlikKopiiRoboczej(nazwa)})
+        EXPECT_FALSE(jest(p)) << p.toStdString();
+    EXPECT_EQ(pole("select mon$shutdown_mode from mon$database").toInt(), 2);
+
+    uruchomProgram({"U", "1"});
+    ASSERT_TRUE(czekajAz([&] { return temperatura() == 21.5; }, 60000)) << raport().toStdString();
+    EXPECT_TRUE(raport().contains("Przerwana optymalizacja bazy: baza przywrócona do pracy")) << raport().toStdString();
+    EXPECT_EQ(pole("select mon$shutdown_mode from mon$database").toInt(), 0);
+    EXPECT_EQ(pole("select count(*) from odczyty"), wiersze);
+    const QFileInfo link(nazwa);
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), cel);
+    for (const QString& b : {cel, nazwa})
+        for (const QString& p : {OptymalizacjaBazy::PlikStarejBazy(b), OptymalizacjaBazy::PlikNowejBazy(b),
+                                 OptymalizacjaBazy::PlikKopiiRoboczej(b)})
+            EXPECT_FALSE(jest(p)) << p.toStdString();
     EXPECT_EQ(zatrzymajProgram(), 0);
 }

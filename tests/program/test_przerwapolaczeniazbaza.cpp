@@ -1,0 +1,321 @@
+// The database out of reach under running monitoring, and back.
+//
+// A Firebird server on loopback serves the database to a direct workstation (the real program, polling
+// a simulated sensor) and to a network client (the assembled program in this process, mirroring the
+// sensor on its tile). The server is stopped for as long as it takes both programs to meet the outage
+// in a polling cycle and in the main chart's append (both are logged once), and started again: both
+// programs are still running, the direct one stores the reading it takes since, the client's tile and
+// status bar follow.
+//
+// A database left in single-user shutdown when the program starts: the program's own connection
+// takes the one attachment such a database admits, and the polling thread gets none. The status bar
+// says so on every cycle, the system log once with the database's own text, and polling resumes as
+// soon as the database is online again.
+#include "stanowiskoprogramu.h"
+
+#include "awariabazy.h"
+#include "czasodpowiedzi.h"
+#include "dmbazy.h"
+#include "kodowanie.h"
+#include "modelprzewodowe.h"
+#include "oknopodglad2.h"
+#include "plikini.h"
+#include "plikpulpitu.h"
+#include "przepytywanieokna.h"
+#include "serwerfirebird.h"
+#include "sprawdzeniebazy.h"
+#include "symulator.h"
+#include "ustawieniaprotokolu.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+#ifndef PAVONA_PROGRAM
+#define PAVONA_PROGRAM ""
+#endif
+
+namespace {
+const QString LiniaWatku = QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych: ");
+const QString LiniaWykresu = QStringLiteral("Wykres nie uzupełniony: ");
+
+QString dziennik(const QString& folder) {
+    QFile f(folder + QStringLiteral("/RaportSystem.txt"));
+    return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
+}
+
+// One tile of sensor 1, selected, so the main chart holds its series: the desktop of user 1, whom the
+// start logs in.
+void zapiszPulpit(PolaczenieBazy& b) {
+    NaglowekPulpitu n;
+    n.szerokosc = 800;
+    n.wysokosc = 600;
+    ZapytanieBazy q(b.edycja(), QStringLiteral("update UZYTKOWNICY set PULPIT = :PULPIT where NR_UZYTKOWNIKA = 1"));
+    q.ustawParametr(QStringLiteral("PULPIT"), PlikPulpitu::Tekst(n, {BlokPulpitu{1, 10, 10, true}}));
+    q.wykonaj();
+    b.edycja().commit();
+}
+
+const char* const Centralka =
+    "insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'C', 0, 0, 0)";
+const char* const Czujnik =
+    "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, PODLDOCENTRLI, "
+    "AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)";
+
+void wykonaj(PolaczenieBazy& b, const QString& sql) {
+    ZapytanieBazy q(b.edycja(), sql);
+    q.wykonaj();
+    b.edycja().commit();
+}
+
+class PrzerwaSerwera : public StanowiskoProgramu {
+protected:
+    void SetUp() override {
+        if (QString(PAVONA_PROGRAM).isEmpty()) GTEST_SKIP() << "program not built";
+        StanowiskoProgramu::SetUp();
+        if (HasFatalFailure()) return;
+        model_ = std::make_shared<devsim::ModelPrzewodowe>();
+        sim_.ustawModel(model_);
+        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+
+        // The served database in a folder of its own, filled before the server opens it.
+        ASSERT_TRUE(QDir().mkpath(plik("dane")));
+        baza_ = plik("dane/DATAnew.gdb");
+        ASSERT_TRUE(WzorzecBazy::kopiuj(QLatin1String(Schemat::NazwaBazyGlownej), Schemat::skryptBazyGlownej(), true, baza_));
+        Schemat::utworzBrakujaceBazy(plik("dane"));
+        {
+            PolaczenieBazy b;
+            b.otworz(QStringLiteral("embedded:") + baza_);
+            wykonaj(b, Centralka);
+            wykonaj(b, Czujnik);
+            zapiszPulpit(b);
+        }
+        const QString blad = serwer_.przygotuj(plik("serwer"));
+        ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
+        const QString start = serwer_.uruchom();
+        ASSERT_TRUE(start.isEmpty()) << start.toStdString();
+
+        // The direct workstation: its own folder and temporary folder; the database on the server,
+        // COM1 the simulator's line.
+        ASSERT_TRUE(dom_.isValid() && tmp_.isValid());
+        Schemat::utworzBrakujaceBazy(dom_.path());
+        ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini"))
+                        .zapiszKlucze("Parametry", {{"Prefix", QString("127.0.0.1/%1:").arg(serwer_.port())},
+                                                    {"SciezkaDoPlikuBazy", baza_},
+                                                    {"timeoutStand", QString::number(CzasOdpowiedzi())},
+                                                    {"ReadInterval", "20"},
+                                                    {"TotalMultipler", "0"}}));
+        ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
+
+        // The network client: this process's program folder.
+        ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
+                        .zapiszKlucze("Parametry", {{"TrybPracy", "2"}, {"NazwaSerwera", serwer_.nazwaBazy(baza_)}}));
+        UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
+        UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;
+    }
+    void TearDown() override {
+        if (program) {
+            program->przepytywanie().WylaczPrzepytywanie();
+            czekajAz([&] { return program->okno().iloscwatkow == 0; }, 60000);
+        }
+        StanowiskoProgramu::TearDown();
+        if (bezposredni_.state() != QProcess::NotRunning) {
+            bezposredni_.kill();
+            bezposredni_.waitForFinished(10000);
+        }
+        serwer_.zatrzymaj();
+        WyczyscMapePortow();
+        UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 200;
+        UstawieniaPrzepytywania().przerwaWierszaListyMs = 10;
+    }
+
+    void uruchomBezposredni() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PAVONA_HOME", dom_.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", tmp_.path());
+        bezposredni_.setProcessEnvironment(env);
+        bezposredni_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        bezposredni_.start(PAVONA_PROGRAM, {});
+        ASSERT_TRUE(bezposredni_.waitForStarted(10000));
+    }
+    // The network client as the program's start builds it, polling from its own timers.
+    TFMain& uruchomKlienta() {
+        TFMain& o = zloz().okno();
+        o.Timer1Timer();
+        EXPECT_TRUE(o.Timerstart->isActive());
+        o.TimerstartTimer();
+        o.TimerPierwszyOdczytTimer();
+        return o;
+    }
+    TOknoPodglad2* kafel(TFMain& o) {
+        for (TOknoPodglad2* k : o.listaOkien)
+            if (k->nr_czujnika == 1) return k;
+        return nullptr;
+    }
+    // Sensor 1's last stored temperature, through the server; null while it cannot be read.
+    QVariant temperatura() {
+        try {
+            PolaczenieBazy b;
+            b.otworz(serwer_.nazwaBazy(baza_));
+            ZapytanieBazy q(b.przegladanie(), QStringLiteral("select ostatnia_t from czujniki where nr_czujnika = 1"));
+            q.otworz();
+            return q.eof() ? QVariant() : q.pole(0);
+        } catch (const BladBazy&) {
+            return QVariant();
+        }
+    }
+
+    SerwerFirebird serwer_;
+    QString baza_;
+    QTemporaryDir dom_, tmp_;
+    QProcess bezposredni_;
+    devsim::Symulator sim_;
+    std::shared_ptr<devsim::ModelPrzewodowe> model_;
+};
+}  // namespace
+
+TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn) {
+    uruchomBezposredni();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(dom_.path()).toStdString();
+    TFMain& klient = uruchomKlienta();
+    ASSERT_TRUE(czekajAz([&] { return kafel(klient) && kafel(klient)->Temperatura() == 21.5; }, 60000))
+        << "tiles " << klient.listaOkien.size() << ", mode " << int(klient.TrybPracy) << ", "
+        << (kafel(klient) ? kafel(klient)->Temperatura() : -1) << ", status " << klient.panelStatusu(2).toStdString()
+        << "\n" << dziennik(sciezka_).toStdString() << informacje.join('\n').toStdString();
+    ASSERT_TRUE(klient.wykres);
+
+    // The server stops; the sensor's value changes meanwhile. The outage lasts until both programs
+    // have met it in a polling cycle and in the chart's once-a-minute append.
+    serwer_.zatrzymaj();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    const auto spotkaly = [&] {
+        const QString d = dziennik(dom_.path()), k = dziennik(sciezka_);
+        return d.contains(LiniaWatku) && d.contains(LiniaWykresu) && k.contains(LiniaWatku) && k.contains(LiniaWykresu);
+    };
+    ASSERT_TRUE(czekajAz(spotkaly, 150000)) << dziennik(dom_.path()).toStdString() << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(klient.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    EXPECT_EQ(bezposredni_.state(), QProcess::Running);
+    // The client's scheduler still starts cycles.
+    ASSERT_TRUE(czekajAz([&] { return klient.iloscwatkow == 0; }, 30000));
+    ASSERT_TRUE(czekajAz([&] { return klient.iloscwatkow > 0; }, 30000));
+
+    const QString start = serwer_.uruchom();
+    ASSERT_TRUE(start.isEmpty()) << start.toStdString();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return kafel(klient)->Temperatura() == 30.5; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return klient.panelStatusu(2).isEmpty(); }, 30000)) << klient.panelStatusu(2).toStdString();
+    EXPECT_EQ(bezposredni_.state(), QProcess::Running);
+    // One line of each per outage, in each program's log.
+    for (const QString& folder : {dom_.path(), sciezka_}) {
+        const QString d = dziennik(folder);
+        EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+        EXPECT_EQ(d.count(LiniaWykresu), 1) << d.toStdString();
+    }
+
+    // The direct workstation ends in order when asked.
+    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+    ASSERT_TRUE(bezposredni_.waitForFinished(60000));
+    EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+}
+
+namespace {
+class BazaJednegoUzytkownika : public StanowiskoProgramu {
+protected:
+    void SetUp() override {
+        StanowiskoProgramu::SetUp();
+        if (HasFatalFailure()) return;
+        model_ = std::make_shared<devsim::ModelPrzewodowe>();
+        sim_.ustawModel(model_);
+        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+        ASSERT_TRUE(PlikIni(plik("ustawienia.ini"))
+                        .zapiszKlucze("Parametry", {{"timeoutStand", QString::number(CzasOdpowiedzi())},
+                                                    {"ReadInterval", "20"},
+                                                    {"TotalMultipler", "0"}}));
+        ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
+        PolaczenieBazy b;
+        b.otworz(baza());
+        SprawdzPoprawnoscBazy(b);
+        wykonaj(b, Centralka);
+        wykonaj(b, Czujnik);
+        zapiszPulpit(b);
+        UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
+        UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;
+    }
+    void TearDown() override {
+        if (program) {
+            program->przepytywanie().WylaczPrzepytywanie();
+            czekajAz([&] { return program->okno().iloscwatkow == 0; }, 60000);
+        }
+        StanowiskoProgramu::TearDown();
+        WyczyscMapePortow();
+        UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 200;
+        UstawieniaPrzepytywania().przerwaWierszaListyMs = 10;
+    }
+    QString baza() const { return QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")); }
+    QVariant temperatura() {
+        try {
+            PolaczenieBazy b;
+            b.otworz(baza());
+            ZapytanieBazy q(b.przegladanie(), QStringLiteral("select ostatnia_t from czujniki where nr_czujnika = 1"));
+            q.otworz();
+            return q.eof() ? QVariant() : q.pole(0);
+        } catch (const BladBazy&) {
+            return QVariant();
+        }
+    }
+    // One whole polling cycle, from its start to its re-arm.
+    bool cykl(TFMain& o) {
+        return czekajAz([&] { return o.iloscwatkow > 0; }, 30000) &&
+               czekajAz([&] { return o.iloscwatkow == 0 && !o.TimerKoniecWatku->isActive(); }, 30000);
+    }
+
+    devsim::Symulator sim_;
+    std::shared_ptr<devsim::ModelPrzewodowe> model_;
+};
+}  // namespace
+
+TEST_F(BazaJednegoUzytkownika, PollingSaysItCannotReachTheDatabaseAndResumesOnceItIsOnline) {
+    QString wyjscie;
+    const QString plikBazy = plik(QStringLiteral("DATAnew.gdb"));
+    ASSERT_TRUE(awariabazy::gfix({"-shut", "single", "-force", "0", plikBazy}, &wyjscie)) << wyjscie.toStdString();
+
+    TFMain& o = zloz().okno();
+    o.Timer1Timer();
+    ASSERT_TRUE(o.Timerstart->isActive()) << informacje.join('\n').toStdString();
+    o.TimerstartTimer();
+    ASSERT_TRUE(DMbazy->IBDatabase1.otwarte());
+    o.TimerPierwszyOdczytTimer();
+
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 60000)) << dziennik(sciezka_).toStdString();
+    const QString d = dziennik(sciezka_);
+    const QString linia = d.mid(d.indexOf(LiniaWatku)).section('\n', 0, 0);
+    // The database's own words: it is shut down.
+    EXPECT_TRUE(linia.contains(QStringLiteral("shutdown"))) << linia.toStdString();
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    // Every cycle tries again and says so again; the log keeps its one line.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(cykl(o));
+        EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    }
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaWatku), 1) << dziennik(sciezka_).toStdString();
+    EXPECT_TRUE(sim_.odebrane().empty());
+
+    // A single-user database admits the one attachment the program holds, so no tool brings it online
+    // past it: the administrator's session takes its place (the program's main connection let go while
+    // polling is held) and brings the database online.
+    program->przepytywanie().WylaczPrzepytywanie();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0 && !o.TimerKoniecWatku->isActive(); }, 60000));
+    DMbazy->ZamknijBaze();
+    ASSERT_TRUE(awariabazy::WlaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    program->przepytywanie().WlaczPrzepytywanie();
+
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    ASSERT_TRUE(cykl(o));
+    EXPECT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaWatku), 1);
+}
