@@ -13,6 +13,8 @@
 #include "ustawieniaprotokolu.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -21,6 +23,41 @@ constexpr double BrakKanalu = -200000;
 
 void PauzaRejestracji(const std::atomic<int>& ms) {
     if (ms > 0) CzekajMs(ms);
+}
+
+// A row of a KRD block the database refused: a reading, or an alarm row with its states.
+struct WierszZalegly {
+    bool alarm = false;
+    QDateTime czas;
+    double t = 0;
+    int stan = 0;
+};
+
+// The rows of each KRD sensor's last committed download that the database refused, kept for the
+// next download of that sensor by either reader. A recorder is never told what was taken, and its
+// block is read whole every time, but the alarm rows of a block are written only after the sensor's
+// newest alarm row: a refused row before a stored later one would never be written again.
+class ZaleglosciKRD {
+public:
+    std::vector<WierszZalegly> wez(int nr) {
+        std::lock_guard<std::mutex> l(m_);
+        const auto it = wiersze_.find(nr);
+        return it == wiersze_.end() ? std::vector<WierszZalegly>{} : it->second;
+    }
+    void ustaw(int nr, std::vector<WierszZalegly> w) {
+        std::lock_guard<std::mutex> l(m_);
+        if (w.empty()) wiersze_.erase(nr);
+        else wiersze_[nr] = std::move(w);
+    }
+
+private:
+    std::mutex m_;
+    std::map<int, std::vector<WierszZalegly>> wiersze_;
+};
+
+ZaleglosciKRD& Zaleglosci() {
+    static ZaleglosciKRD z;
+    return z;
 }
 
 
@@ -136,7 +173,7 @@ QDateTime PobieranieRejestracji::najnowszyAlarm(int nr) {
     return c;
 }
 
-void PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy) {
+bool PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy) {
     try {
         qDodajOdczyt_->ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         qDodajOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
@@ -145,12 +182,14 @@ void PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t,
         qDodajOdczyt_->wykonaj();
     } catch (const BladBazy& e) {
         // The sensor's reading at that time is stored already: this one, by an earlier download.
-        if (!JestBledemDuplikatu(e)) bladWiersza(e);
-        return;
+        if (JestBledemDuplikatu(e)) return true;
+        bladWiersza(e);
+        return false;
     }
-    if (!nowy) return;
+    if (!nowy) return true;
     ++wstawioneNaStronie_;
     if (!najwczesniejszaNaStronie_.isValid() || czas < najwczesniejszaNaStronie_) najwczesniejszaNaStronie_ = czas;
+    return true;
 }
 
 void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t) {
@@ -473,15 +512,25 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
 
         poczatekStrony();
         const QDateTime ostatniAlarm = najnowszyAlarm(c.nr);
+        // What the last download left out goes in first (a row stored since is the same fact, passed
+        // over); what is refused again waits for the next one.
+        std::vector<WierszZalegly> odrzucone;
+        for (const WierszZalegly& z : Zaleglosci().wez(c.nr)) {
+            const bool zapisany = z.alarm ? dodajAlarm(c.nr, z.czas, z.stan, 0, 0).isValid()
+                                          : dodajOdczyt(c.nr, z.czas, z.t, BrakKanalu);
+            if (!zapisany) odrzucone.push_back(z);
+        }
         Poprzednie poprz;
         for (const WierszKanalow& r : wiersze) {
             const double v = r.kan[0].value_or(BrakKanalu);
-            if (v != BrakKanalu) dodajOdczyt(c.nr, r.czas, v, BrakKanalu);
+            if (v != BrakKanalu && !dodajOdczyt(c.nr, r.czas, v, BrakKanalu))
+                odrzucone.push_back({false, r.czas, v, 0});
             if (!ostatniAlarm.isValid() || r.czas > ostatniAlarm) {
                 if (!poprz.wczytane) poprz = poprzedniAlarm(c.nr, r.czas, false);
                 const bool wyl = wylaczony_ && wylaczony_(c.nr, r.czas);
                 const int a = StanTemperatury(v, c.alarmT, c.tMin, c.tMax, wyl);
-                if (a != poprz.t || poprz.h != 0) dodajAlarm(c.nr, r.czas, a, 0, 0);
+                if ((a != poprz.t || poprz.h != 0) && !dodajAlarm(c.nr, r.czas, a, 0, 0).isValid())
+                    odrzucone.push_back({true, r.czas, 0, a});
                 poprz.t = a;
                 poprz.h = 0;
             }
@@ -497,6 +546,7 @@ WynikPobierania PobieranieRejestracji::KRD(const LaczeSterownika& l, int wCentr,
             w.bladBazy = true;
             return w;
         }
+        Zaleglosci().ustaw(c.nr, std::move(odrzucone));
         Zlicz(w, wstawioneNaStronie_, najwczesniejszaNaStronie_);
         w.kompletne = !bladWierszaNaStronie_;
         w.bladBazy = bladWierszaNaStronie_;

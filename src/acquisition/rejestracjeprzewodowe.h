@@ -11,7 +11,9 @@
 // another reason than its key (a reading or an alarm row), withholds the acknowledgement, so the
 // records stay in the device and the next download stores them again. There the key of ODCZYTY
 // refuses the readings already stored, which are passed over and not counted (FEROX readings are
-// replaced: deleted and inserted in the same transaction, counted only when none was there). A read
+// replaced: deleted and inserted in the same transaction, counted only when none was there). A KRD
+// recorder, never told, keeps its block; the rows of it the database refused are kept in memory for
+// the sensor's next download, since its alarm rows are taken only after the newest one stored. A read
 // that decides a row's state (the previous or the newest alarm row) that fails ends the download
 // with its page rolled back.
 //
@@ -98,8 +100,10 @@ public:
     WynikPobierania FEROX02(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 3>& kanaly);
     WynikPobierania FEROX70(const LaczeSterownika& l, int bajty, const std::array<ProgiCzujnika, 2>& kanaly);
     // The block of channel wCentr (1..8): every row inserted, alarm rows only after the sensor's newest
-    // alarm row. kompletne: read and committed. obraz: the recorder's parameter image when the caller
-    // read it already (else it is read first).
+    // alarm row. The rows the database refused in the sensor's last committed download (an alarm row
+    // before a later one stored included) are written again first, by whichever reader comes next.
+    // kompletne: read and committed. obraz: the recorder's parameter image when the caller read it
+    // already (else it is read first).
     WynikPobierania KRD(const LaczeSterownika& l, int wCentr, const ProgiCzujnika& czujnik,
                         const TFunkcjeKRD* obraz = nullptr);
 
@@ -125,7 +129,8 @@ private:
     // A failure of these reads fails the page (bladStanu).
     Poprzednie poprzedniAlarm(int nr, const QDateTime& czas, bool drzwi);
     QDateTime najnowszyAlarm(int nr);
-    void dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy = true);
+    // False when the database refused the row for another reason than its key.
+    bool dodajOdczyt(int nr, const QDateTime& czas, double t, double h, bool nowy = true);
     void zastapOdczyt(int nr, const QDateTime& czas, double t);
     // A row of ALARMY written at czas or, when other facts of the sensor take it, at the next free
     // millisecond from od on (invalid: czas). formyDrzwi: for a door row, the states an earlier version

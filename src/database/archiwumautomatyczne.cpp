@@ -36,7 +36,10 @@ bool Ustawienia::zapisz() const {
 bool Nalezne(const Ustawienia& u, const QDateTime& teraz) {
     if (!u.aktywne) return false;
     const QDate termin = pierwszyDzien(CzasDni::zDni(u.ostatnie).date()).addMonths(u.miesiace);
-    return teraz.date() >= termin && teraz.date().day() >= u.dzien && Konserwacja::NumerDnia(teraz) > u.nieudane;
+    if (teraz.date() < termin || Konserwacja::NumerDnia(teraz) <= u.nieudane) return false;
+    // A run of this period failed already: tried again the next day, whatever day of the month that is.
+    const bool ponowna = u.nieudane > 0 && CzasDni::zDni(u.nieudane).date() >= termin;
+    return ponowna || teraz.date().day() >= u.dzien;
 }
 
 QDateTime KoniecOkresu(const QDateTime& teraz, int miesiace) {

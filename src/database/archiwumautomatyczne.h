@@ -28,6 +28,8 @@ struct Ustawienia {
 
 // Due when switched on, on or after the first day of the month "monthArchive" months after the month
 // of "LastArchive", on a day of the month not before "ArchiveDay", and not on the day of a failed run.
+// After a failed run of that period it is due again from the next day on, whatever day of the month
+// (also before "ArchiveDay" of the next month), until a run succeeds.
 bool Nalezne(const Ustawienia& u, const QDateTime& teraz);
 
 // The end of the period to archive: the last moment before the month that lies `miesiace` months

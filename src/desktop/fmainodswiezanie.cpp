@@ -267,7 +267,9 @@ void TFMain::WypelnijOknoZBazy(int nr) {
     if (JestWatek || trybwychodzenia) return;
     try {
         const auto w = CzytajCzujnikPulpitu(*this, nr);
-        if (!w) return;
+        // Without a stored reading the tile keeps its empty look: a 0 read from an empty column would
+        // show as a measured value.
+        if (!w || !w->maOdczyt) return;
         TDaneQVT d;
         d.temperatura = w->ostatniaT;
         d.wilg = w->ostatniaH;

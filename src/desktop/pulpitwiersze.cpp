@@ -63,9 +63,11 @@ std::optional<WierszCzujnikaPulpitu> CzytajCzujnikPulpitu(TFMain& okno, int nr) 
         w.nrWCentralce = liczba(q, "NR_W_CENTRALCE");
         w.wylaczenieStart = q.pole(QStringLiteral("WYLACZENIE_START")).toDateTime();
         w.wylaczenieKoniec = q.pole(QStringLiteral("WYLACZENIE_KONIEC")).toDateTime();
-        w.ostatniaT = q.pole(QStringLiteral("OSTATNIA_T")).toDouble();
+        const QVariant t = q.pole(QStringLiteral("OSTATNIA_T"));
+        w.ostatniaT = t.toDouble();
         w.ostatniaH = q.pole(QStringLiteral("OSTATNIA_H")).toDouble();
         w.dataOstOdczytu = q.pole(QStringLiteral("DATA_OST_ODCZ")).toDateTime();
+        w.maOdczyt = !t.isNull() && w.dataOstOdczytu.isValid();
         w.sygnalBateria = liczba(q, "SYGNAL_BATERIA");
         w.czasAlarmu = liczba(q, "CZAS_TRWANIA_ALARMU");
         w.czasPrealarmu = liczba(q, "CZAS_TRWANIA_PREALARMU");

@@ -22,6 +22,9 @@ struct WierszCzujnikaPulpitu {
     QDateTime wylaczenieStart, wylaczenieKoniec;
     double ostatniaT = 0, ostatniaH = 0;
     QDateTime dataOstOdczytu;
+    // A reading is stored: its value and its time (a sensor that never reported has neither, whatever
+    // else its last-value columns hold).
+    bool maOdczyt = false;
     int sygnalBateria = 0;
     int czasAlarmu = 0, czasPrealarmu = 0, czasDeadalarmu = 0;
 };

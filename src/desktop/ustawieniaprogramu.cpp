@@ -86,9 +86,9 @@ void CzytajUstawienia(UstawieniaProgramu& u) {
     u.UserNadawcy = k.czytajTekst(P, QStringLiteral("UserNadawcy"), DomyslnyUzytkownikPoczty());
     // An empty one stays empty: the built-in password belongs to the maker's account alone, which gets
     // it when a message is sent (KontoPoczty::hasloLogowania). Earlier closes wrote it here with the
-    // settings: read so, it counts as none stored.
+    // settings: read so (the built-in one or the installation's in its place), it counts as none stored.
     u.HasloNadawcy = OdkodujHaslo(k.czytajTekst(P, QStringLiteral("HasloNadawcy"), QString()));
-    if (u.HasloNadawcy == WbudowaneHasloNadawcy()) u.HasloNadawcy.clear();
+    if (JestHaslemProducenta(u.HasloNadawcy)) u.HasloNadawcy.clear();
     u.jestSSL = k.czytajPrzelacznik(P, QStringLiteral("SSL"), false);
     u.PingujDzialanie = k.czytajPrzelacznik(P, QStringLiteral("PingujDzialanie"), false);
     u.PingujOdKtorej = k.czytajInt(P, QStringLiteral("PingujOdKtorej"), 1);
@@ -174,7 +174,7 @@ bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u) {
     t("AdresNadawcy", u.AdresNadawcy);
     t("UserNadawcy", u.UserNadawcy);
     b("SSL", u.jestSSL);
-    t("HasloNadawcy", ZakodujHaslo(u.HasloNadawcy));
+    t("HasloNadawcy", ZakodujHaslo(JestHaslemProducenta(u.HasloNadawcy) ? QString() : u.HasloNadawcy));
     b("JestModem", u.JestModem);
     i("ktorypoziomHACCP", u.ktorypoziomHACCP);
     b("zapisywacHACCP", u.zapisywacHACCP);

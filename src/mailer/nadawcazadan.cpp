@@ -61,7 +61,8 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) {
         konto.host = z->host;
         konto.port = z->port;
         konto.uzytkownik = z->username;
-        konto.haslo = z->password;
+        // A task written by an earlier version may carry the maker's password for another server.
+        konto.haslo = HasloDlaSerwera(z->host, z->username, z->password);
         konto.nadawca = z->usermail;
         konto.tlsOdPoczatku = z->ssl;
         konto.plikCA = u.plikCA;

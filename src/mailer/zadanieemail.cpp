@@ -23,17 +23,35 @@
 QString DomyslnySerwerPoczty() { return QStringLiteral("mail.pavona.pl"); }
 QString DomyslnyUzytkownikPoczty() { return QStringLiteral("sundrel"); }
 
+namespace {
+// The one the maker's account was set up with.
+QString HasloFabryczne() { return QStringLiteral("quarbenvitex"); }
+}  // namespace
+
 QString WbudowaneHasloNadawcy() {
-    // Overridable by the installation; the default is the one the maker's account was set up with.
     return PlikIni(QStringLiteral("ustawienia.ini"))
-        .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), QStringLiteral("quarbenvitex"));
+        .czytajTekst(QStringLiteral("Parametry"), QStringLiteral("DomyslneHasloNadawcy"), HasloFabryczne());
+}
+
+bool JestHaslemProducenta(const QString& haslo) {
+    if (haslo.isEmpty()) return false;
+    // The built-in one counts also where the installation sets another (or none) in its place: earlier
+    // closes stored it with the settings.
+    return haslo == HasloFabryczne() || haslo == WbudowaneHasloNadawcy();
+}
+
+bool JestKontemProducenta(const QString& serwer, const QString& uzytkownik) {
+    return serwer.trimmed().compare(DomyslnySerwerPoczty(), Qt::CaseInsensitive) == 0 &&
+           uzytkownik.trimmed() == DomyslnyUzytkownikPoczty();
+}
+
+QString HasloDlaSerwera(const QString& serwer, const QString& uzytkownik, const QString& haslo) {
+    return JestHaslemProducenta(haslo) && !JestKontemProducenta(serwer, uzytkownik) ? QString() : haslo;
 }
 
 QString KontoPoczty::hasloLogowania() const {
-    if (!HasloNadawcy.isEmpty()) return HasloNadawcy;
-    const bool kontoProducenta = SerwerPoczty.trimmed().compare(DomyslnySerwerPoczty(), Qt::CaseInsensitive) == 0 &&
-                                 UserNadawcy.trimmed() == DomyslnyUzytkownikPoczty();
-    return kontoProducenta ? WbudowaneHasloNadawcy() : QString();
+    if (!HasloNadawcy.isEmpty() && !JestHaslemProducenta(HasloNadawcy)) return HasloNadawcy;
+    return JestKontemProducenta(SerwerPoczty, UserNadawcy) ? WbudowaneHasloNadawcy() : QString();
 }
 
 QString FolderZadanEmail() {

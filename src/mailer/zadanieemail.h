@@ -13,8 +13,15 @@
 // The maker's own mail account, the one the settings name when they name none: its server and login.
 QString DomyslnySerwerPoczty();
 QString DomyslnyUzytkownikPoczty();
-// That account's password, used with it alone when no password is stored.
+// That account's password, used with it alone when no password is stored: the installation's
+// "DomyslneHasloNadawcy" (ustawienia.ini) when the key is there, else the built-in one.
 QString WbudowaneHasloNadawcy();
+// Whether a password is the maker's: the built-in one or the installation's value in its place. Such a
+// password stored with the settings or found in a task file counts as none.
+bool JestHaslemProducenta(const QString& haslo);
+bool JestKontemProducenta(const QString& serwer, const QString& uzytkownik);
+// The password a server gets for a login: the maker's password only with the maker's own account.
+QString HasloDlaSerwera(const QString& serwer, const QString& uzytkownik, const QString& haslo);
 
 // The mail account a task is written with (the password in clear in memory; the file scrambles it).
 struct KontoPoczty {
@@ -25,9 +32,9 @@ struct KontoPoczty {
     QString PortPoczty = QStringLiteral("25");
     bool jestSSL = false;
 
-    // The password the server gets: the stored one; without one, the built-in password when server
-    // and login are both the maker's defaults, and none (no login) with any other server, such as a
-    // plant's own relay, which never sees the maker's password.
+    // The password the server gets: the stored one; without one (or with the maker's password stored),
+    // the maker's password when server and login are both the maker's defaults, and none (no login)
+    // with any other server, such as a plant's own relay, which never sees the maker's password.
     QString hasloLogowania() const;
 };
 

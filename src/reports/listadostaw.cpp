@@ -1,6 +1,7 @@
 #include "listadostaw.h"
 
 #include "dmbazy.h"
+#include "folderprogramu.h"
 #include "komunikaty.h"
 #include "listarejestracji.h"
 #include "pomocnicze.h"
@@ -177,10 +178,12 @@ QString DrukujDokument(int numer, int rok) {
         PokazInfo(QStringLiteral("Brak pliku raportu: ") + raport);
         return QString();
     }
-    if (!QFileInfo::exists(plik)) {
+    // Stored names come from another system, their case not kept: the file is found whatever its case.
+    const QString znaleziony = FolderProgramu::plik(plik);
+    if (!znaleziony.startsWith(folder + QLatin1Char('/')) || !QFileInfo::exists(znaleziony)) {
         PokazInfo(QStringLiteral("Brak pliku raportu: ") + raport);
         return QString();
     }
     QApplication::processEvents();
-    return plik;
+    return znaleziony;
 }

@@ -1,5 +1,7 @@
 #include "edycjeliczbowe.h"
 
+#include "komunikaty.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -110,6 +112,28 @@ int TIntEdit::Value() {
     return 0;
 }
 
+std::optional<int> TIntEdit::WartoscDoZapisu() const {
+    if (text().isEmpty()) return domyslna_;
+    int v = 0;
+    if (!czytaj(v) || Ogranicz(v) != v) return std::nullopt;
+    return v;
+}
+
+std::optional<int> TIntEdit::WartoscDoZapisu(const QString& nazwa) {
+    const std::optional<int> v = WartoscDoZapisu();
+    if (v) return v;
+    const bool bezGranic = min_ == max_;
+    const qint64 od = bezGranic ? std::numeric_limits<int>::min() : std::min(min_, max_);
+    const qint64 do_ = bezGranic ? std::numeric_limits<int>::max() : std::max(min_, max_);
+    PokazInfo(QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od %2 do %3.")
+                  .arg(nazwa)
+                  .arg(od)
+                  .arg(do_));
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return std::nullopt;
+}
+
 void TIntEdit::setValue(int wartosc) { setText(QString::number(Ogranicz(wartosc))); }
 
 void TIntEdit::setMinValue(int v) {
@@ -139,9 +163,13 @@ void TIntEdit::krok(int kierunek) {
 
 bool TIntEdit::przyWyjsciu() {
     int v = 0;
-    const bool ok = czytaj(v);
-    setValue(ok ? v : 0);
-    return ok;
+    if (!czytaj(v)) {
+        // Kept as typed, so that a save sees it and refuses it rather than storing a 0 the user never
+        // typed (the focus goes back to the field).
+        return false;
+    }
+    setValue(v);
+    return true;
 }
 
 // ---- floating point ----

@@ -1,10 +1,12 @@
 #pragma once
 // One-line edits that accept only a number, hold it within a range and step it with the arrow keys.
 // Equal bounds mean that there are no bounds. An empty text reads as DefaultValue, a text that is no
-// number reads as 0 and takes the focus back.
+// number reads as 0 and takes the focus back; leaving the field keeps such a text as it stands (a
+// number is clamped), so that a save can refuse it (TIntEdit::WartoscDoZapisu).
 
 #include <QLineEdit>
 #include <QLocale>
+#include <optional>
 
 namespace EdycjaLiczbowa {
 int ogranicz(int wartosc, int min, int max);
@@ -60,6 +62,13 @@ public:
     void setIncrement(int v) { krok_ = v; }
 
     int Ogranicz(int wartosc) const;
+
+    // The value a save takes: an empty text gives DefaultValue; nothing when the text is no whole
+    // number of the integer range or lies outside MinValue..MaxValue (Value reads such a text as 0).
+    std::optional<int> WartoscDoZapisu() const;
+    // The same for a save handler: nothing after a message naming the field (nazwa, its label) and
+    // its range, with the focus given to the field.
+    std::optional<int> WartoscDoZapisu(const QString& nazwa);
 
 protected:
     void krok(int kierunek) override;

@@ -4,6 +4,7 @@
 #include "zegar.h"
 
 #include <QCalendarWidget>
+#include <QSignalBlocker>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,7 +51,7 @@ namespace {
 // (day, month, year, the dots optional), also over an empty field or a field whose whole text is
 // selected: typing then starts from today's date at the day; a dot after a day or month typed whole
 // is taken as its end, not as a step over the next part. The calendar of an empty field opens at
-// today's month.
+// today, selected.
 class PoleDaty : public QDateEdit {
 public:
     explicit PoleDaty(QWidget* rodzic) : QDateEdit(rodzic) {
@@ -97,7 +98,11 @@ protected:
 
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
         if (obiekt == calendarWidget() && zdarzenie->type() == QEvent::Show && date() == ZakresDat::zerowaData()) {
+            // Today selected, so that the keys move from it; quietly, as the field stays empty until
+            // a date is chosen.
             const QDate dzis = Zegar::teraz().date();
+            const QSignalBlocker cicho(calendarWidget());
+            calendarWidget()->setSelectedDate(dzis);
             calendarWidget()->setCurrentPage(dzis.year(), dzis.month());
         }
         return QDateEdit::eventFilter(obiekt, zdarzenie);

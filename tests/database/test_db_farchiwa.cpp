@@ -129,12 +129,12 @@ TEST_F(OknoArchiwow, CreatesOnAWorkerListsDeletesAndShowsFailures) {
     EXPECT_NE(okno.WybraneArchiwum(), nr);
 }
 
-// With no archive yet the period starts empty: its calendar opens at today's month, and a start typed
+// With no archive yet the period starts empty: its calendar opens at today, selected, and a start typed
 // into the field makes the archive from that day.
 TEST_F(OknoArchiwow, TheFirstArchiveTakesATypedStart) {
     TFArchiwa okno(baza_);
     okno.OtworzListe();
-    QDate pusta;
+    QDate pusta, zaznaczona;
     QString strona;
     UstawHakDialogow([&](QDialog& d) {
         auto& w = dynamic_cast<TFWybor&>(d);
@@ -143,6 +143,7 @@ TEST_F(OknoArchiwow, TheFirstArchiveTakesATypedStart) {
         pusta = e->date();
         KliknijWPunkcie(e, QPoint(e->width() - 6, e->height() / 2));
         strona = QStringLiteral("%1-%2").arg(e->calendarWidget()->yearShown()).arg(e->calendarWidget()->monthShown());
+        zaznaczona = e->calendarWidget()->selectedDate();
         e->calendarWidget()->window()->hide();
         e->setFocus();
         WpiszKlawiszami(e, QStringLiteral("02.03.2026"));
@@ -152,6 +153,7 @@ TEST_F(OknoArchiwow, TheFirstArchiveTakesATypedStart) {
     okno.ToolButton1->click();
     EXPECT_EQ(pusta, ZakresDat::zerowaData());
     EXPECT_EQ(strona, "2026-4");
+    EXPECT_EQ(zaznaczona, QDate(2026, 4, 10));
     ASSERT_EQ(okno.DBGrid1->rowCount(), 1);
     EXPECT_EQ(wartosc(baza_, "select data_od from archiwum").toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
     baza_.przegladanie().commit();

@@ -206,6 +206,54 @@ TEST_F(Hoardkit, AFailedRunIsTriedAgainTheNextDayNotEveryHour) {
     }
 }
 
+// "ArchiveDay" 15, monthly, the last archive made in November: the run on 31 December fails; it is
+// due again on 1 January (not only on the 15th) and archives what is due that day; the period after it
+// waits for its own 15th. The clock driven, the runs made as the archiving program makes them.
+TEST_F(Hoardkit, AFailedRunAtTheMonthsEndIsTriedAgainOnTheFirst) {
+    const auto chwila = [](int r, int m, int d, int g = 10) { return QDateTime(QDate(r, m, d), QTime(g, 0)); };
+    PolaczenieBazy b;
+    b.otworz(polaczenie("DATAnew.gdb"));
+    b.wykonajBezposrednio("delete from alarmy");
+    b.wykonajBezposrednio("delete from odczyty");
+    for (const QDateTime& c : {chwila(2026, 10, 10), chwila(2026, 11, 10), chwila(2026, 12, 10), chwila(2027, 1, 1, 0)}) {
+        ZapytanieBazy o(b.edycja(), "insert into odczyty (nr_czujnika, czas_odczytu, temp) values (1, :c, -18)");
+        o.ustawParametr("c", c);
+        o.wykonaj();
+    }
+    b.edycja().commit();
+    ustaw(true, Konserwacja::NumerDnia(chwila(2026, 11, 15)), 1, 15);
+    const auto nalezne = [](const QDateTime& c) {
+        return ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(), c);
+    };
+    EXPECT_FALSE(nalezne(chwila(2026, 12, 14)));
+    EXPECT_TRUE(nalezne(chwila(2026, 12, 15)));
+
+    // A column the archive does not fill: the run fails on the 31st, and that day nothing starts again.
+    b.wykonajBezposrednio("alter table odczyty_arch add blokada integer not null");
+    Zegar::ustaw(chwila(2026, 12, 31));
+    EXPECT_EQ(ArchiwumAutomatyczne::Wykonaj(b), ArchiwumAutomatyczne::Nieudane);
+    EXPECT_EQ(PlikIni(sciezka("hoardkit.ini")).czytajInt("opcje", "LastFailedArchive", -1),
+              Konserwacja::NumerDnia(chwila(2026, 12, 31)));
+    EXPECT_FALSE(nalezne(chwila(2026, 12, 31, 23)));
+
+    // The next day, the 1st, with the cause gone: the period of that day, up to the end of November.
+    b.wykonajBezposrednio("alter table odczyty_arch drop blokada");
+    Zegar::ustaw(chwila(2027, 1, 1, 0).addSecs(30 * 60));
+    EXPECT_EQ(ArchiwumAutomatyczne::Wykonaj(b), ArchiwumAutomatyczne::Zrobione) << raport().toStdString();
+    Zegar::systemowy();
+    EXPECT_EQ(wiersze("select data_do from archiwum"), QStringList({"2026-11-30 23:59:59.999"}));
+    EXPECT_EQ(wiersze("select cast(czas_odczytu as date) from odczyty_arch order by 1"),
+              QStringList({"2026-10-10", "2026-11-10"}));
+    EXPECT_EQ(wiersze("select cast(czas_odczytu as date) from odczyty order by 1"),
+              QStringList({"2026-12-10", "2027-01-01"}));
+    EXPECT_EQ(ostatnie(), QString::number(Konserwacja::NumerDnia(chwila(2027, 1, 1))));
+
+    // Made: the next period's first try waits for its 15th again.
+    EXPECT_FALSE(nalezne(chwila(2027, 1, 2)));
+    EXPECT_FALSE(nalezne(chwila(2027, 2, 14)));
+    EXPECT_TRUE(nalezne(chwila(2027, 2, 15)));
+}
+
 TEST_F(Hoardkit, SettingsWindowShowsAndWritesTheFourKeys) {
     ustaw(false, 0, 3, 20);
     {

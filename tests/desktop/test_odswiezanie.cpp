@@ -255,6 +255,25 @@ TEST_F(Odswiezanie, WypelnienieZBazyZWlasnymCzasemWartosci) {
     EXPECT_EQ(kafel(w, 4)->FLabelTemp.tekst, "Brak");
 }
 
+// A sensor that never reported, placed again as the program's start places it: its tile shows no value
+// whatever its row's last-value columns hold (empty, or a value failed reads left beside no time).
+TEST_F(Odswiezanie, CzujnikBezOdczytuBezWartosciPoStarcie) {
+    Zegar::ustaw(o(12, 0));
+    const char* const kolumny[] = {"OSTATNIA_T = null, OSTATNIA_H = null, DATA_OST_ODCZ = null",
+                                   "OSTATNIA_T = 0, OSTATNIA_H = 0, DATA_OST_ODCZ = null",
+                                   "OSTATNIA_T = null, DATA_OST_ODCZ = '2026-03-02 11:59:00'"};
+    for (int i = 0; i < 3; ++i) czujnik(i + 1, QStringLiteral("Nowy %1").arg(i + 1), 1, QString::fromLatin1(kolumny[i]));
+    czujnik(4, QStringLiteral("Zmierzony"), 1, QStringLiteral("OSTATNIA_T = 0, DATA_OST_ODCZ = '2026-03-02 11:59:00'"));
+    TFMain& w = uruchom(1200);
+    for (int nr = 1; nr <= 4; ++nr) w.DodajOknoCzujnika(nr, 1, QStringLiteral("Czujnik %1").arg(nr), 0, 0, false);
+    for (int nr = 1; nr <= 3; ++nr) {
+        SCOPED_TRACE(kolumny[nr - 1]);
+        EXPECT_EQ(kafel(w, nr)->FLabelTemp.tekst, "Brak");
+    }
+    // A measured 0 is shown as measured.
+    EXPECT_EQ(kafel(w, 4)->FLabelTemp.tekst, "0,0");
+}
+
 // ---- the whole road ----
 
 namespace {

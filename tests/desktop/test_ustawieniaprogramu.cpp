@@ -129,6 +129,9 @@ TEST(UstawieniaProgramu, WbudowaneHasloTylkoDlaKontaProducenta) {
         const char* opis;
         QList<QPair<QString, QString>> klucze;
         QString wyslane, zapisane;
+        // "DomyslneHasloNadawcy" of ustawienia.ini, the installation's password in place of the
+        // built-in one (null: no such key).
+        QString hasloInstalacji = QString();
     } przypadki[] = {
         {"jak dostarczono", {}, wbudowane, ""},
         {"przekaznik zakladu", {{"SerwerPoczty", "poczta.chlodnia.test"}}, "", ""},
@@ -139,11 +142,22 @@ TEST(UstawieniaProgramu, WbudowaneHasloTylkoDlaKontaProducenta) {
         {"wbudowane zapisane dawniej, przekaznik",
          {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo(wbudowane)}}, "", ""},
         {"wbudowane zapisane dawniej, konto producenta", {{"HasloNadawcy", ZakodujHaslo(wbudowane)}}, wbudowane, ""},
+        {"wbudowane zapisane dawniej, przekaznik, puste haslo instalacji",
+         {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo(wbudowane)}}, "", "", ""},
+        {"haslo instalacji zapisane dawniej, przekaznik",
+         {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo("Instalacji-1")}}, "", "",
+         "Instalacji-1"},
+        {"wbudowane zapisane dawniej, przekaznik, inne haslo instalacji",
+         {{"SerwerPoczty", "poczta.chlodnia.test"}, {"HasloNadawcy", ZakodujHaslo(wbudowane)}}, "", "",
+         "Instalacji-1"},
+        {"haslo instalacji, konto producenta", {}, "Instalacji-1", "", "Instalacji-1"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         TymczasowyFolder folder;
         if (!p.klucze.isEmpty()) ASSERT_TRUE(PlikIni(folder.plik("Kerrowin.ini")).zapiszKlucze("Parametry", p.klucze));
+        if (!p.hasloInstalacji.isNull())
+            ASSERT_TRUE(PlikIni(folder.plik("ustawienia.ini")).zapiszTekst("Parametry", "DomyslneHasloNadawcy", p.hasloInstalacji));
         UstawieniaProgramu u;
         CzytajUstawienia(u);
         const auto tresc = TrescZadaniaEmail(u.kontoPoczty(), "alarm@chlodnia.test", "ALARM", nullptr, QString());

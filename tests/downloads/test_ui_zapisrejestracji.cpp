@@ -389,6 +389,20 @@ TEST_F(ZapisRejestracji, OdrzuconyWierszAlarmu) {
                   });
 }
 
+// The start of the excursion at 08:01, a row before the block's or page's newest alarm row (the
+// return at 08:03), which the first download stores: the next download stores the start, once.
+TEST_F(ZapisRejestracji, OdrzuconyPoczatekAlarmuPrzedNowszym) {
+    const QStringList alarm{"1/08:01:00.000/2/0/0"};
+    sprawdzOdmowe("ALARM", 1,
+                  {
+                      {Rodzina::FEROX02, 4, {}, alarm},
+                      {Rodzina::FEROX70, 8, {}, alarm},
+                      {Rodzina::QVDL, 4, {}, alarm},
+                      {Rodzina::QVSA, 4, {}, alarm},
+                      {Rodzina::KRD, 4, {}, alarm},
+                  });
+}
+
 // The commit of what holds the reading at 08:03: the wired record families' one page, ZQ page 11,
 // Omnibloc record 103.
 TEST_F(ZapisRejestracji, NieudaneZatwierdzenie) {

@@ -211,6 +211,41 @@ TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
     EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
 }
 
+// Tasks an earlier version wrote with the maker's password (the built-in one, or the installation's in
+// its place) for the login of a plant's STARTTLS relay: the relay gets the messages without a login.
+TEST_F(ZadaniaEmailTest, HasloProducentaNieTrafiaDoInnegoSerwera) {
+    QFile ini(dir_.path() + "/ustawienia.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Parametry]\r\nDomyslneHasloNadawcy=Instalacji-1\r\n");
+    ini.close();
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS));
+    ASSERT_TRUE(QDir().mkpath(FolderZadanEmail()));
+    const char* const hasla[] = {"quarbenvitex", "Instalacji-1"};
+    for (int i = 0; i < 2; ++i) {
+        const QString tresc = QStringLiteral("[task]\r\nhost=127.0.0.1\r\nusername=sundrel\r\nusermail=alarmy@chlodnia.test"
+                                             "\r\npassword=%1\r\nsubject=Zadanie %2\r\nto=x@chlodnia.test\r\nport=%3\r\n"
+                                             "SSL=0\r\nrepeatcount=2 \r\n[body]\r\nALARM!\r\n\r\n")
+                                  .arg(ZakodujHaslo(QString::fromLatin1(hasla[i])))
+                                  .arg(i)
+                                  .arg(s.port());
+        QFile f(folder() + QStringLiteral("/1_2_3_%1_5.emt").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Kodowanie::naCp1250(tresc));
+    }
+    const WynikNadawcy w = wyslijZadania();
+    EXPECT_EQ(w.wyslane, 2);
+    const auto m = s.czekajNa(2);
+    ASSERT_EQ(m.size(), 2);
+    for (const auto& wiadomosc : m) {
+        EXPECT_EQ(wiadomosc["login"].toString(), "");
+        EXPECT_TRUE(wiadomosc["tls"].toBool());
+    }
+    // The maker's own account still gets its password.
+    EXPECT_EQ(HasloDlaSerwera("mail.pavona.pl", "sundrel", "Instalacji-1"), "Instalacji-1");
+    EXPECT_EQ(HasloDlaSerwera("127.0.0.1", "sundrel", "inne"), "inne");
+}
+
 #ifdef PROGRAM_SENDRIX
 TEST_F(ZadaniaEmailTest, ProgramSendrixWysylaZadaniaZFolderuProgramu) {
     SerwerSMTPTestowy s;

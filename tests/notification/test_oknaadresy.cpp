@@ -9,6 +9,7 @@
 
 #include "adresypowiadomien.h"
 #include "edycjeliczbowe.h"
+#include "klawiatura.h"
 #include "kodowanie.h"
 #include "poziomypowiadomien.h"
 
@@ -155,6 +156,53 @@ TEST_F(OknaAdresow, NewLevelIsProposedAfterTheLargestAndAnEmptyDelayIsZero) {
     EXPECT_EQ(wiersze("select nr_poziomu, nazwapoz, opoznienie from poziomy_alarmow order by nr_poziomu"),
               (QStringList{"0/Powiadomienia systemowe/0", "1/Operator/5", "2/Kierownik/20", "3/Właściciel/40",
                            "4/Serwis/0"}));
+}
+
+// A delay typed that is no whole number (past the integer range, or not a number at all) is refused by
+// the save with a message naming the field and its range; the dialog stays open and nothing is stored,
+// for an edited level and a new one alike. The user types and clicks the save button; closing then
+// asks before leaving the unsaved edit.
+TEST_F(OknaAdresow, ADelayThatIsNoWholeNumberIsRefusedAndNothingStored) {
+    const QString komunikat = QString::fromUtf8("Pole \u201EPowiadomienie po (min)\u201D musi zawierać liczbę całkowitą "
+                                                "od -2147483648 do 2147483647.");
+    const QStringList poziomy{"0/Powiadomienia systemowe/0", "1/Operator/5", "2/Kierownik/20", "3/Właściciel/40"};
+    for (const char* wpisane : {"99999999999", "1-2", "-"})
+        for (const bool nowy : {false, true}) {
+            SCOPED_TRACE(std::string(wpisane) + (nowy ? " new level" : " level 1"));
+            komunikaty_.clear();
+            bool otwarte = false;
+            QString poZapisie;
+            dialog_ = [&](QDialog& d) -> int {
+                jako<Tflistpozala>(d, [&](Tflistpozala& o) {
+                    o.FormActivate();
+                    if (nowy) {
+                        o.DodajClick();
+                    } else {
+                        o.ustawBiezacyWiersz(o.qryGrid->znajdz("NR_POZIOMU", 1));
+                        o.EdytujClick();
+                    }
+                });
+                jako<TFnowypoziom>(d, [&](TFnowypoziom& o) {
+                    o.show();
+                    o.EditNazwa->setText("Serwis");
+                    o.EditOpoznienie->setFocus();
+                    o.EditOpoznienie->selectAll();
+                    WpiszKlawiszami(o.EditOpoznienie, QString::fromLatin1(wpisane));
+                    KliknijWPunkcie(o.btnZapisz, o.btnZapisz->rect().center());
+                    otwarte = o.isVisible() && o.result() != QDialog::Accepted;
+                    poZapisie = o.EditOpoznienie->text();
+                    o.btnZamknij->click();
+                });
+                return d.result();
+            };
+            PokazListePoziomow();
+            dialog_ = nullptr;
+            EXPECT_TRUE(otwarte);
+            EXPECT_EQ(poZapisie, QString::fromLatin1(wpisane));
+            EXPECT_EQ(komunikaty_, (QStringList{komunikat, "Czy chcesz wyjść z edycji bez zapisania zmian?"}));
+            EXPECT_EQ(wiersze("select nr_poziomu, nazwapoz, opoznienie from poziomy_alarmow order by nr_poziomu"),
+                      poziomy);
+        }
 }
 
 TEST_F(OknaAdresow, LevelZeroOffersItsAddressListAndCannotBeEdited) {

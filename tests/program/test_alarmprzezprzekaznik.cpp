@@ -1,7 +1,9 @@
 // Alarm e-mail with the mail settings as shipped, but for the server, which the user set to the plant's
-// own relay (a loopback SMTP server that offers no STARTTLS and asks no login): the real program polls
-// a simulated sensor above its limit, writes the alarm's task, the sender program it started beside
-// itself delivers it without a login, and the close writes no password into "Kerrowin.ini".
+// own relay (a loopback SMTP server that asks no login, with or without STARTTLS): the real program
+// polls a simulated sensor above its limit, writes the alarm's task, the sender program it started
+// beside itself delivers it without a login, and the close writes no password into "Kerrowin.ini".
+// The maker's password never reaches the relay, also where an earlier close stored it and the
+// installation sets none in its place.
 #include "aplikacja_procesow.h"
 #include "programwfolderze.h"
 
@@ -40,12 +42,19 @@ protected:
         ProgramWFolderze::TearDown();
         if (const qint64 pid = procesPliku(plik("EMAIL_SENDER/sendrix"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
+    // The relay of the given kind; ustawienia and kerrowin: keys the files hold beside those the user set.
+    void doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb, const QList<QPair<QString, QString>>& ustawienia,
+                                const QList<QPair<QString, QString>>& kerrowin);
 };
 }  // namespace
 
-TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
+void AlarmPrzezPrzekaznik::doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb,
+                                                  const QList<QPair<QString, QString>>& ustawienia,
+                                                  const QList<QPair<QString, QString>>& kerrowin) {
     SerwerSMTPTestowy przekaznik;
-    ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    ASSERT_TRUE(przekaznik.uruchom(tryb));
+    if (!ustawienia.isEmpty()) ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszKlucze("Parametry", ustawienia));
+    if (!kerrowin.isEmpty()) ASSERT_TRUE(PlikIni(plik("Kerrowin.ini")).zapiszKlucze("Parametry", kerrowin));
     // What the user set: alarms by e-mail, the relay's address and port, the general list.
     ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
                     .zapiszKlucze("Parametry", {{"WysylacPocztaAlarmy", "1"},
@@ -71,7 +80,7 @@ TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
     EXPECT_EQ(m[0]["do"].toArray().first().toString(), "lista@chlodnia.test");
     EXPECT_TRUE(m[0]["temat"].toString().startsWith("PAVONASoft ALARM! Mroznia")) << m[0]["temat"].toString().toStdString();
     EXPECT_EQ(m[0]["login"].toString(), "");
-    EXPECT_FALSE(m[0]["tls"].toBool());
+    EXPECT_EQ(m[0]["tls"].toBool(), tryb != SerwerSMTPTestowy::Tryb::Jawny);
 
     EXPECT_EQ(zatrzymajProgram(), 0);
     // The settings were written at the close, the password among them: none.
@@ -79,4 +88,26 @@ TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
     ASSERT_TRUE(k.maKlucz("Parametry", "HasloNadawcy"));
     EXPECT_EQ(OdkodujHaslo(k.czytajTekst("Parametry", "HasloNadawcy", "?")), "");
     EXPECT_EQ(k.czytajTekst("Parametry", "SerwerPoczty", ""), "127.0.0.1");
+}
+
+TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
+    doreczenieBezLogowania(SerwerSMTPTestowy::Tryb::Jawny, {}, {});
+}
+
+// An earlier close stored the built-in password; the installation left its own in its place empty. A
+// relay that offers STARTTLS gets no login (the sender trusts the test CA), one that offers none gets
+// the message in clear without a login.
+namespace {
+QList<QPair<QString, QString>> HasloProducentaZapisaneDawniej() { return {{"HasloNadawcy", ZakodujHaslo("quarbenvitex")}}; }
+QList<QPair<QString, QString>> BezHaslaInstalacji() {
+    return {{"DomyslneHasloNadawcy", ""}, {"PlikCAPoczty", CertyfikatyTestowe::wspolne().ca()}};
+}
+}  // namespace
+
+TEST_F(AlarmPrzezPrzekaznik, TheMakersPasswordStoredEarlierReachesNoStartTlsRelay) {
+    doreczenieBezLogowania(SerwerSMTPTestowy::Tryb::STARTTLS, BezHaslaInstalacji(), HasloProducentaZapisaneDawniej());
+}
+
+TEST_F(AlarmPrzezPrzekaznik, TheMakersPasswordStoredEarlierReachesNoPlainRelay) {
+    doreczenieBezLogowania(SerwerSMTPTestowy::Tryb::Jawny, BezHaslaInstalacji(), HasloProducentaZapisaneDawniej());
 }

@@ -503,6 +503,9 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
     dokument(1, "2026\\a2026.fr3", "2026-03-01T00:00:00");
     dokument(2, "2026\\brak.fr3", "2026-03-02T00:00:00");
     dokument(3, "..\\..\\etc\\passwd", "2026-03-03T00:00:00");
+    // Stored in other case than the file has.
+    plikRaportu("r1.fr3");
+    dokument(4, "2026\\R1.FR3", "2026-03-04T00:00:00");
     ProgramPulpitu program;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &program, "otworz");
 
@@ -517,6 +520,7 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
         {0, Jak::DwaKlikniecia, {sciezka("Docs/2026/a2026.fr3")}, {}},
         {1, Jak::Przycisk, {}, {"Brak pliku raportu: 2026\\brak.fr3"}},
         {2, Jak::Enter, {}, {"Brak pliku raportu: ..\\..\\etc\\passwd"}},
+        {3, Jak::Przycisk, {sciezka("Docs/2026/r1.fr3")}, {}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wiersz * 10 + int(p.jak));
@@ -526,7 +530,7 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
         dialog_ = [&](QDialog& d) {
             auto& okno = dynamic_cast<TFListaDokumentow&>(d);
             okno.FormActivate();
-            EXPECT_EQ(okno.qryGrid->rowCount(), 3);
+            EXPECT_EQ(okno.qryGrid->rowCount(), 4);
             okno.ustawBiezacyWiersz(p.wiersz);
             const QModelIndex i = okno.qryGrid->index(p.wiersz, 0);
             switch (p.jak) {

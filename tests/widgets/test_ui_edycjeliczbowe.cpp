@@ -3,6 +3,7 @@
 
 #include "aplikacja_testowa.h"
 #include "edycjeliczbowe.h"
+#include "komunikaty.h"
 
 #include <QClipboard>
 #include <QKeyEvent>
@@ -163,7 +164,7 @@ TEST(TIntEdit, WpisanaZaDuzaWartoscPoOpuszczeniuPolaJestOgraniczona) {
     EXPECT_FALSE(f.pole->hasFocus());
 }
 
-TEST(TIntEdit, WklejonyTekstNieliczbowyCzytaSieJako0IZatrzymujeFokus) {
+TEST(TIntEdit, WklejonyTekstNieliczbowyCzytaSieJako0IZatrzymujeFokusITekst) {
     Formularz<TIntEdit> f;
     ASSERT_TRUE(f.pole->hasFocus());
     f.pole->setText(QString());
@@ -174,7 +175,9 @@ TEST(TIntEdit, WklejonyTekstNieliczbowyCzytaSieJako0IZatrzymujeFokus) {
     EXPECT_TRUE(f.pole->hasFocus());  // the field keeps the focus
     EXPECT_EQ(f.pole->Value(), 0);
 
-    EXPECT_EQ(f.pole->text(), QStringLiteral("0"));  // the value written back on leaving: 0
+    // Left as typed, for a save to refuse: a 0 written back would be saved as if typed.
+    EXPECT_EQ(f.pole->text(), QStringLiteral("12a"));
+    EXPECT_FALSE(f.pole->WartoscDoZapisu().has_value());
 
     // Reading the value of such a text also takes the focus back, at once.
     f.pole->setText(QString());
@@ -182,6 +185,49 @@ TEST(TIntEdit, WklejonyTekstNieliczbowyCzytaSieJako0IZatrzymujeFokus) {
     ASSERT_FALSE(f.pole->hasFocus());
     f.pole->setText(QStringLiteral("99999999999"));  // beyond the integer range
     EXPECT_EQ(f.pole->Value(), 0);
+    EXPECT_TRUE(f.pole->hasFocus());
+}
+
+// What a save takes of the field: an empty text its default, a whole number inside the bounds as it
+// stands, and nothing for a text that is no whole number of the integer range or lies outside the
+// bounds; the save's message names the field and its range and gives it the focus.
+TEST(TIntEdit, WartoscDoZapisuIOdmowaZNazwaPola) {
+    const struct {
+        int min, max;
+        const char* tekst;
+        std::optional<int> wynik;
+    } przypadki[] = {
+        {0, 0, "", 7},           {0, 0, "-12", -12},      {0, 0, "2147483647", 2147483647},
+        {0, 0, "99999999999", {}}, {0, 0, "1-2", {}},     {0, 0, "-", {}},
+        {1, 10, "10", 10},       {1, 10, "11", {}},       {1, 10, "0", {}},
+        {1, 10, "", 7},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.tekst) + " in " + std::to_string(p.min) + ".." + std::to_string(p.max));
+        TIntEdit e;
+        e.setMinValue(p.min);
+        e.setMaxValue(p.max);
+        e.setDefaultValue(7);
+        e.setText(QString::fromLatin1(p.tekst));
+        EXPECT_EQ(e.WartoscDoZapisu(), p.wynik);
+    }
+    std::vector<QString> komunikaty;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        komunikaty.push_back(tekst);
+        return 0;
+    });
+    Formularz<TIntEdit> f;
+    f.pole->setMinValue(0);
+    f.pole->setMaxValue(255);
+    f.pole->setText(QString());
+    f.opusc();
+    ASSERT_FALSE(f.pole->hasFocus());
+    // Typed, and saved before the field is left (which would clamp it).
+    f.pole->setText(QStringLiteral("300"));
+    EXPECT_EQ(f.pole->WartoscDoZapisu(QStringLiteral("Adres IP")), std::nullopt);
+    UstawHakOkien(nullptr);
+    EXPECT_EQ(komunikaty, std::vector<QString>{QString::fromUtf8("Pole \u201EAdres IP\u201D musi zawierać liczbę "
+                                                                 "całkowitą od 0 do 255.")});
     EXPECT_TRUE(f.pole->hasFocus());
 }
 

@@ -237,6 +237,37 @@ TEST_F(WyborZakresu, PotomekZastepujeSprawdzenie) {
     EXPECT_TRUE(komunikaty.empty());
 }
 
+// The calendar of an empty field opens with today selected (the clock's, not the zero date): the keys
+// move from there, Right then Enter filling tomorrow, across a month's and a year's end too.
+TEST_F(WyborZakresu, KalendarzPustegoPolaZaznaczaDzis) {
+    const struct {
+        QDate dzis, jutro;
+    } przypadki[] = {{QDate(2026, 3, 10), QDate(2026, 3, 11)}, {QDate(2026, 12, 31), QDate(2027, 1, 1)}};
+    for (const auto& p : przypadki)
+        for (QDateEdit* TFWybor::*pole : {&TFWybor::DateEdit1, &TFWybor::DateEdit2}) {
+            SCOPED_TRACE(p.dzis.toString(Qt::ISODate).toStdString() + (pole == &TFWybor::DateEdit1 ? " od" : " do"));
+            Zegar::ustaw(QDateTime(p.dzis, QTime(14, 37)));
+            TFWybor w;
+            w.UstawZakres(QDateTime(), QDateTime());
+            w.show();
+            QDateEdit* e = w.*pole;
+            ASSERT_EQ(e->date(), ZakresDat::zerowaData());
+            KliknijWPunkcie(e, QPoint(e->width() - 6, e->height() / 2));
+            QCalendarWidget* k = e->calendarWidget();
+            ASSERT_TRUE(k->isVisible());
+            EXPECT_EQ(k->selectedDate(), p.dzis);
+            EXPECT_EQ(e->date(), ZakresDat::zerowaData()) << "opening chooses nothing";
+            QWidget* widok = k->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+            ASSERT_NE(widok, nullptr);
+            for (const int klawisz : {int(Qt::Key_Right), int(Qt::Key_Return)}) {
+                QKeyEvent wcisniety(QEvent::KeyPress, klawisz, Qt::NoModifier);
+                QApplication::sendEvent(widok, &wcisniety);
+            }
+            EXPECT_EQ(e->date(), p.jutro);
+            EXPECT_FALSE(k->isVisible());
+        }
+}
+
 // A date typed in the field's form, into an empty field (its calendar opening at today's month) and
 // into a field whose whole text is selected, as Tab leaves it: the dots optional, a day or month of
 // one digit or two, and a day the month of the date typing starts from lacks.

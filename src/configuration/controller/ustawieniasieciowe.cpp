@@ -121,12 +121,21 @@ void TFustawieniasieciowe::Label128Click() {
 }
 
 bool TFustawieniasieciowe::ZapiszUstawieniaSieciowe() {
-    FUstawieniaLAN.ip_from_dhcp = rbDHCP1->isChecked() ? 1 : 0;
-    for (int i = 0; i < 4; ++i) {
-        FUstawieniaLAN.ip[i] = uint8_t(EditIP[i]->Value());
-        FUstawieniaLAN.subnet[i] = uint8_t(EditMaska[i]->Value());
-        FUstawieniaLAN.gateway[i] = uint8_t(EditBrama[i]->Value());
+    // A part of an address that is no number of 0..255 is refused: read as 0, or cut to a byte, it
+    // would send the recorder another address than the one shown.
+    TIntEdit** edycje[3] = {EditIP, EditMaska, EditBrama};
+    uint8_t* pola[3] = {FUstawieniaLAN.ip, FUstawieniaLAN.subnet, FUstawieniaLAN.gateway};
+    uint8_t bajty[3][4] = {};
+    for (int w = 0; w < 3; ++w) {
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<int> v = edycje[w][i]->WartoscDoZapisu(EtykietyAdresu[w]->text().chopped(1));
+            if (!v) return false;
+            bajty[w][i] = uint8_t(*v);
+        }
     }
+    FUstawieniaLAN.ip_from_dhcp = rbDHCP1->isChecked() ? 1 : 0;
+    for (int w = 0; w < 3; ++w)
+        for (int i = 0; i < 4; ++i) pola[w][i] = bajty[w][i];
     if (ZapiszETHPavonaPonow(FUstawieniaLAN, uint8_t(adresRS), Ft) != Kod::OK) {
         PokazWiadomosc(QString::fromUtf8("brak połączenia!"));
         return false;

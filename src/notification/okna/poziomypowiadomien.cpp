@@ -108,8 +108,11 @@ void TFnowypoziom::Wypelnij() {
 }
 
 bool TFnowypoziom::Zapisz() {
-    // An empty delay is the edit's default value, 0.
-    const int opoznienie = EditOpoznienie->Value();
+    // An empty delay is the edit's default value, 0; a text that is no whole number is refused (read as
+    // 0 it would tell the level's addresses at once).
+    const std::optional<int> wpisane = EditOpoznienie->WartoscDoZapisu(QStringLiteral("Powiadomienie po (min)"));
+    if (!wpisane) return false;
+    const int opoznienie = *wpisane;
     if (nr == -1) {
         const int numer = EditNr->text().toInt();
         ZapytanieBazy q(DMbazy->IBTransactionEdit(),

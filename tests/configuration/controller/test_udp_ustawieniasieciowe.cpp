@@ -7,6 +7,7 @@
 #include "stanowiskokreatora.h"
 
 #include "edycjeliczbowe.h"
+#include "klawiatura.h"
 #include "komunikacjaudp.h"
 #include "ponowpavona.h"
 #include "przestrzensieci.h"
@@ -153,6 +154,51 @@ TEST_F(UstawieniaSieciowe, StanowiskoKlientaSieciNieOtwieraOkna) {
     PokazUstawieniaSieciowe(odczytaj(), int32_t(Numer), t);
     EXPECT_FALSE(otwarte);
     EXPECT_EQ(model->stan().ileRestartow, 0);
+}
+
+// A part of an address that is no number of 0..255 is refused with a message naming its field: the
+// window stays open and the recorder gets nothing. Typed and clicked as the user does: a text that is
+// no number stays as typed when the field is left; a number too large, saved from the keyboard before
+// the field is left (leaving clamps it to 255 in sight), is not cut to a byte.
+TEST_F(UstawieniaSieciowe, CzescAdresuSpozaZakresuOdmawiaZapisu) {
+    const eth_config_t odczytany = odczytaj();
+    const struct {
+        int wiersz, pole;
+        const char* wpisane;
+        bool mysza;
+        const char* nazwa;
+    } przypadki[] = {
+        {0, 3, "1-2", true, "Adres IP"},
+        {1, 0, "999", false, "Maska podsieci"},
+        {2, 1, "-", true, "Brama domyślna"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wpisane);
+        komunikaty_.clear();
+        bool otwarte = false;
+        UstawHakDialogow([&](QDialog& d) {
+            auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
+            o.show();
+            o.rbDHCP2->click();
+            adres(o.EditIP, {192, 168, 1, 50});
+            TIntEdit* const* wiersze[3] = {o.EditIP, o.EditMaska, o.EditBrama};
+            TIntEdit* e = wiersze[p.wiersz][p.pole];
+            e->setFocus();
+            e->selectAll();
+            WpiszKlawiszami(e, QString::fromLatin1(p.wpisane));
+            if (p.mysza) KliknijWPunkcie(o.BitBtn1, o.BitBtn1->rect().center());
+            else o.BitBtn1->click();
+            otwarte = o.isVisible() && o.result() != QDialog::Accepted;
+            o.BitBtn2->click();
+            return o.result();
+        });
+        PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
+        EXPECT_TRUE(otwarte);
+        EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od 0 do 255.")
+                                               .arg(QString::fromUtf8(p.nazwa))});
+        EXPECT_EQ(model->omnibloc().stan().eth, obraz);
+        EXPECT_EQ(model->stan().ileRestartow, 0);
+    }
 }
 
 }  // namespace
