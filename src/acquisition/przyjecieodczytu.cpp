@@ -20,10 +20,19 @@ void logujBlad(const QString& co, int nr, const BladBazy* blad) {
 }
 
 // A change time read back: the moment this process wrote when the row still holds its wall time.
-void przywroc(QDateTime& odczytany, const QDateTime& zapisany) {
+bool przywroc(QDateTime& odczytany, const QDateTime& zapisany) {
     if (odczytany.isValid() && zapisany.isValid() && odczytany.date() == zapisany.date() &&
-        odczytany.time() == zapisany.time())
+        odczytany.time() == zapisany.time()) {
         odczytany = zapisany;
+        return true;
+    }
+    return false;
+}
+
+template <class K>
+QDateTime zapamietany(const std::map<K, QDateTime>& m, const K& k) {
+    const auto it = m.find(k);
+    return it == m.end() ? QDateTime() : it->second;
 }
 }  // namespace
 
@@ -95,6 +104,12 @@ WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     w.nastepnaRejestracja = czas(p("NASTEPNA_REJESTRACJA"));
     q.zamknij();
     przywrocChwileZmian(nr, w.czasy);
+    przywroc(w.dataOstOdcz, zapamietany(ostatnieOdczyty_, nr));
+    // A due time this process did not write (after a restart) is the first of its fields' moments not
+    // yet past, so that a time of the repeated hour written in its second pass is not taken as due an
+    // hour early.
+    if (!przywroc(w.nastepnaRejestracja, zapamietany(nastepneRejestracje_, nr)))
+        w.nastepnaRejestracja = TerminZPol(w.nastepnaRejestracja, Zegar::teraz());
 
     if (w.podlDoCentrli == 1) {
         ZapytanieBazy& c = dm_.zapytanie(QStringLiteral("qDaneCentralki"));
@@ -238,9 +253,13 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
     else
         zglosPominiete(nr);
     ZapytanieBazy& n = dm_.zapytanie(QStringLiteral("qZapiszNastepnaRejestracje"));
-    n.ustawParametr(QStringLiteral("nastepna_rejestracja"), minuta->addSecs(static_cast<qint64>(w.coIleRejestracja) * 60));
+    const QDateTime nastepna = minuta->addSecs(static_cast<qint64>(w.coIleRejestracja) * 60);
+    n.ustawParametr(QStringLiteral("nastepna_rejestracja"), nastepna);
     n.ustawParametr(QStringLiteral("nr"), nr);
-    dm_.WykonajZapis(n);
+    if (dm_.WykonajZapis(n))
+        nastepneRejestracje_[nr] = nastepna;
+    else
+        nastepneRejestracje_.erase(nr);
     if (stara && o_.oznaczSprawdzone) o_.oznaczSprawdzone(nr, w.coIleRejestracja, *minuta);
 }
 
@@ -310,6 +329,7 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
         p.wykonaj();
         t.commit();
         chwileZmian_[nr] = c;
+        ostatnieOdczyty_[nr] = d.czas_odczytu;
         if (wiersz)
             ostatniWiersz_[nr] = {czasWiersza, wiersz->drzwi,
                                   wiersz->temp == 0 && wiersz->wilgotnosc == 0 && wiersz->drzwi == 0 && wiersz->transmisja == 0};
@@ -324,7 +344,11 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
 void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu) {
     if (o_.odczytPaneluRNQ) o_.odczytPaneluRNQ();
     const bool udany = kodBledu == 0;
-    if (!udany) PrzygotujNieudanyOdczyt(d);
+    if (!udany) {
+        PrzygotujNieudanyOdczyt(d);
+        // The last good reading's time, which the polling thread read back from its fields.
+        przywroc(d.czas_odczytu, zapamietany(ostatnieOdczyty_, nr));
+    }
     if (o_.zamykanie && o_.zamykanie()) return;
 
     WierszCzujnikaOdczytu w = czytajWiersz(nr);

@@ -11,10 +11,13 @@
 // Stored times are wall-clock times, and in the hour the clock repeats in autumn one wall time names
 // two moments. The intake keeps, per sensor, the moments of the change times and of the alarm row it
 // wrote last, and measures delays from those while the row still holds their wall times, so no delay
-// ends an hour late and no all-clear is taken as recorded. In the second pass through that hour a
+// ends an hour late and no all-clear is taken as recorded. It keeps the moment of the next recording
+// time and of the last good reading in the same way, so a sensor records once per interval of real
+// time in both passes and a failed read's age is real; a due time it did not write is taken as the
+// first of its moments not yet past. In the second pass through that hour a
 // sensor whose series has rows at or after the reading's wall minute from the first pass gets no
 // reading rows (two passes are never interleaved in one series); the period and the number of
-// readings left out go to "RaportSystem.txt", one line per sensor.
+// rows left out (due by the interval and not stored) go to "RaportSystem.txt", one line per sensor.
 
 #include "ocenastanow.h"
 #include "zapisyodczytu.h"
@@ -106,4 +109,6 @@ private:
     std::map<int, TCzasyAlarmow> chwileZmian_;     // the change times last written, as moments
     std::map<int, PoprzedniWiersz> ostatniWiersz_;  // the alarm row last written, at its moment
     std::map<int, Pominiete> pominiete_;
+    std::map<int, QDateTime> nastepneRejestracje_;  // NASTEPNA_REJESTRACJA last written, as a moment
+    std::map<int, QDateTime> ostatnieOdczyty_;      // DATA_OST_ODCZ last written, as a moment
 };

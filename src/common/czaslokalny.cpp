@@ -41,16 +41,17 @@ Przesuniecia przesunieciaDnia(const QDate& data) {
     return pamiec.p;
 }
 
-// The moment of the fields (f: them read as UTC), or nothing inside the skipped hour.
-std::optional<qint64> chwila(const QDate& data, qint64 f) {
+// The moment of the fields (f: them read as UTC), or nothing inside the skipped hour; in the repeated
+// hour the earlier occurrence, or the later one when asked.
+std::optional<qint64> chwila(const QDate& data, qint64 f, bool pozniejsza = false) {
     const Przesuniecia p = przesunieciaDnia(data);
     if (p.przed == p.po) return f - p.przed * 1000LL;
     // Each offset gives a candidate; it counts where that offset is the one in force. Two count in the
-    // repeated hour: the earlier one is taken.
+    // repeated hour: the earlier one is taken (unless the later is asked for).
     std::optional<qint64> wynik;
     for (int o : {p.przed, p.po}) {
         const qint64 u = f - o * 1000LL;
-        if (przesuniecieW(u) == o && (!wynik || u < *wynik)) wynik = u;
+        if (przesuniecieW(u) == o && (!wynik || (pozniejsza ? u > *wynik : u < *wynik))) wynik = u;
     }
     return wynik;
 }
@@ -63,6 +64,23 @@ QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas) {
     // In the skipped hour: the offset in force before the change carries the fields as far past it as
     // they lie past its start.
     return QDateTime::fromMSecsSinceEpoch(f - przesunieciaDnia(data).przed * 1000LL, Qt::LocalTime);
+}
+
+QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas) {
+    if (!data.isValid() || !czas.isValid()) return CzasLokalnyZPol(data, czas);
+    if (const auto u = chwila(data, jakoUtc(data, czas), true)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
+    return CzasLokalnyZPol(data, czas);
+}
+
+QDateTime TerminZPol(const QDateTime& odczytany, const QDateTime& teraz) {
+    if (!odczytany.isValid() || !teraz.isValid() || !(odczytany < teraz)) return odczytany;
+    return PozniejszeWystapieniePol(odczytany.date(), odczytany.time());
+}
+
+QDateTime OdczytanyJakoZapisany(const QDateTime& odczytany, const QDateTime& zapisany) {
+    if (!odczytany.isValid() || !zapisany.isValid()) return odczytany;
+    const QDateTime l = zapisany.toLocalTime();
+    return l.date() == odczytany.date() && l.time() == odczytany.time() ? l : odczytany;
 }
 
 bool PolaWLuce(const QDate& data, const QTime& czas) {

@@ -14,6 +14,16 @@ QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas);
 // fields lie in the skipped hour).
 inline QDateTime CzasLokalnyZPol(const QDateTime& pola) { return CzasLokalnyZPol(pola.date(), pola.time()); }
 
+// The same, but fields inside the repeated hour name their later occurrence.
+QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas);
+// A due time read back from its fields with nothing else known of it: the earlier occurrence when that
+// is not before `teraz`, else the later one (the same time when the fields name one moment).
+QDateTime TerminZPol(const QDateTime& odczytany, const QDateTime& teraz);
+
+// A time read back from its fields: `zapisany`, the moment written, while the fields are still its
+// fields (so a moment of the repeated hour's second pass comes back as itself), else `odczytany`.
+QDateTime OdczytanyJakoZapisany(const QDateTime& odczytany, const QDateTime& zapisany);
+
 // The fields lie in the skipped hour: no local moment shows them.
 bool PolaWLuce(const QDate& data, const QTime& czas);
 

@@ -40,6 +40,7 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     sygnalizator_.ustawTimer(okno.TimerBuczek);
     sygnalizator_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };
     sygnalizator_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
+    sygnalizator_.chwilaStartu = [this](int nr, int kod, const QDateTime& t) { return silnik_.ChwilaStartu(nr, kod, t); };
 
     okno.powiadomienia = this;
     okno.panelPowiadomien = &sygnalizacja_;

@@ -1,5 +1,6 @@
 #include "silnikpowiadomien.h"
 
+#include "czaslokalny.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "folderprogramu.h"
@@ -105,18 +106,23 @@ std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
     q.otworz();
     std::optional<StanWystapienia> w;
     if (!q.eof()) {
-        w = StanWystapienia{q.pole(QStringLiteral("DATA_WYSTAPIENIA")).toDateTime(),
+        w = StanWystapienia{ChwilaStartu(nr, kod, q.pole(QStringLiteral("DATA_WYSTAPIENIA")).toDateTime()),
                             q.pole(QStringLiteral("POWIADOMIENIE")).isNull() ? -1 : q.pole(QStringLiteral("POWIADOMIENIE")).toInt()};
     }
     q.zamknij();
     return w;
 }
 
+QDateTime SilnikPowiadomien::ChwilaStartu(int nr, int kod, const QDateTime& zapisany) const {
+    const auto it = starty_.find({nr, kod});
+    return it == starty_.end() ? zapisany : OdczytanyJakoZapisany(zapisany, it->second);
+}
+
 void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
     ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qUsunWystapienia"));
     q.ustawParametr(QStringLiteral("NR"), nr);
     q.ustawParametr(QStringLiteral("ALARM"), kod);
-    dm_.WykonajZapis(q);
+    if (dm_.WykonajZapis(q)) starty_.erase({nr, kod});
 }
 
 std::vector<WierszAdresu> SilnikPowiadomien::adresy(bool grupy, int nr, std::optional<int> doPoziomu) {
@@ -200,7 +206,7 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
                 q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), w->start);
                 q.ustawParametr(QStringLiteral("POWIADOMIENIE"), -1);
                 q.ustawParametr(QStringLiteral("POWIADOMGSM"), -1);
-                dm_.WykonajZapis(q);
+                if (dm_.WykonajZapis(q)) starty_[{nr, s.kod}] = w->start;
             }
             p.pary[s.para] = *w;
             aktywne[s.para] = true;

@@ -7,8 +7,11 @@
 // e-mail when a state ends. E-mails become task files for the sender program; SMS become orders of
 // the SMS queue, confirmed later by the modem driver.
 //
-// GUI thread only, on the main data module's connection. Nothing is remembered between calls but
-// the rows. An e-mail counts as handed over only once its task file is written: a failed write
+// GUI thread only, on the main data module's connection. Between calls it remembers, besides the
+// rows, the moment of each open alarm's start it wrote: the row holds wall-clock fields, which in the
+// hour the clock repeats in autumn name two moments, and every wait (first transmission notice,
+// escalation, HACCP entry) runs from the moment, so none ends an hour early in that hour's second
+// pass. A row it did not write (after a restart) is read as its fields' earlier occurrence. An e-mail counts as handed over only once its task file is written: a failed write
 // leaves a status-1 register row and the codes at their level, so the next call offers them again.
 // An error inside a call is logged and ends that call; it never reaches the intake.
 
@@ -20,6 +23,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,6 +97,10 @@ public:
     // A plain notice to every line of "EmailA.txt": no register rows, no level changes.
     void wyslijMailaBladOgolny(const QString& temat, const QString& wiadomosc);
 
+    // The start of an open alarm as stored (`zapisany`) becomes the moment this engine wrote, while the
+    // row still holds that moment's fields.
+    QDateTime ChwilaStartu(int nr, int kod, const QDateTime& zapisany) const;
+
     // Pauses between recipients (ms), during which pending events run.
     int pauzaWierszaMs = 10;
     int pauzaMailaMs = 100;
@@ -118,6 +126,7 @@ private:
     TDMbazy& dm_;
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;
+    std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
     std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
 };
 

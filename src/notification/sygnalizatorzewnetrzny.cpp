@@ -69,13 +69,21 @@ void SygnalizatorZewnetrzny::TimerBuczekTimer() {
 bool SygnalizatorZewnetrzny::czyImpuls() {
     if (ustawienia.BuczekWlaczony != 1 || ustawienia.CoIleSekundBuczek <= 0) return false;
     if (wlaczone(jestOptymalizacja)) return true;
-    ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qNajstarszyAlarm"));
+    // The newest open start by moment: the stored fields order the two passes through the hour the
+    // clock repeats in autumn wrongly, so each start is taken as the moment the engine wrote.
+    ZapytanieBazy q(dm_.IBTransactionBrowse(),
+                    QStringLiteral("select NR_CZUJNIKA, ALARM, DATA_WYSTAPIENIA from WYSTAPIENIA_ALARMOW where NR_CZUJNIKA <> 0"));
+    QDateTime najnowszy;
+    for (q.otworz(); !q.eof(); q.nastepny()) {
+        const QVariant v = q.pole(QStringLiteral("DATA_WYSTAPIENIA"));
+        if (v.isNull()) continue;
+        QDateTime t = v.toDateTime();
+        if (chwilaStartu)
+            t = chwilaStartu(q.pole(QStringLiteral("NR_CZUJNIKA")).toInt(), q.pole(QStringLiteral("ALARM")).toInt(), t);
+        if (!najnowszy.isValid() || najnowszy < t) najnowszy = t;
+    }
     q.zamknij();
-    q.otworz();
-    const QVariant v = q.eof() ? QVariant() : q.pole(QStringLiteral("czas_wystapienia"));
-    q.zamknij();
-    if (v.isNull()) return true;  // no open alarm
-    const QDateTime najnowszy = v.toDateTime();
+    if (!najnowszy.isValid()) return true;  // no open alarm
     ZapytanieBazy& p = dm2_.zapytanie(QStringLiteral("qDanePoziomuAl"));
     p.zamknij();
     p.ustawParametr(QStringLiteral("NR"), ustawienia.PoziomWstzrymanieBuczek);

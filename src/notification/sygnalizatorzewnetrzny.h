@@ -11,6 +11,7 @@
 
 #include "portszeregowy.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -43,6 +44,8 @@ public:
     std::function<bool()> zamykanie;
     std::function<bool()> trybArchiwum;
     std::function<bool()> jestOptymalizacja;  // a network client waits for an optimisation
+    // An open alarm's stored start as the moment the notification engine wrote (default: as stored).
+    std::function<QDateTime(int nr, int kod, const QDateTime& zapisany)> chwilaStartu;
     FabrykaPortow fabrykaPortu;               // default: the real POSIX port
 
     // Runs on the main window's timer instead of its own (its timeout is routed to the step by the
