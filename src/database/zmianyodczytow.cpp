@@ -96,7 +96,8 @@ public:
             BladZgloszony().store(false);
         } catch (const BladBazy& e) {
             if (!BladZgloszony().exchange(true))
-                LogujSystem(QStringLiteral("Dziennik zmian odczytów: nie zapisano zmian (odczyty zapisane): ") + e.komunikat());
+                LogujSystem(QStringLiteral("Dziennik zmian odczytów: nie zapisano zmian (odczyty zapisane): ") +
+                            e.komunikat().simplified());
         } catch (const std::exception&) {
         }
         wyczysc();
@@ -272,8 +273,8 @@ Obserwator::Wynik Obserwator::sprawdz(TransakcjaBazy& transakcja) {
             // one has ended, what is still not filled never will be, and its changes may be unknown.
             TransakcjaBazy nowa(transakcja.polaczenie(), TransakcjaBazy::Rodzaj::Przegladanie);
             nowa.start();
-            ZapytanieBazy aktywne(nowa, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$STATE = 1 and "
-                                                       "MON$READ_ONLY = 0 and MON$TRANSACTION_ID < CURRENT_TRANSACTION"));
+            ZapytanieBazy aktywne(nowa, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$READ_ONLY = 0 and "
+                                                       "MON$TRANSACTION_ID < CURRENT_TRANSACTION"));
             aktywne.otworz();
             const bool koniec = aktywne.pole(0).toLongLong() == 0;
             aktywne.zamknij();
