@@ -634,14 +634,15 @@ TEST_F(Wykres, StepsAfterTheLogRefusedItsRowsOrItsSequenceWentBackReadEverything
         sql("delete from odczyty where czas_odczytu >= :a and czas_odczytu < :b",
             {{"a", d0.addDays(dzien).addSecs(10 * 3600)}, {"b", d0.addDays(dzien).addSecs(12 * 3600)}});
     Zegar::ustaw(d0.addDays(4));
-    TDMwatek watek;
-    watek.Otworz(polaczenie("DATAnew.gdb"));
-    ZapisyStron strony(watek);
     PrzerwaProbkiStron() = 0;
     PolaczenieBazy admin;
     admin.otworz(polaczenie("DATAnew.gdb"));
-    // Stored and committed whatever the log does.
+    // A page of the day stored by a polling thread started now (its statements see the log's table
+    // as it is then), stored and committed whatever the log does.
     auto zapisz = [&](int dzien, double temp) {
+        TDMwatek watek;
+        watek.Otworz(polaczenie("DATAnew.gdb"));
+        ZapisyStron strony(watek);
         strony.memDane = StronaRejestratora(d0.addDays(dzien).addSecs(10 * 3600), temp);
         ASSERT_TRUE(strony.ZapiszDoBazyOdczytyRejestracjiZigBit(2, 7 + dzien, 0, 1));
         EXPECT_EQ(wiersze(QStringLiteral("select count(*) from odczyty where nr_czujnika = 1 and czas_odczytu >= '%1' and "
@@ -650,13 +651,16 @@ TEST_F(Wykres, StepsAfterTheLogRefusedItsRowsOrItsSequenceWentBackReadEverything
                                    d0.addDays(dzien).addSecs(12 * 3600).toString(Qt::ISODate).replace('T', ' '))),
                   QStringList{"120"});
     };
+    auto wierszeDziennika = [&] { return wiersze("select count(*) from ZMIANY_ODCZYTOW"); };
     const QDateTime od = d0, do_ = d0.addDays(3).addSecs(-60);
     ASSERT_TRUE(otworz(
         [&](TFWykres& o) {
             EXPECT_EQ(obraz(o), Swiezy(od, do_));
             // A log that refuses its rows.
             admin.wykonajBezposrednio("alter table ZMIANY_ODCZYTOW add constraint ZMIANY_ODMOWA check (ID < 0)");
+            const QStringList przed = wierszeDziennika();
             zapisz(0, 30);
+            EXPECT_EQ(wierszeDziennika(), przed);
             Przybliz(o, d0.addSecs(9 * 3600), d0.addSecs(13 * 3600));
             EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
             EXPECT_DOUBLE_EQ(o.statTemp.maks, 32.0);
@@ -665,6 +669,7 @@ TEST_F(Wykres, StepsAfterTheLogRefusedItsRowsOrItsSequenceWentBackReadEverything
             admin.wykonajBezposrednio("delete from ZMIANY_ODCZYTOW");
             admin.wykonajBezposrednio("alter sequence GEN_ZMIANY_ODCZYTOW restart with 0");
             zapisz(1, 40);
+            EXPECT_EQ(wierszeDziennika(), QStringList{"1"});
             Cofnij(o);
             EXPECT_EQ(o.CzasStart, od);
             EXPECT_EQ(obraz(o), Swiezy(od, do_));
