@@ -25,9 +25,8 @@ QString Jesli(const QString& jest, const QString& polecenie, bool gdyJest = fals
 }
 
 // Wall-clock milliseconds since 1970-01-01 00:00 of a stored time, as the reader's datediff gives them.
-qint64 Sciana(const QDateTime& c) {
-    return (c.date().toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400000LL + c.time().msecsSinceStartOfDay();
-}
+constexpr qint64 Dzien1970 = 2440588;  // the Julian day of 1970-01-01
+qint64 Sciana(const QDateTime& c) { return (c.date().toJulianDay() - Dzien1970) * 86400000LL + c.time().msecsSinceStartOfDay(); }
 // The time to bind for those milliseconds: its date and time of day are the wall fields themselves.
 QDateTime DoZapisu(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
 
@@ -130,10 +129,12 @@ private:
     std::unique_ptr<ZapytanieBazy> q_;
 };
 
-Notatka& NotatkaTransakcji(TransakcjaBazy& t) {
-    if (auto* n = dynamic_cast<Notatka*>(t.dodatek())) return *n;
+// The transaction's notes; null while the notes are off (nothing gathered, nothing written).
+Notatka* NotatkaTransakcji(TransakcjaBazy& t) {
+    if (!ZapisNotatek().load(std::memory_order_relaxed)) return nullptr;
+    if (auto* n = dynamic_cast<Notatka*>(t.dodatek())) return n;
     auto n = std::make_unique<Notatka>();
-    Notatka& wynik = *n;
+    Notatka* wynik = n.get();
     t.ustawDodatek(std::move(n));
     return wynik;
 }
@@ -145,22 +146,32 @@ std::atomic<bool>& ZapisNotatek() {
 }
 
 void Zanotuj(TransakcjaBazy& t, int nr, const QDateTime& czas) {
-    const qint64 c = Sciana(czas);
-    NotatkaTransakcji(t).dodaj(nr, c, c);
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 c = Sciana(czas);
+        n->dodaj(nr, c, c);
+    }
 }
 
 void Zanotuj(TransakcjaBazy& t, int nr, const QDateTime& od, const QDateTime& do_) {
-    const qint64 a = Sciana(od), b = Sciana(do_);
-    NotatkaTransakcji(t).dodaj(nr, std::min(a, b), std::max(a, b));
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 a = Sciana(od), b = Sciana(do_);
+        n->dodaj(nr, std::min(a, b), std::max(a, b));
+    }
 }
 
-void ZanotujOd(TransakcjaBazy& t, int nr, const QDateTime& od) { NotatkaTransakcji(t).dodaj(nr, Sciana(od), NajpozniejszyCzas); }
+void ZanotujOd(TransakcjaBazy& t, int nr, const QDateTime& od) {
+    if (Notatka* n = NotatkaTransakcji(t)) n->dodaj(nr, Sciana(od), NajpozniejszyCzas);
+}
 
-void ZanotujCalosc(TransakcjaBazy& t, int nr) { NotatkaTransakcji(t).dodaj(nr, NajwczesniejszyCzas, NajpozniejszyCzas); }
+void ZanotujCalosc(TransakcjaBazy& t, int nr) {
+    if (Notatka* n = NotatkaTransakcji(t)) n->dodaj(nr, NajwczesniejszyCzas, NajpozniejszyCzas);
+}
 
 void ZanotujWszystkie(TransakcjaBazy& t, const QDateTime& od, const QDateTime& do_) {
-    const qint64 a = Sciana(od), b = Sciana(do_);
-    NotatkaTransakcji(t).dodajWszystkie(std::min(a, b), std::max(a, b));
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 a = Sciana(od), b = Sciana(do_);
+        n->dodajWszystkie(std::min(a, b), std::max(a, b));
+    }
 }
 
 bool Przytnij(PolaczenieBazy& baza) {

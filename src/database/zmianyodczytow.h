@@ -57,8 +57,8 @@ void ZanotujWszystkie(TransakcjaBazy& t, const QDateTime& od, const QDateTime& d
 // the database refused.
 bool Przytnij(PolaczenieBazy& baza);
 
-// The commits write the notes (on by default). Off, the stores write no log at all: for the page
-// stores' benchmark, which measures the log's own cost.
+// The stores note their changes and the commits write the notes (on by default). Off, the stores
+// gather and write no log at all: for the page stores' benchmark, which measures the log's own cost.
 std::atomic<bool>& ZapisNotatek();
 
 // What one reader of one sensor's readings learns from the log.
