@@ -1,21 +1,25 @@
 // Page store benchmark: the time the page stores take to write downloaded pages on a real embedded
 // database, beside a bare loop over the Firebird client that inserts the same reading rows, the same
 // alarm rows (one at each change of the sensor's state) and the page's STRONY row with one commit per
-// page, through statements prepared once. The bare loop is the client alone: its readings go into a
-// table of ODCZYTY's shape (same columns, key and index) that has none of the triggers the log of
-// changed readings puts on ODCZYTY, over a connection of its own that skips the database's commit
-// trigger; so the ratio shows what the stores and that log cost together. Both take turns page by
-// page, each on a sensor of its own, so both meet a growing database. The stores' pause per sample is
-// set to 0. Times are taken in nanoseconds. Cases:
+// page, through statements prepared once, and writes no log of changed readings. The stores run twice
+// per page: as shipped, with the notes of the log of changed readings their commits write, and with
+// those notes switched off, so that the log's own cost shows beside the whole. The three take turns
+// page by page, each on sensors of its own, so all meet a growing database. The stores' pause per
+// sample is set to 0. Times are taken in nanoseconds. Cases:
 //   zigbit         - a ZigBit sensor's pages, alarm limits on, every sample inside them;
 //   klempos        - a ZQ controller's pages, four sensors interleaved, device alarm states;
 //   zigbit-alarm   - a ZigBit sensor's pages, every sample above its limit (each is checked against
 //                    the planned switch-offs of its group, which cover none of them);
 //   zigbit-co10    - a ZigBit sensor's pages with an excursion above the limit every 10 samples.
-// The goal: each store at no less than half the bare loop's rate.
+// The goal: each store at no less than 0.7 of the bare loop's rate.
 //
-//   bench_pages [pages] [samples per page] [folder]
+// Then the archive with removal (Tdmarchiwum::TworzArchiwum) of periods of equal size, each of four
+// sensors' minute readings, in rounds: one period with the log's note, one without any log, in turn
+// which goes first. The goal: with the note within 1.2 times the time without it.
+//
+//   bench_pages [pages] [samples per page] [folder] [readings per archive]
 
+#include "archiwum.h"
 #include "kluczstron.h"
 #include "klientbazowy.h"
 #include "dmwatek.h"
@@ -25,6 +29,7 @@
 #include "sprawdzeniebazy.h"
 #include "zapisystron.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <ibase.h>
 
@@ -48,7 +53,7 @@ const QDateTime poczatek(QDate(2026, 3, 2), QTime(0, 0));
 // The bare loop: inserts prepared once, bound by position, one transaction per page.
 class GolyKlient {
 public:
-    // Attaches to the database file on its own, without the database's triggers.
+    // Attaches to the database file on its own.
     explicit GolyKlient(const QString& plik) {
         const QByteArray sciezka = plik.toUtf8();
         QByteArray dpb;
@@ -56,14 +61,11 @@ public:
         dpb.append(char(isc_dpb_user_name));
         dpb.append(char(6));
         dpb.append("SYSDBA");
-        dpb.append(char(isc_dpb_no_db_triggers));
-        dpb.append(char(1));
-        dpb.append(char(1));
         ISC_STATUS_ARRAY s;
         isc_attach_database(s, static_cast<short>(sciezka.size()), sciezka.constData(), &uchwyt_, static_cast<short>(dpb.size()),
                             dpb.constData());
         sprawdz(s);
-        przygotuj(odczyt_, "insert into ODCZYTY_GOLE (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values (?, ?, ?, ?)");
+        przygotuj(odczyt_, "insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values (?, ?, ?, ?)");
         przygotuj(usun_, "delete from STRONY where NR_CZUJNIKA = ? and NR_STRONY = ?");
         przygotuj(strona_, "insert into STRONY (NR_CZUJNIKA, NR_STRONY, CZAS_OD, CZAS_DO, DATA_SCIAGNIECIA) "
                            "values (?, ?, ?, ?, ?)");
@@ -212,8 +214,15 @@ int main(int argc, char** argv) {
                                                 "ALARM_T_MAX) values (%1, %2, 1, 18, 1, 1, 1, -30, 0)")
                                      .arg(nr)
                                      .arg(nr + 1));
-    baza.wykonajBezposrednio("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (5, 2)");
-    baza.wykonajBezposrednio("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (5, 3)");
+    // The twins the stores without the log write to: the same settings on controllers of their own.
+    for (int nr = 4; nr <= 6; ++nr)
+        baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, "
+                                                "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, "
+                                                "ALARM_T_MAX) values (%1, %2, 1, 18, 1, 1, 1, -30, 0)")
+                                     .arg(nr)
+                                     .arg(nr + 2));
+    for (int nr : {2, 3, 5, 6})
+        baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKIWGRUPIE (NR_GRUPY, NR_CZUJNIKA) values (5, %1)").arg(nr));
     baza.wykonajBezposrednio("insert into PLAN_WYL_AL (NR_WEW, ID_GRUPY, AKTYWNY, DZIENS, DZIENE, DATAS, DATAE) "
                              "values (1, 5, 1, 6, 6, '1899-12-30 22:00:00', '1899-12-30 23:59:00')");
     for (int k = 1; k <= 4; ++k)
@@ -221,12 +230,11 @@ int main(int argc, char** argv) {
                                                 "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY) values (%1, 2, %2, 12, 1, 1)")
                                      .arg(10 + k)
                                      .arg(k));
-
-    // The bare loop's readings: ODCZYTY's shape without the log's triggers.
-    baza.wykonajBezposrednio("create table ODCZYTY_GOLE (NR_CZUJNIKA INTEGER NOT NULL, CZAS_ODCZYTU TIMESTAMP NOT NULL, "
-                             "TEMP TYP_ODCZYTY, WILGOTNOSC TYP_ODCZYTY, "
-                             "constraint PK_ODCZYTY_GOLE primary key (NR_CZUJNIKA, CZAS_ODCZYTU))");
-    baza.wykonajBezposrednio("create descending index ODCZYTY_GOLE_CZAS_DESC on ODCZYTY_GOLE (NR_CZUJNIKA, CZAS_ODCZYTU)");
+    for (int k = 1; k <= 4; ++k)
+        baza.wykonajBezposrednio(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NR_CENTRALKI, NR_W_CENTRALCE, "
+                                                "TYP_CZUJNIKA, PODLDOCENTRLI, AKTYWNY) values (%1, 9, %2, 12, 1, 1)")
+                                     .arg(20 + k)
+                                     .arg(k));
 
     PrzerwaProbkiStron() = 0;
     TDMwatek dm;
@@ -237,41 +245,99 @@ int main(int argc, char** argv) {
     struct Przypadek {
         const char* nazwa;
         int czujnikow;
-        int czujnik;  // the ZigBit sensor, 0 for the ZQ controller
+        int czujnik, blizniak;  // the ZigBit sensor and its twin, 0 for the ZQ controllers
         Temperatury temperatury;
-        qint64 nsStore = 0, nsGoly = 0;
-    } przypadki[] = {{"zigbit", 1, 1, Temperatury::Wewnatrz},
-                     {"klempos", 4, 0, Temperatury::Wewnatrz},
-                     {"zigbit-alarm", 1, 2, Temperatury::Powyzej},
-                     {"zigbit-co10", 1, 3, Temperatury::Co10}};
-    std::printf("%-13s %6s %8s %14s %14s %9s %9s %6s\n", "case", "pages", "samples", "store_ns/row", "bare_ns/row",
-                "store_r/s", "bare_r/s", "ratio");
+        qint64 nsStore = 0, nsBezLogu = 0, nsGoly = 0;
+    } przypadki[] = {{"zigbit", 1, 1, 4, Temperatury::Wewnatrz},
+                     {"klempos", 4, 0, 0, Temperatury::Wewnatrz},
+                     {"zigbit-alarm", 1, 2, 5, Temperatury::Powyzej},
+                     {"zigbit-co10", 1, 3, 6, Temperatury::Co10}};
+    std::printf("%-13s %6s %8s %13s %13s %12s %9s %9s %6s %-14s %8s\n", "case", "pages", "samples", "store_ns/row",
+                "nolog_ns/row", "bare_ns/row", "store_r/s", "bare_r/s", "ratio", "", "log_cost");
     int bareNr = 1000;
     for (auto& p : przypadki) {
         goly.gorna = p.temperatury == Temperatury::Wewnatrz ? std::nan("") : 0.0;
         for (int n = 0; n < strony; ++n) {
             const TabelaDanych t = Strona(n, probek, p.czujnikow, p.temperatury);
-            QElapsedTimer z;
-            zs.memDane = t;
-            z.start();
-            const bool ok = p.czujnik != 0 ? zs.ZapiszDoBazyOdczytyRejestracjiZigBit(1, n, 0, p.czujnik)
-                                           : zs.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(2, n, 0);
-            p.nsStore += z.nsecsElapsed();
-            if (!ok) {
-                std::fprintf(stderr, "store failed\n");
-                return 1;
+            auto zapisz = [&](bool log) {
+                ZmianyOdczytow::ZapisNotatek() = log;
+                zs.memDane = t;
+                QElapsedTimer z;
+                z.start();
+                const int czujnik = log ? p.czujnik : p.blizniak;
+                const bool ok = czujnik != 0 ? zs.ZapiszDoBazyOdczytyRejestracjiZigBit(log ? 1 : 5, n, 0, czujnik)
+                                             : zs.ZapiszDoBazyOdczytyRejestracjiKLEMPOS(log ? 2 : 9, n, 0);
+                const qint64 ns = z.nsecsElapsed();
+                ZmianyOdczytow::ZapisNotatek() = true;
+                if (!ok) {
+                    std::fprintf(stderr, "store failed\n");
+                    std::exit(1);
+                }
+                return ns;
+            };
+            // Which of the two stores goes first changes page by page.
+            if (n % 2 == 0) {
+                p.nsStore += zapisz(true);
+                p.nsBezLogu += zapisz(false);
+            } else {
+                p.nsBezLogu += zapisz(false);
+                p.nsStore += zapisz(true);
             }
-            z.restart();
+            QElapsedTimer z;
+            z.start();
             goly.strona(bareNr, KluczStronCzujnika(9, bareNr), n, t);
             p.nsGoly += z.nsecsElapsed();
         }
         bareNr += 100;
         const double wierszy = double(strony) * probek;
         const double nsStore = double(std::max<qint64>(1, p.nsStore)) / wierszy;
+        const double nsBezLogu = double(std::max<qint64>(1, p.nsBezLogu)) / wierszy;
         const double nsGoly = double(std::max<qint64>(1, p.nsGoly)) / wierszy;
-        // The rate ratio: store rows/s over bare rows/s (goal >= 0.50).
-        std::printf("%-13s %6d %8d %14.0f %14.0f %9.0f %9.0f %6.2f (goal >= 0.50)\n", p.nazwa, strony, probek, nsStore,
-                    nsGoly, 1e9 / nsStore, 1e9 / nsGoly, nsGoly / nsStore);
+        // The rate ratio: store rows/s over bare rows/s (goal >= 0.70); the log's own cost: the
+        // store's time with the log over its time without it.
+        std::printf("%-13s %6d %8d %13.0f %13.0f %12.0f %9.0f %9.0f %6.2f %-14s %7.3fx\n", p.nazwa, strony, probek, nsStore,
+                    nsBezLogu, nsGoly, 1e9 / nsStore, 1e9 / nsGoly, nsGoly / nsStore, "(goal >= 0.70)", nsStore / nsBezLogu);
+    }
+
+    // The archive with removal: periods of four sensors' minute readings, one with the note of the
+    // log of changed readings, one without any log, in turn which goes first.
+    const int archiwum = argc > 4 ? std::atoi(argv[4]) : 200000;
+    if (archiwum > 0) {
+        const int minut = std::max(1, archiwum / 4);
+        const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+        Tdmarchiwum arch(baza);
+        constexpr int Rundy = 2;
+        qint64 nsLog = 0, nsBez = 0;
+        for (int r = 0; r < 2 * Rundy; ++r) {
+            const QDateTime od = start.addSecs(60LL * minut * r);
+            ZapytanieBazy q(baza.edycja(), QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) "
+                                                         "values (:nr, :czas, -18.5, 60)"));
+            for (int m = 0; m < minut; ++m)
+                for (int nr = 11; nr <= 14; ++nr) {
+                    q.ustawParametr(QStringLiteral("nr"), nr);
+                    q.ustawParametr(QStringLiteral("czas"), od.addSecs(60LL * m));
+                    q.wykonaj();
+                }
+            baza.edycja().commit();
+        }
+        for (int r = 0; r < 2 * Rundy; ++r) {
+            const QDateTime od = start.addSecs(60LL * minut * r), do_ = od.addSecs(60LL * minut - 1);
+            const bool log = (r % 2 == 0) == ((r / 2) % 2 == 0);
+            ZmianyOdczytow::ZapisNotatek() = log;
+            QElapsedTimer z;
+            z.start();
+            QString blad;
+            const bool ok = arch.TworzArchiwum(od, do_, true, &blad);
+            (log ? nsLog : nsBez) += z.nsecsElapsed();
+            ZmianyOdczytow::ZapisNotatek() = true;
+            if (!ok) {
+                std::fprintf(stderr, "archive failed: %s\n", blad.toLocal8Bit().constData());
+                return 1;
+            }
+        }
+        std::printf("\n%-28s %10s %14s %14s %6s\n", "archive with removal", "readings", "with_log_ms", "without_ms", "ratio");
+        std::printf("%-28s %10d %14.0f %14.0f %6.3f (goal <= 1.20)\n", "", minut * 4, double(nsLog) / Rundy / 1e6,
+                    double(nsBez) / Rundy / 1e6, double(nsLog) / double(std::max<qint64>(1, nsBez)));
     }
     dm.ZamknijBaze();
     baza.zamknij();

@@ -1,6 +1,7 @@
 #include "importpojazdow.h"
 
 #include "dmbazy.h"
+#include "zmianyodczytow.h"
 
 namespace {
 constexpr int ProbWstawienia = 20;
@@ -127,6 +128,7 @@ void ImportPojazdow::ZapiszOdczytyVostrum(const RejestracjaPojazdu& p) {
             qzapisztmp.ustawParametr(QStringLiteral("NR_CZUJNIKA"), czujnik);
             qzapisztmp.ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
             qzapisztmp.ustawParametr(wilgotnosc ? QStringLiteral("WILGOTNOSC") : QStringLiteral("TEMP"), wartosc);
+            ZmianyOdczytow::Zanotuj(qzapisztmp.transakcja(), czujnik, czas);
             TDMwatek::WykonajZapis(qzapisztmp);
 
             if (ostatni.isNull() || czas > ostatni.toDateTime()) {

@@ -6,6 +6,7 @@
 #include "formatwyswietlania.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 namespace {
 int calk(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -237,6 +238,7 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
         q.ustawParametr(QStringLiteral("czas_odczytu"), *minuta);
         q.ustawParametr(QStringLiteral("temp"), d.temperatura);
         q.ustawParametr(QStringLiteral("wilgotnosc"), d.wilg);
+        ZmianyOdczytow::Zanotuj(q.transakcja(), nr, *minuta);
         // The due time moves on only when the row is stored, or was stored already (a duplicate);
         // any other failure is logged and the row is tried again at the next reading.
         if (!WykonajZapisZBledem(q, blad)) {

@@ -11,6 +11,7 @@
 #include "rekordysterownikow.h"
 #include "stanyrejestracji.h"
 #include "ustawieniaprotokolu.h"
+#include "zmianyodczytow.h"
 
 #include <algorithm>
 #include <map>
@@ -180,6 +181,7 @@ bool PobieranieRejestracji::dodajOdczyt(int nr, const QDateTime& czas, double t,
         qDodajOdczyt_->ustawParametr(QStringLiteral("TEMP"), t);
         qDodajOdczyt_->ustawParametr(QStringLiteral("WILGOTNOSC"), h);
         qDodajOdczyt_->wykonaj();
+        ZmianyOdczytow::Zanotuj(*tr_, nr, czas);
     } catch (const BladBazy& e) {
         // The sensor's reading at that time is stored already: this one, by an earlier download.
         if (JestBledemDuplikatu(e)) return true;
@@ -199,6 +201,7 @@ void PobieranieRejestracji::zastapOdczyt(int nr, const QDateTime& czas, double t
         qUsunOdczyt_->ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
         qUsunOdczyt_->wykonaj();
         usuniete = qUsunOdczyt_->zmienioneWiersze();
+        if (usuniete > 0) ZmianyOdczytow::Zanotuj(*tr_, nr, czas);
     } catch (const BladBazy& e) {
         // The old reading stays: the new one is not written over it.
         bladWiersza(e);

@@ -4,6 +4,7 @@
 #include "czasurzadzenia.h"
 #include "zapytaniastron.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <cmath>
 #include <functional>
@@ -104,7 +105,7 @@ void ZapisStronyRadiowej::Zapisz(int nr, qint64 klucz, int nr_strony, const Usta
                 q.ustawParametr(QStringLiteral("czas_odczytu"), w.czas);
                 q.ustawParametr(QStringLiteral("temp"), T);
                 q.ustawParametr(QStringLiteral("wilgotnosc"), H);
-                wstaw(q);
+                if (wstaw(q)) ZmianyOdczytow::Zanotuj(q.transakcja(), nr, w.czas);
                 zapisany = true;
                 licznik = 0;
             }
@@ -207,8 +208,9 @@ bool ZapiszDoBazyOdczytyRejestracji(PolaczenieBazy& baza, const QByteArray& wyn,
         UstawieniaZapisuRadiowego u;
         if (!CzytajUstawieniaZapisuRadiowego(tr, nr, u)) return;
         auto odczyt = [&](const QDateTime& czas, double t, double h) {
-            WykonajBezDuplikatu(tr, ZapytaniaStron::DodajOdczyt,
-                                {{"nr_czujnika", nr}, {"czas_odczytu", czas}, {"temp", t}, {"wilgotnosc", h}});
+            if (WykonajBezDuplikatu(tr, ZapytaniaStron::DodajOdczyt,
+                                    {{"nr_czujnika", nr}, {"czas_odczytu", czas}, {"temp", t}, {"wilgotnosc", h}}))
+                ZmianyOdczytow::Zanotuj(tr, nr, czas);
             OznaczSprawdzone(tr, nr, u.coIle, czas);
         };
         if (b(12) == 0) {

@@ -7,6 +7,7 @@
 #include "wspolne.h"
 #include "zapytania.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <algorithm>
 #include <climits>
@@ -145,6 +146,7 @@ void ZapisyStron::dodajOdczyt(int nr, const QDateTime& czas, double t, double h)
         q.ustawParametr(QStringLiteral("temp"), t);
         q.ustawParametr(QStringLiteral("wilgotnosc"), h);
         q.wykonaj();
+        ZmianyOdczytow::Zanotuj(*tr_, nr, czas);
         ++noweNaStronie_;
     } catch (const BladBazy& e) {
         // Stored before, the key refuses it: the next sample goes on. Any other refusal fails the page.

@@ -3,6 +3,7 @@
 #include "polaczeniebazy.h"
 #include "wspolne.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <stdexcept>
 
@@ -156,6 +157,7 @@ bool Tdmarchiwum::TworzArchiwum(const QDateTime& od_daty, const QDateTime& do_da
     try {
         wykonaj(usuwanie, QStringLiteral("delete from odczyty where czas_odczytu between :od and :do"), n, od_daty,
                 do_daty);
+        ZmianyOdczytow::ZanotujWszystkie(usuwanie, od_daty, do_daty);
         usuwanie.commit();
     } catch (const std::exception& e) {
         usuwanie.wycofajPoBledzie();

@@ -11,6 +11,7 @@
 #include "wspolne.h"
 #include "zapytania.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -337,6 +338,7 @@ void TDMbazy::usunCzujnik(int nr) { zapisz(*this, QStringLiteral("qKasujCzujnik"
 
 void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
     zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
+    ZmianyOdczytow::ZanotujCalosc(zapytanie(QStringLiteral("qKasujOdczyty")).transakcja(), NumerWBazie);
     zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}});
     zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}});
     zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}});
@@ -382,6 +384,7 @@ void TDMbazy::KasujCentralke(int nr) {
                 q.ustawParametr(QStringLiteral("nr"), c);
                 q.wykonaj();
             }
+        for (int c : czujniki) ZmianyOdczytow::ZanotujCalosc(t, c);
         for (const char* tabela : {"czujniki", "centralki"}) {
             ZapytanieBazy q(t, QStringLiteral("delete from %1 where nr_centralki = :nr").arg(QLatin1String(tabela)));
             q.ustawParametr(QStringLiteral("nr"), nr);

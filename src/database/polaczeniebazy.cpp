@@ -166,6 +166,8 @@ TransakcjaBazy::TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj) : pola
 
 TransakcjaBazy::~TransakcjaBazy() {
     wycofajPoBledzie();
+    // Its statements are the transaction's own: they go while the transaction still stands.
+    dodatek_.reset();
     for (ZapytanieBazy* q : zapytania_) q->transakcja_ = nullptr;
 }
 
@@ -179,11 +181,16 @@ void TransakcjaBazy::start() {
     // Browse: read committed with record versions, no wait, read only. Edit: the server's default.
     static const char tpbPrzegladania[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version,
                                            isc_tpb_nowait, isc_tpb_read};
+    static const char tpbBezCzekania[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version,
+                                          isc_tpb_nowait, isc_tpb_write};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
     if (rodzaj_ == Rodzaj::Przegladanie)
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbPrzegladania),
                               tpbPrzegladania);
+    else if (rodzaj_ == Rodzaj::ZapisBezCzekania)
+        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbBezCzekania),
+                              tpbBezCzekania);
     else
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, 0, nullptr);
     sprawdz(status, &polaczenie_);
@@ -198,8 +205,11 @@ void TransakcjaBazy::zakonczono() {
     for (ZapytanieBazy* q : zapytania_) q->transakcjaZakonczona();
 }
 
+void TransakcjaBazy::ustawDodatek(std::unique_ptr<PrzedZatwierdzeniem> d) { dodatek_ = std::move(d); }
+
 void TransakcjaBazy::commit() {
     if (!aktywna()) return;
+    if (dodatek_) dodatek_->zatwierdzanie(*this);
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = uchwyt_;
     isc_commit_transaction(status, &tr);
@@ -209,9 +219,11 @@ void TransakcjaBazy::commit() {
     }
     uchwyt_ = 0;
     zakonczono();
+    if (dodatek_) dodatek_->zatwierdzono(*this);
 }
 
 void TransakcjaBazy::rollback() {
+    if (dodatek_) dodatek_->wycofano();
     if (!aktywna()) return;
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = uchwyt_;

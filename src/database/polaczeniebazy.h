@@ -36,6 +36,20 @@
 
 class ZapytanieBazy;
 class PolaczenieBazy;
+class TransakcjaBazy;
+
+// Work a transaction does as its last statements before its commit, given by the code that made its
+// changes (the log of changed readings, zmianyodczytow.h): run by commit, dropped by a roll-back.
+class PrzedZatwierdzeniem {
+public:
+    virtual ~PrzedZatwierdzeniem() = default;
+    // In the transaction, just before its commit. Must not throw: the commit goes on whatever it did.
+    virtual void zatwierdzanie(TransakcjaBazy& t) noexcept = 0;
+    // After the commit succeeded, the transaction ended. Must not throw.
+    virtual void zatwierdzono(TransakcjaBazy& t) noexcept = 0;
+    // The transaction was rolled back: what was gathered for it goes.
+    virtual void wycofano() noexcept = 0;
+};
 
 // Pages of the page cache of each embedded attachment: with the shipped page size of 16 KiB, 32 MiB
 // per attachment at most, taken as pages are read.
@@ -60,7 +74,9 @@ private:
 
 class TransakcjaBazy {
 public:
-    enum class Rodzaj { Przegladanie, Edycja };
+    // ZapisBezCzekania: read committed, no wait, read-write; for upkeep that gives way at once to a
+    // row another transaction holds rather than wait for it.
+    enum class Rodzaj { Przegladanie, Edycja, ZapisBezCzekania };
 
     TransakcjaBazy(PolaczenieBazy& polaczenie, Rodzaj rodzaj);
     ~TransakcjaBazy();
@@ -81,6 +97,9 @@ public:
     void* uchwyt();
     // A statement of this transaction has its cursor open (someone still reads through it).
     bool maOtwarteZapytania() const;
+    // The work run before each commit of this transaction; null until set. The transaction owns it.
+    PrzedZatwierdzeniem* dodatek() const { return dodatek_.get(); }
+    void ustawDodatek(std::unique_ptr<PrzedZatwierdzeniem> d);
 
 private:
     friend class ZapytanieBazy;
@@ -90,6 +109,7 @@ private:
     Rodzaj rodzaj_;
     unsigned int uchwyt_ = 0;
     std::vector<ZapytanieBazy*> zapytania_;
+    std::unique_ptr<PrzedZatwierdzeniem> dodatek_;
 };
 
 class PolaczenieBazy {

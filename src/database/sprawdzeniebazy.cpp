@@ -437,6 +437,10 @@ QStringList PoleceniaKroku(int wersja) {
     case 36:
         // The log of changed readings is made before the step (ZmianyOdczytow::UtworzDziennik).
         return {};
+    case 37:
+        // The writers fill the log themselves; its triggers go before the step
+        // (ZmianyOdczytow::UsunWyzwalacze), the table and its rows stay.
+        return {};
     default:
         return {};
     }
@@ -457,6 +461,11 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
             // Its triggers on ODCZYTY go in while no transaction of this connection reads the table.
             if (t.aktywna()) t.commit();
             ZmianyOdczytow::UtworzDziennik(baza);
+        }
+        if (wersja == 37) {
+            // Triggers on ODCZYTY go while no transaction of this connection reads the table.
+            if (t.aktywna()) t.commit();
+            ZmianyOdczytow::UsunWyzwalacze(baza);
         }
         ZapytanieBazy q(t);
         if (!t.aktywna()) t.start();

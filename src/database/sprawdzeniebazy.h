@@ -18,14 +18,16 @@
 // log.
 //
 // Step 36 first makes the log of changed readings (zmianyodczytow.h), each object in a transaction
-// of its own and only where it is missing.
+// of its own and only where it is missing. Step 37 first drops the triggers that filled the log in
+// earlier versions, where present; the table and its rows stay. A connection attached before it
+// keeps the old commit trigger loaded, which finds nothing noted and writes nothing.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 36;
+inline constexpr int WersjaSchematu = 37;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

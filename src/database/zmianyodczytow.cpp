@@ -1,124 +1,213 @@
 #include "zmianyodczytow.h"
 
 #include "polaczeniebazy.h"
+#include "wspolne.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace ZmianyOdczytow {
 
 namespace {
-// How far below the last look's sequence value a look still asks: a commit takes its number before
-// it ends, so a transaction that ended after the look may hold a number below it.
+// How far below the sequence a reader still counts numbers it has not accounted for when it reads
+// everything again, and how far the trimming stays below a reader's mark.
 constexpr qint64 Zapas = 1000;
-// Sensors a transaction notes one by one; past them it notes one span for every sensor (a
-// transaction keeps at most 1000 context variables).
-constexpr int CzujnikiTransakcji = 900;
+// Numbers a reader keeps waiting for; past them it reads everything.
+constexpr qsizetype NajwiecejOczekujacych = 20000;
 
-// An object made by `polecenie` when the select `jest` finds no row.
-QString Jesli(const char* jest, const QString& polecenie) {
-    return QStringLiteral("execute block as begin if (not exists(%1)) then execute statement '%2'; end")
-        .arg(QLatin1String(jest), polecenie);
+// An object made by `polecenie` when the select `jest` finds no row (or, with `gdyJest`, dropped
+// when it finds one).
+QString Jesli(const QString& jest, const QString& polecenie, bool gdyJest = false) {
+    return QStringLiteral("execute block as begin if (%1exists(%2)) then execute statement '%3'; end")
+        .arg(gdyJest ? QString() : QStringLiteral("not "), jest, polecenie);
 }
 
-// The row trigger's body for the reading of `wiersz` (NEW or OLD). The transaction's context holds,
-// per sensor, "ZO<sensor>" = first time, last time (24 characters each, which compare as the times
-// do) and the sensor noted before it; "ZO" = the count of sensors noted and the last one; "ZO*" = the
-// span of the sensors past the count.
-QString CialoWiersza(const char* wiersz, const char* pominiecie) {
-    return QStringLiteral(R"(as
-declare variable k varchar(16);
-declare variable c char(24);
-declare variable v varchar(64);
-declare variable h varchar(32);
-declare variable n integer;
-declare variable x integer;
-begin
-  %3
-  k = 'ZO' || %1.NR_CZUJNIKA;
-  c = cast(%1.CZAS_ODCZYTU as char(24));
-  v = rdb$get_context('USER_TRANSACTION', k);
-  if (v is not null) then
-  begin
-    if (c < left(v, 24)) then
-      x = rdb$set_context('USER_TRANSACTION', k, c || substring(v from 25));
-    else if (c > substring(v from 25 for 24)) then
-      x = rdb$set_context('USER_TRANSACTION', k, left(v, 24) || c || substring(v from 49));
-    exit;
-  end
-  h = rdb$get_context('USER_TRANSACTION', 'ZO');
-  n = coalesce(cast(left(h, position(';' in h) - 1) as integer), 0);
-  if (n < %2) then
-  begin
-    x = rdb$set_context('USER_TRANSACTION', k, c || c || coalesce(substring(h from position(';' in h) + 1), ''));
-    x = rdb$set_context('USER_TRANSACTION', 'ZO', (n + 1) || ';' || %1.NR_CZUJNIKA);
-    exit;
-  end
-  v = coalesce(rdb$get_context('USER_TRANSACTION', 'ZO*'), c || c);
-  if (c < left(v, 24)) then v = c || substring(v from 25);
-  if (c > substring(v from 25)) then v = left(v, 24) || c;
-  x = rdb$set_context('USER_TRANSACTION', 'ZO*', v);
-end)")
-        .arg(QLatin1String(wiersz))
-        .arg(CzujnikiTransakcji)
-        .arg(QLatin1String(pominiecie));
+// Wall-clock milliseconds since 1970-01-01 00:00 of a stored time, as the reader's datediff gives them.
+constexpr qint64 Dzien1970 = 2440588;  // the Julian day of 1970-01-01
+qint64 Sciana(const QDateTime& c) { return (c.date().toJulianDay() - Dzien1970) * 86400000LL + c.time().msecsSinceStartOfDay(); }
+// The time to bind for those milliseconds: its date and time of day are the wall fields themselves.
+QDateTime DoZapisu(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+
+const qint64 NajwczesniejszyCzas = Sciana(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+const qint64 NajpozniejszyCzas = Sciana(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+
+std::atomic<int>& CommityOdPrzyciecia() {
+    static std::atomic<int> n{0};
+    return n;
+}
+// One line in the system log per run of failures: set by the first, cleared by the next success.
+std::atomic<bool>& BladZgloszony() {
+    static std::atomic<bool> b{false};
+    return b;
 }
 
-// The commit's rows: one per sensor noted (walking from the last one noted back), one for the rest.
-QString CialoZatwierdzenia() {
-    return QStringLiteral(R"(as
-declare variable h varchar(32);
-declare variable v varchar(64);
-declare variable nr varchar(12);
-declare variable numer bigint;
-declare variable x integer;
-begin
-  h = rdb$get_context('USER_TRANSACTION', 'ZO');
-  if (h is null) then exit;
-  nr = substring(h from position(';' in h) + 1);
-  while (nr <> '') do
-  begin
-    v = rdb$get_context('USER_TRANSACTION', 'ZO' || nr);
-    if (v is null) then leave;
-    numer = gen_id(GEN_ZMIANY_ODCZYTOW, 1);
-    insert into ZMIANY_ODCZYTOW (ID, NR_CZUJNIKA, CZAS_OD, CZAS_DO)
-      values (:numer, cast(:nr as integer), cast(left(:v, 24) as timestamp), cast(substring(:v from 25 for 24) as timestamp));
-    delete from ZMIANY_ODCZYTOW where ID = :numer - %1;
-    x = rdb$set_context('USER_TRANSACTION', 'ZO' || nr, null);
-    nr = substring(v from 49);
-  end
-  v = rdb$get_context('USER_TRANSACTION', 'ZO*');
-  if (v is not null) then
-  begin
-    numer = gen_id(GEN_ZMIANY_ODCZYTOW, 1);
-    insert into ZMIANY_ODCZYTOW (ID, NR_CZUJNIKA, CZAS_OD, CZAS_DO)
-      values (:numer, null, cast(left(:v, 24) as timestamp), cast(substring(:v from 25 for 24) as timestamp));
-    delete from ZMIANY_ODCZYTOW where ID = :numer - %1;
-    x = rdb$set_context('USER_TRANSACTION', 'ZO*', null);
-  end
-  x = rdb$set_context('USER_TRANSACTION', 'ZO', null);
-end)")
-        .arg(ZachowaneZmiany);
+struct Przedzial {
+    qint64 od, do_;
+    void dodaj(qint64 a, qint64 b) {
+        od = std::min(od, a);
+        do_ = std::max(do_, b);
+    }
+};
+
+// The notes of one transaction: spans per sensor, and one for every sensor.
+class Notatka final : public PrzedZatwierdzeniem {
+public:
+    void dodaj(int nr, qint64 od, qint64 do_) {
+        if (nr == ostatniNr_ && ostatni_) return ostatni_->dodaj(od, do_);
+        auto it = czujniki_.find(nr);
+        if (it == czujniki_.end()) {
+            if (czujniki_.size() >= CzujnikiTransakcji) return dodajWszystkie(od, do_);
+            it = czujniki_.insert(nr, {od, do_});
+        } else {
+            it->dodaj(od, do_);
+        }
+        ostatniNr_ = nr;
+        ostatni_ = &*it;
+    }
+    void dodajWszystkie(qint64 od, qint64 do_) {
+        if (wszystkie_)
+            wszystkie_->dodaj(od, do_);
+        else
+            wszystkie_ = Przedzial{od, do_};
+    }
+
+    void zatwierdzanie(TransakcjaBazy& t) noexcept override {
+        zapisano_ = false;
+        if (czujniki_.isEmpty() && !wszystkie_) return;
+        if (!ZapisNotatek().load()) return wyczysc();
+        // Outside any helper that rolls back on an error: a refused row is logged, the commit goes on.
+        try {
+            if (!q_ || &q_->transakcja() != &t)
+                q_ = std::make_unique<ZapytanieBazy>(
+                    t, QStringLiteral("insert into ZMIANY_ODCZYTOW (ID, NR_CZUJNIKA, CZAS_OD, CZAS_DO) "
+                                      "values (gen_id(GEN_ZMIANY_ODCZYTOW, 1), :nr, :od, :do_)"));
+            auto wstaw = [&](const QVariant& nr, const Przedzial& p) {
+                q_->ustawParametr(QStringLiteral("nr"), nr);
+                q_->ustawParametr(QStringLiteral("od"), DoZapisu(p.od));
+                q_->ustawParametr(QStringLiteral("do_"), DoZapisu(p.do_));
+                q_->wykonaj();
+            };
+            for (auto it = czujniki_.cbegin(); it != czujniki_.cend(); ++it) wstaw(it.key(), it.value());
+            if (wszystkie_) wstaw(QVariant(), *wszystkie_);
+            zapisano_ = true;
+            BladZgloszony().store(false);
+        } catch (const BladBazy& e) {
+            if (!BladZgloszony().exchange(true))
+                LogujSystem(QStringLiteral("Dziennik zmian odczytów: nie zapisano zmian (odczyty zapisane): ") +
+                            e.komunikat().simplified());
+        } catch (const std::exception&) {
+        }
+        wyczysc();
+    }
+    void zatwierdzono(TransakcjaBazy& t) noexcept override {
+        if (!zapisano_) return;
+        zapisano_ = false;
+        if (CommityOdPrzyciecia().fetch_add(1) + 1 < CommityNaPrzyciecie) return;
+        CommityOdPrzyciecia().store(0);
+        Przytnij(t.polaczenie());
+    }
+    void wycofano() noexcept override {
+        zapisano_ = false;
+        wyczysc();
+    }
+
+private:
+    void wyczysc() {
+        czujniki_.clear();
+        wszystkie_.reset();
+        ostatni_ = nullptr;
+        ostatniNr_ = 0;
+    }
+    QHash<int, Przedzial> czujniki_;
+    std::optional<Przedzial> wszystkie_;
+    // The sensor noted last: a store notes one sensor's readings one after another.
+    int ostatniNr_ = 0;
+    Przedzial* ostatni_ = nullptr;
+    bool zapisano_ = false;
+    std::unique_ptr<ZapytanieBazy> q_;
+};
+
+// The transaction's notes; null while the notes are off (nothing gathered, nothing written).
+Notatka* NotatkaTransakcji(TransakcjaBazy& t) {
+    if (!ZapisNotatek().load(std::memory_order_relaxed)) return nullptr;
+    if (auto* n = dynamic_cast<Notatka*>(t.dodatek())) return n;
+    auto n = std::make_unique<Notatka>();
+    Notatka* wynik = n.get();
+    t.ustawDodatek(std::move(n));
+    return wynik;
 }
 }  // namespace
 
+std::atomic<bool>& ZapisNotatek() {
+    static std::atomic<bool> wlaczony{true};
+    return wlaczony;
+}
+
+void Zanotuj(TransakcjaBazy& t, int nr, const QDateTime& czas) {
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 c = Sciana(czas);
+        n->dodaj(nr, c, c);
+    }
+}
+
+void Zanotuj(TransakcjaBazy& t, int nr, const QDateTime& od, const QDateTime& do_) {
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 a = Sciana(od), b = Sciana(do_);
+        n->dodaj(nr, std::min(a, b), std::max(a, b));
+    }
+}
+
+void ZanotujOd(TransakcjaBazy& t, int nr, const QDateTime& od) {
+    if (Notatka* n = NotatkaTransakcji(t)) n->dodaj(nr, Sciana(od), NajpozniejszyCzas);
+}
+
+void ZanotujCalosc(TransakcjaBazy& t, int nr) {
+    if (Notatka* n = NotatkaTransakcji(t)) n->dodaj(nr, NajwczesniejszyCzas, NajpozniejszyCzas);
+}
+
+void ZanotujWszystkie(TransakcjaBazy& t, const QDateTime& od, const QDateTime& do_) {
+    if (Notatka* n = NotatkaTransakcji(t)) {
+        const qint64 a = Sciana(od), b = Sciana(do_);
+        n->dodajWszystkie(std::min(a, b), std::max(a, b));
+    }
+}
+
+bool Przytnij(PolaczenieBazy& baza) {
+    try {
+        TransakcjaBazy t(baza, TransakcjaBazy::Rodzaj::ZapisBezCzekania);
+        try {
+            ZapytanieBazy q(t, QStringLiteral("delete from ZMIANY_ODCZYTOW where ID <= gen_id(GEN_ZMIANY_ODCZYTOW, 0) - :zachowane"));
+            q.ustawParametr(QStringLiteral("zachowane"), ZachowaneZmiany);
+            q.wykonaj();
+            t.commit();
+            return true;
+        } catch (const BladBazy&) {
+            t.wycofajPoBledzie();
+            return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void UtworzDziennik(PolaczenieBazy& baza) {
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$generators where rdb$generator_name = 'GEN_ZMIANY_ODCZYTOW'",
+    baza.wykonajBezposrednio(Jesli(QStringLiteral("select 1 from rdb$generators where rdb$generator_name = 'GEN_ZMIANY_ODCZYTOW'"),
                                    QStringLiteral("create sequence GEN_ZMIANY_ODCZYTOW")));
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$relations where rdb$relation_name = 'ZMIANY_ODCZYTOW'",
+    baza.wykonajBezposrednio(Jesli(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'ZMIANY_ODCZYTOW'"),
                                    QStringLiteral("create table ZMIANY_ODCZYTOW (ID BIGINT NOT NULL, NR_CZUJNIKA INTEGER, "
                                                   "CZAS_OD TIMESTAMP NOT NULL, CZAS_DO TIMESTAMP NOT NULL, "
                                                   "CONSTRAINT PK_ZMIANY_ODCZYTOW PRIMARY KEY (ID))")));
     // A reader asks for its sensor's rows (and those for every sensor) above a number.
-    baza.wykonajBezposrednio(Jesli("select 1 from rdb$indices where rdb$index_name = 'ZMIANY_ODCZYTOW_CZUJNIK'",
+    baza.wykonajBezposrednio(Jesli(QStringLiteral("select 1 from rdb$indices where rdb$index_name = 'ZMIANY_ODCZYTOW_CZUJNIK'"),
                                    QStringLiteral("create index ZMIANY_ODCZYTOW_CZUJNIK on ZMIANY_ODCZYTOW (NR_CZUJNIKA, ID)")));
-    baza.wykonajBezposrednio(QStringLiteral("create or alter trigger ODCZYTY_ZMIANY_NOWE for ODCZYTY active after insert or update "
-                                            "position 0 ") +
-                             CialoWiersza("NEW", ""));
-    // An update that keeps the sensor and the time is noted by the trigger above alone.
-    baza.wykonajBezposrednio(QStringLiteral("create or alter trigger ODCZYTY_ZMIANY_DAWNE for ODCZYTY active after update or delete "
-                                            "position 0 ") +
-                             CialoWiersza("OLD", "if (updating and new.NR_CZUJNIKA = old.NR_CZUJNIKA and "
-                                                 "new.CZAS_ODCZYTU = old.CZAS_ODCZYTU) then exit;"));
-    baza.wykonajBezposrednio(QStringLiteral("create or alter trigger ZMIANY_ODCZYTOW_ZAPIS active on transaction commit position 0 ") +
-                             CialoZatwierdzenia());
+}
+
+void UsunWyzwalacze(PolaczenieBazy& baza) {
+    for (const char* nazwa : {"ZMIANY_ODCZYTOW_ZAPIS", "ODCZYTY_ZMIANY_NOWE", "ODCZYTY_ZMIANY_DAWNE"})
+        baza.wykonajBezposrednio(Jesli(QStringLiteral("select 1 from rdb$triggers where rdb$trigger_name = '%1'").arg(QLatin1String(nazwa)),
+                                       QStringLiteral("drop trigger %1").arg(QLatin1String(nazwa)), true));
 }
 
 Obserwator::Obserwator(int nrCzujnika) : nr_(nrCzujnika) {}
@@ -131,35 +220,92 @@ Obserwator::Wynik Obserwator::sprawdz(TransakcjaBazy& transakcja) {
         if (!licznik_ || &licznik_->transakcja() != &transakcja) {
             licznik_ = std::make_unique<ZapytanieBazy>(transakcja, QStringLiteral("select gen_id(GEN_ZMIANY_ODCZYTOW, 0) from rdb$database"));
             wiersze_ = std::make_unique<ZapytanieBazy>(
-                transakcja, QStringLiteral("select ID, datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_OD), "
-                                           "datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_DO) from ZMIANY_ODCZYTOW "
-                                           "where (NR_CZUJNIKA = :nr or NR_CZUJNIKA is null) and ID > :od order by ID"));
+                transakcja, QStringLiteral("select ID, NR_CZUJNIKA, "
+                                           "datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_OD), "
+                                           "datediff(millisecond from timestamp '1970-01-01 00:00' to CZAS_DO) "
+                                           "from ZMIANY_ODCZYTOW where ID > :od and ID <= :do_"));
         }
-        // The sequence first: a transaction that takes a number at or below it and has not ended by
-        // the select below is still asked for next time.
         licznik_->zamknij();
         licznik_->otworz();
         const qint64 teraz = licznik_->pole(0).toLongLong();
         licznik_->zamknij();
-        if (!pierwszy_ && teraz - znacznik_ > ZachowaneZmiany - Zapas) w.wszystko = true;
-        wiersze_->zamknij();
-        wiersze_->ustawParametr(QStringLiteral("nr"), nr_);
-        wiersze_->ustawParametr(QStringLiteral("od"), (pierwszy_ ? teraz : znacznik_) - Zapas);
-        for (wiersze_->otworz(); !wiersze_->eof(); wiersze_->nastepny()) {
-            const qint64 id = wiersze_->pole(0).toLongLong();
-            if (widziane_.contains(id)) continue;
-            widziane_.insert(id);
-            if (!pierwszy_) w.zmiany.append({wiersze_->pole(1).toLongLong(), wiersze_->pole(2).toLongLong()});
+        if (pierwszy_) {
+            znacznik_ = teraz;
+            pierwszy_ = false;
+            return w;
         }
-        wiersze_->zamknij();
-        // Numbers at or below the next look's lower end are never asked again.
-        widziane_.removeIf([&](qint64 id) { return id <= teraz - Zapas; });
+        // The numbers this look accounts for: above `dol`, up to the sequence.
+        qint64 dol = znacznik_;
+        if (teraz < znacznik_) {
+            // Restarted or wrapped: nothing below says what changed.
+            w.wszystko = true;
+            oczekujace_.clear();
+            dol = teraz;
+        } else if (teraz - znacznik_ > ZachowaneZmiany - Zapas) {
+            // The trimming may have cut rows this reader has not seen.
+            w.wszystko = true;
+            oczekujace_.clear();
+            dol = teraz - Zapas;
+        }
+        // Spans of the rows filled in `wiersze`: the new numbers' and the awaited ones'.
+        auto czytaj = [&](ZapytanieBazy& q, qint64 od, qint64 do_, std::vector<bool>* obecne) {
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("od"), od);
+            q.ustawParametr(QStringLiteral("do_"), do_);
+            for (q.otworz(); !q.eof(); q.nastepny()) {
+                const qint64 id = q.pole(0).toLongLong();
+                bool nowy = false;
+                if (obecne && id > dol) {
+                    (*obecne)[size_t(id - dol - 1)] = true;
+                    nowy = true;
+                } else {
+                    nowy = oczekujace_.remove(id);
+                }
+                if (!nowy) continue;
+                const QVariant nr = q.pole(1);
+                if (nr.isNull() || nr.toInt() == nr_) w.zmiany.append({q.pole(2).toLongLong(), q.pole(3).toLongLong()});
+            }
+            q.zamknij();
+        };
+        std::vector<bool> obecne(size_t(teraz - dol), false);
+        qint64 od = dol;
+        for (qint64 id : std::as_const(oczekujace_)) od = std::min(od, id - 1);
+        if (teraz > od) czytaj(*wiersze_, od, teraz, &obecne);
+        for (qint64 id = dol + 1; id <= teraz; ++id)
+            if (!obecne[size_t(id - dol - 1)]) oczekujace_.insert(id);
         znacznik_ = teraz;
-        pierwszy_ = false;
+        if (oczekujace_.size() > NajwiecejOczekujacych) {
+            w.wszystko = true;
+            oczekujace_.removeIf([&](qint64 id) { return id <= teraz - Zapas; });
+        }
+        if (!oczekujace_.isEmpty()) {
+            // Numbers taken before the sequence was read and not filled. A writer takes its numbers
+            // as the last statements before its commit; once every transaction that may have taken
+            // one has ended, what is still not filled never will be, and its changes may be unknown.
+            TransakcjaBazy nowa(transakcja.polaczenie(), TransakcjaBazy::Rodzaj::Przegladanie);
+            nowa.start();
+            ZapytanieBazy aktywne(nowa, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$READ_ONLY = 0 and "
+                                                       "MON$TRANSACTION_ID < CURRENT_TRANSACTION"));
+            aktywne.otworz();
+            const bool koniec = aktywne.pole(0).toLongLong() == 0;
+            aktywne.zamknij();
+            if (koniec) {
+                qint64 min = teraz, max = 0;
+                for (qint64 id : std::as_const(oczekujace_)) {
+                    min = std::min(min, id);
+                    max = std::max(max, id);
+                }
+                ZapytanieBazy ponownie(nowa, wiersze_->sql());
+                czytaj(ponownie, min - 1, max, nullptr);
+                if (!oczekujace_.isEmpty()) w.wszystko = true;
+                oczekujace_.clear();
+            }
+            nowa.commit();
+        }
     } catch (const BladBazy&) {
         w.wszystko = true;
-        w.zmiany.clear();
     }
+    if (w.wszystko) w.zmiany.clear();
     return w;
 }
 

@@ -8,7 +8,10 @@
 #include "obliczeniawykresu.h"
 #include "strefaczasu.h"
 #include "wykres.h"
+#include "sprawdzeniebazy.h"
+#include "wyzwalaczedziennika.h"
 #include "zapisystron.h"
+#include "zmianyodczytow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -82,6 +85,11 @@ protected:
             {{"nr", nr}, {"od", od}, {"ile", ile}});
     }
     QDateTime D(const char* hhmm) const { return QDateTime(QDate(2026, 3, 10), QTime::fromString(QString::fromLatin1(hhmm), "hh:mm")); }
+    // A change of sensor 1's readings from od to do_ made by this program, noted as its writers note.
+    void zmien(const QString& tekst, const QDateTime& od, const QDateTime& do_) {
+        ZmianyOdczytow::Zanotuj(dm_->IBTransactionEdit(), 1, od, do_);
+        sql(tekst, {{"a", od}, {"b", do_}});
+    }
 };
 }  // namespace
 
@@ -504,10 +512,13 @@ TEST_F(Wykres, StepsShowRowsStoredIntoHeldTimeByThePollingThreadAndByAnotherWork
     PrzerwaProbkiStron() = 0;
     PolaczenieBazy inna;
     inna.otworz(polaczenie("DATAnew.gdb"));
-    auto innaZapisuje = [&inna](const QString& tekst, std::initializer_list<std::pair<const char*, QVariant>> par) {
+    // Its writes of sensor 1's readings from od to do_, noted as the writers note them.
+    auto innaZapisuje = [&inna](const QString& tekst, std::initializer_list<std::pair<const char*, QVariant>> par,
+                                const QDateTime& od, const QDateTime& do_) {
         ZapytanieBazy q(inna.edycja(), tekst);
         for (const auto& [n, w] : par) q.ustawParametr(n, w);
         q.wykonaj();
+        ZmianyOdczytow::Zanotuj(inna.edycja(), 1, od, do_);
         inna.edycja().commit();
     };
     const QDateTime od = d0, do_ = d0.addDays(3).addSecs(-60);
@@ -530,12 +541,16 @@ TEST_F(Wykres, StepsShowRowsStoredIntoHeldTimeByThePollingThreadAndByAnotherWork
             // Another workstation deletes an hour of the second day, stores readings between the
             // minutes there and changes an hour of the third day.
             innaZapisuje("delete from odczyty where nr_czujnika = 1 and czas_odczytu between :a and :b",
-                         {{"a", d0.addDays(1).addSecs(6 * 3600)}, {"b", d0.addDays(1).addSecs(7 * 3600)}});
-            for (int m = 0; m < 30; ++m)
+                         {{"a", d0.addDays(1).addSecs(6 * 3600)}, {"b", d0.addDays(1).addSecs(7 * 3600)}},
+                         d0.addDays(1).addSecs(6 * 3600), d0.addDays(1).addSecs(7 * 3600));
+            for (int m = 0; m < 30; ++m) {
+                const QDateTime c = d0.addDays(1).addSecs(6 * 3600 + 30 + 120 * m);
                 innaZapisuje("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (1, :c, -3.25, null)",
-                             {{"c", d0.addDays(1).addSecs(6 * 3600 + 30 + 120 * m)}});
+                             {{"c", c}}, c, c);
+            }
             innaZapisuje("update odczyty set temp = temp + 11, wilgotnosc = null where nr_czujnika = 1 and czas_odczytu between :a and :b",
-                         {{"a", d0.addDays(2).addSecs(12 * 3600)}, {"b", d0.addDays(2).addSecs(13 * 3600)}});
+                         {{"a", d0.addDays(2).addSecs(12 * 3600)}, {"b", d0.addDays(2).addSecs(13 * 3600)}},
+                         d0.addDays(2).addSecs(12 * 3600), d0.addDays(2).addSecs(13 * 3600));
             Cofnij(o);
             EXPECT_EQ(o.CzasStart, od);
             EXPECT_EQ(obraz(o), Swiezy(od, do_));
@@ -544,13 +559,126 @@ TEST_F(Wykres, StepsShowRowsStoredIntoHeldTimeByThePollingThreadAndByAnotherWork
             // day's evening, held but outside the period shown, and pages forward into them.
             o.SpeedButton2->click();
             EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
-            sql("delete from odczyty where nr_czujnika = 1 and czas_odczytu between :a and :b",
-                {{"a", d0.addDays(2).addSecs(18 * 3600)}, {"b", d0.addDays(2).addSecs(20 * 3600)}});
+            zmien("delete from odczyty where nr_czujnika = 1 and czas_odczytu between :a and :b", d0.addDays(2).addSecs(18 * 3600),
+                  d0.addDays(2).addSecs(20 * 3600));
             o.SpeedButton1->click();
             EXPECT_EQ(o.CzasStart, od);
             EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
             o.SpeedButton1->click();
             EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+        },
+        od, do_));
+    PrzerwaProbkiStron() = 10;
+}
+
+namespace {
+// Two hours of a ZigBit recorder's page from `od`, `temp` plus the minute's place in a cycle of 3.
+TabelaDanych StronaRejestratora(const QDateTime& od, double temp) {
+    TabelaDanych t;
+    for (int m = 0; m < 120; ++m) {
+        WierszDanych w;
+        w.czas = od.addSecs(60LL * m);
+        w.temp = temp + m % 3;
+        w.wilg = 70;
+        t.push_back(w);
+    }
+    return t;
+}
+}  // namespace
+
+TEST_F(Wykres, AStoreFromAConnectionAttachedBeforeTheUpgradeThatDropsTheLogsTriggersShowsAtTheNextZoom) {
+    sql("update czujniki set typ_czujnika = 18, nr_centralki = 2, nr_w_centralce = 1, podldocentrli = 1 where nr_czujnika = 1");
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    minutowe(1, d0, 3 * 1440);
+    sql("delete from odczyty where czas_odczytu >= :a and czas_odczytu < :b", {{"a", d0.addSecs(10 * 3600)}, {"b", d0.addSecs(12 * 3600)}});
+    Zegar::ustaw(d0.addDays(4));
+    // The database as the earlier schema left it, with the log's triggers; the polling thread of a
+    // workstation attaches, then a program's start upgrades the database.
+    {
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        WyzwalaczeDziennika::CofnijDoWersji36(b);
+    }
+    TDMwatek watek;
+    watek.Otworz(polaczenie("DATAnew.gdb"));
+    ZapisyStron strony(watek);
+    PrzerwaProbkiStron() = 0;
+    {
+        PolaczenieBazy b;
+        b.otworz(polaczenie("DATAnew.gdb"));
+        SprawdzPoprawnoscBazy(b);
+        ASSERT_EQ(wartosc(b, "select count(*) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0").toInt(), 0);
+    }
+    const QDateTime od = d0, do_ = d0.addDays(3).addSecs(-60);
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
+            strony.memDane = StronaRejestratora(d0.addSecs(10 * 3600), 30);
+            ASSERT_TRUE(strony.ZapiszDoBazyOdczytyRejestracjiZigBit(2, 7, 0, 1));
+            EXPECT_EQ(wiersze("select count(*) from odczyty where nr_czujnika = 1 and czas_odczytu >= '2026-03-09 10:00' and "
+                              "czas_odczytu < '2026-03-09 12:00'"),
+                      QStringList{"120"});
+            Przybliz(o, d0.addSecs(9 * 3600), d0.addSecs(13 * 3600));
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            EXPECT_DOUBLE_EQ(o.statTemp.maks, 32.0);
+        },
+        od, do_));
+    PrzerwaProbkiStron() = 10;
+}
+
+TEST_F(Wykres, StepsAfterTheLogRefusedItsRowsOrItsSequenceWentBackReadEverythingAndEqualAFreshOpening) {
+    sql("update czujniki set typ_czujnika = 18, nr_centralki = 2, nr_w_centralce = 1, podldocentrli = 1 where nr_czujnika = 1");
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    minutowe(1, d0, 3 * 1440);
+    for (int dzien = 0; dzien < 3; ++dzien)
+        sql("delete from odczyty where czas_odczytu >= :a and czas_odczytu < :b",
+            {{"a", d0.addDays(dzien).addSecs(10 * 3600)}, {"b", d0.addDays(dzien).addSecs(12 * 3600)}});
+    Zegar::ustaw(d0.addDays(4));
+    PrzerwaProbkiStron() = 0;
+    PolaczenieBazy admin;
+    admin.otworz(polaczenie("DATAnew.gdb"));
+    // A page of the day stored by a polling thread started now (its statements see the log's table
+    // as it is then), stored and committed whatever the log does.
+    auto zapisz = [&](int dzien, double temp) {
+        TDMwatek watek;
+        watek.Otworz(polaczenie("DATAnew.gdb"));
+        ZapisyStron strony(watek);
+        strony.memDane = StronaRejestratora(d0.addDays(dzien).addSecs(10 * 3600), temp);
+        ASSERT_TRUE(strony.ZapiszDoBazyOdczytyRejestracjiZigBit(2, 7 + dzien, 0, 1));
+        EXPECT_EQ(wiersze(QStringLiteral("select count(*) from odczyty where nr_czujnika = 1 and czas_odczytu >= '%1' and "
+                                         "czas_odczytu < '%2'")
+                              .arg(d0.addDays(dzien).addSecs(10 * 3600).toString(Qt::ISODate).replace('T', ' '),
+                                   d0.addDays(dzien).addSecs(12 * 3600).toString(Qt::ISODate).replace('T', ' '))),
+                  QStringList{"120"});
+    };
+    auto wierszeDziennika = [&] { return wiersze("select count(*) from ZMIANY_ODCZYTOW"); };
+    const QDateTime od = d0, do_ = d0.addDays(3).addSecs(-60);
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
+            // A log that refuses its rows.
+            admin.wykonajBezposrednio("alter table ZMIANY_ODCZYTOW add constraint ZMIANY_ODMOWA check (ID < 0)");
+            const QStringList przed = wierszeDziennika();
+            zapisz(0, 30);
+            EXPECT_EQ(wierszeDziennika(), przed);
+            Przybliz(o, d0.addSecs(9 * 3600), d0.addSecs(13 * 3600));
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            EXPECT_DOUBLE_EQ(o.statTemp.maks, 32.0);
+            // Taking rows again, with its sequence restarted below the chart's last look.
+            admin.wykonajBezposrednio("alter table ZMIANY_ODCZYTOW drop constraint ZMIANY_ODMOWA");
+            admin.wykonajBezposrednio("delete from ZMIANY_ODCZYTOW");
+            admin.wykonajBezposrednio("alter sequence GEN_ZMIANY_ODCZYTOW restart with 0");
+            zapisz(1, 40);
+            EXPECT_EQ(wierszeDziennika(), QStringList{"1"});
+            Cofnij(o);
+            EXPECT_EQ(o.CzasStart, od);
+            EXPECT_EQ(obraz(o), Swiezy(od, do_));
+            EXPECT_DOUBLE_EQ(o.statTemp.maks, 42.0);
+            // And the log works again from there.
+            zapisz(2, 50);
+            Przybliz(o, d0.addDays(2).addSecs(9 * 3600), d0.addDays(2).addSecs(13 * 3600));
+            EXPECT_EQ(obraz(o), Swiezy(o.CzasStart, o.CzasKoniec));
+            EXPECT_DOUBLE_EQ(o.statTemp.maks, 52.0);
         },
         od, do_));
     PrzerwaProbkiStron() = 10;

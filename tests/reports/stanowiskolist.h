@@ -14,6 +14,7 @@
 #include "wyborwydruku.h"
 #include "wydrukgrupy.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -124,7 +125,9 @@ protected:
              {"centr", c.centralka}, {"wc", c.wCentralce}, {"podl", c.podlaczony}, {"nu", c.numerUrzadzenia},
              {"ot", c.ostT}, {"oh", c.ostH}, {"adr", c.adres}, {"syg", c.sygnal}});
     }
+    // A reading stored as the program's writers store one: with its note in the log of changed readings.
     void dodajOdczyt(int nr, const QDateTime& czas, const QVariant& temp, const QVariant& wilg) {
+        ZmianyOdczytow::Zanotuj(dm_->IBTransactionEdit(), nr, czas);
         sql(QStringLiteral("insert into odczyty (nr_czujnika, czas_odczytu, temp, wilgotnosc) values (:n, :c, :t, :w)"),
             {{"n", nr}, {"c", czas}, {"t", temp}, {"w", wilg}});
     }

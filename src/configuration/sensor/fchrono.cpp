@@ -10,6 +10,7 @@
 #include "wspolne.h"
 #include "zapisyradiowe.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <QDateTimeEdit>
 #include <QFile>
@@ -191,6 +192,7 @@ WynikChronologizacji Chronologizuj(PolaczenieBazy& baza, int nr_czujnika, const 
             q.ustawParametr(QStringLiteral("OD"), start);
             q.wykonaj();
         }
+        ZmianyOdczytow::ZanotujOd(tr, nr_czujnika, start);
         ZapisStronyRadiowej zapis(tr);
         const int pierwsza = strony.back().nr_strony, ostatnia = strony.front().nr_strony;
         for (const StronaDoZapisu& s : strony) {

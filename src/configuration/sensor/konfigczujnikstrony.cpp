@@ -18,6 +18,7 @@
 #include "zakresdat.h"
 #include "zapytania.h"
 #include "zegar.h"
+#include "zmianyodczytow.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -97,6 +98,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
                       {{"NR", NumerWBazie}, {"CZAS", data}});
             z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                       {{"NR", NumerWBazie}, {"CZAS", data}});
+            ZmianyOdczytow::ZanotujOd(DMbazy->IBTransactionEdit(), NumerWBazie, data);
             zastapZnacznik(z, klucz);
             z.zatwierdz();
             PokazInfo(QStringLiteral("Rejestracje zostaną odświeżone"));
@@ -138,6 +140,7 @@ void TFkonfigCzujnik::OdswiezRejestracje() {
         usunStronyOd(z, klucz, strona);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", data}});
+        ZmianyOdczytow::ZanotujOd(DMbazy->IBTransactionEdit(), NumerWBazie, data);
         zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
@@ -164,6 +167,7 @@ void TFkonfigCzujnik::KasujLicznikRejestracji() {
         usunStronyOd(z, klucz, nowa);
         z.wykonaj(QStringLiteral("delete from odczyty where nr_czujnika = :NR and czas_odczytu > :CZAS"),
                   {{"NR", NumerWBazie}, {"CZAS", teraz.addDays(-1)}});
+        ZmianyOdczytow::ZanotujOd(DMbazy->IBTransactionEdit(), NumerWBazie, teraz.addDays(-1));
         zastapZnacznik(z, klucz);
         z.zatwierdz();
     } catch (const BladBazy&) {
