@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <qcustomplot.h>
@@ -519,8 +520,26 @@ bool TFWykres::WczytajDane() {
         }
         g->setData(x, y, true);
     };
-    wstaw(seria(0), temp.przerzedz(okres.t0, okres.t1, Wspolczynnik(ileT, w)));
-    wstaw(seria(1), wilg.przerzedz(okres.w0, okres.w1, Wspolczynnik(ileW, w)));
+    const int r = Wspolczynnik(ileT, w);
+    const QVector<Punkt> punktyT = temp.przerzedz(okres.t0, okres.t1, r);
+    wstaw(seria(0), punktyT);
+    if (r < 2) {
+        // Every temperature row drawn: every humidity stored with a row too.
+        wstaw(seria(1), wilg.przerzedz(okres.w0, okres.w1, Wspolczynnik(ileW, w)));
+    } else {
+        // Thinned: the humidity of the rows the temperature line keeps, at their times (a row without
+        // humidity adds none), so the two lines show the same readings.
+        QVector<Punkt> punktyW;
+        punktyW.reserve(punktyT.size());
+        const Punkt* h = wilg.punkty().constData();
+        qsizetype i = okres.w0;
+        for (const Punkt& p : punktyT) {
+            i = std::lower_bound(h + i, h + okres.w1, p.ms, [](const Punkt& a, qint64 t) { return a.ms < t; }) - h;
+            if (i == okres.w1) break;
+            if (h[i].ms == p.ms) punktyW.append(h[i]);
+        }
+        wstaw(seria(1), punktyW);
+    }
     const Punkt* pierwszy = temp.punkty().constData() + okres.t0;
     czasOtwarciaMs = typ_czujnika == 31 ? CzasOtwarcia(pierwszy, pierwszy + ileT) : 0;
 
