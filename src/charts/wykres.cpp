@@ -532,10 +532,50 @@ bool TFWykres::WczytajDane() {
         QVector<Punkt> punktyW;
         punktyW.reserve(punktyT.size());
         const Punkt* h = wilg.punkty().constData();
+        const qsizetype w1 = okres.w1;
+        // The first humidity point at or after t, from point i on. The times come in order and the
+        // readings mostly at an even pace: a guess from the mean spacing, a window widened around it
+        // until it holds t, a binary search inside it (a search over the whole year would miss the
+        // cache at every step).
+        auto szukaj = [&](qsizetype i, qint64 t) -> qsizetype {
+            if (i >= w1 || h[i].ms >= t) return i;
+            const qint64 rozstep = std::max<qint64>(1, (h[w1 - 1].ms - h[i].ms) / std::max<qsizetype>(1, w1 - 1 - i));
+            const qsizetype g = std::min<qsizetype>(w1 - 1, i + std::max<qint64>(1, (t - h[i].ms) / rozstep));
+            qsizetype lo = i, hi = g;  // h[lo].ms < t; the answer lies in lo + 1..hi (hi == w1: the end)
+            qsizetype krok = 4;
+            if (h[g].ms < t) {
+                lo = g;
+                for (;;) {
+                    const qsizetype n = lo + krok;
+                    if (n >= w1) {
+                        hi = w1;
+                        break;
+                    }
+                    if (h[n].ms >= t) {
+                        hi = n;
+                        break;
+                    }
+                    lo = n;
+                    krok *= 2;
+                }
+            } else {
+                for (;;) {
+                    const qsizetype n = hi - krok;
+                    if (n <= lo) break;
+                    if (h[n].ms < t) {
+                        lo = n;
+                        break;
+                    }
+                    hi = n;
+                    krok *= 2;
+                }
+            }
+            return std::lower_bound(h + lo + 1, h + hi, t, [](const Punkt& a, qint64 c) { return a.ms < c; }) - h;
+        };
         qsizetype i = okres.w0;
         for (const Punkt& p : punktyT) {
-            i = std::lower_bound(h + i, h + okres.w1, p.ms, [](const Punkt& a, qint64 t) { return a.ms < t; }) - h;
-            if (i == okres.w1) break;
+            i = szukaj(i, p.ms);
+            if (i == w1) break;
             if (h[i].ms == p.ms) punktyW.append(h[i]);
         }
         wstaw(seria(1), punktyW);
