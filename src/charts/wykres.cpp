@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <qcustomplot.h>
@@ -519,8 +520,66 @@ bool TFWykres::WczytajDane() {
         }
         g->setData(x, y, true);
     };
-    wstaw(seria(0), temp.przerzedz(okres.t0, okres.t1, Wspolczynnik(ileT, w)));
-    wstaw(seria(1), wilg.przerzedz(okres.w0, okres.w1, Wspolczynnik(ileW, w)));
+    const int r = Wspolczynnik(ileT, w);
+    const QVector<Punkt> punktyT = temp.przerzedz(okres.t0, okres.t1, r);
+    wstaw(seria(0), punktyT);
+    if (r < 2) {
+        // Every temperature row drawn: every humidity stored with a row too.
+        wstaw(seria(1), wilg.przerzedz(okres.w0, okres.w1, Wspolczynnik(ileW, w)));
+    } else {
+        // Thinned: the humidity of the rows the temperature line keeps, at their times (a row without
+        // humidity adds none), so the two lines show the same readings.
+        QVector<Punkt> punktyW;
+        punktyW.reserve(punktyT.size());
+        const Punkt* h = wilg.punkty().constData();
+        const qsizetype w1 = okres.w1;
+        // The first humidity point at or after t, from point i on. The times come in order and the
+        // readings mostly at an even pace: a guess from the mean spacing, a window widened around it
+        // until it holds t, a binary search inside it (a search over the whole year would miss the
+        // cache at every step).
+        auto szukaj = [&](qsizetype i, qint64 t) -> qsizetype {
+            if (i >= w1 || h[i].ms >= t) return i;
+            const qint64 rozstep = std::max<qint64>(1, (h[w1 - 1].ms - h[i].ms) / std::max<qsizetype>(1, w1 - 1 - i));
+            const qsizetype g = std::min<qsizetype>(w1 - 1, i + std::max<qint64>(1, (t - h[i].ms) / rozstep));
+            qsizetype lo = i, hi = g;  // h[lo].ms < t; the answer lies in lo + 1..hi (hi == w1: the end)
+            qsizetype krok = 4;
+            if (h[g].ms < t) {
+                lo = g;
+                for (;;) {
+                    const qsizetype n = lo + krok;
+                    if (n >= w1) {
+                        hi = w1;
+                        break;
+                    }
+                    if (h[n].ms >= t) {
+                        hi = n;
+                        break;
+                    }
+                    lo = n;
+                    krok *= 2;
+                }
+            } else {
+                for (;;) {
+                    const qsizetype n = hi - krok;
+                    if (n <= lo) break;
+                    if (h[n].ms < t) {
+                        lo = n;
+                        break;
+                    }
+                    hi = n;
+                    krok *= 2;
+                }
+            }
+            return std::lower_bound(h + lo + 1, h + hi, t, [](const Punkt& a, qint64 c) { return a.ms < c; }) - h;
+        };
+        qsizetype i = okres.w0;
+        for (const Punkt& p : punktyT) {
+            i = szukaj(i, p.ms);
+            if (i == w1) break;
+            if (h[i].ms == p.ms) punktyW.append(h[i]);
+        }
+        wstaw(seria(1), punktyW);
+    }
     const Punkt* pierwszy = temp.punkty().constData() + okres.t0;
     czasOtwarciaMs = typ_czujnika == 31 ? CzasOtwarcia(pierwszy, pierwszy + ileT) : 0;
 

@@ -6,7 +6,9 @@
 //
 // Both lines come from one fetch of the period's rows: a humidity value belongs to the reading it was
 // stored with, an empty value leaves a gap. The counts and extremes come from the same rows. The
-// loaded period is thinned to about two points per screen pixel column.
+// loaded period is thinned to about two points per screen pixel column: the temperature line keeps
+// each bucket's extremes, the humidity line the humidity of those same rows. The read-out under the
+// mouse takes the reading, its temperature and its own humidity from the readings held, as drawn.
 //
 // The readings read stay in memory (PamiecOdczytow) with a summary of them: a zoom, an undo zoom or a
 // page step takes its statistics and thinned points from the summary, and reads from the database only
@@ -144,8 +146,6 @@ public:
     void ZapiszParametryDoPliku();
     void UstawParametryZPliku();
 
-    // The read-out's statement: the first valid reading at or before (wstecz) or after :czas.
-    QString SqlOdczytu(bool wilgotnosc, bool wstecz) const;
     QString tekstCzasu() const;
     TransakcjaBazy& transakcja() { return *IBTransactionlocal; }
     // Bytes of the readings held in memory.
@@ -169,7 +169,11 @@ private:
     void wczytajPasma(qint64 F, qint64 L);
     void wczytajPowiadomienia(const QDateTime& F, const QDateTime& L);
     void ustawTekstStatystyki(qint64 F, qint64 L);
-    std::optional<qint64> szukaj(bool wilgotnosc, qint64 kursor, double& wartosc);
+    // Of the readings held for the period, the temperature (or humidity) reading nearest to kursor, the
+    // earlier on a tie; wartosc gets its value.
+    std::optional<qint64> najblizszy(bool wilgotnosc, qint64 kursor, double& wartosc) const;
+    // The humidity stored with the held reading of that time; NaN when it has none.
+    double wilgotnoscOdczytu(qint64 ms) const;
     void ustawOs(bool lewa, double min, double max);
     void ustawCzasOsi();
     void przyciskiAktywne(bool wlaczone);

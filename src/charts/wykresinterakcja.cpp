@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <qcustomplot.h>
 
@@ -136,95 +137,80 @@ void TFWykres::TimerZmianaPolTimer() {
     jestWObsludze = false;
 }
 
-QString TFWykres::SqlOdczytu(bool wilgotnosc, bool wstecz) const {
-    // The reading before walks the descending index, the one after the ascending one: one row read,
-    // nothing sorted however long the period is.
-    const QString tab = tabela("odczyty", "odczyty_arch");
-    const QString arch = FArch ? QStringLiteral("id_archiwum = :arch and ") : QString();
-    const QString warunek = wilgotnosc ? QStringLiteral("wilgotnosc > 0 and wilgotnosc <> 200") : QStringLiteral("((temp > -400) or (temp is null))");
-    const QString pole = wilgotnosc ? QStringLiteral("wilgotnosc") : QStringLiteral("temp");
-    const QString porzadek = wstecz ? (FArch ? QStringLiteral("id_archiwum desc, nr_czujnika desc, czas_odczytu desc") : QStringLiteral("nr_czujnika desc, czas_odczytu desc"))
-                                    : (FArch ? QStringLiteral("id_archiwum, nr_czujnika, czas_odczytu") : QStringLiteral("nr_czujnika, czas_odczytu"));
-    // A reading exactly at the cursor counts as the one before. Its time comes as wall-clock
-    // milliseconds, as the line has it (a stored time the clock skipped included).
-    return QStringLiteral("select first 1 datediff(millisecond from timestamp '1970-01-01 00:00' to czas_odczytu), %1 from %2 where %3nr_czujnika = :nr and %4 and (czas_odczytu between :od and :do) "
-                          "and czas_odczytu %5 :czas order by %6")
-        .arg(pole, tab, arch, warunek, wstecz ? QStringLiteral("<=") : QStringLiteral(">"), porzadek);
+std::optional<qint64> TFWykres::najblizszy(bool wilgotnosc, qint64 kursor, double& wartosc) const {
+    // The readings the chart holds for the period: what its lines and statistics were drawn from.
+    const PamiecOdczytow::Okres okres = pamiec_.okres(msSciany(CzasStart), msSciany(CzasKoniec));
+    const SeriaOdczytow& s = wilgotnosc ? okres.wilg : okres.temp;
+    const qsizetype i0 = wilgotnosc ? okres.w0 : okres.t0, i1 = wilgotnosc ? okres.w1 : okres.t1;
+    // A reading exactly at the cursor counts as the one before.
+    const qsizetype j = std::clamp(s.pierwszyPo(kursor), i0, i1);
+    const auto& p = s.punkty();
+    std::optional<qint64> przed, po;
+    if (j > i0) przed = p[j - 1].ms;
+    if (j < i1) po = p[j].ms;
+    const auto wynik = Najblizszy(kursor, przed, po);
+    if (wynik) wartosc = (przed && *wynik == *przed) ? p[j - 1].v : p[j].v;
+    return wynik;
 }
 
-std::optional<qint64> TFWykres::szukaj(bool wilgotnosc, qint64 kursor, double& wartosc) {
-    const QDateTime czas = czasSciany(kursor);
-    auto jeden = [&](bool wstecz, double& v) -> std::optional<qint64> {
-        ZapytanieBazy& q = zapytanie(SqlOdczytu(wilgotnosc, wstecz));
-        ustawParametryOkresu(q);
-        q.ustawParametr(QStringLiteral("czas"), czas);
-        q.otworz();
-        if (q.eof()) return std::nullopt;
-        v = q.pole(1).isNull() ? std::nan("") : q.pole(1).toDouble();
-        return q.pole(0).toLongLong();
-    };
-    double vPrzed = 0, vPo = 0;
-    const auto przed = jeden(true, vPrzed);
-    const auto po = jeden(false, vPo);
-    const auto wynik = Najblizszy(kursor, przed, po);
-    if (wynik) wartosc = (przed && *wynik == *przed) ? vPrzed : vPo;
-    return wynik;
+double TFWykres::wilgotnoscOdczytu(qint64 ms) const {
+    const PamiecOdczytow::Okres okres = pamiec_.okres(msSciany(CzasStart), msSciany(CzasKoniec));
+    const qsizetype i = std::clamp(okres.wilg.pierwszyOd(ms), okres.w0, okres.w1);
+    return i < okres.w1 && okres.wilg.punkty()[i].ms == ms ? okres.wilg.punkty()[i].v : std::nan("");
 }
 
 QString TFWykres::tekstCzasu() const { return Label6->text(); }
 
 void TFWykres::Wyliczlinie(double xPiksel) {
-    try {
-        const qint64 kursor = msOsi(DBChart1->xAxis->pixelToCoord(xPiksel));
-        auto tekst = [](double v) { return FormatWyswietlania::liczba(v, 1); };
-        if (CheckBox4->isChecked()) {
-            double v = 0;
-            if (const auto t = szukaj(false, kursor, v)) {
-                // Compared as wall-clock fields: a sample in the hour the clock skips is still a sample.
-                const QDateTime c = czasSciany(*t);
-                if (!WybranaProbka.date().isValid() || *t != msSciany(WybranaProbka)) {
-                    WybranaProbka = c;
-                    DBChart1->replot();
-                }
-                wybranaTemp = v;
-                Label5->setText(tekst(v));
-            }
-        } else {
-            Label5->clear();
-            wybranaTemp = std::nan("");
+    const qint64 kursor = msOsi(DBChart1->xAxis->pixelToCoord(xPiksel));
+    auto tekst = [](double v) { return FormatWyswietlania::liczba(v, 1); };
+    // The sample and its values are settled first and drawn after: the marker stands where the
+    // read-out's value is.
+    QDateTime probka = WybranaProbka;
+    double temp = std::nan(""), wilg = std::nan("");
+    if (CheckBox4->isChecked()) {
+        temp = wybranaTemp;
+        double v = 0;
+        if (const auto t = najblizszy(false, kursor, v)) {
+            // Compared as wall-clock fields: a sample in the hour the clock skips is still a sample.
+            if (!probka.date().isValid() || *t != msSciany(probka)) probka = czasSciany(*t);
+            temp = v;
+            Label5->setText(tekst(v));
         }
-        // A humidity shown, pinned or judged is the selected sample's; a sample without one has none.
-        if (CheckBox5->isChecked()) {
-            if (CheckBox4->isChecked()) {
-                // The humidity stored with the selected reading, matched on whole milliseconds.
-                const double x = xOsi(msSciany(WybranaProbka));
-                auto it = seria(1)->data()->findBegin(x, false);
-                if (it != seria(1)->data()->constEnd() && msOsi(it->key) == msSciany(WybranaProbka)) {
-                    wybranaWilg = it->value;
-                    Label10->setText(tekst(it->value));
-                } else {
-                    wybranaWilg = std::nan("");
-                    Label10->clear();
-                }
-            } else {
-                double v = 0;
-                if (const auto t = szukaj(true, kursor, v)) {
-                    WybranaProbka = czasSciany(*t);
-                    wybranaWilg = v;
-                    Label10->setText(tekst(v));
-                    DBChart1->replot();
-                }
-            }
-        } else {
-            wybranaWilg = std::nan("");
-            Label10->clear();
-        }
-        Label6->setText(FormatWyswietlania::dataCzas(WybranaProbka));
-        const bool poza = (alarmTAktywny && (wybranaTemp >= ALARM_T_MAX || wybranaTemp <= ALARM_T_MIN)) ||
-                          (alarmHAktywny && (wybranaWilg >= ALARM_H_MAX || wybranaWilg <= ALARM_H_MIN));
-        DBChart1->setContextMenuPolicy(poza ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    } catch (const BladBazy&) {
+    } else {
+        Label5->clear();
     }
+    // A humidity shown, pinned or judged is the selected reading's own; a reading without one has none.
+    if (CheckBox5->isChecked()) {
+        if (CheckBox4->isChecked()) {
+            if (probka.date().isValid()) wilg = wilgotnoscOdczytu(msSciany(probka));
+        } else {
+            wilg = wybranaWilg;
+            double v = 0;
+            if (const auto t = najblizszy(true, kursor, v)) {
+                if (!probka.date().isValid() || *t != msSciany(probka)) probka = czasSciany(*t);
+                wilg = v;
+            }
+        }
+        if (std::isnan(wilg))
+            Label10->clear();
+        else
+            Label10->setText(tekst(wilg));
+    } else {
+        Label10->clear();
+    }
+    auto inna = [](double a, double b) { return std::isnan(a) != std::isnan(b) || (!std::isnan(a) && a != b); };
+    const bool zmiana = probka.date().isValid() != WybranaProbka.date().isValid() ||
+                        (probka.date().isValid() && msSciany(probka) != msSciany(WybranaProbka)) || inna(temp, wybranaTemp) ||
+                        inna(wilg, wybranaWilg);
+    WybranaProbka = probka;
+    wybranaTemp = temp;
+    wybranaWilg = wilg;
+    Label6->setText(FormatWyswietlania::dataCzas(WybranaProbka));
+    const bool poza = (alarmTAktywny && (wybranaTemp >= ALARM_T_MAX || wybranaTemp <= ALARM_T_MIN)) ||
+                      (alarmHAktywny && (wybranaWilg >= ALARM_H_MAX || wybranaWilg <= ALARM_H_MIN));
+    DBChart1->setContextMenuPolicy(poza ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (zmiana) DBChart1->replot();
 }
 
 void TFWykres::Przypnij(double xPiksel) {

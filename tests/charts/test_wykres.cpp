@@ -5,6 +5,7 @@
 
 #include "stanowiskolist.h"
 #include "dmwatek.h"
+#include "formatwyswietlania.h"
 #include "obliczeniawykresu.h"
 #include "strefaczasu.h"
 #include "wykres.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QToolButton>
 #include <cmath>
@@ -423,27 +425,6 @@ TEST_F(Wykres, ZoomUndoZoomAndPagingFromMemoryEqualAFreshLoadAfterRowsWereStored
         od, do_));
 }
 
-TEST_F(Wykres, ReadOutWalksIndexesWithoutSortingOnLiveAndArchivedData) {
-    dodajOdczyt(1, D("10:00"), 4.0, 50);
-    sql("insert into czujniki_arch (id_archiwum, nr_czujnika, nazwa, typ_czujnika) values (3, 1, 'A', 4)");
-    sql("insert into odczyty_arch (id_archiwum, nr_czujnika, czas_odczytu, temp, wilgotnosc) values (3, 1, :c, 7, 60)", {{"c", D("10:00")}});
-    for (bool arch : {false, true}) {
-        ASSERT_TRUE(otworz(
-            [arch](TFWykres& o) {
-                for (bool wilg : {false, true})
-                    for (bool wstecz : {false, true}) {
-                        ZapytanieBazy q(o.transakcja(), o.SqlOdczytu(wilg, wstecz));
-                        q.przygotuj();
-                        const QString plan = q.plan();
-                        SCOPED_TRACE(plan.toStdString());
-                        EXPECT_FALSE(plan.contains("SORT")) << arch << wilg << wstecz;
-                        EXPECT_TRUE(plan.contains("ORDER")) << arch << wilg << wstecz;
-                    }
-            },
-            D("00:00"), D("23:00"), arch, 3));
-    }
-}
-
 TEST_F(Wykres, ArchiveModeReadsTheArchiveAndWritesNothing) {
     dodajOdczyt(1, D("10:00"), 4.0, 50);
     dodajOdczyt(1, D("11:00"), 4.0, 50);
@@ -454,14 +435,28 @@ TEST_F(Wykres, ArchiveModeReadsTheArchiveAndWritesNothing) {
     // The sensor's switch-off window covers the period: the live check would log it.
     sql("update czujniki set wylaczenie_start = :s, wylaczenie_koniec = :e where nr_czujnika = 1", {{"s", D("09:00")}, {"e", D("12:00")}});
     Wspolne::TrybArchiwum = true;
-    QStringList temp;
-    ASSERT_TRUE(otworz([&](TFWykres& o) { temp = punktySerii(o.seria(0)); }, D("09:00"), D("12:00"), true, 3));
+    QStringList temp, odczyt;
+    // The read-out of a sample takes the archived reading, as the line does.
+    auto odczytaj = [&](TFWykres& o) {
+        if (!o.CheckBox5->isChecked()) o.CheckBox5->click();
+        o.Wyliczlinie(o.DBChart1->xAxis->coordToPixel(xOsi(msSciany(D("10:00")))));
+        odczyt << o.Label6->text() << o.Label5->text() << o.Label10->text();
+    };
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            temp = punktySerii(o.seria(0));
+            odczytaj(o);
+        },
+        D("09:00"), D("12:00"), true, 3));
     EXPECT_EQ(temp, (QStringList{"10:00=7", "10:30=7"}));
+    EXPECT_EQ(odczyt, (QStringList{"10.03.2026 10:00:00", "7,0", "60,0"}));
     EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"0"});
     EXPECT_FALSE(QFile::exists(sciezka("wyk1.wyk")));
     // Live mode logs the switch-off window (the shared check) and writes the view file.
     Wspolne::TrybArchiwum = false;
-    ASSERT_TRUE(otworz(nullptr, D("09:00"), D("12:00")));
+    odczyt.clear();
+    ASSERT_TRUE(otworz(odczytaj, D("09:00"), D("12:00")));
+    EXPECT_EQ(odczyt, (QStringList{"10.03.2026 10:00:00", "4,0", "50,0"}));
     EXPECT_EQ(wiersze("select count(*) from wylaczenia_plan_log"), QStringList{"1"});
     EXPECT_TRUE(QFile::exists(sciezka("wyk1.wyk")));
 }
@@ -756,6 +751,130 @@ TEST_F(Wykres, PinnedReadOutTakesTheSelectedSamplesValuesOrNone) {
                 QWidget* menu = QApplication::activePopupWidget();
                 EXPECT_EQ(menu != nullptr, k.menu);
                 if (menu) menu->close();
+            }
+        },
+        D("09:00"), D("11:00")));
+}
+
+namespace {
+// The mouse stops over the chart at pixel column x, as the user makes it: the move, then what the
+// read-out's timer runs when it fires.
+void Najedz(TFWykres& o, double x) {
+    QWidget* w = o.DBChart1;
+    const QPointF p(x, w->height() / 2);
+    QMouseEvent ruch(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &ruch);
+    EXPECT_TRUE(o.TimerZmianaPol.isActive());
+    o.TimerZmianaPolTimer();
+}
+double Liczba(const QString& t) { return QString(t).replace(',', '.').toDouble(); }
+// The middle pixel row of the selected sample's green marker around pixel column x in the chart as
+// last drawn; -1 when there is none.
+double RzadZnacznika(TFWykres& o, double x) {
+    const QImage obraz = o.DBChart1->grab().toImage();
+    const QRect r = o.DBChart1->axisRect()->rect();
+    int gora = -1, dol = -1;
+    for (int k = int(x) - 2; k <= int(x) + 2; ++k)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (obraz.pixelColor(k, y) == QColor(0, 255, 0)) {
+                if (gora < 0 || y < gora) gora = y;
+                dol = std::max(dol, y);
+            }
+    return gora < 0 ? -1 : (gora + dol) / 2.0;
+}
+}  // namespace
+
+// Six days of 1-minute readings, thinned to the screen: the temperature on a 10-minute cycle, the
+// humidity on a 53-minute one (so the extremes of the two fall on different rows), none every 31st
+// minute. Wherever the mouse stops, the read-out names a reading with its own temperature and its own
+// humidity, or none when it has none; the humidity line holds the humidity of the rows the
+// temperature line keeps.
+TEST_F(Wykres, ReadOutsOverThinnedSeriesShowEachReadingsOwnHumidity) {
+    const QDateTime d0(QDate(2026, 3, 9), QTime(0, 0));
+    const int wierszy = 6 * 1440;
+    minutowe(1, d0, wierszy);
+    sql("update odczyty set wilgotnosc = iif(mod(datediff(minute from cast(:a as timestamp) to czas_odczytu), 31) = 11, null, "
+        "20 + mod(datediff(minute from cast(:b as timestamp) to czas_odczytu), 53))",
+        {{"a", d0}, {"b", d0}});
+    auto minuta = [&](const QDateTime& c) { return (msSciany(c) - msSciany(d0)) / 60000; };
+    auto temp = [](qint64 n) { return FormatWyswietlania::liczba(n % 10 + 0.5, 1); };
+    auto wilg = [](qint64 n) { return n % 31 == 11 ? QString() : FormatWyswietlania::liczba(20 + n % 53, 1); };
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            o.CheckBox5->click();
+            ASSERT_TRUE(o.CheckBox4->isChecked() && o.CheckBox5->isChecked());
+            ASSERT_LT(o.seria(0)->dataCount(), wierszy / 2);
+            // Each humidity point stands at a temperature point's time with that row's humidity.
+            QSet<qint64> czasyT;
+            for (auto it = o.seria(0)->data()->constBegin(); it != o.seria(0)->data()->constEnd(); ++it) czasyT.insert(msOsi(it->key));
+            int punktyW = 0;
+            QStringList obce;
+            for (auto it = o.seria(1)->data()->constBegin(); it != o.seria(1)->data()->constEnd(); ++it, ++punktyW) {
+                const qint64 ms = msOsi(it->key);
+                if (!czasyT.contains(ms) || FormatWyswietlania::liczba(it->value, 1) != wilg((ms - msSciany(d0)) / 60000))
+                    obce << czasSciany(ms).toString(QStringLiteral("d hh:mm"));
+            }
+            EXPECT_EQ(obce.size(), 0) << obce.mid(0, 5).join(' ').toStdString();
+            EXPECT_GT(punktyW, czasyT.size() * 9 / 10);
+            // A read-out every few pixel columns across the plot.
+            const QRect r = o.DBChart1->axisRect()->rect();
+            int odczyty = 0, bezWilgotnosci = 0;
+            QStringList zle;
+            for (int x = r.left() + 1; x < r.right(); x += 7, ++odczyty) {
+                Najedz(o, x);
+                const QDateTime c = QDateTime::fromString(o.Label6->text(), QStringLiteral("d.MM.yyyy hh:mm:ss"));
+                ASSERT_TRUE(c.isValid()) << x;
+                const qint64 n = minuta(c);
+                if (o.Label5->text() != temp(n) || o.Label10->text() != wilg(n) || std::isnan(o.wybranaWilg) != wilg(n).isEmpty())
+                    zle << o.Label6->text() + QStringLiteral(" ") + o.Label5->text() + QStringLiteral(" ") + o.Label10->text();
+                bezWilgotnosci += wilg(n).isEmpty();
+            }
+            EXPECT_EQ(zle.size(), 0) << "of " << odczyty << ": " << zle.mid(0, 3).join(", ").toStdString();
+            EXPECT_GE(odczyty, 100);
+            EXPECT_LT(bezWilgotnosci, odczyty / 10);
+            // Readings without humidity, and their neighbours, taken exactly.
+            for (const int n : {11, 12, 31 + 11, 3 * 1440 + 17 * 31 + 11, 3 * 1440 + 17 * 31 + 10}) {
+                o.Wyliczlinie(Px(o, d0.addSecs(60LL * n)));
+                EXPECT_EQ(minuta(o.WybranaProbka), n);
+                EXPECT_EQ(o.Label5->text(), temp(n)) << n;
+                EXPECT_EQ(o.Label10->text(), wilg(n)) << n;
+            }
+            // Humidity alone: the nearest reading with humidity, which a row without it never is.
+            o.CheckBox4->click();
+            ASSERT_FALSE(o.CheckBox4->isChecked());
+            o.Wyliczlinie(Px(o, d0.addSecs(60LL * 11)));
+            EXPECT_EQ(minuta(o.WybranaProbka), 10);
+            EXPECT_EQ(o.Label5->text(), QString());
+            EXPECT_EQ(o.Label10->text(), wilg(10));
+            o.Wyliczlinie(Px(o, d0.addSecs(60LL * 11 + 20)));
+            EXPECT_EQ(minuta(o.WybranaProbka), 12);
+            EXPECT_EQ(o.Label10->text(), wilg(12));
+        },
+        d0, d0.addDays(6).addSecs(-60)));
+}
+
+// The green marker of the selected sample stands at the value the read-out shows, on the temperature
+// axis and, with humidity alone, on the humidity axis, move after move.
+TEST_F(Wykres, TheSelectedSamplesMarkerStandsAtTheValueTheReadOutShows) {
+    for (int m = 0; m <= 60; m += 10) dodajOdczyt(1, D("10:00").addSecs(m * 60), (m / 10) % 2 ? 7.0 : 1.5, 30 + m);
+    ASSERT_TRUE(otworz(
+        [&](TFWykres& o) {
+            o.CheckBox5->click();
+            const struct {
+                const char* probka;
+                bool temperatura;
+                const char* wartosc;
+            } ruchy[] = {{"10:20", true, "1,5"}, {"10:30", true, "7,0"}, {"10:40", true, "1,5"}, {"10:50", false, "80,0"}, {"10:20", false, "50,0"}};
+            for (const auto& r : ruchy) {
+                SCOPED_TRACE(r.probka);
+                if (o.CheckBox4->isChecked() != r.temperatura) o.CheckBox4->click();
+                const double x = Px(o, D(r.probka));
+                Najedz(o, x);
+                EXPECT_EQ(o.WybranaProbka, D(r.probka));
+                const QString pokazana = r.temperatura ? o.Label5->text() : o.Label10->text();
+                EXPECT_EQ(pokazana, r.wartosc);
+                const double y = (r.temperatura ? o.DBChart1->yAxis : o.DBChart1->yAxis2)->coordToPixel(Liczba(pokazana));
+                EXPECT_NEAR(RzadZnacznika(o, x), y, 1.5);
             }
         },
         D("09:00"), D("11:00")));
