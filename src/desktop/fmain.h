@@ -289,6 +289,9 @@ public:
     void WczytajWykresCzujnika();
     void DodajDaneDoWykresu(const QDateTime& oddatty);
     void ImgWykresonoffClick();
+    // The chart frame over the whole page, and back below the tiles.
+    void imgmaksClick();
+    void imgminClick();
     void imgWydrukClick();
     // Asks where to write the chart's printout and writes it as PDF.
     void PokazWydrukWykresu();
@@ -378,6 +381,8 @@ public:
     QWidget* Panelintranet;
     QWidget* FrameWykres;
     QLabel* ImgWykresonoff;
+    QToolButton* imgmaks = nullptr;  // the chart frame's enlarge picture
+    QToolButton* imgmin = nullptr;   // and its restore picture
     QWidget* ObszarStron;  // holds the desktop pages
     QList<QToolButton*> PrzyciskiStron;  // the five page buttons
     QList<QWidget*> PrzyciskiTrybuBezposredniego;  // "DODAJ CZUJNIK", "DODAJ REJESTRATOR", "POWIADOMIENIA SMS"

@@ -223,6 +223,23 @@ void TFMain::zbudujPolecenia() {
     ramka->setContentsMargins(0, 0, 0, 0);
     ramka->addWidget(wykres);
     obrazek("imgWydruk", "Drukuj wykres", "Drukuj", 8, [this] { imgWydrukClick(); });
+    // The frame's own enlarge and restore pictures, in its top right corner over the chart; one of
+    // the two is shown at a time.
+    const auto ramkowy = [this](const char* nazwa, const char* podpowiedz, Qt::ArrowType strzalka,
+                                void (TFMain::*h)()) {
+        auto* b = new QToolButton(FrameWykres);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setToolTip(u(podpowiedz));
+        b->setArrowType(strzalka);
+        b->setAutoRaise(true);
+        b->setFixedSize(20, 20);
+        connect(b, &QToolButton::clicked, this, [this, h] { chron([this, h] { (this->*h)(); }); });
+        return b;
+    };
+    imgmaks = ramkowy("imgmaks", "Powiększ wykres", Qt::UpArrow, &TFMain::imgmaksClick);
+    imgmin = ramkowy("imgmin", "Przywróć wykres pod czujnikami", Qt::DownArrow, &TFMain::imgminClick);
+    imgmin->hide();
+    FrameWykres->installEventFilter(this);
     ImgWykresonoff->installEventFilter(this);
     wykres->LabelWykresCzujnik->installEventFilter(this);
 
@@ -743,6 +760,14 @@ void TFMain::PokazListesygnalow(int nr) {
 }
 
 bool TFMain::eventFilter(QObject* o, QEvent* e) {
+    // The frame's pictures keep to its top right corner, above the chart.
+    if (o == FrameWykres && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        for (QToolButton* b : {imgmaks, imgmin})
+            if (b) {
+                b->move(FrameWykres->width() - b->width() - 2, 2);
+                b->raise();
+            }
+    }
     if (o == ImgWykresonoff && e->type() == QEvent::MouseButtonRelease) {
         chron([this] { ImgWykresonoffClick(); });
         return true;
