@@ -327,6 +327,10 @@ void TFMain::zbudujMenu() {
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj czujniki")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Lista centralek"), u("Lista rejestratorów")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj rejestrator")));
+    // Shown while an active wired controller is stored (SprawdzSystemKablowy).
+    QAction* kablowe = dodajAkcje(QStringLiteral("Odczyt rejestracji centralek kablowych"));
+    kablowe->setVisible(false);
+    narzedzia->addAction(kablowe);
 
     QMenu* ustaw = nowe(QStringLiteral("Ustawienia"));
     ustaw->addAction(dodajAkcje(QStringLiteral("Konfiguracja programu")));

@@ -210,6 +210,12 @@ public:
     void actDodajCzujniWizExecute();
     void ACTListaCentralekExecute();
     void actKreatorExecute();
+    // "Odczyt rejestracji centralek kablowych": the chooser of the wired controllers, with polling held.
+    void ACTOdczytCentralekKablowychExecute();
+    // Whether an active wired controller is stored (jestSystemKablowy), read at start-up and after
+    // every command that may change the controller list; the command above follows it.
+    void SprawdzSystemKablowy();
+    bool jestSystemKablowy = false;
     void ACTUstawieniaWydrukuExecute();
     void Poziomyalarmw1Click();
     void Grupypoziomwalarmowych1Click();
@@ -418,6 +424,9 @@ private:
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);
     void zablokujPrzyciskiStron();
     void ustawAkcjePowiekszenia();
+    // The wired controllers' download command: shown while a wired controller exists outside an
+    // archive installation, offered in direct mode to a user of type 1 to 3.
+    void ustawOdczytCentralekKablowych();
     void pokazLogo();
     bool wylaczono() const { return wychodzenie.load(); }
 

@@ -108,6 +108,7 @@ void TFMain::zbudujPolecenia() {
     polacz(akcja(u("Dodaj czujniki")), &TFMain::actDodajCzujniWizExecute);
     polacz(akcja(u("Lista centralek")), &TFMain::ACTListaCentralekExecute);
     polacz(akcja(u("Dodaj rejestrator")), &TFMain::actKreatorExecute);
+    polacz(akcja(u("Odczyt rejestracji centralek kablowych")), &TFMain::ACTOdczytCentralekKablowychExecute);
     polacz(akcja(u("Konfiguracja programu")), &TFMain::ACTKonfiguracjaprogExecute);
     polacz(akcja(u("Ustawienia wydruku")), &TFMain::ACTUstawieniaWydrukuExecute);
     polacz(akcja(u("Poziomy alarmów")), &TFMain::Poziomyalarmw1Click);
@@ -341,11 +342,47 @@ void TFMain::actDodajCzujniWizExecute() {
 }
 
 void TFMain::ACTListaCentralekExecute() {
+    struct Po {
+        TFMain& o;
+        ~Po() { o.SprawdzSystemKablowy(); }
+    } po{*this};
     bezRejestracji([] { bezPrzepytywania([] { OknaInnychCzesci::PokazListeCentralek(); }); });
+}
+
+void TFMain::ACTOdczytCentralekKablowychExecute() {
+    bezPrzepytywania([] { OknaInnychCzesci::PokazWyborCentralkiKablowej(); });
+}
+
+void TFMain::SprawdzSystemKablowy() {
+    bool jest = false;
+    if (DMbazy) {
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qQVDLXJU"));
+            q.zamknij();
+            q.otworz();
+            jest = !q.eof();
+            q.zamknij();
+        } catch (const BladBazy&) {
+            // Unreadable now: the command stays as it was.
+            return;
+        }
+    }
+    jestSystemKablowy = jest;
+    ustawOdczytCentralekKablowych();
+}
+
+void TFMain::ustawOdczytCentralekKablowych() {
+    QAction* a = akcjaWymagana(QStringLiteral("Odczyt rejestracji centralek kablowych"));
+    a->setVisible(jestSystemKablowy && !Wspolne::TrybArchiwum);
+    a->setEnabled(TypUzytkownika != 0 && TrybPracy == 1 && !Wspolne::TrybArchiwum);
 }
 
 void TFMain::actKreatorExecute() {
     int koniec = 0;
+    struct Po {
+        TFMain& o;
+        ~Po() { o.SprawdzSystemKablowy(); }
+    } po{*this};
     wKreatorze(*this, [&] { ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec); });
     if (koniec > 0) {
         ustawienia.PierwszyStartPoinstalacji = 0;
