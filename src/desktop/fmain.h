@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -91,6 +92,16 @@ public:
     void ApplicationEvents1Deactivate();
     // F1: the help topic "podstawoweinformacje.html" from the help folder beside the program.
     void pomocExecute();
+
+    // ---- notification panel ----
+    // Shows or hides the panel at the window's right edge below the top bar; the switch shows which.
+    void ImageAlarmPowClick();
+    // The tray balloon: the program comes up maximised with the panel shown.
+    void TrayIcon1BalloonClick();
+    // The count of the panel's entries, in sight only while there are any.
+    void UstawLicznikPowiadomien(int ile);
+    // A new entry brings a minimised program up.
+    void PrzywrocZminimalizowane();
 
     // ---- settings files ----
     void WczytajUstawienia();
@@ -383,7 +394,14 @@ public:
     QLabel* ImageLogo;
     QLabel* LabelVer;
     QToolButton* SpeedButton12;  // alarm sound on
+    // The notification panel (hidden at start) with its switch, its two pictures and the count of
+    // its entries, which shows only while there are entries.
     QWidget* PanelPowiadomienia;
+    QWidget* PanelAlarmy;
+    QToolButton* ImageAlarmPow;
+    QPixmap alarmonpict, alarmooffPict;
+    QLabel* ShapeileAl;
+    QLabel* LabelErr;
     QWidget* Panelintranet;
     QWidget* FrameWykres;
     QLabel* ImgWykresonoff;
@@ -428,6 +446,7 @@ private:
     // archive installation, offered in direct mode to a user of type 1 to 3.
     void ustawOdczytCentralekKablowych();
     void pokazLogo();
+    void ustawPanelPowiadomien();
     bool wylaczono() const { return wychodzenie.load(); }
 
     QMap<QString, QAction*> akcje_;

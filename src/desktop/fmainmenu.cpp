@@ -814,5 +814,11 @@ bool TFMain::eventFilter(QObject* o, QEvent* e) {
         chron([this] { ACTListaCentralekExecute(); });
         return true;
     }
+    // The count of the notification panel's entries switches the panel as its switch does.
+    if (o == LabelErr && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        chron([this] { ImageAlarmPowClick(); });
+        return true;
+    }
     return QMainWindow::eventFilter(o, e);
 }
