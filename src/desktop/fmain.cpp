@@ -22,9 +22,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QThread>
@@ -63,6 +67,39 @@ protected:
         QFrame::mouseReleaseEvent(e);
     }
 };
+
+// The notification switch's picture: a bell, dark with a lit clapper while the panel is shown, grey
+// while it is hidden.
+QPixmap obrazekPowiadomien(bool wlaczony) {
+    QPixmap p(24, 24);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor kolor = wlaczony ? QColor(40, 40, 40) : QColor(160, 160, 160);
+    g.setPen(QPen(kolor, 1.5));
+    g.setBrush(wlaczony ? QColor(255, 200, 40) : QColor(230, 230, 230));
+    QPainterPath dzwon;
+    dzwon.moveTo(4, 18);
+    dzwon.cubicTo(7, 15, 6, 4, 12, 4);
+    dzwon.cubicTo(18, 4, 17, 15, 20, 18);
+    dzwon.closeSubpath();
+    g.drawPath(dzwon);
+    g.setBrush(wlaczony ? QColor(226, 98, 75) : kolor);
+    g.drawEllipse(QPointF(12, 20), 2.5, 2.5);
+    return p;
+}
+
+// The red mark beside the count of entries.
+QPixmap znacznikPowiadomien() {
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(226, 98, 75));
+    g.drawEllipse(QRectF(1, 1, 10, 10));
+    return p;
+}
 
 QTimer* nowyTimer(QObject* rodzic, const char* nazwa, int ms) {
     auto* t = new QTimer(rodzic);
@@ -243,7 +280,39 @@ void TFMain::zbudujOkno() {
     SpeedButton12->setObjectName(QStringLiteral("SpeedButton12"));
     SpeedButton12->setCheckable(true);
     SpeedButton12->setText(QStringLiteral("Dźwięk"));
+    SpeedButton12->setToolTip(QStringLiteral("Włącz/Wyłącz dźwiękową sygnalizację alarmów"));
     gora->addWidget(SpeedButton12);
+    // The notification panel's switch with its two pictures, and the red count of its entries (a
+    // click on the count switches the panel too).
+    PanelAlarmy = new QWidget(Panel1);
+    PanelAlarmy->setObjectName(QStringLiteral("PanelAlarmy"));
+    auto* alarmy = new QHBoxLayout(PanelAlarmy);
+    alarmy->setContentsMargins(0, 0, 0, 0);
+    alarmy->setSpacing(2);
+    alarmonpict = obrazekPowiadomien(true);
+    alarmooffPict = obrazekPowiadomien(false);
+    ImageAlarmPow = new QToolButton(PanelAlarmy);
+    ImageAlarmPow->setObjectName(QStringLiteral("ImageAlarmPow"));
+    ImageAlarmPow->setToolTip(QStringLiteral("Pokaż/ukryj powiadomienia"));
+    ImageAlarmPow->setText(QStringLiteral("Powiadomienia"));
+    ImageAlarmPow->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ImageAlarmPow->setIconSize(alarmooffPict.size());
+    ImageAlarmPow->setIcon(alarmooffPict);
+    connect(ImageAlarmPow, &QToolButton::clicked, this, [this] { ImageAlarmPowClick(); });
+    alarmy->addWidget(ImageAlarmPow);
+    ShapeileAl = new QLabel(PanelAlarmy);
+    ShapeileAl->setObjectName(QStringLiteral("ShapeileAl"));
+    ShapeileAl->setPixmap(znacznikPowiadomien());
+    ShapeileAl->hide();
+    alarmy->addWidget(ShapeileAl);
+    LabelErr = new QLabel(QStringLiteral("0"), PanelAlarmy);
+    LabelErr->setObjectName(QStringLiteral("LabelErr"));
+    LabelErr->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    LabelErr->setCursor(Qt::PointingHandCursor);
+    LabelErr->installEventFilter(this);
+    LabelErr->hide();
+    alarmy->addWidget(LabelErr);
+    gora->addWidget(PanelAlarmy);
     gora->addStretch(1);
     LabelVer = new QLabel(Panel1);
     LabelVer->setObjectName(QStringLiteral("LabelVer"));
@@ -266,10 +335,13 @@ void TFMain::zbudujOkno() {
     FrameWykres->setMinimumHeight(200);
     FrameWykres->hide();
 
-    PanelPowiadomienia = new QWidget(srodek);
+    // Over the desktop at the window's right edge, placed when it is shown.
+    auto* powiadomienia = new QFrame(srodek);
+    powiadomienia->setFrameShape(QFrame::StyledPanel);
+    powiadomienia->setAutoFillBackground(true);
+    PanelPowiadomienia = powiadomienia;
     PanelPowiadomienia->setObjectName(QStringLiteral("PanelPowiadomienia"));
     PanelPowiadomienia->hide();
-    prawy->addWidget(PanelPowiadomienia);
     Panelintranet = new QWidget(srodek);
     Panelintranet->setObjectName(QStringLiteral("Panelintranet"));
     Panelintranet->hide();
@@ -327,6 +399,10 @@ void TFMain::zbudujMenu() {
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj czujniki")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Lista centralek"), u("Lista rejestratorów")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj rejestrator")));
+    // Shown while an active wired controller is stored (SprawdzSystemKablowy).
+    QAction* kablowe = dodajAkcje(QStringLiteral("Odczyt rejestracji centralek kablowych"));
+    kablowe->setVisible(false);
+    narzedzia->addAction(kablowe);
 
     QMenu* ustaw = nowe(QStringLiteral("Ustawienia"));
     ustaw->addAction(dodajAkcje(QStringLiteral("Konfiguracja programu")));
@@ -439,6 +515,50 @@ void TFMain::ApplicationEvents1Activate() { AplikacjaAktywna = true; }
 void TFMain::ApplicationEvents1Deactivate() { AplikacjaAktywna = false; }
 
 void TFMain::pomocExecute() { PokazPomoc(QStringLiteral("podstawoweinformacje")); }
+
+void TFMain::ustawPanelPowiadomien() {
+    QWidget* srodek = centralWidget();
+    if (!srodek) return;
+    const int gora = Panel1->mapTo(srodek, QPoint(0, Panel1->height())).y();
+    // Up to thirteen rows of its list in sight; never beyond the window.
+    const QSize chce = PanelPowiadomienia->sizeHint();
+    const int szer = std::max(chce.width(), 228);
+    int wys = srodek->height() - gora;
+    if (auto* lista = PanelPowiadomienia->findChild<QListWidget*>())
+        wys = std::min(wys, lista->maximumHeight() + 2 * static_cast<QFrame*>(PanelPowiadomienia)->frameWidth());
+    PanelPowiadomienia->setGeometry(srodek->width() - szer, gora, szer, std::max(0, wys));
+}
+
+void TFMain::ImageAlarmPowClick() {
+    ustawPanelPowiadomien();
+    PanelPowiadomienia->raise();
+    const bool pokazany = PanelPowiadomienia->isHidden();
+    PanelPowiadomienia->setVisible(pokazany);
+    ImageAlarmPow->setIcon(pokazany ? alarmonpict : alarmooffPict);
+}
+
+void TFMain::UstawLicznikPowiadomien(int ile) {
+    LabelErr->setText(QString::number(ile));
+    LabelErr->setVisible(ile > 0);
+    ShapeileAl->setVisible(ile > 0);
+}
+
+void TFMain::PrzywrocZminimalizowane() {
+    if (!isMinimized()) return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFMain::TrayIcon1BalloonClick() {
+    if (panelPowiadomien) panelPowiadomien->ukryjTray();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (PanelPowiadomienia->isHidden()) ImageAlarmPowClick();
+}
 
 void TFMain::ZegarglownyTimer() {
     if (przepytywanie) przepytywanie->ZegarglownyTimer();

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -91,6 +92,16 @@ public:
     void ApplicationEvents1Deactivate();
     // F1: the help topic "podstawoweinformacje.html" from the help folder beside the program.
     void pomocExecute();
+
+    // ---- notification panel ----
+    // Shows or hides the panel at the window's right edge below the top bar; the switch shows which.
+    void ImageAlarmPowClick();
+    // The tray balloon: the program comes up maximised with the panel shown.
+    void TrayIcon1BalloonClick();
+    // The count of the panel's entries, in sight only while there are any.
+    void UstawLicznikPowiadomien(int ile);
+    // A new entry brings a minimised program up.
+    void PrzywrocZminimalizowane();
 
     // ---- settings files ----
     void WczytajUstawienia();
@@ -210,6 +221,12 @@ public:
     void actDodajCzujniWizExecute();
     void ACTListaCentralekExecute();
     void actKreatorExecute();
+    // "Odczyt rejestracji centralek kablowych": the chooser of the wired controllers, with polling held.
+    void ACTOdczytCentralekKablowychExecute();
+    // Whether an active wired controller is stored (jestSystemKablowy), read at start-up and after
+    // every command that may change the controller list; the command above follows it.
+    void SprawdzSystemKablowy();
+    bool jestSystemKablowy = false;
     void ACTUstawieniaWydrukuExecute();
     void Poziomyalarmw1Click();
     void Grupypoziomwalarmowych1Click();
@@ -289,6 +306,9 @@ public:
     void WczytajWykresCzujnika();
     void DodajDaneDoWykresu(const QDateTime& oddatty);
     void ImgWykresonoffClick();
+    // The chart frame over the whole page, and back below the tiles.
+    void imgmaksClick();
+    void imgminClick();
     void imgWydrukClick();
     // Asks where to write the chart's printout and writes it as PDF.
     void PokazWydrukWykresu();
@@ -374,10 +394,19 @@ public:
     QLabel* ImageLogo;
     QLabel* LabelVer;
     QToolButton* SpeedButton12;  // alarm sound on
+    // The notification panel (hidden at start) with its switch, its two pictures and the count of
+    // its entries, which shows only while there are entries.
     QWidget* PanelPowiadomienia;
+    QWidget* PanelAlarmy;
+    QToolButton* ImageAlarmPow;
+    QPixmap alarmonpict, alarmooffPict;
+    QLabel* ShapeileAl;
+    QLabel* LabelErr;
     QWidget* Panelintranet;
     QWidget* FrameWykres;
     QLabel* ImgWykresonoff;
+    QToolButton* imgmaks = nullptr;  // the chart frame's enlarge picture
+    QToolButton* imgmin = nullptr;   // and its restore picture
     QWidget* ObszarStron;  // holds the desktop pages
     QList<QToolButton*> PrzyciskiStron;  // the five page buttons
     QList<QWidget*> PrzyciskiTrybuBezposredniego;  // "DODAJ CZUJNIK", "DODAJ REJESTRATOR", "POWIADOMIENIA SMS"
@@ -413,7 +442,11 @@ private:
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);
     void zablokujPrzyciskiStron();
     void ustawAkcjePowiekszenia();
+    // The wired controllers' download command: shown while a wired controller exists outside an
+    // archive installation, offered in direct mode to a user of type 1 to 3.
+    void ustawOdczytCentralekKablowych();
     void pokazLogo();
+    void ustawPanelPowiadomien();
     bool wylaczono() const { return wychodzenie.load(); }
 
     QMap<QString, QAction*> akcje_;

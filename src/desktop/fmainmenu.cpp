@@ -108,6 +108,7 @@ void TFMain::zbudujPolecenia() {
     polacz(akcja(u("Dodaj czujniki")), &TFMain::actDodajCzujniWizExecute);
     polacz(akcja(u("Lista centralek")), &TFMain::ACTListaCentralekExecute);
     polacz(akcja(u("Dodaj rejestrator")), &TFMain::actKreatorExecute);
+    polacz(akcja(u("Odczyt rejestracji centralek kablowych")), &TFMain::ACTOdczytCentralekKablowychExecute);
     polacz(akcja(u("Konfiguracja programu")), &TFMain::ACTKonfiguracjaprogExecute);
     polacz(akcja(u("Ustawienia wydruku")), &TFMain::ACTUstawieniaWydrukuExecute);
     polacz(akcja(u("Poziomy alarmów")), &TFMain::Poziomyalarmw1Click);
@@ -223,6 +224,23 @@ void TFMain::zbudujPolecenia() {
     ramka->setContentsMargins(0, 0, 0, 0);
     ramka->addWidget(wykres);
     obrazek("imgWydruk", "Drukuj wykres", "Drukuj", 8, [this] { imgWydrukClick(); });
+    // The frame's own enlarge and restore pictures, in its top right corner over the chart; one of
+    // the two is shown at a time.
+    const auto ramkowy = [this](const char* nazwa, const char* podpowiedz, Qt::ArrowType strzalka,
+                                void (TFMain::*h)()) {
+        auto* b = new QToolButton(FrameWykres);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setToolTip(u(podpowiedz));
+        b->setArrowType(strzalka);
+        b->setAutoRaise(true);
+        b->setFixedSize(20, 20);
+        connect(b, &QToolButton::clicked, this, [this, h] { chron([this, h] { (this->*h)(); }); });
+        return b;
+    };
+    imgmaks = ramkowy("imgmaks", "Powiększ wykres", Qt::UpArrow, &TFMain::imgmaksClick);
+    imgmin = ramkowy("imgmin", "Przywróć wykres pod czujnikami", Qt::DownArrow, &TFMain::imgminClick);
+    imgmin->hide();
+    FrameWykres->installEventFilter(this);
     ImgWykresonoff->installEventFilter(this);
     wykres->LabelWykresCzujnik->installEventFilter(this);
 
@@ -324,11 +342,47 @@ void TFMain::actDodajCzujniWizExecute() {
 }
 
 void TFMain::ACTListaCentralekExecute() {
+    struct Po {
+        TFMain& o;
+        ~Po() { o.SprawdzSystemKablowy(); }
+    } po{*this};
     bezRejestracji([] { bezPrzepytywania([] { OknaInnychCzesci::PokazListeCentralek(); }); });
+}
+
+void TFMain::ACTOdczytCentralekKablowychExecute() {
+    bezPrzepytywania([] { OknaInnychCzesci::PokazWyborCentralkiKablowej(); });
+}
+
+void TFMain::SprawdzSystemKablowy() {
+    bool jest = false;
+    if (DMbazy) {
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qQVDLXJU"));
+            q.zamknij();
+            q.otworz();
+            jest = !q.eof();
+            q.zamknij();
+        } catch (const BladBazy&) {
+            // Unreadable now: the command stays as it was.
+            return;
+        }
+    }
+    jestSystemKablowy = jest;
+    ustawOdczytCentralekKablowych();
+}
+
+void TFMain::ustawOdczytCentralekKablowych() {
+    QAction* a = akcjaWymagana(QStringLiteral("Odczyt rejestracji centralek kablowych"));
+    a->setVisible(jestSystemKablowy && !Wspolne::TrybArchiwum);
+    a->setEnabled(TypUzytkownika != 0 && TrybPracy == 1 && !Wspolne::TrybArchiwum);
 }
 
 void TFMain::actKreatorExecute() {
     int koniec = 0;
+    struct Po {
+        TFMain& o;
+        ~Po() { o.SprawdzSystemKablowy(); }
+    } po{*this};
     wKreatorze(*this, [&] { ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec); });
     if (koniec > 0) {
         ustawienia.PierwszyStartPoinstalacji = 0;
@@ -743,6 +797,14 @@ void TFMain::PokazListesygnalow(int nr) {
 }
 
 bool TFMain::eventFilter(QObject* o, QEvent* e) {
+    // The frame's pictures keep to its top right corner, above the chart.
+    if (o == FrameWykres && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        for (QToolButton* b : {imgmaks, imgmin})
+            if (b) {
+                b->move(FrameWykres->width() - b->width() - 2, 2);
+                b->raise();
+            }
+    }
     if (o == ImgWykresonoff && e->type() == QEvent::MouseButtonRelease) {
         chron([this] { ImgWykresonoffClick(); });
         return true;
@@ -750,6 +812,12 @@ bool TFMain::eventFilter(QObject* o, QEvent* e) {
     // The chart's title opens the controller list.
     if (wykres && o == wykres->LabelWykresCzujnik && e->type() == QEvent::MouseButtonRelease) {
         chron([this] { ACTListaCentralekExecute(); });
+        return true;
+    }
+    // The count of the notification panel's entries switches the panel as its switch does.
+    if (o == LabelErr && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        chron([this] { ImageAlarmPowClick(); });
         return true;
     }
     return QMainWindow::eventFilter(o, e);

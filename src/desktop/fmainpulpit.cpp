@@ -347,6 +347,7 @@ void TFMain::resizeEvent(QResizeEvent* e) {
 void TFMain::FormResize() {
     if (wylaczono()) return;
     ImageLogo->move(Panel1->width() - ImageLogo->width() - 10, ImageLogo->y());
+    if (!PanelPowiadomienia->isHidden()) ustawPanelPowiadomien();
     UlozOkna();
 }
 

@@ -190,6 +190,9 @@ void TFMain::TimerstartTimer() {
             }
         }
 
+        // The wired controllers' download command follows the stored controllers.
+        SprawdzSystemKablowy();
+
         // 7.
         TimerPierwszyOdczyt->start();
         DodaniePoinstalacji = false;

@@ -74,6 +74,22 @@ void TFMain::ImgWykresonoffClick() {
     UstawRozmiarPodkladu();
 }
 
+void TFMain::imgmaksClick() {
+    FrameWykres->setProperty("tag", 1);
+    imgmaks->hide();
+    imgmin->show();
+    FrameWykres->raise();
+    UstawRozmiarPodkladu();
+}
+
+void TFMain::imgminClick() {
+    FrameWykres->setProperty("tag", 0);
+    imgmin->hide();
+    imgmaks->show();
+    // Below the tiles again, unless too little room is left there (then it stays over them).
+    UstawRozmiarPodkladu();
+}
+
 void TFMain::imgWydrukClick() { PokazWydrukWykresu(); }
 
 void TFMain::PokazWydrukWykresu() {

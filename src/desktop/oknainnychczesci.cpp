@@ -22,6 +22,7 @@ Haczyk<void(int, int, int, bool, const QDateTime&, const QDateTime&)> PokazOknoW
                                                                                        "PokazOknoWykresu"};
 Haczyk<void(int, const QDateTime&, const QDateTime&)> PokazPoziomySygnalu{"OknaInnychCzesci", "PokazPoziomySygnalu"};
 Haczyk<void()> PokazListeCentralek{"OknaInnychCzesci", "PokazListeCentralek"};
+Haczyk<void()> PokazWyborCentralkiKablowej{"OknaInnychCzesci", "PokazWyborCentralkiKablowej"};
 Haczyk<bool()> PokazKreatorCzujnikow{"OknaInnychCzesci", "PokazKreatorCzujnikow"};
 Haczyk<int(int&)> PokazKreatorInstalacji{"OknaInnychCzesci", "PokazKreatorInstalacji"};
 Haczyk<void(int, int, int)> PokazKonfiguracjeCzujnika{"OknaInnychCzesci", "PokazKonfiguracjeCzujnika"};

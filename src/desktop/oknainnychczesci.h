@@ -49,6 +49,8 @@ extern Haczyk<void(int nr, const QDateTime& od, const QDateTime& do_)> PokazPozi
 
 // ---- device configuration ----
 extern Haczyk<void()> PokazListeCentralek;
+// The chooser of the active wired controllers, whose recordings it then downloads.
+extern Haczyk<void()> PokazWyborCentralkiKablowej;
 extern Haczyk<bool()> PokazKreatorCzujnikow;
 // The installation wizard, from the menu and at start-up on a database without controllers; its
 // result is what "SaLuzneCzujniki" becomes, `koniec` 1 when the installation was completed.

@@ -42,6 +42,13 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     sygnalizator_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
     sygnalizator_.chwilaStartu = [this](int nr, int kod, const QDateTime& t) { return silnik_.ChwilaStartu(nr, kod, t); };
 
+    // The count in the top bar follows the entries; a new entry brings a minimised program up; the
+    // tray balloon's click brings it up with the panel.
+    QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::wpisyZmienione, &okno, &TFMain::UstawLicznikPowiadomien);
+    QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::przywrocOkno, &okno, &TFMain::PrzywrocZminimalizowane);
+    QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::balonKlikniety, &okno, &TFMain::TrayIcon1BalloonClick);
+    okno.UstawLicznikPowiadomien(int(sygnalizacja_.wpisy().size()));
+
     okno.powiadomienia = this;
     okno.panelPowiadomien = &sygnalizacja_;
 }
@@ -60,6 +67,8 @@ void PowiadomieniaOkna::TimerBuczekTimer() {
 PowiadomieniaOkna::~PowiadomieniaOkna() {
     if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;
     if (okno_.panelPowiadomien == &sygnalizacja_) okno_.panelPowiadomien = nullptr;
+    // Its entries go with it.
+    okno_.UstawLicznikPowiadomien(0);
     // The window's timers outlive this object.
     okno_.TimerBuczek->stop();
     sygnalizator_.czekajNaImpuls();

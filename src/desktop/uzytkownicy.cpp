@@ -152,6 +152,7 @@ void TFMain::ZmianaUzytkownika(int typ) {
         serwis->setVisible(false);
         if (typUzytkownika == 3) serwis->setVisible(true);
     }
+    ustawOdczytCentralekKablowych();
     // Ctrl+N goes with the rights of "Konfiguruj czujnik", never with what a tile's menu shows.
     akcjaWymagana(QStringLiteral("actrecznieczuj"))->setEnabled(typUzytkownika != 0 && !Wspolne::TrybArchiwum);
     // A restricted user cannot drag tiles.
@@ -202,6 +203,7 @@ uint8_t TFMain::UstawTrybPracy(uint8_t m) {
                    QStringLiteral("Dodaj rejestrator"), QStringLiteral("Dodaj czujniki")},
                   bezposredni);
     TrybPracy = m;
+    ustawOdczytCentralekKablowych();
     return m;
 }
 
@@ -212,6 +214,7 @@ void TFMain::UkryjPoleceniaArchiwum() {
                    QStringLiteral("Dodaj rejestrator"), QStringLiteral("Postęp rejestracji"),
                    QStringLiteral("Ustawienia"), QStringLiteral("Opcje serwisowe")},
                   false);
+    ustawOdczytCentralekKablowych();
     PanelLogowanie->hide();
     PanelLogowanie->setEnabled(false);
     akcja(QStringLiteral("Nowy czujnik"))->setEnabled(false);

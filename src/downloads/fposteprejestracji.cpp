@@ -3,7 +3,9 @@
 #include "kluczstron.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "pomoc.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -49,6 +51,13 @@ TFPostepRejestracje::TFPostepRejestracje(PolaczenieBazy& baza, int nr, qint64 kl
     BitBtn1 = new QPushButton(QStringLiteral("Zamknij"), this);
     uklad->addWidget(BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    // F1: the window's help topic, or the box naming the missing file.
+    Action1 = new QAction(QStringLiteral("Pomoc"), this);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    Action1->setShortcut(QKeySequence(Qt::Key_F1));
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action1);
+    connect(Action1, &QAction::triggered, this, [] { PokazPomoc(QStringLiteral("posteprejestracji.html")); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(5000);
     connect(Timer1, &QTimer::timeout, this, &TFPostepRejestracje::Timer1Timer);

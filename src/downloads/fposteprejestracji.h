@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class PolaczenieBazy;
+class QAction;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -34,6 +35,7 @@ public:
     QLabel* Label6;
     QPushButton* BitBtn1;
     QTimer* Timer1;
+    QAction* Action1;  // F1: help
 
 protected:
     void showEvent(QShowEvent* e) override;

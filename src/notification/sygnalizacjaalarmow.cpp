@@ -24,7 +24,12 @@ public:
     }
     void pokazBalon(const QString& tytul, const QString& tekst) override {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-        if (!tray_) tray_ = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
+        if (!tray_) {
+            tray_ = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
+            QObject::connect(tray_.get(), &QSystemTrayIcon::messageClicked, [this] {
+                if (klikBalonu) klikBalonu();
+            });
+        }
         tray_->show();
         tray_->showMessage(tytul, tekst, QSystemTrayIcon::Critical, 60000);
     }
@@ -51,6 +56,15 @@ SygnalizacjaAlarmow::SygnalizacjaAlarmow(QObject* rodzic)
 }
 
 SygnalizacjaAlarmow::~SygnalizacjaAlarmow() = default;
+
+void SygnalizacjaAlarmow::ustawDzwiek(std::unique_ptr<DzwiekITray> d) {
+    dzwiek_ = std::move(d);
+    if (dzwiek_) dzwiek_->klikBalonu = [this] { emit balonKlikniety(); };
+}
+
+void SygnalizacjaAlarmow::ukryjTray() {
+    if (dzwiek_) dzwiek_->ukryjTray();
+}
 
 void SygnalizacjaAlarmow::ustawTimery(QTimer* alarm, QTimer* wiz) {
     if (TimerAlarm_->parent() == this) delete TimerAlarm_;

@@ -46,6 +46,8 @@ public:
     virtual void odtworzPlik(const QString& sciezka) = 0;
     virtual void pokazBalon(const QString& tytul, const QString& tekst) = 0;
     virtual void ukryjTray() = 0;
+    // Called when the user clicks the balloon.
+    std::function<void()> klikBalonu;
 };
 std::unique_ptr<DzwiekITray> DomyslnyDzwiekITray();
 
@@ -66,7 +68,7 @@ public:
 
     // Hooks and switches the main window sets.
     void ustawKafelki(KafelkiAlarmow* k) { kafelki_ = k; }
-    void ustawDzwiek(std::unique_ptr<DzwiekITray> d) { dzwiek_ = std::move(d); }
+    void ustawDzwiek(std::unique_ptr<DzwiekITray> d);
     std::function<bool()> zamykanie;          // the program is closing
     std::function<bool()> trybArchiwum;       // an archive installation
     std::function<bool()> dzwiekWylaczony;    // the sound switch is down
@@ -104,6 +106,8 @@ public:
                             int typ_alarmu);
     void UsunPowiadomienie(int id_centralki, int id_czujnika, int typ_alarmu);
     const QVector<WpisPowiadomienia>& wpisy() const { return memAlarmy_; }
+    // The tray icon goes (its balloon was clicked).
+    void ukryjTray();
 
     static constexpr uint32_t KolorAlarmu = 0x4B62E2;
     static constexpr uint32_t Bialy = 0xFFFFFF;
@@ -113,6 +117,8 @@ signals:
     void wpisyZmienione(int ile);
     // An entry was added while the program may be minimised: the window comes back.
     void przywrocOkno();
+    // The user clicked the tray balloon.
+    void balonKlikniety();
 
 private:
     void poZmianieLiczby();

@@ -16,6 +16,8 @@ void PodlaczCentralke(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
     TFMain* o = &okno;
     // The main window holds polling around the list itself.
     OknaInnychCzesci::PokazListeCentralek = [] { PokazListeCentralek(); };
+    // The main window holds polling around the chooser and the downloads it opens.
+    OknaInnychCzesci::PokazWyborCentralkiKablowej = [] { PokazWyborCentralkiKablowej(); };
     przepytywanie.pokazRozniceCzasu = [](int nr, int typ, int adres, TParamTrans t, const QDateTime& czas) {
         PokazRozniceCzasu(nr, typ, adres, t, czas);
     };
@@ -28,5 +30,6 @@ void PodlaczCentralke(TFMain& okno, PrzepytywanieOkna& przepytywanie) {
             WstrzymaniePrzepytywania w;
             PokazKonfiguracjeCentralki(-1, static_cast<uint8_t>(o->TrybPracy.load()));
             o->UstawAktywnosc();
+            o->SprawdzSystemKablowy();
         });
 }

@@ -174,6 +174,8 @@ std::vector<Wywolanie> wywolania(const QDateTime& teraz) {
              OknaInnychCzesci::WybierzProces({1, 5}, a, b);
          }},
         {"OknaInnychCzesci::PokazPoziomySygnalu", [=] { OknaInnychCzesci::PokazPoziomySygnalu(5, od, teraz); }},
+        // Its command shows only beside a wired controller, which these rows hold none of.
+        {"OknaInnychCzesci::PokazWyborCentralkiKablowej", [] { OknaInnychCzesci::PokazWyborCentralkiKablowej(); }},
         {"OknaInnychCzesci::PokazWyszukiwanie",
          [] {
              QStringList l;

@@ -146,9 +146,18 @@ void TFWizardNew::uruchomWatek(int tryb) {
     FwynikWatka = 0;
     // Bound before the start, so the result cannot pass unseen.
     connect(&w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
+    watek_ = &w;
     w.start();
     while (FjestWatek) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     w.wait();
+    watek_ = nullptr;
+}
+
+void TFWizardNew::zatrzymajWatek() {
+    if (!watek_) return;
+    watek_->requestInterruption();
+    // Its result still comes to the waiting loop, which then returns to a search told to end.
+    watek_->wait();
 }
 
 void TFWizardNew::watekGotowy(WatekWizard* w) {
@@ -226,6 +235,8 @@ void TFWizardNew::SzukajRejestratora(bool usb) {
             ComboBoxComIndex = i;
             t.port = PodajnrComa();
             uruchomWatek(1);
+            // A search told to end meanwhile takes nothing it found.
+            if (wyjdzzWyszukiwania) return;
             if (FwynikWatka != 0) {
                 bool zarejestrowana = true;
                 try {
@@ -246,6 +257,7 @@ void TFWizardNew::SzukajRejestratora(bool usb) {
         Memo7.clear();
         t.port = PortSieciowy;
         uruchomWatek(2);
+        if (wyjdzzWyszukiwania) return;
         for (const QString& linia : Memo7) {
             if (wyjdzzWyszukiwania) return;
             bool ok = false;
@@ -751,13 +763,9 @@ void TFWizardNew::KoniecInstalacji() {
 }
 
 void TFWizardNew::closeEvent(QCloseEvent* e) {
-    // A worker's result is still to come: the window waits for it.
-    if (FjestWatek) {
-        e->ignore();
-        return;
-    }
-    // A recorder left in its sensor search would keep searching: every way out ends it.
-    if (wyjscie || trybCzujnikow) {
+    // A recorder left in its sensor search would keep searching: every way out ends it. A close while
+    // the worker searches asks as any close from outside does.
+    if (!FjestWatek && (wyjscie || trybCzujnikow)) {
         if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
         e->accept();
         return;
@@ -770,6 +778,8 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     wyjdzzWyszukiwania = true;
+    // The search stops at once and leaves the line free.
+    zatrzymajWatek();
     if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
     koniecTrybuSzukania = true;
     koniecTrybuPIN = true;

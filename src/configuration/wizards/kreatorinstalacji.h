@@ -90,6 +90,7 @@ public:
     QString nazwaCentr;
     uint32_t FwynikWatka = 0;
     bool FjestWatek = false;
+    WatekWizard* watek_ = nullptr;  // the running worker, while FjestWatek
     bool wyjdzzWyszukiwania = false;
     bool FbyloWiecejCentral = false;
     bool FBylOdzyskCzujnikow = false;
@@ -187,6 +188,9 @@ protected:
 private:
     void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
     void uruchomWatek(int tryb);
+    // The running worker asked to stop (its exchange cut short, no further try) and joined: the line
+    // is free when this returns.
+    void zatrzymajWatek();
     void watekGotowy(WatekWizard* w);
     void krokWstecz();
     void porzuc();

@@ -2,11 +2,14 @@
 
 #include "komunikacja.h"
 #include "ponowomnibloc.h"
+#include "przerwaniewymiany.h"
 
 WatekWizard::WatekWizard(int tryb, TParamTrans t, int adres, QObject* rodzic)
     : QThread(rodzic), Ftryb(tryb), Fadresrs(adres), t_(t) {}
 
 void WatekWizard::run() {
+    // A wizard closed during the search stops it: the exchange at hand is cut short, no further try.
+    WarunekPrzerwaniaWatku przerwanie([this] { return isInterruptionRequested(); });
     FWynik = 0;
     if (Ftryb == 1) {
         uint32_t data = 0, numer = 0;

@@ -500,20 +500,49 @@ TEST_F(Kreator, ZamkniecieZZewnatrzPoZapisieUsuwaWierszeGdyTak) {
     EXPECT_EQ(wiersze("select nazwa from czujniki"), QStringList{"inny"});
 }
 
-TEST_F(Kreator, OknoNieZamykaSieGdyCzekaNaWatek) {
-    // The identification answers late, so the close request arrives while the wizard waits for it.
-    sim1.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = 400; });
-    int proby = 0;
-    bool zamkniete = true;
-    QTimer::singleShot(100, w.get(), [&] {
-        ++proby;
-        zamkniete = w->close();
-    });
-    znajdzPrzezUSB();
-    EXPECT_EQ(proby, 1);
-    EXPECT_FALSE(zamkniete);
-    EXPECT_TRUE(komunikaty_.isEmpty());
-    EXPECT_EQ(w->nr_seryjny_centralki, NumerNowego);
+// A close asked while the worker waits for the recorder's answer asks as any close from outside:
+// "Nie" keeps the window and the search, which takes the recorder it finds; "Tak" stops the search,
+// its worker joined before the window goes, and no recorder is taken.
+TEST_F(Kreator, ZamkniecieGdyCzekaNaWatekPyta) {
+    const QString pytanie = QStringLiteral("Instalacja nie została zakończona. \r\nZakończyć instalację?");
+    for (const int odpowiedz : {OdpowiedzNie, OdpowiedzTak}) {
+        SCOPED_TRACE(odpowiedz);
+        w = std::make_unique<TFWizardNew>();
+        w->show();
+        komunikaty_.clear();
+        sim1.wyczyscOdebrane();
+        // The identification answers late, so the close arrives while the wizard waits for it.
+        sim1.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& o) { o.opoznienieMs = 1000 * SkalaCzasuTestow(); });
+        int proby = 0;
+        bool zamkniete = false, watekPoZamknieciu = true;
+        QTimer zamknij;
+        zamknij.setInterval(5);
+        QObject::connect(&zamknij, &QTimer::timeout, w.get(), [&] {
+            if (!w->FjestWatek || sim1.odebrane().empty()) return;
+            zamknij.stop();
+            ++proby;
+            odpowiedz_ = odpowiedz;
+            zamkniete = w->close();
+            watekPoZamknieciu = w->FjestWatek && w->isVisible();
+        });
+        zamknij.start();
+        w->link("START_PLUS", "dalej")->kliknij();
+        w->link("PLUS_PODLACZENIA", "dalej")->kliknij();
+        zamknij.stop();
+        EXPECT_EQ(proby, 1);
+        EXPECT_EQ(komunikaty_, QStringList{pytanie});
+        if (odpowiedz == OdpowiedzNie) {
+            EXPECT_FALSE(zamkniete);
+            EXPECT_TRUE(watekPoZamknieciu);
+            EXPECT_EQ(w->nr_seryjny_centralki, NumerNowego);
+            EXPECT_EQ(w->link("USB", "dalej")->tag, 1);
+        } else {
+            EXPECT_TRUE(zamkniete);
+            EXPECT_FALSE(watekPoZamknieciu);
+            EXPECT_EQ(w->nr_seryjny_centralki, 0u);
+            EXPECT_FALSE(w->TimerSzukajcentrali->isActive()) << "the search does not start again";
+        }
+    }
 }
 
 TEST_F(Kreator, KoniecInstalacjiRestartujeRejestratorIZwracaKoniec) {
