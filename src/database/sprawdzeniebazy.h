@@ -19,13 +19,16 @@
 //
 // Step 36 first makes the log of changed readings (zmianyodczytow.h), each object in a transaction
 // of its own and only where it is missing.
+//
+// Step 38 first makes the numbering sequences (numeracja.h) where missing, then removes the live rows
+// of sensors and controllers that no longer exist and seeds the sequences past every number found.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 36;
+inline constexpr int WersjaSchematu = 38;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);
