@@ -1,6 +1,7 @@
 #include "importpojazdow.h"
 
 #include "dmbazy.h"
+#include "numeracja.h"
 #include "zmianyodczytow.h"
 
 namespace {
@@ -55,10 +56,8 @@ void ImportPojazdow::ZapewnijCzujniki(int pojazd) {
             const bool sa = !qtmp.eof();
             qtmp.zamknij();
             if (sa) return;
-            qtmp.ustawSql(QStringLiteral("select max(NR_CZUJNIKA) as maks from CZUJNIKI"));
-            qtmp.otworz();
-            pierwszy = qtmp.pole(QStringLiteral("maks")).toInt() + 1;
-            qtmp.zamknij();
+            // Four numbers no sensor ever had.
+            pierwszy = NowyNumer(dm_.IBDatabase1, Numeracja::Czujniki, 4);
         } catch (const BladBazy&) {
             return;
         }

@@ -53,3 +53,8 @@ QStringList PrzeniesPlikiStron(int pozycja, qint64 klucz) {
     }
     return wynik;
 }
+
+void UsunPlikiStron(qint64 klucz) {
+    for (const QString& nazwa : {PlikStronDanych(klucz), PlikStronyFlash(klucz), PlikProcesow(klucz)})
+        QFile::remove(PlikDanychStron(nazwa));
+}

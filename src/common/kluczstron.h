@@ -54,3 +54,7 @@ inline QString PlikProcesow(qint64 klucz) { return QStringLiteral("proc%1.txt").
 // Returns one line per file moved or dropped, for the log; a file that cannot be moved stays where
 // it is and is named with the reason.
 QStringList PrzeniesPlikiStron(int pozycja, qint64 klucz);
+
+// Removes the page files kept under a page key (data, header and process files), once its pages
+// are gone from the database, so that nothing read under the key later shows them.
+void UsunPlikiStron(qint64 klucz);

@@ -219,13 +219,26 @@ bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char
 // ---- sensors and controllers ----
 
 int TDMbazy::wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis) {
+    return wstawZNowymKluczem(
+        [&] {
+            maks.zamknij();
+            maks.otworz();
+            const int nr = (maks.eof() ? 0 : calkowita(maks.pole(QStringLiteral("maks")))) + 1;
+            maks.zamknij();
+            return nr;
+        },
+        q, zapis);
+}
+
+int TDMbazy::wstawZNowymKluczem(Numeracja rodzaj, ZapytanieBazy& q, const std::function<void(int)>& zapis) {
+    return wstawZNowymKluczem([&] { return NowyNumer(IBDatabase1, rodzaj); }, q, zapis);
+}
+
+int TDMbazy::wstawZNowymKluczem(const std::function<int()>& numer, ZapytanieBazy& q, const std::function<void(int)>& zapis) {
     for (int proba = 0; proba < probyKlucza; ++proba) {
         int nr = 0;
         try {
-            maks.zamknij();
-            maks.otworz();
-            nr = (maks.eof() ? 0 : calkowita(maks.pole(QStringLiteral("maks")))) + 1;
-            maks.zamknij();
+            nr = numer();
             zapis(nr);
         } catch (const BladBazy&) {
             return 0;
@@ -278,7 +291,7 @@ int TDMbazy::zapiszCzujnik(const TDaneCzujnika& d) {
     try {
         if (d.nr_czujnika == -1) {
             ZapytanieBazy& q = zapytanie(QStringLiteral("QdodajCzujnik"));
-            const int nr = wstawZNowymKluczem(zapytanie(QStringLiteral("qMAxnrczujnika")), q, [&](int n) {
+            const int nr = wstawZNowymKluczem(Numeracja::Czujniki, q, [&](int n) {
                 ustawParametryCzujnika(q, d, n);
                 q.ustawParametr(QStringLiteral("nr_sortowanie"), n);
             });
@@ -298,7 +311,7 @@ int TDMbazy::zapiszCentralke(const TDaneCentralka& d) {
     try {
         if (d.nr_centralki == -1) {
             ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajCentralke"));
-            return wstawZNowymKluczem(zapytanie(QStringLiteral("qMaxnrcentralki")), q,
+            return wstawZNowymKluczem(Numeracja::Centralki, q,
                                       [&](int n) { ustawParametryCentralki(q, d, n); });
         }
         ZapytanieBazy& q = zapytanie(QStringLiteral("qEdytujCentralke"));
@@ -334,7 +347,79 @@ bool zapiszUniwersalne(TDMbazy& dm, const QString& sql, std::initializer_list<st
 }
 }  // namespace
 
-void TDMbazy::usunCzujnik(int nr) { zapisz(*this, QStringLiteral("qKasujCzujnik"), {{"nr", nr}}); }
+namespace {
+// What a sensor keeps in the live tables beyond its readings and alarm history (its counter setting,
+// open alarms, notification register, radio door events, planned switch-offs). A calibration that
+// used it as the reference keeps its values and names no reference (0: the column admits no null).
+void usunZywyStanCzujnika(TransakcjaBazy& t, int nr) {
+    for (const char* sql : {"delete from KONFIG_LICZNIK where NR_CZUJNIKA = :NR",
+                            "delete from WYSTAPIENIA_ALARMOW where NR_CZUJNIKA = :NR",
+                            "delete from REJESTR_POW where NR_CZUJNIKA = :NR",
+                            "delete from DRZWI_RADIO where NR_CZUJNIKA = :NR",
+                            "delete from WYLACZENIA_PLAN_LOG where NR_CZUJNIKA = :NR",
+                            "update WZORCOWANIE set NR_CZUJNIKA_WZORCA = 0 where NR_CZUJNIKA_WZORCA = :NR"}) {
+        ZapytanieBazy q(t, QLatin1String(sql));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.wykonaj();
+    }
+}
+
+// The sensor's own files beside the program: its chart view settings.
+void usunPlikiCzujnika(int nr) { QFile::remove(FolderProgramu::plik(QStringLiteral("wyk%1.wyk").arg(nr))); }
+
+// What a controller keeps under its number beside its sensors' rows: the live state of every one of
+// its sensors, its stored routes and GSM settings, and the pages kept under its own key (when it has
+// sensors whose pages are the controller's) and under its sensors' keys. Hands back its sensors and
+// the page keys, whose files go after the commit.
+void usunStanCentralki(TransakcjaBazy& t, int nr, QVector<int>& czujniki, QVector<qint64>& klucze) {
+    bool stronyCentralki = false;
+    {
+        ZapytanieBazy q(t, QStringLiteral("select NR_CZUJNIKA, TYP_CZUJNIKA from czujniki where nr_centralki = :NR"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        for (q.otworz(); !q.eof(); q.nastepny()) {
+            czujniki << calkowita(q.pole(0));
+            stronyCentralki = stronyCentralki || TypStronCentralki(calkowita(q.pole(1)));
+        }
+    }
+    {
+        ZapytanieBazy q(t, QStringLiteral("select distinct NR_CZUJNIKA from STRONY where NR_CZUJNIKA >= :OD and "
+                                          "NR_CZUJNIKA < :DO"));
+        q.ustawParametr(QStringLiteral("OD"), PierwszyKluczCentralki(nr));
+        q.ustawParametr(QStringLiteral("DO"), OstatniKluczCentralki(nr));
+        for (q.otworz(); !q.eof(); q.nastepny()) klucze << q.pole(0).toLongLong();
+    }
+    if (stronyCentralki) klucze << qint64(nr);
+    for (int c : czujniki) usunZywyStanCzujnika(t, c);
+    for (qint64 k : klucze) {
+        ZapytanieBazy q(t, QStringLiteral("delete from STRONY where NR_CZUJNIKA = :K"));
+        q.ustawParametr(QStringLiteral("K"), k);
+        q.wykonaj();
+    }
+    for (const char* sql : {"delete from MOZGCENTRALKI where NR_CENTRALKI = :NR", "delete from GSM_CENTRALEK where NR_CENTRALKI = :NR"}) {
+        ZapytanieBazy q(t, QLatin1String(sql));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.wykonaj();
+    }
+}
+}  // namespace
+
+void TDMbazy::usunCzujnik(int nr) {
+    // One transaction: the sensor row goes with what it keeps in the live tables, or nothing goes.
+    TransakcjaBazy& t = IBTransactionEdit();
+    try {
+        if (t.aktywna()) t.commit();
+        t.start();
+        usunZywyStanCzujnika(t, nr);
+        ZapytanieBazy q(t, QStringLiteral("delete from czujniki where nr_czujnika = :NR"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.wykonaj();
+        t.commit();
+    } catch (const BladBazy&) {
+        t.wycofajPoBledzie();
+        return;
+    }
+    usunPlikiCzujnika(nr);
+}
 
 void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
     zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
@@ -365,8 +450,12 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
 
 void TDMbazy::KasujCentralke(int nr) {
     // One transaction: a failure half-way leaves the controller and every row of its sensors as they
-    // were, never a controller without sensors or readings without their sensor.
+    // were, never a controller without sensors or readings without their sensor. Everything kept
+    // under its number goes with it (routes, GSM settings, pages), so a later controller starts bare;
+    // the archive keeps its history.
     TransakcjaBazy& t = IBTransactionEdit();
+    QVector<int> wszystkieCzujniki;
+    QVector<qint64> kluczeStron;
     try {
         if (t.aktywna()) t.commit();
         t.start();
@@ -385,6 +474,7 @@ void TDMbazy::KasujCentralke(int nr) {
                 q.wykonaj();
             }
         for (int c : czujniki) ZmianyOdczytow::ZanotujCalosc(t, c);
+        usunStanCentralki(t, nr, wszystkieCzujniki, kluczeStron);
         for (const char* tabela : {"czujniki", "centralki"}) {
             ZapytanieBazy q(t, QStringLiteral("delete from %1 where nr_centralki = :nr").arg(QLatin1String(tabela)));
             q.ustawParametr(QStringLiteral("nr"), nr);
@@ -393,7 +483,10 @@ void TDMbazy::KasujCentralke(int nr) {
         t.commit();
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
+        return;
     }
+    for (int c : wszystkieCzujniki) usunPlikiCzujnika(c);
+    for (qint64 k : kluczeStron) UsunPlikiStron(k);
 }
 
 void TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {

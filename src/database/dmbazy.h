@@ -7,9 +7,10 @@
 // One instance lives for the whole run (DMbazy); it is used on the main thread only. Worker threads
 // open their own connection on the connection string of IBDatabase1.
 //
-// New rows keyed "largest number plus one" are retried with a fresh number when another workstation
-// inserted the same number at the same moment (a duplicate-key failure), so the row is not lost.
+// New sensors and controllers take a number never given before (numeracja.h); a duplicate-key
+// failure (a number written beside the sequence) is retried with a fresh number, so the row is not lost.
 
+#include "numeracja.h"
 #include "polaczeniebazy.h"
 #include "rekordy.h"
 
@@ -160,10 +161,12 @@ signals:
     void UstawAktywnosc();
 
 private:
-    // Inserts a row keyed "largest plus one": `maks` gives the largest number (alias maks), `zapis` sets
-    // the parameters of `q` for the number. Retries with a fresh number on a duplicate key. Returns the
-    // number written or 0.
+    // Inserts a row under a new number of its kind; `zapis` sets the parameters of `q` for the number.
+    // Retries with a fresh number on a duplicate key. Returns the number written or 0.
+    int wstawZNowymKluczem(Numeracja rodzaj, ZapytanieBazy& q, const std::function<void(int)>& zapis);
+    // The same keyed "largest plus one": `maks` gives the largest number (alias maks).
     int wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis);
+    int wstawZNowymKluczem(const std::function<int()>& numer, ZapytanieBazy& q, const std::function<void(int)>& zapis);
     int otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa);
 
     std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;

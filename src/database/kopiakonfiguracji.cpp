@@ -3,6 +3,7 @@
 #include "folderprogramu.h"
 #include "haslauzytkownikow.h"
 #include "kodowanie.h"
+#include "numeracja.h"
 #include "polaczeniebazy.h"
 #include "wspolne.h"
 
@@ -384,6 +385,9 @@ QStringList TKopiaKonfiguracji::PrzywrocKonfiguracje() {
             nieudane << znana->nazwa;
         }
     }
+    // The restored rows carry their numbers: a sensor, controller, user or group added later takes one
+    // above them.
+    UstawNumeryPonadNajwieksze(baza_);
     if (poPrzywroceniu) poPrzywroceniu();
     return nieudane;
 }

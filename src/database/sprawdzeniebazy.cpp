@@ -3,6 +3,7 @@
 #include "kluczebazy.h"
 #include "kluczstron.h"
 #include "komunikaty.h"
+#include "numeracja.h"
 #include "polaczeniebazy.h"
 #include "wspolne.h"
 #include "zapytania.h"
@@ -441,6 +442,30 @@ QStringList PoleceniaKroku(int wersja) {
         // The writers fill the log themselves; its triggers go before the step
         // (ZmianyOdczytow::UsunWyzwalacze), the table and its rows stay.
         return {};
+    case 38: {
+        // Rows a deleted sensor or controller left in the live tables would pass to whoever got its
+        // number next. Rows of number 0 are the system's own. The numbering sequences are made before
+        // the step and seeded past every number found after these statements (numeracja.h).
+        QStringList w;
+        for (const char* tabela : {"KONFIG_LICZNIK", "WYSTAPIENIA_ALARMOW", "REJESTR_POW", "DRZWI_RADIO", "WYLACZENIA_PLAN_LOG"})
+            w << QStringLiteral("delete from %1 t where t.NR_CZUJNIKA > 0 and not exists (select 1 from CZUJNIKI c where "
+                                "c.NR_CZUJNIKA = t.NR_CZUJNIKA)")
+                     .arg(QLatin1String(tabela));
+        w << QStringLiteral("update WZORCOWANIE w set w.NR_CZUJNIKA_WZORCA = 0 where w.NR_CZUJNIKA_WZORCA > 0 and not exists "
+                            "(select 1 from CZUJNIKI c where c.NR_CZUJNIKA = w.NR_CZUJNIKA_WZORCA)");
+        for (const char* tabela : {"MOZGCENTRALKI", "GSM_CENTRALEK"})
+            w << QStringLiteral("delete from %1 t where t.NR_CENTRALKI > 0 and not exists (select 1 from CENTRALKI c where "
+                                "c.NR_CENTRALKI = t.NR_CENTRALKI)")
+                     .arg(QLatin1String(tabela));
+        // Pages under a sensor key of a controller that is gone, and under a controller's own key
+        // that is neither a controller's nor the key of a sensor attached to none.
+        w << QStringLiteral("delete from STRONY s where s.NR_CZUJNIKA >= 1000000 and not exists (select 1 from CENTRALKI c "
+                            "where c.NR_CENTRALKI = s.NR_CZUJNIKA / 1000000)");
+        w << QStringLiteral("delete from STRONY s where s.NR_CZUJNIKA > 0 and s.NR_CZUJNIKA < 1000000 and not exists "
+                            "(select 1 from CENTRALKI c where c.NR_CENTRALKI = s.NR_CZUJNIKA) and not exists (select 1 "
+                            "from CZUJNIKI k where coalesce(k.NR_CENTRALKI, 0) = 0 and k.NR_W_CENTRALCE = s.NR_CZUJNIKA)");
+        return w;
+    }
     default:
         return {};
     }
@@ -467,6 +492,10 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
             if (t.aktywna()) t.commit();
             ZmianyOdczytow::UsunWyzwalacze(baza);
         }
+        if (wersja == 38) {
+            if (t.aktywna()) t.commit();
+            UtworzSekwencjeNumerow(baza);
+        }
         ZapytanieBazy q(t);
         if (!t.aktywna()) t.start();
         for (const QString& polecenie : PoleceniaKroku(wersja)) {
@@ -475,6 +504,7 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
         }
         std::vector<std::pair<int, qint64>> pliki;
         if (wersja == 35) pliki = PozycjeIKluczeStron(t);
+        if (wersja == 38) UstawNumeryPonadNajwieksze(t);
         q.ustawSql(QStringLiteral("Update MY_STRINGS set VALUE_STR='%1' where VALUE_NAME='DB_VERSION'").arg(wersja));
         q.wykonaj();
         t.commit();

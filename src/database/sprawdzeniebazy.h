@@ -21,13 +21,16 @@
 // of its own and only where it is missing. Step 37 first drops the triggers that filled the log in
 // earlier versions, where present; the table and its rows stay. A connection attached before it
 // keeps the old commit trigger loaded, which finds nothing noted and writes nothing.
+//
+// Step 38 first makes the numbering sequences (numeracja.h) where missing, then removes the live rows
+// of sensors and controllers that no longer exist and seeds the sequences past every number found.
 
 #include <QString>
 #include <QStringList>
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 37;
+inline constexpr int WersjaSchematu = 38;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);

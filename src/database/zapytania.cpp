@@ -278,7 +278,7 @@ const DefinicjaZapytania definicje[] = {
     {"qEdytujWystapienieSMS", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
      R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM and POWIADOMIENIE < :POWIADOMIENIE2)sql"},
     {"qNajstarszyAlarm", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,
-     R"sql(select max(DATA_WYSTAPIENIA) as czas_wystapienia from WYSTAPIENIA_ALARMOW where  nr_czujnika<>0)sql"},
+     R"sql(select max(w.DATA_WYSTAPIENIA) as czas_wystapienia from WYSTAPIENIA_ALARMOW w where w.nr_czujnika<>0 and exists (select 1 from CZUJNIKI c where c.NR_CZUJNIKA = w.NR_CZUJNIKA))sql"},
     {"qAdresyAlarmowe", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,
      R"sql(select * from adresy_poziomy ap,poziomy_alarmow pa where ap.poziom=pa.nr_poziomu and ap.nr_czujnika = :NR order by poziom)sql"},
     {"qAdresyAlarmowe2", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,

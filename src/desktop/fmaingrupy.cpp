@@ -4,7 +4,10 @@
 #include "fmain.h"
 
 #include "dmbazy.h"
+#include "folderprogramu.h"
 #include "grupyautomatyczne.h"
+#include "numeracja.h"
+#include "plikini.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
 
@@ -20,10 +23,7 @@ int Zapisz(PolaczenieBazy& baza, const QList<int>& czujniki, const std::function
         TransakcjaBazy t(baza, TransakcjaBazy::Rodzaj::Edycja);
         try {
             t.start();
-            ZapytanieBazy maks(t, QStringLiteral("select max(NR_GRUPY) as maks from GRUPY_CZUJNIKOW "));
-            maks.otworz();
-            const int n = (maks.eof() ? 0 : maks.pole(QStringLiteral("MAKS")).toInt()) + 1;
-            maks.zamknij();
+            const int n = NowyNumer(t, Numeracja::GrupyCzujnikow);
             if (przedWstawieniem) przedWstawieniem(n);
             ZapytanieBazy grupa(t, QStringLiteral("insert into GRUPY_CZUJNIKOW (NR_GRUPY, NAZWAGR, ROBIC_RAP, OD_KTOREJ, "
                                                   "ILE_GODZIN, AUTOMAT) values ( :NR_GRUPY, :NAZWAGR, 0, 0, 0, 1)"));
@@ -58,11 +58,17 @@ bool Usun(PolaczenieBazy& baza, int nr) {
             q.wykonaj();
         }
         t.commit();
-        return true;
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
         return false;
     }
+    UsunZnacznikRaportuCSV(nr);
+    return true;
+}
+
+void UsunZnacznikRaportuCSV(int nr) {
+    PlikIni naprawa(FolderProgramu::plik(QStringLiteral("naprawa.ini")));
+    naprawa.usunKlucz(QStringLiteral("Opcje"), QStringLiteral("LastCSV") + QString::number(nr));
 }
 }  // namespace GrupyAutomatyczne
 

@@ -2,6 +2,7 @@
 
 #include "autoraportcsv.h"
 #include "dmbazy.h"
+#include "grupyautomatyczne.h"
 #include "komunikaty.h"
 #include "listaczujnikow.h"
 #include "pomoc.h"
@@ -145,13 +146,9 @@ void TFCustomForm2::SpeedButtonugroldClick() {
     const int nr = grupa();
     if (nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Czy chcesz usunąć wybraną grupę?")) != OdpowiedzTak) return;
-    // The group's alarm-disable plan goes with it: a later group of the same number starts without one.
-    for (const char* tekst : {"delete from czujnikiwgrupie where nr_grupy = :NR", "delete from plan_wyl_al where id_grupy = :NR",
-                              "delete from grupy_czujnikow where nr_grupy = :NR"}) {
-        ZapytanieBazy q(DMbazy->IBTransactionEdit(), QString::fromLatin1(tekst));
-        q.ustawParametr(QStringLiteral("NR"), nr);
-        DMbazy->WykonajZapis(q);
-    }
+    // The group goes with its members, its alarm-disable plan and its CSV report's day marker, in one
+    // transaction.
+    GrupyAutomatyczne::Usun(DMbazy->IBDatabase1, nr);
     OdswiezSQl();
     OtworzPozycje();
 }

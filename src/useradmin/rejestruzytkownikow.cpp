@@ -1,13 +1,13 @@
 #include "rejestruzytkownikow.h"
 
 #include "haslauzytkownikow.h"
+#include "numeracja.h"
 #include "polaczeniebazy.h"
 
 namespace {
 const QString sqlLista = QStringLiteral("select * from uzytkownicy");
 const QString sqlCzyJest =
     QStringLiteral("select count(*) as ilosc from uzytkownicy where nr_uzytkownika<>:NR\n and nazwa = :NAZWA");
-const QString sqlMaks = QStringLiteral("select max(nr_uzytkownika) as nr from uzytkownicy");
 const QString sqlDodaj = QStringLiteral(
     "insert into uzytkownicy\n( PRAWA,  NR_UZYTKOWNIKA, IMIE, NAZWISKO, NAZWA, HASLO, TYP)\nvalues\n"
     "(  :PRAWA, :NR_UZYTKOWNIKA, :IMIE, :NAZWISKO, :NAZWA, :HASLO, :TYP)");
@@ -54,11 +54,9 @@ bool RejestrUzytkownikow::nazwaZajeta(int nr, const QString& nazwa) {
 int RejestrUzytkownikow::zapisz(int nr, WierszUzytkownika dane, const std::optional<QString>& noweHaslo) {
     int numer = nr;
     try {
-        if (nr == -1) {
-            ZapytanieBazy maks(baza_.przegladanie(), sqlMaks);
-            maks.otworz();
-            numer = (maks.eof() ? 0 : maks.pole(QStringLiteral("nr")).toInt()) + 1;
-        }
+        // A new user never gets a deleted user's number: the event log would name him for the other's
+        // actions.
+        if (nr == -1) numer = NowyNumer(baza_, Numeracja::Uzytkownicy);
         const bool zHaslem = nr == -1 || noweHaslo.has_value();
         ZapytanieBazy q(baza_.edycja(), nr == -1 ? sqlDodaj : (zHaslem ? sqlEdytujHaslo : sqlEdytuj));
         q.ustawParametr(QStringLiteral("PRAWA"), dane.prawa & 1 ? 1 : 0);

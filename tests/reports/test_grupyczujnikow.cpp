@@ -4,6 +4,7 @@
 #include "czaslokalny.h"
 #include "dostepurzadzen.h"
 #include "folderprogramu.h"
+#include "grupyautomatyczne.h"
 #include "grupyczujnikow.h"
 #include "listaczujnikow.h"
 #include "oknopostepu.h"
@@ -264,6 +265,30 @@ TEST_F(ListaGrup, AddingAMemberTwiceChangesNothingAndDeletingAGroupTakesItsPlanA
     EXPECT_EQ(wiersze("select nr_grupy from grupy_czujnikow"), QStringList{"2"});
     EXPECT_EQ(wiersze("select count(*) from czujnikiwgrupie where nr_grupy = 1"), QStringList{"0"});
     EXPECT_EQ(wiersze("select nr_wew from plan_wyl_al"), QStringList{"2"});
+}
+
+TEST_F(ListaGrup, ADeletedGroupForgetsItsCSVReportDayAndItsNumberIsNotGivenAgain) {
+    // The numbering has seen the groups stored here, as it sees those the program stores.
+    ASSERT_TRUE(UstawNumeryPonadNajwieksze(DMbazy->IBDatabase1));
+    PlikIni naprawa(FolderProgramu::plik(QStringLiteral("naprawa.ini")));
+    naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("LastCSV1"), 46082);
+    naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("LastCSV2"), 46082);
+    // Group 2, the newest, deleted from the window.
+    auto o = okno(1);
+    ASSERT_EQ(o->pole(QStringLiteral("NR_GRUPY")).toInt(), 2);
+    o->SpeedButtonugroldClick();
+    EXPECT_EQ(wiersze("select nr_grupy from grupy_czujnikow"), QStringList{"1"});
+    EXPECT_FALSE(naprawa.maKlucz(QStringLiteral("Opcje"), QStringLiteral("LastCSV2")));
+    EXPECT_EQ(naprawa.czytajInt(QStringLiteral("Opcje"), QStringLiteral("LastCSV1"), 0), 46082);
+    // A group made next ("Grupuj" on the desktop) takes a number no group had.
+    const int nowa = GrupyAutomatyczne::Zapisz(DMbazy->IBDatabase1, {1, 2});
+    EXPECT_EQ(nowa, 3);
+    EXPECT_FALSE(naprawa.maKlucz(QStringLiteral("Opcje"), QStringLiteral("LastCSV3")));
+    // Ungrouping forgets the day too.
+    naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("LastCSV3"), 46082);
+    EXPECT_TRUE(GrupyAutomatyczne::Usun(DMbazy->IBDatabase1, nowa));
+    EXPECT_FALSE(naprawa.maKlucz(QStringLiteral("Opcje"), QStringLiteral("LastCSV3")));
+    EXPECT_EQ(GrupyAutomatyczne::Zapisz(DMbazy->IBDatabase1, {1}), 4);
 }
 
 TEST_F(ListaGrup, TextExportAsksTheFileThenThePeriodAndReportsOnlyAWrittenFile) {

@@ -10,6 +10,7 @@
 #include "ekrantestowy.h"
 #include "sprawdzenieokna.h"
 #include "dmbazy.h"
+#include "dziennikzdarzen.h"
 #include "haslauzytkownikow.h"
 #include "komunikaty.h"
 #include "logowanie.h"
@@ -292,6 +293,37 @@ TEST_F(Administracja, UsuniecieTylkoPoPotwierdzeniu) {
     EXPECT_EQ(pole("select count(*) from uzytkownicy where nr_uzytkownika = 2").toInt(), 0);
     EXPECT_EQ(wiersz(2), -1);
     EXPECT_EQ(zaloguj("jnowak", "Zima-7"), -1);
+}
+
+TEST_F(Administracja, NowyUzytkownikNieDostajeNumeruUsunietegoAniJegoZdarzen) {
+    ASSERT_TRUE(dodaj({"Anna", "Kowalska", "akowalska", "Wiosna-1", 1, false}));
+    EXPECT_EQ(pole("select nr_uzytkownika from uzytkownicy where nazwa = 'akowalska'").toInt(), 2);
+    // She deletes a sensor in the monitoring program: its event names her.
+    {
+        ZapytanieBazy q(dm_->IBTransactionEdit(), QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, "
+                                                                 "opis, nr_usera) values ('2026-03-02 06:00', 6, :O, 2)"));
+        q.ustawParametr(QStringLiteral("O"), QString::fromUtf8("Stara mroźnia"));
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    okno_->WybierzWiersz(wiersz(2));
+    okno_->SpeedButton2->click();
+    ASSERT_EQ(wiersz(2), -1);
+    ASSERT_TRUE(dodaj({"Jan", "Nowak", "jnowak", "Zima-7", 1, false}));
+    EXPECT_EQ(pole("select nr_uzytkownika from uzytkownicy where nazwa = 'jnowak'").toInt(), 3);
+
+    // "Podgląd zdarzeń": the deleted user's event with no name.
+    DMbazy = dm_.get();
+    {
+        TFpodgladzdarzen dziennik;
+        dziennik.qryGrid->ustawSql(dziennik.ZapytanieWyjsciowe);
+        dziennik.qryGrid->ustawParametr("DATAOD", QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+        dziennik.qryGrid->ustawParametr("DATADO", QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+        dziennik.FormActivate();
+        ASSERT_EQ(dziennik.qryGrid->rowCount(), 1);
+        EXPECT_EQ(dziennik.qryGrid->tekstKomorki(0, 1), "");
+        EXPECT_EQ(dziennik.qryGrid->tekstKomorki(0, 3), QString::fromUtf8("Stara mroźnia"));
+    }
+    DMbazy = nullptr;
 }
 
 TEST_F(Administracja, OknaMieszczaSieNaEkranie) {

@@ -406,8 +406,16 @@ TFNowyCzujnikN::TFNowyCzujnikN(QWidget* rodzic) : OknoEdycji(rodzic) {
 
 void TFNowyCzujnikN::Wypelnij() {
     if (nr_czujnika == -1) {
-        EditNr->setText(QString::number(
-            PomocPowiadomien::NastepnyNumer(QStringLiteral("select max(nr_grupy) as maks from %1 ").arg(FTab))));
+        // A sensor group's number is reserved here, never one a deleted group had.
+        int nr = 0;
+        if (FTab == QLatin1String("GRUPY_CZUJNIKOW")) {
+            try {
+                nr = NowyNumer(DMbazy->IBDatabase1, Numeracja::GrupyCzujnikow);
+            } catch (const BladBazy&) {
+            }
+        }
+        if (nr <= 0) nr = PomocPowiadomien::NastepnyNumer(QStringLiteral("select max(nr_grupy) as maks from %1 ").arg(FTab));
+        EditNr->setText(QString::number(nr));
     } else {
         EditNr->setText(QString::number(nr_czujnika));
         ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from %1 where nr_grupy = :NR").arg(FTab));

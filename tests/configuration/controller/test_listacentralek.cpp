@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -122,6 +124,61 @@ TEST_F(Lista, UsuniecieZapisujeZdarzenieIUsuwaCentralkeZCzujnikami) {
     EXPECT_EQ(wiersze("select nr_centralki from centralki"), QStringList{"2"});
     EXPECT_EQ(wiersze("select nr_czujnika from czujniki"), QStringList{"21"});
     EXPECT_EQ(l->qryGrid->rowCount(), 1);
+}
+
+TEST_F(Lista, UsunietaCentralkaZabieraTrasyGsmIStronyANowaDostajeNowyNumerBezTras) {
+    centralka(2, 0, 4, QStringLiteral("Zostaje"));
+    centralka(5, 1, 3, QStringLiteral("Radio 5"));
+    czujnik(21, 2, 1, 5);
+    czujnik(51, 5, 3, 5);   // pages of its own, under controller 5 and position 3
+    czujnik(52, 5, 4, 12);  // pages kept under the controller's own number
+    sql("insert into mozgcentralki (nr_centralki, obszar0, obszar1) values (5, 'R32769[]', 'S66[8001]')");
+    sql("insert into mozgcentralki (nr_centralki, obszar0) values (2, 'R1[]')");
+    sql("insert into gsm_centralek (nr_centralki, pin) values (5, '1234')");
+    sql("insert into gsm_centralek (nr_centralki, pin) values (2, '4321')");
+    sql("insert into konfig_licznik (nr_czujnika, przel, jedn_stalej, jedn_wysw) values (51, 12.5, 3, 4)");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie) values (51, 1, '2024-06-10 05:00', 2)");
+    sql("insert into czujniki_arch (id_archiwum, nr_czujnika, nr_centralki) values (1, 51, 5)");
+    ASSERT_TRUE(QDir().mkpath(sciezka("data")));
+    const QStringList plikiUsuwane{"data/5000003.txt", "data/flash5000003.txt", "data/proc5000003.txt", "data/5.txt",
+                                   "data/flash5.txt"};
+    const QStringList plikiZostaja{"data/2000001.txt", "data/flash2000001.txt"};
+    for (const QString& p : plikiUsuwane + plikiZostaja) {
+        QFile f(sciezka(p));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("strona\r\n");
+    }
+    for (qint64 k : {qint64(5000003), qint64(5), qint64(2000001)})
+        sql(QStringLiteral("insert into strony (nr_czujnika, nr_strony) values (%1, 1)").arg(k));
+    // The numbering has seen the controllers stored here, as it sees those the program stores.
+    ASSERT_TRUE(UstawNumeryPonadNajwieksze(dm_->IBDatabase1));
+
+    auto l = lista();
+    l->ustawBiezacyWiersz(l->qryGrid->znajdz(QStringLiteral("NR_CENTRALKI"), 5));
+    ASSERT_EQ(l->nrCentralki(), 5);
+    l->Action1Execute();
+    EXPECT_EQ(wiersze("select nr_centralki from centralki"), QStringList{"2"});
+    EXPECT_EQ(wiersze("select nr_centralki from mozgcentralki"), QStringList{"2"});
+    EXPECT_EQ(wiersze("select nr_centralki from gsm_centralek"), QStringList{"2"});
+    EXPECT_EQ(wiersze("select nr_czujnika from strony"), QStringList{"2000001"});
+    EXPECT_EQ(wiersze("select count(*) from konfig_licznik"), QStringList{"0"});
+    EXPECT_EQ(wiersze("select count(*) from wystapienia_alarmow"), QStringList{"0"});
+    EXPECT_EQ(wiersze("select nr_czujnika from czujniki_arch"), QStringList{"51"});
+    for (const QString& p : plikiUsuwane) EXPECT_FALSE(QFile::exists(sciezka(p))) << p.toStdString();
+    for (const QString& p : plikiZostaja) EXPECT_TRUE(QFile::exists(sciezka(p))) << p.toStdString();
+
+    // A radio controller added next takes a new number and shows no routes.
+    TDaneCentralka d;
+    d.nazwa = QStringLiteral("Nowe radio");
+    d.typ_centralki = 1;
+    d.aktywny = 1;
+    const int nowa = DMbazy->zapiszCentralke(d);
+    EXPECT_EQ(nowa, 6);
+    QString z[4];
+    EXPECT_FALSE(DMbazy->OdczytajBazyDaneCentr(nowa, z[0], z[1], z[2], z[3]));
+    komunikaty_.clear();
+    okno(nowa)->SpeedButton7->click();
+    EXPECT_EQ(komunikaty_, QStringList{TekstTrasNieOdczytanych()});
 }
 
 TEST_F(Lista, StatusPolaczeniaBezOdpowiedziMowiOBrakuKomunikacji) {

@@ -170,6 +170,36 @@ TEST_F(KonfiguracjaCzujnika, NowyCzujnikDostajeNumerIKanalUrzadzenia) {
     EXPECT_EQ(wiersze("select nazwa, typ_czujnika, numer_urzadzenia from czujniki"), QStringList{"Nowy/3/2"});
 }
 
+TEST_F(KonfiguracjaCzujnika, NowyCzujnikPoUsunietymWczytujeDomyslneUstawieniaLicznika) {
+    centralka(3, 8, 1);
+    czujnik(4, 21, 3, 1);
+    czujnik(5, 21, 3, 2);
+    sql("insert into konfig_licznik (nr_czujnika, przel, jedn_stalej, jedn_wysw) values (5, 12.5, 3, 4)");
+    // The numbering has seen the sensors stored here, as it sees those the program stores.
+    ASSERT_TRUE(UstawNumeryPonadNajwieksze(DMbazy->IBDatabase1));
+    {
+        const TDaneKonfigLicznikRadio stary = otworz(5, 2).FdaneLicznika;
+        EXPECT_EQ(stary.przel, 12.5);
+        EXPECT_EQ(stary.jednstalejLicz, 3);
+        EXPECT_EQ(stary.jednwys, 4);
+    }
+    // What the sensor list's delete does, then a new counter through this dialog.
+    DMbazy->KasujDaneCzujnika(5);
+    DMbazy->usunCzujnik(5);
+    TFkonfigCzujnik& o = otworz(-1, 2);
+    o.EditNazwa->setText("Nowy licznik");
+    o.ComboTyp->setCurrentIndex(3);
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted);
+    const int nowy = o.NumerWBazie;
+    EXPECT_EQ(nowy, 6);
+    const TDaneKonfigLicznikRadio d = otworz(nowy, 2).FdaneLicznika;
+    const TDaneKonfigLicznikRadio domyslne;
+    EXPECT_EQ(d.przel, domyslne.przel);
+    EXPECT_EQ(d.jednstalejLicz, domyslne.jednstalejLicz);
+    EXPECT_EQ(d.jednwys, domyslne.jednwys);
+}
+
 TEST_F(KonfiguracjaCzujnika, ZmianaNazwyOdswiezaKafelkiOdRazu) {
     czujnik(5, 3, 0, 0);
     const QList<TOknoPodglad2*> k = kafelki();
