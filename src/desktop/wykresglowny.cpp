@@ -7,6 +7,7 @@
 #include "polaczeniebazy.h"
 #include "zegar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -367,37 +369,43 @@ QFrame* WykresGlowny::zbudujPanelLegendy(int ix) {
     panel->setPalette(pal);
     panel->setFixedHeight(80);
     panel->hide();
-    // Rows at fixed places, so that the 80 px panel of a sensor without humidity cuts off the last two.
-    const auto etykieta = [panel](const QString& tekst, int x, int y, int w) {
+    // Rows at fixed places (80 px hold the name and the temperature rows, 98 px the humidity rows too),
+    // further apart when the font needs more than 16 px a line.
+    const int linia = std::max(16, QFontMetrics(panel->font()).height());
+    const int odstep = std::max(18, linia + 2);
+    const auto wiersz = [odstep](int k) { return k == 0 ? 4 : 23 + (k - 1) * odstep + (odstep - 18); };
+    const auto etykieta = [panel, linia](const QString& tekst, int x, int y, int w) {
         auto* l = new QLabel(tekst, panel);
-        l->setGeometry(x, y, w, 16);
+        l->setGeometry(x, y, w, linia);
         return l;
     };
     auto* ikona = new QLabel(panel);
     ikona->setObjectName(QStringLiteral("ikona"));
     ikona->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
     ikona->setGeometry(4, 4, 16, 16);
-    QLabel* nazwa = etykieta(QStringLiteral("LEGENDA"), 24, 4, 146);
+    QLabel* nazwa = etykieta(QStringLiteral("LEGENDA"), 24, wiersz(0), 146);
     QFont f = nazwa->font();
     f.setBold(true);
     nazwa->setFont(f);
     nazwa->setObjectName(QStringLiteral("nazwa"));
     nazwaLegendy[ix] = nazwa;
-    const auto kreska = [panel](const QString& nazwaObiektu, int y) {
+    const auto kreska = [panel, linia](const QString& nazwaObiektu, int y) {
         auto* k = new QFrame(panel);
         k->setObjectName(nazwaObiektu);
         k->setAutoFillBackground(true);
-        k->setGeometry(6, y, 25, 2);
+        k->setGeometry(6, y + linia / 2 - 1, 25, 2);
         return k;
     };
-    kreska(QStringLiteral("kreskaTemperatury"), 30);
-    etykieta(QStringLiteral("Temperatura"), 38, 23, 130);
-    etykieta(QStringLiteral("-----"), 6, 41, 30)->setObjectName(QStringLiteral("alarmTemperatury"));
-    etykieta(QStringLiteral("Alarm temperatury"), 38, 41, 130);
-    kreska(QStringLiteral("kreskaWilgotnosci"), 66);
-    etykieta(QString::fromUtf8("Wilgotność"), 38, 59, 130);
-    etykieta(QStringLiteral("-----"), 6, 77, 30)->setObjectName(QStringLiteral("alarmWilgotnosci"));
-    etykieta(QString::fromUtf8("Alarm wilgotności"), 38, 77, 130);
+    kreska(QStringLiteral("kreskaTemperatury"), wiersz(1));
+    etykieta(QStringLiteral("Temperatura"), 38, wiersz(1), 130);
+    etykieta(QStringLiteral("-----"), 6, wiersz(2), 30)->setObjectName(QStringLiteral("alarmTemperatury"));
+    etykieta(QStringLiteral("Alarm temperatury"), 38, wiersz(2), 130);
+    kreska(QStringLiteral("kreskaWilgotnosci"), wiersz(3));
+    etykieta(QString::fromUtf8("Wilgotność"), 38, wiersz(3), 130)->setObjectName(QStringLiteral("wilgotnosc"));
+    etykieta(QStringLiteral("-----"), 6, wiersz(4), 30)->setObjectName(QStringLiteral("alarmWilgotnosci"));
+    etykieta(QString::fromUtf8("Alarm wilgotności"), 38, wiersz(4), 130)->setObjectName(QStringLiteral("alarmWilgotnosciTekst"));
+    panel->setProperty("wysokosc3", std::max(80, wiersz(3)));
+    panel->setProperty("wysokosc5", std::max(98, wiersz(4) + linia + 5));
     // A click anywhere on the panel picks its series for the hint.
     panel->setProperty("ix", ix);
     panel->installEventFilter(this);
@@ -421,13 +429,16 @@ void WykresGlowny::UstawLegendeSerii(const QString& nazwa, int ix, bool jestWilg
     };
     koloruj("kreskaTemperatury", KoloryWykresu[ix], true);
     koloruj("alarmTemperatury", KoloryWykresu[ix], false);
+    // A panel without humidity shows no humidity row, not even a cut one.
+    for (const char* obiekt : {"kreskaWilgotnosci", "wilgotnosc", "alarmWilgotnosci", "alarmWilgotnosciTekst"})
+        panel->findChild<QWidget*>(QLatin1String(obiekt))->setVisible(jestWilgotnosc);
     if (jestWilgotnosc) {
-        panel->setFixedHeight(98);
+        panel->setFixedHeight(panel->property("wysokosc5").toInt());
         koloruj("kreskaWilgotnosci", seria(ix + Czujnikow)->pen().color(), true);
         koloruj("alarmWilgotnosci", seria(ix + Czujnikow)->pen().color(), false);
         panel->findChild<QWidget*>(QStringLiteral("kreskaWilgotnosci"))->setFixedHeight(1);
     } else {
-        panel->setFixedHeight(80);
+        panel->setFixedHeight(panel->property("wysokosc3").toInt());
     }
 }
 

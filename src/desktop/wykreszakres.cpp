@@ -642,13 +642,20 @@ void WykresGlowny::rysujPunktPodpowiedzi(int mysX) {
                                      : QString::fromUtf8("%1ºC  %2%").arg(tekst).arg(FormatWyswietlania::zaokraglona(wilg));
     Memo4->setText(FormatWyswietlania::data(data) + QStringLiteral("   ") + FormatWyswietlania::czas(godzina) +
                    QLatin1Char('\n') + linia2);
+    // The panel's size, or more when the font the system gives needs more room for the text.
+    const QSize tekstR = Memo4->sizeHint();
+    const int szer = std::max(SzerokoscPodpowiedzi, tekstR.width() + 10), wys = std::max(WysokoscPodpowiedzi, tekstR.height());
+    if (panelmemo->size() != QSize(szer, wys)) {
+        panelmemo->setFixedSize(szer, wys);
+        Memo4->setGeometry(5, 0, szer - 10, wys);
+    }
     umiescPodpowiedz(px);
 }
 
 void WykresGlowny::umiescPodpowiedz(double px) {
     const int x = int(std::lround(px));
-    if (Chart1->width() < x + SzerokoscPodpowiedzi) {
-        panelmemo->move(x - SzerokoscPodpowiedzi, 10);
+    if (Chart1->width() < x + panelmemo->width()) {
+        panelmemo->move(x - panelmemo->width(), 10);
         panelmemo->setProperty("tag", 1);
     } else {
         panelmemo->move(x, 10);
@@ -661,8 +668,8 @@ void WykresGlowny::umiescPodpowiedz(double px) {
 }
 
 void WykresGlowny::UstawKursor() {
-    const int lewa = panelmemo->property("tag").toInt() == 1 ? panelmemo->x() + SzerokoscPodpowiedzi - 1 : panelmemo->x();
-    const int gora = WysokoscPodpowiedzi + 10;
+    const int lewa = panelmemo->property("tag").toInt() == 1 ? panelmemo->x() + panelmemo->width() - 1 : panelmemo->x();
+    const int gora = panelmemo->height() + 10;
     ImageKursor->setGeometry(lewa, gora, 2, std::max(0, Chart1->axisRect()->bottom() - gora));
     ImageKursor->show();
     ImageKursor->raise();

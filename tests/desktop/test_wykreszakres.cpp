@@ -402,10 +402,10 @@ TEST_F(WykresZakres, PodpowiedzPrzyPrawejKrawedziPrzechodziNaLewo) {
     ASSERT_LT(c->width(), px + w.panelmemo->width());
     w.WyliczPunktWykresu(px, c->axisRect()->center().y(), Qt::NoModifier);
     ASSERT_TRUE(w.FDaneWykresu.jestPunkt);
-    EXPECT_EQ(w.panelmemo->x(), px - 128);
+    EXPECT_EQ(w.panelmemo->x(), px - w.panelmemo->width());
     EXPECT_EQ(w.panelmemo->property("tag").toInt(), 1);
-    EXPECT_EQ(w.ImageKursor->x(), w.panelmemo->x() + 128 - 1);
-    EXPECT_EQ(w.ImageKursor->y(), 38 + 10);
+    EXPECT_EQ(w.ImageKursor->x(), w.panelmemo->x() + w.panelmemo->width() - 1);
+    EXPECT_EQ(w.ImageKursor->y(), w.panelmemo->height() + 10);
     EXPECT_EQ(w.ImageKursor->geometry().bottom() + 1, c->axisRect()->bottom());
 }
 
