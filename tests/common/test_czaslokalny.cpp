@@ -88,6 +88,46 @@ TEST(CzasLokalny, TheSecondPassIsRecognisedWithTheEndOfTheRepeatedHour) {
     EXPECT_EQ(KoniecPowtorzonejGodziny(utc(Jesien, QTime(1, 40))).time(), QTime(3, 0));
 }
 
+// A time read back from its fields: the moment written while the fields are its own; a due time with
+// nothing written in memory is the first of its fields' moments not before now, else the latest.
+TEST(CzasLokalny, TimesReadBackAreTheMomentWrittenOrTheFirstNotYetPast) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const QDateTime cest = utc(Jesien, QTime(0, 30)), cet = utc(Jesien, QTime(1, 30));  // both 02:30
+    const QDateTime pola = CzasLokalnyZPol(Jesien, QTime(2, 30));
+    EXPECT_EQ(PozniejszeWystapieniePol(Jesien, QTime(2, 30)), cet);
+    EXPECT_EQ(PozniejszeWystapieniePol(Jesien, QTime(3, 0)), utc(Jesien, QTime(2, 0)));
+    EXPECT_EQ(PozniejszeWystapieniePol(Wiosna, QTime(2, 30)), CzasLokalnyZPol(Wiosna, QTime(2, 30)));
+
+    const struct {
+        const char* opis;
+        QDateTime odczytany, zapisany, wynik;
+    } zapisane[] = {
+        {"drugie przejscie", pola, cet, cet},
+        {"pierwsze przejscie", pola, cest, cest},
+        {"inne pola", pola, cet.addSecs(60), pola},
+        {"nic w pamieci", pola, QDateTime(), pola},
+        {"milisekundy", CzasLokalnyZPol(Jesien, QTime(2, 30, 0, 7)), cet.addMSecs(7), cet.addMSecs(7)},
+        {"zwykla godzina", QDateTime(QDate(2026, 6, 1), QTime(8, 0)), QDateTime(QDate(2026, 6, 1), QTime(8, 0)),
+         QDateTime(QDate(2026, 6, 1), QTime(8, 0))},
+    };
+    for (const auto& p : zapisane) EXPECT_EQ(OdczytanyJakoZapisany(p.odczytany, p.zapisany), p.wynik) << p.opis;
+
+    const struct {
+        const char* opis;
+        QDateTime teraz, wynik;
+    } terminy[] = {
+        {"przed pierwszym", utc(Jesien, QTime(0, 10)), cest},
+        {"w chwili pierwszego", cest, cest},
+        {"miedzy nimi", utc(Jesien, QTime(1, 5)), cet},
+        {"po obu", utc(Jesien, QTime(2, 30)), cet},
+    };
+    for (const auto& p : terminy) EXPECT_EQ(TerminZPol(pola, p.teraz), p.wynik) << p.opis;
+    // Fields of one moment stay that moment, past or not.
+    const QDateTime zwykly = QDateTime(QDate(2026, 6, 1), QTime(8, 0));
+    EXPECT_EQ(TerminZPol(zwykly, zwykly.addDays(1)), zwykly);
+    EXPECT_EQ(TerminZPol(QDateTime(Jesien, QTime(3, 5)), utc(Jesien, QTime(2, 30))), utc(Jesien, QTime(2, 5)));
+}
+
 TEST(CzasLokalny, HoursCountedBackOnTheWallClockGiveTheSameWallHour) {
     StrefaCzasu strefa("Europe/Warsaw");
     const struct {

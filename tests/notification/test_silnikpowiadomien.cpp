@@ -3,6 +3,7 @@
 // end-of-alarm notice, HACCP entries, the modem diversion and the failure paths.
 
 #include "stanowiskopowiadomien.h"
+#include "strefaczasu.h"
 #include "wspolne.h"
 
 #include <functional>
@@ -313,5 +314,58 @@ TEST_F(StanowiskoPowiadomien, GrupaAdresowZamiastWlasnejListy) {
     wywolaj(6, 1, 0, false, 3);
     EXPECT_EQ(maile(), QStringList({"grupa@x.test | PAVONASoft ALARM!: Komora l  2.03.2026 08:06:00",
                                      "sysgr@x.test | PAVONASoft ALARM!: Komora l  2.03.2026 08:06:00"}));
+}
+// Every wait measured from an alarm's start runs in real minutes around the clock changes in Warsaw:
+// the start written in the repeated autumn hour's second pass is not read back as its earlier
+// occurrence an hour before. Level 1 (10 minutes) and the HACCP entry of that level come at the first
+// call after ten real minutes, a transmission failure's first notice after five.
+TEST_F(StanowiskoPowiadomien, WaitsFromAStartRunInRealMinutesAtTheClockChanges) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const auto zUtc = [](const QDate& d, const QTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+    };
+    const QDate jesien(2026, 10, 25), wiosna(2026, 3, 29);
+    sql("delete from poziomy_alarmow where nr_poziomu = 1");
+    sql("insert into poziomy_alarmow (nr_poziomu, nazwapoz, opoznienie) values (1, 'Kierownik', 10)");
+    adres(1, 1, 1, "kier@x.test");
+    plik("EmailA.txt", {"lista@x.test"});
+    silnik->ustawienia.WysylacMAILBledyTrans = true;
+    silnik->ustawienia.zapisywacHACCP = true;
+    silnik->ustawienia.ktorypoziomHACCP = 1;
+    const struct {
+        const char* opis;
+        QDateTime start;
+        int kod;        // 0: alarm 1 high; else a failed read's code
+        int minuta;     // the first call (one a minute) that tells the awaited recipient
+    } przypadki[] = {
+        {"alarm_w_drugim_przejsciu", zUtc(jesien, QTime(1, 30, 20)), 0, 11},      // 02:30:20 CET
+        {"alarm_w_pierwszym_przejsciu", zUtc(jesien, QTime(0, 30, 20)), 0, 11},    // 02:30:20 CEST
+        {"alarm_przez_zmiane", zUtc(jesien, QTime(0, 55, 20)), 0, 11},             // 02:55:20 CEST
+        {"alarm_przez_luke", zUtc(wiosna, QTime(0, 55, 20)), 0, 11},               // 01:55:20 CET
+        {"transmisja_w_drugim_przejsciu", zUtc(jesien, QTime(1, 46, 0)), 8, 6},    // 02:46:00 CET
+        {"transmisja_przez_zmiane", zUtc(jesien, QTime(0, 57, 0)), 8, 6},          // 02:57:00 CEST
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        sql("delete from wystapienia_alarmow");
+        sql("delete from ksiega_haccp");
+        maile();
+        nowySilnik();
+        const QString odbiorca = p.kod == 0 ? "kier@x.test" : "lista@x.test";
+        int powiadomiony = -1, wpisany = -1;
+        for (int m = 0; m <= 12; ++m) {
+            Zegar::ustaw(p.start.addSecs(60LL * m));
+            TDaneQVT d;
+            d.temperatura = -10;
+            d.wilg = 50;
+            d.czas_odczytu = p.start;
+            silnik->SprawdzPowiadomieniaOAlarmach(1, p.kod == 0 ? 2 : 0, 0, false, p.kod, p.start, d, 0, 0, 0, 0);
+            for (const QString& z : maile())
+                if (powiadomiony < 0 && z.startsWith(odbiorca + " | ")) powiadomiony = m;
+            if (wpisany < 0 && wiersze("select count(*) from ksiega_haccp") != QStringList{"0"}) wpisany = m;
+        }
+        EXPECT_EQ(powiadomiony, p.minuta);
+        EXPECT_EQ(wpisany, p.kod == 0 ? p.minuta : -1);
+    }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // one pulse while the timer goes on. The clock is driven; every pulse the device gets is recorded.
 
 #include "stanowiskopowiadomien.h"
+#include "strefaczasu.h"
 #include "sygnalizatorzewnetrzny.h"
 #include "ustawieniaprotokolu.h"
 
@@ -175,5 +176,41 @@ TEST_F(SygnalizatorTest, ZajetyPortPomijaImpuls) {
     EXPECT_FALSE(krok(0));
     inny.zamknij();
     EXPECT_TRUE(krok(1));
+}
+// The newest open alarm by its moment: an alarm the engine opened in the repeated autumn hour's second
+// pass (02:30 CET) is newer than one of the first pass (02:50 CEST), though its stored time is earlier,
+// and is five minutes old, not an hour, five minutes on; with the engine's moments the pulses go on
+// until the level's delay (20 minutes) from the newer start.
+TEST_F(SygnalizatorTest, NewestOpenAlarmIsTakenByItsMomentInTheRepeatedHour) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    s->chwilaStartu = [this](int nr, int kod, const QDateTime& t) { return silnik->ChwilaStartu(nr, kod, t); };
+    const auto zUtc = [](const QTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2026, 10, 25), t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+    };
+    const auto wywolanie = [&](const QDateTime& t, int a1) {
+        Zegar::ustaw(t);
+        TDaneQVT d;
+        d.temperatura = -10;
+        d.czas_odczytu = t;
+        silnik->SprawdzPowiadomieniaOAlarmach(1, a1, 0, false, 0, t, d, 0, 0, 0, 0);
+    };
+    const auto impuls = [&](const QDateTime& t) {
+        Zegar::ustaw(t);
+        s->TimerBuczekTimer();
+        s->czekajNaImpuls();
+        return pty.odebrane() == "IMPA";
+    };
+    sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, aktywny, alarm_t_aktywny, alarm_t_min, alarm_t_max, "
+        "uzywa_grupy_adr) values (2, 'Komora 2', 1, 1, 1, -25, -18, 0)");
+    // Sensor 2's alarm from 02:50 CEST, as stored rows of another run hold it.
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie) values "
+        "(2, 2, '2026-10-25 02:50:00', -1)");
+    wywolanie(zUtc(QTime(1, 30)), 2);  // sensor 1 high at 02:30 CET
+    EXPECT_TRUE(impuls(zUtc(QTime(1, 35))));
+    EXPECT_TRUE(impuls(zUtc(QTime(1, 50))));
+    EXPECT_FALSE(impuls(zUtc(QTime(1, 50, 30))));
+    // Without the engine's moments the stored times are their earlier occurrences: both long past.
+    s->chwilaStartu = nullptr;
+    EXPECT_FALSE(impuls(zUtc(QTime(1, 35))));
 }
 }  // namespace
