@@ -6,8 +6,10 @@
 // one the embedded processes of the user share) splits no lock space of a file.
 
 #include "bazatestowa.h"
+#include "czasodpowiedzi.h"
 #include "korzenfirebird.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -48,13 +50,14 @@ protected:
         isql.setProcessEnvironment(env_);
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start("isql-fb", {"-q"});
-        ASSERT_TRUE(isql.waitForStarted(5000)) << "isql-fb not found";
+        ASSERT_TRUE(isql.waitForStarted(CzasOdpowiedzi(5000))) << "isql-fb not found";
         isql.write(QString("create database '%1/security3.fdb' user 'SYSDBA';\ncommit;\n"
                            "create user SYSDBA password '%2' using plugin Srp;\ncommit;\nquit;\n")
                        .arg(korzen_, PolaczenieBazy::hasloAdministratora())
                        .toUtf8());
         isql.closeWriteChannel();
-        ASSERT_TRUE(isql.waitForFinished(20000));
+        // Seconds on an idle machine, far longer on a loaded one: the bound only guards against a hang.
+        ASSERT_TRUE(isql.waitForFinished(CzasOdpowiedzi(120000)));
         const QByteArray log = isql.readAll();
         ASSERT_EQ(isql.exitCode(), 0) << log.toStdString();
         ASSERT_FALSE(log.contains("Statement failed")) << log.toStdString();
@@ -62,10 +65,12 @@ protected:
         serwerProces_.setProcessEnvironment(env_);
         serwerProces_.setProcessChannelMode(QProcess::ForwardedChannels);
         serwerProces_.start(serwer_, {});
-        ASSERT_TRUE(serwerProces_.waitForStarted(5000));
+        ASSERT_TRUE(serwerProces_.waitForStarted(CzasOdpowiedzi(5000)));
         // Ready when the port accepts connections.
         bool gotowy = false;
-        for (int i = 0; i < 100 && !gotowy && serwerProces_.state() == QProcess::Running; ++i) {
+        QElapsedTimer start;
+        start.start();
+        while (!gotowy && serwerProces_.state() == QProcess::Running && start.elapsed() < CzasOdpowiedzi(60000)) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, port_);
             gotowy = s.waitForConnected(100);
