@@ -4,10 +4,12 @@
 // caller gives. Clients reach it as "127.0.0.1/<port>:<path>". It can be stopped and started again on
 // the same port and root, as an administrator stops and starts a server; the destructor stops it.
 
+#include "czasodpowiedzi.h"
 #include "korzenfirebird.h"
 #include "polaczeniebazy.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -48,13 +50,14 @@ public:
         isql.setProcessEnvironment(env_);
         isql.setProcessChannelMode(QProcess::MergedChannels);
         isql.start("isql-fb", {"-q"});
-        if (!isql.waitForStarted(5000)) return "isql-fb not found";
+        if (!isql.waitForStarted(CzasOdpowiedzi(5000))) return "isql-fb not found";
         isql.write(QString("create database '%1/security3.fdb' user 'SYSDBA';\ncommit;\n"
                            "create user SYSDBA password '%2' using plugin Srp;\ncommit;\nquit;\n")
                        .arg(korzen_, PolaczenieBazy::hasloAdministratora())
                        .toUtf8());
         isql.closeWriteChannel();
-        if (!isql.waitForFinished(20000)) return "isql-fb did not end";
+        // Seconds on an idle machine, far longer on a loaded one: the bound only guards against a hang.
+        if (!isql.waitForFinished(CzasOdpowiedzi(120000))) return "isql-fb did not end";
         const QByteArray log = isql.readAll();
         if (isql.exitCode() != 0 || log.contains("Statement failed")) return QString::fromLocal8Bit(log);
         return {};
@@ -65,8 +68,10 @@ public:
         proces_.setProcessEnvironment(env_);
         proces_.setProcessChannelMode(QProcess::ForwardedChannels);
         proces_.start(serwer_, {});
-        if (!proces_.waitForStarted(5000)) return "the server did not start";
-        for (int i = 0; i < 200 && proces_.state() == QProcess::Running; ++i) {
+        if (!proces_.waitForStarted(CzasOdpowiedzi(5000))) return "the server did not start";
+        QElapsedTimer start;
+        start.start();
+        while (proces_.state() == QProcess::Running && start.elapsed() < CzasOdpowiedzi(60000)) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, port_);
             if (s.waitForConnected(100)) return {};
