@@ -91,7 +91,7 @@ TEST_F(ImportPojazdowTest, VehicleNumbersOutsideTheirRangeChangeNothing) {
 
 TEST_F(ImportPojazdowTest, SensorNumbersTakenMeanwhileAreRetried) {
     // Another workstation adds sensor 1 in a transaction that commits while the import inserts: the
-    // import read no sensor yet, so its first number collides.
+    // import read no sensor yet, so its first number collides; the retry takes four numbers never given.
     PolaczenieBazy inna;
     inna.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
     ZapytanieBazy q(inna.edycja(), "insert into CZUJNIKI (NR_CZUJNIKA, NAZWA) values (1, 'inny')");
@@ -103,7 +103,7 @@ TEST_F(ImportPojazdowTest, SensorNumbersTakenMeanwhileAreRetried) {
     EXPECT_EQ(dekoduj(RekordPojazdu(3, ZdarzeniePojazduBrak, sekundy0830)), 0);
     zatwierdz.join();
     EXPECT_EQ(wiersze("select NR_CZUJNIKA, NAZWA from CZUJNIKI order by NR_CZUJNIKA"),
-              (QStringList{"1/inny", "2/Vostrum 3/1", "3/Vostrum 3/2", "4/Vostrum 3/3", "5/Vostrum 3/4"}));
+              (QStringList{"1/inny", "5/Vostrum 3/1", "6/Vostrum 3/2", "7/Vostrum 3/3", "8/Vostrum 3/4"}));
 }
 
 TEST_F(ImportPojazdowTest, ReadingsGoToTheVehiclesOwnSensors) {

@@ -93,10 +93,10 @@ TEST_F(Grupy, RozgrupujUsuwaGrupeCzlonkowIPlanWylaczen) {
     for (int nr : {1, 2, 3}) EXPECT_EQ(kafel(o, nr)->FNalezyDoGrupy, 0) << nr;
     EXPECT_FALSE(widac(o, "btnRozgrupuj"));
     EXPECT_TRUE(widac(o, "btnGrupuj"));
-    // A new group may reuse the number; it inherits no plan.
+    // A new group takes a number no group had, and inherits no plan.
     o.btnGrupujClick();
-    EXPECT_EQ(kafel(o, 1)->FNalezyDoGrupy, 1);
-    EXPECT_EQ(wartosc("select count(*) from PLAN_WYL_AL where ID_GRUPY = 1").toInt(), 0);
+    EXPECT_EQ(kafel(o, 1)->FNalezyDoGrupy, 2);
+    EXPECT_EQ(wartosc("select count(*) from PLAN_WYL_AL where ID_GRUPY in (1, 2)").toInt(), 0);
 }
 
 TEST_F(Grupy, RozgrupujUsuwaGrupyWszystkichZaznaczonych) {

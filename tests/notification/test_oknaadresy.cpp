@@ -460,5 +460,9 @@ TEST_F(OknaAdresow, NumberAndNameDialogWorksOnTheGroupTablesOnly) {
     EXPECT_EQ(wiersze("select nr_grupy, nazwagr from grupy_czujnikow order by nr_grupy"),
               (QStringList{"4/Mroźnie II", "5/ II"}));
     EXPECT_EQ(wiersze("select nr_grupy, nazwagr from grupy_czestotliwosci_nag"), QStringList{"1/ II"});
+    // The newest sensor group deleted: the next one still takes a number no group had.
+    sql("delete from grupy_czujnikow where nr_grupy = 5");
+    EXPECT_TRUE(OknaPowiadomien::EdytujGrupe(-1, "grupy_czujnikow"));
+    EXPECT_EQ(numer, "6");
 }
 }  // namespace
