@@ -3,6 +3,7 @@
 // alarm, a missing level, the feature off), one pulse at a time, and a database error that skips
 // one pulse while the timer goes on. The clock is driven; every pulse the device gets is recorded.
 
+#include "odbiornikpty.h"
 #include "stanowiskopowiadomien.h"
 #include "strefaczasu.h"
 #include "sygnalizatorzewnetrzny.h"
@@ -10,50 +11,8 @@
 
 #include <QCoreApplication>
 #include <future>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-// A pseudo-terminal whose slave side stands for the device's port; what reaches it is read on the
-// master side.
-class UrzadzeniePty {
-public:
-    UrzadzeniePty() {
-        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-        termios t{};
-        ::tcgetattr(slave_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(slave_, TCSANOW, &t);
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-        sciezka_ = QString::fromLocal8Bit(::ttyname(slave_));
-    }
-    ~UrzadzeniePty() {
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-    QString sciezka() const { return sciezka_; }
-    // Everything received so far.
-    QByteArray odebrane() {
-        QByteArray w;
-        char b[256];
-        for (;;) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) break;
-            const ssize_t n = ::read(master_, b, sizeof b);
-            if (n <= 0) break;
-            w.append(b, static_cast<int>(n));
-        }
-        return w;
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    QString sciezka_;
-};
-
 class SygnalizatorTest : public StanowiskoPowiadomien {
 protected:
     void SetUp() override {
@@ -88,7 +47,7 @@ protected:
                 .arg(T0.addSecs(static_cast<qint64>(minuta * 60)).toString("yyyy-MM-dd hh:mm:ss")));
     }
 
-    UrzadzeniePty pty;
+    OdbiornikPty pty;
     std::unique_ptr<SygnalizatorZewnetrzny> s;
 };
 

@@ -7,6 +7,7 @@
 // and its alarm escalates to its operator as a control sensor's does.
 
 #include "listaczujnikow.h"
+#include "odbiornikpty.h"
 #include "silnikpowiadomien.h"
 #include "stanowiskolist.h"
 #include "sygnalizatorzewnetrzny.h"
@@ -16,48 +17,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
-// A pseudo-terminal standing for the signaller's port; what reaches it is read on the master side.
-class PortSygnalizatora {
-public:
-    PortSygnalizatora() {
-        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-        termios t{};
-        ::tcgetattr(slave_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(slave_, TCSANOW, &t);
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-        sciezka_ = QString::fromLocal8Bit(::ttyname(slave_));
-    }
-    ~PortSygnalizatora() {
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-    QString sciezka() const { return sciezka_; }
-    QByteArray odebrane() {
-        QByteArray w;
-        char b[256];
-        for (;;) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) break;
-            const ssize_t n = ::read(master_, b, sizeof b);
-            if (n <= 0) break;
-            w.append(b, static_cast<int>(n));
-        }
-        return w;
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    QString sciezka_;
-};
-
 class UsunietyCzujnik : public StanowiskoList {
 protected:
     static inline const QDateTime T0{QDate(2026, 3, 2), QTime(8, 0)};
@@ -159,7 +119,7 @@ TEST_F(UsunietyCzujnik, TheDeletedSensorLeavesNothingLiveAndTheNewOneTakesANewNu
     if (HasFatalFailure()) return;
 
     // The signaller: sensor 3's alarm, open since 05:00, is past level 2's delay and holds it silent.
-    PortSygnalizatora port;
+    OdbiornikPty port;
     ASSERT_FALSE(port.sciezka().isEmpty());
     UstawUrzadzeniePortu(3, port.sciezka());
     SygnalizatorZewnetrzny sygnalizator(*dm_, *dm2_);
@@ -235,7 +195,7 @@ TEST_F(UsunietyCzujnik, AnOpenAlarmOfASensorNoLongerStoredDoesNotHoldTheSignalle
     // A row another workstation wrote for sensor 9 as it was being deleted.
     sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie) values (9, 1, :t, 2)",
         {{"t", T0.addSecs(-3 * 3600)}});
-    PortSygnalizatora port;
+    OdbiornikPty port;
     ASSERT_FALSE(port.sciezka().isEmpty());
     UstawUrzadzeniePortu(3, port.sciezka());
     SygnalizatorZewnetrzny sygnalizator(*dm_, *dm2_);
