@@ -70,9 +70,12 @@ bool SygnalizatorZewnetrzny::czyImpuls() {
     if (ustawienia.BuczekWlaczony != 1 || ustawienia.CoIleSekundBuczek <= 0) return false;
     if (wlaczone(jestOptymalizacja)) return true;
     // The newest open start by moment: the stored fields order the two passes through the hour the
-    // clock repeats in autumn wrongly, so each start is taken as the moment the engine wrote.
+    // clock repeats in autumn wrongly, so each start is taken as the moment the engine wrote. An open
+    // alarm of a sensor no longer stored holds nothing.
     ZapytanieBazy q(dm_.IBTransactionBrowse(),
-                    QStringLiteral("select NR_CZUJNIKA, ALARM, DATA_WYSTAPIENIA from WYSTAPIENIA_ALARMOW where NR_CZUJNIKA <> 0"));
+                    QStringLiteral("select w.NR_CZUJNIKA, w.ALARM, w.DATA_WYSTAPIENIA from WYSTAPIENIA_ALARMOW w where "
+                                   "w.NR_CZUJNIKA <> 0 and exists (select 1 from CZUJNIKI c where c.NR_CZUJNIKA = "
+                                   "w.NR_CZUJNIKA)"));
     QDateTime najnowszy;
     for (q.otworz(); !q.eof(); q.nastepny()) {
         const QVariant v = q.pole(QStringLiteral("DATA_WYSTAPIENIA"));
