@@ -461,7 +461,9 @@ TEST_F(ZapisStron, UpgradeMovesPagesOfRadioSensorsUnderControllerAndPosition) {
     for (const char* w : {"(1, -1)", "(1, 8)", "(4, 2)", "(9, 3)"})
         sql(QStringLiteral("insert into STRONY (NR_CZUJNIKA, NR_STRONY) values %1").arg(QLatin1String(w)));
     sql(QStringLiteral("update MY_STRINGS set VALUE_STR = '31' where VALUE_NAME = 'DB_VERSION'"));
-    SprawdzPoprawnoscBazyNowa(baza);
+    // The page-key steps alone: a later step removes pages of controllers no longer stored, and this
+    // fixture stores none.
+    for (int krok = 32; krok <= 35; ++krok) ASSERT_TRUE(AktualizujBazeDoWersji(baza, krok));
     const auto klucze = wiersze(QStringLiteral("select NR_CZUJNIKA, NR_STRONY from STRONY order by 1, 2"));
     EXPECT_EQ(klucze, (QStringList{"4/2", "9/3", "2000001/-1", "2000001/8"}));
 }

@@ -335,7 +335,8 @@ TEST_F(ZmianyOdczytowTest, TheUpgradeDropsTheTriggersAndAConnectionAttachedBefor
         PolaczenieBazy program;
         program.otworz(polaczenie("DATAnew.gdb"));
         SprawdzPoprawnoscBazy(program);
-        EXPECT_EQ(wartosc(program, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(), "37");
+        EXPECT_EQ(wartosc(program, "select value_str from my_strings where value_name = 'DB_VERSION'").toString(),
+                  QString::number(WersjaSchematu));
         EXPECT_EQ(wartosc(program, "select count(*) from rdb$triggers where rdb$trigger_name in "
                                    "('ZMIANY_ODCZYTOW_ZAPIS', 'ODCZYTY_ZMIANY_NOWE', 'ODCZYTY_ZMIANY_DAWNE')")
                       .toInt(),
