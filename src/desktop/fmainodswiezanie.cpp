@@ -267,9 +267,15 @@ void TFMain::WypelnijOknoZBazy(int nr) {
     if (JestWatek || trybwychodzenia) return;
     try {
         const auto w = CzytajCzujnikPulpitu(*this, nr);
+        if (!w) return;
         // Without a stored reading the tile keeps its empty look: a 0 read from an empty column would
-        // show as a measured value.
-        if (!w || !w->maOdczyt) return;
+        // show as a measured value. It has no reading time either, so it is stale until a fresh
+        // reading comes, as a tile whose last reading is old.
+        if (!w->maOdczyt) {
+            for (TOknoPodglad2* k : listaOkien)
+                if (k->nr_czujnika == nr) k->setDataOdczytu(QDateTime());
+            return;
+        }
         TDaneQVT d;
         d.temperatura = w->ostatniaT;
         d.wilg = w->ostatniaH;
