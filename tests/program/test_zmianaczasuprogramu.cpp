@@ -18,6 +18,7 @@
 #include "modemgsmokna.h"
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
+#include "sprawdzeniebazy.h"
 #include "stanokna.h"
 #include "strefaczasu.h"
 #include "symulator.h"
@@ -91,9 +92,13 @@ protected:
         {
             PolaczenieBazy b;
             b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+            // The notification levels and addresses are tables the program's schema check adds: the
+            // database as the program's first start leaves it.
+            SprawdzPoprawnoscBazy(b);
             const auto sql = [&](const QString& t) {
                 ZapytanieBazy q(b.edycja(), t);
-                ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
+                std::unique_ptr<BladBazy> blad;
+                ASSERT_TRUE(WykonajZapisZBledem(q, blad)) << t.toStdString() << ": " << (blad ? blad->what() : "");
             };
             // 1: every minute, alarm above -15 at once; 2: every 15 minutes; 3: not recorded.
             for (const auto& [nr, coIle] : {std::pair{1, 1}, std::pair{2, 15}, std::pair{3, 0}})
@@ -164,7 +169,7 @@ protected:
         b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
         return WierszeZapytania(b.przegladanie(), tekst, format);
     }
-    // The SMS orders queued so far (the register's rows of handed-over SMS) as "sensor|number|level".
+    // The SMS orders queued so far (the register's rows of handed-over SMS) as "sensor/number/level".
     QStringList zlecone() {
         return wiersze(QStringLiteral("select nr_czujnika, adresat, poziom from rejestr_pow where typ_wpisu = 1 and "
                                       "status = 0 order by nr_wew"));
@@ -213,6 +218,11 @@ TEST_P(ZmianaCzasuProgramu, WaitsRunInRealTimeAndRowsFollowTheIntervalThroughThe
         }
         krok(t);
         if (HasFatalFailure()) return;
+        // The general list's SMS of the new alarm sent and confirmed before the clock moves on.
+        if (t == alarm)
+            ASSERT_TRUE(czekajAz([&] {
+                return !wiersze("select nr_wew from rejestr_pow where nr_czujnika = 1 and typ_wpisu = 1 and status = 2").isEmpty();
+            }, 60000));
         kroki.push_back(t);
         for (const QString& z : zlecone()) zlecenia.emplace(z, t);
         if (!poczatekAlarmu.isValid() && !wiersze("select alarm from wystapienia_alarmow where nr_czujnika = 1 and alarm = 2").isEmpty())
@@ -228,15 +238,17 @@ TEST_P(ZmianaCzasuProgramu, WaitsRunInRealTimeAndRowsFollowTheIntervalThroughThe
         return QDateTime();
     };
     const auto zlecenie = [&](int czujnik, const QString& numer, int poziom) {
-        const auto it = zlecenia.find(QStringLiteral("%1|%2|%3").arg(czujnik).arg(numer).arg(poziom));
+        const auto it = zlecenia.find(QStringLiteral("%1/%2/%3").arg(czujnik).arg(numer).arg(poziom));
         return it == zlecenia.end() ? QDateTime() : it->second;
     };
 
     // Sensor 1's alarm opened at the step it crossed the limit: the general list hears of it at once,
-    // level 0 at the next step, level 1 only when its whole delay of real time has passed.
+    // level 1 only when its whole delay of real time has passed. The driven clock stands still, so at
+    // the alarm's step its start is not yet earlier than now and level 0 is not due; by the next step
+    // the general list's confirmed SMS has raised the alarm to level 0, and level 0 is not told again.
     EXPECT_EQ(poczatekAlarmu, alarm) << tekst(poczatekAlarmu);
     EXPECT_EQ(zlecenie(1, Ogolny, 0), alarm) << tekst(zlecenie(1, Ogolny, 0));
-    EXPECT_EQ(zlecenie(1, Poziom0, 0), pierwszyPo(alarm)) << tekst(zlecenie(1, Poziom0, 0));
+    EXPECT_FALSE(zlecenie(1, Poziom0, 0).isValid()) << tekst(zlecenie(1, Poziom0, 0));
     const QDateTime poziom1 = pierwszyPo(alarm.addSecs(OpoznieniePoziomu1 * 60));
     ASSERT_TRUE(poziom1.isValid());
     EXPECT_EQ(zlecenie(1, Poziom1, 1), poziom1) << tekst(zlecenie(1, Poziom1, 1)) << " expected " << tekst(poziom1);
