@@ -44,7 +44,9 @@ fi
 cpu_file="$(mktemp)"
 test_tmp=""
 busy=()
-suite_timeout=300
+# A bound against a hung test only: the clock-change nights of the assembled program take minutes of
+# real polling each.
+suite_timeout=900
 trap '[ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 if [ "$load" -eq 1 ]; then
   # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
