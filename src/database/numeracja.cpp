@@ -65,6 +65,16 @@ const Rodzaj rodzaje[] = {
 
 const Rodzaj& rodzaj(Numeracja n) { return rodzaje[static_cast<int>(n)]; }
 
+// A table or column this database does not have (SQLCODE -204 or -206).
+bool nieznanaNazwa(const BladBazy& e) { return e.kodSql() == -204 || e.kodSql() == -206; }
+
+bool jestSekwencja(TransakcjaBazy& t, const char* sekwencja) {
+    ZapytanieBazy q(t, QStringLiteral("select 1 from rdb$generators where rdb$generator_name = :N"));
+    q.ustawParametr(QStringLiteral("N"), QLatin1String(sekwencja));
+    q.otworz();
+    return !q.eof();
+}
+
 // The largest number of the columns; a table or column this database does not have counts as empty.
 qint64 najwiekszy(TransakcjaBazy& t, const std::vector<Kolumna>& kolumny) {
     qint64 m = 0;
@@ -75,7 +85,10 @@ qint64 najwiekszy(TransakcjaBazy& t, const std::vector<Kolumna>& kolumny) {
             ZapytanieBazy q(t, sql);
             q.otworz();
             if (!q.eof() && !q.pole(0).isNull()) m = std::max(m, q.pole(0).toLongLong());
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            // Only a missing table or column counts as empty: any other failure would understate the
+            // largest number and give one again.
+            if (!nieznanaNazwa(e)) throw;
         }
     }
     return m;
@@ -143,7 +156,7 @@ int NowyNumer(TransakcjaBazy& t, Numeracja n, int ile) {
     try {
         ostatni = przesun(t, r.sekwencja, ile);
     } catch (const BladBazy& e) {
-        if (e.utrataPolaczenia()) throw;
+        if (e.utrataPolaczenia() || jestSekwencja(t, r.sekwencja)) throw;
         // No sequence yet: past every number the tables keep.
         return int(najwiekszy(t, r.wszystkie) + 1);
     }
