@@ -208,15 +208,17 @@ int main(int argc, char** argv) {
     int wierszeRoku = 0, punkty = 0, punktyZoom = 0, punktyCofniecia = 0, punktyStrony = 0;
     qsizetype pamiec = 0;
     for (int i = 0; i < przebiegi + 1; ++i) {
-        // The hour the previous run stored and removed is read here once, so that its removed rows
-        // are cleaned up outside the timed steps: a page step in use finds no removed rows to clean.
-        dm.IBTransactionBrowse().start();
+        // The hour the previous run stored and removed is read here once, in a read-write transaction
+        // (a read-only one leaves the removed rows in place), so that they are cleaned up outside the
+        // timed steps: otherwise every page step walks the removed rows of all earlier runs, which a
+        // page step in use never finds.
+        dm.IBTransactionEdit().start();
         {
-            ZapytanieBazy q(dm.IBTransactionBrowse(), QStringLiteral("select count(*) from odczyty where nr_czujnika = 1 and czas_odczytu > :c"));
+            ZapytanieBazy q(dm.IBTransactionEdit(), QStringLiteral("select count(*) from odczyty where nr_czujnika = 1 and czas_odczytu > :c"));
             q.ustawParametr(QStringLiteral("c"), rokKoniec);
             q.otworz();
         }
-        dm.IBTransactionBrowse().commit();
+        dm.IBTransactionEdit().commit();
         const auto [g, n] = gole(1, rok, rokKoniec);
         wierszeRoku = n;
         QElapsedTimer t;
