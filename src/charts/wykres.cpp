@@ -373,9 +373,14 @@ bool TFWykres::uzupelnijPamiec() {
             ++wiersze;
             if (--doZdarzen == 0) {
                 doZdarzen = WierszeMiedzyZdarzeniami;
-                // The chart is hidden from the first time the window's events run during the read
-                // until the load ends (a read of a few rows runs none, so has nothing to hide).
-                DBChart1->setVisible(false);
+                // The chart is hidden, the statistics cleared and the buttons disabled from the first
+                // time the window's events run during the read until the load ends. A read of a few
+                // rows runs none: a step then repaints nothing but the chart and what it changed.
+                if (DBChart1->isVisible()) {
+                    DBChart1->setVisible(false);
+                    LabelMaxsrednie->clear();
+                    przyciskiAktywne(false);
+                }
                 UstawPostep(wiersze, 0, QString());
                 if (PasekPostepu()->koniec) return false;
             }
@@ -418,6 +423,7 @@ bool TFWykres::WczytajDane() {
     struct Koniec {
         TFWykres& o;
         bool zrobione = false;
+        bool wczytane = false;
         // The load's end, also on an error: the chart shown again and painted over from then on.
         void zakoncz() {
             if (zrobione) return;
@@ -429,13 +435,13 @@ bool TFWykres::WczytajDane() {
             o.przyciskiAktywne(true);
         }
         ~Koniec() {
+            // A load that found nothing or failed shows no statistics.
+            if (!wczytane) o.LabelMaxsrednie->clear();
             zakoncz();
             if (o.zamknijPoWczytaniu_) QMetaObject::invokeMethod(&o, [&o = o] { o.QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
         }
     };
-    LabelMaxsrednie->clear();
     JestDodawaniePKT = true;
-    przyciskiAktywne(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Koniec koniec{*this};
     PasekPostepu()->koniec = false;
@@ -593,6 +599,7 @@ bool TFWykres::WczytajDane() {
     ustawTekstStatystyki(F, L);
     // One drawing of the load, with what is painted over it; the pinned read-out then goes where the
     // drawing put its sample.
+    koniec.wczytane = true;
     koniec.zakoncz();
     DBChart1->replot();
     polozSpinacz();

@@ -320,7 +320,6 @@ void TFWykres::przyciskiAktywne(bool wlaczone) {
 
 void TFWykres::Przewin(int kierunek) {
     if (JestDodawaniePKT) return;
-    przyciskiAktywne(false);
     const QDateTime s = CzasStart, k = CzasKoniec;
     const qint64 d = msSciany(CzasKoniec) - msSciany(CzasStart);
     const qint64 start = msSciany(CzasStart) + kierunek * (d / 3);
@@ -333,7 +332,6 @@ void TFWykres::Przewin(int kierunek) {
         ok = WczytajDane();
     } catch (const BladBazy&) {
     }
-    przyciskiAktywne(true);
     if (ok) return;
     CzasStart = s;
     CzasKoniec = k;

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <qcustomplot.h>
@@ -293,6 +294,55 @@ TEST_F(Wykres, ReadOutTakesTheEarlierOfTwoEquallyNearReadingsAndPagingKeepsTwoTh
             EXPECT_NEAR(o.DBChart1->yAxis2->range().upper, p.upper, 1e-9);
         },
         D("10:00"), D("11:00")));
+}
+
+// A step that reads many rows runs the window's events while it reads: from the first time they run
+// until the load ends the chart is hidden, the statistics are cleared and the paging buttons are
+// disabled, so no click starts another load. A step that reads a few rows runs no events and leaves
+// the buttons as they are, so it repaints nothing but the chart and what it changed.
+TEST_F(Wykres, ALongReadHidesTheChartAndDisablesTheButtonsWhileItRunsAShortStepTouchesNoButton) {
+    for (int m = 0; m <= 60; m += 10) dodajOdczyt(1, D("10:00").addSecs(m * 60), 1.0 + m / 10, QVariant());
+    ASSERT_TRUE(otworz(
+        [this](TFWykres& o) {
+            ASSERT_FALSE(o.LabelMaxsrednie->text().isEmpty());
+            struct LicznikZmian : QObject {
+                int zmiany = 0;
+                bool eventFilter(QObject*, QEvent* e) override {
+                    if (e->type() == QEvent::EnabledChange) ++zmiany;
+                    return false;
+                }
+            } licznik;
+            o.SpeedButton1->installEventFilter(&licznik);
+            // Stored since the opening, after the newest reading held and inside the next page: read
+            // by the step, more rows than are read between two runs of the events.
+            minutowe(1, D("10:00").addDays(2), 20000);
+            bool widziany = false, wykresUkryty = false, przyciskWylaczony = false, statystykaPusta = false;
+            QTimer::singleShot(0, &o, [&] {
+                widziany = true;
+                wykresUkryty = !o.DBChart1->isVisible();
+                przyciskWylaczony = !o.SpeedButton1->isEnabled() && !o.SpeedButton2->isEnabled();
+                statystykaPusta = o.LabelMaxsrednie->text().isEmpty();
+            });
+            o.Przewin(1);
+            ASSERT_TRUE(widziany);
+            EXPECT_TRUE(wykresUkryty);
+            EXPECT_TRUE(przyciskWylaczony);
+            EXPECT_TRUE(statystykaPusta);
+            EXPECT_TRUE(o.DBChart1->isVisible());
+            EXPECT_TRUE(o.SpeedButton1->isEnabled());
+            EXPECT_FALSE(o.LabelMaxsrednie->text().isEmpty());
+            EXPECT_EQ(o.seria(0)->dataCount() > 0, true);
+
+            // Back and forth over what is held: nothing read, no button touched, statistics shown.
+            licznik.zmiany = 0;
+            o.Przewin(-1);
+            o.Przewin(1);
+            EXPECT_EQ(licznik.zmiany, 0);
+            EXPECT_TRUE(o.SpeedButton1->isEnabled());
+            EXPECT_FALSE(o.LabelMaxsrednie->text().isEmpty());
+            o.SpeedButton1->removeEventFilter(&licznik);
+        },
+        D("10:00"), D("10:00").addDays(30)));
 }
 
 // The read-out and the pinned panel of samples at the changes of the clock in Warsaw
