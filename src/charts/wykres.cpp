@@ -374,9 +374,10 @@ bool TFWykres::uzupelnijPamiec() {
             if (--doZdarzen == 0) {
                 doZdarzen = WierszeMiedzyZdarzeniami;
                 // The chart is hidden, the statistics cleared and the buttons disabled from the first
-                // time the window's events run during the read until the load ends. A read of a few
-                // rows runs none: a step then repaints nothing but the chart and what it changed.
-                if (DBChart1->isVisible()) {
+                // time the window's events run during the read until the load ends (also while the
+                // window opens, before it is shown). A read of a few rows runs none: a step then
+                // repaints nothing but the chart and what it changed.
+                if (!DBChart1->isHidden()) {
                     DBChart1->setVisible(false);
                     LabelMaxsrednie->clear();
                     przyciskiAktywne(false);

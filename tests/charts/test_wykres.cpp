@@ -331,7 +331,7 @@ TEST_F(Wykres, ALongReadHidesTheChartAndDisablesTheButtonsWhileItRunsAShortStepT
             EXPECT_TRUE(o.DBChart1->isVisible());
             EXPECT_TRUE(o.SpeedButton1->isEnabled());
             EXPECT_FALSE(o.LabelMaxsrednie->text().isEmpty());
-            EXPECT_EQ(o.seria(0)->dataCount() > 0, true);
+            EXPECT_GT(o.seria(0)->dataCount(), 0);
 
             // Back and forth over what is held: nothing read, no button touched, statistics shown.
             licznik.zmiany = 0;
