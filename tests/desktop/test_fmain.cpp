@@ -7,6 +7,7 @@
 #include "oknopodglad2.h"
 
 #include "kodowanie.h"
+#include "zastepczyprogram.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -368,25 +369,18 @@ TEST_F(OknoGlowne, UzytkownikBezRoliMaNajmniejszePrawa) {
 // database's connection string as one argument, blanks and all. A stand-in program in the program
 // folder records what it was given.
 TEST_F(OknoGlowne, AdministratorPrawStartujeProgramZKodemIBaza) {
-    QFile skrypt(plik("wardhall"));
-    ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
-    skrypt.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
-                 "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
-    skrypt.close();
-    skrypt.setPermissions(skrypt.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(ZapiszZastepce(plik("wardhall")));
     const QString poprzednia = Wspolne::NazwaBazy;
     Wspolne::NazwaBazy = "embedded:" + plik("dane z odstępem/DATAnew.gdb");
     TFMain& o = okno();
     const auto argumenty = [&]() {
         QElapsedTimer t;
         t.start();
-        QFile f(plik("argumenty.txt"));
-        while (!f.exists() && t.elapsed() < CzasOdpowiedzi(30000)) QThread::msleep(20);
-        if (!f.open(QIODevice::ReadOnly)) return QStringList{};
-        const QStringList wynik = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        f.close();
-        f.remove();
-        return wynik;
+        QByteArray zapis;
+        while (!ZapisCaly(zapis = ZapisZastepcy(folder_.path()), 2) && t.elapsed() < CzasOdpowiedzi(30000)) QThread::msleep(20);
+        EXPECT_TRUE(ZapisCaly(zapis, 2)) << ProcesyZastepcy(plik("wardhall")).toStdString();
+        QFile::remove(plik("argumenty.txt"));
+        return ArgumentyZapisu(zapis);
     };
     o.Administratorpraw1Click();
     EXPECT_EQ(argumenty(), (QStringList{"zolm", Wspolne::NazwaBazy}));

@@ -6,6 +6,7 @@
 
 #include "polaczeniebazy.h"
 #include "wierszebazy.h"
+#include "zastepczyprogram.h"
 
 #include <QProcess>
 
@@ -37,17 +38,18 @@ TEST_F(DlugiFolder, AdministratorPrawOtwieraBazeZFolderuO150Znakach) {
     if (QString(PAVONA_WARDHALL).isEmpty()) GTEST_SKIP() << "program not built";
     ASSERT_EQ(sciezka_.size(), 150);
     // A stand-in records the arguments the menu command passes.
-    oknotest::zapisz(plik("wardhall"),
-                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
-                     "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
-    QFile(plik("wardhall")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(ZapiszZastepce(plik("wardhall")));
     TFMain& o = zloz().okno();
     o.Timer1Timer();
     ASSERT_TRUE(o.Timerstart->isActive());
     o.TimerstartTimer();
     o.akcja(QStringLiteral("Administrator praw"))->trigger();
-    ASSERT_TRUE(czekajAz([&] { return QFile::exists(plik("argumenty.txt")); }, 30000));
-    QStringList argumenty = QString::fromUtf8(oknotest::tresc(plik("argumenty.txt"))).split('\n', Qt::SkipEmptyParts);
+    // A start that failed is told in a box at once.
+    ASSERT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    QByteArray zapis;
+    ASSERT_TRUE(czekajAz([&] { return ZapisCaly(zapis = ZapisZastepcy(sciezka_), 2); }, 30000))
+        << "written: \"" << zapis.toStdString() << "\"; " << ProcesyZastepcy(plik("wardhall")).toStdString();
+    const QStringList argumenty = ArgumentyZapisu(zapis);
     ASSERT_EQ(argumenty.size(), 2);
     EXPECT_EQ(argumenty[1], QStringLiteral("embedded:") + plik("DATAnew.gdb"));
     EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();

@@ -1,0 +1,52 @@
+#pragma once
+// A stand-in for a sibling program that the monitoring program starts detached: a script that writes
+// the arguments it was given, one per line, to "argumenty.txt" beside itself. The whole script is one
+// builtin of its shell, no process of its own, so a loaded machine cannot hold it in a fork between
+// two steps; the file exists empty for a moment before the one write, so a reader waits for both lines.
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+// Writes the stand-in to `plik`, executable; whether it could.
+inline bool ZapiszZastepce(const QString& plik) {
+    QFile s(plik);
+    if (!s.open(QIODevice::WriteOnly)) return false;
+    s.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/argumenty.txt\"\n");
+    s.close();
+    return s.error() == QFileDevice::NoError &&
+           s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// What the stand-in in `folder` has written so far ("" before it ran).
+inline QByteArray ZapisZastepcy(const QString& folder) {
+    QFile f(QDir(folder).filePath(QStringLiteral("argumenty.txt")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether `zapis` holds all of `ile` arguments, each ended by its newline.
+inline bool ZapisCaly(const QByteArray& zapis, int ile) { return zapis.count('\n') >= ile && zapis.endsWith('\n'); }
+
+inline QStringList ArgumentyZapisu(const QByteArray& zapis) {
+    return QString::fromUtf8(zapis).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The stand-in's processes still running, with their state and where the kernel holds them: what a
+// wait that ran out reports.
+inline QString ProcesyZastepcy(const QString& plik) {
+    QStringList opis;
+    const QByteArray nazwa = QFile::encodeName(plik);
+    const auto tresc = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() <= 0) continue;
+        const QString d = QStringLiteral("/proc/") + pid;
+        if (!tresc(d + QStringLiteral("/cmdline")).contains(nazwa)) continue;
+        const QByteArray stat = tresc(d + QStringLiteral("/stat"));
+        opis << pid + QStringLiteral(" state ") + QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2, 1)) +
+                    QStringLiteral(" wchan ") + QString::fromLatin1(tresc(d + QStringLiteral("/wchan")));
+    }
+    return opis.isEmpty() ? QStringLiteral("no stand-in running") : QStringLiteral("stand-in: ") + opis.join(QStringLiteral("; "));
+}
