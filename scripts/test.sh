@@ -51,8 +51,11 @@ trap '[ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_fil
 if [ "$load" -eq 1 ]; then
   # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
   # shared machine CI may run on. The tests' waits for answers grow five times (tests/support).
+  # Each rests a millisecond about every 25 ms, as the compiler and test jobs of a busy machine end and
+  # start: a loop that never rests was seen to keep a runnable process of another session (a program
+  # started detached) off its core for minutes, which no real load does.
   for _ in $(seq "$jobs"); do
-    bash -c 'while :; do :; done' &
+    bash -c 'exec 9<> <(:); while :; do for ((i = 0; i < 20000; i++)); do :; done; read -t 0.001 -u 9; done' &
     busy+=("$!")
   done
   export PAVONA_TEST_SKALA_CZASU=5
