@@ -18,10 +18,15 @@ inline bool ZapiszZastepce(const QString& plik) {
            s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A file's whole content, "" when it cannot be read (also for the files of /proc).
+inline QByteArray TrescPlikuZastepcy(const QString& plik) {
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // What the stand-in in `folder` has written so far ("" before it ran).
 inline QByteArray ZapisZastepcy(const QString& folder) {
-    QFile f(QDir(folder).filePath(QStringLiteral("argumenty.txt")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return TrescPlikuZastepcy(QDir(folder).filePath(QStringLiteral("argumenty.txt")));
 }
 
 // Whether `zapis` holds all of `ile` arguments, each ended by its newline.
@@ -36,10 +41,7 @@ inline QStringList ArgumentyZapisu(const QByteArray& zapis) {
 inline QString ProcesyZastepcy(const QString& plik) {
     QStringList opis;
     const QByteArray nazwa = QFile::encodeName(plik);
-    const auto tresc = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto tresc = TrescPlikuZastepcy;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         if (pid.toLongLong() <= 0) continue;
         const QString d = QStringLiteral("/proc/") + pid;
