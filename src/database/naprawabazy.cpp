@@ -10,6 +10,7 @@
 #include "wspolne.h"
 #include "zegar.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -413,6 +414,30 @@ bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
     return true;
 }
 
+namespace {
+// A single-user shutdown admits one attachment, and Firebird's tool needs it to bring the database
+// online: anyone attaching for a moment (a client retrying, an administrator's query) refuses the
+// tool. It is tried again for a while, the first refusal logged, so that a passing attachment does
+// not leave monitoring down until the next start.
+bool przywrocMimoChwilowychPolaczen(const QString& sciezka, const QString& polaczenie, const QString& naglowek) {
+    constexpr int czasPonawianiaMs = 60000, przerwaMs = 500;
+    const QDeadlineTimer termin(czasPonawianiaMs);
+    for (int proba = 1;; ++proba) {
+        const NarzedziaFirebird::Wynik w = NarzedziaFirebird::PrzywrocDoPracy(sciezka, {});
+        if (w.ok) return true;
+        // Brought online by someone else meanwhile.
+        if (!wylaczona(polaczenie)) return true;
+        if (termin.hasExpired()) {
+            LogujSystem(naglowek + QStringLiteral("baza pozostaje wyłączona (prób: %1): ").arg(proba) + w.komunikat);
+            return false;
+        }
+        if (proba == 1)
+            LogujSystem(naglowek + QStringLiteral("baza w użyciu, przywrócenie do pracy ponawiane: ") + w.komunikat);
+        QThread::msleep(przerwaMs);
+    }
+}
+}  // namespace
+
 bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
     if (!NarzedziaFirebird::Wbudowana(polaczenie)) return false;
     const QString sciezka = plikBazy(polaczenie);
@@ -446,13 +471,7 @@ bool OptymalizacjaBazy::DokonczPrzerwana(const QString& polaczenie) {
     }
     // The swap was not made: the file is the original, shut down when the run got that far.
     const bool wylaczonaBaza = wylaczona(polaczenie);
-    if (wylaczonaBaza) {
-        const NarzedziaFirebird::Wynik w = NarzedziaFirebird::PrzywrocDoPracy(sciezka, {});
-        if (!w.ok) {
-            LogujSystem(naglowek + QStringLiteral("baza pozostaje wyłączona: ") + w.komunikat);
-            return false;
-        }
-    }
+    if (wylaczonaBaza && !przywrocMimoChwilowychPolaczen(sciezka, polaczenie, naglowek)) return false;
     ::unlink(stara8.constData());
     sprzatnij();
     LogujSystem(naglowek + (wylaczonaBaza ? QStringLiteral("baza przywrócona do pracy") : QStringLiteral("usunięto pliki robocze")));

@@ -79,8 +79,9 @@ public:
     // program: a swap not made brings the database online again; a swap made keeps the new file when
     // it opens (its rows were counted before the swap), else the old one goes back online. The work
     // files go and the log says what was done. The caller holds what keeps a running optimisation
-    // out (the monitoring program's single-instance mark). True when something was mended; nothing
-    // for a server database or when no run was interrupted.
+    // out (the monitoring program's single-instance mark). The one attachment a shut-down database
+    // admits may be someone else's for a moment: bringing it online is tried again for a minute.
+    // True when something was mended; nothing for a server database or when no run was interrupted.
     static bool DokonczPrzerwana(const QString& polaczenie);
     // The same for the main database at a start of the daily backup, which runs beside the
     // monitoring program: only while nothing holds the program's mark (the program mends at its own

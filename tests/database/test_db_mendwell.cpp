@@ -435,3 +435,30 @@ INSTANTIATE_TEST_SUITE_P(Punkty, PrzerwanaOptymalizacja,
                                  return std::string("AfterTheSwap");
                              }
                          });
+
+// The database left shut down by a stopped run admits one attachment, and someone holds it when the
+// next start mends (a client retrying, an administrator's query): the repair program tries again
+// until it is free, and the database comes online with every row.
+TEST_F(Mendwell, TheHealWaitsForAPassingAttachmentToTheShutDownDatabase) {
+    const QString db = sciezka("DATAnew.gdb");
+    const QStringList przed = zawartosc(polaczenie("DATAnew.gdb"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(OptymalizacjaBazy::PlikStarejBazy(db)).constData()), 0);
+    const NarzedziaFirebird::Wynik w = NarzedziaFirebird::ZamknijWylacznie(db, {});
+    ASSERT_TRUE(w.ok) << w.komunikat.toStdString();
+    auto gosc = std::make_unique<PolaczenieBazy>();
+    ASSERT_NO_THROW(gosc->otworz(polaczenie("DATAnew.gdb")));
+
+    QProcess& m = uruchom(program_, {"A"});
+    const auto ponawia = [this] { return raport().contains("baza w użyciu, przywrócenie do pracy ponawiane"); };
+    czekajAz([&] { return ponawia() || m.state() == QProcess::NotRunning; }, 60000);
+    ASSERT_TRUE(ponawia()) << raport().toStdString();
+    gosc.reset();
+    ASSERT_TRUE(m.waitForFinished(180000));
+    EXPECT_EQ(m.exitCode(), 0) << raport().toStdString();
+    EXPECT_TRUE(raport().contains("Przerwana optymalizacja bazy: baza przywrócona do pracy")) << raport().toStdString();
+    EXPECT_EQ(zawartosc(polaczenie("DATAnew.gdb")), przed);
+    PolaczenieBazy b;
+    b.otworz(polaczenie("DATAnew.gdb"));
+    EXPECT_EQ(wartosc(b, "select mon$shutdown_mode from mon$database").toInt(), 0);
+    EXPECT_FALSE(QFileInfo::exists(OptymalizacjaBazy::PlikStarejBazy(db)));
+}

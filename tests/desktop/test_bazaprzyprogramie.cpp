@@ -11,51 +11,16 @@
 #include "naprawabazy.h"
 #include "wierszebazy.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
-#include <optional>
-#include <unistd.h>
 
 #ifndef PAVONA_MENDWELL
 #define PAVONA_MENDWELL ""
 #endif
 
 namespace {
-// What /proc tells of a process: its parent, its state letter and its command line's words.
-struct Proces {
-    qint64 rodzic = 0;
-    char stan = 0;
-    QStringList argumenty;
-};
-std::optional<Proces> proces(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray s = stat.readAll();
-    // "pid (name) S ppid ...": the name may hold blanks and brackets; what follows the last ')' does not.
-    const QList<QByteArray> pola = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    if (pola.size() < 2) return std::nullopt;
-    Proces p;
-    p.stan = pola[0].isEmpty() ? 0 : pola[0][0];
-    p.rodzic = pola[1].toLongLong();
-    QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (cmd.open(QIODevice::ReadOnly))
-        for (const QByteArray& a : cmd.readAll().split('\0')) p.argumenty << QString::fromLocal8Bit(a);
-    return p;
-}
-// A child of `rodzic` whose command line holds `slowo`, 0 when none.
-qint64 dziecko(qint64 rodzic, const QString& slowo) {
-    for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool liczba = false;
-        const qint64 pid = nazwa.toLongLong(&liczba);
-        if (!liczba) continue;
-        const std::optional<Proces> p = proces(pid);
-        if (p && p->rodzic == rodzic && p->argumenty.contains(slowo)) return pid;
-    }
-    return 0;
-}
-
 class BazaPrzyProgramie : public ProgramWFolderze {
 protected:
     void SetUp() override {
@@ -69,33 +34,38 @@ protected:
     double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
 
     // The optimisation as the program's close starts it (the repair program linked into the folder
-    // first); it is held the moment its shutdown tool has run, and killed: the database is left shut
-    // down for its swap, which never comes.
+    // first), killed the moment its shutdown tool has shut the database down: the database is left
+    // so for its swap, which never comes. The tool it finds first on its PATH is a stand-in that runs
+    // Firebird's own and, after the shutdown, stops the repair program before it says so, so the
+    // moment holds however late either gets its turn.
     void optymalizacjaZabitaPoZamknieciu() {
         ASSERT_TRUE(QFile::link(PAVONA_MENDWELL, plik("mendwell")));
         ASSERT_TRUE(PlikIni(plik("naprawa.ini"))
                         .zapiszKlucze("Opcje", {{"backParam", "1"},
                                                 {"backParamCzas", QDateTime::currentDateTime().toString(Qt::ISODateWithMs)}}));
+        const QString fbsvcmgr = QStandardPaths::findExecutable("fbsvcmgr");
+        ASSERT_FALSE(fbsvcmgr.isEmpty());
+        QTemporaryDir narzedzia;
+        ASSERT_TRUE(narzedzia.isValid());
+        const QString zamknieta = narzedzia.filePath("zamknieta");
+        {
+            QFile f(narzedzia.filePath("fbsvcmgr"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n'" + QFile::encodeName(fbsvcmgr) + "' \"$@\" || exit\n"
+                    "case \" $* \" in *' prp_shutdown_mode '*) kill -STOP \"$PPID\"; : > \"${0%/*}/zamknieta\" ;; esac\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QProcessEnvironment env = srodowisko();
+        env.insert("PATH", narzedzia.path() + ":" + env.value("PATH"));
         QProcess optymalizacja;
-        optymalizacja.setProcessEnvironment(srodowisko());
+        optymalizacja.setProcessEnvironment(env);
         optymalizacja.setProcessChannelMode(QProcess::ForwardedChannels);
         optymalizacja.start(plik("mendwell"), {"O", PAVONA_PROGRAM});
         ASSERT_TRUE(optymalizacja.waitForStarted(10000));
-        const qint64 pid = optymalizacja.processId();
-        qint64 zamykanie = 0;
-        QElapsedTimer t;
-        t.start();
-        while (!(zamykanie = dziecko(pid, "prp_shutdown_mode")) && optymalizacja.state() == QProcess::Running &&
-               t.elapsed() < 120000 * SkalaCzasuTestow())
-            QThread::usleep(500);
-        ASSERT_NE(zamykanie, 0) << raport().toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
-        // The tool ends on its own (left unreaped by its stopped parent).
-        ASSERT_TRUE(czekajAz([&] {
-            const std::optional<Proces> p = proces(zamykanie);
-            return !p || p->stan == 'Z';
-        }, 60000));
-        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        czekajAz([&] { return QFileInfo::exists(zamknieta) || optymalizacja.state() != QProcess::Running; }, 120000);
+        ASSERT_TRUE(QFileInfo::exists(zamknieta)) << raport().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(optymalizacja.processId()), SIGKILL), 0);
         ASSERT_TRUE(optymalizacja.waitForFinished(30000));
     }
 
