@@ -453,7 +453,7 @@ TEST_F(Mendwell, TheHealWaitsForAPassingAttachmentToTheShutDownDatabase) {
     czekajAz([&] { return ponawia() || m.state() == QProcess::NotRunning; }, 60000);
     ASSERT_TRUE(ponawia()) << raport().toStdString();
     gosc.reset();
-    ASSERT_TRUE(m.waitForFinished(180000));
+    ASSERT_TRUE(m.waitForFinished(180000 * SkalaCzasuTestow()));
     EXPECT_EQ(m.exitCode(), 0) << raport().toStdString();
     EXPECT_TRUE(raport().contains("Przerwana optymalizacja bazy: baza przywrócona do pracy")) << raport().toStdString();
     EXPECT_EQ(zawartosc(polaczenie("DATAnew.gdb")), przed);

@@ -10,6 +10,7 @@
 #include "czekanie.h"
 #include "naprawabazy.h"
 #include "wierszebazy.h"
+#include "zastepczyprogram.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,14 +49,9 @@ protected:
         QTemporaryDir narzedzia;
         ASSERT_TRUE(narzedzia.isValid());
         const QString zamknieta = narzedzia.filePath("zamknieta");
-        {
-            QFile f(narzedzia.filePath("fbsvcmgr"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\n'" + QFile::encodeName(fbsvcmgr) + "' \"$@\" || exit\n"
-                    "case \" $* \" in *' prp_shutdown_mode '*) kill -STOP \"$PPID\"; : > \"${0%/*}/zamknieta\" ;; esac\n");
-            f.close();
-            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
+        ASSERT_TRUE(ZapiszSkrypt(narzedzia.filePath("fbsvcmgr"),
+                                 "'" + QFile::encodeName(fbsvcmgr) + "' \"$@\" || exit\n"
+                                 "case \" $* \" in *' prp_shutdown_mode '*) kill -STOP \"$PPID\"; : > \"${0%/*}/zamknieta\" ;; esac\n"));
         QProcessEnvironment env = srodowisko();
         env.insert("PATH", narzedzia.path() + ":" + env.value("PATH"));
         QProcess optymalizacja;

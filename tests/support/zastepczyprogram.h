@@ -8,14 +8,19 @@
 #include <QFile>
 #include <QStringList>
 
-// Writes the stand-in to `plik`, executable; whether it could.
-inline bool ZapiszZastepce(const QString& plik) {
+// Writes a shell script to `plik`, executable by its owner; whether it could.
+inline bool ZapiszSkrypt(const QString& plik, const QByteArray& tresc) {
     QFile s(plik);
     if (!s.open(QIODevice::WriteOnly)) return false;
-    s.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/argumenty.txt\"\n");
+    s.write("#!/bin/sh\n" + tresc);
     s.close();
     return s.error() == QFileDevice::NoError &&
            s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Writes the stand-in to `plik`, executable; whether it could.
+inline bool ZapiszZastepce(const QString& plik) {
+    return ZapiszSkrypt(plik, "printf '%s\\n' \"$@\" > \"${0%/*}/argumenty.txt\"\n");
 }
 
 // A file's whole content, "" when it cannot be read (also for the files of /proc).
