@@ -47,7 +47,7 @@ bool Harmonogram::pozniej(const QDateTime& teraz, const QDateTime& termin) {
 void Harmonogram::ZegarglownyTimer() {
     if (stan_.wychodzenie) return;
     Zegarglowny.Interval = 1000;
-    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia) return;
+    if (liniaZajeta() || stan_.trybwychodzenia) return;
     Zegarglowny.ustaw(false);
     if (TrybArchiwum) return;
 
@@ -78,7 +78,7 @@ void Harmonogram::ZegarglownyTimer() {
     } catch (...) {
     }
 
-    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia) {
+    if (liniaZajeta() || stan_.trybwychodzenia) {
         Zegarglowny.ustaw(true);
         return;
     }
@@ -100,30 +100,39 @@ bool Harmonogram::krokWykresu(const std::function<void()>& krok) {
 }
 
 void Harmonogram::UruchomCykl() {
-    if (JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu || stan_.trybwychodzenia || stan_.wychodzenie) return;
+    if (liniaZajeta() || stan_.trybwychodzenia || stan_.wychodzenie) return;
     Zegarglowny.ustaw(false);
+    // No thread runs: no end handler would switch the scheduler on again.
+    if (!uruchomWatek(true, 0, QStringLiteral("Cykl odczytu nie uruchomiony"))) Zegarglowny.ustaw(true);
+}
+
+void Harmonogram::CzytajCzujnik(int nr) {
+    // An immediate reading of one sensor waits for no cycle but never runs beside one, nor beside the
+    // clock check or a device window: they hold the line, and the port it could not open would pass
+    // for a communication failure of a sensor that is fine. The cycle after the check reads it.
+    if (liniaZajeta() || stan_.trybwychodzenia || stan_.wychodzenie) return;
+    uruchomWatek(false, nr, QStringLiteral("Odczyt czujnika %1 nie uruchomiony").arg(nr));
+}
+
+bool Harmonogram::liniaZajeta() const { return JestWyszukiwanie || JestWatek || JestSprawdzanieCzasu; }
+
+bool Harmonogram::uruchomWatek(bool wszystkie, int nr, const QString& coNieUruchomione) {
     JestWatek = true;
     ++iloscwatkow;
     try {
         uslugi_.WyczyscStatusWatku();
-        mojwatek = uslugi_.UtworzWatek(true, TrybPracy, 0);
+        mojwatek = uslugi_.UtworzWatek(wszystkie, TrybPracy, nr);
+        return true;
     } catch (const std::exception& e) {
-        // No thread runs: no end handler would switch the scheduler on again.
-        LogujSystem(QStringLiteral("Cykl odczytu nie uruchomiony: %1").arg(QString::fromUtf8(e.what())));
-        mojwatek = nullptr;
-        JestWatek = false;
-        --iloscwatkow;
-        Zegarglowny.ustaw(true);
+        // A flag left set would keep every later tick from starting its cycle.
+        LogujSystem(QStringLiteral("%1: %2").arg(coNieUruchomione, QString::fromUtf8(e.what())));
+    } catch (...) {
+        LogujSystem(coNieUruchomione);
     }
-}
-
-void Harmonogram::CzytajCzujnik(int nr) {
-    // An immediate reading of one sensor waits for no cycle but never runs beside one.
-    if (JestWatek || stan_.trybwychodzenia || stan_.wychodzenie) return;
-    JestWatek = true;
-    ++iloscwatkow;
-    uslugi_.WyczyscStatusWatku();
-    mojwatek = uslugi_.UtworzWatek(false, TrybPracy, nr);
+    mojwatek = nullptr;
+    JestWatek = false;
+    --iloscwatkow;
+    return false;
 }
 
 void Harmonogram::KoniecWatku() {

@@ -98,8 +98,8 @@ public:
     // The end of a scheduler pass: starts the cycle unless the bus is held, a thread or the clock
     // check runs, or the program closes. The clock check calls it when its devices are free again.
     void UruchomCykl();
-    // The tile command "Wykonaj odczyt": one thread for the one sensor, unless a thread runs or the
-    // program is closing.
+    // The tile command "Wykonaj odczyt": one thread for the one sensor, unless the line is in use (a
+    // thread, the clock check, a device window) or the program is closing.
     void CzytajCzujnik(int nr);
     // Stop and resume of polling around a device window.
     void WylaczPrzepytywanie();
@@ -135,8 +135,14 @@ public:
     bool TrybArchiwum = false;
     QString NazwaBazy;
 
+    // A thread, the controller clock check or a device window uses the devices' lines.
+    bool liniaZajeta() const;
+
 private:
     void wznow();
+    // Starts a polling thread with its flags; a thread that cannot be created leaves no flag set and
+    // its reason in the system log. False then.
+    bool uruchomWatek(bool wszystkie, int nr, const QString& coNieUruchomione);
     static bool pozniej(const QDateTime& teraz, const QDateTime& termin);
     // A step of the main chart (append or reload). An error ends that step where it stands and is
     // written to the system log once until a chart step succeeds again; true when it succeeded.

@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "formatwyswietlania.h"
+#include "stanokna.h"
 #include "wspolne.h"
 #include "zegar.h"
 #include "zmianyodczytow.h"
@@ -52,7 +53,7 @@ WierszCzujnikaOdczytu PrzyjecieOdczytu::czytajWiersz(int nr) {
     WierszCzujnikaOdczytu w;
     if (q.eof()) {
         q.zamknij();
-        throw BladBazy(QStringLiteral("Brak czujnika %1").arg(nr));
+        throw CzujnikUsuniety(nr);
     }
     auto p = [&q](const char* n) { return q.pole(QLatin1String(n)); };
     w.typ = calk(p("TYP_CZUJNIKA"));

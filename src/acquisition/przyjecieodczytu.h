@@ -67,8 +67,9 @@ public:
     PrzyjecieOdczytu(TDMbazy& dm, Tdmbazy2& dm2, OtoczeniePrzyjecia otoczenie);
     ~PrzyjecieOdczytu();
 
-    // The intake of one reading (d by value: the call works on its own copy). Throws BladBazy when
-    // the sensor's or controller's row cannot be read; failed writes do not stop the call.
+    // The intake of one reading (d by value: the call works on its own copy). Throws CzujnikUsuniety
+    // when the sensor's row is gone, BladBazy when the sensor's or controller's row cannot be read;
+    // failed writes do not stop the call.
     void ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu);
 
 private:

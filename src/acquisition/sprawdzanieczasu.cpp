@@ -145,6 +145,9 @@ void SprawdzanieCzasu::SprawdzCzasWCentralkach() {
         koniecPrzebiegu(false);
         return;
     }
+    // One user of the lines at a time: a polling thread or a device window has them now, and the
+    // check stays due for a later pass.
+    if (h_.JestWatek || h_.JestWyszukiwanie) return;
     if (watek_.joinable()) watek_.join();
     trwa_ = true;
     h_.JestSprawdzanieCzasu = true;

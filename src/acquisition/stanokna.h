@@ -3,6 +3,7 @@
 // thread reads while it runs (atomics: written on the GUI thread, read on the worker), the reading
 // intake and tile update that the thread hands each reading to, and the waits of the polling cycle.
 
+#include "polaczeniebazy.h"
 #include "rekordy.h"
 
 #include <QString>
@@ -18,6 +19,17 @@ struct StanWspolnyOkna {
     std::atomic<bool> wychodzenie{false};
     // "WersjaCentralkiRadiowej" = 0 in "ustawienia.ini".
     std::atomic<bool> StaraCentralkaRadiowa{false};
+};
+
+// The intake's answer to a reading whose sensor row is gone (the sensor was deleted while the cycle
+// read it): the thread drops that sensor's reading and goes on with the next sensor.
+class CzujnikUsuniety : public BladBazy {
+public:
+    explicit CzujnikUsuniety(int nr) : BladBazy(QStringLiteral("Brak czujnika %1").arg(nr)), nr_(nr) {}
+    int nr() const { return nr_; }
+
+private:
+    int nr_;
 };
 
 // The main window's side of the hand-overs. Both run on the GUI thread while the polling thread

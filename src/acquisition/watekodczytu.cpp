@@ -268,73 +268,81 @@ void TMyThread::CzytajWszystkieCzujniki() {
     const size_t ile = ListaAk.size();
     for (size_t i = 0; i < ile; ++i) {
         if (Terminated()) break;
-        TDaneCzujnikaWatku& r = ListaAk[i];
-        typ = uint8_t(r.typ);
-        adres = r.adres;
-        nr = r.numer;
-        alarm1ak = r.alarm1ak;
-        alarm2ak = r.alarm2ak;
-        alarm1min = r.alarm1min;
-        alarm1max = r.alarm1max;
-        alarm2min = r.alarm2min;
-        alarm2max = r.alarm2max;
-        OfsetTemp = r.ofset1;
-        OfsetWilg = r.ofset2;
-        nr_seryjny_centralki = r.nr_seryjny_centralki;
-        ostatniPoprawny = r.ostatni_odczyt;
-        Myjednostka1 = r.Typ_jednostki;
-        Myjednostka2 = r.Typ_jednostki2;
-        t.port = r.port;
-        t.predkosc = r.predkosc;
-        wCentr = r.nr_w_centr;
-        NR_CENTRALKI = r.nrCentralki;
-
-        drugik = false;
-        if (r.typ == 30) {
-            auto& q2 = dm->qDaneCzujnika2;
-            q2.zamknij();
-            q2.ustawParametr(QStringLiteral("nr"), nr);
-            q2.otworz();
-            drugik = !q2.eof() && S(q2, "NUMER_URZADZENIA") == QLatin1String("2");
-            q2.zamknij();
-        }
-        auto& c = dm->qCentralka;
-        c.zamknij();
-        c.ustawParametr(QStringLiteral("nr"), NR_CENTRALKI);
-        c.otworz();
-        Nazwa_centralki = c.eof() ? QString() : S(c, "NAZWA");
-        Ftyp_centralki = c.eof() ? 0 : I(c, "TYP_CENTRALKI");
-        c.zamknij();
-        adresRSCzuj = r.adresRsCzuj;
-        d.czas_trwania_alarmu = r.czas_trwania_alarmu;
-        DataKoncaFlash = r.koniecStronyFlash;
-
-
-        if (TrybPracy == 1) {
-            Pauza(UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs);
-            d.strona_rej = -1;
-            if (r.typ == 29) {
-                // Vehicle logger: the tile shows the stored state; then its recorder's current
-                // record number.
-                PrzejmijStan(r);
-                d.typ_jednostki2 = 2;
-                blad = 0;
-                PokazStanCzujnika();
-                blad = adres != 0 ? OdczytajNumerRejOmniblocPonow(d.strona_rej, uint8_t(adres), t)
-                                  : Kod::KrotkaOdpowiedz;
-            } else {
-                CzytajBiezacyCzujnik();
-            }
-            if (d.strona_rej != -1) r.aktualnaStrona = d.strona_rej;
-            if (Koniec()) break;
-            PobierzStrony(r);
-            if (Koniec()) break;
-            if (r.typ == 10) CzytajRejestracjeKRD();
-        } else if (TrybPracy == 2) {
-            PrzejmijStan(r);
-            PokazStanCzujnika();
+        try {
+            if (!CzytajCzujnikCyklu(ListaAk[i])) break;
+        } catch (const CzujnikUsuniety&) {
+            // Deleted during the cycle: nothing more of it, the cycle goes on. Any other error of the
+            // intake ends the run.
         }
     }
+}
+
+bool TMyThread::CzytajCzujnikCyklu(TDaneCzujnikaWatku& r) {
+    typ = uint8_t(r.typ);
+    adres = r.adres;
+    nr = r.numer;
+    alarm1ak = r.alarm1ak;
+    alarm2ak = r.alarm2ak;
+    alarm1min = r.alarm1min;
+    alarm1max = r.alarm1max;
+    alarm2min = r.alarm2min;
+    alarm2max = r.alarm2max;
+    OfsetTemp = r.ofset1;
+    OfsetWilg = r.ofset2;
+    nr_seryjny_centralki = r.nr_seryjny_centralki;
+    ostatniPoprawny = r.ostatni_odczyt;
+    Myjednostka1 = r.Typ_jednostki;
+    Myjednostka2 = r.Typ_jednostki2;
+    t.port = r.port;
+    t.predkosc = r.predkosc;
+    wCentr = r.nr_w_centr;
+    NR_CENTRALKI = r.nrCentralki;
+
+    drugik = false;
+    if (r.typ == 30) {
+        auto& q2 = dm->qDaneCzujnika2;
+        q2.zamknij();
+        q2.ustawParametr(QStringLiteral("nr"), nr);
+        q2.otworz();
+        drugik = !q2.eof() && S(q2, "NUMER_URZADZENIA") == QLatin1String("2");
+        q2.zamknij();
+    }
+    auto& c = dm->qCentralka;
+    c.zamknij();
+    c.ustawParametr(QStringLiteral("nr"), NR_CENTRALKI);
+    c.otworz();
+    Nazwa_centralki = c.eof() ? QString() : S(c, "NAZWA");
+    Ftyp_centralki = c.eof() ? 0 : I(c, "TYP_CENTRALKI");
+    c.zamknij();
+    adresRSCzuj = r.adresRsCzuj;
+    d.czas_trwania_alarmu = r.czas_trwania_alarmu;
+    DataKoncaFlash = r.koniecStronyFlash;
+
+    if (TrybPracy == 1) {
+        Pauza(UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs);
+        d.strona_rej = -1;
+        if (r.typ == 29) {
+            // Vehicle logger: the tile shows the stored state; then its recorder's current
+            // record number.
+            PrzejmijStan(r);
+            d.typ_jednostki2 = 2;
+            blad = 0;
+            PokazStanCzujnika();
+            blad = adres != 0 ? OdczytajNumerRejOmniblocPonow(d.strona_rej, uint8_t(adres), t)
+                              : Kod::KrotkaOdpowiedz;
+        } else {
+            CzytajBiezacyCzujnik();
+        }
+        if (d.strona_rej != -1) r.aktualnaStrona = d.strona_rej;
+        if (Koniec()) return false;
+        PobierzStrony(r);
+        if (Koniec()) return false;
+        if (r.typ == 10) CzytajRejestracjeKRD();
+    } else if (TrybPracy == 2) {
+        PrzejmijStan(r);
+        PokazStanCzujnika();
+    }
+    return true;
 }
 
 void TMyThread::BrakOdczytu() {

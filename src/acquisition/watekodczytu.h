@@ -138,6 +138,8 @@ private:
     bool Terminated() const { return isInterruptionRequested(); }
     bool Koniec() const;
     void CzytajWszystkieCzujniki();
+    // One sensor of the cycle: its reading, then its due downloads. False when the run is to end.
+    bool CzytajCzujnikCyklu(TDaneCzujnikaWatku& r);
     void WczytajListeAktywnych();
     void CzytajBiezacyCzujnik();
     void WczytajDaneCzujnika();

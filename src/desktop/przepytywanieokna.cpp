@@ -254,6 +254,10 @@ void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int
     if (!dm_.IBDatabase1.otwarte() && !Wspolne::NazwaBazy.isEmpty()) UstawBaze(Wspolne::NazwaBazy);
     try {
         przyjecie_.ZapiszDoBazyOstatniOdczyt(nr, d, kodBledu);
+    } catch (const CzujnikUsuniety&) {
+        // Deleted while the cycle read it: the thread drops it and reads the next sensor.
+        LogujSystem(QStringLiteral("Odczyt czujnika %1 pominięty: czujnik usunięty").arg(nr));
+        throw;
     } catch (const BladBazy& e) {
         // The sensor's row could not be read: the error ends the polling run (the remaining sensors
         // would fail the same way), and the re-arm after it reconnects a lost database.

@@ -292,6 +292,51 @@ TEST_F(Planista, DatabaseErrorsInTheChartAndTheRegistryNeverStopTheScheduler) {
     FolderProgramu::ustaw(QString());
 }
 
+// The tile command's immediate read starts no thread while anything else uses the lines (a cycle,
+// the controller clock check, a device window), as the tick does; a thread that cannot be created
+// leaves no flag set, so the next tick starts its cycle.
+TEST_F(Planista, ATileReadWaitsForTheLineAndAThreadThatCannotStartLeavesNoFlag) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FolderProgramu::ustaw(folder.path());
+    uruchom();
+    const struct {
+        const char* kto;
+        bool Harmonogram::*flaga;
+    } zajete[] = {{"a cycle", &Harmonogram::JestWatek},
+                  {"the clock check", &Harmonogram::JestSprawdzanieCzasu},
+                  {"a device window", &Harmonogram::JestWyszukiwanie}};
+    for (const auto& z : zajete) {
+        SCOPED_TRACE(z.kto);
+        (*h).*z.flaga = true;
+        h->CzytajCzujnik(5);
+        EXPECT_TRUE(uslugi.zdarzenia.empty());
+        EXPECT_EQ(h->iloscwatkow, 0);
+        (*h).*z.flaga = false;
+    }
+    EXPECT_FALSE(h->JestWatek);
+
+    uslugi.watekRzuca = true;
+    h->CzytajCzujnik(5);
+    EXPECT_EQ(uslugi.zdarzenia, (Z{"status", "watek 0 1 5"}));
+    EXPECT_FALSE(h->JestWatek);
+    EXPECT_EQ(h->iloscwatkow, 0);
+    EXPECT_EQ(h->mojwatek, nullptr);
+    QFile log(folder.filePath("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Kodowanie::zPliku(log.readAll()).contains("Odczyt czujnika 5 nie uruchomiony: brak zasobów na wątek"));
+
+    uslugi.watekRzuca = false;
+    uslugi.zdarzenia.clear();
+    Zegar::przesun(1000);
+    h->ZegarglownyTimer();
+    EXPECT_EQ(uslugi.zdarzenia, (Z{"wykres", "csv", "kopia", "status", "watek 1 1 0"}));
+    EXPECT_TRUE(h->JestWatek);
+    h->CzytajCzujnik(5);  // beside that cycle: nothing
+    EXPECT_EQ(uslugi.watki.size(), 1u);
+    FolderProgramu::ustaw(QString());
+}
+
 TEST_F(Planista, AStartedOptimisationEndsTheTickWithTheSchedulerOff) {
     uruchom();
     uslugi.optymalizacja = true;

@@ -1,7 +1,8 @@
 // The controller clock check with simulated radio controllers and a driven clock: a clock 6 minutes
 // off is set and its flag cleared, one 4:59 off is left alone, a clock that cannot be set keeps its
 // flag and opens the clock-difference window once; the scheduler starts no polling cycle while the
-// check talks to the devices; a network client only reads the flags.
+// check talks to the devices, nor the check while a thread or a device window has the lines; a network
+// client only reads the flags.
 
 #include "stanowiskoprzepytywania.h"
 
@@ -180,6 +181,26 @@ TEST_F(CzasCentralek, AHoldStopsTheCheckAfterTheControllerAtHandAndKeepsItDue) {
     ASSERT_TRUE(przebiegSprawdzenia());
     EXPECT_EQ(flagi(), (QStringList{"1/0", "2/0", "3/0"}));
     EXPECT_FALSE(radio->stan(2).zapisanyZegar.isEmpty());
+}
+
+// One user of the lines at a time: the check does not start while a polling thread or a device
+// window has them, and stays due.
+TEST_F(CzasCentralek, TheCheckDoesNotStartWhileAThreadOrAWindowHasTheLine) {
+    radiowa(1, 2, QTime(8, 24, 0));
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    for (bool Harmonogram::*flaga : {&Harmonogram::JestWatek, &Harmonogram::JestWyszukiwanie}) {
+        (*h).*flaga = true;
+        h->NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+        spr->SprawdzCzasWCentralkach();
+        EXPECT_FALSE(spr->trwa());
+        EXPECT_FALSE(h->JestSprawdzanieCzasu);
+        EXPECT_FALSE(h->NastepneSprawdzenieCzasuWCentralkach.isValid()) << "still due";
+        (*h).*flaga = false;
+    }
+    EXPECT_EQ(zadaniaDo(2), 0);
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(flagi(), (QStringList{"1/0"}));
 }
 
 TEST_F(CzasCentralek, NetworkClientReadsTheStoredFlagsWithoutTalkingToDevices) {

@@ -1,6 +1,8 @@
 // Polling inside the program: after start-up the main window's scheduler starts polling threads on
 // its own timers, the readings of a simulated sensor reach the intake and its row, and a close asked
-// in the middle of a cycle waits for the thread and ends without a crash. When the database goes away
+// in the middle of a cycle waits for the thread and ends without a crash. A tile's immediate read
+// never runs beside the controller clock check, and a sensor deleted during a cycle ends only its
+// own reading. When the database goes away
 // under running polling the status bar says so and the program reconnects by itself; a window's hold
 // on polling lasts until its last resume; open list queries survive the re-arm.
 
@@ -10,6 +12,7 @@
 #include "awariabazy.h"
 #include "czekanie.h"
 #include "kodowanie.h"
+#include "modelomnibloc.h"
 #include "modelprzewodowe.h"
 #include "modelradio.h"
 #include "ponowqvt.h"
@@ -21,6 +24,7 @@
 #include "wierszebazy.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 
@@ -292,19 +296,24 @@ TEST_F(PrzepytywanieWOknie, WstrzymanieWCzasieSprawdzaniaZegarowCzekaNaJegoKonie
 }
 
 namespace {
-// A device whose first answer, made when the request comes, reaches the line only when the test lets
-// it go (at the latest after a bound that only guards against a hang).
+// A device whose answer to one request (by default the first; else the first that the test's rule
+// picks), made when the request comes, reaches the line only when the test lets it go (at the latest
+// after a bound that only guards against a hang).
 class PierwszaOdpowiedzWstrzymana : public devsim::Model {
 public:
-    explicit PierwszaOdpowiedzWstrzymana(std::shared_ptr<devsim::Model> model) : model_(std::move(model)) {}
+    explicit PierwszaOdpowiedzWstrzymana(std::shared_ptr<devsim::Model> model,
+                                         std::function<bool(const QByteArray&)> ktora = {})
+        : model_(std::move(model)), ktora_(std::move(ktora)) {}
     std::optional<devsim::Odpowiedz> odpowiedz(const QByteArray& zadanie) override {
         auto o = model_->odpowiedz(zadanie);
-        if (!pierwsza_.exchange(true)) {
+        if ((!ktora_ || ktora_(zadanie)) && !pierwsza_.exchange(true)) {
             std::unique_lock l(m_);
             cv_.wait_for(l, std::chrono::milliseconds(CzasOdpowiedzi(60000)), [&] { return puszczona_; });
         }
         return o;
     }
+    // The held request has come.
+    bool wstrzymana() const { return pierwsza_.load(); }
     void pusc() {
         {
             std::lock_guard l(m_);
@@ -315,11 +324,20 @@ public:
 
 private:
     std::shared_ptr<devsim::Model> model_;
+    std::function<bool(const QByteArray&)> ktora_;
     std::atomic<bool> pierwsza_{false};
     std::mutex m_;
     std::condition_variable cv_;
     bool puszczona_ = false;
 };
+
+// A failed step leaves no simulator waiting.
+struct Puszczenie {
+    PierwszaOdpowiedzWstrzymana& m;
+    ~Puszczenie() { m.pusc(); }
+};
+
+bool DoAdresu(const QByteArray& z, int adres) { return !z.isEmpty() && uint8_t(z[0]) == adres; }
 }  // namespace
 
 // A window holds polling while the thread waits for a slow sensor's answer: the hold returns at
@@ -331,10 +349,7 @@ TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
     // The first request is answered only once the window holds polling, the later ones at once.
     auto wolna = std::make_shared<PierwszaOdpowiedzWstrzymana>(model);
     sim.ustawModel(wolna);
-    struct Puszczenie {
-        PierwszaOdpowiedzWstrzymana& m;
-        ~Puszczenie() { m.pusc(); }  // a failed step leaves no simulator waiting
-    } puszczenie{*wolna};
+    Puszczenie puszczenie{*wolna};
     TFMain& o = uruchom();
     czujnik(1, 1);
     o.TimerPierwszyOdczytTimer();
@@ -365,6 +380,78 @@ TEST_F(PrzepytywanieWOknie, PoznaOdpowiedzPoWstrzymaniuNieJestOdpowiedziaOkna) {
     }
     // Polling resumes and reads the device as it is now.
     ASSERT_TRUE(czekaj([&] { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble() == -5.2; }));
+}
+
+// The tile command "Wykonaj odczyt" while the controller clock check talks to a controller on the
+// sensor's line: no thread starts beside the check (its port would be refused, and that refusal
+// stored as the sensor's communication failure); the cycle that follows the check reads the sensor
+// as it is.
+TEST_F(PrzepytywanieWOknie, OdczytKafelkaWCzasieSprawdzaniaZegarowCzekaNaLinie) {
+    model->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+    model->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+    auto radio = std::make_shared<devsim::ModelRadio>();
+    radio->dodaj(2, devsim::StanRadio{});
+    auto wolna = std::make_shared<PierwszaOdpowiedzWstrzymana>(
+        std::make_shared<devsim::ModelZlozony>(std::vector<std::shared_ptr<devsim::Model>>{model, radio}),
+        [](const QByteArray& z) { return DoAdresu(z, 2); });
+    sim.ustawModel(wolna);
+    Puszczenie puszczenie{*wolna};
+    TFMain& o = uruchom();
+    czujnik(1, 1);
+    ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                    QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, "
+                                   "ADRESRS485, AKTYWNY, ROZNICA_CZASU) values (1, 'R', 1, 0, 6, 2, 1, 0)"));
+    ASSERT_TRUE(WykonajZapis(q));
+    przepytywanie->harmonogram().NastepneSprawdzenieCzasuWCentralkach = QDateTime();
+    o.ZegarglownyTimer();  // the window's tick: the check is due before any cycle
+    ASSERT_TRUE(przepytywanie->sprawdzanieCzasu().trwa());
+    ASSERT_TRUE(czekaj([&] { return wolna->wstrzymana(); }));  // the check's exchange has the line
+
+    przepytywanie->CzytajCzujnik(1);
+    EXPECT_EQ(o.iloscwatkow, 0);
+    EXPECT_FALSE(o.JestWatek);
+    wolna->pusc();
+    ASSERT_TRUE(czekaj([&] { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble() == 21.5; }));
+    EXPECT_EQ(pole("select bledny_zapis from czujniki where nr_czujnika = 1").toInt(), 0);
+    EXPECT_EQ(pole("select count(*) from alarmy where nr_czujnika = 1").toInt(), 0) << "no communication failure stored";
+    EXPECT_FALSE(przepytywanie->sprawdzanieCzasu().trwa());
+}
+
+// A sensor deleted while the cycle talks to it: its reading is dropped with one line in the log and
+// the cycle goes on to the next sensor, which is asked and stored in the same run.
+TEST_F(PrzepytywanieWOknie, CzujnikUsunietyWCzasieCykluNieKonczyCyklu) {
+    for (int adres : {1, 2, 3}) {
+        model->dodaj(adres, devsim::RodzajPrzewodowy::QVT);
+        model->zmien(adres, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 100; });
+    }
+    std::atomic<bool> uzbrojona{false};
+    auto wolna = std::make_shared<PierwszaOdpowiedzWstrzymana>(
+        model, [&](const QByteArray& z) { return uzbrojona.load() && DoAdresu(z, 2); });
+    sim.ustawModel(wolna);
+    Puszczenie puszczenie{*wolna};
+    TFMain& o = uruchom();
+    for (int nr : {1, 2, 3}) czujnik(nr, nr);
+    o.TimerPierwszyOdczytTimer();
+    ASSERT_TRUE(czekaj([&] { return pole("select count(*) from czujniki where ostatnia_t = 10").toInt() == 3; }));
+
+    for (int adres : {1, 2, 3}) model->zmien(adres, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 200; });
+    uzbrojona = true;
+    ASSERT_TRUE(czekaj([&] { return wolna->wstrzymana(); }, 60000));
+    const size_t odTeraz = sim.odebrane().size() - 1;  // the held request to sensor 2
+    DMbazy->usunCzujnik(2);
+    ASSERT_TRUE(pole("select nr_czujnika from czujniki where nr_czujnika = 2").isNull());
+    wolna->pusc();
+
+    ASSERT_TRUE(czekaj([&] { return pole("select ostatnia_t from czujniki where nr_czujnika = 3").toDouble() == 20; }));
+    // The first request after the deleted sensor's exchange goes to the next sensor of the same
+    // cycle, not to the first sensor of a new one.
+    const auto odebrane = sim.odebrane();
+    int nastepny = 0;
+    for (size_t i = odTeraz; i < odebrane.size() && !nastepny; ++i)
+        if (!DoAdresu(odebrane[i], 2)) nastepny = uint8_t(odebrane[i][0]);
+    EXPECT_EQ(nastepny, 3);
+    EXPECT_EQ(linieLogu(QStringLiteral("Odczyt czujnika 2 pominięty: czujnik usunięty")), 1);
+    EXPECT_EQ(linieLogu(QStringLiteral("nie przyjęty")), 0);
 }
 
 // A list window's query open on the browse transaction keeps it: the re-arm after a cycle leaves the
