@@ -162,14 +162,10 @@ void TIntEdit::krok(int kierunek) {
 }
 
 bool TIntEdit::przyWyjsciu() {
+    // The text stays as typed, a number outside the bounds too: a save refuses what it cannot take
+    // (WartoscDoZapisu) instead of storing a value the user never typed.
     int v = 0;
-    if (!czytaj(v)) {
-        // Kept as typed, so that a save sees it and refuses it rather than storing a 0 the user never
-        // typed (the focus goes back to the field).
-        return false;
-    }
-    setValue(v);
-    return true;
+    return czytaj(v);
 }
 
 // ---- floating point ----
@@ -221,8 +217,32 @@ bool TFloatEdit::dozwolonyZnak(QChar znak) const {
 }
 
 bool TFloatEdit::przyWyjsciu() {
+    // As the whole-number field: nothing written over the typed text, neither a bound nor a 0.
     double v = 0;
-    const bool ok = czytaj(v);
-    setValue(ok ? v : 0);
-    return ok;
+    return czytaj(v);
+}
+
+std::optional<double> TFloatEdit::WartoscDoZapisu() const {
+    if (text().isEmpty()) return domyslna_;
+    double v = 0;
+    if (!czytaj(v) || Ogranicz(v) != v) return std::nullopt;
+    return v;
+}
+
+std::optional<double> TFloatEdit::WartoscDoZapisu(const QString& nazwa) {
+    const std::optional<double> v = WartoscDoZapisu();
+    if (v) return v;
+    const QString od = EdycjaLiczbowa::tekstLiczby(std::min(min_, max_));
+    const QString do_ = EdycjaLiczbowa::tekstLiczby(std::max(min_, max_));
+    QString tekst;
+    if (min_ == max_)
+        tekst = QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę.").arg(nazwa);
+    else if (zBrzegami_)
+        tekst = QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę od %2 do %3.").arg(nazwa, od, do_);
+    else
+        tekst = QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę większą od %2 i mniejszą od %3.").arg(nazwa, od, do_);
+    PokazInfo(tekst);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return std::nullopt;
 }

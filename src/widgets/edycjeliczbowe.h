@@ -1,8 +1,10 @@
 #pragma once
 // One-line edits that accept only a number, hold it within a range and step it with the arrow keys.
 // Equal bounds mean that there are no bounds. An empty text reads as DefaultValue, a text that is no
-// number reads as 0 and takes the focus back; leaving the field keeps such a text as it stands (a
-// number is clamped), so that a save can refuse it (TIntEdit::WartoscDoZapisu).
+// number reads as 0 and takes the focus back. Leaving the field never changes the text: a number
+// outside the bounds and a text that is no number stay as typed, and the save refuses them
+// (WartoscDoZapisu) with a message naming the field and its range. The arrow keys step within the
+// bounds.
 
 #include <QLineEdit>
 #include <QLocale>
@@ -34,7 +36,7 @@ protected:
     // Up and Down arrows: the value plus or minus one step, clamped.
     virtual void krok(int kierunek) = 0;
     virtual bool dozwolonyZnak(QChar znak) const;
-    // Focus loss with a text: the value clamped; false when the text is no number.
+    // Focus loss with a text, which stays as it is: false when the text is no number.
     virtual bool przyWyjsciu() = 0;
     // Takes the focus back after a text that is no number.
     void oddajFokus();
@@ -104,6 +106,13 @@ public:
     void setIncludeBounds(bool v);
 
     double Ogranicz(double wartosc) const;
+
+    // The value a save takes: an empty text gives DefaultValue; nothing when the text is no number or
+    // lies outside the bounds (outside or on them without IncludeBounds).
+    std::optional<double> WartoscDoZapisu() const;
+    // The same for a save handler: nothing after a message naming the field (nazwa) and its range,
+    // with the focus given to the field.
+    std::optional<double> WartoscDoZapisu(const QString& nazwa);
 
 protected:
     void krok(int kierunek) override;

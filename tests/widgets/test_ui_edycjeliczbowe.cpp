@@ -145,7 +145,9 @@ TEST(TIntEdit, PrzepuszczaTylkoCyfryZnakiIZnakiSterujace) {
     EXPECT_EQ(e.Value(), -125);
 }
 
-TEST(TIntEdit, WpisanaZaDuzaWartoscPoOpuszczeniuPolaJestOgraniczona) {
+// Leaving the field never changes what was typed: a number outside the bounds stays (the save refuses
+// it), and the focus moves on since the text is a number.
+TEST(TIntEdit, WpisanaZaDuzaWartoscPoOpuszczeniuPolaZostajeJakWpisana) {
     Formularz<TIntEdit> f;
     f.pole->setMinValue(1);
     f.pole->setMaxValue(10);
@@ -153,8 +155,14 @@ TEST(TIntEdit, WpisanaZaDuzaWartoscPoOpuszczeniuPolaJestOgraniczona) {
     wpisz(f.pole, QStringLiteral("25"));
     EXPECT_EQ(f.pole->text(), QStringLiteral("25"));
     f.opusc();
-    EXPECT_EQ(f.pole->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.pole->text(), QStringLiteral("25"));
     EXPECT_FALSE(f.pole->hasFocus());
+    EXPECT_EQ(f.pole->WartoscDoZapisu(), std::nullopt);
+    // The arrow keys still stop at the bounds.
+    f.pole->setIncrement(1);
+    klawisz(f.pole, Qt::Key_Down);
+    EXPECT_EQ(f.pole->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.pole->WartoscDoZapisu(), 10);
 
     // An empty field is left as it is.
     f.pole->setFocus();
@@ -220,10 +228,10 @@ TEST(TIntEdit, WartoscDoZapisuIOdmowaZNazwaPola) {
     f.pole->setMinValue(0);
     f.pole->setMaxValue(255);
     f.pole->setText(QString());
+    wpisz(f.pole, QStringLiteral("300"));
     f.opusc();
     ASSERT_FALSE(f.pole->hasFocus());
-    // Typed, and saved before the field is left (which would clamp it).
-    f.pole->setText(QStringLiteral("300"));
+    EXPECT_EQ(f.pole->text(), QStringLiteral("300"));
     EXPECT_EQ(f.pole->WartoscDoZapisu(QStringLiteral("Adres IP")), std::nullopt);
     UstawHakOkien(nullptr);
     EXPECT_EQ(komunikaty, std::vector<QString>{QString::fromUtf8("Pole \u201EAdres IP\u201D musi zawierać liczbę "
@@ -310,21 +318,77 @@ TEST(TFloatEdit, ZnakiIStrzalki) {
     EXPECT_DOUBLE_EQ(e.Value(), 0);
 }
 
-TEST(TFloatEdit, PoOpuszczeniuPolaWartoscOgraniczonaANieliczbaZatrzymujeFokus) {
+// Leaving the field keeps the text as typed: a number on an excluded bound or past one, and a text that
+// is no number (which keeps the focus, and is not turned into 0).
+TEST(TFloatEdit, PoOpuszczeniuPolaTekstZostajeANieliczbaZatrzymujeFokus) {
     QLocale::setDefault(QLocale::c());
     Formularz<TFloatEdit> f;
     f.pole->setMaxValue(10);
     f.pole->setIncludeBounds(false);
-    f.pole->setText(QStringLiteral("10"));
-    f.opusc();
-    EXPECT_EQ(f.pole->text(), QStringLiteral("5"));
-    EXPECT_FALSE(f.pole->hasFocus());
+    for (const char* t : {"10", "12.5", "-1"}) {
+        SCOPED_TRACE(t);
+        f.pole->setFocus();
+        QApplication::processEvents();
+        f.pole->setText(QString());
+        wpisz(f.pole, QString::fromLatin1(t));
+        f.opusc();
+        EXPECT_EQ(f.pole->text(), QString::fromLatin1(t));
+        EXPECT_FALSE(f.pole->hasFocus());
+        EXPECT_EQ(f.pole->WartoscDoZapisu(), std::nullopt);
+    }
 
     f.pole->setFocus();
     QApplication::processEvents();
     f.pole->setText(QStringLiteral("1..5"));
     f.opusc();
     EXPECT_TRUE(f.pole->hasFocus());
+    EXPECT_EQ(f.pole->text(), QStringLiteral("1..5"));
+    EXPECT_EQ(f.pole->WartoscDoZapisu(), std::nullopt);
+}
+
+// What a save takes of a decimal field, and the message of a refusal: the field's name and its range as
+// the user's locale writes numbers, open on both ends without IncludeBounds, none without bounds.
+TEST(TFloatEdit, WartoscDoZapisuIOdmowaZNazwaPola) {
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const struct {
+        double min, max;
+        bool brzegi;
+        const char* tekst;
+        std::optional<double> wynik;
+        const char* komunikat;
+    } przypadki[] = {
+        {0, 0, true, "", 2.5, nullptr},
+        {0, 0, true, "-1234,5", -1234.5, nullptr},
+        {0, 0, true, "1..5", {}, "Pole \u201ETemperatura\u201D musi zawierać liczbę."},
+        {-5, 99, true, "99", 99, nullptr},
+        {-5, 99, true, "-5", -5, nullptr},
+        {-5, 99, true, "99,05", {}, "Pole \u201ETemperatura\u201D musi zawierać liczbę od -5 do 99."},
+        {-5, 99, true, "-", {}, "Pole \u201ETemperatura\u201D musi zawierać liczbę od -5 do 99."},
+        {-5, 99, true, "12.5", {}, "Pole \u201ETemperatura\u201D musi zawierać liczbę od -5 do 99."},
+        {0, 0.5, false, "0,25", 0.25, nullptr},
+        {0, 0.5, false, "0,5", {},
+         "Pole \u201ETemperatura\u201D musi zawierać liczbę większą od 0 i mniejszą od 0,5."},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.tekst) + " in " + std::to_string(p.min) + ".." + std::to_string(p.max));
+        std::vector<QString> komunikaty;
+        UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+            komunikaty.push_back(tekst);
+            return 0;
+        });
+        TFloatEdit e;
+        e.setIncludeBounds(p.brzegi);
+        e.setMaxValue(p.max);
+        e.setMinValue(p.min);
+        e.setDefaultValue(2.5);
+        e.setText(QString::fromUtf8(p.tekst));
+        EXPECT_EQ(e.WartoscDoZapisu(), p.wynik);
+        EXPECT_EQ(e.WartoscDoZapisu(QStringLiteral("Temperatura")), p.wynik);
+        UstawHakOkien(nullptr);
+        EXPECT_EQ(komunikaty, p.komunikat ? std::vector<QString>{QString::fromUtf8(p.komunikat)} : std::vector<QString>{});
+        EXPECT_EQ(e.text(), QString::fromUtf8(p.tekst));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(EdycjaLiczbowa, RamkaWlaczanaIWylaczana) {

@@ -40,6 +40,7 @@ TFEdycjaParametru::TFEdycjaParametru(QWidget* rodzic) : QDialog(rodzic) {
     uklad->addLayout(przyciski);
 
     connect(ButtonZapisz, &QPushButton::clicked, this, [this] {
+        if (!Przyjmij()) return;
         wynik = true;
         accept();
     });
@@ -77,18 +78,28 @@ void TFEdycjaParametru::Przygotuj(int indeks, int wartosc, const QString& tekst,
     Label2->clear();
 }
 
+bool TFEdycjaParametru::Przyjmij() {
+    // What the user typed is taken as it stands or refused: a number cut to the limits, or a 0 read
+    // from a text that is no number, would reach the device as if typed.
+    const QString nazwa = Label1->text();
+    switch (regula_.rodzaj) {
+    case RodzajEdytora::Calkowita: return IntEdit1->WartoscDoZapisu(nazwa).has_value();
+    case RodzajEdytora::Dziesiate: return FloatEdit1->WartoscDoZapisu(nazwa).has_value();
+    case RodzajEdytora::Lista:
+    case RodzajEdytora::Tekst: return true;
+    }
+    return true;
+}
+
 void TFEdycjaParametru::Odczytaj(int& wartosc, QString& tekst) {
     switch (regula_.rodzaj) {
-    case RodzajEdytora::Calkowita: {
-        // Read wide, so that a number past the int range is clamped rather than read as no number.
-        bool ok = false;
-        const qlonglong v = IntEdit1->text().trimmed().toLongLong(&ok);
-        wartosc = ok ? int(std::clamp<qlonglong>(v, regula_.min, regula_.max))
-                     : std::clamp(IntEdit1->Value(), regula_.min, regula_.max);
+    case RodzajEdytora::Calkowita:
+        if (const std::optional<int> v = IntEdit1->WartoscDoZapisu()) wartosc = *v;
         break;
-    }
     case RodzajEdytora::Dziesiate:
-        wartosc = int(std::clamp<long long>(DziesiateZLiczby(FloatEdit1->Value()), regula_.min, regula_.max));
+        // Within the limits in the field's units; times 10 it stays within them in tenths.
+        if (const std::optional<double> v = FloatEdit1->WartoscDoZapisu())
+            wartosc = int(std::clamp<long long>(DziesiateZLiczby(*v), regula_.min, regula_.max));
         break;
     case RodzajEdytora::Lista:
         // Nothing chosen keeps the old value rather than storing -1.

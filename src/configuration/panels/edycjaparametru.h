@@ -22,9 +22,12 @@ public:
 
     // Chooses and fills the editor for the kind's parameter.
     void Przygotuj(int indeks, int wartosc, const QString& tekst, int rodzaj);
-    // The visible editor's result: a whole number as it stands, tenths times 10 (half to even), a
-    // list's chosen position, the text into tekst. Clamped to the editor's limits; a list with nothing
-    // chosen, and the text editor, leave wartosc alone.
+    // "Zapisz": false, after a message naming the parameter and its limits, when the number field
+    // holds a text that is no number or a number outside the limits (the window stays open).
+    bool Przyjmij();
+    // The visible editor's result once accepted: a whole number as it stands, tenths times 10 (half to
+    // even), a list's chosen position, the text into tekst. A list with nothing chosen, and the text
+    // editor, leave wartosc alone.
     void Odczytaj(int& wartosc, QString& tekst);
 
     QLabel* Label1;

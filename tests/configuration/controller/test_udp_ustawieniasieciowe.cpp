@@ -4,6 +4,7 @@
 // write keeps the window open.
 
 #include "czasodpowiedzi.h"
+#include "czekanie.h"
 #include "stanowiskokreatora.h"
 
 #include "edycjeliczbowe.h"
@@ -157,9 +158,10 @@ TEST_F(UstawieniaSieciowe, StanowiskoKlientaSieciNieOtwieraOkna) {
 }
 
 // A part of an address that is no number of 0..255 is refused with a message naming its field: the
-// window stays open and the recorder gets nothing. Typed and clicked as the user does: a text that is
-// no number stays as typed when the field is left; a number too large, saved from the keyboard before
-// the field is left (leaving clamps it to 255 in sight), is not cut to a byte.
+// window stays open, the field shows what was typed and the recorder gets nothing. Typed and clicked
+// as the user does: leaving the field (for the mouse's click on "Zapisz") keeps a number too large as
+// typed instead of clamping it to 255, and a text that is no number as typed instead of 0; saved from
+// the keyboard, a number too large is not cut to a byte.
 TEST_F(UstawieniaSieciowe, CzescAdresuSpozaZakresuOdmawiaZapisu) {
     const eth_config_t odczytany = odczytaj();
     const struct {
@@ -168,6 +170,7 @@ TEST_F(UstawieniaSieciowe, CzescAdresuSpozaZakresuOdmawiaZapisu) {
         bool mysza;
         const char* nazwa;
     } przypadki[] = {
+        {0, 0, "256", true, "Adres IP"},
         {0, 3, "1-2", true, "Adres IP"},
         {1, 0, "999", false, "Maska podsieci"},
         {2, 1, "-", true, "Brama domyślna"},
@@ -176,9 +179,13 @@ TEST_F(UstawieniaSieciowe, CzescAdresuSpozaZakresuOdmawiaZapisu) {
         SCOPED_TRACE(p.wpisane);
         komunikaty_.clear();
         bool otwarte = false;
+        QString poZapisie;
         UstawHakDialogow([&](QDialog& d) {
             auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
             o.show();
+            // Active, as the user has it: the click on "Zapisz" takes the focus from the field.
+            o.activateWindow();
+            EXPECT_TRUE(czekajAz([&] { return o.isActiveWindow(); }, 5000));
             o.rbDHCP2->click();
             adres(o.EditIP, {192, 168, 1, 50});
             TIntEdit* const* wiersze[3] = {o.EditIP, o.EditMaska, o.EditBrama};
@@ -189,11 +196,13 @@ TEST_F(UstawieniaSieciowe, CzescAdresuSpozaZakresuOdmawiaZapisu) {
             if (p.mysza) KliknijWPunkcie(o.BitBtn1, o.BitBtn1->rect().center());
             else o.BitBtn1->click();
             otwarte = o.isVisible() && o.result() != QDialog::Accepted;
+            poZapisie = e->text();
             o.BitBtn2->click();
             return o.result();
         });
         PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
         EXPECT_TRUE(otwarte);
+        EXPECT_EQ(poZapisie, QString::fromLatin1(p.wpisane));
         EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od 0 do 255.")
                                                .arg(QString::fromUtf8(p.nazwa))});
         EXPECT_EQ(model->omnibloc().stan().eth, obraz);

@@ -4,6 +4,8 @@
 // unknown subtype, the ZQ access code and the ZQ texts.
 
 #include "czasodpowiedzi.h"
+#include "czekanie.h"
+#include "klawiatura.h"
 #include "aplikacja_testowa.h"
 #include "edycjaparametru.h"
 #include "edycjeliczbowe.h"
@@ -177,7 +179,7 @@ TEST_F(SiatkiParametrow, KrdReadEditSendSaveReload) {
     DekodujFunkcjeKRD(odp, f);
 
     edytor = [](TFEdycjaParametru& e) {
-        e.IntEdit1->setText(QStringLiteral("300"));  // one byte on the wire
+        e.IntEdit1->setText(QStringLiteral("255"));  // the most one byte on the wire carries
         return true;
     };
     QByteArray zapisany, ponownie;
@@ -209,6 +211,79 @@ TEST_F(SiatkiParametrow, KrdReadEditSendSaveReload) {
     ASSERT_EQ(z.size(), 3u);
     EXPECT_EQ(z[0].second + z[1].second, oczekiwane);
     EXPECT_EQ(krd->stan(5).pamiec.mid(0x200, 130), oczekiwane);
+}
+
+// Typed in the editor as the user types and saved with a click (which takes the focus from the field): a
+// decimal text that is no number, and a whole number past what its one wire byte carries, are refused
+// with a message naming the parameter and its limits and stay as typed; cancelled, the grid keeps the
+// value read, nothing reaches the device meanwhile, and a send then writes the device's own bytes back,
+// never a 0 or a cut number.
+TEST_F(SiatkiParametrow, NoNumberOrPastTheLimitsIsRefusedAndNeverSent) {
+    const QByteArray cialoXju = Wzor(120, 3);
+    rej->dodaj(3, devsim::RodzajRejestratora::QVSA);
+    rej->zmien(3, [&](devsim::Rejestrator& r) { r.setup.replace(5, 120, cialoXju); });
+    const QByteArray cialoKrd = Wzor(130, 7);
+    krd->dodaj(5);
+    krd->zmien(5, [&](devsim::RejestratorKRD& r) { r.pamiec.replace(0x200, 130, cialoKrd); });
+    QByteArray odp;
+    ASSERT_EQ(OdczytajSetupQVSAPonow(odp, 3, trans), Kod::OK);
+    TFunkcjeQVSA xju;
+    DekodujFunkcjeQVSA(odp, xju);
+    ASSERT_EQ(OdczytajSetupKRDPonow(odp, 5, trans, true), Kod::OK);
+    TFunkcjeKRD krdF;
+    DekodujFunkcjeKRD(odp, krdF);
+
+    QString wpisany, poZapisie;
+    bool otwarte = false;
+    edytor = [&](TFEdycjaParametru& e) {
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(czekajAz([&] { return e.isActiveWindow(); }, 5000));
+        TEdycjaLiczbowa* pole = e.IntEdit1->isHidden() ? static_cast<TEdycjaLiczbowa*>(e.FloatEdit1) : e.IntEdit1;
+        pole->setFocus();
+        pole->selectAll();
+        WpiszKlawiszami(pole, wpisany);
+        KliknijWPunkcie(e.ButtonZapisz, e.ButtonZapisz->rect().center());
+        otwarte = e.isVisible() && !e.wynik && e.result() != QDialog::Accepted;
+        poZapisie = pole->text();
+        return false;  // then "Anuluj"
+    };
+    const auto sprawdzOdmowe = [&](const QString& komunikat) {
+        EXPECT_TRUE(otwarte);
+        EXPECT_EQ(poZapisie, wpisany);
+        EXPECT_EQ(komunikaty, QStringList{komunikat});
+        EXPECT_TRUE(sim.odebrane().empty());
+    };
+
+    wpisany = QStringLiteral("1..5");
+    Prowadz<TFSetupXju>([&](TFSetupXju& o) {
+        const QString przed = Komorka(o, 7, 2);
+        sim.wyczyscOdebrane();
+        o.EdytujWiersz(7);
+        EXPECT_EQ(o.dane.F[7], xju.F[7]);
+        EXPECT_EQ(Komorka(o, 7, 2), przed);
+        sprawdzOdmowe(QString::fromUtf8("Pole \u201EDolny Limit temperatury zadanej [C]\u201D musi zawierać liczbę od "
+                                        "-3276.8 do 3276.7."));
+        o.WyslijClick();
+    });
+    ASSERT_TRUE(PokazSetupXju(xju, 3, trans));
+    EXPECT_EQ(rej->stan(3).setup.mid(5, 120), cialoXju);
+
+    komunikaty.clear();
+    wpisany = QStringLiteral("300");
+    Prowadz<TFsetupKRD>([&](TFsetupKRD& o) {
+        const QString przed = Komorka(o, 30, 2);
+        sim.wyczyscOdebrane();
+        o.EdytujWiersz(30);
+        EXPECT_EQ(o.dane.F[30], krdF.F[30]);
+        EXPECT_EQ(Komorka(o, 30, 2), przed);
+        sprawdzOdmowe(QString::fromUtf8("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od 0 do 255.")
+                          .arg(NazwaParametru(RodzajUrzadzeniaParametrow::KRD, 30)));
+        krd->zmien(5, [](devsim::RejestratorKRD& r) { r.zapisy.clear(); });
+        o.WyslijClick();
+    });
+    ASSERT_TRUE(PokazSetupKRD(krdF, 5, trans));
+    EXPECT_EQ(krd->stan(5).pamiec.mid(0x200, 130), cialoKrd);
 }
 
 TEST_F(SiatkiParametrow, Ferox02IntervalInMinutesAndExactBody) {
