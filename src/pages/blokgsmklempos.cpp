@@ -55,9 +55,41 @@ QByteArray NumerGSMKlempos(const QString& numer) {
     return dopelnij(bajty(n), DlugoscNumeru);
 }
 
+OcenaNumeruGSM OcenNumerGSMKlempos(const QString& numer) {
+    QString n = numer.trimmed();
+    if (!n.startsWith(QLatin1Char('+'))) n.prepend(QStringLiteral("+48"));
+    if (n.size() < 2) return OcenaNumeruGSM::Znaki;
+    for (qsizetype i = 1; i < n.size(); ++i)
+        if (n[i] < QLatin1Char('0') || n[i] > QLatin1Char('9')) return OcenaNumeruGSM::Znaki;
+    return n.size() > DlugoscNumeru ? OcenaNumeruGSM::ZaDlugi : OcenaNumeruGSM::Dobry;
+}
+
+OdmowaGSMKlempos SprawdzEdycjeGSMKlempos(const EdycjaGSMKlempos& e) {
+    OdmowaGSMKlempos o;
+    for (int k = 1; k <= IleTelefonow && k <= e.telefony.size(); ++k) {
+        const QString& t = e.telefony[k - 1];
+        if (t.trimmed().isEmpty()) continue;
+        if (k == TelefonPodUstawieniami) {
+            o.powod = OdmowaGSMKlempos::TelefonPodUstawieniami;
+            o.telefon = k;
+            return o;
+        }
+        o.ocena = OcenNumerGSMKlempos(t);
+        if (o.ocena != OcenaNumeruGSM::Dobry) {
+            o.powod = OdmowaGSMKlempos::Numer;
+            o.telefon = k;
+            return o;
+        }
+    }
+    if (!e.centrum.trimmed().isEmpty()) {
+        o.ocena = OcenNumerGSMKlempos(e.centrum);
+        if (o.ocena != OcenaNumeruGSM::Dobry) o.powod = OdmowaGSMKlempos::Numer;
+    }
+    return o;
+}
+
 bool ZbudujBlokGSMKlempos(QByteArray& blok, const EdycjaGSMKlempos& e) {
-    if (e.telefony.size() >= TelefonPodUstawieniami && !e.telefony[TelefonPodUstawieniami - 1].trimmed().isEmpty())
-        return false;
+    if (SprawdzEdycjeGSMKlempos(e).powod != OdmowaGSMKlempos::Brak) return false;
     QByteArray b = blok.left(Rozmiar);
     if (b.size() < Rozmiar) b.append(QByteArray(Rozmiar - b.size(), '\0'));
     b[Wysylac] = char(e.wysylac ? 1 : 0);

@@ -3,7 +3,8 @@
 // (245 bytes): decoding into the window's record and building the blocks the controller is sent.
 //
 // The report settings (bytes 123..128) lie inside phone slot 9 (bytes 117..128), so a ninth number
-// cannot be kept: the builder refuses it instead of letting the settings overwrite it.
+// cannot be kept: the builder refuses it instead of letting the settings overwrite it. It refuses as
+// well a number that its 12-byte slot would not keep whole.
 
 #include "rekordy.h"
 
@@ -47,8 +48,24 @@ struct EdycjaGSMKlempos {
 // cut to its 12-byte slot.
 QByteArray NumerGSMKlempos(const QString& numer);
 
+// Whether a slot keeps a typed number whole: trimmed and with "+48" in front unless it begins with "+",
+// it must be "+" and digits only (no blanks inside) and at most 12 characters. A number cut to its slot,
+// or one with blanks, would take the module's alarms to a stranger.
+enum class OcenaNumeruGSM { Dobry, Znaki, ZaDlugi };
+OcenaNumeruGSM OcenNumerGSMKlempos(const QString& numer);
+
+// Why an edit cannot be stored whole: line 9 of the phone list holding a number (the settings would
+// overwrite it), or a number that its slot cannot keep whole (telefon 1..10, 0 the message centre; an
+// empty centre is stored as the prefix alone).
+struct OdmowaGSMKlempos {
+    enum Powod { Brak, TelefonPodUstawieniami, Numer } powod = Brak;
+    int telefon = 0;
+    OcenaNumeruGSM ocena = OcenaNumeruGSM::Dobry;
+};
+OdmowaGSMKlempos SprawdzEdycjeGSMKlempos(const EdycjaGSMKlempos& e);
+
 // Changes the block read from the controller (padded to 141 bytes) in place. False, with the block
-// unchanged, when line 9 of the phone list holds a number (it would be overwritten by the settings).
+// unchanged, when the edit cannot be stored whole (SprawdzEdycjeGSMKlempos).
 bool ZbudujBlokGSMKlempos(QByteArray& blok, const EdycjaGSMKlempos& e);
 
 // The six texts of a text block (each up to its first byte 0, at most 30 bytes); missing ones empty.

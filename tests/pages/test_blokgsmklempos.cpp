@@ -1,7 +1,8 @@
 // The GSM block and the SMS text block of Klempos and VIVO - VJ controllers: decoding (empty phone
-// slots, clamped hours and modes), building in place (numbers with "+48", cut to their slot, the
-// untouched kind and sensor count, report mode 2 without reports), the refused ninth number whose
-// slot the settings overlap, and texts without Polish letters.
+// slots, clamped hours and modes), building in place (numbers with "+48" padded to their slot, the
+// untouched kind and sensor count, report mode 2 without reports), the refused numbers that a slot
+// would not keep whole and the refused ninth number whose slot the settings overlap, and texts without
+// Polish letters.
 
 #include "blokgsmklempos.h"
 
@@ -108,26 +109,68 @@ TEST(BlokGSMKlempos, UnchangedEditsGiveTheSameBlock) {
     EXPECT_EQ(nowy.toHex(), oczekiwany.toHex());
 }
 
+// A number is stored with "+48" in front unless it begins with "+", padded to its slot; the builder
+// takes only numbers that their slot keeps whole ("+" and digits, 12 characters at most), so the cut
+// and the blanks of NumerGSMKlempos never reach a block.
 TEST(BlokGSMKlempos, NumbersPrefixedPaddedAndCut) {
     struct Przypadek {
         const char* wpisany;
         const char* zapisany;
+        OcenaNumeruGSM ocena;
     } const przypadki[] = {
-        {"500111222", "+48500111222"}, {" +4930123 ", "+4930123    "}, {"+4850011122233", "+48500111222"},
-        {"5", "+485        "},        {"+", "+           "},
+        {"500111222", "+48500111222", OcenaNumeruGSM::Dobry},
+        {" +4930123 ", "+4930123    ", OcenaNumeruGSM::Dobry},
+        {"5", "+485        ", OcenaNumeruGSM::Dobry},
+        {"+4850011122233", "+48500111222", OcenaNumeruGSM::ZaDlugi},
+        {"0048600100200", "+48004860010", OcenaNumeruGSM::ZaDlugi},
+        {"5001112223", "+48500111222", OcenaNumeruGSM::ZaDlugi},
+        {"600 100 200", "+48600 100 2", OcenaNumeruGSM::Znaki},
+        {"600 100 2", "+48600 100 2", OcenaNumeruGSM::Znaki},
+        {"+48 6001002", "+48 6001002 ", OcenaNumeruGSM::Znaki},
+        {"600-100-200", "+48600-100-2", OcenaNumeruGSM::Znaki},
+        {"6OO100200", "+486OO100200", OcenaNumeruGSM::Znaki},
+        {"+", "+           ", OcenaNumeruGSM::Znaki},
+        {"++48600", "++48600     ", OcenaNumeruGSM::Znaki},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wpisany);
         EXPECT_EQ(NumerGSMKlempos(QString::fromLatin1(p.wpisany)), QByteArray(p.zapisany));
-        EdycjaGSMKlempos e;
-        e.telefony = {QString(), QString(), QString(), QString::fromLatin1(p.wpisany)};
-        e.centrum = QString::fromLatin1(p.wpisany);
-        QByteArray b = Blok();
-        ASSERT_TRUE(ZbudujBlokGSMKlempos(b, e));
-        EXPECT_EQ(b.mid(Telefony + 36, 12), QByteArray(p.zapisany));
-        EXPECT_EQ(b.mid(Centrum, 12), QByteArray(p.zapisany));
-        EXPECT_EQ(b.mid(Telefony, 12), QByteArray(12, '\0'));
+        EXPECT_EQ(OcenNumerGSMKlempos(QString::fromLatin1(p.wpisany)), p.ocena);
+        const bool dobry = p.ocena == OcenaNumeruGSM::Dobry;
+        // In phone line 4, and as the message centre.
+        for (const bool centrum : {false, true}) {
+            SCOPED_TRACE(centrum ? "centre" : "phone 4");
+            EdycjaGSMKlempos e;
+            e.telefony = {QString(), QString(), QString(), centrum ? QString() : QString::fromLatin1(p.wpisany)};
+            e.centrum = centrum ? QString::fromLatin1(p.wpisany) : QStringLiteral("+48601000111");
+            const OdmowaGSMKlempos o = SprawdzEdycjeGSMKlempos(e);
+            EXPECT_EQ(o.powod, dobry ? OdmowaGSMKlempos::Brak : OdmowaGSMKlempos::Numer);
+            if (!dobry) {
+                EXPECT_EQ(o.telefon, centrum ? 0 : 4);
+                EXPECT_EQ(o.ocena, p.ocena);
+            }
+            QByteArray b = Blok();
+            EXPECT_EQ(ZbudujBlokGSMKlempos(b, e), dobry);
+            if (!dobry) {
+                EXPECT_EQ(b, Blok());
+                continue;
+            }
+            EXPECT_EQ(b.mid(centrum ? Centrum : Telefony + 36, 12), QByteArray(p.zapisany));
+            EXPECT_EQ(b.mid(Telefony, 12), QByteArray(12, '\0'));
+        }
     }
+    // An empty centre is written as the prefix alone; the first line that cannot be kept is named.
+    EdycjaGSMKlempos e;
+    e.telefony = {QStringLiteral("600100200"), QStringLiteral(" "), QStringLiteral("600 100 200"), QStringLiteral("0048600100200")};
+    EXPECT_EQ(SprawdzEdycjeGSMKlempos(e).telefon, 3);
+    e.telefony[2].clear();
+    EXPECT_EQ(SprawdzEdycjeGSMKlempos(e).telefon, 4);
+    EXPECT_EQ(SprawdzEdycjeGSMKlempos(e).ocena, OcenaNumeruGSM::ZaDlugi);
+    e.telefony[3].clear();
+    QByteArray b = Blok();
+    ASSERT_TRUE(ZbudujBlokGSMKlempos(b, e));
+    EXPECT_EQ(b.mid(Centrum, 12), QByteArray("+48         "));
+    EXPECT_EQ(b.mid(Telefony, 12), QByteArray("+48600100200"));
 }
 
 TEST(BlokGSMKlempos, BuildKeepsKindAndCountAndWritesSettings) {

@@ -27,6 +27,14 @@ const char* const PodpisyNapisow[BlokGSMKlempos::IleTekstow] = {
     "Raport:", "Czujnik działa poprawnie", "Czujnik nie działa poprawnie", "Wyłączenie zasilania",
     "Włączenie zasilania", "Alarm"};
 
+// The refusal of a number that its slot would not keep whole (telefon 1..10, 0 the message centre).
+QString TekstOdmowyNumeru(int telefon, OcenaNumeruGSM ocena) {
+    const QString ktory = telefon > 0 ? QStringLiteral("Numer telefonu %1").arg(telefon)
+                                      : QStringLiteral("Numer centrum wiadomości");
+    if (ocena == OcenaNumeruGSM::ZaDlugi) return ktory + QStringLiteral(" jest za długi (najwyżej 12 znaków razem z kierunkowym).");
+    return ktory + QStringLiteral(" może zawierać tylko cyfry, bez spacji, ze znakiem + przed numerem kierunkowym.");
+}
+
 QSpinBox* poleGSM(QWidget* r, int od, int do_) {
     auto* e = new QSpinBox(r);
     e->setRange(od, do_);
@@ -213,12 +221,19 @@ EdycjaGSMKlempos TFgsmcentralki::Edycja() const {
 
 bool TFgsmcentralki::ZapiszClick() {
     if (DostepDoUrzadzen::Odmowa()) return false;
-    if (!ZbudujBlokGSMKlempos(blok, Edycja())) {
+    const EdycjaGSMKlempos e = Edycja();
+    const OdmowaGSMKlempos odmowa = SprawdzEdycjeGSMKlempos(e);
+    if (odmowa.powod == OdmowaGSMKlempos::TelefonPodUstawieniami) {
         PokazInfo(QStringLiteral("Centralka nie przechowuje numeru telefonu %1: jego miejsce zajmują ustawienia "
                                  "powiadomień. Proszę zostawić ten wiersz listy pusty.")
                       .arg(BlokGSMKlempos::TelefonPodUstawieniami));
         return false;
     }
+    if (odmowa.powod == OdmowaGSMKlempos::Numer) {
+        PokazInfo(TekstOdmowyNumeru(odmowa.telefon, odmowa.ocena));
+        return false;
+    }
+    if (!ZbudujBlokGSMKlempos(blok, e)) return false;
     // The controller is the only copy; a failure shows when the settings are read again.
     ZapiszGSMKlemposPonow(blok, uint8_t(adresRS), trans);
     if (vj)
@@ -289,6 +304,11 @@ void TFgsmcentralki::OdczytajCentrum() {
 
 void TFgsmcentralki::ZapiszCentrum() {
     if (DostepDoUrzadzen::Odmowa()) return;
+    const OcenaNumeruGSM ocena = OcenNumerGSMKlempos(EditCentrum->text());
+    if (ocena != OcenaNumeruGSM::Dobry) {
+        PokazInfo(TekstOdmowyNumeru(0, ocena));
+        return;
+    }
     int32_t st = 0;
     // The SIM keeps the number in its 12-byte form, as the GSM block does.
     const QString c = QString::fromLatin1(NumerGSMKlempos(EditCentrum->text()));

@@ -29,7 +29,8 @@ public:
     EdycjaGSMKlempos Edycja() const;
     void UstawPolaTrybu();
     // "Zapisz": builds and writes the block (and the alarm panels' settings); false, with the window
-    // left open, when the phone list cannot be stored.
+    // left open and nothing written, when the phone list or the centre's number cannot be stored whole
+    // (a message names the line).
     bool ZapiszClick();
 
     void CzytajTeksty();

@@ -2,7 +2,8 @@
 // by the caller or by the panel itself), and the exact frames each write sends; the radio setup's
 // minimums, the extra-sensor list, the alarm table with sensor names, the pump-station panel (its own
 // timer, the reading intake's hook, failed writes, register values without a sensor), FEROX
-// set-points, the ZQ front panel, the Klempos and VIVO - VJ GSM window with its refused ninth number;
+// set-points, the ZQ front panel, the Klempos and VIVO - VJ GSM window with its refused ninth number
+// and refused numbers that a slot would not keep whole;
 // the polling hold and the refusal in network-client mode.
 
 #include "stanowiskokreatora.h"
@@ -648,7 +649,7 @@ TEST_F(GSMKlempos, OpensWithTheBlockAndWritesTheEditedBlock) {
         EXPECT_TRUE(o.EditCoIle->isEnabled());
         EXPECT_FALSE(o.EditGodzina->isEnabled());
         o.TrybDzienny->click();
-        o.ListaTelefonow->setPlainText("+48500100200\n600700800\n\n\n\n\n\n\n\n+4930123456789");
+        o.ListaTelefonow->setPlainText("+48500100200\n600700800\n\n\n\n\n\n\n\n+49301234567");
         o.EditMaxSMS->setValue(300);
         o.ButtonZapisz->click();
         EXPECT_EQ(o.result(), QDialog::Accepted);
@@ -681,6 +682,53 @@ TEST_F(GSMKlempos, NinthNumberIsRefusedAndNothingIsWritten) {
     });
     EXPECT_FALSE(PokazUstawieniaGSMKlempos(blok, AdresKlempos, trans, false));
     EXPECT_EQ(kl->stan(AdresKlempos).gsm, blok);
+}
+
+// A number that its slot would not keep whole is refused with a message naming its line, as the
+// networked recorders' window does: typed with blanks, with "00" before the country code, or too long
+// with "+48" in front; the window stays open and nothing reaches the controller (on "Zapisz", and the
+// message centre's number also on "Zapisz do karty SIM").
+TEST_F(GSMKlempos, NumbersTheSlotCannotKeepWholeAreRefusedAndNothingIsWritten) {
+    const QString Znaki = QStringLiteral(" może zawierać tylko cyfry, bez spacji, ze znakiem + przed numerem kierunkowym.");
+    const QString Dlugi = QStringLiteral(" jest za długi (najwyżej 12 znaków razem z kierunkowym).");
+    const struct {
+        const char* lista;
+        const char* centrum;
+        const char* ktory;  // the message's subject
+        bool dlugi;         // too long rather than not digits alone
+    } przypadki[] = {
+        {"600 100 200", "+48601000111", "Numer telefonu 1", false},
+        {"+48500100200\n0048600100200", "+48601000111", "Numer telefonu 2", true},
+        {"+48500100200\n\n\n\n\n\n\n\n\n6001002003", "+48601000111", "Numer telefonu 10", true},
+        {"+48500100200\n+48 600 100 200", "+48601000111", "Numer telefonu 2", false},
+        {"+48500100200", "601 000 111", "Numer centrum wiadomości", false},
+        {"+48500100200", "+486010001112", "Numer centrum wiadomości", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.lista);
+        komunikaty_.clear();
+        sim.wyczyscOdebrane();
+        bool otwarte = false;
+        Prowadz<TFgsmcentralki>([&](TFgsmcentralki& o) {
+            o.ListaTelefonow->setPlainText(QString::fromUtf8(p.lista));
+            o.EditCentrum->setText(QString::fromUtf8(p.centrum));
+            o.ButtonZapisz->click();
+            otwarte = o.result() != QDialog::Accepted;
+            o.ButtonZapiszCentrum->click();
+            o.ButtonAnuluj->click();
+        });
+        EXPECT_FALSE(PokazUstawieniaGSMKlempos(blok, AdresKlempos, trans, false));
+        const QString k = QString::fromUtf8(p.ktory) + (p.dlugi ? Dlugi : Znaki);
+        const bool centrum = k.startsWith(QStringLiteral("Numer centrum"));
+        // A good centre is written to the SIM by its own button.
+        const QStringList oczekiwane = centrum ? QStringList{k, k} : QStringList{k, "Numer centrum wiadomości został zapisany"};
+        EXPECT_EQ(komunikaty_, oczekiwane);
+        EXPECT_TRUE(otwarte);
+        EXPECT_TRUE(Zadania('G', 0x33).empty());
+        EXPECT_EQ(kl->stan(AdresKlempos).gsm, blok);
+        // Neither button sent anything when the centre's number is the one refused.
+        if (centrum) EXPECT_TRUE(sim.odebrane().empty());
+    }
 }
 
 TEST_F(GSMKlempos, VivoVjAlarmPanelsReadAndWritten) {
