@@ -111,6 +111,9 @@ TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
     connect(EditSzukaj, &QLineEdit::textChanged, this, [this] { Chron([this] { EditSzukajChange(); }); });
     connect(RxDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { emit zmianaWiersza(); });
+    connect(RxDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) kolumnaBiezaca_ = i.column();
+    });
     connect(qryGrid, &QAbstractItemModel::modelReset, this, [this] {
         PomocList::DopasujKolumny(*RxDBGrid1);
         emit zmianaWiersza();
@@ -204,25 +207,42 @@ void TFCustomForm1::ustawZnaczniki() {
 }
 
 bool TFCustomForm1::qryGridFilterRecord(const WierszListy& wiersz) const {
-    const QString szukany = EditSzukaj->text().trimmed().toUpper();
-    if (szukany.isEmpty()) return true;
-    // While the model resets the grid has no current cell: the column last selected counts.
-    int k = RxDBGrid1->currentIndex().column();
-    if (k < 0) k = kolumnaSzukania_;
-    if (k < 0) return true;
-    return qryGrid->tekstKolumny(wiersz, k).toUpper().contains(szukany);
+    // The text and column last applied: rows read later (more of the cursor, a re-query) are judged as
+    // the rows already shown were, whatever the grid's current cell is at that moment.
+    if (tekstSzukania_.isEmpty()) return true;
+    if (kolumnaSzukania_ < 0) return true;
+    return qryGrid->tekstKolumny(wiersz, kolumnaSzukania_).toUpper().contains(tekstSzukania_);
+}
+
+int TFCustomForm1::kolumnaWybrana() const {
+    const int k = RxDBGrid1->currentIndex().column();
+    // Right after a reset of the model the grid has no current cell: the column last chosen counts.
+    if (k >= 0) return k;
+    return kolumnaBiezaca_ >= 0 && kolumnaBiezaca_ < qryGrid->columnCount() ? kolumnaBiezaca_ : 0;
+}
+
+bool TFCustomForm1::kolumnaSzukania(int k) const {
+    if (k < 0 || k >= qryGrid->kolumny().size()) return false;
+    const QString nazwa = qryGrid->kolumny()[k].pole;
+    for (const QString& p : MemoPolaDoWyszukiwania)
+        if (p.trimmed().compare(nazwa, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 void TFCustomForm1::EditSzukajChange() {
     if (Panel2->isHidden()) return;
-    const int k = RxDBGrid1->currentIndex().column();
-    if (k < 0 || k >= qryGrid->kolumny().size()) return;
-    const QString nazwa = qryGrid->kolumny()[k].pole;
-    bool naLiscie = false;
-    for (const QString& p : MemoPolaDoWyszukiwania)
-        if (p.trimmed().compare(nazwa, Qt::CaseInsensitive) == 0) naLiscie = true;
-    if (!naLiscie) return;
-    kolumnaSzukania_ = k;
+    const QString tekst = EditSzukaj->text().trimmed().toUpper();
+    const int k = kolumnaWybrana();
+    if (tekst.isEmpty()) {
+        // An emptied box (Esc, or the keys that leave it) shows every row again, whatever column is
+        // selected; nothing to do when no row is hidden.
+        if (tekstSzukania_.isEmpty()) return;
+    } else if (!kolumnaSzukania(k)) {
+        return;
+    } else {
+        kolumnaSzukania_ = k;
+    }
+    tekstSzukania_ = tekst;
     // Switched off and on again: every row is judged anew.
     if (!filtrWlaczony_) {
         filtrWlaczony_ = true;
@@ -239,9 +259,8 @@ int TFCustomForm1::biezacyWiersz() const {
 }
 
 void TFCustomForm1::ustawBiezacyWiersz(int wiersz) {
-    // The column stays the one selected (the search works on it).
-    int k = RxDBGrid1->currentIndex().column();
-    if (k < 0) k = 0;
+    // The column stays the one selected (the search works on it), also across a reset of the model.
+    const int k = kolumnaWybrana();
     if (wiersz < 0 || wiersz >= qryGrid->rowCount() || qryGrid->columnCount() == 0) {
         RxDBGrid1->selectionModel()->clearCurrentIndex();
         emit zmianaWiersza();

@@ -98,9 +98,15 @@ protected:
 
 private:
     void ustawZnaczniki();
+    // The grid's selected column: its current cell's, or after a reset of the model the one last chosen.
+    int kolumnaWybrana() const;
+    bool kolumnaSzukania(int kolumna) const;
     UkladPrzeplywowy* ukladPaska_;
     QHBoxLayout* dolnyPasek_;
     QVBoxLayout* ukladSzczegolow_;
     bool filtrWlaczony_ = false;
+    int kolumnaBiezaca_ = -1;
+    // What the search filter judges by: the upper-cased text and the column last applied.
     int kolumnaSzukania_ = -1;
+    QString tekstSzukania_;
 };

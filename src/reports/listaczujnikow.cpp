@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 TFListaCzujnikow* FListaCzujnikow = nullptr;
@@ -380,7 +381,9 @@ QVector<int> TFListaCzujnikow::ZaznaczoneNumery() {
         const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
         if (nr > 0) n.append(nr);
     } else {
-        RxDBGrid1->selectionModel()->setCurrentIndex(qryGrid->index(wiersze.last(), 0), QItemSelectionModel::NoUpdate);
+        // The selected column stays: the search strip works on it.
+        const int k = std::max(0, RxDBGrid1->currentIndex().column());
+        RxDBGrid1->selectionModel()->setCurrentIndex(qryGrid->index(wiersze.last(), k), QItemSelectionModel::NoUpdate);
     }
     RxDBGrid1->setUpdatesEnabled(true);
     return n;
