@@ -1,6 +1,7 @@
 #pragma once
 // Typing and clicking as the user does, delivered to the widget itself, for tests that do without
-// Qt's test library: each character a key press and release with its text.
+// Qt's test library: each character a key press and release with its text; a click with the focus it
+// gives.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,8 +20,26 @@ inline void WpiszKlawiszami(QWidget* w, const QString& tekst) {
     }
 }
 
-// A left-button click at a point of the widget.
+// The focus that a press of the mouse gives, as the platform's own press does (Qt moves the focus only
+// for a press that comes from the platform): the first widget from the one clicked up to its window that
+// takes the focus by a click (through its focus proxy) gets it, unless one on the way has it already.
+// So a click on a button takes the focus from the field being edited, as it does for the user.
+inline void FokusKlikniecia(QWidget* w) {
+    for (QWidget* f = w; f; f = f->parentWidget()) {
+        QWidget* cel = f;
+        while (cel->focusProxy()) cel = cel->focusProxy();
+        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+            (cel->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (f->isWindow() || cel->hasFocus()) return;
+    }
+}
+
+// A left-button click at a point of the widget, with the focus it gives.
 inline void KliknijWPunkcie(QWidget* w, const QPoint& p) {
+    FokusKlikniecia(w);
     const QPointF pf(p);
     QMouseEvent wcisniety(QEvent::MouseButtonPress, pf, w->mapToGlobal(pf), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &wcisniety);
