@@ -87,6 +87,12 @@ void TEdycjaLiczbowa::focusOutEvent(QFocusEvent* zdarzenie) {
     }
 }
 
+void TEdycjaLiczbowa::odmowZapisu(const QString& komunikat) {
+    PokazInfo(komunikat);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
 void TEdycjaLiczbowa::oddajFokus() {
     if (!hasFocus()) setFocus(Qt::OtherFocusReason);
 }
@@ -125,12 +131,10 @@ std::optional<int> TIntEdit::WartoscDoZapisu(const QString& nazwa) {
     const bool bezGranic = min_ == max_;
     const qint64 od = bezGranic ? std::numeric_limits<int>::min() : std::min(min_, max_);
     const qint64 do_ = bezGranic ? std::numeric_limits<int>::max() : std::max(min_, max_);
-    PokazInfo(QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od %2 do %3.")
-                  .arg(nazwa)
-                  .arg(od)
-                  .arg(do_));
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    odmowZapisu(QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę całkowitą od %2 do %3.")
+                    .arg(nazwa)
+                    .arg(od)
+                    .arg(do_));
     return std::nullopt;
 }
 
@@ -241,8 +245,6 @@ std::optional<double> TFloatEdit::WartoscDoZapisu(const QString& nazwa) {
         tekst = QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę od %2 do %3.").arg(nazwa, od, do_);
     else
         tekst = QStringLiteral("Pole \u201E%1\u201D musi zawierać liczbę większą od %2 i mniejszą od %3.").arg(nazwa, od, do_);
-    PokazInfo(tekst);
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    odmowZapisu(tekst);
     return std::nullopt;
 }

@@ -40,6 +40,8 @@ protected:
     virtual bool przyWyjsciu() = 0;
     // Takes the focus back after a text that is no number.
     void oddajFokus();
+    // A save's refusal of the field: the message, then the focus on the field with its text selected.
+    void odmowZapisu(const QString& komunikat);
 };
 
 class TIntEdit : public TEdycjaLiczbowa {
