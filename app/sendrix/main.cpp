@@ -2,7 +2,8 @@
 // The program folder is PAVONA_HOME when set, else the folder above this program's own. One sender
 // runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
 // folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
-// ends it after the message being sent, at any stage. What stops it otherwise is logged in
+// ends it after the message being sent, at any stage. The first pass after a start tries every
+// waiting file at once; later passes try a file that failed only when its pause is over. What stops it otherwise is logged in
 // "RaportSystem.txt" and ends it with status 1.
 
 #include "folderprogramu.h"
@@ -30,9 +31,11 @@ int main(int argc, char* argv[]) {
         // No event loop runs here: the loop asks for a stop between its steps.
         StrazProgramu straz(folder + QStringLiteral("/.sendrix.lock"));
         if (straz.innaKopia()) return 0;
-        const UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
+        UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
+        u.wszystkieTeraz = true;
         while (!StrazProgramu::zatrzymany()) {
             WyslijZadania(folder, u);
+            u.wszystkieTeraz = false;
             if (raz) break;
             for (int i = 0; i < 50 && !StrazProgramu::zatrzymany(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));

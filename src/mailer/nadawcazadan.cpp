@@ -2,17 +2,18 @@
 
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "ponawianie.h"
 #include "smtp.h"
 #include "strazprogramu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
+#include "zegar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <chrono>
-#include <thread>
+#include <QSaveFile>
+#include <QSet>
 
 namespace {
 void log(const QString& tekst) {
@@ -22,14 +23,64 @@ void log(const QString& tekst) {
     }
 }
 
+QString folderStanow(const QString& folder) { return folder + QStringLiteral("/.ponowienia"); }
+
+QString chwila(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); }
+
+void usunStan(const QString& folder, const QString& nazwa) { QFile::remove(folderStanow(folder) + QLatin1Char('/') + nazwa); }
+
+// Written whole or not at all: a sender stopped in the middle leaves the earlier state.
+void zapiszStan(const QString& folder, const QString& nazwa, const StanPonowien& s) {
+    QDir().mkpath(folderStanow(folder));
+    QSaveFile f(folderStanow(folder) + QLatin1Char('/') + nazwa);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    QString blad = s.blad;
+    blad.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    f.write(QStringLiteral("pierwsza=%1\nnastepna=%2\nproby=%3\nblad=%4\n")
+                .arg(chwila(s.pierwsza), chwila(s.nastepna))
+                .arg(s.proby)
+                .arg(blad)
+                .toUtf8());
+    f.commit();
+}
+
 void odloz(const QString& folder, const QString& plik, const QString& powod) {
-    QDir(folder).mkpath(QStringLiteral("nieudane"));
-    const QString cel = folder + QStringLiteral("/nieudane/") + QFileInfo(plik).fileName();
+    const QString nieudane = FolderNieudanych(folder);
+    QDir().mkpath(nieudane);
+    const QString cel = nieudane + QLatin1Char('/') + QFileInfo(plik).fileName();
     QFile::remove(cel);
     if (!QFile::rename(plik, cel)) QFile::remove(plik);  // never sent again and again
+    usunStan(folder, QFileInfo(plik).fileName());
     log(QStringLiteral("%1 odłożony: %2").arg(QFileInfo(plik).fileName(), powod));
 }
+
+// State files whose task is gone (sent or moved by hand) go too.
+void usunOsierocone(const QString& folder, const QStringList& zadania) {
+    const QSet<QString> sa(zadania.begin(), zadania.end());
+    for (const QString& n : QDir(folderStanow(folder)).entryList(QDir::Files))
+        if (!sa.contains(n) && !QFile::exists(folder + QLatin1Char('/') + n)) usunStan(folder, n);
+}
 }  // namespace
+
+QString FolderNieudanych(const QString& folder) { return folder + QStringLiteral("/nieudane"); }
+
+std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa) {
+    QFile f(folderStanow(folder) + QLatin1Char('/') + nazwa);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    StanPonowien s;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const int i = l.indexOf(QLatin1Char('='));
+        if (i < 0) continue;
+        const QString k = l.left(i), w = l.mid(i + 1);
+        if (k == QLatin1String("pierwsza")) s.pierwsza = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
+        else if (k == QLatin1String("nastepna")) s.nastepna = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
+        else if (k == QLatin1String("proby")) s.proby = w.toInt();
+        else if (k == QLatin1String("blad")) s.blad = w;
+    }
+    // A state that cannot be read whole counts as none: the file is tried now and its day starts anew.
+    if (!s.pierwsza.isValid() || !s.nastepna.isValid() || s.proby < 1) return std::nullopt;
+    return s;
+}
 
 UstawieniaNadawcy CzytajUstawieniaNadawcy() {
     UstawieniaNadawcy u;
@@ -46,6 +97,14 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) {
         // A stop signal ends the pass after the message being sent; the rest wait for the next start.
         if (StrazProgramu::zatrzymany()) break;
         const QString sciezka = folder + QLatin1Char('/') + nazwa;
+        const std::optional<StanPonowien> stan = CzytajStanPonowien(folder, nazwa);
+        const QDateTime teraz = Zegar::teraz();
+        // Not due yet, unless the due time lies further ahead than any pause (a clock set back).
+        if (stan && !u.wszystkieTeraz && teraz < stan->nastepna &&
+            teraz.msecsTo(stan->nastepna) <= PauzaPonowieniaMaksMs()) {
+            ++w.czekajace;
+            continue;
+        }
         QFile f(sciezka);
         if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
         const QByteArray bajty = f.readAll();
@@ -67,20 +126,36 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) {
         konto.tlsOdPoczatku = z->ssl;
         konto.plikCA = u.plikCA;
         konto.limitCzasuS = u.limitCzasuS;
-        WiadomoscSMTP m{z->to, z->subject, z->body, z->zalacznik, QString()};
-        bool wyslano = false;
-        for (int proba = 1; proba <= z->repeatcount && !wyslano; ++proba) {
-            if (proba > 1) std::this_thread::sleep_for(std::chrono::milliseconds(u.pauzaMiedzyProbamiMs));
-            wyslano = WyslijSMTP(konto, m, &blad);
-        }
-        if (wyslano) {
+        // One try per pass: the pauses between passes replace the file's own "repeatcount".
+        bool ostateczna = false;
+        if (WyslijSMTP(konto, {z->to, z->subject, z->body, z->zalacznik, QString()}, &blad, &ostateczna)) {
             ++w.wyslane;
             QFile::remove(sciezka);
-            log(QStringLiteral("%1 wysłany do %2").arg(nazwa, z->to));
-        } else {
+            usunStan(folder, nazwa);
+            log(stan ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach").arg(nazwa, z->to).arg(stan->proby)
+                     : QStringLiteral("%1 wysłany do %2").arg(nazwa, z->to));
+            continue;
+        }
+        const QDateTime poTej = Zegar::teraz();
+        StanPonowien s;
+        s.pierwsza = stan ? stan->pierwsza : poTej;
+        s.proby = stan ? stan->proby + 1 : 1;
+        s.blad = blad;
+        if (ostateczna) {
             ++w.nieudane;
-            odloz(folder, sciezka, QStringLiteral("do %1 po %2 próbach: %3").arg(z->to).arg(z->repeatcount).arg(blad));
+            odloz(folder, sciezka, QStringLiteral("do %1 odrzucony przez serwer: %2").arg(z->to, blad));
+        } else if (s.pierwsza.msecsTo(poTej) >= CzasPonawianiaMs()) {
+            ++w.nieudane;
+            odloz(folder, sciezka,
+                  QStringLiteral("do %1 nie wysłany przez dobę, %2 prób: %3").arg(z->to).arg(s.proby).arg(blad));
+        } else {
+            ++w.czekajace;
+            s.nastepna = poTej.addMSecs(PauzaPonowieniaMs(s.proby));
+            zapiszStan(folder, nazwa, s);
+            // The first failure of a file is logged; its later tries only when they end.
+            if (!stan) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(nazwa, z->to, blad));
         }
     }
+    usunOsierocone(folder, pliki);
     return w;
 }

@@ -155,7 +155,8 @@ QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w) {
     return m;
 }
 
-bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
+bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, bool* ostateczna) {
+    if (ostateczna) *ostateczna = true;
     auto niepowodzenie = [blad](const QString& powod) {
         if (blad) *blad = powod;
         return false;
@@ -164,6 +165,7 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
     if (konto.port < 1 || konto.port > 65535) return niepowodzenie(QStringLiteral("niepoprawny port %1").arg(konto.port));
     if (!w.zalacznik.isEmpty() && !QFileInfo(w.zalacznik).isReadable())
         return niepowodzenie(QStringLiteral("brak załącznika %1").arg(w.zalacznik));
+    if (ostateczna) *ostateczna = false;
     inicjujCurl();
     CURL* c = curl_easy_init();
     if (!c) return niepowodzenie(QStringLiteral("libcurl niedostępny"));
@@ -209,11 +211,21 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad) {
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, konto.limitCzasuS)));
 
     const CURLcode wynik = curl_easy_perform(c);
+    long kodSerwera = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &kodSerwera);
     curl_slist_free_all(adresaci);
     curl_easy_cleanup(c);
     if (wynik == CURLE_OK) return true;
     QString powod = QString::fromUtf8(bufor).trimmed();
-    if (powod.isEmpty()) powod = QString::fromUtf8(curl_easy_strerror(wynik));
+    // libcurl ends a refused MAIL, RCPT or DATA command with a send error, and a message the relay
+    // refuses after its data with an unexpected reply that carries no text of its own (a greeting the
+    // relay refuses carries one). Only a permanent (5xx) refusal is final.
+    if (ostateczna && kodSerwera >= 500 && kodSerwera <= 599)
+        *ostateczna = wynik == CURLE_SEND_ERROR || (wynik == CURLE_WEIRD_SERVER_REPLY && powod.isEmpty());
+    if (powod.isEmpty()) {
+        powod = QString::fromUtf8(curl_easy_strerror(wynik));
+        if (kodSerwera > 0) powod += QStringLiteral(": %1").arg(kodSerwera);
+    }
     if (wynik == CURLE_USE_SSL_FAILED && !konto.tlsOdPoczatku)
         powod = QStringLiteral("serwer nie przyjmuje STARTTLS, a hasło nie jest wysyłane bez szyfrowania (%1)").arg(powod);
     // The error buffer never holds the password, but a server may echo the login name back.

@@ -27,8 +27,12 @@ struct WiadomoscSMTP {
     QString odpowiedzDo;     // "Reply-To", or empty
 };
 
-// Sends one message; false with the reason in `blad` when it was not accepted.
-bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad = nullptr);
+// Sends one message; false with the reason in `blad` when it was not accepted. `ostateczna` tells a
+// failure that no later try can mend, because it is this message's own: the relay refused its sender,
+// its recipient or its content for good (a 5xx reply to MAIL, RCPT or the data), or the message
+// names no server or a missing attachment. Anything else (no connection, a time-out, TLS, the login,
+// a temporary 4xx refusal) is the relay's as a whole and may pass later.
+bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad = nullptr, bool* ostateczna = nullptr);
 
 // The message as it goes over the line (headers, MIME parts, CR LF line ends); exposed for tests.
 QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w);

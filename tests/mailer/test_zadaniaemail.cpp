@@ -1,9 +1,10 @@
 // E-mail task files as the notification engine writes them, and their sender: the exact file
 // layout, what a failed write leaves (nothing), the owner-only folder and files, no clash between
 // files of one millisecond; the sender (in process and as the sendrix program) against a real
-// STARTTLS server: sent files deleted, failing and unreadable ones moved aside with the reason in
-// the log and no password anywhere in it; against a relay without STARTTLS only a task without a
-// password is sent; the sender program ends in order on each stop signal.
+// STARTTLS server: sent files deleted, unreadable ones moved aside with the reason in the log, those
+// the relay cannot take now left to wait, no password anywhere in the log; against a relay without
+// STARTTLS only a task without a password is sent; the sender program ends in order on each stop
+// signal.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
@@ -48,7 +49,6 @@ protected:
     WynikNadawcy wyslijZadania() const {
         UstawieniaNadawcy u;
         u.plikCA = CertyfikatyTestowe::wspolne().ca();
-        u.pauzaMiedzyProbamiMs = 10;
         return WyslijZadania(folder(), u);
     }
     KontoPoczty konto(int port = 25, bool ssl = false) const {
@@ -148,7 +148,7 @@ TEST_F(ZadaniaEmailTest, TylkoWlascicielCzytaIZadenPlikNieZnika) {
     EXPECT_EQ(s.st_mode & 0777, 0700u);
 }
 
-TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
+TEST_F(ZadaniaEmailTest, NadawcaWysylaUsuwaOdkladaNieczytelneIZostawiaCzekajace) {
     SerwerSMTPTestowy s;
     ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", QString::fromUtf8("Sekret-Zażółć")));
     // A port nobody listens on.
@@ -167,7 +167,8 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
 
     const WynikNadawcy w = wyslijZadania();
     EXPECT_EQ(w.wyslane, 1);
-    EXPECT_EQ(w.nieudane, 2);
+    EXPECT_EQ(w.nieudane, 1);
+    EXPECT_EQ(w.czekajace, 1);
     const auto m = s.czekajNa(1);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0]["temat"].toString(), "Pierwszy");
@@ -175,19 +176,25 @@ TEST_F(ZadaniaEmailTest, NadawcaWysylaIUsuwaAlboOdkladaZPowodem) {
     EXPECT_EQ(m[0]["login"].toString(), "nadawca");
     EXPECT_EQ(m[0]["nadawca"].toString(), "alarmy@chlodnia.test");
 
+    // The one the relay could not take waits where it was, with its retry state beside it.
     QStringList zostaly = pliki();
     zostaly.removeAll(".sendrix.lock");
-    EXPECT_TRUE(zostaly.isEmpty()) << zostaly.join(",").toStdString();
-    EXPECT_EQ(pliki("/nieudane").size(), 2);
+    ASSERT_EQ(zostaly.size(), 1) << zostaly.join(",").toStdString();
+    EXPECT_EQ(CzytajZadanieEmail(czytaj(folder() + "/" + zostaly[0]))->to, "dwa@chlodnia.test");
+    const auto stan = CzytajStanPonowien(folder(), zostaly[0]);
+    ASSERT_TRUE(stan);
+    EXPECT_EQ(stan->proby, 1);
+    EXPECT_EQ(pliki("/nieudane"), QStringList({"zly.emt"}));
     const QString l = log();
     EXPECT_TRUE(l.contains("jeden@chlodnia.test")) << l.toStdString();
-    EXPECT_TRUE(l.contains(QString::fromUtf8("do dwa@chlodnia.test po 2 próbach"))) << l.toStdString();
+    EXPECT_TRUE(l.contains("do dwa@chlodnia.test czeka na ponowienie")) << l.toStdString();
     EXPECT_TRUE(l.contains("zly.emt")) << l.toStdString();
     EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
 }
 
 // A plant's own relay without STARTTLS: the task without a password is sent in clear (no login);
-// the task with a password is not sent at all, and the log says why.
+// the task with a password is not sent at all (it waits for a relay that offers STARTTLS), and the
+// log says why.
 TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
     SerwerSMTPTestowy s;
     ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
@@ -198,15 +205,15 @@ TEST_F(ZadaniaEmailTest, PrzekaznikBezSTARTTLSDostajeTylkoZadanieBezHasla) {
     ASSERT_TRUE(ZapiszZadanieEmail(konto(s.port()), "haslo@chlodnia.test", "Z haslem", &t));
     const WynikNadawcy w = wyslijZadania();
     EXPECT_EQ(w.wyslane, 1);
-    EXPECT_EQ(w.nieudane, 1);
+    EXPECT_EQ(w.czekajace, 1);
     const auto m = s.czekajNa(1);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0]["temat"].toString(), "Bez hasla");
     EXPECT_EQ(m[0]["login"].toString(), "");
     EXPECT_FALSE(m[0]["tls"].toBool());
-    EXPECT_EQ(pliki("/nieudane").size(), 1);
+    EXPECT_EQ(QDir(folder()).entryList({"*.emt"}, QDir::Files).size(), 1);
     const QString l = log();
-    EXPECT_TRUE(l.contains(QString::fromUtf8("do haslo@chlodnia.test po 2 próbach: serwer nie przyjmuje STARTTLS")))
+    EXPECT_TRUE(l.contains(QString::fromUtf8("do haslo@chlodnia.test czeka na ponowienie: serwer nie przyjmuje STARTTLS")))
         << l.toStdString();
     EXPECT_FALSE(l.contains("Sekret")) << l.toStdString();
 }

@@ -1,7 +1,9 @@
 # Loopback SMTP server of the mail tests (Debian's aiosmtpd). Modes: "smtps" (TLS from the start),
 # "starttls" (STARTTLS required) and "plain" (no TLS offered). Every accepted message is decoded with
 # Python's own e-mail parser and stored as one JSON file in the output folder; the line
-# "GOTOWY <port>" on stdout says the server listens on 127.0.0.1.
+# "GOTOWY <port>" on stdout says the server listens on 127.0.0.1 (on the port asked for, else on one
+# the system gives). It can refuse for good one recipient (550 to RCPT) and every message whose subject
+# holds a text (554 after the data).
 import argparse
 import asyncio
 import email
@@ -9,6 +11,7 @@ import email.policy
 import json
 import os
 import ssl
+import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -19,6 +22,9 @@ p.add_argument("--key")
 p.add_argument("--katalog", required=True)
 p.add_argument("--uzytkownik", default="")
 p.add_argument("--haslo", default="")
+p.add_argument("--port", type=int, default=0)
+p.add_argument("--odrzuc-adresata", default="")
+p.add_argument("--odrzuc-temat", default="")
 a = p.parse_args()
 
 
@@ -26,9 +32,17 @@ class Odbior:
     def __init__(self):
         self.n = 0
 
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if a.odrzuc_adresata and address == a.odrzuc_adresata:
+            return "550 5.1.1 Nie ma takiego adresata"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         surowa = envelope.original_content or envelope.content
         m = email.message_from_bytes(surowa, policy=email.policy.default)
+        if a.odrzuc_temat and a.odrzuc_temat in str(m["subject"]):
+            return "554 5.6.0 Wiadomosc odrzucona"
         # The header lines as they came over the line, for checks of their length and folding.
         linie = surowa.split(b"\r\n\r\n", 1)[0].decode("latin-1").split("\r\n")
         czesci = []
@@ -46,10 +60,11 @@ class Odbior:
                 "linie_naglowka": linie,
                 "tls": server.transport.get_extra_info("ssl_object") is not None}
         self.n += 1
-        tymczasowy = os.path.join(a.katalog, ".%d.tmp" % self.n)
+        tymczasowy = os.path.join(a.katalog, ".%d-%d.tmp" % (os.getpid(), self.n))
         with open(tymczasowy, "w", encoding="utf-8") as f:
             json.dump(wpis, f)
-        os.rename(tymczasowy, os.path.join(a.katalog, "%03d.json" % self.n))
+        # Named by the moment: a server started again into the same folder keeps the order.
+        os.rename(tymczasowy, os.path.join(a.katalog, "%020d-%03d.json" % (time.time_ns(), self.n)))
         return "250 OK"
 
 
@@ -78,7 +93,7 @@ async def main():
                     auth_require_tls=False)
 
     loop = asyncio.get_running_loop()
-    serwer = await loop.create_server(fabryka, "127.0.0.1", 0, ssl=ctx if a.tryb == "smtps" else None)
+    serwer = await loop.create_server(fabryka, "127.0.0.1", a.port, reuse_address=True, ssl=ctx if a.tryb == "smtps" else None)
     print("GOTOWY", serwer.sockets[0].getsockname()[1], flush=True)
     await serwer.serve_forever()
 

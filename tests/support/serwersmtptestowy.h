@@ -73,9 +73,15 @@ private:
 class SerwerSMTPTestowy {
 public:
     enum class Tryb { SMTPS, STARTTLS, Jawny };
+    // What the server refuses for good: one recipient, and messages whose subject holds a text.
+    struct Odmowy {
+        QString adresat;
+        QString temat;
+    };
     // Starts the server; uzytkownik empty: no login required (a login is still checked when made).
+    // port 0: one the system gives; a server started again after zatrzymaj() may ask for its old one.
     bool uruchom(Tryb tryb, const QString& uzytkownik = QString(), const QString& haslo = QString(),
-                 bool innyHost = false) {
+                 bool innyHost = false, int port = 0, const Odmowy& odmowy = {}) {
         const auto& c = CertyfikatyTestowe::wspolne();
         if (!c.gotowe() || !odebrane_.isValid()) return false;
         QStringList arg{SKRYPT_SERWERA_SMTP, "--katalog", odebrane_.path(), "--tryb",
@@ -83,6 +89,9 @@ public:
                         "--cert", innyHost ? c.certInnegoHosta() : c.cert(), "--key",
                         innyHost ? c.kluczInnegoHosta() : c.klucz()};
         if (!uzytkownik.isEmpty()) arg << "--uzytkownik" << uzytkownik << "--haslo" << haslo;
+        if (port > 0) arg << "--port" << QString::number(port);
+        if (!odmowy.adresat.isEmpty()) arg << "--odrzuc-adresata" << odmowy.adresat;
+        if (!odmowy.temat.isEmpty()) arg << "--odrzuc-temat" << odmowy.temat;
         p_.setProcessChannelMode(QProcess::SeparateChannels);
         p_.start("/usr/bin/python3", arg);
         QElapsedTimer t;
@@ -100,7 +109,9 @@ public:
         ADD_FAILURE() << "SMTP server did not start: " << p_.readAllStandardError().toStdString();
         return false;
     }
-    ~SerwerSMTPTestowy() {
+    ~SerwerSMTPTestowy() { zatrzymaj(); }
+    // The server goes away (a relay that is down); what it received stays readable.
+    void zatrzymaj() {
         if (p_.state() != QProcess::NotRunning) {
             p_.kill();
             p_.waitForFinished(10000);

@@ -1,0 +1,211 @@
+// The sender while the relay cannot take a message, on the settable clock, against a real STARTTLS
+// server on loopback that is down and comes back on the same port: a waiting task is tried again only
+// when its pause is over and is delivered once; the pause doubles from 10 s to 5 min and the task is
+// given up a day after its first failure (a clock set back never holds it longer); a recipient or a
+// message the relay refuses for good is given up at once while the others go; and the sendrix
+// program, started again, delivers what an earlier start left waiting, once.
+
+#include "folderprogramu.h"
+#include "kodowanie.h"
+#include "nadawcazadan.h"
+#include "serwersmtptestowy.h"
+#include "zadanieemail.h"
+#include "zegar.h"
+
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+const QDateTime T0(QDate(2026, 5, 4), QTime(9, 0, 0));
+
+class PonawianieZadan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        FolderProgramu::ustaw(dir_.path());
+        Zegar::ustaw(T0);
+    }
+    void TearDown() override {
+        Zegar::systemowy();
+        FolderProgramu::ustaw(QString());
+    }
+    QString folder() const { return dir_.path() + "/EMAIL_SENDER"; }
+    QStringList zadania(const QString& podfolder = QString()) const {
+        return QDir(folder() + podfolder).entryList({"*.emt"}, QDir::Files, QDir::Name);
+    }
+    QString log() const {
+        QFile f(dir_.path() + "/RaportEMAIL.txt");
+        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
+    }
+    WynikNadawcy przebieg() const {
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        return WyslijZadania(folder(), u);
+    }
+    // A loopback port nobody listens on now.
+    static int wolnyPort() {
+        QTcpServer s;
+        if (!s.listen(QHostAddress::LocalHost)) return 0;
+        return s.serverPort();
+    }
+    static KontoPoczty konto(int port) {
+        KontoPoczty k;
+        k.SerwerPoczty = "127.0.0.1";
+        k.UserNadawcy = "nadawca";
+        k.AdresNadawcy = "alarmy@chlodnia.test";
+        k.HasloNadawcy = "Haslo-1";
+        k.PortPoczty = QString::number(port);
+        return k;
+    }
+    bool zadanie(int port, const QString& do_, const QString& temat) {
+        const QStringList t{"ALARM!", "Komora 1"};
+        return ZapiszZadanieEmail(konto(port), do_, temat, &t).has_value();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PonawianieZadan, PrzekaznikNiedostepnyZadanieCzekaNaPauzeIDocieraRazPoPowrocie) {
+    const int port = wolnyPort();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(zadanie(port, "kierownik@chlodnia.test", "ALARM! Komora 1"));
+
+    WynikNadawcy w = przebieg();
+    EXPECT_EQ(w.czekajace, 1);
+    EXPECT_EQ(w.wyslane + w.nieudane, 0);
+    ASSERT_EQ(zadania().size(), 1);
+    const auto stan = CzytajStanPonowien(folder(), zadania()[0]);
+    ASSERT_TRUE(stan);
+    EXPECT_EQ(stan->proby, 1);
+    EXPECT_EQ(stan->pierwsza, T0);
+    EXPECT_EQ(stan->nastepna, T0.addSecs(10));
+    EXPECT_FALSE(stan->blad.isEmpty());
+
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, port));
+    // Back, but the pause is not over: not tried.
+    Zegar::ustaw(T0.addSecs(9));
+    w = przebieg();
+    EXPECT_EQ(w.czekajace, 1);
+    EXPECT_TRUE(s.wiadomosci().isEmpty());
+    // The pause is over: sent, its state gone, and never again.
+    Zegar::ustaw(T0.addSecs(10));
+    w = przebieg();
+    EXPECT_EQ(w.wyslane, 1);
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
+    Zegar::ustaw(T0.addSecs(600));
+    przebieg();
+    const auto m = s.wiadomosci();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["temat"].toString(), "ALARM! Komora 1");
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "kierownik@chlodnia.test");
+    EXPECT_TRUE(m[0]["tls"].toBool());
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("wysłany do kierownik@chlodnia.test po 1 nieudanych próbach"))) << l.toStdString();
+    EXPECT_FALSE(l.contains("Haslo-1"));
+    EXPECT_TRUE(zadania("/nieudane").isEmpty());
+}
+
+TEST_F(PonawianieZadan, PauzaRosnieDoPieciuMinutAPoDobieZadanieOdlozone) {
+    const int port = wolnyPort();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(zadanie(port, "kierownik@chlodnia.test", "ALARM!"));
+    przebieg();
+    const QString nazwa = zadania().value(0);
+    ASSERT_FALSE(nazwa.isEmpty());
+    // Each try at the moment it falls due; the pause it leaves, in seconds.
+    QList<qint64> pauzy;
+    for (int i = 0; i < 8; ++i) {
+        const auto s = CzytajStanPonowien(folder(), nazwa);
+        ASSERT_TRUE(s);
+        Zegar::ustaw(s->nastepna);
+        przebieg();
+        const auto po = CzytajStanPonowien(folder(), nazwa);
+        ASSERT_TRUE(po);
+        EXPECT_EQ(po->proby, s->proby + 1);
+        pauzy << s->nastepna.secsTo(po->nastepna);
+    }
+    EXPECT_EQ(pauzy, (QList<qint64>{20, 40, 80, 160, 300, 300, 300, 300}));
+
+    // A clock set back by an hour: the due time lies further ahead than any pause, so it is due now.
+    const int przed = CzytajStanPonowien(folder(), nazwa)->proby;
+    Zegar::przesun(-3600 * 1000);
+    przebieg();
+    EXPECT_EQ(CzytajStanPonowien(folder(), nazwa)->proby, przed + 1);
+
+    // A second short of a day since the first failure it still waits; the next try, past the day,
+    // fails once more and gives it up.
+    Zegar::ustaw(T0.addSecs(24 * 3600 - 1));
+    WynikNadawcy w = przebieg();
+    EXPECT_EQ(w.czekajace, 1);
+    ASSERT_EQ(zadania(), QStringList({nazwa}));
+    Zegar::ustaw(CzytajStanPonowien(folder(), nazwa)->nastepna);
+    w = przebieg();
+    EXPECT_EQ(w.nieudane, 1);
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_EQ(zadania("/nieudane"), QStringList({nazwa}));
+    EXPECT_FALSE(CzytajStanPonowien(folder(), nazwa));
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("do kierownik@chlodnia.test nie wysłany przez dobę"))) << l.toStdString();
+    // The first failure and the end are logged, not every try.
+    EXPECT_EQ(l.count("czeka na ponowienie"), 1) << l.toStdString();
+}
+
+TEST_F(PonawianieZadan, OdmowaAdresataLubTresciOdkladaOdRazuAInneIdaDalej) {
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0,
+                          {"nikt@chlodnia.test", "ZAKAZANY"}));
+    ASSERT_TRUE(zadanie(s.port(), "nikt@chlodnia.test", "ALARM! Komora 1"));
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ZAKAZANY temat"));
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 2"));
+    const WynikNadawcy w = przebieg();
+    EXPECT_EQ(w.wyslane, 1);
+    EXPECT_EQ(w.nieudane, 2);
+    EXPECT_EQ(w.czekajace, 0);
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_EQ(zadania("/nieudane").size(), 2);
+    const auto m = s.wiadomosci();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["temat"].toString(), "ALARM! Komora 2");
+    const QString l = log();
+    EXPECT_TRUE(l.contains("do nikt@chlodnia.test odrzucony przez serwer")) << l.toStdString();
+    EXPECT_TRUE(l.contains("550")) << l.toStdString();
+    EXPECT_TRUE(l.contains("do kierownik@chlodnia.test odrzucony przez serwer")) << l.toStdString();
+    EXPECT_TRUE(l.contains("554")) << l.toStdString();
+}
+
+#ifdef PROGRAM_SENDRIX
+// The sender program started while the relay is down leaves the task waiting; started again after
+// the relay is back, it delivers it at once, once.
+TEST_F(PonawianieZadan, ProgramSendrixUruchomionyPonownieDoreczaCzekajaceRaz) {
+    Zegar::systemowy();
+    const int port = wolnyPort();
+    ASSERT_GT(port, 0);
+    {
+        QFile ini(dir_.path() + "/ustawienia.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[Parametry]\r\nPlikCAPoczty=" + CertyfikatyTestowe::wspolne().ca() + "\r\n").toUtf8());
+    }
+    ASSERT_TRUE(zadanie(port, "kierownik@chlodnia.test", "ALARM! Komora 1"));
+    const auto sendrix = [&] {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("PAVONA_HOME", dir_.path());
+        p.setProcessEnvironment(e);
+        p.start(PROGRAM_SENDRIX, {"--raz"});
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(sendrix());
+    ASSERT_EQ(zadania().size(), 1);
+    ASSERT_TRUE(CzytajStanPonowien(folder(), zadania()[0]));
+
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, port));
+    ASSERT_TRUE(sendrix());
+    ASSERT_TRUE(sendrix());
+    EXPECT_EQ(s.wiadomosci().size(), 1);
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_TRUE(zadania("/nieudane").isEmpty());
+}
+#endif
+}  // namespace
