@@ -9,21 +9,6 @@
 #include "zapytaniasms.h"
 
 
-namespace {
-TKodyAlarmow kodyRozkazuSMS(const RozkazSMS& r) {
-    TKodyAlarmow k;
-    k.alarm1 = r.a1;
-    k.alarm2 = r.a2;
-    k.drzwi = r.drz;
-    k.trans = r.tr;
-    k.pre1 = r.pre1;
-    k.pre2 = r.pre2;
-    k.alarm3 = r.a3;
-    k.alarm4 = r.a4;
-    return k;
-}
-}  // namespace
-
 ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomienia,
                            PrzepytywanieOkna* przepytywanie)
     : okno_(okno), dm_(dm), powiadomienia_(powiadomienia), przepytywanie_(przepytywanie) {
@@ -31,29 +16,38 @@ ModemGSMOkna::ModemGSMOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiado
     kopiujUstawienia();
     gsm_->PotwierdzWyslanieSMSA = [this](const RozkazSMS& r, bool udane) {
         powiadomienia_.kopiujUstawienia();
-        powiadomienia_.silnik().PotwierdzWyslanieSMSA(r.nr_czuj, kodyRozkazuSMS(r), r.etap, udane);
+        powiadomienia_.silnik().PotwierdzWyslanieSMSA(r, udane);
     };
     gsm_->OdrzucenieSMS = [this](const RozkazSMS& r) {
         powiadomienia_.kopiujUstawienia();
-        powiadomienia_.silnik().OdrzucenieSMS(r.nr_czuj, kodyRozkazuSMS(r), r.etap);
+        powiadomienia_.silnik().OdrzucenieSMS(r);
     };
+    gsm_->PrzeterminowanieSMS = [this](const RozkazSMS& r) { powiadomienia_.silnik().PrzeterminowanieSMS(r.nr_czuj, r.etap); };
     gsm_->ProblemGSM = [this] { ProblemGSM(); };
+    gsm_->ModemSprawny = [this] { awaria_ = false; };
     gsm_->AnalizujPytaniePrzezSMS = [this](const QString& odp) {
         AnalizujPytaniePrzezSMS(dm_, powiadomienia_.kolejka(), odp, okno_.ustawienia.numeralarmowej);
     };
 
-    if (przepytywanie_)
+    if (przepytywanie_) {
         przepytywanie_->sprawdzPin = [this] {
             kopiujUstawienia();
             gsm_->SprawdzPin();
         };
+        // The scheduler clears the modem's text at every cycle start; it comes back while the failure
+        // lasts.
+        przepytywanie_->awariaModemu = [this] { return awaria_ ? TekstProblemu() : QString(); };
+    }
     // The main window's commands stop the driver, show these windows and start the driver again.
     okno_.modemGSM = this;
 }
 
 ModemGSMOkna::~ModemGSMOkna() {
     if (okno_.modemGSM == this) okno_.modemGSM = nullptr;
-    if (przepytywanie_) przepytywanie_->sprawdzPin = nullptr;
+    if (przepytywanie_) {
+        przepytywanie_->sprawdzPin = nullptr;
+        przepytywanie_->awariaModemu = nullptr;
+    }
     gsm_->zatrzymaj();
     problem_.czekaj();
 }
@@ -84,6 +78,7 @@ void ModemGSMOkna::kopiujUstawienia() {
 }
 
 void ModemGSMOkna::ProblemGSM() {
+    awaria_ = true;
     okno_.UstawPanelStatusu(2, TekstProblemu());
     powiadomienia_.kopiujUstawienia();
     problem_.wyslij(dm_, powiadomienia_.silnik().ustawienia, powiadomienia_.silnik().teksty);

@@ -4,7 +4,9 @@
 // window is confirmed, its pump starts at the end of the third start-up stage, the scheduler's
 // hourly SIM check reaches it, confirmed and dropped orders go to the notification engine, received
 // queries are answered, and a SIM that fails raises the modem-failure notice: a status-bar text and
-// an e-mail sent from a worker thread, so the window never waits for a mail server.
+// an e-mail sent from a worker thread, so the window never waits for a mail server. The failure lasts
+// until the SIM answers that it is ready or an SMS goes out; until then every cycle start that clears
+// the status bar puts the text back.
 //
 // It also runs the menu commands of the outgoing channels: "Konfiguracja GSM" (the driver stopped with
 // its port closed while the window is open, its pump armed again afterwards whatever the answer),
@@ -44,6 +46,7 @@ public:
     void ZatrzymajSprawdzanie();
     // The modem-failure notice.
     void ProblemGSM();
+    bool awaria() const { return awaria_; }
 
     // Status-bar panel 3 while the modem fails.
     static QString TekstProblemu();
@@ -61,6 +64,7 @@ private:
     PrzepytywanieOkna* przepytywanie_;
     std::unique_ptr<TForm3> gsm_;
     WysylkaProblemuGSM problem_;
+    bool awaria_ = false;
     // Connections of the menu commands end with this object.
     QObject kontekst_;
 };

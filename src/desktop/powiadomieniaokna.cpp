@@ -1,6 +1,7 @@
 #include "powiadomieniaokna.h"
 
 #include "fmain.h"
+#include "folderprogramu.h"
 #include "przyjecieodczytu.h"
 #include "widokpowiadomien.h"
 #include "wspolne.h"
@@ -11,6 +12,8 @@
 
 PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     : okno_(okno), silnik_(dm, dm2, kolejka_), sygnalizator_(dm, dm2) {
+    // Orders queued before the last end of the program are sent now.
+    kolejka_.powiazZPlikiem(FolderProgramu::plik(QStringLiteral("KolejkaSMS.json")));
     kopiujUstawienia();
     silnik_.zamykanie = [&okno] { return okno.trybwychodzenia.load() || okno.wychodzenie.load(); };
 
@@ -49,6 +52,15 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::balonKlikniety, &okno, &TFMain::TrayIcon1BalloonClick);
     okno.UstawLicznikPowiadomien(int(sygnalizacja_.wpisy().size()));
 
+    // Messages not delivered in time, and the acknowledgement of those given up.
+    sygnalizacja_.potwierdzenie = [this](int typ) { nadzor_.potwierdz(typ); };
+    timerNadzoru_ = new QTimer(&okno);
+    timerNadzoru_->setInterval(OkresNadzoruMs);
+    QObject::connect(timerNadzoru_, &QTimer::timeout, timerNadzoru_, [this] {
+        if (!Wspolne::TrybArchiwum && !okno_.wychodzenie) nadzor_.sprawdz();
+    });
+    timerNadzoru_->start();
+
     okno.powiadomienia = this;
     okno.panelPowiadomien = &sygnalizacja_;
 }
@@ -65,6 +77,7 @@ void PowiadomieniaOkna::TimerBuczekTimer() {
 }
 
 PowiadomieniaOkna::~PowiadomieniaOkna() {
+    delete timerNadzoru_;
     if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;
     if (okno_.panelPowiadomien == &sygnalizacja_) okno_.panelPowiadomien = nullptr;
     // Its entries go with it.

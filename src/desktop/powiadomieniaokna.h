@@ -7,15 +7,22 @@
 // The main window reaches it while it exists (TFMain::powiadomienia): the alarm, blink and signaller
 // ticks, the intake's states; the tiles report their alarm events to sygnalizacja() through kafelki(),
 // and its blink steps come back to them; the panel's list goes when this object goes.
+//
+// The SMS queue is kept in "KolejkaSMS.json" of the program folder, read when this object is made.
+// Every few seconds the delivery supervisor looks at the e-mail task folder and the queue and keeps
+// the panel's entries of messages not delivered in time; acknowledging a given-up entry in the panel
+// reaches it.
 
 #include "kafelkialarmowokna.h"
 #include "kolejkasms.h"
+#include "nadzordoreczen.h"
 #include "silnikpowiadomien.h"
 #include "sygnalizacjaalarmow.h"
 #include "sygnalizatorzewnetrzny.h"
 
 #include <QPointer>
 
+class QTimer;
 class TFMain;
 class TDMbazy;
 struct ArgumentyPowiadomien;
@@ -32,6 +39,9 @@ public:
     KolejkaSMS& kolejka() { return kolejka_; }
     SygnalizacjaAlarmow& sygnalizacja() { return sygnalizacja_; }
     SygnalizatorZewnetrzny& sygnalizator() { return sygnalizator_; }
+    NadzorDoreczen& nadzor() { return nadzor_; }
+    // The supervisor's period (ms).
+    static constexpr int OkresNadzoruMs = 5000;
 
     // The main window's settings into the engine and the signaller.
     void kopiujUstawienia();
@@ -49,4 +59,6 @@ private:
     KafelkiAlarmowOkna kafelki_{okno_, sygnalizacja_};
     QPointer<WidokPowiadomien> widok_;
     SygnalizatorZewnetrzny sygnalizator_;
+    NadzorDoreczen nadzor_{kolejka_, sygnalizacja_};
+    QPointer<QTimer> timerNadzoru_;
 };

@@ -186,6 +186,12 @@ void PrzepytywanieOkna::WlaczPrzepytywanie() {
 
 QString PrzepytywanieOkna::TekstBrakuBazy() { return QStringLiteral("Brak połączenia z bazą danych"); }
 
+void PrzepytywanieOkna::WyczyscStatusWatku() {
+    if (okno_.panelStatusu(2) == TekstBrakuBazy()) return;
+    const QString modem = awariaModemu ? awariaModemu() : QString();
+    okno_.UstawPanelStatusu(2, modem);
+}
+
 void PrzepytywanieOkna::pokazStanBazy(bool polaczona) {
     if (!polaczona || watekBezBazy_)
         okno_.UstawPanelStatusu(2, TekstBrakuBazy());

@@ -52,9 +52,15 @@ public:
 
     // Status-bar panel 2 while the database cannot be reached.
     static QString TekstBrakuBazy();
+    // The text of a failure of another part that lasts (the GSM modem's, installed with its driver),
+    // put back into panel 2 when a cycle start clears it; empty while there is none.
+    std::function<QString()> awariaModemu;
 
     // UslugiHarmonogramu
     WatekPrzepytywania* UtworzWatek(bool wszystkie, int trybPracy, int nr) override;
+    // A cycle starts: panel 2 is cleared for the thread's messages, but for the texts of failures that
+    // last (the database's, which its own checks clear, and the modem's).
+    void WyczyscStatusWatku() override;
     bool BazaPolaczona() override;
     bool UstawBaze(const QString& nazwa) override;
     void ZakonczBezczynnyOdczyt() override;

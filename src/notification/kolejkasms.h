@@ -1,11 +1,18 @@
 #pragma once
 // The SMS order queue: every SMS the program sends is first appended here as an order; the GSM
-// modem driver takes the oldest order, sends or drops it and removes it. In memory only, GUI thread
-// only; orders still queued at the end of the run are lost.
+// modem driver takes the oldest order, sends or drops it and removes it. GUI thread only.
+//
+// Bound to a file (the program binds "KolejkaSMS.json" of its folder), the queue is read from it at
+// the start and written to it whole after every change, under a temporary name renamed over the old
+// file, so a restart finds every order still waiting and none that was confirmed. Orders given up for
+// good stay in the file too, apart from the waiting ones, until the user acknowledges them.
 
+#include <QDateTime>
 #include <QString>
 #include <deque>
+#include <map>
 #include <optional>
+#include <vector>
 
 struct RozkazSMS {
     int numer = 0;
@@ -16,7 +23,14 @@ struct RozkazSMS {
     int a1 = 0, a2 = 0, drz = 0, tr = 0, pre1 = 0, pre2 = 0, a3 = 0, a4 = 0;
     int nr_czuj = 0;
     int etap = 0;
-    int odrzucenia = 0;  // times the modem rejected the text
+    // The alarm the order belongs to: per carried code, the start of its open-alarm row as stored.
+    // Empty for an order of no alarm (a status message, a query's answer).
+    std::map<int, QDateTime> starty;
+    QDateTime dodano;      // when it was queued (the settable clock)
+    int odrzucenia = 0;    // times the network refused this text itself
+    bool inneWyslane = false;  // another text went out after its first refusal
+    bool zgloszony = false;    // reported as not delivered in time
+    QString powod;         // why it was given up
 };
 
 // Characters one text-mode SMS carries.
@@ -24,12 +38,16 @@ inline constexpr int ZnakowSMS = 160;
 
 class KolejkaSMS {
 public:
+    // Reads the queue from the file and keeps it there from now on; a missing file is an empty
+    // queue. False when the file exists but cannot be read (it is left as it is, for the user).
+    bool powiazZPlikiem(const QString& sciezka);
+
     // Appends an order: its number is the last order's number + 1 (1 when empty), its kind "1", and
     // the texts are cut to their field widths, the message text to one SMS without Ctrl-Z and ESC
     // (they would end or cancel the text at the modem). Returns the number.
     int dopisz(RozkazSMS r);
-    // An order with this subject and number is still waiting.
-    bool jest(const QString& temat, const QString& telefon) const;
+    // An order with this subject and number is still waiting (of the same alarm, when one is given).
+    bool jest(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty = {}) const;
     // An order to this number is still waiting, whatever its subject.
     bool jestTelefon(const QString& telefon) const;
     const std::deque<RozkazSMS>& rozkazy() const { return rozkazy_; }
@@ -39,8 +57,18 @@ public:
     // Moves an order behind all others with a fresh number (numbers keep growing along the queue);
     // returns the new number, 0 when no such order waits.
     int naKoniec(int numer);
-    void wyczysc() { rozkazy_.clear(); }
+    void wyczysc();
+    // Writes the queue after a change made through znajdz().
+    void zachowaj();
+
+    // Given up for good: out of the queue, kept with its reason until acknowledged.
+    void porzuc(int numer, const QString& powod);
+    const std::vector<RozkazSMS>& porzucone() const { return porzucone_; }
+    void potwierdzPorzucone();
 
 private:
     std::deque<RozkazSMS> rozkazy_;
+    std::vector<RozkazSMS> porzucone_;
+    QString plik_;
+    bool bladZapisu_ = false;
 };

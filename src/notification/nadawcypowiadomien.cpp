@@ -22,13 +22,57 @@ void przetworzZdarzenia() {
 }
 }  // namespace
 
-void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlarmow& k, int poziom) {
+TKodyAlarmow KodyRozkazuSMS(const RozkazSMS& r) {
+    TKodyAlarmow k;
+    k.alarm1 = r.a1;
+    k.alarm2 = r.a2;
+    k.drzwi = r.drz;
+    k.trans = r.tr;
+    k.pre1 = r.pre1;
+    k.pre2 = r.pre2;
+    k.alarm3 = r.a3;
+    k.alarm4 = r.a4;
+    return k;
+}
+
+std::map<int, QDateTime> SilnikPowiadomien::startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
+    // The members in the order of kody(), each with its pair.
+    static constexpr int pary[8] = {Para::A1, Para::A2, Para::DRZ, Para::TR, Para::P1, Para::P2, Para::D1, Para::D2};
+    std::map<int, QDateTime> w;
+    const std::array<int, 8> kody = k.kody();
+    for (int i = 0; i < 8; ++i)
+        if (kody[i] > 0 && p.pary[pary[i]].start.isValid()) w[kody[i]] = p.pary[pary[i]].start;
+    return w;
+}
+
+void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlarmow& k, int poziom,
+                                      const std::map<int, QDateTime>& starty) {
     for (int kod : k.kody()) {
         if (kod <= 0) continue;
-        ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(nazwa));
+        if (starty.empty()) {
+            ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(nazwa));
+            q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
+            q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+            q.ustawParametr(QStringLiteral("ALARM"), kod);
+            q.ustawParametr(QStringLiteral("POWIADOMIENIE2"), poziom);
+            dm_.WykonajZapis(q);
+            continue;
+        }
+        // Only the row of the alarm the order was made for: a code it carries without a start has
+        // no row of its own to raise.
+        const auto start = starty.find(kod);
+        if (start == starty.end()) continue;
+        if (!qPodniesAlarmu_)
+            qPodniesAlarmu_ = std::make_unique<ZapytanieBazy>(
+                dm_.IBTransactionEdit(),
+                QStringLiteral("update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = "
+                               ":NR_CZUJNIKA and ALARM = :ALARM and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA and "
+                               "POWIADOMIENIE < :POWIADOMIENIE2"));
+        ZapytanieBazy& q = *qPodniesAlarmu_;
         q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
         q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         q.ustawParametr(QStringLiteral("ALARM"), kod);
+        q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), start->second);
         q.ustawParametr(QStringLiteral("POWIADOMIENIE2"), poziom);
         dm_.WykonajZapis(q);
     }
@@ -39,18 +83,31 @@ void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, in
     podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom);
 }
 
-void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane) {
+void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
+                                              const std::map<int, QDateTime>& starty) {
     if (nr_czuj == 0) return;
     dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, udane ? 2 : 5);
     // A dropped SMS counts as delivered: its level is not offered again.
-    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap);
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty);
 }
 
-void SilnikPowiadomien::OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap) {
+void SilnikPowiadomien::OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap,
+                                      const std::map<int, QDateTime>& starty) {
     if (nr_czuj == 0) return;
     dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, 1);
-    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap);
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty);
 }
+
+void SilnikPowiadomien::PrzeterminowanieSMS(int nr_czuj, int etap) {
+    if (nr_czuj == 0) return;
+    dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, 1);
+}
+
+void SilnikPowiadomien::PotwierdzWyslanieSMSA(const RozkazSMS& r, bool udane) {
+    PotwierdzWyslanieSMSA(r.nr_czuj, KodyRozkazuSMS(r), r.etap, udane, r.starty);
+}
+
+void SilnikPowiadomien::OdrzucenieSMS(const RozkazSMS& r) { OdrzucenieSMS(r.nr_czuj, KodyRozkazuSMS(r), r.etap, r.starty); }
 
 void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, const QStringList& tresc,
                                     const TKodyAlarmow& k, int poziom, int nr) {
@@ -133,6 +190,9 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
             r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
             r.nr_czuj = p.nr;
             r.etap = 0;
+            TKodyAlarmow bezPre = k;
+            bezPre.pre1 = bezPre.pre2 = 0;
+            r.starty = startyKodow(bezPre, p);
             kolejka_.dopisz(r);
             dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
         }
@@ -141,8 +201,9 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
     if (!lista) return;
     const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
     const QString tresc = UsunPolskieZnaki(teksty.trescSMSListy(k, p, teraz));
+    const std::map<int, QDateTime> starty = startyKodow(k, p);
     for (const QString& numer : *lista) {
-        if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer)) continue;
+        if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer, starty)) continue;
         dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
         RozkazSMS r;
         r.temat = klucz;
@@ -152,6 +213,7 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
         r.pre1 = k.pre1, r.pre2 = k.pre2;
         r.nr_czuj = p.nr;
         r.etap = 0;
+        r.starty = starty;
         kolejka_.dopisz(r);
         przetworzZdarzenia();
     }
@@ -161,7 +223,8 @@ void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString&
                                            const TDanePowiadomienia& p) {
     if (!ustawienia.WysylacGSM) return;
     const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
-    if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer)) return;
+    const std::map<int, QDateTime> starty = startyKodow(k, p);
+    if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer, starty)) return;
     dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, poziom, 0);
     RozkazSMS r;
     r.temat = klucz;
@@ -171,6 +234,7 @@ void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString&
     r.pre1 = k.pre1, r.pre2 = k.pre2;
     r.nr_czuj = p.nr;
     r.etap = poziom;
+    r.starty = starty;
     kolejka_.dopisz(r);
     przetworzZdarzenia();
 }

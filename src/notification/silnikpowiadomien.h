@@ -82,12 +82,24 @@ public:
 
     // The end-of-alarm e-mail of one code (nothing when its row is gone or was never notified).
     void WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d);
-    // Confirmations: a register row and the carried codes raised to the level (never lowered).
+    // Confirmations: a register row and the carried codes raised to the level (never lowered). An SMS
+    // order carries the alarm it was made for (`starty`: per code, the start of its open-alarm row):
+    // only the rows of that alarm rise, so the late confirmation of an alarm that has ended changes no
+    // row, also not the row of a newer alarm of the same sensor and code. Without `starty` the rows
+    // are found by sensor and code.
     void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom);
-    void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane);
-    // An SMS the modem kept rejecting, or with a number that cannot be sent, was dropped: register
-    // status 1, and the level counts as done so the same order is not queued again and again.
-    void OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap);
+    void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
+                               const std::map<int, QDateTime>& starty = {});
+    // An SMS the network kept refusing while others went out, or with a number that cannot be sent,
+    // was dropped: register status 1, and the level counts as done so the same order is not queued
+    // again and again.
+    void OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap, const std::map<int, QDateTime>& starty = {});
+    // An SMS given up after a day of a modem that could not send: register status 1, the level left
+    // as it is, so an alarm that still lasts is offered again.
+    void PrzeterminowanieSMS(int nr_czuj, int etap);
+    // The same, for an order as the queue holds it.
+    void PotwierdzWyslanieSMSA(const RozkazSMS& r, bool udane);
+    void OdrzucenieSMS(const RozkazSMS& r);
 
     // The senders.
     void WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p);
@@ -112,7 +124,10 @@ private:
     // A sensor's own list (grupy false) or an address group's, all levels or up to doPoziomu.
     std::vector<WierszAdresu> adresy(bool grupy, int nr, std::optional<int> doPoziomu);
     std::optional<int> opoznieniePoziomu(int poziom);
-    void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom);
+    void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom,
+                       const std::map<int, QDateTime>& starty = {});
+    // The starts of the carried codes' rows, as the order of an SMS keeps them.
+    static std::map<int, QDateTime> startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     // Writes one alarm e-mail's task file with its register rows and confirmation, or keeps it in
     // memMaile while the modem switch is on.
     void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
@@ -127,8 +142,12 @@ private:
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;
     std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
-    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
+    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_,
+        qPodniesAlarmu_;
 };
+
+// The codes an SMS order carries.
+TKodyAlarmow KodyRozkazuSMS(const RozkazSMS& r);
 
 // Lines of a recipient list beside the program ("EmailA.txt", "SMSn.txt"); nothing when missing.
 std::optional<QStringList> CzytajListeOdbiorcow(const QString& nazwa);

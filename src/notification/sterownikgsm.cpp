@@ -2,6 +2,7 @@
 
 #include "dmbazy.h"
 #include "polaczeniebazy.h"
+#include "ponawianie.h"
 #include "sygnalizatorzewnetrzny.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
@@ -51,6 +52,24 @@ QByteArray bezTerminatorow(QByteArray b) {
 
 int PredkoscGSM(int indeks) { return PredkoscBuczka(indeks); }
 
+bool OdmowaCalegoModemu(const QByteArray& odpowiedz) {
+    const QByteArray P = odpowiedz.toUpper();
+    static const QRegularExpression numeryczna(QStringLiteral("\\+CM([SE]) ERROR:\\s*(\\d+)"));
+    const QRegularExpressionMatch m = numeryczna.match(QString::fromLatin1(P));
+    if (m.hasMatch()) {
+        const int n = m.captured(2).toInt();
+        // 3GPP TS 27.005 (+CMS) and 27.007 (+CME): the ME, the SIM, the network and the service
+        // centre, and the network's temporary causes.
+        if (m.captured(1) == QLatin1String("S"))
+            return n == 300 || n == 302 || (n >= 310 && n <= 318) || (n >= 320 && n <= 322) || (n >= 330 && n <= 332) ||
+                   n == 38 || n == 41 || n == 42 || n == 47;
+        return n == 0 || n == 3 || (n >= 10 && n <= 18) || (n >= 30 && n <= 32);
+    }
+    // The same in words, for a modem set to verbose errors.
+    return P.contains("SIM") || P.contains("PIN") || P.contains("PUK") || P.contains("NETWORK") ||
+           P.contains("NO SERVICE");
+}
+
 std::optional<QString> NormalizujNumerGSM(const QString& numer) {
     QString n = numer;
     n.remove(QRegularExpression(QStringLiteral("[ \\t\\-./()]")));
@@ -78,7 +97,7 @@ TForm3::TForm3(TDMbazy& dm, KolejkaSMS& kolejka, QObject* rodzic) : QObject(rodz
     TimerOdczyt = new QTimer(this);
     connect(TimerOdczyt, &QTimer::timeout, this, &TForm3::czytajPort);
     fabrykaPortu = [] { return std::make_unique<PortPosix>(); };
-    kolejka_.wyczysc();
+    // The queue is its owner's: read from its file at the start, never emptied here.
     TimerZakonczProces->start(interwaly.zakonczProces);
 }
 
@@ -86,7 +105,11 @@ TForm3::~TForm3() {
     if (port_ && port_->otwarty()) port_->zamknij();
 }
 
-void TForm3::uruchom() { TimerSprawdzanie->start(interwaly.pompa); }
+void TForm3::uruchom() {
+    awarie_ = 0;
+    nastepnaProba_ = QDateTime();
+    TimerSprawdzanie->start(interwaly.pompa);
+}
 
 void TForm3::zatrzymaj() {
     TimerSprawdzanie->stop();
@@ -121,6 +144,15 @@ void TForm3::TimerSprawdzanieTimer() {
         // A SIM check holds the modem: the next step waits for it.
         TimerSprawdzanie->start(interwaly.pompa);
         return;
+    }
+    // After failed dialogues the modem rests for the pause; a due time further ahead than any pause
+    // comes from a clock set back and is due now.
+    if (ustawienia.WysylacGSM && nastepnaProba_.isValid()) {
+        const QDateTime teraz = Zegar::teraz();
+        if (teraz < nastepnaProba_ && teraz.msecsTo(nastepnaProba_) <= PauzaPonowieniaMaksMs()) {
+            TimerSprawdzanie->start(interwaly.pompa);
+            return;
+        }
     }
     if (!kolejka_.rozkazy().empty() && ustawienia.WysylacGSM) WyslijPierwszyRozkaz();
     else if (ustawienia.WysylacGSM) SprawdzCzyNieMaZapytania();
@@ -162,8 +194,13 @@ void TForm3::WyslijPierwszyRozkaz() {
     tel = r.telefon;
     wiad = r.tresc;
     if (ile >= ustawienia.IleDzienGSM) {
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("GSM: SMS do ") + widoczny(r.telefon) +
+                                QStringLiteral(" usuniety z kolejki: dzienny limit SMS")));
+        } catch (const std::exception&) {
+        }
+        kolejka_.porzuc(r.numer, QStringLiteral("dzienny limit SMS"));
         if (PotwierdzWyslanieSMSA) PotwierdzWyslanieSMSA(r, false);
-        kolejka_.usun(r.numer);
         TimerSprawdzanie->start(interwaly.pompa);
         return;
     }
@@ -175,8 +212,8 @@ void TForm3::WyslijPierwszyRozkaz() {
         } catch (const std::exception&) {
         }
         log(QStringLiteral("  ") + linia);
+        kolejka_.porzuc(r.numer, QStringLiteral("niepoprawny numer"));
         if (OdrzucenieSMS) OdrzucenieSMS(r);
-        kolejka_.usun(r.numer);
         TimerSprawdzanie->start(interwaly.pompa);
         return;
     }
@@ -185,6 +222,7 @@ void TForm3::WyslijPierwszyRozkaz() {
     log(QStringLiteral("  ") + r.telefon + QStringLiteral("....  ") + r.tresc);
     if (!OtworzPortGSM()) {
         TimerSprawdzanie->start(interwaly.pompa);
+        niepowodzenie();
         return;
     }
     ustawPodzial(Podzial::Linie);
@@ -197,6 +235,7 @@ void TForm3::WyslijPierwszyRozkaz() {
 void TForm3::SprawdzCzyNieMaZapytania() {
     if (!OtworzPortGSM()) {
         TimerSprawdzanie->start(interwaly.pompa);
+        niepowodzenie();
         return;
     }
     ustawPodzial(Podzial::Linie);
@@ -249,7 +288,9 @@ void TForm3::WyslijKomende(QByteArray tekst) {
     wyslanyRozkaz = tekst;
     poCMGS_ = false;
     if (!port_ || !port_->otwarty() || port_->zapisz(tekst) != tekst.size()) {
+        const bool sprawdzeniePin = trybPracy == TTrybGSM::tgSprawdzPIN;
         ZakonczProces();
+        if (!sprawdzeniePin) niepowodzenie();
         return;
     }
     TimerWatchDog->start();
@@ -283,7 +324,9 @@ void TForm3::czytajPort() {
         if (b.isEmpty()) return;
         bufor_ += b;
     } catch (const std::exception&) {
+        const bool sprawdzeniePin = trybPracy == TTrybGSM::tgSprawdzPIN;
         ZakonczProces();
+        if (!sprawdzeniePin) niepowodzenie();
         return;
     }
     rozdziel();
@@ -353,7 +396,7 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
         blok_.clear();
         if (linia.contains("ERROR") && !echo(linia)) {
             log(etykieta(trybPracy) + QString::fromLatin1(linia));
-            odrzucony();
+            odrzucony(linia);
         }
         return;
     }
@@ -363,7 +406,14 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
     switch (trybPracy) {
     case TTrybGSM::tgSprawdzPIN:
         ZakonczProces();
-        if (!P.contains("READY")) Timerproblem->start(interwaly.problem);
+        if (!P.contains("READY")) {
+            Timerproblem->start(interwaly.problem);
+        } else {
+            // A ready SIM: whatever waits is tried at the next step.
+            awarie_ = 0;
+            nastepnaProba_ = QDateTime();
+            if (ModemSprawny) ModemSprawny();
+        }
         break;
     case TTrybGSM::tgZmienNaTextMode:
         ustawPodzial(Podzial::Znaki);
@@ -379,16 +429,21 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
             ZakonczProces();
             if (const RozkazSMS* r = kolejka_.znajdz(aktualnyRozkaz)) {
                 const RozkazSMS kopia = *r;
+                // Out of the queue's file first: a sent order is never sent again, whatever follows.
+                for (const RozkazSMS& inny : kolejka_.rozkazy())
+                    if (inny.odrzucenia > 0 && inny.numer != kopia.numer) kolejka_.znajdz(inny.numer)->inneWyslane = true;
+                kolejka_.usun(kopia.numer);
                 if (PotwierdzWyslanieSMSA) PotwierdzWyslanieSMSA(kopia, true);
                 log(QStringLiteral(".... OK"));
-                kolejka_.usun(kopia.numer);
             }
             ZapytanieBazy q(dm_.IBTransactionEdit(), QStringLiteral("update KONFIGURACJA set ILESMS_SMS = ILESMS_SMS+1"));
             dm_.WykonajZapis(q);
+            powodzenie();
         } else if (P.contains("ERROR")) {
-            odrzucony();
+            odrzucony(P);
         } else {
             ZakonczProces();
+            niepowodzenie();
         }
         break;
     case TTrybGSM::tgZmienNaTextModeOdbior:
@@ -399,8 +454,10 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
         break;
     case TTrybGSM::tgZmienPamiecOdbior:
         // "+CPMS: ..." comes before the result; only the result moves on.
-        if (P.contains("ERROR")) ZakonczProces();
-        else if (P == "OK") {
+        if (P.contains("ERROR")) {
+            ZakonczProces();
+            niepowodzenie();
+        } else if (P == "OK") {
             ustawPodzial(Podzial::DoWyniku);
             TimerWatchDog->setInterval(interwaly.krok);
             trybPracy = TTrybGSM::tgOdbierzSMS;
@@ -409,42 +466,81 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
         break;
     case TTrybGSM::tgOdbierzSMS: {
         const QByteArray naglowek = P.left(P.indexOf("\r\n"));
-        if (P.contains("ERROR") && !naglowek.startsWith("+CMGR:")) ZakonczProces();
-        else if (naglowek.startsWith("+CMGR:") && naglowek.contains("REC")) {
+        if (P.contains("ERROR") && !naglowek.startsWith("+CMGR:")) {
+            ZakonczProces();
+            niepowodzenie();
+        } else if (naglowek.startsWith("+CMGR:") && naglowek.contains("REC")) {
             if (AnalizujPytaniePrzezSMS) AnalizujPytaniePrzezSMS(QString::fromLatin1(pakiet));
             ustawPodzial(Podzial::Linie);
             TimerWatchDog->setInterval(interwaly.krok);
             trybPracy = TTrybGSM::tgKasujSMS;
             WyslijKomende("AT+CMGD=1\r");
-        } else ZakonczProces();
+        } else {
+            ZakonczProces();
+            powodzenie();
+        }
         break;
     }
     case TTrybGSM::tgKasujSMS:
         ZakonczProces();
+        powodzenie();
         break;
     default:
         break;
     }
 }
 
-void TForm3::odrzucony() {
+void TForm3::odrzucony(const QByteArray& odpowiedz) {
     ZakonczProces();
     RozkazSMS* r = kolejka_.znajdz(aktualnyRozkaz);
-    if (!r) return;
-    if (++r->odrzucenia < 3) {
-        kolejka_.naKoniec(r->numer);
-        return;
+    // A modem that cannot send at all says nothing of the text: the order keeps its place.
+    if (r && !OdmowaCalegoModemu(odpowiedz)) {
+        if (++r->odrzucenia < 3 || !r->inneWyslane) {
+            kolejka_.naKoniec(r->numer);
+        } else {
+            const RozkazSMS kopia = *r;
+            const QString linia = QStringLiteral("GSM: SMS do ") + widoczny(kopia.telefon) +
+                                  QStringLiteral(" odrzucony trzykrotnie, usuniety z kolejki");
+            try {
+                LogSystem(LiniaLogu(linia));
+            } catch (const std::exception&) {
+            }
+            log(QStringLiteral("  ") + linia);
+            kolejka_.porzuc(kopia.numer, QStringLiteral("odrzucony przez sieć: ") + QString::fromLatin1(odpowiedz));
+            if (OdrzucenieSMS) OdrzucenieSMS(kopia);
+        }
     }
-    const RozkazSMS kopia = *r;
-    const QString linia = QStringLiteral("GSM: SMS do ") + widoczny(kopia.telefon) +
-                          QStringLiteral(" odrzucony trzykrotnie, usuniety z kolejki");
-    try {
-        LogSystem(LiniaLogu(linia));
-    } catch (const std::exception&) {
+    niepowodzenie();
+}
+
+void TForm3::powodzenie() {
+    awarie_ = 0;
+    nastepnaProba_ = QDateTime();
+    awariaOd_ = QDateTime();
+    if (ModemSprawny) ModemSprawny();
+}
+
+void TForm3::niepowodzenie() {
+    const QDateTime teraz = Zegar::teraz();
+    if (awarie_++ == 0) awariaOd_ = teraz;
+    nastepnaProba_ = teraz.addMSecs(awarie_ <= 1 ? 0 : PauzaPonowieniaMs(awarie_));
+    // Orders that waited a day, through a failure that lasted that day, are given up.
+    std::vector<RozkazSMS> stare;
+    for (const RozkazSMS& r : kolejka_.rozkazy()) {
+        const QDateTime od = r.dodano.isValid() && r.dodano > awariaOd_ ? r.dodano : awariaOd_;
+        if (od.msecsTo(teraz) >= CzasPonawianiaMs()) stare.push_back(r);
     }
-    log(QStringLiteral("  ") + linia);
-    if (OdrzucenieSMS) OdrzucenieSMS(kopia);
-    kolejka_.usun(kopia.numer);
+    for (const RozkazSMS& r : stare) {
+        const QString linia = QStringLiteral("GSM: SMS do ") + widoczny(r.telefon) +
+                              QStringLiteral(" nie wyslany przez dobe, usuniety z kolejki");
+        try {
+            LogSystem(LiniaLogu(linia));
+        } catch (const std::exception&) {
+        }
+        log(QStringLiteral("  ") + linia);
+        kolejka_.porzuc(r.numer, QStringLiteral("nie wysłany przez dobę"));
+        if (PrzeterminowanieSMS) PrzeterminowanieSMS(r);
+    }
 }
 
 void TForm3::ZakonczProces() {
@@ -461,8 +557,10 @@ void TForm3::ZakonczProces() {
 
 void TForm3::TimerWatchDogTimer() {
     TimerWatchDog->stop();
-    if (trybPracy == TTrybGSM::tgSprawdzPIN && ProblemGSM) ProblemGSM();
+    const bool sprawdzeniePin = trybPracy == TTrybGSM::tgSprawdzPIN;
+    if (sprawdzeniePin && ProblemGSM) ProblemGSM();
     // ESC cancels a prompt the modem may still be holding.
     if (port_ && port_->otwarty()) port_->zapisz(QByteArray(1, Esc));
     ZakonczProces();
+    if (!sprawdzeniePin) niepowodzenie();
 }

@@ -6,14 +6,22 @@
 //
 // A reply line is the modem's echo only when it equals the last command or the message text (a text
 // saying "OK" neither confirms nor hides the modem's OK); an SMS counts as sent on "+CMGS:" followed
-// by a line that is exactly "OK". A rejected order goes to the back of the queue, so one bad SMS
-// never holds up the others, and is dropped after three rejections.
+// by a line that is exactly "OK", and leaves the queue (and its file) before anything else happens.
+//
+// An order is given up only when it can never go out as written: its number cannot be sent, or the
+// network refused this one text three times while others went out after its first refusal (it goes
+// to the back of the queue at each refusal, so one bad SMS never holds up the others). While the
+// modem as a whole cannot send (no answer, the port missing, a SIM that wants its PIN or PUK, no
+// network, every text refused) the orders stay and the dialogues that fail in a row are spaced by a
+// growing pause (ponawianie.h) on the settable clock; an order still not sent a day after it was
+// queued is given up. A given-up order stays in the queue's file until the user acknowledges it.
 
 #include "kolejkasms.h"
 #include "portszeregowy.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -70,13 +78,18 @@ public:
     FabrykaPortow fabrykaPortu;  // default: the real POSIX port
 
     // Calls out: an order left the queue (sent, or dropped by the day's limit: udane false); an
-    // order was dropped after rejections or for its number; the SIM failed; a query arrived.
+    // order was dropped after rejections or for its number; an order was given up a day after it was
+    // queued, the modem having failed all along; the SIM failed; the SIM answered it is ready or an
+    // SMS went out; a query arrived.
     std::function<void(const RozkazSMS&, bool udane)> PotwierdzWyslanieSMSA;
     std::function<void(const RozkazSMS&)> OdrzucenieSMS;
+    std::function<void(const RozkazSMS&)> PrzeterminowanieSMS;
     std::function<void()> ProblemGSM;
+    std::function<void()> ModemSprawny;
     std::function<void(const QString&)> AnalizujPytaniePrzezSMS;
 
-    // Arms the pump (end of the start-up), and the modem settings command's stop: every timer off
+    // Arms the pump (end of the start-up, and after the modem settings window, when the next step
+    // tries at once whatever failed before), and the modem settings command's stop: every timer off
     // and the port closed, so the settings window can use the port.
     void uruchom();
     void zatrzymaj();
@@ -100,6 +113,9 @@ public:
     QString wiad;
     QByteArray wyslanyRozkaz;
     bool portOtwarty() const { return port_ && port_->otwarty(); }
+    // Dialogues that failed in a row, and the moment before which no new one starts.
+    int awarieZRzedu() const { return awarie_; }
+    QDateTime nastepnaProba() const { return nastepnaProba_; }
 
 private:
     enum class Podzial { Linie, Znaki, DoWyniku };
@@ -107,7 +123,11 @@ private:
     void czytajPort();
     void rozdziel();
     bool echo(const QByteArray& linia) const;
-    void odrzucony();
+    // The modem refused the order being sent with this reply.
+    void odrzucony(const QByteArray& odpowiedz);
+    // The end of a dialogue that did or did not do its work.
+    void powodzenie();
+    void niepowodzenie();
     void log(const QString& tekst);
     void startWatchdog(int ms);
 
@@ -125,4 +145,11 @@ private:
     bool pustaLinia_ = true;
     bool poCMGS_ = false;   // "+CMGS:" came; the next exact "OK" confirms
     bool pinOdlozony_ = false;
+    int awarie_ = 0;
+    QDateTime nastepnaProba_;
+    QDateTime awariaOd_;  // the first of the failures in a row
 };
+
+// A refusal that says the modem as a whole cannot send now (a SIM that is missing, busy or wants its
+// PIN or PUK, no network, a network out of order or congested), as against one of the text at hand.
+bool OdmowaCalegoModemu(const QByteArray& odpowiedz);

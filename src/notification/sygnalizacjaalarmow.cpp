@@ -225,3 +225,32 @@ void SygnalizacjaAlarmow::UsunPowiadomienie(int id_centralki, int id_czujnika, i
     if (id_czujnika > 0) usun(&WpisPowiadomienia::id_czujnika, id_czujnika);
     emit wpisyZmienione(memAlarmy_.size());
 }
+
+void SygnalizacjaAlarmow::UstawWpisOgolny(int typ_alarmu, const QString& komunikat1, const QString& komunikat2,
+                                          bool doPotwierdzenia) {
+    for (WpisPowiadomienia& w : memAlarmy_)
+        if (w.id_centralki == 0 && w.id_czujnika == 0 && w.typ_alarmu == typ_alarmu) {
+            if (w.komunikat1 == komunikat1.left(100) && w.komunikat2 == komunikat2.left(100)) return;
+            w.komunikat1 = komunikat1.left(100);
+            w.komunikat2 = komunikat2.left(100);
+            emit wpisyZmienione(memAlarmy_.size());
+            return;
+        }
+    memAlarmy_.push_back({0, 0, komunikat1.left(100), komunikat2.left(100), typ_alarmu, doPotwierdzenia});
+    emit wpisyZmienione(memAlarmy_.size());
+    emit przywrocOkno();
+}
+
+void SygnalizacjaAlarmow::UsunWpisOgolny(int typ_alarmu) {
+    for (int i = 0; i < memAlarmy_.size(); ++i)
+        if (memAlarmy_[i].id_centralki == 0 && memAlarmy_[i].id_czujnika == 0 && memAlarmy_[i].typ_alarmu == typ_alarmu) {
+            memAlarmy_.remove(i);
+            emit wpisyZmienione(memAlarmy_.size());
+            return;
+        }
+}
+
+void SygnalizacjaAlarmow::PotwierdzWpis(int indeks) {
+    if (indeks < 0 || indeks >= memAlarmy_.size() || !memAlarmy_[indeks].doPotwierdzenia) return;
+    if (potwierdzenie) potwierdzenie(memAlarmy_[indeks].typ_alarmu);
+}

@@ -58,6 +58,8 @@ struct WpisPowiadomienia {
     QString komunikat1;  // 100 characters
     QString komunikat2;
     int typ_alarmu = 0;
+    // An entry of no sensor or recorder that stays until the user acknowledges it.
+    bool doPotwierdzenia = false;
 };
 
 class SygnalizacjaAlarmow : public QObject {
@@ -106,6 +108,14 @@ public:
                             int typ_alarmu);
     void UsunPowiadomienie(int id_centralki, int id_czujnika, int typ_alarmu);
     const QVector<WpisPowiadomienia>& wpisy() const { return memAlarmy_; }
+    // An entry of the whole system (no sensor, no recorder), one per type: added, or its texts
+    // replaced when it is there; and removed.
+    void UstawWpisOgolny(int typ_alarmu, const QString& komunikat1, const QString& komunikat2, bool doPotwierdzenia);
+    void UsunWpisOgolny(int typ_alarmu);
+    // The user acknowledged the entry at this position of the list: an entry that waits for it is
+    // handed to `potwierdzenie` (which removes it when done); others are left alone.
+    void PotwierdzWpis(int indeks);
+    std::function<void(int typ_alarmu)> potwierdzenie;
     // The tray icon goes (its balloon was clicked).
     void ukryjTray();
 

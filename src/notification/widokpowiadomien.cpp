@@ -9,6 +9,8 @@ WidokPowiadomien::WidokPowiadomien(SygnalizacjaAlarmow& s, QWidget* rodzic) : QL
     setFixedWidth(228 + 20);
     setMaximumHeight(13 * 41 + 2 * frameWidth());
     connect(&s_, &SygnalizacjaAlarmow::wpisyZmienione, this, &WidokPowiadomien::odswiez);
+    // A double click acknowledges an entry that waits for it (a message given up for good).
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* e) { s_.PotwierdzWpis(row(e)); });
     odswiez();
 }
 
@@ -17,5 +19,6 @@ void WidokPowiadomien::odswiez() {
     for (const WpisPowiadomienia& w : s_.wpisy()) {
         auto* e = new QListWidgetItem(w.komunikat1 + QLatin1Char('\n') + w.komunikat2, this);
         e->setSizeHint(QSize(228, 41));
+        if (w.doPotwierdzenia) e->setToolTip(QString::fromUtf8("Kliknij dwukrotnie, aby potwierdzić"));
     }
 }

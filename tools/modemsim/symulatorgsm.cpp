@@ -163,7 +163,15 @@ void SymulatorGSM::wykonaj(const QByteArray& k) {
     bool monit = false;
     {
         std::lock_guard l(blokada_);
-        if (K == "AT") odp = OK;
+        const bool potrzebnaKarta = K.startsWith("AT+CMGS=") || K.startsWith("AT+CPMS=") || K.startsWith("AT+CMGR=") ||
+                                    K.startsWith("AT+CMGD=");
+        if (potrzebnaKarta && stanPin_ != QLatin1String("READY")) {
+            odp = wynik(stanPin_ == QLatin1String("SIM PIN")   ? "+CMS ERROR: 311"
+                        : stanPin_ == QLatin1String("SIM PUK") ? "+CMS ERROR: 316"
+                                                               : "+CMS ERROR: 310");
+        } else if (K.startsWith("AT+CMGS=") && usterki_.bezSieci) {
+            odp = wynik("+CMS ERROR: 331");
+        } else if (K == "AT") odp = OK;
         else if (K == "ATE0" || K == "ATE1") {
             echo_ = K == "ATE1";
             odp = OK;

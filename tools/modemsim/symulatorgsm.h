@@ -42,6 +42,7 @@ struct Usterki {
     int bladCMS = 0;                // the next n texts are rejected with "+CMS ERROR: 500" (-1: all)
     int cmgsBezOK = 0;              // the next n texts get "+CMGS: mr" and no OK
     QString odrzucajNumer;          // texts to this number always get "+CMS ERROR: 500"
+    bool bezSieci = false;          // not registered: every text gets "+CMS ERROR: 331" (no network service)
     QByteArray przedWynikiem;       // sent before the result of every text (e.g. "\r\n+CMTI: \"SM\",1\r\n")
 };
 
@@ -56,7 +57,9 @@ public:
 
     // Modem state.
     void ustawEcho(bool e);
-    void ustawPin(const QString& stan, const QString& pin = QStringLiteral("1234"));  // "READY", "SIM PIN", "ERROR"
+    // "READY", "SIM PIN", "SIM PUK", "ERROR" (no SIM). While the SIM is not ready every command that
+    // needs it (AT+CMGS, AT+CPMS, AT+CMGR, AT+CMGD) gets "+CMS ERROR: 311" (PIN), 316 (PUK) or 310.
+    void ustawPin(const QString& stan, const QString& pin = QStringLiteral("1234"));
     void ustawSygnal(int csq);
     void ustawCentrum(const QString& numer);
     void wlozSms(int slot, const SmsNaKarcie& s);

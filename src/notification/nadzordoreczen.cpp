@@ -1,0 +1,134 @@
+#include "nadzordoreczen.h"
+
+#include "folderprogramu.h"
+#include "kolejkasms.h"
+#include "nadawcazadan.h"
+#include "ponawianie.h"
+#include "sygnalizacjaalarmow.h"
+#include "wspolne.h"
+#include "zadanieemail.h"
+#include "zegar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+void logNadzoru(const QString& tekst) {
+    try {
+        LogSystem(LiniaLogu(tekst));
+    } catch (const std::exception&) {
+    }
+}
+
+QString folderZadanNadzoru() { return FolderProgramu::plik(QStringLiteral("EMAIL_SENDER")); }
+QString plikPotwierdzonych() { return FolderNieudanych(folderZadanNadzoru()) + QStringLiteral("/.potwierdzone"); }
+
+// The recipient a task file names, for the log.
+QString adresatZadania(const QString& sciezka) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    const std::optional<ZadanieEmail> z = CzytajZadanieEmail(f.readAll());
+    return z ? z->to : QString();
+}
+
+QStringList zadaniaWFolderze(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name); }
+
+qint64 progZgloszeniaMs() { return qint64(MinutyDoZgloszeniaNiedoreczenia()) * 60 * 1000; }
+}  // namespace
+
+NadzorDoreczen::NadzorDoreczen(KolejkaSMS& kolejka, SygnalizacjaAlarmow& panel) : kolejka_(kolejka), panel_(panel) {}
+
+QString NadzorDoreczen::opis(int odbiorcow, bool porzucone) {
+    return (odbiorcow == 1 ? QStringLiteral("do 1 odbiorcy") : QString::fromUtf8("do %1 odbiorców").arg(odbiorcow)) +
+           (porzucone ? QStringLiteral(" - zaniechane") : QStringLiteral(" - ponawiane"));
+}
+
+void NadzorDoreczen::ustawWpis(int typ, const QString& kanal, int odbiorcow) {
+    if (odbiorcow <= 0) {
+        panel_.UsunWpisOgolny(typ);
+        return;
+    }
+    const bool porzucone = typ == TypMailPorzucony || typ == TypSMSPorzucony;
+    panel_.UstawWpisOgolny(typ, QString::fromUtf8("Nie wysłano powiadomienia ") + kanal, opis(odbiorcow, porzucone),
+                           porzucone);
+}
+
+std::set<QString> NadzorDoreczen::potwierdzoneMaile() const {
+    std::set<QString> w;
+    QFile f(plikPotwierdzonych());
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) w.insert(QString::fromUtf8(l.trimmed()));
+    return w;
+}
+
+void NadzorDoreczen::sprawdz() {
+    const QDateTime teraz = Zegar::teraz();
+    const QString folder = folderZadanNadzoru();
+
+    // E-mail tasks still waiting for the sender.
+    std::map<QString, QDateTime> widziane;
+    int poznych = 0;
+    for (const QString& n : zadaniaWFolderze(folder)) {
+        const auto it = widziane_.find(n);
+        const QDateTime od = it == widziane_.end() ? teraz : it->second;
+        widziane[n] = od;
+        if (od.msecsTo(teraz) < progZgloszeniaMs()) continue;
+        ++poznych;
+        if (zgloszone_.insert(QStringLiteral("m:") + n).second)
+            logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 w ciągu %2 minut (%3), wysyłka ponawiana")
+                          .arg(adresatZadania(folder + QLatin1Char('/') + n))
+                          .arg(MinutyDoZgloszeniaNiedoreczenia())
+                          .arg(n));
+    }
+    for (const auto& [n, od] : widziane_)
+        if (!widziane.count(n)) zgloszone_.erase(QStringLiteral("m:") + n);
+    widziane_ = std::move(widziane);
+    ustawWpis(TypMailCzeka, QStringLiteral("e-mail"), poznych);
+
+    // E-mail tasks the sender gave up, until acknowledged.
+    const std::set<QString> potwierdzone = potwierdzoneMaile();
+    const QString nieudane = FolderNieudanych(folder);
+    int porzuconych = 0;
+    for (const QString& n : zadaniaWFolderze(nieudane)) {
+        if (potwierdzone.count(n)) continue;
+        ++porzuconych;
+        if (zgloszone_.insert(QStringLiteral("n:") + n).second)
+            logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 (%2), wysyłka zaniechana")
+                          .arg(adresatZadania(nieudane + QLatin1Char('/') + n), n));
+    }
+    ustawWpis(TypMailPorzucony, QStringLiteral("e-mail"), porzuconych);
+
+    // SMS orders still queued; the report of each is kept with it, so a restart does not repeat it.
+    int czekajacych = 0;
+    bool zmiana = false;
+    for (const RozkazSMS& r : kolejka_.rozkazy()) {
+        if (!r.dodano.isValid() || r.dodano.msecsTo(teraz) < progZgloszeniaMs()) continue;
+        ++czekajacych;
+        if (r.zgloszony) continue;
+        logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia SMS do %1 w ciągu %2 minut, wysyłka ponawiana")
+                      .arg(r.telefon)
+                      .arg(MinutyDoZgloszeniaNiedoreczenia()));
+        kolejka_.znajdz(r.numer)->zgloszony = true;
+        zmiana = true;
+    }
+    if (zmiana) kolejka_.zachowaj();
+    ustawWpis(TypSMSCzeka, QStringLiteral("SMS"), czekajacych);
+    // Orders given up: the driver logged each when it gave it up.
+    ustawWpis(TypSMSPorzucony, QStringLiteral("SMS"), int(kolejka_.porzucone().size()));
+}
+
+void NadzorDoreczen::potwierdz(int typ) {
+    if (typ == TypSMSPorzucony) {
+        kolejka_.potwierdzPorzucone();
+    } else if (typ == TypMailPorzucony) {
+        // Every given-up file there now; names of files no longer there are dropped.
+        QSaveFile f(plikPotwierdzonych());
+        if (f.open(QIODevice::WriteOnly)) {
+            for (const QString& n : zadaniaWFolderze(FolderNieudanych(folderZadanNadzoru()))) f.write(n.toUtf8() + '\n');
+            if (!f.commit()) logNadzoru(QStringLiteral("Nie zapisano potwierdzenia: %1").arg(plikPotwierdzonych()));
+        }
+    }
+    sprawdz();
+}

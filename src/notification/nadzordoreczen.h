@@ -1,0 +1,51 @@
+#pragma once
+// Whether the messages handed over have gone out: every e-mail task file and every SMS order not
+// delivered within its first minutes shows in the notification panel, one entry per channel with the
+// number of its recipients ("Nie wysłano powiadomienia e-mail", "do 2 odbiorców - ponawiane"), and
+// gets one line in the system log; the entry goes when the last of them goes out. Messages given up
+// for good have an entry of their own per channel ("... - zaniechane") that stays until the user
+// acknowledges it (a double click on it in the panel).
+//
+// The e-mail sender is a program of its own: what is known of it comes from files only. A task file
+// still in "EMAIL_SENDER" is not delivered (its age counted from when this supervisor first saw it);
+// one in "EMAIL_SENDER/nieudane" was given up, and its name, once acknowledged, is written to
+// "nieudane/.potwierdzone". SMS orders are the queue's own: the moment each was queued, and the
+// orders it gave up.
+//
+// GUI thread only; the program calls sprawdz() every few seconds, tests after moving the clock.
+
+#include <QDateTime>
+#include <QString>
+#include <map>
+#include <set>
+
+class KolejkaSMS;
+class SygnalizacjaAlarmow;
+
+class NadzorDoreczen {
+public:
+    NadzorDoreczen(KolejkaSMS& kolejka, SygnalizacjaAlarmow& panel);
+
+    // Entry types of the panel.
+    static constexpr int TypMailCzeka = 30;
+    static constexpr int TypSMSCzeka = 31;
+    static constexpr int TypMailPorzucony = 32;
+    static constexpr int TypSMSPorzucony = 33;
+
+    // One look at the task folder and the queue; the panel's entries follow.
+    void sprawdz();
+    // The user acknowledged the given-up messages of the entry of this type.
+    void potwierdz(int typ);
+
+    // The entry's second line, e.g. "do 1 odbiorcy - ponawiane".
+    static QString opis(int odbiorcow, bool porzucone);
+
+private:
+    void ustawWpis(int typ, const QString& kanal, int odbiorcow);
+    std::set<QString> potwierdzoneMaile() const;
+
+    KolejkaSMS& kolejka_;
+    SygnalizacjaAlarmow& panel_;
+    std::map<QString, QDateTime> widziane_;  // waiting task files: first seen
+    std::set<QString> zgloszone_;            // task files and given-up messages already logged
+};
