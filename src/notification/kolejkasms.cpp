@@ -117,9 +117,17 @@ int KolejkaSMS::dopisz(RozkazSMS r) {
     return r.numer;
 }
 
+bool TeSameAlarmy(const std::map<int, QDateTime>& a, const std::map<int, QDateTime>& b) {
+    // By the stored fields: in the hour the clock repeats, one start read back from the file is the
+    // same row as the moment the engine wrote.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.date() == y.second.date() && x.second.time() == y.second.time();
+    });
+}
+
 bool KolejkaSMS::jest(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) const {
     return std::any_of(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) {
-        return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || r.starty == starty);
+        return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || TeSameAlarmy(r.starty, starty));
     });
 }
 

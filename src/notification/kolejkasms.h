@@ -33,6 +33,9 @@ struct RozkazSMS {
     QString powod;         // why it was given up
 };
 
+// Two orders' alarms are the same: the same codes with the same stored starts.
+bool TeSameAlarmy(const std::map<int, QDateTime>& a, const std::map<int, QDateTime>& b);
+
 // Characters one text-mode SMS carries.
 inline constexpr int ZnakowSMS = 160;
 

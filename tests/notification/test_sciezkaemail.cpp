@@ -2,7 +2,7 @@
 // limit; the engine writes task files for the general list at once, for the level-1 address after the
 // level's minute and for both again when the temperature is back; the sendrix program delivers them
 // to a loopback SMTP server over verified TLS with a login. With a CA that did not sign the server's
-// certificate nothing is delivered and the log says why.
+// certificate nothing is delivered, the tasks wait, and the log says why.
 
 #include "stanowiskoprzyjecia.h"
 
@@ -124,8 +124,10 @@ TEST_P(SciezkaEmail, AlarmPoziomIKoniecPrzezSerwerSMTP) {
     const QString log = plik("RaportEMAIL.txt");
     EXPECT_FALSE(log.contains("Haslo!Poczty"));
     if (!dobreCA) {
+        // A server that cannot be trusted takes nothing; the tasks wait for it to be set right.
         EXPECT_TRUE(serwer.wiadomosci().isEmpty());
-        EXPECT_EQ(QDir(sciezka("EMAIL_SENDER/nieudane")).entryList({"*.emt"}, QDir::Files).size(), 4);
+        EXPECT_EQ(QDir(sciezka("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files).size(), 4);
+        EXPECT_TRUE(QDir(sciezka("EMAIL_SENDER/nieudane")).entryList({"*.emt"}, QDir::Files).isEmpty());
         EXPECT_TRUE(log.contains("certificate", Qt::CaseInsensitive)) << log.toStdString();
         return;
     }

@@ -1,11 +1,16 @@
 // The GSM modem driver against the modem simulator on a real pseudo-terminal, with the notification
 // engine and its register on a real database: the exact bytes of a send, the day's limit and its
 // reset at midnight, no prompt, a text that says "OK", a rejected order behind which others go on,
-// refused numbers, and the SIM check.
+// refused numbers, and the SIM check. A modem that cannot send at all (every text refused, a SIM
+// waiting for its PIN, the port gone) keeps every order, rests a growing pause on the settable clock
+// and sends each once when it recovers, the panel meanwhile showing what waits; the queue's file
+// carries orders across a restart; a late confirmation raises only the alarm its order was made for.
 
 #include "czekanie.h"
+#include "nadzordoreczen.h"
 #include "stanowiskopowiadomien.h"
 #include "sterownikgsm.h"
+#include "sygnalizacjaalarmow.h"
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
@@ -23,6 +28,11 @@ protected:
         if (HasFatalFailure()) return;
         sim = std::make_unique<modemsim::SymulatorGSM>();
         UstawUrzadzeniePortu(0, sim->sciezkaPortu());
+        nowySterownik();
+    }
+    // The driver as the program makes it (again, after a restart).
+    void nowySterownik() {
+        gsm.reset();
         gsm = std::make_unique<TForm3>(*dm, kolejka);
         gsm->ustawienia.WysylacGSM = true;
         // Steps are driven by the test; the time-outs stay long enough for a loaded machine.
@@ -30,11 +40,15 @@ protected:
         gsm->interwaly.zakonczProces = 20;
         gsm->PotwierdzWyslanieSMSA = [this](const RozkazSMS& r, bool udane) {
             potwierdzenia << QString("%1:%2").arg(r.telefon).arg(udane);
-            silnik->PotwierdzWyslanieSMSA(r.nr_czuj, kody(r), r.etap, udane);
+            silnik->PotwierdzWyslanieSMSA(r, udane);
         };
         gsm->OdrzucenieSMS = [this](const RozkazSMS& r) {
             odrzucenia << r.telefon;
-            silnik->OdrzucenieSMS(r.nr_czuj, kody(r), r.etap);
+            silnik->OdrzucenieSMS(r);
+        };
+        gsm->PrzeterminowanieSMS = [this](const RozkazSMS& r) {
+            odrzucenia << "doba " + r.telefon;
+            silnik->PrzeterminowanieSMS(r.nr_czuj, r.etap);
         };
         gsm->ProblemGSM = [this] { ++problemy; };
     }
@@ -44,19 +58,6 @@ protected:
         WyczyscMapePortow();
         Wspolne::LogGSMWlaczony = false;
         StanowiskoPowiadomien::TearDown();
-    }
-
-    static TKodyAlarmow kody(const RozkazSMS& r) {
-        TKodyAlarmow k;
-        k.alarm1 = r.a1;
-        k.alarm2 = r.a2;
-        k.drzwi = r.drz;
-        k.trans = r.tr;
-        k.pre1 = r.pre1;
-        k.pre2 = r.pre2;
-        k.alarm3 = r.a3;
-        k.alarm4 = r.a4;
-        return k;
     }
 
     // Runs the GUI loop until the condition holds; the bound only guards against a hang.
@@ -71,6 +72,22 @@ protected:
         gsm->TimerSprawdzanieTimer();
         ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop; }));
         ASSERT_TRUE(czekaj([this] { return !gsm->portOtwarty(); }));
+    }
+    // The clock moved to when the driver's pause is over (never back), then one step.
+    void krokPoPrzerwie() {
+        if (gsm->nastepnaProba().isValid() && gsm->nastepnaProba() > Zegar::teraz()) Zegar::ustaw(gsm->nastepnaProba());
+        krok();
+    }
+    // The pause the driver took after its last step, in seconds.
+    qint64 przerwa() const {
+        return gsm->nastepnaProba().isValid() ? std::max<qint64>(0, Zegar::teraz().secsTo(gsm->nastepnaProba())) : -1;
+    }
+    QStringList logSystemu() {
+        QFile f(sciezka("RaportSystem.txt"));
+        QStringList w;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString& l : Kodowanie::zPliku(f.readAll()).split("\r\n", Qt::SkipEmptyParts)) w << l;
+        return w;
     }
     int rozkaz(const QString& telefon, const QString& tresc, int nrCzuj = 1, int a1 = 2) {
         RozkazSMS r;
@@ -371,6 +388,193 @@ TEST_F(SterownikGSM, PINNigdyWLoguGSM) {
     const QByteArray tekst = log.readAll();
     EXPECT_TRUE(tekst.contains("AT+CPIN"));
     EXPECT_FALSE(tekst.contains("4321"));
+}
+
+// ---- a modem that cannot send at all ----
+
+// Every text refused for four steps: nothing is dropped, no level rises, the steps are spaced by a
+// growing pause, and a step before its pause is over writes nothing; after the repair each order
+// goes out once and its confirmation raises its alarm.
+TEST_F(SterownikGSM, OdmowaKazdegoTekstuTrzymaRozkazyZRosnacaPrzerwaIWysylaRazPoNaprawie) {
+    adres(1, 1, 0, "", "600100200");
+    wywolaj(0, 2);
+    rozkaz("600100999", "status", 0, 0);
+    ASSERT_EQ(kolejka.rozkazy().size(), 2u);
+    modemsim::Usterki u;
+    u.bladCMS = -1;
+    sim->ustawUsterki(u);
+    QList<qint64> przerwy;
+    for (int i = 0; i < 4; ++i) {
+        krokPoPrzerwie();
+        przerwy << przerwa();
+    }
+    EXPECT_EQ(przerwy, (QList<qint64>{0, 20, 40, 80}));
+    EXPECT_EQ(gsm->awarieZRzedu(), 4);
+    EXPECT_EQ(kolejka.rozkazy().size(), 2u);
+    EXPECT_TRUE(odrzucenia.isEmpty());
+    EXPECT_TRUE(potwierdzenia.isEmpty());
+    EXPECT_TRUE(sim->wyslane().empty());
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
+    const QByteArray przed = sim->odebraneBajty();
+    krok();  // the pause is not over
+    EXPECT_EQ(sim->odebraneBajty(), przed);
+
+    sim->ustawUsterki({});
+    krokPoPrzerwie();
+    krokPoPrzerwie();
+    krokPoPrzerwie();  // an empty queue: a query poll
+    ASSERT_EQ(sim->wyslane().size(), 2u);
+    QStringList numery{sim->wyslane()[0].numer, sim->wyslane()[1].numer};
+    numery.sort();
+    EXPECT_EQ(numery, QStringList({"600100200", "600100999"}));
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(gsm->awarieZRzedu(), 0);
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    EXPECT_TRUE(odrzucenia.isEmpty());
+}
+
+// A SIM that waits for its PIN past the first minutes: the hourly check raises the failure notice,
+// the order stays first (the PIN is not the text's fault), the panel shows it waiting with one line
+// in the system log, and once the SIM is ready it goes out once and the entry goes.
+TEST_F(SterownikGSM, SIMCzekajacyNaPINPonadPierwszeMinutyPotemSMSWyslanyRaz) {
+    SygnalizacjaAlarmow panel;
+    NadzorDoreczen nadzor(kolejka, panel);
+    sim->ustawPin("SIM PIN");
+    gsm->interwaly.problem = 50;
+    adres(1, 1, 0, "", "600100200");
+    wywolaj(0, 2);
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    gsm->SprawdzPin();
+    ASSERT_TRUE(czekaj([this] { return problemy == 1; }));
+    while (Zegar::teraz() < T0.addSecs(6 * 60)) {
+        krokPoPrzerwie();
+        nadzor.sprawdz();
+    }
+    EXPECT_TRUE(sim->wyslane().empty());
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    EXPECT_EQ(kolejka.rozkazy().front().odrzucenia, 0);
+    EXPECT_TRUE(odrzucenia.isEmpty());
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
+    EXPECT_GE(gsm->awarieZRzedu(), 4);
+    ASSERT_EQ(panel.wpisy().size(), 1);
+    EXPECT_EQ(panel.wpisy()[0].komunikat1, QString::fromUtf8("Nie wysłano powiadomienia SMS"));
+    EXPECT_EQ(panel.wpisy()[0].komunikat2, "do 1 odbiorcy - ponawiane");
+    EXPECT_EQ(logSystemu().filter("Nie wys").size(), 1) << logSystemu().join("\n").toStdString();
+    EXPECT_TRUE(sim->komendy().back().startsWith("AT+CMGS=")) << sim->komendy().back().toStdString();
+
+    // The PIN entered: the SIM answers it is ready, and the order goes at the next step.
+    sim->ustawPin("READY");
+    gsm->SprawdzPin();
+    ASSERT_TRUE(czekaj([this] { return gsm->trybPracy == TTrybGSM::tgStop && !gsm->portOtwarty(); }));
+    EXPECT_EQ(gsm->awarieZRzedu(), 0);
+    krok();
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100200");
+    nadzor.sprawdz();
+    EXPECT_TRUE(panel.wpisy().isEmpty());
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    EXPECT_EQ(problemy, 1);
+}
+
+// The modem's port gone for longer than a day: orders wait through it and are given up only when
+// the failure has lasted a day; the engine's level stays, so an alarm that still lasts is offered
+// again.
+TEST_F(SterownikGSM, PortNiedostepnyPrzezDobeRozkazZaniechanyBezPodniesieniaPoziomu) {
+    adres(1, 1, 0, "", "600100200");
+    wywolaj(0, 2);
+    UstawUrzadzeniePortu(0, sciezka("brak-modemu"));
+    for (int i = 0; i < 10; ++i) krokPoPrzerwie();
+    EXPECT_EQ(przerwa(), 300);
+    Zegar::ustaw(T0.addSecs(24 * 3600 - 60));
+    krok();
+    EXPECT_EQ(kolejka.rozkazy().size(), 1u);
+    Zegar::ustaw(T0.addSecs(24 * 3600));
+    krokPoPrzerwie();
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    ASSERT_EQ(kolejka.porzucone().size(), 1u);
+    EXPECT_EQ(odrzucenia, QStringList({"doba 600100200"}));
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
+    EXPECT_EQ(rejestr(), QStringList({"1/600100200/0/0", "1//0/1"}));
+}
+
+// ---- the queue across a restart ----
+
+// An e-mail raised the alarm to level 0 and its SMS waits; the program ends before the modem sends
+// it. After the restart the order is read back and sent once; the engine queues no second one, and
+// a restart after the send finds nothing to send.
+TEST_F(SterownikGSM, RozkazZapisanyPrzedRestartemWysylanyRazPoNim) {
+    ASSERT_TRUE(kolejka.powiazZPlikiem(sciezka("KolejkaSMS.json")));
+    plik("EmailA.txt", {"lista@x.test"});
+    plik("SMSn.txt", {"600100100"});
+    wywolaj(0, 2);
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    ASSERT_EQ(rozkazy().size(), 1);
+
+    const auto restart = [&] {
+        gsm.reset();
+        ASSERT_TRUE(kolejka.powiazZPlikiem(sciezka("KolejkaSMS.json")));
+        nowySilnik();
+        nowySterownik();
+    };
+    restart();
+    ASSERT_EQ(rozkazy().size(), 1);
+    wywolaj(1, 2);  // the alarm goes on: its order is there already
+    EXPECT_EQ(rozkazy().size(), 1);
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100100");
+    EXPECT_EQ(potwierdzenia, QStringList({"600100100:1"}));
+
+    restart();
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    krok();
+    wywolaj(2, 2);
+    krok();
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(rejestr().filter("1/600100100").size(), 1);
+}
+
+// ---- a late confirmation ----
+
+// Level 1 after 5 minutes with an e-mail and an SMS address. Alarm A (code 2) at 08:00; its level-1
+// SMS queued at 08:06 while the modem is unplugged; A ends at 08:07; B of the same sensor and code
+// opens at 08:08; the modem comes back and A's order is sent and confirmed: B's row stays at -1, and
+// at 08:14 B's own level-1 e-mail and SMS go out.
+TEST_F(SterownikGSM, PoznePotwierdzenieZakonczonegoAlarmuNieRuszaNowegoAJegoPoziomIdzieOCzasie) {
+    sql("delete from poziomy_alarmow where nr_poziomu = 1");
+    sql("insert into poziomy_alarmow (nr_poziomu, nazwapoz, opoznienie) values (1, 'Kierownik', 5)");
+    adres(1, 1, 1, "kierownik@x.test", "600100300");
+    UstawUrzadzeniePortu(0, sciezka("brak-modemu"));
+    wywolaj(0, 2);
+    wywolaj(6, 2);
+    ASSERT_EQ(rozkazy().size(), 1);
+    EXPECT_EQ(maile(), QStringList({"kierownik@x.test | PAVONASoft ALARM!: Komora l  2.03.2026 08:06:00"}));
+    krok();  // the modem is unplugged
+    EXPECT_EQ(kolejka.rozkazy().size(), 1u);
+    wywolaj(7, 0);
+    maile();  // the end-of-alarm notice
+    wywolaj(8, 2);
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
+
+    UstawUrzadzeniePortu(0, sim->sciezkaPortu());
+    krokPoPrzerwie();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(potwierdzenia, QStringList({"600100300:1"}));
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
+    EXPECT_EQ(rejestr().last(), "1//1/2");  // the confirmation is registered all the same
+
+    wywolaj(12, 2);  // 08:12: B's level is not due yet
+    EXPECT_TRUE(maile().isEmpty());
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    wywolaj(14, 2);
+    EXPECT_EQ(maile(), QStringList({"kierownik@x.test | PAVONASoft ALARM!: Komora l  2.03.2026 08:14:00"}));
+    ASSERT_EQ(rozkazy().size(), 1);
+    EXPECT_TRUE(rozkazy()[0].startsWith("600100300|1|"));
+    krokPoPrzerwie();
+    ASSERT_EQ(sim->wyslane().size(), 2u);
+    EXPECT_EQ(sim->wyslane()[1].numer, "600100300");
+    EXPECT_EQ(wystapienia(), QStringList({"2/1"}));
 }
 
 }  // namespace
