@@ -5,6 +5,7 @@
 // in the panel's list, also across a restart, and a message given up later shows again.
 
 #include "aplikacja_testowa.h"
+#include "klawiatura.h"
 #include "kodowanie.h"
 #include "kolejkasms.h"
 #include "nadawcazadan.h"
@@ -17,21 +18,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(8, 0, 0));
-
-// A double click as the window system delivers it: press, release, double click, release.
-void dwukrotnyKlik(QWidget* w, const QPoint& p) {
-    const QPointF g = w->mapToGlobal(QPointF(p));
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                           QEvent::MouseButtonRelease}) {
-        const bool puszczony = t == QEvent::MouseButtonRelease;
-        QMouseEvent e(t, QPointF(p), g, Qt::LeftButton, puszczony ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-}
 
 class NadzorDoreczenTest : public ::testing::Test {
 protected:
@@ -125,7 +114,7 @@ TEST_F(NadzorDoreczenTest, ZaniechanyMailZostajeDoPotwierdzeniaRowniezPoRestarci
     ASSERT_EQ(lista.count(), 1);
     EXPECT_FALSE(lista.item(0)->toolTip().isEmpty());
     panel.potwierdzenie = [this](int typ) { nadzor.potwierdz(typ); };
-    dwukrotnyKlik(lista.viewport(), lista.visualItemRect(lista.item(0)).center());
+    KliknijDwukrotnieWPunkcie(lista.viewport(), lista.visualItemRect(lista.item(0)).center());
     EXPECT_TRUE(wpisy().isEmpty());
     EXPECT_EQ(lista.count(), 0);
 

@@ -2,17 +2,23 @@
 // limit; the engine writes task files for the general list at once, for the level-1 address after the
 // level's minute and for both again when the temperature is back; the sendrix program delivers them
 // to a loopback SMTP server over verified TLS with a login. With a CA that did not sign the server's
-// certificate nothing is delivered, the tasks wait, and the log says why.
+// certificate nothing is delivered, the tasks wait, and the log says why. An alarm e-mail written
+// while the server is down waits, shows in the notification panel once its first minutes are over,
+// and is delivered once by the sender started again after the server is back.
 
 #include "stanowiskoprzyjecia.h"
 
 #include "czekanie.h"
+#include "nadawcazadan.h"
+#include "nadzordoreczen.h"
 #include "serwersmtptestowy.h"
 #include "silnikpowiadomien.h"
+#include "sygnalizacjaalarmow.h"
 #include "wierszebazy.h"
 
 #include <QLocale>
 #include <QProcess>
+#include <QTcpServer>
 
 using devsim::RodzajPrzewodowy;
 using devsim::UrzadzeniePrzewodowe;
@@ -156,6 +162,68 @@ TEST_P(SciezkaEmail, AlarmPoziomIKoniecPrzezSerwerSMTP) {
         << m[2]["tresc"].toString().toStdString();
     EXPECT_TRUE(m[2]["tresc"].toString().contains("Aktualna temperatura: 25,0\n"));
     EXPECT_TRUE(QDir(sciezka("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files).isEmpty());
+}
+
+using SciezkaEmailPrzerwy = SciezkaEmail;
+
+TEST_F(SciezkaEmailPrzerwy, MailAlarmuZPrzerwySerweraDoreczonyRazPoPowrocie) {
+    int port = 0;
+    {
+        QTcpServer s;
+        ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
+        port = s.serverPort();
+    }
+    {
+        QFile ini(sciezka("ustawienia.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[Parametry]\r\nPlikCAPoczty=" + CertyfikatyTestowe::wspolne().ca() + "\r\n").toUtf8());
+        QFile lista(sciezka("EmailA.txt"));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("lista@chlodnia.test\r\n");
+    }
+    UstawieniaPowiadomien& u = silnik->ustawienia;
+    u.WysylacPocztaAlarmy = true;
+    u.konto.SerwerPoczty = "127.0.0.1";
+    u.konto.PortPoczty = QString::number(port);
+    u.konto.jestSSL = true;
+    u.konto.AdresNadawcy = "alarmy@chlodnia.test";
+    model->dodaj(1, RodzajPrzewodowy::QVT);
+    czujnik(1, 1, 1);
+    sql("update CZUJNIKI set ALARM_T_AKTYWNY = 1, ALARM_T_MIN = -5, ALARM_T_MAX = 26, COILEREJESTRACJA = 2, "
+        "CZAS_TRWANIA_ALARMU = 0, ALARM1 = 0, BLEDNY_ZAPIS = 0, OSTATNIA_T = 20 where NR_CZUJNIKA = 1");
+    SygnalizacjaAlarmow panel;
+    NadzorDoreczen nadzor(kolejka, panel);
+
+    // The alarm while the server is down: its task file waits for the sender.
+    const QDateTime t0(QDate(2024, 6, 10), QTime(9, 0, 20));
+    model->zmien(1, [](UrzadzeniePrzewodowe& d) { d.slowa[0] = 280; });
+    ASSERT_TRUE(cykl(t0));
+    ASSERT_TRUE(cykl(t0.addSecs(60)));
+    const QStringList zadania = QDir(sciezka("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files);
+    ASSERT_EQ(zadania.size(), 1);
+    sendrix();
+    ASSERT_EQ(QDir(sciezka("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files), zadania);
+    ASSERT_TRUE(CzytajStanPonowien(sciezka("EMAIL_SENDER"), zadania[0]));
+    nadzor.sprawdz();
+    EXPECT_TRUE(panel.wpisy().isEmpty());
+    Zegar::ustaw(t0.addSecs(60 + 5 * 60));
+    nadzor.sprawdz();
+    ASSERT_EQ(panel.wpisy().size(), 1);
+    EXPECT_EQ(panel.wpisy()[0].komunikat1, QString::fromUtf8("Nie wysłano powiadomienia e-mail"));
+    EXPECT_EQ(panel.wpisy()[0].komunikat2, "do 1 odbiorcy - ponawiane");
+
+    // The server is back; the sender started again delivers it, once.
+    SerwerSMTPTestowy serwer;
+    ASSERT_TRUE(serwer.uruchom(SerwerSMTPTestowy::Tryb::SMTPS, QString(), QString(), false, port));
+    sendrix();
+    sendrix();
+    const auto m = serwer.wiadomosci();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "lista@chlodnia.test");
+    EXPECT_TRUE(m[0]["temat"].toString().startsWith("PAVONASoft ALARM! c1")) << m[0]["temat"].toString().toStdString();
+    EXPECT_TRUE(QDir(sciezka("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files).isEmpty());
+    nadzor.sprawdz();
+    EXPECT_TRUE(panel.wpisy().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(CA, SciezkaEmail, ::testing::Values(true, false),

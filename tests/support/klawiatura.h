@@ -46,3 +46,14 @@ inline void KliknijWPunkcie(QWidget* w, const QPoint& p) {
     QMouseEvent puszczony(QEvent::MouseButtonRelease, pf, w->mapToGlobal(pf), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &puszczony);
 }
+
+// A left-button double click at a point of the widget, as the window system delivers it: press,
+// release, double click, release.
+inline void KliknijDwukrotnieWPunkcie(QWidget* w, const QPoint& p) {
+    KliknijWPunkcie(w, p);
+    const QPointF pf(p);
+    QMouseEvent podwojny(QEvent::MouseButtonDblClick, pf, w->mapToGlobal(pf), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &podwojny);
+    QMouseEvent puszczony(QEvent::MouseButtonRelease, pf, w->mapToGlobal(pf), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &puszczony);
+}
