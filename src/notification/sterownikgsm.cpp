@@ -61,8 +61,8 @@ bool OdmowaCalegoModemu(const QByteArray& odpowiedz) {
         // 3GPP TS 27.005 (+CMS) and 27.007 (+CME): the ME, the SIM, the network and the service
         // centre, and the network's temporary causes.
         if (m.captured(1) == QLatin1String("S"))
-            return n == 300 || n == 302 || (n >= 310 && n <= 318) || (n >= 320 && n <= 322) || (n >= 330 && n <= 332) ||
-                   n == 38 || n == 41 || n == 42 || n == 47;
+            return n == 300 || (n >= 310 && n <= 318) || (n >= 330 && n <= 332) || n == 38 || n == 41 || n == 42 ||
+                   n == 47;
         return n == 0 || n == 3 || (n >= 10 && n <= 18) || (n >= 30 && n <= 32);
     }
     // The same in words, for a modem set to verbose errors.
@@ -138,6 +138,14 @@ void TForm3::log(const QString& tekst) {
 
 void TForm3::startWatchdog(int ms) { TimerWatchDog->start(ms); }
 
+void TForm3::logUsuniecia(const QString& linia) {
+    try {
+        LogSystem(LiniaLogu(linia));
+    } catch (const std::exception&) {
+    }
+    log(QStringLiteral("  ") + linia);
+}
+
 void TForm3::TimerSprawdzanieTimer() {
     TimerSprawdzanie->stop();
     if (trybPracy != TTrybGSM::tgStop) {
@@ -206,12 +214,7 @@ void TForm3::WyslijPierwszyRozkaz() {
     }
     const std::optional<QString> numer = NormalizujNumerGSM(r.telefon);
     if (r.rozkaz != QLatin1String("1") || !numer) {
-        const QString linia = QStringLiteral("GSM: odrzucony numer \"") + widoczny(r.telefon) + QStringLiteral("\"");
-        try {
-            LogSystem(LiniaLogu(linia));
-        } catch (const std::exception&) {
-        }
-        log(QStringLiteral("  ") + linia);
+        logUsuniecia(QStringLiteral("GSM: odrzucony numer \"") + widoczny(r.telefon) + QStringLiteral("\""));
         kolejka_.porzuc(r.numer, QStringLiteral("niepoprawny numer"));
         if (OdrzucenieSMS) OdrzucenieSMS(r);
         TimerSprawdzanie->start(interwaly.pompa);
@@ -453,10 +456,11 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
         WyslijKomende("AT+CPMS=\"SM\"\r");
         break;
     case TTrybGSM::tgZmienPamiecOdbior:
-        // "+CPMS: ..." comes before the result; only the result moves on.
+        // "+CPMS: ..." comes before the result; only the result moves on. A modem without that
+        // memory is no failure of the modem.
         if (P.contains("ERROR")) {
             ZakonczProces();
-            niepowodzenie();
+            if (OdmowaCalegoModemu(P)) niepowodzenie();
         } else if (P == "OK") {
             ustawPodzial(Podzial::DoWyniku);
             TimerWatchDog->setInterval(interwaly.krok);
@@ -467,8 +471,10 @@ void TForm3::AnalizujOdpowiedzGSM(const QByteArray& pakiet) {
     case TTrybGSM::tgOdbierzSMS: {
         const QByteArray naglowek = P.left(P.indexOf("\r\n"));
         if (P.contains("ERROR") && !naglowek.startsWith("+CMGR:")) {
+            // Many modems answer an empty slot with an error of their memory: only a SIM or network
+            // that cannot work counts.
             ZakonczProces();
-            niepowodzenie();
+            if (OdmowaCalegoModemu(P)) niepowodzenie();
         } else if (naglowek.startsWith("+CMGR:") && naglowek.contains("REC")) {
             if (AnalizujPytaniePrzezSMS) AnalizujPytaniePrzezSMS(QString::fromLatin1(pakiet));
             ustawPodzial(Podzial::Linie);
@@ -499,13 +505,8 @@ void TForm3::odrzucony(const QByteArray& odpowiedz) {
             kolejka_.naKoniec(r->numer);
         } else {
             const RozkazSMS kopia = *r;
-            const QString linia = QStringLiteral("GSM: SMS do ") + widoczny(kopia.telefon) +
-                                  QStringLiteral(" odrzucony trzykrotnie, usuniety z kolejki");
-            try {
-                LogSystem(LiniaLogu(linia));
-            } catch (const std::exception&) {
-            }
-            log(QStringLiteral("  ") + linia);
+            logUsuniecia(QStringLiteral("GSM: SMS do ") + widoczny(kopia.telefon) +
+                         QStringLiteral(" odrzucony trzykrotnie, usuniety z kolejki"));
             kolejka_.porzuc(kopia.numer, QStringLiteral("odrzucony przez sieć: ") + QString::fromLatin1(odpowiedz));
             if (OdrzucenieSMS) OdrzucenieSMS(kopia);
         }
@@ -531,13 +532,8 @@ void TForm3::niepowodzenie() {
         if (od.msecsTo(teraz) >= CzasPonawianiaMs()) stare.push_back(r);
     }
     for (const RozkazSMS& r : stare) {
-        const QString linia = QStringLiteral("GSM: SMS do ") + widoczny(r.telefon) +
-                              QStringLiteral(" nie wyslany przez dobe, usuniety z kolejki");
-        try {
-            LogSystem(LiniaLogu(linia));
-        } catch (const std::exception&) {
-        }
-        log(QStringLiteral("  ") + linia);
+        logUsuniecia(QStringLiteral("GSM: SMS do ") + widoczny(r.telefon) +
+                     QStringLiteral(" nie wyslany przez dobe, usuniety z kolejki"));
         kolejka_.porzuc(r.numer, QStringLiteral("nie wysłany przez dobę"));
         if (PrzeterminowanieSMS) PrzeterminowanieSMS(r);
     }

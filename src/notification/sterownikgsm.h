@@ -129,6 +129,8 @@ private:
     void powodzenie();
     void niepowodzenie();
     void log(const QString& tekst);
+    // An order leaves the queue unsent: a line in the system log and in the modem's.
+    void logUsuniecia(const QString& linia);
     void startWatchdog(int ms);
 
     TDMbazy& dm_;

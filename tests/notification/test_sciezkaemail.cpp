@@ -73,6 +73,15 @@ protected:
         QFile f(sciezka(n));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // The sender's CA file and the general list of one address.
+    void ustawieniaPoczty(const QString& ca) {
+        QFile ini(sciezka("ustawienia.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(("[Parametry]\r\nPlikCAPoczty=" + ca + "\r\n").toUtf8());
+        QFile lista(sciezka("EmailA.txt"));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("lista@chlodnia.test\r\n");
+    }
 
     KolejkaSMS kolejka;
     std::unique_ptr<SilnikPowiadomien> silnik;
@@ -83,14 +92,8 @@ TEST_P(SciezkaEmail, AlarmPoziomIKoniecPrzezSerwerSMTP) {
     SerwerSMTPTestowy serwer;
     ASSERT_TRUE(serwer.uruchom(SerwerSMTPTestowy::Tryb::SMTPS, "nadawca", "Haslo!Poczty"));
     const auto& c = CertyfikatyTestowe::wspolne();
-    {
-        QFile ini(sciezka("ustawienia.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[Parametry]\r\nPlikCAPoczty=" + (dobreCA ? c.ca() : c.obceCa()) + "\r\n").toUtf8());
-        QFile lista(sciezka("EmailA.txt"));
-        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
-        lista.write("lista@chlodnia.test\r\n");
-    }
+    ustawieniaPoczty(dobreCA ? c.ca() : c.obceCa());
+    ASSERT_FALSE(HasFatalFailure());
     UstawieniaPowiadomien& u = silnik->ustawienia;
     u.WysylacPocztaAlarmy = true;
     u.konto.SerwerPoczty = "127.0.0.1";
@@ -173,14 +176,8 @@ TEST_F(SciezkaEmailPrzerwy, MailAlarmuZPrzerwySerweraDoreczonyRazPoPowrocie) {
         ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
         port = s.serverPort();
     }
-    {
-        QFile ini(sciezka("ustawienia.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(("[Parametry]\r\nPlikCAPoczty=" + CertyfikatyTestowe::wspolne().ca() + "\r\n").toUtf8());
-        QFile lista(sciezka("EmailA.txt"));
-        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
-        lista.write("lista@chlodnia.test\r\n");
-    }
+    ustawieniaPoczty(CertyfikatyTestowe::wspolne().ca());
+    ASSERT_FALSE(HasFatalFailure());
     UstawieniaPowiadomien& u = silnik->ustawienia;
     u.WysylacPocztaAlarmy = true;
     u.konto.SerwerPoczty = "127.0.0.1";

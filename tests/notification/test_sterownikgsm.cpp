@@ -577,4 +577,31 @@ TEST_F(SterownikGSM, PoznePotwierdzenieZakonczonegoAlarmuNieRuszaNowegoAJegoPozi
     EXPECT_EQ(wystapienia(), QStringList({"2/1"}));
 }
 
+// ---- what a refusal says ----
+
+TEST(OdmowaGSM, CalegoModemuAlboTegoTekstu) {
+    const std::pair<const char*, bool> przypadki[] = {
+        {"+CMS ERROR: 311", true},  {"+CMS ERROR: 316", true},  {"+CMS ERROR: 310", true},
+        {"+CMS ERROR: 331", true},  {"+CMS ERROR: 42", true},   {"+CME ERROR: 11", true},
+        {"+CME ERROR: 30", true},   {"+CMS ERROR: SIM PIN required", true},
+        {"+CME ERROR: no network service", true},
+        {"+CMS ERROR: 500", false}, {"+CMS ERROR: 21", false},  {"+CMS ERROR: 1", false},
+        {"+CMS ERROR: 321", false}, {"ERROR", false},           {"+CMS ERROR: 302", false},
+    };
+    for (const auto& [odpowiedz, calego] : przypadki) EXPECT_EQ(OdmowaCalegoModemu(odpowiedz), calego) << odpowiedz;
+}
+
+// A modem that answers an empty SIM slot with an error of its memory: the query polls are no
+// failures, and an order queued after them goes at the next step.
+TEST_F(SterownikGSM, BladPustegoSlotuNieOpoznaWysylki) {
+    modemsim::Usterki u;
+    u.pustySlotBledem = true;
+    sim->ustawUsterki(u);
+    for (int i = 0; i < 3; ++i) krok();
+    EXPECT_EQ(gsm->awarieZRzedu(), 0);
+    rozkaz("600100001", "alarm");
+    krok();
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+}
+
 }  // namespace

@@ -201,7 +201,7 @@ void SymulatorGSM::wykonaj(const QByteArray& k) {
             const int slot = k.mid(8).toInt();
             auto it = sloty_.find(slot);
             if (!trybTekstowy_) odp = wynik("+CMS ERROR: 302");
-            else if (it == sloty_.end()) odp = OK;
+            else if (it == sloty_.end()) odp = usterki_.pustySlotBledem ? wynik("+CMS ERROR: 321") : OK;
             else {
                 SmsNaKarcie& s = it->second;
                 odp = wynik("+CMGR: \"" + QByteArray(s.przeczytany ? "REC READ" : "REC UNREAD") + "\",\"" +

@@ -43,6 +43,7 @@ struct Usterki {
     int cmgsBezOK = 0;              // the next n texts get "+CMGS: mr" and no OK
     QString odrzucajNumer;          // texts to this number always get "+CMS ERROR: 500"
     bool bezSieci = false;          // not registered: every text gets "+CMS ERROR: 331" (no network service)
+    bool pustySlotBledem = false;   // reading an empty slot gets "+CMS ERROR: 321" (as many modems answer)
     QByteArray przedWynikiem;       // sent before the result of every text (e.g. "\r\n+CMTI: \"SM\",1\r\n")
 };
 
