@@ -501,7 +501,10 @@ void TForm3::odrzucony(const QByteArray& odpowiedz) {
     RozkazSMS* r = kolejka_.znajdz(aktualnyRozkaz);
     // A modem that cannot send at all says nothing of the text: the order keeps its place.
     if (r && !OdmowaCalegoModemu(odpowiedz)) {
-        if (++r->odrzucenia < 3 || !r->inneWyslane) {
+        // Refusals count only while other texts go out: those of a spell in which the modem refused
+        // every text, whatever it said, are one refusal, not three.
+        r->odrzucenia = r->inneWyslane ? r->odrzucenia + 1 : 1;
+        if (r->odrzucenia < 3 || !r->inneWyslane) {
             kolejka_.naKoniec(r->numer);
         } else {
             const RozkazSMS kopia = *r;

@@ -269,6 +269,35 @@ TEST_F(SterownikGSM, ZawszeOdrzucanyNieZatrzymujeKolejnegoIOdpadaPoTrzechProbach
     EXPECT_EQ(sim->wyslane().size(), 1u);
 }
 
+// A text the network refuses, queued while the modem refused every text: the refusals of that spell
+// count as one, so after the repair it is given up only once it was refused twice more while another
+// text went out.
+TEST_F(SterownikGSM, OdmowyZCzasuOdmawianiaWszystkiegoLiczaSieRazPrzyPorzuceniu) {
+    modemsim::Usterki u;
+    u.odrzucajNumer = "600666666";
+    u.bladCMS = -1;
+    sim->ustawUsterki(u);
+    rozkaz("600666666", "zly", 1, 2);
+    rozkaz("600100002", "dobry", 0, 0);
+    for (int i = 0; i < 4; ++i) krokPoPrzerwie();
+    ASSERT_EQ(kolejka.rozkazy().size(), 2u);
+    EXPECT_TRUE(sim->wyslane().empty());
+
+    u.bladCMS = 0;
+    sim->ustawUsterki(u);
+    krokPoPrzerwie();  // refused, behind the good one
+    krokPoPrzerwie();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100002");
+    krokPoPrzerwie();  // refused once while another went out: it stays
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    EXPECT_TRUE(odrzucenia.isEmpty());
+    krokPoPrzerwie();  // and again: given up
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(odrzucenia, QStringList({"600666666"}));
+    EXPECT_EQ(sim->wyslane().size(), 1u);
+}
+
 // ---- the query poll while the queue is empty ----
 
 TEST_F(SterownikGSM, PustaKolejkaCzytaSlotJedenIKasujeOdebranaWiadomosc) {
