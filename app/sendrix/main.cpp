@@ -3,8 +3,8 @@
 // runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
 // folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
 // ends it after the message being sent, at any stage. The first pass after a start tries every
-// waiting file at once; later passes try a file that failed only when its pause is over. What stops it otherwise is logged in
-// "RaportSystem.txt" and ends it with status 1.
+// waiting file at once; later passes try a file that failed only when its pause is over. What
+// stops it otherwise is logged in "RaportSystem.txt" and ends it with status 1.
 
 #include "folderprogramu.h"
 #include "nadawcazadan.h"
