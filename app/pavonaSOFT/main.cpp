@@ -4,8 +4,10 @@
 //
 // A second start while a copy runs ends at once, without a window; it says why in one line of
 // "RaportSystem.txt". A stop signal of the system (kill, a service stop, a shutdown, Ctrl+C, a
-// closed terminal) runs the main window's close without its question, and the program ends as after
-// any close, releasing its single-instance mark. The database client library is kept from shutting
+// closed terminal) runs the main window's close without its questions and boxes (their texts go to
+// the system log), and the program ends as after any close, releasing its single-instance mark; a
+// close that has not ended 15 seconds after the signal is cut short (status 128 + the signal's
+// number, with a line in "RaportSystem.txt"). The database client library is kept from shutting
 // the engine down on such a signal by itself, which would leave the program running without a
 // database. A start that cannot open the database (the reason in "Errorlog.txt", and in
 // "RaportSystem.txt" when the private Firebird root cannot be made safe), or that fails otherwise
@@ -22,6 +24,8 @@
 
 namespace {
 void loguj(const QString& tekst) { LogujSystem(tekst, QStringLiteral(":   ")); }
+
+constexpr std::chrono::seconds LimitKoncaNaSygnal{15};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +41,9 @@ int main(int argc, char** argv) {
             straz.zapiszPowodKonca();
             return 0;
         }
+        // Whatever the close meets, the program is gone this long after a stop signal: an unattended
+        // restart finds the single-instance mark and the database's locks free.
+        straz.twardyKoniecPo(LimitKoncaNaSygnal);
         // The program ends when the main window's close has run, whatever other window is still open.
         app.setQuitOnLastWindowClosed(false);
         try {

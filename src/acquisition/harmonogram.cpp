@@ -88,14 +88,13 @@ void Harmonogram::ZegarglownyTimer() {
 bool Harmonogram::krokWykresu(const std::function<void()>& krok) {
     try {
         krok();
-        bladWykresu_ = false;
+        przerwaWykresu_.odpowiedz();
         return true;
     } catch (const std::exception& e) {
-        if (!bladWykresu_) LogujSystem(QStringLiteral("Wykres nie uzupełniony: %1").arg(QString::fromUtf8(e.what())));
+        przerwaWykresu_.odmowa(QString::fromUtf8(e.what()));
     } catch (...) {
-        if (!bladWykresu_) LogujSystem(QStringLiteral("Wykres nie uzupełniony"));
+        przerwaWykresu_.odmowa(QStringLiteral("nieznany błąd"));
     }
-    bladWykresu_ = true;
     return false;
 }
 

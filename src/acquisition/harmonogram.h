@@ -10,6 +10,7 @@
 // restart polling while another still holds the devices, and the watchdog never resumes polling
 // while a window holds them.
 
+#include "przerwabazy.h"
 #include "stanokna.h"
 
 #include <QDateTime>
@@ -145,9 +146,10 @@ private:
     bool uruchomWatek(bool wszystkie, int nr, const QString& coNieUruchomione);
     static bool pozniej(const QDateTime& teraz, const QDateTime& termin);
     // A step of the main chart (append or reload). An error ends that step where it stands and is
-    // written to the system log once until a chart step succeeds again; true when it succeeded.
+    // written to the system log once until a chart step succeeds again, which writes the outage's
+    // length; true when it succeeded.
     bool krokWykresu(const std::function<void()>& krok);
-    bool bladWykresu_ = false;
+    PrzerwaBazy przerwaWykresu_{QStringLiteral("Wykres"), QStringLiteral("Wykres nie uzupełniony")};
 
     UslugiHarmonogramu& uslugi_;
     StanWspolnyOkna& stan_;

@@ -1,5 +1,7 @@
 #include "strazprogramu.h"
 
+#include "folderprogramu.h"
+#include "kodowanie.h"
 #include "wspolne.h"
 
 #include <QCoreApplication>
@@ -11,27 +13,36 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 std::atomic<int> gniazdoSygnalow{-1};
 std::atomic<bool> odebranoSygnal{false};
+std::atomic<int> ostatniSygnal{0};
+// The hard end's watcher: the write end of its pipe.
+std::atomic<int> potokStraznika{-1};
 struct sigaction poprzednieObslugi[NSIG];
 
 void obsluzSygnal(int numer) {
     const int blad = errno;
     odebranoSygnal.store(true, std::memory_order_relaxed);
+    ostatniSygnal.store(numer, std::memory_order_relaxed);
+    const unsigned char bajt = static_cast<unsigned char>(numer);
     const int gniazdo = gniazdoSygnalow.load(std::memory_order_relaxed);
     if (gniazdo >= 0) {
-        const unsigned char bajt = static_cast<unsigned char>(numer);
         // A full socket means a stop is already waiting to be read: the byte may be lost.
         (void)::send(gniazdo, &bajt, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
+    const int potok = potokStraznika.load(std::memory_order_relaxed);
+    if (potok >= 0) (void)::write(potok, &bajt, 1);
     errno = blad;
 }
 
@@ -174,7 +185,88 @@ StrazProgramu::StrazProgramu(const QString& plikBlokady, QObject* rodzic) : QObj
     if (!instancja_->uwaga().isEmpty()) logujSystem(instancja_->uwaga());
 }
 
-StrazProgramu::~StrazProgramu() = default;
+// The hard end's watcher. It waits for the first stop signal on a pipe that the signal handler
+// writes, then for the limit, then writes its line and ends the process. Everything it uses after the
+// signal is its own (plain bytes, file descriptors, system calls), so it may outlive the guard and the
+// application object while main() returns and the libraries shut down.
+struct StrazProgramu::Straznik {
+    int sygnal[2] = {-1, -1};  // the handler writes the signal's number into [1]
+    int stop[2] = {-1, -1};    // the guard's end without a signal
+    std::chrono::milliseconds limit{0};
+    QByteArray raport;          // the system log's path
+    QByteArray tekst;           // the line after its date, in the log's code page
+    std::atomic<bool> odlicza{false};
+    std::thread watek;
+
+    void czuwaj() {
+        int numer = 0;
+        if (odebranoSygnal.load()) {
+            numer = ostatniSygnal.load();
+        } else {
+            for (;;) {
+                pollfd p[2] = {{sygnal[0], POLLIN, 0}, {stop[0], POLLIN, 0}};
+                if (::poll(p, 2, -1) < 0) {
+                    if (errno == EINTR) continue;
+                    return;
+                }
+                if (p[1].revents) return;
+                unsigned char bajt = 0;
+                if (::read(sygnal[0], &bajt, 1) == 1) {
+                    numer = bajt;
+                    break;
+                }
+            }
+        }
+        odlicza = true;
+        const auto koniec = std::chrono::steady_clock::now() + limit;
+        for (auto teraz = std::chrono::steady_clock::now(); teraz < koniec; teraz = std::chrono::steady_clock::now())
+            std::this_thread::sleep_for(koniec - teraz);
+        if (!Wspolne::TrybArchiwum.load()) {
+            char data[32] = {};
+            const time_t t = ::time(nullptr);
+            struct tm czas = {};
+            ::localtime_r(&t, &czas);
+            const size_t n = ::strftime(data, sizeof data, "%Y-%m-%d %H:%M:%S:   ", &czas);
+            const int fd = ::open(raport.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                (void)::write(fd, data, n);
+                (void)::write(fd, tekst.constData(), static_cast<size_t>(tekst.size()));
+                ::close(fd);
+            }
+        }
+        ::_exit(kodTwardegoKonca(numer == 0 ? SIGTERM : numer));
+    }
+};
+
+StrazProgramu::~StrazProgramu() {
+    if (!straznik_) return;
+    potokStraznika = -1;
+    if (straznik_->odlicza || SygnalyZatrzymania::odebrano()) {
+        // The end was asked for: the bound holds to the process's last moment.
+        straznik_->watek.detach();
+        return;
+    }
+    const char bajt = 0;
+    (void)::write(straznik_->stop[1], &bajt, 1);
+    straznik_->watek.join();
+    for (int fd : {straznik_->sygnal[0], straznik_->sygnal[1], straznik_->stop[0], straznik_->stop[1]}) ::close(fd);
+    delete straznik_;
+}
+
+void StrazProgramu::twardyKoniecPo(std::chrono::milliseconds limit) {
+    if (straznik_) return;
+    auto* s = new Straznik;
+    if (::pipe2(s->sygnal, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(s->stop, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    s->limit = limit;
+    s->raport = QFile::encodeName(FolderProgramu::plik(QStringLiteral("RaportSystem.txt")));
+    s->tekst = Kodowanie::naCp1250(
+        QStringLiteral("Koniec wymuszony: program nie zakończył się w ciągu %1 s od sygnału zatrzymania\r\n")
+            .arg(limit.count() / 1000.0));
+    straznik_ = s;
+    potokStraznika = s->sygnal[1];
+    s->watek = std::thread([s] { s->czuwaj(); });
+}
 
 QString StrazProgramu::plikWFolderzeTymczasowym(const QString& nazwa) {
     return QDir::temp().filePath(nazwa + QStringLiteral(".lock"));

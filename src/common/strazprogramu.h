@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,17 @@ public:
     // returns at once, and main() returns when zatrzymany() says so.
     void zakonczPrzez(QObject* kontekst, std::function<void()> zakonczenie);
 
+    // The bound of the orderly end: once a stop signal has come (or when one came already), the
+    // process ends at most `limit` later whatever its end meets (a thread that does not stop, a window
+    // that will not close, a device that does not answer, the database client's own shutdown after
+    // main() returns), so that nothing it holds (the engine's locks) outlives the bound. A watcher
+    // thread woken by the signal handler itself, not by the event loop the stuck work may hold, then
+    // writes one line to "RaportSystem.txt" and ends the process with status 128 + the signal's number.
+    // Called once; the watcher stays beyond this object's end once a signal came.
+    void twardyKoniecPo(std::chrono::milliseconds limit);
+    // The status of a hard end after the signal `numer`.
+    static int kodTwardegoKonca(int numer) { return 128 + numer; }
+
 signals:
     // Every stop signal, after the end it started was set going.
     void zatrzymanie(int numer);
@@ -109,6 +121,8 @@ private:
 
     SygnalyZatrzymania sygnaly_;
     std::unique_ptr<JedynaInstancja> instancja_;
+    struct Straznik;
+    Straznik* straznik_ = nullptr;
     QPointer<QObject> kontekst_;
     std::function<void()> zakonczenie_;
     int przyjete_ = 0;  // stop signals taken from the socket

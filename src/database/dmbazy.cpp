@@ -156,6 +156,7 @@ int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
         SladStartu(QStringLiteral("OPEN DATABASE KONIEC"));
     } catch (const BladBazy& e) {
         wynik = e.komunikat().contains(QStringLiteral("Failed to establish a connection")) ? 1 : 2;
+        if (&baza == &IBDatabase1) ostatniBladOtwarcia_ = e.komunikat();
         if (!Wspolne::TrybArchiwum) {
             // The file holds only the last open error.
             QFile f(FolderProgramu::plik(QStringLiteral("Errorlog.txt")));
@@ -164,6 +165,7 @@ int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
         }
     }
     SladStartu(QStringLiteral("Ustaw bazę KONIEC"));
+    if (wynik == 0 && &baza == &IBDatabase1) ostatniBladOtwarcia_.clear();
     return wynik;
 }
 

@@ -84,6 +84,8 @@ public:
     // (the error is then the one line of "Errorlog.txt").
     int UstawBaze(const QString& nazwa);
     int UstawBazeProces(const QString& nazwa);
+    // The engine's words at the last refused open of the main connection; empty once it opened.
+    QString OstatniBladOtwarcia() const { return ostatniBladOtwarcia_; }
     void ZamknijBaze();
     void ZamknijBazeProcesy();
     // The connection string of the registry for a main connection string: its folder + "datalog.gdb".
@@ -171,6 +173,7 @@ private:
 
     std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
     bool podlaczonyDoOdczytow_ = false;
+    QString ostatniBladOtwarcia_;
 };
 
 // The program's instance (created by the start-up block).

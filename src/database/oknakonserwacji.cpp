@@ -48,13 +48,19 @@ void TFTransmisja::Wykonaj() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     if (tworz) {
+        // A backup error is shown and the window stays for the user to close; at the end on a stop
+        // signal nobody is there, so the error is only logged (komunikaty.h) and the window closes.
+        const auto blad = [this](const QString& tekst) {
+            PokazInfo(tekst);
+            if (KoniecProgramu()) reject();
+        };
         try {
             kopia.ZapiszKonfiguracje();
         } catch (const BladBazy& b) {
-            PokazInfo(b.komunikat());
+            blad(b.komunikat());
             return;
         } catch (const std::exception& e) {
-            PokazInfo(QString::fromLocal8Bit(e.what()));
+            blad(QString::fromLocal8Bit(e.what()));
             return;
         }
     } else {
@@ -151,12 +157,13 @@ void TfOczekiwanieopty::sprawdz() {
     accept();
 }
 
+// The user cannot leave the wait; the end on a stop signal can.
 void TfOczekiwanieopty::reject() {
-    if (oczekiwanie_->wychodzenie) QDialog::reject();
+    if (oczekiwanie_->wychodzenie || KoniecProgramu()) QDialog::reject();
 }
 
 void TfOczekiwanieopty::closeEvent(QCloseEvent* zdarzenie) {
-    if (!oczekiwanie_->wychodzenie) zdarzenie->ignore();
+    if (!oczekiwanie_->wychodzenie && !KoniecProgramu()) zdarzenie->ignore();
 }
 
 void PokazOczekiwanieNaSerwer(TDMbazy& dm, QWidget* rodzic) {

@@ -25,7 +25,8 @@ public:
     TFTransmisja(PolaczenieBazy& baza, bool tworz, QWidget* rodzic = nullptr);
 
     // Runs the backup or the restore (the window's one-shot timer calls it) and closes the window.
-    // A backup error is shown and leaves the window open.
+    // A backup error is shown and leaves the window open; at the end on a stop signal it is logged
+    // and the window closes.
     void Wykonaj();
 
     bool tworz;
@@ -67,7 +68,8 @@ public:
     std::function<void()> optymalizuj;
 };
 
-// The modal wait "Oczekiwanie na serwer" of a network client; it cannot be closed by the user.
+// The modal wait "Oczekiwanie na serwer" of a network client; it cannot be closed by the user (the
+// end on a stop signal closes it).
 class TfOczekiwanieopty : public QDialog {
     Q_OBJECT
 public:

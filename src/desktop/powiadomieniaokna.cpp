@@ -2,6 +2,7 @@
 
 #include "fmain.h"
 #include "folderprogramu.h"
+#include "przepytywanieokna.h"
 #include "przyjecieodczytu.h"
 #include "widokpowiadomien.h"
 #include "wspolne.h"
@@ -44,6 +45,11 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     sygnalizator_.zamykanie = [&okno] { return okno.trybwychodzenia.load(); };
     sygnalizator_.trybArchiwum = [] { return Wspolne::TrybArchiwum.load(); };
     sygnalizator_.chwilaStartu = [this](int nr, int kod, const QDateTime& t) { return silnik_.ChwilaStartu(nr, kod, t); };
+    // A network client's wait for an optimisation: the scheduler holds the flag while the wait runs,
+    // and the signaller pulses through it without reading the database being rebuilt.
+    sygnalizator_.jestOptymalizacja = [&okno] {
+        return okno.przepytywanie && okno.przepytywanie->harmonogram().JestOptymalizacja;
+    };
 
     // The count in the top bar follows the entries; a new entry brings a minimised program up; the
     // tray balloon's click brings it up with the panel.

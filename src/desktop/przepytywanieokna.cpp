@@ -200,13 +200,16 @@ void PrzepytywanieOkna::pokazStanBazy(bool polaczona) {
 }
 
 void PrzepytywanieOkna::PolaczenieWatku(bool otwarte, const QString& blad) {
+    // A network client polls no device: it only reads what the polling workstation stores.
+    PrzerwaBazy& przerwa = okno_.TrybPracy == 2 ? przerwaKlienta_ : przerwaOdczytu_;
     if (!otwarte) {
-        if (!watekBezBazy_)
-            LogujSystem(QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych: %1").arg(blad));
+        przerwa.odmowa(blad);
         watekBezBazy_ = true;
         pokazStanBazy(false);
         return;
     }
+    przerwaKlienta_.odpowiedz();
+    przerwaOdczytu_.odpowiedz();
     if (!watekBezBazy_) return;
     watekBezBazy_ = false;
     pokazStanBazy(dm_.IBDatabase1.otwarte());

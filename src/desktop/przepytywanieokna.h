@@ -11,6 +11,7 @@
 
 #include "harmonogram.h"
 #include "mostdookna.h"
+#include "przerwabazy.h"
 #include "przyjecieodczytu.h"
 #include "sprawdzanieczasu.h"
 #include "stanokna.h"
@@ -102,7 +103,8 @@ public:
     void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu) override;
     void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) override;
     // A run that cannot open the database shows the outage in panel 2 and writes one line per outage,
-    // with the database's own text, to the system log; the first run that opens ends it.
+    // with the database's own text, to the system log; the first run that opens ends it, with a line
+    // of the outage's length.
     void PolaczenieWatku(bool otwarte, const QString& blad) override;
 
 private:
@@ -124,5 +126,10 @@ private:
     bool procesyDoOdnowienia_ = false;
     // The polling thread could not open the database at its last run.
     bool watekBezBazy_ = false;
+    // The outage as the polling thread meets it: a workstation that polls, and a network client.
+    PrzerwaBazy przerwaOdczytu_{QStringLiteral("Odczyt czujników"),
+                                QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych")};
+    PrzerwaBazy przerwaKlienta_{QStringLiteral("Stan czujników z bazy danych"),
+                                QStringLiteral("Brak połączenia z bazą danych, stan czujników nie jest odświeżany")};
     std::unique_ptr<SprawdzanieCzasu> sprawdzanieCzasu_;
 };

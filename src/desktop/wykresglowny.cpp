@@ -177,66 +177,82 @@ int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const 
 
 void WykresGlowny::WczytajWykresCzujnika() {
     BylyWczytanedane = true;
+    niewczytany_ = true;
     QDateTime od = Zegar::teraz().addDays(-1), do_ = Zegar::teraz();
     PodajZakresDatWykresu(od, do_);
-    double maxt = -100, mint = 1000;
-    Chart1->yAxis2->setVisible(false);
-    przyblizony_ = false;
-    for (int i = 0; i < Serii; ++i) {
-        seria(i)->data()->clear();
-        seria(i)->setVisible(false);
-        seria(i)->setName(QString());
-    }
-    ChartCaly->graph(0)->data()->clear();
-    nrSerii.fill(0);
-    FProgiAlarmowe.fill(TProgAlarmowy{});
-    FDaneWykresu.FbyloWybrane = false;
-    int j = 0;
-    for (TOknoPodglad2* k : okno_.listaOkien) {
-        if (!k->FWybrany || j >= Czujnikow) continue;
-        const int nr = k->nr_czujnika;
-        nrSerii[j] = nr;
-        ostatniaProbka[j] = od;
-        seria(j)->setVisible(true);
-        QString nazwa;
-        if (DMbazy) {
-            ZapytanieBazy& c = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
-            c.zamknij();
-            c.ustawParametr(QStringLiteral("nr"), nr);
-            c.otworz();
-            if (!c.eof()) {
-                TProgAlarmowy& p = FProgiAlarmowe[j];
-                p.ProgGorny = c.pole(QStringLiteral("ALARM_T_MAX")).toDouble();
-                p.ProgDolny = c.pole(QStringLiteral("ALARM_T_MIN")).toDouble();
-                p.AlarmAktywny = c.pole(QStringLiteral("ALARM_T_AKTYWNY")).toInt() == 1;
-                if (p.AlarmAktywny) {
-                    if (p.ProgGorny > maxt) maxt = p.ProgGorny + 1;
-                    if (p.ProgDolny < mint) mint = p.ProgDolny - 1;
-                }
-                nazwa = c.pole(QStringLiteral("NAZWA")).toString();
-            }
-            c.zamknij();
+    try {
+        double maxt = -100, mint = 1000;
+        Chart1->yAxis2->setVisible(false);
+        przyblizony_ = false;
+        for (int i = 0; i < Serii; ++i) {
+            seria(i)->data()->clear();
+            seria(i)->setVisible(false);
+            seria(i)->setName(QString());
         }
-        LabelWykresCzujnik->setText(nazwa);
-        seria(j)->setName(nazwa);
-        seria(j + Czujnikow)->setName(nazwa);
-        bool wilgotnosc = false;
-        dodajOdczyty(j, od, true, do_, true, mint, maxt, wilgotnosc, true);
-        UstawLegendeSerii(nazwa, j, wilgotnosc);
-        if (wilgotnosc) Chart1->yAxis2->setVisible(true);
-        ++j;
+        ChartCaly->graph(0)->data()->clear();
+        nrSerii.fill(0);
+        FProgiAlarmowe.fill(TProgAlarmowy{});
+        FDaneWykresu.FbyloWybrane = false;
+        int j = 0;
+        for (TOknoPodglad2* k : okno_.listaOkien) {
+            if (!k->FWybrany || j >= Czujnikow) continue;
+            const int nr = k->nr_czujnika;
+            nrSerii[j] = nr;
+            ostatniaProbka[j] = od;
+            seria(j)->setVisible(true);
+            QString nazwa;
+            if (DMbazy) {
+                ZapytanieBazy& c = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
+                c.zamknij();
+                c.ustawParametr(QStringLiteral("nr"), nr);
+                c.otworz();
+                if (!c.eof()) {
+                    TProgAlarmowy& p = FProgiAlarmowe[j];
+                    p.ProgGorny = c.pole(QStringLiteral("ALARM_T_MAX")).toDouble();
+                    p.ProgDolny = c.pole(QStringLiteral("ALARM_T_MIN")).toDouble();
+                    p.AlarmAktywny = c.pole(QStringLiteral("ALARM_T_AKTYWNY")).toInt() == 1;
+                    if (p.AlarmAktywny) {
+                        if (p.ProgGorny > maxt) maxt = p.ProgGorny + 1;
+                        if (p.ProgDolny < mint) mint = p.ProgDolny - 1;
+                    }
+                    nazwa = c.pole(QStringLiteral("NAZWA")).toString();
+                }
+                c.zamknij();
+            }
+            LabelWykresCzujnik->setText(nazwa);
+            seria(j)->setName(nazwa);
+            seria(j + Czujnikow)->setName(nazwa);
+            bool wilgotnosc = false;
+            dodajOdczyty(j, od, true, do_, true, mint, maxt, wilgotnosc, true);
+            UstawLegendeSerii(nazwa, j, wilgotnosc);
+            if (wilgotnosc) Chart1->yAxis2->setVisible(true);
+            ++j;
+        }
+        for (int i = j; i < Czujnikow; ++i) legenda[i]->hide();
+        ukryjPodpowiedz();
+        minY = mint;
+        maxY = maxt;
+        UstawOsWykresu(false, mint, maxt, od, do_);
+        if (SeriaDlaHinta >= j) UstawSerieDlaHinta(0);
+        odswiez();
+        TimerUstawWyborZakresu->start();
+    } catch (...) {
+        // What could not be read stays marked: the chart shows the chosen range without it, and the
+        // chart's next step reads the range whole, so the range bar and the chart never part.
+        UstawOsWykresu(false, minY, maxY, od, do_);
+        odswiez();
+        TimerUstawWyborZakresu->start();
+        throw;
     }
-    for (int i = j; i < Czujnikow; ++i) legenda[i]->hide();
-    ukryjPodpowiedz();
-    minY = mint;
-    maxY = maxt;
-    UstawOsWykresu(false, mint, maxt, od, do_);
-    if (SeriaDlaHinta >= j) UstawSerieDlaHinta(0);
-    odswiez();
-    TimerUstawWyborZakresu->start();
+    niewczytany_ = false;
 }
 
 void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
+    // A load that failed (the database out of reach) is done again whole.
+    if (niewczytany_) {
+        WczytajWykresCzujnika();
+        return;
+    }
     double mint = 1000, maxt = -100;
     if (JestAutomatycznaSkala) {
         mint = minY;

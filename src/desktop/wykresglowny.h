@@ -66,10 +66,11 @@ public:
 
     WykresGlowny(TFMain& okno, QWidget* rodzic);
 
-    // Full reload from the selected tiles over the active range of the range bar.
+    // Full reload from the selected tiles over the active range of the range bar. An error leaves the
+    // chart on that range, marked as not loaded, and goes on to the caller.
     void WczytajWykresCzujnika();
     // Readings newer than each series' newest; `oddatty`, when valid and earlier, moves every series'
-    // start back to it (recordings downloaded from that time).
+    // start back to it (recordings downloaded from that time). After a failed load, the full reload.
     void DodajDaneDoWykresu(const QDateTime& oddatty);
     // Readings from d1 up to (not including) d2, older than the loaded ones; the overview starts at d1.
     void DoladujDane(const QDateTime& d1, const QDateTime& d2);
@@ -158,6 +159,9 @@ public:
     double minY = 0, maxY = 20;
     bool JestAutomatycznaSkala = false;
     bool BylyWczytanedane = false;
+    // The last load failed part-way (the database out of reach): the chart shows the chosen range
+    // without what it could not read until its next step reads the range again.
+    bool Niewczytany() const { return niewczytany_; }
     int SeriaDlaHinta = 0;
     bool FObslugaSpinacza = false;
     bool FjestObslugaSrola = false;
@@ -197,6 +201,7 @@ private:
     int lewy_ = 0, prawy_ = 0;  // widths of the band's spacers
     int lewyMin_ = 0, prawyMin_ = 0;
     bool ustawianieScrola_ = false;
+    bool niewczytany_ = false;
     // Rectangle zoom and panning.
     QRubberBand* prostokat_ = nullptr;
     QPoint poczatekMyszy_;

@@ -12,11 +12,9 @@
 #include <QThread>
 
 namespace {
-void logStatusu(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
+QString tekstBledu(const std::exception& e) {
+    if (const auto* b = dynamic_cast<const BladBazy*>(&e)) return b->komunikat();
+    return QString::fromUtf8(e.what());
 }
 
 void logMailaStatusu(const QString& tekst, const QString& separator) {
@@ -37,7 +35,8 @@ bool StatusNalezny(const QDateTime& teraz, int odKtorej, int coIle, int ostatniD
     return teraz.date().day() != ostatniDzien || godzina - ostatniaGodzina >= coIle;
 }
 
-StatusSystemu::StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka) : dm_(dm), kolejka_(kolejka) {}
+StatusSystemu::StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka)
+    : dm_(dm), kolejka_(kolejka), przerwa_(QStringLiteral("Czas serwera")) {}
 
 QString StatusSystemu::TekstStatusu(const QDateTime& teraz) {
     return UsunPolskieZnaki(QStringLiteral("PAVONA-SOFT status: ") + FormatPowiadomien::dataCzas(teraz));
@@ -69,8 +68,9 @@ QString StatusSystemu::TimerCzasTimer(int trybPracy) {
                 u.ustawParametr(QStringLiteral("czas"), teraz);
                 dm_.WykonajZapis(u);
             }
+            przerwa_.odpowiedz();
         } catch (const std::exception& e) {
-            logStatusu(QStringLiteral("Czas serwera: ") + QString::fromUtf8(e.what()));
+            przerwa_.odmowa(tekstBledu(e));
         }
         WysylajMaileStatus();
         WysylajGSMStatus();
@@ -85,8 +85,9 @@ QString StatusSystemu::TimerCzasTimer(int trybPracy) {
         } else if (chwilaZmiany_.isValid() && chwilaZmiany_.msecsTo(teraz) < 60000 && pokazanyCzas_.isValid()) {
             pokazanyCzas_ = pokazanyCzas_.addSecs(1);
         }
+        przerwa_.odpowiedz();
     } catch (const std::exception& e) {
-        logStatusu(QStringLiteral("Czas serwera: ") + QString::fromUtf8(e.what()));
+        przerwa_.odmowa(tekstBledu(e));
     }
     return pokazanyCzas_.isValid() ? godzinaMinuta(pokazanyCzas_) : QStringLiteral("00:00");
 }

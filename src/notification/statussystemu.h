@@ -7,9 +7,11 @@
 // the month and hour) lives in the settings file, so a restart within the hour repeats nothing.
 //
 // GUI thread only, on the main data module's connection. A database error ends the tick's database
-// part with a log line; the caller re-arms the tick all the same, so the clock never stops for good.
+// part; the caller re-arms the tick all the same, so the clock never stops for good. An outage is
+// logged once at its first tick and once at the tick the database answers again (przerwabazy.h).
 
 #include "kolejkasms.h"
+#include "przerwabazy.h"
 #include "zadanieemail.h"
 
 #include <QDateTime>
@@ -64,4 +66,5 @@ private:
     QDateTime ostatnioOdczytanyCzas_;
     QDateTime chwilaZmiany_;
     QDateTime pokazanyCzas_;
+    PrzerwaBazy przerwa_;
 };

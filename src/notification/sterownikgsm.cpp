@@ -187,12 +187,10 @@ void TForm3::WyslijPierwszyRozkaz() {
         } else {
             ile = zapisane;
         }
+        przerwaBazy_.odpowiedz();
     } catch (const std::exception& e) {
-        // Without the day's count nothing is sent now; the pump tries again.
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("GSM: ") + QString::fromUtf8(e.what())));
-        } catch (const std::exception&) {
-        }
+        // Without the day's count nothing is sent now; the pump tries again (an outage is logged once).
+        przerwaBazy_.odmowa(QString::fromUtf8(e.what()));
         TimerSprawdzanie->start(interwaly.pompa);
         return;
     }

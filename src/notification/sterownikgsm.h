@@ -18,6 +18,7 @@
 
 #include "kolejkasms.h"
 #include "portszeregowy.h"
+#include "przerwabazy.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -150,6 +151,7 @@ private:
     int awarie_ = 0;
     QDateTime nastepnaProba_;
     QDateTime awariaOd_;  // the first of the failures in a row
+    PrzerwaBazy przerwaBazy_{QStringLiteral("GSM")};
 };
 
 // A refusal that says the modem as a whole cannot send now (a SIM that is missing, busy or wants its

@@ -23,7 +23,7 @@ bool wlaczone(const std::function<bool()>& f) { return f && f(); }
 }
 
 SygnalizatorZewnetrzny::SygnalizatorZewnetrzny(TDMbazy& dm, Tdmbazy2& dm2, QObject* rodzic)
-    : QObject(rodzic), dm_(dm), dm2_(dm2), TimerBuczek_(new QTimer(this)) {
+    : QObject(rodzic), dm_(dm), dm2_(dm2), TimerBuczek_(new QTimer(this)), przerwa_(QStringLiteral("Sygnalizator")) {
     fabrykaPortu = [] { return std::make_unique<PortPosix>(); };
     connect(TimerBuczek_, &QTimer::timeout, this, &SygnalizatorZewnetrzny::TimerBuczekTimer);
 }
@@ -51,14 +51,14 @@ void SygnalizatorZewnetrzny::TimerBuczekTimer() {
     if (wlaczone(zamykanie)) return;
     TimerBuczek_->stop();
     if (wlaczone(trybArchiwum)) return;
+    // A network client waiting for an optimisation pulses without reading the database.
+    const bool bezBazy = wlaczone(jestOptymalizacja);
     try {
         WyslijImpulsBuczka();
+        if (!bezBazy) przerwa_.odpowiedz();
     } catch (const BladBazy& e) {
         // One pulse is lost; the next step tries again.
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("Sygnalizator: ") + e.komunikat()));
-        } catch (const std::exception&) {
-        }
+        przerwa_.odmowa(e.komunikat());
     }
     if (ustawienia.CoIleSekundBuczek > 0 && ustawienia.BuczekWlaczony == 1) {
         TimerBuczek_->setInterval(ustawienia.CoIleSekundBuczek * 1000);
@@ -120,12 +120,17 @@ void SygnalizatorZewnetrzny::impuls(QString urzadzenie, int bodow, QByteArray te
     u.bityDanych = 8;
     u.parzystosc = Parzystosc::Brak;
     u.rtsToggle = false;
+    // The system raises both modem lines when it opens a port: both are held off for the whole pulse,
+    // and dropped again before the close, so a device that reads the lines meets them off.
+    u.dtrWylaczony = true;
     if (port && port->otworz(urzadzenie, bodow, u)) {
         port->ustawRTS(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         port->zapisz(tekst);
         port->czekajNaWyslanie();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        port->ustawDTR(false);
+        port->ustawRTS(false);
         port->zamknij();
     }
     zajety_ = false;

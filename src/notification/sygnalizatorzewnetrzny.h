@@ -7,9 +7,12 @@
 // The GUI thread decides (reading the database); a short-lived pulse thread opens the port, writes
 // the text once and closes it. The busy flag is atomic, at most one pulse thread exists, and it is
 // joined before the next one and at destruction. A database error skips one pulse and the step is
-// re-armed: a device may read silence as an alarm. An interval of 0 or less counts as switched off.
+// re-armed: a device may read silence as an alarm; an outage is logged once at its first step and
+// once when the database answers again (przerwabazy.h). An interval of 0 or less counts as switched
+// off. The port's DTR and RTS lines are held off through every pulse.
 
 #include "portszeregowy.h"
+#include "przerwabazy.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -73,4 +76,5 @@ private:
     QTimer* TimerBuczek_;
     std::atomic<bool> zajety_{false};
     std::thread watek_;
+    PrzerwaBazy przerwa_;
 };

@@ -58,10 +58,7 @@ bool PortPosix::otworz(const QString& urzadzenie, int bodow, const UstawieniaPor
         zamknij();
         return false;
     }
-    if (u_.dtrWylaczony) {
-        int bit = TIOCM_DTR;
-        ::ioctl(fd_, TIOCMBIC, &bit);  // refused by pseudo-terminals; harmless
-    }
+    if (u_.dtrWylaczony) ustawDTR(false);
     if (u_.rtsToggle) {
         // The kernel's RS-485 mode raises RTS while sending, where the driver has it; a plain UART
         // or a pseudo-terminal simply refuses, which is fine.
@@ -151,6 +148,12 @@ bool PortPosix::wyslijZnak(char znak) {
 void PortPosix::ustawRTS(bool stan) {
     if (fd_ < 0) return;
     int bit = TIOCM_RTS;
+    ::ioctl(fd_, stan ? TIOCMBIS : TIOCMBIC, &bit);  // refused by pseudo-terminals; harmless
+}
+
+void PortPosix::ustawDTR(bool stan) {
+    if (fd_ < 0) return;
+    int bit = TIOCM_DTR;
     ::ioctl(fd_, stan ? TIOCMBIS : TIOCMBIC, &bit);  // refused by pseudo-terminals; harmless
 }
 

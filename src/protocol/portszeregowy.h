@@ -37,6 +37,7 @@ public:
     // Returns once every byte handed over has left the UART (the line may then be released).
     virtual void czekajNaWyslanie() = 0;
     virtual void ustawRTS(bool stan) = 0;
+    virtual void ustawDTR(bool stan) = 0;
     virtual void ustawParzystosc(Parzystosc p) = 0;
     // Reads up to ile bytes: ends when they arrived, when the gap between two bytes exceeds the
     // interval, or when the whole read exceeds multiplier x ile + constant. Throws on an I/O error.
@@ -60,6 +61,7 @@ public:
     bool wyslijZnak(char znak) override;
     void czekajNaWyslanie() override;
     void ustawRTS(bool stan) override;
+    void ustawDTR(bool stan) override;
     void ustawParzystosc(Parzystosc p) override;
     QByteArray czytaj(int ile) override;
 

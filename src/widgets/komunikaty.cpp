@@ -1,5 +1,7 @@
 #include "komunikaty.h"
 
+#include "wspolne.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -143,6 +145,17 @@ std::atomic<bool> koniecProgramu{false};
 void UstawKoniecProgramu(bool koniec) { koniecProgramu = koniec; }
 bool KoniecProgramu() { return koniecProgramu; }
 
+namespace {
+// A box that the end on a stop signal would wait on: nobody is there to answer, so what it says goes
+// to the system log, on one line, and the box is not shown.
+bool zapiszZamiastOkna(const QString& rodzaj, const QString& tekst) {
+    if (!koniecProgramu) return false;
+    QString t = TekstEtykiety(tekst).simplified();
+    LogujSystem(QStringLiteral("Koniec programu na sygnał, %1: %2").arg(rodzaj, t));
+    return true;
+}
+}  // namespace
+
 int WykonajModalnie(QDialog& okno) {
     if (auto hak = biezacyHakDialogow()) return hak(okno);
     return okno.exec();
@@ -227,6 +240,7 @@ void TFMyMessageDLG::UstawTekst(const QString& tekst) {
 // ---- routines ----
 
 void PokazKomunikat(const QString& tekst, const QString& tytul) {
+    if (zapiszZamiastOkna(QStringLiteral("komunikat"), tekst)) return;
     if (auto hak = biezacyHak()) {
         hak(RodzajOkna::Informacja, tytul, tekst);
         return;
@@ -239,6 +253,7 @@ void PokazKomunikat(const QString& tekst, const QString& tytul) {
 }
 
 int16_t PokazPytanie(const QString& tekst, uint8_t, uint16_t, uint32_t) {
+    if (zapiszZamiastOkna(QStringLiteral("pytanie bez odpowiedzi (przyjęto „Nie”)"), tekst)) return OdpowiedzNie;
     if (auto hak = biezacyHak())
         return hak(RodzajOkna::Pytanie, QStringLiteral("PAVONA-SOFT"), tekst) == OdpowiedzTak ? OdpowiedzTak : OdpowiedzNie;
     if (!jestOkienkowa()) return OdpowiedzNie;
@@ -253,6 +268,7 @@ void PokazInfo(const QString& tekst) { PokazKomunikat(tekst, QStringLiteral("Pav
 int16_t ZadajPytanie(const QString& tekst, uint8_t a, uint16_t b, uint32_t c) { return PokazPytanie(tekst, a, b, c); }
 
 void PokazWiadomosc(const QString& tekst) {
+    if (zapiszZamiastOkna(QStringLiteral("komunikat"), tekst)) return;
     const QString tytul = QGuiApplication::applicationDisplayName();
     if (auto hak = biezacyHak()) {
         hak(RodzajOkna::Informacja, tytul, tekst);

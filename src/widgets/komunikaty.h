@@ -31,7 +31,9 @@ void UstawHakDialogow(HakDialogow hak);
 int WykonajModalnie(QDialog& okno);
 
 // Set while the program ends on a stop signal of the system: modal windows that would ask before
-// closing (an unfinished wizard) close without asking, since nobody is there to answer.
+// closing (an unfinished wizard) close without asking, since nobody is there to answer. The boxes
+// below are then not shown: their text goes to the system log ("RaportSystem.txt"), and a question
+// is answered "Nie", as a box closed otherwise is. A close asked by the user keeps its boxes.
 void UstawKoniecProgramu(bool koniec);
 bool KoniecProgramu();
 

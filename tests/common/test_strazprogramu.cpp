@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,7 +32,10 @@ namespace {
 //  "instancja": only tries the lock file named by PAVONA_PLIK_BLOKADY and exits with 3 when it is taken;
 //  "program": a program's start-up as in main(): the guard, then a start-up message's event loop,
 //   which a stop signal ends; exits with 0 only when it ended on a stop signal; 3: another copy runs;
-//  "porzucony": the same, with an own end set on an object that is gone before the loop runs.
+//  "porzucony": the same, with an own end set on an object that is gone before the loop runs;
+//  "zawieszony": the same, with an own end that never finishes (a close waiting on a stuck thread);
+//  "zablokowany": the guard, then a main thread that never comes back to an event loop.
+// With PAVONA_LIMIT_MS set the guard has that hard-end limit.
 int program(const QByteArray& tryb) {
     static int argc = 1;
     static char nazwa[] = "dziecko";
@@ -42,12 +46,18 @@ int program(const QByteArray& tryb) {
         straz.zapiszPowodKonca();
         return 3;
     }
+    if (qEnvironmentVariableIsSet("PAVONA_LIMIT_MS"))
+        straz.twardyKoniecPo(std::chrono::milliseconds(qEnvironmentVariableIntValue("PAVONA_LIMIT_MS")));
+    QObject okno;
     if (tryb == "porzucony") {
         auto obiekt = std::make_unique<QObject>();
         straz.zakonczPrzez(obiekt.get(), [] { std::_Exit(6); });
     }
+    if (tryb == "zawieszony") straz.zakonczPrzez(&okno, [] {});
     std::printf("GOTOWE\n");
     std::fflush(stdout);
+    if (tryb == "zablokowany")
+        for (;;) ::pause();
     QEventLoop komunikat;  // the loop of a modal start-up message
     komunikat.exec();
     return StrazProgramu::zatrzymany() ? 0 : 5;
@@ -65,11 +75,12 @@ const int dziecko = [] {
 
 class Dziecko {
 public:
-    Dziecko(const QByteArray& tryb, const QString& plikBlokady, const QString& dom = QString()) {
+    Dziecko(const QByteArray& tryb, const QString& plikBlokady, const QString& dom = QString(), int limitMs = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PAVONA_DZIECKO_STRAZY", tryb);
         env.insert("PAVONA_PLIK_BLOKADY", plikBlokady);
         if (!dom.isEmpty()) env.insert("PAVONA_HOME", dom);
+        if (limitMs > 0) env.insert("PAVONA_LIMIT_MS", QString::number(limitMs));
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p_.start(QStringLiteral("/proc/self/exe"), {});
@@ -300,6 +311,47 @@ TEST_P(SygnalZatrzymania, WlasneZakonczenieZamiastDomyslnego) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sygnaly, SygnalZatrzymania, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == SIGTERM ? "SIGTERM" : i.param == SIGINT ? "SIGINT" : "SIGHUP");
+                         });
+
+namespace {
+class TwardyKoniec : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+// An end that cannot finish (its own close never ends, or the main thread never returns to an event
+// loop) is cut short at the limit after the stop signal: the status says which signal, the system
+// report says why, and the single-instance mark is free for the next start. An end that finishes in
+// time is the orderly one, with no line.
+TEST_P(TwardyKoniec, KonczyProcesPoLimicieGdyKoniecUtknie) {
+    constexpr int LimitMs = 1500;
+    for (const char* tryb : {"zawieszony", "zablokowany"}) {
+        SCOPED_TRACE(tryb);
+        QTemporaryDir tmp, dom;
+        const QString plik = tmp.filePath("PavonaMutexQW.lock");
+        Dziecko d(tryb, plik, dom.path(), LimitMs);
+        ASSERT_TRUE(d.gotowe());
+        QElapsedTimer czas;
+        czas.start();
+        ASSERT_EQ(::kill(d.pid(), GetParam()), 0);
+        EXPECT_EQ(d.kod(), StrazProgramu::kodTwardegoKonca(GetParam()));
+        EXPECT_GE(czas.elapsed(), LimitMs);
+        const QString raport = Kodowanie::zPliku(tresc(dom.filePath("RaportSystem.txt")));
+        EXPECT_EQ(raport.count(QString::fromUtf8("Koniec wymuszony: program nie zakończył się w ciągu 1.5 s od sygnału "
+                                                 "zatrzymania\r\n")),
+                  1)
+            << raport.toStdString();
+        EXPECT_EQ(sprobujWInnymProcesie(plik), 0);
+    }
+    QTemporaryDir tmp, dom;
+    Dziecko d("program", tmp.filePath("PavonaMutexQW.lock"), dom.path(), 60000);
+    ASSERT_TRUE(d.gotowe());
+    ASSERT_EQ(::kill(d.pid(), GetParam()), 0);
+    EXPECT_EQ(d.kod(), 0);
+    EXPECT_FALSE(QFile::exists(dom.filePath("RaportSystem.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sygnaly, TwardyKoniec, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return std::string(i.param == SIGTERM ? "SIGTERM" : i.param == SIGINT ? "SIGINT" : "SIGHUP");
                          });

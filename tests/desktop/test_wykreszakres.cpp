@@ -155,6 +155,41 @@ TEST_F(WykresZakres, WlasnyZakresDat) {
     EXPECT_EQ(punkty(o), 1);
 }
 
+// A range chosen while the database cannot be read: the command fails, but the range bar and the chart
+// keep to the chosen range (its axis, without the readings it could not read), and the chart's next
+// step after the database's return reads that range whole.
+TEST_F(WykresZakres, ZakresWybranyPodczasPrzerwyBazyZgadzaSieZWykresemPoPowrocie) {
+    TFMain& o = stanowisko();
+    WykresGlowny& w = *o.wykres;
+    odczyt(1, QDateTime(QDate(2026, 3, 5), QTime(8, 0)), 4);
+    odczyt(1, QDateTime(QDate(2026, 3, 10), QTime(11, 0)), 5);
+    wczytaj(o);
+    ASSERT_EQ(punkty(o), 1);  // one day
+    const QString baza = Wspolne::NazwaBazy;
+    DMbazy->ZamknijBaze();
+    EXPECT_ANY_THROW(w.UstawNowyZakresDatWykresu(2, 0));
+    EXPECT_TRUE(w.FZakresyDat[2].Wybrany);
+    EXPECT_FALSE(w.FZakresyDat[1].Wybrany);
+    EXPECT_TRUE(w.Niewczytany());
+    EXPECT_DOUBLE_EQ(okno(o).lower, k(QDateTime(QDate(2026, 3, 3), QTime(0, 0))));
+    EXPECT_DOUBLE_EQ(przeglad(o).lower, k(QDateTime(QDate(2026, 3, 3), QTime(0, 0))));
+    // Appends meet the outage too and leave it marked.
+    EXPECT_ANY_THROW(o.DodajDaneDoWykresu(QDateTime()));
+    EXPECT_TRUE(w.Niewczytany());
+
+    ASSERT_EQ(DMbazy->UstawBaze(baza), 0);
+    o.DodajDaneDoWykresu(QDateTime());
+    EXPECT_FALSE(w.Niewczytany());
+    EXPECT_TRUE(w.FZakresyDat[2].Wybrany);
+    EXPECT_DOUBLE_EQ(okno(o).lower, k(QDateTime(QDate(2026, 3, 3), QTime(0, 0))));
+    EXPECT_DOUBLE_EQ(okno(o).upper, k(Teraz));
+    EXPECT_EQ(punkty(o), 2);
+    // From then on the chart appends as before.
+    odczyt(1, Teraz.addSecs(-60), 6);
+    o.DodajDaneDoWykresu(QDateTime());
+    EXPECT_EQ(punkty(o), 3);
+}
+
 // ---- overview band and scroll bar ----
 
 TEST_F(WykresZakres, PasmoPokazujeOknoWykresuIPrzeciaganieJeZmienia) {

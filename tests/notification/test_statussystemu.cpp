@@ -6,6 +6,7 @@
 #include "stanowiskopowiadomien.h"
 #include "statussystemu.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,36 @@ TEST_F(StatusSystemuTest, CzasSerweraZapisywanyPrzezStanowiskoBezposrednie) {
     Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(10, 14, 0)));
     status->TimerCzasTimer(1);
     EXPECT_EQ(czasSerwera(), "101400");
+}
+
+// A database out of reach for minutes of one-second ticks, in either work mode: one line when the
+// first tick meets it, none for the ticks that follow, one with the outage's length when a tick reads
+// the database again. The clock goes on showing the time meanwhile.
+TEST_F(StatusSystemuTest, PrzerwaBazyToJednaLiniaNaPoczatkuIJednaNaKoncu) {
+    status->ustawienia = UstawieniaStatusu{};
+    for (int tryb : {1, 2}) {
+        SCOPED_TRACE(tryb);
+        QFile::remove(sciezka(QStringLiteral("RaportSystem.txt")));
+        const QDateTime start(QDate(2026, 3, 2), QTime(10, 0, 0));
+        Zegar::ustaw(start);
+        dm->ZamknijBaze();
+        for (int s = 0; s < 240; ++s) {
+            Zegar::ustaw(start.addSecs(s));
+            status->TimerCzasTimer(tryb);
+        }
+        ASSERT_EQ(dm->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+        for (int s = 240; s < 245; ++s) {
+            Zegar::ustaw(start.addSecs(s));
+            status->TimerCzasTimer(tryb);
+        }
+        QFile f(sciezka(QStringLiteral("RaportSystem.txt")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList linie = Kodowanie::zPliku(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(linie.size(), 2) << linie.join('\n').toStdString();
+        EXPECT_TRUE(linie[0].startsWith(QStringLiteral("2026-03-02 10:00:00: Czas serwera: brak połączenia z bazą danych: ")))
+            << linie[0].toStdString();
+        EXPECT_EQ(linie[1], QStringLiteral("2026-03-02 10:04:00: Czas serwera: Połączenie z bazą danych przywrócone po 4 min 0 s"));
+    }
 }
 
 TEST_F(StatusSystemuTest, KlientSieciowyIdzieZaSerweremIStajeMinutePoJegoZatrzymaniu) {

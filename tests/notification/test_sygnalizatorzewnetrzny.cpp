@@ -4,13 +4,16 @@
 // one pulse while the timer goes on. The clock is driven; every pulse the device gets is recorded.
 
 #include "odbiornikpty.h"
+#include "portzliniami.h"
 #include "stanowiskopowiadomien.h"
 #include "strefaczasu.h"
 #include "sygnalizatorzewnetrzny.h"
 #include "ustawieniaprotokolu.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <future>
+#include <memory>
 
 namespace {
 class SygnalizatorTest : public StanowiskoPowiadomien {
@@ -127,6 +130,36 @@ TEST_F(SygnalizatorTest, BladBazyPomijaImpulsIWznawia) {
     EXPECT_TRUE(s->timerAktywny());  // re-armed
     ASSERT_EQ(dm->UstawBaze(polaczenie("DATAnew.gdb")), 0);
     EXPECT_TRUE(krok(1));
+}
+
+// A database out of reach for several minutes of steps: the signaller's log gets one line at the
+// first skipped step and one when the database answers again, with the outage's length.
+TEST_F(SygnalizatorTest, PrzerwaBazyToJednaLiniaNaPoczatkuIJednaNaKoncu) {
+    const auto linie = [this](const QString& tekst) {
+        QFile f(sciezka(QStringLiteral("RaportSystem.txt")));
+        return f.open(QIODevice::ReadOnly) ? int(Kodowanie::zPliku(f.readAll()).count(tekst)) : 0;
+    };
+    dm->ZamknijBaze();
+    for (int krokI = 0; krokI < 60; ++krokI) EXPECT_FALSE(krok(krokI * 5 / 60.0));  // five minutes, every 5 s
+    EXPECT_EQ(linie(QStringLiteral("Sygnalizator: brak połączenia z bazą danych: ")), 1);
+    EXPECT_EQ(linie(QStringLiteral("Sygnalizator: Połączenie z bazą danych przywrócone")), 0);
+    ASSERT_EQ(dm->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_TRUE(krok(5));
+    EXPECT_TRUE(krok(5.1));
+    EXPECT_EQ(linie(QStringLiteral("Sygnalizator: brak połączenia z bazą danych: ")), 1);
+    EXPECT_EQ(linie(QStringLiteral("Sygnalizator: Połączenie z bazą danych przywrócone po 5 min 0 s")), 1);
+}
+
+TEST_F(SygnalizatorTest, ImpulsTrzymaDTRIRTSWylaczone) {
+    auto stan = std::make_shared<PortZLiniami::Stan>();
+    s->fabrykaPortu = [stan] { return std::make_unique<PortZLiniami>(stan); };
+    EXPECT_TRUE(krok(0));
+    EXPECT_FALSE(stan->dtr);
+    EXPECT_FALSE(stan->rts);
+    EXPECT_FALSE(stan->podniesiona);
+    EXPECT_FALSE(stan->ustawienia.rtsToggle);
+    EXPECT_EQ(stan->ustawienia.przeplyw, 0);
+    EXPECT_EQ(stan->ustawienia.bityStopu, 2);
 }
 
 TEST_F(SygnalizatorTest, ZajetyPortPomijaImpuls) {

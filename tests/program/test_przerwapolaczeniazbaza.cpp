@@ -37,7 +37,11 @@
 
 namespace {
 const QString LiniaWatku = QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych: ");
+// A network client polls no device: its line says only that the database cannot be reached.
+const QString LiniaKlienta = QStringLiteral("Brak połączenia z bazą danych, stan czujników nie jest odświeżany: ");
 const QString LiniaWykresu = QStringLiteral("Wykres nie uzupełniony: ");
+const QString PowrotWatku = QStringLiteral("Odczyt czujników: Połączenie z bazą danych przywrócone po ");
+const QString PowrotKlienta = QStringLiteral("Stan czujników z bazy danych: Połączenie z bazą danych przywrócone po ");
 
 QString dziennik(const QString& folder) {
     QFile f(folder + QStringLiteral("/RaportSystem.txt"));
@@ -192,7 +196,7 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
     model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
     const auto spotkaly = [&] {
         const QString d = dziennik(dom_.path()), k = dziennik(sciezka_);
-        return d.contains(LiniaWatku) && d.contains(LiniaWykresu) && k.contains(LiniaWatku) && k.contains(LiniaWykresu);
+        return d.contains(LiniaWatku) && d.contains(LiniaWykresu) && k.contains(LiniaKlienta) && k.contains(LiniaWykresu);
     };
     ASSERT_TRUE(czekajAz(spotkaly, 150000)) << dziennik(dom_.path()).toStdString() << dziennik(sciezka_).toStdString();
     EXPECT_EQ(klient.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
@@ -207,18 +211,25 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
     ASSERT_TRUE(czekajAz([&] { return kafel(klient)->Temperatura() == 30.5; }, 60000));
     ASSERT_TRUE(czekajAz([&] { return klient.panelStatusu(2).isEmpty(); }, 30000)) << klient.panelStatusu(2).toStdString();
     EXPECT_EQ(bezposredni_.state(), QProcess::Running);
-    // One line of each per outage, in each program's log.
-    for (const QString& folder : {dom_.path(), sciezka_}) {
-        const QString d = dziennik(folder);
-        EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
-        EXPECT_EQ(d.count(LiniaWykresu), 1) << d.toStdString();
-    }
+    // One line of each per outage, in each program's log, and one of each when the database answered
+    // again (the client's polling line once its tile has followed).
+    const QString d = dziennik(dom_.path()), k = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+    EXPECT_EQ(k.count(LiniaKlienta), 1) << k.toStdString();
+    EXPECT_FALSE(k.contains(QStringLiteral("Odczyt czujników wstrzymany"))) << k.toStdString();
+    EXPECT_EQ(k.count(PowrotKlienta), 1) << k.toStdString();
+    for (const QString& t : {d, k}) EXPECT_EQ(t.count(LiniaWykresu), 1) << t.toStdString();
+    // The first line names the server.
+    const QString linia = k.mid(k.indexOf(LiniaKlienta)).section('\n', 0, 0);
+    EXPECT_TRUE(linia.contains(QStringLiteral("(serwer 127.0.0.1/%1, baza ").arg(serwer_.port()))) << linia.toStdString();
 
     // The direct workstation ends in order when asked.
     ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
     ASSERT_TRUE(bezposredni_.waitForFinished(60000));
     EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+    // The direct workstation's polling said so when the database answered again.
+    EXPECT_EQ(dziennik(dom_.path()).count(PowrotWatku), 1) << dziennik(dom_.path()).toStdString();
 }
 
 namespace {

@@ -44,6 +44,11 @@ public:
         return w;
     }
 
+    // Bytes the device sends back: the program reads them on the slave side.
+    bool wyslij(const QByteArray& dane) {
+        return master_ >= 0 && ::write(master_, dane.constData(), static_cast<size_t>(dane.size())) == dane.size();
+    }
+
 private:
     int master_ = -1, slave_ = -1;
     QString sciezka_;

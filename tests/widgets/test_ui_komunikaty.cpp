@@ -1,8 +1,10 @@
 // Information and Yes/No boxes: answers, captions, style and layout around the text.
 
 #include "aplikacja_testowa.h"
+#include "kodowanie.h"
 #include "komunikaty.h"
 #include "sprawdzenieokna.h"
+#include "tymczasowyfolder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -94,6 +96,35 @@ TEST_F(Boksy, HakOkienOdpowiadaZamiastOknaZeStalymiTytulami) {
     EXPECT_EQ(std::get<1>(widziane[3]), QStringLiteral("Pavona soft"));
     EXPECT_EQ(std::get<2>(widziane[3]), QStringLiteral("Gotowe"));
     EXPECT_EQ(std::get<1>(widziane[4]), QStringLiteral("Własny"));
+}
+
+// At the end on a stop signal nobody answers: no box is shown or handed to a hook, each one's text
+// goes to the system log on one line, and a question takes the answer of a box closed otherwise.
+TEST_F(Boksy, NaKoniecNaSygnalTekstyIdaDoRaportuBezOkien) {
+    TymczasowyFolder folder;
+    int pokazane = 0;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString&) { return ++pokazane, OdpowiedzTak; });
+    UstawHakDialogow([&](QDialog&) { return ++pokazane, int(QDialog::Accepted); });
+    UstawKoniecProgramu(true);
+    EXPECT_EQ(ZadajPytanie(QStringLiteral("Czy zapisać zmiany?")), OdpowiedzNie);
+    PokazInfo(QStringLiteral("Nie można zapisać\r\npliku Kerrowin.ini"));
+    PokazWiadomosc(QStringLiteral("Błędna wartość"));
+    UstawKoniecProgramu(false);
+    EXPECT_EQ(pokazane, 0);
+    QFile f(folder.plik(QStringLiteral("RaportSystem.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linie = Kodowanie::zPliku(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linie.size(), 3) << linie.join('|').toStdString();
+    EXPECT_TRUE(linie[0].endsWith(QString::fromUtf8("Koniec programu na sygnał, pytanie bez odpowiedzi (przyjęto „Nie”): "
+                                                    "Czy zapisać zmiany?")))
+        << linie[0].toStdString();
+    EXPECT_TRUE(linie[1].endsWith(QString::fromUtf8("komunikat: Nie można zapisać pliku Kerrowin.ini")))
+        << linie[1].toStdString();
+    EXPECT_TRUE(linie[2].endsWith(QString::fromUtf8("komunikat: Błędna wartość"))) << linie[2].toStdString();
+
+    // A close by the user keeps its boxes.
+    EXPECT_EQ(ZadajPytanie(QStringLiteral("Czy zapisać zmiany?")), OdpowiedzTak);
+    EXPECT_EQ(pokazane, 1);
 }
 
 TEST_F(Boksy, InformacjaMaTytulProgramuPrzyciskOkIZostajeNaWierzchu) {

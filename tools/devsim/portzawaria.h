@@ -60,6 +60,7 @@ public:
         linia_->wKolejce = 0;
         ++linia_->oproznien;
     }
+    void ustawDTR(bool s) override { port_->ustawDTR(s); }
     void ustawRTS(bool s) override {
         port_->ustawRTS(s);
         std::lock_guard l(linia_->blokada);

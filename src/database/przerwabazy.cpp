@@ -1,0 +1,71 @@
+#include "przerwabazy.h"
+
+#include "dmbazy.h"
+#include "polaczeniebazy.h"
+#include "wspolne.h"
+#include "zegar.h"
+
+namespace {
+// Our own words for a statement on a connection that a lost attachment left closed; the engine's
+// reason is then the last refused reopen.
+const QString NieOtwarta = QStringLiteral("Database is not open");
+}  // namespace
+
+QString TekstBleduZPodpowiedzia(const QString& tekstSilnika) {
+    QString t = tekstSilnika.trimmed();
+    if (t.contains(QStringLiteral("Error occurred during login"), Qt::CaseInsensitive))
+        t += QStringLiteral(" (serwer bazy danych zatrzymany lub właśnie się zatrzymuje; to nie jest błąd hasła)");
+    return t;
+}
+
+QString OpisSerweraBazy(const QString& nazwaBazy) {
+    if (nazwaBazy.isEmpty()) return QString();
+    const QString sciezka = PolaczenieBazy::sciezkaKlienta(nazwaBazy);
+    if (sciezka != nazwaBazy) return QStringLiteral("baza %1").arg(sciezka);
+    // "host:path" or "host/port:path"; a path alone (a drive letter counts as one) names no server.
+    const qsizetype dwukropek = nazwaBazy.indexOf(QLatin1Char(':'));
+    if (dwukropek <= 1 || nazwaBazy.left(dwukropek).contains(QLatin1Char('\\')))
+        return QStringLiteral("baza %1").arg(nazwaBazy);
+    return QStringLiteral("serwer %1, baza %2").arg(nazwaBazy.left(dwukropek), nazwaBazy.mid(dwukropek + 1));
+}
+
+QString DlugoscPrzerwy(qint64 sekundy) {
+    sekundy = std::max<qint64>(0, sekundy);
+    if (sekundy < 60) return QStringLiteral("%1 s").arg(sekundy);
+    if (sekundy < 3600) return QStringLiteral("%1 min %2 s").arg(sekundy / 60).arg(sekundy % 60);
+    return QStringLiteral("%1 h %2 min").arg(sekundy / 3600).arg(sekundy % 3600 / 60);
+}
+
+PrzerwaBazy::PrzerwaBazy(QString zrodlo, QString naglowek)
+    : zrodlo_(std::move(zrodlo)), naglowek_(std::move(naglowek)) {
+    if (naglowek_.isEmpty()) naglowek_ = zrodlo_ + QStringLiteral(": brak połączenia z bazą danych");
+}
+
+QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika) const {
+    QString tekst = tekstSilnika.trimmed();
+    // The statement met the connection closed after the loss: the engine said why at the reopen.
+    if (tekst == NieOtwarta && DMbazy && !DMbazy->OstatniBladOtwarcia().isEmpty())
+        tekst = DMbazy->OstatniBladOtwarcia();
+    QString linia = naglowek_ + QStringLiteral(": ") + TekstBleduZPodpowiedzia(tekst);
+    const QString serwer = OpisSerweraBazy(Wspolne::NazwaBazy);
+    if (!serwer.isEmpty()) linia += QStringLiteral(" (") + serwer + QLatin1Char(')');
+    return linia;
+}
+
+QString PrzerwaBazy::liniaKonca(qint64 sekundy) const {
+    return zrodlo_ + QStringLiteral(": Połączenie z bazą danych przywrócone po ") + DlugoscPrzerwy(sekundy);
+}
+
+bool PrzerwaBazy::odmowa(const QString& tekstSilnika) {
+    if (trwa()) return false;
+    poczatek_ = Zegar::teraz();
+    LogujSystem(liniaPoczatku(tekstSilnika));
+    return true;
+}
+
+void PrzerwaBazy::odpowiedz() {
+    if (!trwa()) return;
+    const qint64 sekundy = poczatek_.secsTo(Zegar::teraz());
+    poczatek_ = QDateTime();
+    LogujSystem(liniaKonca(sekundy));
+}
