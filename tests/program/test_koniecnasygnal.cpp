@@ -124,8 +124,11 @@ TEST_F(KoniecNaSygnal, ClientInItsOptimisationWaitEndsInOrder) {
 }
 
 TEST_F(KoniecNaSygnal, StuckDeviceThreadIsCutShortAtTheBound) {
-    // COM1 is a device of the test's own: it begins an answer and goes silent, and a read waits ten
-    // minutes for the rest.
+    // COM1 is a device of the test's own: a three-channel sensor behind its controller, whose reading
+    // waits as long as the line's time-out says (ten minutes here). It begins an answer and goes
+    // silent, and the read waits for the rest.
+    sql("update CENTRALKI set AKTYWNY = 1");
+    sql("update CZUJNIKI set TYP_CZUJNIKA = 19, PODLDOCENTRLI = 1, NR_CENTRALKI = 1, NR_W_CENTRALCE = 1");
     OdbiornikPty urzadzenie;
     ASSERT_FALSE(urzadzenie.sciezka().isEmpty());
     ASSERT_TRUE(PlikIni(plik("ustawienia.ini"))
