@@ -27,12 +27,8 @@ protected:
     void SetUp() override {
         ProgramWFolderze::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
-        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
-        sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
-            "PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
+        dodajCzujnikQVT();
     }
-    double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
 
     // The optimisation as the program's close starts it (the repair program linked into the folder
     // first), killed the moment its shutdown tool has shut the database down: the database is left

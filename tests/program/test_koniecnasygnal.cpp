@@ -30,12 +30,8 @@ protected:
     void SetUp() override {
         ProgramWFolderze::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
-        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
-        sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
-            "PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
+        dodajCzujnikQVT();
     }
-    double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
 
     // SIGTERM; the time until the program is gone, -1 when it is not gone within a minute past its bound.
     qint64 zatrzymaj() {

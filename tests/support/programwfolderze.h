@@ -101,6 +101,16 @@ protected:
         return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
     }
 
+    // Sensor 1, a wired QVT sensor on COM1 that the simulator answers with 21.5 degrees.
+    void dodajCzujnikQVT() {
+        model_->dodaj(1, devsim::RodzajPrzewodowy::QVT);
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 215; });
+        sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, "
+            "PODLDOCENTRLI, AKTYWNY) values (1, 'K', 1, 0, 6, 1, 0, 1)");
+    }
+    // Sensor 1's last stored temperature (0 while it cannot be read).
+    double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
+
     QString raport() const {
         QFile f(plik("RaportSystem.txt"));
         return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
