@@ -255,17 +255,29 @@ StrazProgramu::~StrazProgramu() {
 
 void StrazProgramu::twardyKoniecPo(std::chrono::milliseconds limit) {
     if (straznik_) return;
-    auto* s = new Straznik;
-    if (::pipe2(s->sygnal, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(s->stop, O_CLOEXEC) != 0)
+    auto nowy = std::make_unique<Straznik>();
+    Straznik* s = nowy.get();
+    if (::pipe2(s->sygnal, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(s->stop, O_CLOEXEC) != 0) {
+        ::close(s->sygnal[0]);
+        ::close(s->sygnal[1]);
         throw std::runtime_error("pipe");
+    }
     s->limit = limit;
     s->raport = QFile::encodeName(FolderProgramu::plik(QStringLiteral("RaportSystem.txt")));
     s->tekst = Kodowanie::naCp1250(
         QStringLiteral("Koniec wymuszony: program nie zakończył się w ciągu %1 s od sygnału zatrzymania\r\n")
             .arg(limit.count() / 1000.0));
-    straznik_ = s;
+    // The pipe first: a signal that comes while the watcher starts is in it or already seen.
     potokStraznika = s->sygnal[1];
-    s->watek = std::thread([s] { s->czuwaj(); });
+    try {
+        s->watek = std::thread([s] { s->czuwaj(); });
+    } catch (...) {
+        potokStraznika = -1;
+        for (int fd : {s->sygnal[0], s->sygnal[1], s->stop[0], s->stop[1]}) ::close(fd);
+        throw;
+    }
+    straznik_ = nowy.release();
 }
 
 QString StrazProgramu::plikWFolderzeTymczasowym(const QString& nazwa) {
