@@ -46,7 +46,8 @@ QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika) const {
     // The statement met the connection closed after the loss: the engine said why at the reopen.
     if (tekst == NieOtwarta && DMbazy && !DMbazy->OstatniBladOtwarcia().isEmpty())
         tekst = DMbazy->OstatniBladOtwarcia();
-    QString linia = naglowek_ + QStringLiteral(": ") + TekstBleduZPodpowiedzia(tekst);
+    // The engine gives its words over several lines; the log keeps an outage on one.
+    QString linia = naglowek_ + QStringLiteral(": ") + TekstBleduZPodpowiedzia(tekst.simplified());
     const QString serwer = OpisSerweraBazy(Wspolne::NazwaBazy);
     if (!serwer.isEmpty()) linia += QStringLiteral(" (") + serwer + QLatin1Char(')');
     return linia;

@@ -24,7 +24,8 @@ public:
     void odpowiedz();
     bool trwa() const { return poczatek_.isValid(); }
 
-    // The first line's text, without the date: "<naglowek>: <engine's words>[ (<hint>)] (<server>)".
+    // The first line's text, without the date: "<naglowek>: <engine's words>[ (<hint>)] (<server>)",
+    // the engine's words of several lines on one.
     QString liniaPoczatku(const QString& tekstSilnika) const;
     // "<zrodlo>: Połączenie z bazą danych przywrócone po <length>".
     QString liniaKonca(qint64 sekundy) const;

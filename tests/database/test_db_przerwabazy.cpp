@@ -73,6 +73,12 @@ TEST_F(PrzerwaBazyTest, LiniaPoczatkuNazywaSerwerISlowaSilnikaZPodpowiedzia) {
     EXPECT_TRUE(logowanie.endsWith(QStringLiteral("(serwer 127.0.0.1/3050, baza /srv/pavona/DATAnew.gdb)")));
     const QString inne = p.liniaPoczatku(QStringLiteral("Unable to complete network request to host \"127.0.0.1\""));
     EXPECT_FALSE(inne.contains(QStringLiteral("hasła"))) << inne.toStdString();
+    // The engine's words come over several lines: the outage still takes one line of the log.
+    const QString wiersze = p.liniaPoczatku(QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\n"
+                                                           "-Failed to establish a connection.\n-Connection refused\n"));
+    EXPECT_EQ(wiersze, QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych: Unable to complete "
+                                      "network request to host \"127.0.0.1\". -Failed to establish a connection. "
+                                      "-Connection refused (serwer 127.0.0.1/3050, baza /srv/pavona/DATAnew.gdb)"));
 
     const struct {
         const char* nazwa;
@@ -100,7 +106,7 @@ TEST_F(PrzerwaBazyTest, ZamknietePolaczenieDajeSlowaOstatniegoOtwarcia) {
     const QString blad = dm.OstatniBladOtwarcia();
     ASSERT_FALSE(blad.isEmpty());
     const QString linia = p.liniaPoczatku(QStringLiteral("Database is not open"));
-    EXPECT_TRUE(linia.contains(blad.trimmed())) << linia.toStdString();
+    EXPECT_TRUE(linia.contains(blad.simplified())) << linia.toStdString();
     EXPECT_FALSE(linia.contains(QStringLiteral("Database is not open"))) << linia.toStdString();
     kopiujSprawdzonaBaze();
     ASSERT_EQ(dm.UstawBaze(polaczenie(QStringLiteral("DATAnew.gdb"))), 0);
