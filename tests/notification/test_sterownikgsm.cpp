@@ -633,4 +633,32 @@ TEST_F(SterownikGSM, BladPustegoSlotuNieOpoznaWysylki) {
     EXPECT_EQ(sim->wyslane().size(), 1u);
 }
 
+// ---- the database out of reach ----
+
+// The pump steps every 10 s for three minutes while the database is out of reach: the order waits
+// with nothing written to the modem, the log gets one line at the first step and one with the
+// outage's length at the first step that reads the database again, and that step sends the order.
+TEST_F(SterownikGSM, PrzerwaBazyToJednaLiniaNaPoczatkuIJednaNaKoncuARozkazCzeka) {
+    const QDateTime start(QDate(2026, 3, 2), QTime(10, 0));
+    Zegar::ustaw(start);
+    rozkaz("600100001", "alarm");
+    dm->ZamknijBaze();
+    for (int s = 0; s < 180; s += 10) {
+        Zegar::ustaw(start.addSecs(s));
+        krok();
+    }
+    EXPECT_TRUE(sim->odebraneBajty().isEmpty());
+    EXPECT_EQ(kolejka.rozkazy().size(), 1u);
+    ASSERT_EQ(dm->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    Zegar::ustaw(start.addSecs(180));
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(potwierdzenia, QStringList({"600100001:1"}));
+    const QStringList l = logSystemu();
+    ASSERT_EQ(l.size(), 2) << l.join('\n').toStdString();
+    EXPECT_TRUE(l[0].startsWith(QStringLiteral("2026-03-02 10:00:00: GSM: brak połączenia z bazą danych: ")))
+        << l[0].toStdString();
+    EXPECT_EQ(l[1], QStringLiteral("2026-03-02 10:03:00: GSM: Połączenie z bazą danych przywrócone po 3 min 0 s"));
+}
+
 }  // namespace
