@@ -2,8 +2,9 @@
 // Test bench of the polling thread: a version-29 main database in a temporary program folder, the
 // device simulator with the wired-device model and an Omnibloc recorder at bus address 7 on a
 // pseudo-terminal mapped to COM1, a communication
-// object with small read time-outs, a fixed clock, no waits in the cycle, and a receiver on the GUI
-// (test) thread that records every hand-over.
+// object with small read time-outs whose ports learn a simulated device's silence from the simulator, a
+// fixed clock, no waits in the cycle, and a receiver on the GUI (test) thread that records every
+// hand-over.
 
 #include "bazatestowa.h"
 #include "czasodpowiedzi.h"
@@ -12,6 +13,7 @@
 #include "modelomnibloc.h"
 #include "modelprzewodowe.h"
 #include "mostdookna.h"
+#include "portsymulatora.h"
 #include "sprawdzeniebazy.h"
 #include "stanokna.h"
 #include "symulator.h"
@@ -97,6 +99,8 @@ protected:
         UstawieniaPrzepytywania().przerwaWierszaListyMs = 0;
         kom = std::make_unique<TFkomunikacja>();
         kom->UstawParametry();
+        // A device that stays silent costs no read time-out per try; its tries are all made.
+        kom->UstawFabrykePortow([] { return std::make_unique<devsim::PortSymulatora>(); });
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
         model = std::make_shared<devsim::ModelPrzewodowe>();
         omni = std::make_shared<devsim::ModelOmnibloc>(AdresOmnibloc);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -28,17 +29,27 @@ QVector<Punkt> Losowe(std::mt19937& los, qint64 od, int ile) {
     return w;
 }
 
-// Points as text: NaN never equals itself.
+// Points as text, for a failure's message.
 std::string Opis(const QVector<Punkt>& v) {
     std::string s;
     for (const Punkt& p : v) s += std::to_string(p.ms / 60000) + "=" + (std::isnan(p.v) ? std::string("-") : std::to_string(p.v)) + " ";
     return s;
 }
 
+// The same points: each time and value equal, a gap only where the other has one (NaN never equals
+// itself). Compared as numbers, the text built only for a failure.
+::testing::AssertionResult TeSamePunkty(const QVector<Punkt>& a, const QVector<Punkt>& b) {
+    const auto rowne = [](const Punkt& p, const Punkt& q) {
+        return p.ms == q.ms && (p.v == q.v || (std::isnan(p.v) && std::isnan(q.v)));
+    };
+    if (std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), rowne)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Opis(a) << "\n  instead of\n" << Opis(b);
+}
+
 // The series beside a plain vector of the same points, checked over many stretches.
 void Porownaj(const SeriaOdczytow& s, const QVector<Punkt>& wzor, std::mt19937& los, const char* krok) {
     SCOPED_TRACE(krok);
-    ASSERT_EQ(Opis(s.punkty()), Opis(wzor));
+    ASSERT_TRUE(TeSamePunkty(s.punkty(), wzor));
     const qsizetype n = wzor.size();
     std::uniform_int_distribution<qsizetype> pozycja(0, n);
     for (int proba = 0; proba < 60; ++proba) {
@@ -66,7 +77,7 @@ void Porownaj(const SeriaOdczytow& s, const QVector<Punkt>& wzor, std::mt19937& 
         for (int r : {1, 2, 3, 17, 256, 300, 4100}) {
             const QVector<Punkt> oczekiwane = Wykresy::Przerzedz(kawalek, r);
             const QVector<Punkt> wynik = s.przerzedz(i, j, r);
-            ASSERT_EQ(Opis(wynik), Opis(oczekiwane)) << i << ".." << j << " r " << r;
+            ASSERT_TRUE(TeSamePunkty(wynik, oczekiwane)) << i << ".." << j << " r " << r;
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Bench of the wizard tests: a checked main database copied into a temporary program folder with the
-// main data module on it, the communication object with short read time-outs, a fixed clock, boxes
-// answered and recorded, and helpers to wait for the wizard's timers.
+// main data module on it, the communication object with short read time-outs and ports that learn a
+// simulated device's silence from its simulator, a fixed clock, boxes answered and recorded, and
+// helpers to wait for the wizard's timers.
 
 #include "bazatestowa.h"
 #include "czekanie.h"
@@ -9,6 +10,7 @@
 #include "komunikacja.h"
 #include "komunikaty.h"
 #include "modelpavonaplus.h"
+#include "portsymulatora.h"
 #include "ustawieniaprotokolu.h"
 #include "zegar.h"
 
@@ -45,6 +47,8 @@ protected:
         Ustawienia().ReadInterval = 20;
         kom_ = std::make_unique<TFkomunikacja>();
         kom_->UstawParametry();
+        // A simulated device that stays silent costs no read time-out per try.
+        kom_->UstawFabrykePortow([] { return std::make_unique<devsim::PortSymulatora>(); });
         Zegar::ustaw(teraz);
         odpowiedz_ = OdpowiedzTak;
         UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {

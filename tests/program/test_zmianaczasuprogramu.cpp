@@ -8,6 +8,9 @@
 // and leaves out of the second pass only what the first already holds, and RaportSystem.txt counts
 // exactly the rows left out. A program started inside the second pass leaves nothing out and says
 // nothing. In the spring night (29.03.2026, 02:00 CET -> 03:00 CEST) the same waits run across the gap.
+// The clock stands still between steps, so the test fires the program's armed polling timers at once
+// instead of waiting out their real intervals, and the silent sensor's line learns its silence from
+// the simulator instead of waiting out the read time-out.
 
 #include "stanowiskoprogramu.h"
 
@@ -17,6 +20,7 @@
 #include "modelprzewodowe.h"
 #include "modemgsmokna.h"
 #include "polaczeniebazy.h"
+#include "portsymulatora.h"
 #include "przepytywanieokna.h"
 #include "sprawdzeniebazy.h"
 #include "stanokna.h"
@@ -26,6 +30,7 @@
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
 
+#include <QTimerEvent>
 #include <cmath>
 
 namespace {
@@ -121,6 +126,7 @@ protected:
             b.zamknij();
         }
         o_ = &zloz().okno();
+        Fkomunikacja->UstawFabrykePortow([] { return std::make_unique<devsim::PortSymulatora>(); });
         o_->Timer1Timer();
         ASSERT_TRUE(o_->Timerstart->isActive());
         o_->TimerstartTimer();
@@ -132,6 +138,7 @@ protected:
         o_->TimerPierwszyOdczytTimer();
     }
     void TearDown() override {
+        odczyt_.reset();
         if (o_) {
             program->przepytywanie().WylaczPrzepytywanie();
             EXPECT_TRUE(czekajAz([&] { return bezCyklu(); }, 60000));
@@ -148,12 +155,24 @@ protected:
     }
     bool bezCyklu() const { return o_->iloscwatkow == 0 && !o_->JestWatek && !o_->TimerKoniecWatku->isActive(); }
 
+    // Fires an armed timer of the program now, as the end of its interval would: its own handler
+    // follows, and only the real time it waits is left out.
+    static bool odpal(QTimer* t) {
+        if (!t->isActive()) return false;
+        QTimerEvent e(t->timerId());
+        QCoreApplication::sendEvent(t, &e);
+        return true;
+    }
+
     // One step of the driven clock: every sensor is asked at the new time, and the cycle that asked
-    // the last of them has ended with its readings taken in.
+    // the last of them has ended with its readings taken in. The cycle's end and the next tick come
+    // from the program's timers, fired as soon as they are armed; the tick only once the clock shows
+    // the step's time.
     void krok(const QDateTime& t) {
         Zegar::ustaw(t);
         const size_t od = sim.odebrane().size();
         const auto zapytane = [&] {
+            if (!odpal(o_->TimerKoniecWatku)) odpal(o_->Zegarglowny);
             const auto z = sim.odebrane();
             bool jest[4] = {};
             for (size_t i = od; i < z.size(); ++i)
@@ -161,13 +180,20 @@ protected:
             return jest[1] && jest[2] && jest[3];
         };
         ASSERT_TRUE(czekajAz(zapytane, 60000)) << t.toString(Qt::ISODate).toStdString();
-        ASSERT_TRUE(czekajAz([&] { return bezCyklu(); }, 60000)) << t.toString(Qt::ISODate).toStdString();
+        ASSERT_TRUE(czekajAz([&] {
+            odpal(o_->TimerKoniecWatku);
+            return bezCyklu();
+        }, 60000)) << t.toString(Qt::ISODate).toStdString();
     }
 
+    // The test's reads share one connection, whose browse transaction (read committed) sees every
+    // commit of the program: an attachment of its own for each read cost more than the step it checks.
     QStringList wiersze(const QString& tekst, const QString& format = QStringLiteral("hh:mm")) {
-        PolaczenieBazy b;
-        b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
-        return WierszeZapytania(b.przegladanie(), tekst, format);
+        if (!odczyt_) {
+            odczyt_ = std::make_unique<PolaczenieBazy>();
+            odczyt_->otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+        }
+        return WierszeZapytania(odczyt_->przegladanie(), tekst, format);
     }
     // The SMS orders queued so far (the register's rows of handed-over SMS) as "sensor/number/level".
     QStringList zlecone() {
@@ -197,6 +223,7 @@ protected:
     std::shared_ptr<devsim::ModelPrzewodowe> model;
     modemsim::SymulatorGSM modem;
     TFMain* o_ = nullptr;
+    std::unique_ptr<PolaczenieBazy> odczyt_;
 };
 
 TEST_P(ZmianaCzasuProgramu, WaitsRunInRealTimeAndRowsFollowTheIntervalThroughTheNight) {

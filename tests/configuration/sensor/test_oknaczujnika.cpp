@@ -10,11 +10,12 @@
 #include "wykazstron.h"
 
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -101,13 +102,33 @@ TEST_F(OknaCzujnika, WykazStronKluczaIZakresuCentralki) {
     EXPECT_EQ(pokazaneStrony([] { PokazWykazStronZakresu(3); }), (QStringList{"4000000/1", "3000007/3", "3000000/4"}));
 }
 
+// The box's one timer, armed for 15 seconds when the box is made, is what closes it: the test fires it
+// as the end of its interval would, instead of waiting the 15 seconds out.
 TEST_F(OknaCzujnika, OczekiwanieZamykaSieSamoPo15Sekundach) {
-    QElapsedTimer zegar;
     bool zamkniete = false;
     UstawHakDialogow([&](QDialog& d) {
-        zegar.start();
         QEventLoop petla;
-        QObject::connect(&d, &QDialog::finished, &petla, &QEventLoop::quit);
+        bool skonczone = false;
+        QObject::connect(&d, &QDialog::finished, &petla, [&] {
+            skonczone = true;
+            petla.quit();
+        });
+        const QList<QTimer*> zegary = d.findChildren<QTimer*>();
+        EXPECT_EQ(zegary.size(), 1);
+        if (zegary.size() != 1) return int(QDialog::Rejected);
+        QTimer* t = zegary.front();
+        EXPECT_TRUE(t->isActive());
+        EXPECT_TRUE(t->isSingleShot());
+        EXPECT_EQ(t->interval(), 15000);
+        EXPECT_GE(t->remainingTime(), 14000);
+        // Nothing else closes it meanwhile.
+        czekajAz([] { return false; }, 100);
+        EXPECT_FALSE(skonczone);
+        EXPECT_TRUE(t->isActive());
+        QTimer::singleShot(0, t, [t] {
+            QTimerEvent koniec(t->timerId());
+            QCoreApplication::sendEvent(t, &koniec);
+        });
         QTimer::singleShot(120000, &petla, &QEventLoop::quit);  // a guard against a hang only
         petla.exec();
         zamkniete = d.result() == QDialog::Accepted;
@@ -115,7 +136,6 @@ TEST_F(OknaCzujnika, OczekiwanieZamykaSieSamoPo15Sekundach) {
     });
     PokazOczekiwanie();
     EXPECT_TRUE(zamkniete);
-    EXPECT_GE(zegar.elapsed(), 14000);
 }
 
 }  // namespace
