@@ -195,7 +195,7 @@ struct Przypadek {
     double wstawianie[2] = {0, 0};      // rows/s, one commit per page: layer, bare
     double zapisyNaStrone = 0;          // pages written per page of rows
     double pojedyncze[2] = {0, 0};      // rows/s, a commit per row
-    double wyszukiwanie[3][2] = {};     // us per look-up
+    double wyszukiwanie[3][3] = {};     // us per look-up: layer, layer with bare's reads, bare
     isc_db_handle* db() { return static_cast<isc_db_handle*>(baza->uchwyt()); }
 };
 }  // namespace
@@ -384,7 +384,11 @@ int main(int argc, char** argv) {
     }
 
     // Look-ups at random moments of random sensors, in the browse transaction; the sizes take turns
-    // every few hundred look-ups.
+    // every few hundred look-ups. Three loops look the same points up: the layer as the program's code
+    // reads a row (the time by its field name, as a moment), the layer reading only what the bare loop
+    // reads (the time column by its position, as the value the layer gives) and the bare loop. Whichever
+    // runs second finds the points' pages in the caches (the engine's and the processor's), so the
+    // loops take turns at going first.
     std::mt19937 los(7);
     std::uniform_int_distribution<int> czujnik(1, czujniki);
     std::uniform_int_distribution<qint64> minuta(0, minuty - 1);
@@ -402,6 +406,17 @@ int main(int argc, char** argv) {
         }
         return suma;
     };
+    auto szukajJakGolo = [&punkty](ZapytanieBazy& q, bool zCzasem, size_t od, size_t doo) {
+        qint64 suma = 0;
+        for (size_t i = od; i < doo; ++i) {
+            q.ustawParametr("nr_czujnika", punkty[i].first);
+            if (zCzasem) q.ustawParametr("czas_odczytu", punkty[i].second);
+            q.otworz();
+            if (!q.eof()) suma += q.pole(q.liczbaPol() > 1 ? 1 : 0).toDateTime().time().msec() & 1;
+            q.zamknij();
+        }
+        return suma;
+    };
     {
         static const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_read};
         const size_t porcja = 500;
@@ -410,9 +425,8 @@ int main(int argc, char** argv) {
             std::vector<std::unique_ptr<ZapytanieBazy>> q;
             std::vector<std::unique_ptr<GoleZapytanie>> g;
             std::vector<isc_tr_handle> tr(przypadki.size(), 0);
-            std::vector<qint64> ns[2];
-            ns[0].assign(przypadki.size(), 0);
-            ns[1].assign(przypadki.size(), 0);
+            std::vector<qint64> ns[3];  // the layer, the layer with the bare loop's reads, the bare loop
+            for (auto& n : ns) n.assign(przypadki.size(), 0);
             for (size_t k = 0; k < przypadki.size(); ++k) {
                 q.push_back(UtworzZapytanie(rodzaje[r].nazwa, *przypadki[k].baza, *przypadki[k].rejestr));
                 ISC_STATUS_ARRAY s;
@@ -423,29 +437,35 @@ int main(int argc, char** argv) {
             }
             qint64 suma = 0;
             QElapsedTimer zegar;
-            for (size_t od = 0; od < punkty.size(); od += porcja) {
+            for (size_t od = 0, tura = 0; od < punkty.size(); od += porcja, ++tura) {
                 const size_t doo = std::min(punkty.size(), od + porcja);
-                for (size_t k = 0; k < przypadki.size(); ++k) {
-                    zegar.start();
-                    suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo);
-                    ns[0][k] += zegar.nsecsElapsed();
-                    zegar.start();
-                    for (size_t i = od; i < doo; ++i) {
-                        g[k]->nr = punkty[i].first;
-                        g[k]->czas = znacznik(punkty[i].second);
-                        ISC_TIMESTAMP w;
-                        if (g[k]->pierwszy(&tr[k], &w)) suma += w.timestamp_time & 1;
+                for (size_t k = 0; k < przypadki.size(); ++k)
+                    for (size_t j = 0; j < 3; ++j) {
+                        const size_t petla = (tura + j) % 3;
+                        zegar.start();
+                        if (petla == 0) {
+                            suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo);
+                        } else if (petla == 1) {
+                            suma += szukajJakGolo(*q[k], rodzaje[r].zCzasem, od, doo);
+                        } else {
+                            for (size_t i = od; i < doo; ++i) {
+                                g[k]->nr = punkty[i].first;
+                                g[k]->czas = znacznik(punkty[i].second);
+                                ISC_TIMESTAMP w;
+                                if (g[k]->pierwszy(&tr[k], &w)) suma += w.timestamp_time & 1;
+                            }
+                        }
+                        ns[petla][k] += zegar.nsecsElapsed();
                     }
-                    ns[1][k] += zegar.nsecsElapsed();
-                }
             }
             (void)suma;
             for (size_t k = 0; k < przypadki.size(); ++k) {
                 ISC_STATUS_ARRAY s;
                 isc_commit_transaction(s, &tr[k]);
                 Przypadek& p = przypadki[k];
-                for (int j = 0; j < 2; ++j) p.wyszukiwanie[r][j] = ns[j][k] / 1e3 / punkty.size();
-                wiersz(p.strony, rodzaje[r].opis, p.wyszukiwanie[r][0], p.wyszukiwanie[r][1], "us");
+                for (int j = 0; j < 3; ++j) p.wyszukiwanie[r][j] = ns[j][k] / 1e3 / punkty.size();
+                wiersz(p.strony, rodzaje[r].opis, p.wyszukiwanie[r][0], p.wyszukiwanie[r][2], "us");
+                wiersz(p.strony, "  the same, reading what bare reads", p.wyszukiwanie[r][1], p.wyszukiwanie[r][2], "us");
             }
         }
     }
