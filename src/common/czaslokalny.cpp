@@ -12,12 +12,15 @@ int przesuniecieW(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::Loc
 
 qint64 jakoUtc(const QDate& data, const QTime& czas) { return QDateTime(data, czas, Qt::UTC).toMSecsSinceEpoch(); }
 
+// The day of fields read as UTC milliseconds (days since 1970-01-01, earlier days negative).
+qint64 dzienPol(qint64 f) { return f >= 0 ? f / MsDoby : -((-f + MsDoby - 1) / MsDoby); }
+
 // The offsets in force before and after the moments that fields of one day can name. Kept per day and
 // zone: stored times come in long runs of one day.
 struct Przesuniecia {
     int przed = 0, po = 0;
 };
-Przesuniecia przesunieciaDnia(const QDate& data) {
+Przesuniecia przesunieciaDnia(qint64 dzien) {
     thread_local struct {
         std::string strefa;  // TZ as it was, with "=" in front when set
         bool jest = false;
@@ -28,11 +31,10 @@ Przesuniecia przesunieciaDnia(const QDate& data) {
     const char* tz = std::getenv("TZ");
     const bool taStrefa = tz ? pamiec.strefa.size() == std::strlen(tz) + 1 && pamiec.strefa.compare(1, std::string::npos, tz) == 0
                              : pamiec.strefa.empty();
-    const qint64 dzien = data.toJulianDay();
     if (!pamiec.jest || pamiec.dzien != dzien || !taStrefa) {
         // Fields of one day name moments within 14 hours of it (the widest offsets): a day and a half
         // either side of its noon covers them all.
-        const qint64 poludnie = jakoUtc(data, QTime(12, 0));
+        const qint64 poludnie = dzien * MsDoby + MsDoby / 2;
         pamiec.p = {przesuniecieW(poludnie - 3 * MsDoby / 2), przesuniecieW(poludnie + 3 * MsDoby / 2)};
         pamiec.dzien = dzien;
         pamiec.strefa = tz ? std::string("=") + tz : std::string();
@@ -43,8 +45,8 @@ Przesuniecia przesunieciaDnia(const QDate& data) {
 
 // The moment of the fields (f: them read as UTC), or nothing inside the skipped hour; in the repeated
 // hour the earlier occurrence, or the later one when asked.
-std::optional<qint64> chwila(const QDate& data, qint64 f, bool pozniejsza = false) {
-    const Przesuniecia p = przesunieciaDnia(data);
+std::optional<qint64> chwila(qint64 f, bool pozniejsza = false) {
+    const Przesuniecia p = przesunieciaDnia(dzienPol(f));
     if (p.przed == p.po) return f - p.przed * 1000LL;
     // Each offset gives a candidate; it counts where that offset is the one in force. Two count in the
     // repeated hour: the earlier one is taken (unless the later is asked for).
@@ -59,16 +61,19 @@ std::optional<qint64> chwila(const QDate& data, qint64 f, bool pozniejsza = fals
 
 QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas) {
     if (!data.isValid() || !czas.isValid()) return QDateTime(data, czas);
-    const qint64 f = jakoUtc(data, czas);
-    if (const auto u = chwila(data, f)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
+    return CzasLokalnyZMsPol(jakoUtc(data, czas));
+}
+
+QDateTime CzasLokalnyZMsPol(qint64 msPol) {
+    if (const auto u = chwila(msPol)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
     // In the skipped hour: the offset in force before the change carries the fields as far past it as
     // they lie past its start.
-    return QDateTime::fromMSecsSinceEpoch(f - przesunieciaDnia(data).przed * 1000LL, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(msPol - przesunieciaDnia(dzienPol(msPol)).przed * 1000LL, Qt::LocalTime);
 }
 
 QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas) {
     if (!data.isValid() || !czas.isValid()) return CzasLokalnyZPol(data, czas);
-    if (const auto u = chwila(data, jakoUtc(data, czas), true)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
+    if (const auto u = chwila(jakoUtc(data, czas), true)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
     return CzasLokalnyZPol(data, czas);
 }
 
@@ -85,7 +90,7 @@ QDateTime OdczytanyJakoZapisany(const QDateTime& odczytany, const QDateTime& zap
 
 bool PolaWLuce(const QDate& data, const QTime& czas) {
     if (!data.isValid() || !czas.isValid()) return false;
-    return !chwila(data, jakoUtc(data, czas));
+    return !chwila(jakoUtc(data, czas));
 }
 
 bool DrugiePrzejscie(const QDateTime& chwila) {

@@ -13,6 +13,9 @@ QDateTime CzasLokalnyZPol(const QDate& data, const QTime& czas);
 // The same for the date and time fields of a date-time (also of one Qt holds as invalid because its
 // fields lie in the skipped hour).
 inline QDateTime CzasLokalnyZPol(const QDateTime& pola) { return CzasLokalnyZPol(pola.date(), pola.time()); }
+// The same for fields given as milliseconds since 1970-01-01 00:00 of the wall clock (every day 86,400
+// seconds), as a stored timestamp counts them: no date and time to build first.
+QDateTime CzasLokalnyZMsPol(qint64 msPol);
 
 // The same, but fields inside the repeated hour name their later occurrence.
 QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas);

@@ -7,12 +7,14 @@
 
 #include <ibase.h>
 
+#include <QAnyStringView>
 #include <QDate>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 constexpr unsigned short dialekt = SQL_DIALECT_V6;
@@ -82,11 +84,11 @@ PolaczenieBazy* polaczenieZ(TransakcjaBazy* t) { return t ? &t->polaczenie() : n
 // Firebird counts dates from 17 November 1858 and times in 1/10000 s; values are local wall-clock
 // times as stored, made local times by the one conversion of wall fields.
 const QDate epokaFirebird(1858, 11, 17);
+constexpr qint64 DzienEpokiUnix = 40587;  // 1970-01-01 counted from the Firebird epoch
+constexpr qint64 MsDoby = 86400000;
 
 QDateTime zeZnacznika(const ISC_TIMESTAMP& ts) {
-    const QDate data = epokaFirebird.addDays(ts.timestamp_date);
-    const QTime czas = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10));
-    return CzasLokalnyZPol(data, czas);
+    return CzasLokalnyZMsPol((static_cast<qint64>(ts.timestamp_date) - DzienEpokiUnix) * MsDoby + ts.timestamp_time / 10);
 }
 
 ISC_TIMESTAMP naZnacznik(const QDateTime& chwila) {
@@ -94,6 +96,42 @@ ISC_TIMESTAMP naZnacznik(const QDateTime& chwila) {
     ts.timestamp_date = static_cast<ISC_DATE>(epokaFirebird.daysTo(chwila.date()));
     ts.timestamp_time = static_cast<ISC_TIME>(chwila.time().msecsSinceStartOfDay()) * 10;
     return ts;
+}
+
+// 10 to the power of a column's scale, as std::pow gives it (exact for these).
+double potega10(int wykladnik) {
+    static constexpr double potegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    return wykladnik >= 0 && wykladnik < 19 ? potegi[wykladnik] : std::pow(10.0, wykladnik);
+}
+
+// Names of parameters and fields are kept in upper case and looked up without case. A name of ASCII
+// characters (every name the program uses) is compared in place, with no text made for it; any
+// other goes through toUpper, as it did when it was stored.
+qsizetype indeksNazwy(QAnyStringView nazwa, const QStringList& wielkimi) {
+    char bufor[64];
+    const qsizetype n = nazwa.size();
+    bool ascii = n <= qsizetype(sizeof bufor);
+    if (ascii) {
+        nazwa.visit([&](auto widok) {
+            for (qsizetype i = 0; i < n && ascii; ++i) {
+                char32_t z;
+                if constexpr (std::is_same_v<decltype(widok), QStringView>)
+                    z = widok[i].unicode();
+                else
+                    z = static_cast<unsigned char>(widok.data()[i]);
+                if (z >= 0x80)
+                    ascii = false;
+                else
+                    bufor[i] = static_cast<char>(z >= 'a' && z <= 'z' ? z - ('a' - 'A') : z);
+            }
+        });
+    }
+    if (!ascii) return wielkimi.indexOf(nazwa.toString().toUpper());
+    const QLatin1String klucz(bufor, n);
+    for (qsizetype i = 0; i < wielkimi.size(); ++i)
+        if (wielkimi[i] == klucz) return i;
+    return -1;
 }
 
 XSQLDA* nowyOpis(int n) {
@@ -393,12 +431,17 @@ struct ZapytanieBazy::Dane {
     XSQLDA* wej = nullptr;
     std::vector<std::vector<char>> buforyWyj;
     std::vector<short> wskaznikiWyj;
+    // One buffer per parameter, kept from one execution to the next (a value as large as the last
+    // one needs no new memory).
     std::vector<std::vector<char>> buforyWej;
     std::vector<short> wskaznikiWej;
     std::vector<XSQLVAR> opisWej;  // the described parameter types, before our values replace them
     QVector<QVariant> wartosci;     // parameter values by name position
     QStringList nazwyUnikalne;      // distinct names, upper case
+    std::vector<qsizetype> wartoscParametru;  // per "?": its value in wartosci
+    // The current row's columns, each converted when it is first read (a blob with the fetch).
     QVector<QVariant> wiersz;
+    std::vector<char> przeliczone;
     QStringList nazwyPol;           // field aliases, upper case
 
     ~Dane() {
@@ -439,13 +482,15 @@ void ZapytanieBazy::ustawSql(const QString& sql) {
     for (const QString& n : nazwyWKolejnosci_)
         if (!d_->nazwyUnikalne.contains(n)) d_->nazwyUnikalne << n;
     d_->wartosci = QVector<QVariant>(d_->nazwyUnikalne.size());
+    d_->wartoscParametru.clear();
+    for (const QString& n : nazwyWKolejnosci_) d_->wartoscParametru.push_back(d_->nazwyUnikalne.indexOf(n));
 }
 
 QStringList ZapytanieBazy::parametry() const { return d_->nazwyUnikalne; }
 
-void ZapytanieBazy::ustawParametr(const QString& nazwa, const QVariant& wartosc) {
-    const int i = d_->nazwyUnikalne.indexOf(nazwa.toUpper());
-    if (i < 0) throw BladBazy(QStringLiteral("Unknown parameter ") + nazwa);
+void ZapytanieBazy::ustawParametr(QAnyStringView nazwa, const QVariant& wartosc) {
+    const qsizetype i = indeksNazwy(nazwa, d_->nazwyUnikalne);
+    if (i < 0) throw BladBazy(QStringLiteral("Unknown parameter ") + nazwa.toString());
     d_->wartosci[i] = wartosc;
 }
 
@@ -463,6 +508,9 @@ void ZapytanieBazy::zwolnij() {
         d_->wyj = d_->wej = nullptr;
         d_->nazwyPol.clear();
         d_->wiersz.clear();
+        d_->przeliczone.clear();
+        d_->buforyWej.clear();
+        d_->wskaznikiWej.clear();
     }
 }
 
@@ -549,19 +597,20 @@ void ZapytanieBazy::przygotuj() {
                            .arg(nazwyWKolejnosci_.size()));
     }
     d.opisWej.assign(d.wej->sqlvar, d.wej->sqlvar + d.wej->sqld);
+    d.buforyWej.assign(d.wej->sqld, {});
+    d.wskaznikiWej.assign(d.wej->sqld, 0);
 }
 
 void ZapytanieBazy::zbudujParametry() {
     Dane& d = *d_;
     const int n = d.wej->sqld;
-    d.buforyWej.assign(n, {});
-    d.wskaznikiWej.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& v = d.wej->sqlvar[i];
         const XSQLVAR& opis = d.opisWej[i];
         v = opis;
-        const QVariant& w = d.wartosci[d.nazwyUnikalne.indexOf(nazwyWKolejnosci_[i])];
+        const QVariant& w = d.wartosci[d.wartoscParametru[i]];
         std::vector<char>& buf = d.buforyWej[i];
+        d.wskaznikiWej[i] = 0;
         v.sqlind = &d.wskaznikiWej[i];
         const int typ = opis.sqltype & ~1;
         if (w.isNull() || !w.isValid()) {
@@ -631,7 +680,7 @@ void ZapytanieBazy::zbudujParametry() {
             const double x = w.toDouble();
             if ((typ == SQL_SHORT || typ == SQL_LONG || typ == SQL_INT64)) {
                 // Scaled numbers are rounded here, half away from zero, to the column's scale.
-                ustawInt64(std::llround(x * std::pow(10.0, -opis.sqlscale)), opis.sqlscale);
+                ustawInt64(std::llround(x * potega10(-opis.sqlscale)), opis.sqlscale);
             } else {
                 buf.assign(8, 0);
                 std::memcpy(buf.data(), &x, 8);
@@ -661,6 +710,21 @@ void ZapytanieBazy::zbudujParametry() {
             }
         } else if (metaTyp == QMetaType::QByteArray) {
             ustawTekst(w.toByteArray(), charsetOctets);
+        } else if (metaTyp == QMetaType::QString) {
+            // A text of ASCII characters is its own UTF-8: copied straight into the kept buffer.
+            const QString& tekst = *static_cast<const QString*>(w.constData());
+            const QChar* z = tekst.constData();
+            const qsizetype dl = tekst.size();
+            if (std::all_of(z, z + dl, [](QChar c) { return c.unicode() < 0x80; })) {
+                buf.resize(std::max<qsizetype>(dl, 1));
+                std::transform(z, z + dl, buf.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
+                v.sqltype = SQL_TEXT | 1;
+                v.sqllen = static_cast<ISC_SHORT>(dl);
+                v.sqlscale = 0;
+                v.sqlsubtype = charsetUnicodeFss;
+            } else {
+                ustawTekst(tekst.toUtf8(), charsetUnicodeFss);
+            }
         } else {
             ustawTekst(w.toString().toUtf8(), charsetUnicodeFss);
         }
@@ -725,6 +789,74 @@ void ZapytanieBazy::nastepny() {
     pobierz();
 }
 
+namespace {
+// A column of the fetched row other than a blob, as its value; NULL as a null QVariant.
+QVariant wartoscKolumny(const XSQLVAR& v) {
+    if ((v.sqltype & 1) && *v.sqlind < 0) return QVariant();
+    const char* p = v.sqldata;
+    auto skalowana = [&v](qint64 x) -> QVariant {
+        if (v.sqlscale >= 0) return QVariant(x);
+        return QVariant(static_cast<double>(x) / potega10(-v.sqlscale));
+    };
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+        if ((v.sqlsubtype & 0xFF) == charsetOctets) return QByteArray(p, v.sqllen);
+        return QString::fromUtf8(p, v.sqllen);
+    case SQL_VARYING: {
+        short dl;
+        std::memcpy(&dl, p, 2);
+        if ((v.sqlsubtype & 0xFF) == charsetOctets) return QByteArray(p + 2, dl);
+        return QString::fromUtf8(p + 2, dl);
+    }
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, p, 2);
+        return v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, p, 4);
+        return v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
+    }
+    case SQL_INT64: {
+        ISC_INT64 x;
+        std::memcpy(&x, p, 8);
+        return skalowana(x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, p, 4);
+        return double(x);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return x;
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        return zeZnacznika(ts);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, p, sizeof x);
+        return epokaFirebird.addDays(x);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, p, sizeof x);
+        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(x / 10));
+    }
+    case SQL_BOOLEAN:
+        return *p != 0;
+    default:
+        return QVariant();
+    }
+}
+}  // namespace
+
 void ZapytanieBazy::pobierz() {
     Dane& d = *d_;
     ISC_STATUS_ARRAY status;
@@ -740,118 +872,43 @@ void ZapytanieBazy::pobierz() {
     }
     const int pola = d.wyj->sqld;
     d.wiersz.resize(pola);
+    d.przeliczone.assign(pola, 0);
+    // The other columns wait in the output buffers until they are read; a blob is read now, as
+    // reading it talks to the server, whose failure the fetch reports.
     for (int i = 0; i < pola; ++i) {
         const XSQLVAR& v = d.wyj->sqlvar[i];
+        if ((v.sqltype & ~1) != SQL_BLOB) continue;
         QVariant& w = d.wiersz[i];
+        d.przeliczone[i] = 1;
         if ((v.sqltype & 1) && *v.sqlind < 0) {
             w = QVariant();
             continue;
         }
-        const char* p = v.sqldata;
-        auto skalowana = [&v](qint64 x) -> QVariant {
-            if (v.sqlscale >= 0) return QVariant(x);
-            return QVariant(static_cast<double>(x) / std::pow(10.0, -v.sqlscale));
-        };
-        switch (v.sqltype & ~1) {
-        case SQL_TEXT:
-            if ((v.sqlsubtype & 0xFF) == charsetOctets)
-                w = QByteArray(p, v.sqllen);
-            else
-                w = QString::fromUtf8(p, v.sqllen);
-            break;
-        case SQL_VARYING: {
-            short dl;
-            std::memcpy(&dl, p, 2);
-            if ((v.sqlsubtype & 0xFF) == charsetOctets)
-                w = QByteArray(p + 2, dl);
-            else
-                w = QString::fromUtf8(p + 2, dl);
-            break;
-        }
-        case SQL_SHORT: {
-            short x;
-            std::memcpy(&x, p, 2);
-            w = v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
-            break;
-        }
-        case SQL_LONG: {
-            ISC_LONG x;
-            std::memcpy(&x, p, 4);
-            w = v.sqlscale < 0 ? skalowana(x) : QVariant(int(x));
-            break;
-        }
-        case SQL_INT64: {
-            ISC_INT64 x;
-            std::memcpy(&x, p, 8);
-            w = skalowana(x);
-            break;
-        }
-        case SQL_FLOAT: {
-            float x;
-            std::memcpy(&x, p, 4);
-            w = double(x);
-            break;
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double x;
-            std::memcpy(&x, p, 8);
-            w = x;
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP ts;
-            std::memcpy(&ts, p, sizeof ts);
-            w = zeZnacznika(ts);
-            break;
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE x;
-            std::memcpy(&x, p, sizeof x);
-            w = epokaFirebird.addDays(x);
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME x;
-            std::memcpy(&x, p, sizeof x);
-            w = QTime::fromMSecsSinceStartOfDay(static_cast<int>(x / 10));
-            break;
-        }
-        case SQL_BOOLEAN:
-            w = *p != 0;
-            break;
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, p, sizeof id);
-            isc_blob_handle blob = 0;
-            isc_tr_handle tr = transakcja_->uchwyt_;
-            isc_open_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
-            sprawdz(status, polaczenieZ(transakcja_));
-            QByteArray dane;
-            char seg[8192];
-            for (;;) {
-                unsigned short dl = 0;
-                const ISC_STATUS s = isc_get_segment(status, &blob, &dl, sizeof seg, seg);
-                if (s == 0 || s == isc_segment) {
-                    dane.append(seg, dl);
-                    continue;
-                }
-                if (s == isc_segstr_eof) break;
-                ISC_STATUS_ARRAY s2;
-                isc_close_blob(s2, &blob);
-                rzuc(status, polaczenieZ(transakcja_));
+        ISC_QUAD id;
+        std::memcpy(&id, v.sqldata, sizeof id);
+        isc_blob_handle blob = 0;
+        isc_tr_handle tr = transakcja_->uchwyt_;
+        isc_open_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
+        sprawdz(status, polaczenieZ(transakcja_));
+        QByteArray dane;
+        char seg[8192];
+        for (;;) {
+            unsigned short dl = 0;
+            const ISC_STATUS s = isc_get_segment(status, &blob, &dl, sizeof seg, seg);
+            if (s == 0 || s == isc_segment) {
+                dane.append(seg, dl);
+                continue;
             }
-            isc_close_blob(status, &blob);
-            if (v.sqlsubtype == 1)
-                w = QString::fromUtf8(dane);
-            else
-                w = dane;
-            break;
+            if (s == isc_segstr_eof) break;
+            ISC_STATUS_ARRAY s2;
+            isc_close_blob(s2, &blob);
+            rzuc(status, polaczenieZ(transakcja_));
         }
-        default:
-            w = QVariant();
-            break;
-        }
+        isc_close_blob(status, &blob);
+        if (v.sqlsubtype == 1)
+            w = QString::fromUtf8(dane);
+        else
+            w = dane;
     }
 }
 
@@ -859,17 +916,22 @@ int ZapytanieBazy::liczbaPol() const { return d_->nazwyPol.size(); }
 
 QString ZapytanieBazy::nazwaPola(int i) const { return d_->nazwyPol.value(i); }
 
-bool ZapytanieBazy::maPole(const QString& nazwa) const { return d_->nazwyPol.contains(nazwa.toUpper()); }
+bool ZapytanieBazy::maPole(QAnyStringView nazwa) const { return indeksNazwy(nazwa, d_->nazwyPol) >= 0; }
 
-QVariant ZapytanieBazy::pole(const QString& nazwa) const {
-    const int i = d_->nazwyPol.indexOf(nazwa.toUpper());
-    if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa));
-    return pole(i);
+QVariant ZapytanieBazy::pole(QAnyStringView nazwa) const {
+    const qsizetype i = indeksNazwy(nazwa, d_->nazwyPol);
+    if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa.toString()));
+    return pole(static_cast<int>(i));
 }
 
 QVariant ZapytanieBazy::pole(int i) const {
     if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
-    return d_->wiersz[i];
+    Dane& d = *d_;
+    if (!d.przeliczone[i]) {
+        d.wiersz[i] = wartoscKolumny(d.wyj->sqlvar[i]);
+        d.przeliczone[i] = 1;
+    }
+    return d.wiersz[i];
 }
 
 int ZapytanieBazy::zmienioneWiersze() {

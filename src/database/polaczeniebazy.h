@@ -23,6 +23,7 @@
 // network client leaves the cache to its server's configuration; a size stored in the database
 // header (gfix -buffers) still wins over both.
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -204,7 +205,7 @@ public:
 
     // Sets a parameter by name (case ignored); a null QVariant stores NULL. Throws BladBazy for a
     // name the text does not have. Values are kept until the text changes.
-    void ustawParametr(const QString& nazwa, const QVariant& wartosc);
+    void ustawParametr(QAnyStringView nazwa, const QVariant& wartosc);
 
     // Prepares the text (starting the transaction when it is not active). Called by otworz and
     // wykonaj when needed.
@@ -222,10 +223,10 @@ public:
 
     int liczbaPol() const;
     QString nazwaPola(int i) const;
-    bool maPole(const QString& nazwa) const;
+    bool maPole(QAnyStringView nazwa) const;
     // Value of the current row; null QVariant for NULL. Throws BladBazy for an unknown field or when
-    // no row is current.
-    QVariant pole(const QString& nazwa) const;
+    // no row is current. A column is made a value when it is first read (a blob with its row).
+    QVariant pole(QAnyStringView nazwa) const;
     QVariant pole(int i) const;
     // Rows changed by the last executed statement.
     int zmienioneWiersze();
