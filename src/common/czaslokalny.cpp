@@ -5,8 +5,20 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 constexpr qint64 MsDoby = 86400000;
+
+// With TZ unset the C library takes the zone from /etc/localtime and, at every conversion (Qt asks it
+// to look at the zone again each time), checks the file for a change: a file system call per local
+// time made or read, several microseconds on a busy machine, more than a database look-up's own
+// work. A process started without TZ names that file in TZ itself, before main() and any thread:
+// the same zone, read once. A change of the system's zone then applies from the next start.
+[[maybe_unused]] const bool strefaZPliku = [] {
+    if (!std::getenv("TZ") && ::access("/etc/localtime", R_OK) == 0) ::setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
 
 int przesuniecieW(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc(); }
 

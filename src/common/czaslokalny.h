@@ -4,6 +4,10 @@
 // in spring are taken forward by the skipped length; fields inside the hour repeated in autumn name
 // their earlier occurrence, the same every time (the C library's own conversion picks either, after
 // whichever time it converted last). Moments made here compare and subtract in real elapsed time.
+//
+// The local zone is the C library's. A process started without TZ gets TZ=":/etc/localtime" (the
+// system's zone, as with TZ unset) before main(): with TZ unset the library checks that file for a
+// change at every conversion, a file system call each, so the zone is read once per run instead.
 
 #include <QDateTime>
 

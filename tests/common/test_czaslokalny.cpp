@@ -9,7 +9,13 @@
 #include "zegar.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 const QDate Wiosna(2026, 3, 29), Jesien(2026, 10, 25);
@@ -43,6 +49,7 @@ TEST(CzasLokalny, FieldsBecomeOneMomentAtTheGapTheRepeatedHourAndAnOrdinaryHour)
         {"koniec powtorzenia", Jesien, QTime(2, 59, 59), utc(Jesien, QTime(0, 59, 59)), false},
         {"po powtorzeniu", Jesien, QTime(3, 0), utc(Jesien, QTime(2, 0)), false},
         {"dzien zerowy", QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), false},
+        {"przed 1970", QDate(1969, 12, 31), QTime(23, 30), utc(QDate(1969, 12, 31), QTime(22, 30)), false},
     };
     // Each conversion is made after others that push the C library's guess both ways.
     const QDateTime poprzednie[] = {QDateTime(Jesien, QTime(1, 30)), QDateTime(Jesien, QTime(3, 30)),
@@ -53,6 +60,10 @@ TEST(CzasLokalny, FieldsBecomeOneMomentAtTheGapTheRepeatedHourAndAnOrdinaryHour)
             const QDateTime t = CzasLokalnyZPol(p.data, p.pola);
             EXPECT_TRUE(t.isValid()) << p.opis;
             EXPECT_EQ(t.toMSecsSinceEpoch(), p.chwila.toMSecsSinceEpoch()) << p.opis << " after " << przed.toString().toStdString();
+            // The same fields counted in wall-clock milliseconds, as a stored timestamp gives them.
+            const QDateTime zMs = CzasLokalnyZMsPol(QDateTime(p.data, p.pola, Qt::UTC).toMSecsSinceEpoch());
+            EXPECT_EQ(zMs.toMSecsSinceEpoch(), p.chwila.toMSecsSinceEpoch()) << p.opis;
+            EXPECT_EQ(zMs.timeSpec(), Qt::LocalTime) << p.opis;
             EXPECT_EQ(PolaWLuce(p.data, p.pola), p.wLuce) << p.opis;
             if (!p.wLuce) {
                 EXPECT_EQ(t.date(), p.data) << p.opis;
@@ -161,5 +172,34 @@ TEST(CzasLokalny, DayCountsOfFilesMakeTheSameMomentsAsStoredFields) {
     StrefaCzasu strefa("Europe/Warsaw");
     EXPECT_EQ(CzasDni::zDni(CzasDni::naDni(QDateTime(Wiosna, QTime(2, 30), Qt::UTC))), utc(Wiosna, QTime(1, 30)));
     EXPECT_EQ(CzasDni::zDni(CzasDni::naDni(QDateTime(Jesien, QTime(2, 30), Qt::UTC))), utc(Jesien, QTime(0, 30)));
+}
+// A process started without TZ reads the system's zone once: TZ names /etc/localtime by the time
+// main() runs; a TZ given, also an empty one (UTC to the C library), is left as it is. The test runs
+// in a child started again from this program, which prints the TZ it found.
+TEST(CzasLokalny, AProcessStartedWithoutTzNamesTheSystemZoneFileOnce) {
+    const char* const dziecko = "PAVONA_DZIECKO_STREFY";
+    if (qEnvironmentVariableIsSet(dziecko)) {
+        const char* tz = std::getenv("TZ");
+        std::printf("[TZ:%s]\n", tz ? tz : "(brak)");
+        return;
+    }
+    const auto strefaDziecka = [dziecko](const char* tz) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TZ"));
+        if (tz) env.insert(QStringLiteral("TZ"), QString::fromUtf8(tz));
+        env.insert(QString::fromLatin1(dziecko), QStringLiteral("1"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=CzasLokalny.AProcessStartedWithoutTzNamesTheSystemZoneFileOnce")});
+        if (!p.waitForFinished(120000)) return QByteArray("(no end)");
+        const QByteArray wyjscie = p.readAllStandardOutput();
+        const qsizetype a = wyjscie.indexOf("[TZ:"), b = wyjscie.indexOf("]\n", a);
+        return a < 0 || b < 0 ? QByteArray("(no line)") : wyjscie.mid(a + 4, b - a - 4);
+    };
+    const bool plik = ::access("/etc/localtime", R_OK) == 0;
+    EXPECT_EQ(strefaDziecka(nullptr), plik ? QByteArray(":/etc/localtime") : QByteArray("(brak)"));
+    EXPECT_EQ(strefaDziecka("Europe/Warsaw"), QByteArray("Europe/Warsaw"));
+    EXPECT_EQ(strefaDziecka(""), QByteArray(""));
 }
 }  // namespace

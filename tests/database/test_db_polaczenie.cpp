@@ -6,6 +6,8 @@
 #include "strefaczasu.h"
 
 #include <QFile>
+#include <cmath>
+#include <iterator>
 
 namespace {
 class Polaczenie : public BazaTestowa {
@@ -120,6 +122,112 @@ TEST_F(Polaczenie, NullsAndEmptyAggregates) {
     EXPECT_TRUE(q.pole("s").isNull());
     EXPECT_TRUE(q.pole("MAKS").isNull());
     EXPECT_EQ(q.pole("maks").toInt(), 0);
+}
+
+// One prepared statement run again and again: each run binds the values of its own, whatever the
+// run before it bound (a long text, a short one, NULL, a text beyond ASCII, an empty one, a number
+// where a text was), and each row read gives its own columns, whichever were read of the row before.
+TEST_F(Polaczenie, RepeatedRunsBindTheirOwnValuesAndRowsGiveTheirOwnColumns) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const QString dluga = QStringLiteral("dwadziescia znakow..");
+    const struct {
+        QVariant s, n, d;
+    } wiersze[] = {
+        {dluga, 1.25, QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59, 999))},
+        {QStringLiteral("ab"), QVariant(), QDateTime(QDate(2026, 10, 25), QTime(3, 30))},
+        {QVariant(), -7, QVariant()},
+        {QStringLiteral("żółć"), 0.005, QDateTime(QDate(1969, 12, 31), QTime(23, 30))},
+        {QString(""), 12345.675, QDateTime(QDate(2026, 6, 1), QTime(0, 0))},
+        {42, QVariant(), QDateTime(QDate(2026, 6, 1), QTime(23, 59, 59, 999))},
+    };
+    const int ile = int(std::size(wiersze));
+    ZapytanieBazy ins(baza_.edycja(), "insert into t (id, s, n, d) values (:id, :s, :n, :d)");
+    for (int i = 0; i < ile; ++i) {
+        ins.ustawParametr("id", i + 1);
+        ins.ustawParametr("s", wiersze[i].s);
+        ins.ustawParametr("n", wiersze[i].n);
+        ins.ustawParametr("d", wiersze[i].d);
+        ASSERT_TRUE(WykonajZapis(ins)) << i;
+    }
+    const auto sprawdzWiersz = [&](const ZapytanieBazy& q, int i, const char* co) {
+        const auto& w = wiersze[i];
+        EXPECT_EQ(q.pole("id").toInt(), i + 1) << co;
+        EXPECT_EQ(q.pole("s").isNull(), w.s.isNull()) << i << co;
+        EXPECT_EQ(q.pole("s").toString(), w.s.toString()) << i << co;
+        EXPECT_EQ(q.pole("n").isNull(), w.n.isNull()) << i << co;
+        if (!w.n.isNull()) EXPECT_DOUBLE_EQ(q.pole("n").toDouble(), std::round(w.n.toDouble() * 100) / 100) << i << co;
+        EXPECT_EQ(q.pole("d").isNull(), w.d.isNull()) << i << co;
+        EXPECT_EQ(q.pole("d").toDateTime(), w.d.toDateTime()) << i << co;
+    };
+    // Rows of one cursor: some columns read before the next row, some only after it, some twice.
+    ZapytanieBazy q(baza_.przegladanie(), "select id, s, n, d from t order by id");
+    q.otworz();
+    for (int i = 0; i < ile; ++i) {
+        ASSERT_FALSE(q.eof()) << i;
+        if (i % 2 == 0) {
+            (void)q.pole(i % 3 + 1);
+            (void)q.pole("d");
+        }
+        sprawdzWiersz(q, i, " in the cursor");
+        sprawdzWiersz(q, i, " read again");
+        q.nastepny();
+    }
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.pole("id"), BladBazy);
+    // One row at a time through one prepared select, in an order that follows no pattern of the
+    // inserts: a value bound before never leaks into a later run.
+    ZapytanieBazy jeden(baza_.przegladanie(), "select id, s, n, d from t where id = :id and s is not distinct from :s");
+    for (int i : {3, 0, 5, 1, 4, 2, 0}) {
+        jeden.ustawParametr("id", i + 1);
+        jeden.ustawParametr("s", wiersze[i].s.isNull() ? QVariant() : QVariant(wiersze[i].s.toString()));
+        jeden.otworz();
+        ASSERT_FALSE(jeden.eof()) << i;
+        sprawdzWiersz(jeden, i, " alone");
+        jeden.zamknij();
+    }
+}
+
+// Names of parameters and fields are found in any case, given as a literal, a Latin-1 view, a text,
+// and also when they hold letters beyond ASCII; an unknown name is an error that names it.
+TEST_F(Polaczenie, ParametersAndFieldsAreFoundByNameInAnyCaseAndAnyTextType) {
+    baza_.wykonajBezposrednio("insert into t (id, s) values (3, 'x')");
+    ZapytanieBazy q(baza_.przegladanie(), "select id as \"Żółw\", s as pole_1 from t where id = :żółw_1 and s = :S_2");
+    EXPECT_EQ(q.parametry(), (QStringList{QStringLiteral("ŻÓŁW_1"), QStringLiteral("S_2")}));
+    q.ustawParametr("ŻÓŁW_1", 3);
+    q.ustawParametr(QStringLiteral("s_2"), QStringLiteral("x"));
+    q.otworz();
+    ASSERT_FALSE(q.eof());
+    for (const QString& nazwa : {QStringLiteral("żółw"), QStringLiteral("ŻÓŁW"), QStringLiteral("Żółw")})
+        EXPECT_EQ(q.pole(nazwa).toInt(), 3) << nazwa.toStdString();
+    EXPECT_EQ(q.pole("POLE_1").toString(), "x");
+    EXPECT_EQ(q.pole(QLatin1String("Pole_1")).toString(), "x");
+    EXPECT_EQ(q.pole(u"pole_1").toString(), "x");
+    EXPECT_TRUE(q.maPole("pOLE_1"));
+    EXPECT_TRUE(q.maPole(QStringLiteral("żÓŁw")));
+    EXPECT_FALSE(q.maPole("pole_"));
+    EXPECT_FALSE(q.maPole("pole_12"));
+    try {
+        (void)q.pole("brak_pola");
+        FAIL();
+    } catch (const BladBazy& e) {
+        EXPECT_TRUE(e.komunikat().contains("brak_pola")) << e.komunikat().toStdString();
+    }
+    try {
+        q.ustawParametr(QLatin1String("s_3"), 1);
+        FAIL();
+    } catch (const BladBazy& e) {
+        EXPECT_TRUE(e.komunikat().contains("s_3")) << e.komunikat().toStdString();
+    }
+    // A parameter name of 70 characters: longer than the names compared in place.
+    const QString dluga = QStringLiteral("p").repeated(69) + QStringLiteral("q");
+    ZapytanieBazy d(baza_.przegladanie(), QStringLiteral("select id from t where id = :%1").arg(dluga));
+    d.ustawParametr(dluga.toUpper(), 4);
+    d.ustawParametr(dluga, 3);
+    EXPECT_THROW(d.ustawParametr(dluga.left(69), 3), BladBazy);
+    d.otworz();
+    ASSERT_FALSE(d.eof());
+    EXPECT_EQ(d.pole("ID").toInt(), 3);
+    EXPECT_FALSE(d.maPole(dluga));
 }
 
 TEST_F(Polaczenie, ColonsInsideQuotesAreNotParameters) {
