@@ -353,29 +353,34 @@ int main(int argc, char** argv) {
         ns[1].assign(przypadki.size(), 0);
         QElapsedTimer zegar;
         const qint64 dalej = minuty + pojedyncze / czujniki + 1;
+        // The layer and the bare loop take turns at going first: a commit leaves work to the next
+        // transaction of the database, whichever loop starts it.
         for (int i = 0; i < pojedyncze; ++i)
-            for (size_t k = 0; k < przypadki.size(); ++k) {
-                zegar.start();
-                q[k]->ustawParametr("nr_czujnika", 1 + i % czujniki);
-                q[k]->ustawParametr("czas_odczytu", poczatek.addSecs(60 * (minuty + i / czujniki)));
-                q[k]->ustawParametr("temp", 1.5);
-                q[k]->ustawParametr("wilgotnosc", QVariant());
-                if (!WykonajZapis(*q[k])) return 1;
-                ns[0][k] += zegar.nsecsElapsed();
-                zegar.start();
-                ISC_STATUS_ARRAY s;
-                isc_tr_handle tr = 0;
-                isc_start_transaction(s, &tr, 1, przypadki[k].db(), 0, nullptr);
-                sprawdz(s);
-                g[k]->nr = 1 + i % czujniki;
-                g[k]->czas = znacznik(poczatek.addSecs(60 * (dalej + i / czujniki)));
-                g[k]->t = 150;
-                g[k]->ind[3] = -1;
-                g[k]->wykonaj(&tr);
-                isc_commit_transaction(s, &tr);
-                sprawdz(s);
-                ns[1][k] += zegar.nsecsElapsed();
-            }
+            for (size_t k = 0; k < przypadki.size(); ++k)
+                for (int j = 0; j < 2; ++j) {
+                    const int gole = (i + j) % 2;
+                    zegar.start();
+                    if (!gole) {
+                        q[k]->ustawParametr("nr_czujnika", 1 + i % czujniki);
+                        q[k]->ustawParametr("czas_odczytu", poczatek.addSecs(60 * (minuty + i / czujniki)));
+                        q[k]->ustawParametr("temp", 1.5);
+                        q[k]->ustawParametr("wilgotnosc", QVariant());
+                        if (!WykonajZapis(*q[k])) return 1;
+                    } else {
+                        ISC_STATUS_ARRAY s;
+                        isc_tr_handle tr = 0;
+                        isc_start_transaction(s, &tr, 1, przypadki[k].db(), 0, nullptr);
+                        sprawdz(s);
+                        g[k]->nr = 1 + i % czujniki;
+                        g[k]->czas = znacznik(poczatek.addSecs(60 * (dalej + i / czujniki)));
+                        g[k]->t = 150;
+                        g[k]->ind[3] = -1;
+                        g[k]->wykonaj(&tr);
+                        isc_commit_transaction(s, &tr);
+                        sprawdz(s);
+                    }
+                    ns[gole][k] += zegar.nsecsElapsed();
+                }
         for (size_t k = 0; k < przypadki.size(); ++k) {
             Przypadek& p = przypadki[k];
             for (int j = 0; j < 2; ++j) p.pojedyncze[j] = pojedyncze / (ns[j][k] / 1e9);
