@@ -399,28 +399,21 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<qint64> minuta(0, minuty - 1);
     std::vector<std::pair<int, QDateTime>> punkty;
     for (int i = 0; i < wyszukiwania; ++i) punkty.emplace_back(czujnik(los), poczatek.addSecs(60 * minuta(los) + 30));
-    // The layer's look-ups of points [od, do) on a prepared statement.
-    auto szukaj = [&punkty](ZapytanieBazy& q, bool zCzasem, size_t od, size_t doo) {
+    // The layer's look-ups of points [od, do) on a prepared statement; `czytaj` reads the row found.
+    auto szukaj = [&punkty](ZapytanieBazy& q, bool zCzasem, size_t od, size_t doo, auto czytaj) {
         qint64 suma = 0;
         for (size_t i = od; i < doo; ++i) {
             q.ustawParametr("nr_czujnika", punkty[i].first);
             if (zCzasem) q.ustawParametr("czas_odczytu", punkty[i].second);
             q.otworz();
-            if (!q.eof()) suma += q.pole("czas_odczytu").toDateTime().toSecsSinceEpoch() & 1;
+            if (!q.eof()) suma += czytaj(q);
             q.zamknij();
         }
         return suma;
     };
-    auto szukajJakGolo = [&punkty](ZapytanieBazy& q, bool zCzasem, size_t od, size_t doo) {
-        qint64 suma = 0;
-        for (size_t i = od; i < doo; ++i) {
-            q.ustawParametr("nr_czujnika", punkty[i].first);
-            if (zCzasem) q.ustawParametr("czas_odczytu", punkty[i].second);
-            q.otworz();
-            if (!q.eof()) suma += q.pole(q.liczbaPol() > 1 ? 1 : 0).toDateTime().time().msec() & 1;
-            q.zamknij();
-        }
-        return suma;
+    const auto jakProgram = [](const ZapytanieBazy& q) { return q.pole("czas_odczytu").toDateTime().toSecsSinceEpoch() & 1; };
+    const auto jakGolo = [](const ZapytanieBazy& q) {
+        return q.pole(q.liczbaPol() > 1 ? 1 : 0).toDateTime().time().msec() & 1;
     };
     {
         static const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_read};
@@ -449,9 +442,9 @@ int main(int argc, char** argv) {
                         const size_t petla = (tura + j) % 3;
                         zegar.start();
                         if (petla == 0) {
-                            suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo);
+                            suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo, jakProgram);
                         } else if (petla == 1) {
-                            suma += szukajJakGolo(*q[k], rodzaje[r].zCzasem, od, doo);
+                            suma += szukaj(*q[k], rodzaje[r].zCzasem, od, doo, jakGolo);
                         } else {
                             for (size_t i = od; i < doo; ++i) {
                                 g[k]->nr = punkty[i].first;
@@ -487,7 +480,7 @@ int main(int argc, char** argv) {
             p.dodatkowe.back()->otworz("embedded:" + p.plik);
             for (int r = 0; r < 2; ++r) {
                 auto q = UtworzZapytanie(rodzaje[r].nazwa, *p.dodatkowe.back(), *p.rejestr);
-                szukaj(*q, true, 0, punkty.size());
+                szukaj(*q, true, 0, punkty.size(), jakProgram);
             }
         }
         p.pamiecNaPolaczenie = (pamiecRezydentna() - przed) / 1024.0 / ile;
