@@ -445,7 +445,11 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
         // Pages of a Klempos sensor are kept under its controller; a sensor with pages of its own
         // under its controller and position. Pages of the other controllers stay with them.
         const qint64 klucz = typ == 7 ? qint64(centralka) : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
-        if (wCentr > 0 && klucz > 0) zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}});
+        // The page files under the sensor's own key go with its rows, once they are committed: a
+        // sensor placed at the same position later must not read them back as its own.
+        if (wCentr > 0 && klucz > 0 && zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}}) &&
+            TypStronCzujnika(typ))
+            UsunPlikiStron(klucz);
     } catch (const BladBazy&) {
     }
 }

@@ -98,6 +98,8 @@ public:
     int zapiszCzujnik(const TDaneCzujnika& d);
     int zapiszCentralke(const TDaneCentralka& d);
     void usunCzujnik(int nr);
+    // The sensor's readings, alarm rows and other rows kept by its number, and its downloaded pages:
+    // the STRONY rows and, for a sensor whose pages are its own, its page files once the rows are gone.
     void KasujDaneCzujnika(int NumerWBazie);
     void KasujCentralke(int nr);
     void KasujDaneCentralkiKLEMPOS(int nr_centr);

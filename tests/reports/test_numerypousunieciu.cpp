@@ -1,6 +1,7 @@
 // A sensor deleted from the sensor list and a new one added after it, on a real embedded database:
 // the deleted sensor leaves nothing in the live tables (its counter setting, open alarm, notification
-// register, radio door events, planned switch-offs), its chart view file goes, another sensor's
+// register, radio door events, planned switch-offs), its chart view file and a radio sensor's page
+// files go with it, another sensor's
 // calibration keeps its values without naming it, its history stays in the archive, and its open
 // alarm no longer holds the external signaller (on a pseudo-terminal) silent. The new sensor takes a
 // new number and starts bare: it is not switched off, its first normal reading sends no end notice,
@@ -212,3 +213,29 @@ TEST_F(UsunietyCzujnik, AnOpenAlarmOfASensorNoLongerStoredDoesNotHoldTheSignalle
     EXPECT_EQ(port.odebrane(), "");
 }
 }  // namespace
+
+// A radio sensor deleted from the list takes its downloaded pages along: its STRONY rows and the page
+// files kept under its controller and position. A sensor at the same position of another controller
+// keeps its own.
+TEST_F(UsunietyCzujnik, ADeletedRadioSensorsPageFilesGoWithItsPages) {
+    sql("update czujniki set typ_czujnika = 5, nr_centralki = 1, nr_w_centralce = 7, podldocentrli = 1 where nr_czujnika = 3");
+    sql("update czujniki set typ_czujnika = 5, nr_centralki = 2, nr_w_centralce = 7, podldocentrli = 1 where nr_czujnika = 2");
+    ASSERT_TRUE(QDir(sciezka(QString())).mkpath("data"));
+    for (const char* klucz : {"1000007", "2000007"}) {
+        for (int p = -1; p <= 3; ++p)
+            sql(QStringLiteral("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do) values (%1, :p, :t, :t)")
+                    .arg(QLatin1String(klucz)),
+                {{"p", p}, {"t", T0}});
+        for (const char* wzor : {"data/%1.txt", "data/flash%1.txt", "data/proc%1.txt"}) {
+            QFile f(sciezka(QString::fromLatin1(wzor).arg(QLatin1String(klucz))));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("00\r\n");
+        }
+    }
+    usunZListy(3);
+    EXPECT_EQ(wiersze("select distinct nr_czujnika from strony"), QStringList{"2000007"});
+    for (const char* wzor : {"data/%1.txt", "data/flash%1.txt", "data/proc%1.txt"}) {
+        EXPECT_FALSE(QFile::exists(sciezka(QString::fromLatin1(wzor).arg(1000007)))) << wzor;
+        EXPECT_TRUE(QFile::exists(sciezka(QString::fromLatin1(wzor).arg(2000007)))) << wzor;
+    }
+}

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -64,9 +65,11 @@ void WpiszCzasNaglowka(QByteArray& linia, const QDateTime& c) {
     }
 }
 
-// The page file in pairs of lines: pages numbered from `od` on, the first copy of each.
-std::map<int, QByteArray> CzytajStrony(qint64 klucz, int od) {
-    std::map<int, QByteArray> strony;
+// The page file in pairs of lines: every distinct copy of each page numbered from `od` on, in file
+// order. A page is in the file more than once when it was downloaded again, or when lines of another
+// sensor were left under the same key.
+std::map<int, std::vector<QByteArray>> CzytajStrony(qint64 klucz, int od) {
+    std::map<int, std::vector<QByteArray>> strony;
     QFile f(FolderProgramu::plik(QStringLiteral("data/") + PlikStronDanych(klucz)));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return strony;
     QTextStream s(&f);
@@ -78,10 +81,40 @@ std::map<int, QByteArray> CzytajStrony(qint64 klucz, int od) {
         InfoStronyRadio info;
         info.nr_strony = -1;
         if (DekodujStroneRadio(bajty, nullptr, PoczatekStronyWPliku, info, 0, 0, true) == 1) continue;
-        if (info.nr_strony < od || strony.count(info.nr_strony)) continue;
-        strony.emplace(info.nr_strony, bajty);
+        if (info.nr_strony < od) continue;
+        std::vector<QByteArray>& kopie = strony[info.nr_strony];
+        if (std::find(kopie.begin(), kopie.end(), bajty) == kopie.end()) kopie.push_back(bajty);
     }
     return strony;
+}
+
+// The first and last sample time of the sensor's STRONY row of each downloaded page (a faulty page's
+// mark included), by page number.
+std::map<int, std::pair<QDateTime, QDateTime>> WierszeStron(TransakcjaBazy& tr, qint64 klucz) {
+    std::map<int, std::pair<QDateTime, QDateTime>> wiersze;
+    ZapytanieBazy q(tr, QStringLiteral("select nr_strony, czas_od, czas_do from strony where nr_czujnika = :nr and "
+                                       "nr_strony > 0"));
+    q.ustawParametr(QStringLiteral("nr"), klucz);
+    for (q.otworz(); !q.eof(); q.nastepny()) wiersze[q.pole(0).toInt()] = {q.pole(1).toDateTime(), q.pole(2).toDateTime()};
+    return wiersze;
+}
+
+bool TaSamaChwila(const QDateTime& a, const QDateTime& b) {
+    return a.isValid() && b.isValid() && a.date() == b.date() && a.time() == b.time();
+}
+
+// Of several copies of a page, the one the sensor's own row describes: decoded with its own header,
+// its first and last sample fall on the row's times (the last such copy). None: nullptr.
+const QByteArray* KopiaWiersza(const std::vector<QByteArray>& kopie, const std::pair<QDateTime, QDateTime>& wiersz) {
+    const QByteArray* wybrana = nullptr;
+    for (const QByteArray& k : kopie) {
+        TabelaDanych probki;
+        InfoStronyRadio info;
+        if (DekodujStroneRadio(k, &probki, PoczatekStronyWPliku, info, 0, 0, false) != 0 || probki.empty()) continue;
+        if (TaSamaChwila(probki.front().czas, wiersz.first) && TaSamaChwila(probki.back().czas, wiersz.second))
+            wybrana = &k;
+    }
+    return wybrana;
 }
 
 int PierwszaStrona(TransakcjaBazy& tr, qint64 klucz, const QDateTime& start) {
@@ -128,7 +161,18 @@ WynikChronologizacji Chronologizuj(PolaczenieBazy& baza, int nr_czujnika, const 
             q.zamknij();
         }
         const int nr_strony = PierwszaStrona(odczyt, klucz, start);
-        std::map<int, QByteArray> wczytane = CzytajStrony(klucz, nr_strony);
+        // Only pages the sensor itself downloaded count: a page without its row (lines planted under
+        // the key, or left by a sensor that was here before) feeds nothing, and of several copies of
+        // a page the one its row describes is taken.
+        const auto wiersze = WierszeStron(odczyt, klucz);
+        std::map<int, QByteArray> wczytane;
+        for (const auto& [p, kopie] : CzytajStrony(klucz, nr_strony)) {
+            const auto w = wiersze.find(p);
+            if (w == wiersze.end()) continue;
+            const QByteArray* kopia = kopie.size() == 1 ? &kopie.front() : KopiaWiersza(kopie, w->second);
+            if (!kopia) return WynikChronologizacji::BrakKompletnychDanych;
+            wczytane.emplace(p, *kopia);
+        }
         if (wczytane.empty() || !wczytane.count(nr_strony)) return WynikChronologizacji::BrakKompletnychDanych;
         const int maks_strona = wczytane.rbegin()->first;
         for (int p = nr_strony; p <= maks_strona; ++p)

@@ -3,6 +3,12 @@
 // file) from a chosen date on and stores them again in place of the sensor's readings and alarm rows
 // from that date.
 //
+// Only the pages the sensor downloaded itself are used: a page of the file without the sensor's
+// STRONY row is passed over, and where the file holds different copies of one page, the copy whose
+// own sample times are those of the page's row is taken (none: the data is incomplete). So lines that
+// another sensor left under the same key, or a file copied in from elsewhere, never become this
+// sensor's readings.
+//
 // Everything that can refuse the job is checked before anything is deleted: the pages from the first
 // page needed up to the newest must all be in the file and decode, the sensor must have a recording
 // interval (samples are laid on its grid) and its memory a reference time. Only then are the old rows

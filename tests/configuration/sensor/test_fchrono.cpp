@@ -76,6 +76,33 @@ protected:
         }
     }
 
+    // The first sample time of page p as its STRONY row above registers it.
+    static QDateTime poczatekWiersza(int p) { return Cz(p == 1 ? 23 : 0, 10 * p, p == 1 ? Dzien.addDays(-1) : Dzien); }
+
+    // The file's lines, in order: each page with its temperature and header time.
+    struct Linia {
+        int strona;
+        double temp;
+        QDateTime naglowek;
+    };
+    void plikStron(const QList<Linia>& linie) {
+        QFile f(sciezka(QStringLiteral("data/%1.txt").arg(Klucz)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const Linia& l : linie) f.write(BajtyNaHex(LiniaStrony(l.strona, l.temp, l.naglowek)).toLatin1() + "\r\n\r\n");
+    }
+    // Pages 1 to 3 as the sensor downloaded them (their headers give the times of their rows) at 6, 7
+    // and 8 degrees, and the same pages of another sensor at 21 to 23 degrees with other times.
+    static QList<Linia> wlasne() {
+        QList<Linia> w;
+        for (int p = 1; p <= 3; ++p) w << Linia{p, 5.0 + p, poczatekWiersza(p)};
+        return w;
+    }
+    static QList<Linia> obce() {
+        QList<Linia> w;
+        for (int p = 1; p <= 3; ++p) w << Linia{p, 20.0 + p, Cz(12, p, Dzien.addDays(-3))};
+        return w;
+    }
+
     QStringList odczyty() {
         return wiersze(QStringLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = 3 "
                                       "order by czas_odczytu"));
@@ -180,4 +207,103 @@ TEST_F(Chronologizacja, AStatementFailingHalfwayRollsBackTheDeletesAndEveryPage)
     const QStringList przed = stan();
     EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::BladZapisu);
     EXPECT_EQ(stan(), przed);
+}
+
+// The issue of a page file that held another sensor's lines under the same key before this sensor's
+// own: of two copies of a page the one whose own times are those of the sensor's row is stored,
+// wherever it stands in the file.
+TEST_F(Chronologizacja, OfTwoCopiesOfAPageTheOneItsRowDescribesIsStored) {
+    const struct {
+        const char* opis;
+        QList<Linia> linie;
+    } przypadki[] = {{"another sensor's lines first", obce() + wlasne()},
+                     {"another sensor's lines last", wlasne() + obce()},
+                     {"the pages interleaved, one downloaded twice",
+                      {obce()[0], wlasne()[0], obce()[1], wlasne()[1], wlasne()[1], wlasne()[2], obce()[2]}}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TearDown();
+        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
+        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
+        SetUp();
+        plikStron(p.linie);
+        EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::Sukces);
+        // The same samples and times as from a file of the sensor's own pages alone (6, 7, 8 degrees),
+        // below the alarm limit, so the rows from the date are dropped and none is added.
+        EXPECT_EQ(odczyty(), (QStringList{"23:01:00/99", "23:06:00/99", "07:36:00/6", "07:41:00/6", "07:46:00/7",
+                                          "07:51:00/8", "07:56:00/8"}));
+        EXPECT_EQ(alarmy(), QStringList{"22:00:00/2"});
+    }
+}
+
+// Pages that are not the sensor's own feed nothing: a page of the file without the sensor's row, a
+// file under its key while it has no page rows, and copies of which none is the one its row describes.
+TEST_F(Chronologizacja, PagesWithoutTheSensorsRowFeedNothing) {
+    // Page 4 has no row: the pages stored are 1 to 3 and page 3 stays the newest.
+    plikStron(wlasne() + QList<Linia>{{4, 30, Cz(1, 0)}});
+    EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::Sukces);
+    EXPECT_EQ(odczyty(), (QStringList{"23:01:00/99", "23:06:00/99", "07:36:00/6", "07:41:00/6", "07:46:00/7",
+                                      "07:51:00/8", "07:56:00/8"}));
+    EXPECT_EQ(strony(), (QStringList{"-1/08:00:00/", "1/07:33:00/07:42:00", "2/07:42:00/07:51:00",
+                                     "3/07:51:00/08:00:00"}));
+
+    const struct {
+        const char* opis;
+        QList<Linia> linie;
+        const char* bezWierszy;  // STRONY rows of the sensor deleted first
+    } przypadki[] = {
+        {"a file planted under the key of a sensor without page rows", wlasne(), "nr_strony > 0"},
+        {"two copies of page 2, neither the one its row describes",
+         {wlasne()[0], obce()[1], Linia{2, 7, poczatekWiersza(2).addSecs(60)}, wlasne()[2]},
+         nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TearDown();
+        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
+        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
+        SetUp();
+        if (p.bezWierszy)
+            sql(QStringLiteral("delete from strony where nr_czujnika = 2000004 and %1").arg(QLatin1String(p.bezWierszy)));
+        plikStron(p.linie);
+        const QStringList przed = stan();
+        EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::BrakKompletnychDanych);
+        EXPECT_EQ(stan(), przed);
+    }
+}
+
+// A radio sensor deleted with its pages takes its page files along; a new sensor at the same position
+// downloads its own pages into a new file and chronologises them.
+TEST_F(Chronologizacja, ADeletedSensorsPageFilesGoAndTheNextSensorAtItsPositionStoresItsOwnPages) {
+    plikStron(obce());
+    for (const QString& n : {QStringLiteral("flash%1.txt"), QStringLiteral("proc%1.txt")}) {
+        QFile f(sciezka(QStringLiteral("data/") + n.arg(Klucz)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("00\r\n");
+    }
+    // Another controller's sensor at the same position keeps its file.
+    QFile inny(sciezka(QStringLiteral("data/1000004.txt")));
+    ASSERT_TRUE(inny.open(QIODevice::WriteOnly));
+    inny.write("00\r\n");
+    inny.close();
+
+    dm_->KasujDaneCzujnika(Czujnik);
+    dm_->usunCzujnik(Czujnik);
+    EXPECT_EQ(wiersze(QStringLiteral("select count(*) from strony where nr_czujnika = 2000004")), QStringList{"0"});
+    for (const char* n : {"data/2000004.txt", "data/flash2000004.txt", "data/proc2000004.txt"})
+        EXPECT_FALSE(QFile::exists(sciezka(QLatin1String(n)))) << n;
+    EXPECT_TRUE(QFile::exists(sciezka(QStringLiteral("data/1000004.txt"))));
+
+    // Sensor 4 at controller 2, position 4, with its own pages registered as the download does.
+    sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, podldocentrli, nr_centralki, nr_w_centralce, "
+        "coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, alarm_h_aktywny, jedn_temp, ofsettemp, "
+        "ofsetwilg) values (4, 'Nowa', 5, 1, 2, 4, 5, 1, 0, 22.5, 0, 0, 0, 0)");
+    sql("insert into strony (nr_czujnika, nr_strony, czas_od) values (:k, -1, :t)", {{"k", Klucz}, {"t", Cz(8, 0)}});
+    for (int p = 1; p <= 3; ++p)
+        sql("insert into strony (nr_czujnika, nr_strony, czas_od, czas_do) values (:k, :p, :od, :do)",
+            {{"k", Klucz}, {"p", p}, {"od", poczatekWiersza(p)}, {"do", poczatekWiersza(p).addSecs(9 * 60)}});
+    plikStron(wlasne());
+    EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, 4, Start), WynikChronologizacji::Sukces);
+    EXPECT_EQ(wiersze(QStringLiteral("select czas_odczytu, temp from odczyty where nr_czujnika = 4 order by czas_odczytu")),
+              (QStringList{"07:36:00/6", "07:41:00/6", "07:46:00/7", "07:51:00/8", "07:56:00/8"}));
 }
