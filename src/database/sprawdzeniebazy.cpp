@@ -1,5 +1,6 @@
 #include "sprawdzeniebazy.h"
 
+#include "dmbazy.h"
 #include "kluczebazy.h"
 #include "kluczstron.h"
 #include "komunikaty.h"
@@ -43,13 +44,6 @@ bool napraw(PolaczenieBazy& baza, const QString& sql, Parametry parametry = {}) 
     return WykonajZapis(q);
 }
 
-void dodajKolumny(PolaczenieBazy& baza, const char* tabela, std::initializer_list<const char*> kolumny) {
-    for (const char* k : kolumny)
-        napraw(baza, QStringLiteral("alter table %1 add %2").arg(QLatin1String(tabela), QLatin1String(k)));
-}
-
-QString sqlZapytania(const char* nazwa) { return QString::fromUtf8(ZnajdzZapytanie(QLatin1String(nazwa))->sql); }
-
 const char* const tekstPoziomu = "insert into POZIOMY_ALARMOW (NR_POZIOMU,NAZWAPOZ,OPOZNIENIE) values (:NR_POZIOMU,:NAZWAPOZ,:OPOZNIENIE)";
 
 void wstawPoziomyDomyslne(PolaczenieBazy& baza) {
@@ -63,7 +57,16 @@ void wstawPoziomyDomyslne(PolaczenieBazy& baza) {
                {{"NR_POZIOMU", p.nr}, {"NAZWAPOZ", QString::fromUtf8(p.nazwa)}, {"OPOZNIENIE", p.opoznienie}});
 }
 
+HakSprawdzenia hakSprawdzenia;
+
+void etap(PolaczenieBazy& baza, EtapSprawdzenia e) {
+    if (hakSprawdzenia) hakSprawdzenia(baza, e);
+}
+
 // Tables of the legacy pass, with the columns they had when the pass created them.
+const char* const tabelaWersji = "create table MY_STRINGS (VALUE_NAME VARCHAR(50) CHARACTER SET UNICODE_FSS NOT NULL, "
+                                 "VALUE_STR VARCHAR(100) CHARACTER SET UNICODE_FSS, "
+                                 "CONSTRAINT PK_STRINGS PRIMARY KEY (VALUE_NAME))";
 const char* const tabelaStrony =
     "create table STRONY (NR_CZUJNIKA INTEGER NOT NULL, NR_STRONY INTEGER NOT NULL, CZAS_OD TIMESTAMP, "
     "CZAS_DO TIMESTAMP, DATA_SCIAGNIECIA TIMESTAMP, CONSTRAINT PK_STRONY PRIMARY KEY (NR_CZUJNIKA, NR_STRONY))";
@@ -127,43 +130,118 @@ const char* const tabelaDokumenty =
 const char* const tabelaDokumentyRok =
     "create table DOKUMENTY_NRROK (ROK INTEGER NOT NULL, NR INTEGER, CONSTRAINT PK_DOKUMENTYROK PRIMARY KEY (ROK))";
 
-void przejscieDawne(PolaczenieBazy& baza) {
-    bool wiersz = false;
-    // 1: the default notification levels, when the table exists without level 0.
-    if (sonda(baza, QStringLiteral(" select * from POZIOMY_ALARMOW where NR_POZIOMU=0"), {}, &wiersz) && !wiersz)
-        wstawPoziomyDomyslne(baza);
-    // 2, 3: page counters of the sensors, read as fields of the active-sensor query.
-    {
-        bool maStrone = false, maAktualna = false;
-        try {
-            ZapytanieBazy q(baza.przegladanie(), sqlZapytania("qAktywneCzujniki"));
-            q.otworz();
-            maStrone = q.maPole(QStringLiteral("nr_strony"));
-            maAktualna = q.maPole(QStringLiteral("aktualna_strona"));
-        } catch (const BladBazy&) {
+// The legacy pass, item by item. It runs in two ways: as a check, which only notes what the database
+// lacks of the tables and columns the pass brings (the ladder's starting point), and as the repair,
+// which makes what is missing. Each table and each column is looked up in the catalogue on its own,
+// so a repair cut short (a failed statement, two programs at once, a lost connection) is completed
+// by the next run wherever it stopped.
+class PrzejscieDawne {
+public:
+    PrzejscieDawne(PolaczenieBazy& baza, bool naprawa) : baza_(baza), naprawa_(naprawa) {}
+
+    PolaczenieBazy& baza() { return baza_; }
+    // Repairing (not only checking).
+    bool naprawa() const { return naprawa_; }
+    // The pass that gave the database its version row, not a later one completing it.
+    bool pierwsze() const { return pierwsze_; }
+    void ustawPierwsze(bool p) { pierwsze_ = p; }
+    const QStringList& braki() const { return braki_; }
+
+    // A missing table is created; true when it was created now.
+    bool tabela(const char* nazwa, const char* tworzenie) {
+        if (maTabele(nazwa)) return false;
+        braki_ << QLatin1String(nazwa);
+        return naprawa_ && napraw(baza_, QLatin1String(tworzenie));
+    }
+    // Each missing column ("NAME TYPE") is added.
+    void kolumny(const char* tabela, std::initializer_list<const char*> kolumny) {
+        for (const char* k : kolumny) {
+            const QString kolumna = QString::fromLatin1(k).section(QLatin1Char(' '), 0, 0);
+            if (maKolumne(tabela, kolumna)) continue;
+            braki_ << QLatin1String(tabela) + QLatin1Char('.') + kolumna;
+            if (naprawa_) napraw(baza_, QStringLiteral("alter table %1 add %2").arg(QLatin1String(tabela), QLatin1String(k)));
         }
-        if (!maStrone) dodajKolumny(baza, "CZUJNIKI", {"DATA_REJ_W_CENTR TIMESTAMP", "NR_STRONY INTEGER"});
-        if (!maAktualna) dodajKolumny(baza, "CZUJNIKI", {"AKTUALNA_STRONA INTEGER"});
     }
+    // A text column narrower than `szerokosc` characters is widened to `typ`.
+    void szerokosc(const char* tabela, const char* kolumna, int szerokosc, const char* typ) {
+        const QVariant dl = katalog(QStringLiteral("select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+                                                   "on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = :T "
+                                                   "and rf.rdb$field_name = :K"),
+                                    QLatin1String(tabela), QLatin1String(kolumna));
+        if (dl.isNull() || dl.toInt() >= szerokosc) return;
+        braki_ << QLatin1String(tabela) + QLatin1Char('.') + QLatin1String(kolumna);
+        if (naprawa_)
+            napraw(baza_, QStringLiteral(" alter table %1 alter %2 type %3  ")
+                              .arg(QLatin1String(tabela), QLatin1String(kolumna), QLatin1String(typ)));
+    }
+    bool maTabele(const char* nazwa) {
+        return !katalog(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :T"), QLatin1String(nazwa))
+                    .isNull();
+    }
+
+private:
+    bool maKolumne(const char* tabela, const QString& kolumna) {
+        return !katalog(QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :T and "
+                                       "rdb$field_name = :K"),
+                        QLatin1String(tabela), kolumna.toUpper())
+                    .isNull();
+    }
+    // The first field of the catalogue's answer; null when there is none or the catalogue cannot be
+    // read (which counts as missing, as a probe that fails does).
+    QVariant katalog(const QString& sql, const QString& tabela, const QString& kolumna = QString()) {
+        try {
+            ZapytanieBazy q(baza_.przegladanie(), sql);
+            q.ustawParametr(QStringLiteral("T"), tabela);
+            if (!kolumna.isNull()) q.ustawParametr(QStringLiteral("K"), kolumna);
+            q.otworz();
+            return q.eof() ? QVariant() : q.pole(0);
+        } catch (const BladBazy&) {
+            return QVariant();
+        }
+    }
+
+    PolaczenieBazy& baza_;
+    const bool naprawa_;
+    bool pierwsze_ = false;
+    QStringList braki_;
+};
+
+void przejscieDawne(PrzejscieDawne& p) {
+    PolaczenieBazy& baza = p.baza();
+    bool wiersz = false;
+    // The version table at 1. The version row is written only by the pass that starts the versions:
+    // where the table has a row, the insert fails and the version stays.
+    p.tabela("MY_STRINGS", tabelaWersji);
+    if (p.naprawa()) {
+        p.ustawPierwsze(
+            napraw(baza, QStringLiteral(" insert into MY_STRINGS ( VALUE_NAME,VALUE_STR) values ( :VALUE_NAME,:VALUE_STR)"),
+                   {{"VALUE_NAME", QStringLiteral("DB_VERSION")}, {"VALUE_STR", QStringLiteral("1")}}));
+        etap(baza, EtapSprawdzenia::Naprawa);
+    }
+    // 1: the default notification levels, when the table exists without level 0.
+    if (p.naprawa() && sonda(baza, QStringLiteral(" select * from POZIOMY_ALARMOW where NR_POZIOMU=0"), {}, &wiersz) &&
+        !wiersz)
+        wstawPoziomyDomyslne(baza);
+    // 2, 3: page counters of the sensors.
+    p.kolumny("CZUJNIKI", {"DATA_REJ_W_CENTR TIMESTAMP", "NR_STRONY INTEGER", "AKTUALNA_STRONA INTEGER"});
     // 4 to 10.
-    if (!sonda(baza, sqlZapytania("qStronyczujnika"), {{"nr", 1}})) napraw(baza, QLatin1String(tabelaStrony));
-    if (!sonda(baza, sqlZapytania("qParamWydruku"))) napraw(baza, QLatin1String(tabelaWydruki));
-    if (!sonda(baza, QStringLiteral(" select * from obszaryal "))) napraw(baza, QLatin1String(tabelaObszary));
-    if (!sonda(baza, QStringLiteral(" select * from obszaryal_arch "))) napraw(baza, QLatin1String(tabelaObszaryArch));
-    if (!sonda(baza, QStringLiteral(" select ALARM_T_MIN from czujniki_arch ")))
-        dodajKolumny(baza, "CZUJNIKI_ARCH",
-                     {"ALARM_T_MIN TYP_ODCZYTY", "ALARM_T_MAX TYP_ODCZYTY", "ALARM_H_MIN TYP_ODCZYTY",
-                      "ALARM_H_MAX TYP_ODCZYTY", "ALARM_T_AKTYWNY INTEGER", "ALARM_H_AKTYWNY INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select * from SYGNALY "))) napraw(baza, QLatin1String(tabelaSygnaly));
-    if (!sonda(baza, QStringLiteral(" select DATA_KONCA_FLASH from STRONY ")))
-        dodajKolumny(baza, "STRONY", {"DATA_KONCA_FLASH TIMESTAMP"});
-    // 11, 12: users and the event log; the built-in user "Adm".
-    if (!sonda(baza, QStringLiteral(" select * from uzytkownicy "))) {
-        napraw(baza, QLatin1String(tabelaUzytkownicy));
-        napraw(baza, QLatin1String(tabelaZdarzenia));
-    }
-    if (sonda(baza, QStringLiteral(" select * from uzytkownicy where NAZWA = :NAZWA "), {{"NAZWA", QStringLiteral("Adm")}},
-              &wiersz) &&
+    p.tabela("STRONY", tabelaStrony);
+    p.tabela("WYDRUKI", tabelaWydruki);
+    p.tabela("OBSZARYAL", tabelaObszary);
+    p.tabela("OBSZARYAL_ARCH", tabelaObszaryArch);
+    p.kolumny("CZUJNIKI_ARCH", {"ALARM_T_MIN TYP_ODCZYTY", "ALARM_T_MAX TYP_ODCZYTY", "ALARM_H_MIN TYP_ODCZYTY",
+                                "ALARM_H_MAX TYP_ODCZYTY", "ALARM_T_AKTYWNY INTEGER", "ALARM_H_AKTYWNY INTEGER"});
+    p.tabela("SYGNALY", tabelaSygnaly);
+    p.kolumny("STRONY", {"DATA_KONCA_FLASH TIMESTAMP"});
+    // 11, 12: users and the event log; the built-in user "Adm". A later pass, which completes a
+    // database whose users are kept already, adds it only where there is no user at all, so that a
+    // database whose administrators removed it never gets it back.
+    p.tabela("UZYTKOWNICY", tabelaUzytkownicy);
+    p.tabela("ZDARZENIA", tabelaZdarzenia);
+    if (p.naprawa() &&
+        (p.pierwsze() ? sonda(baza, QStringLiteral(" select * from uzytkownicy where NAZWA = :NAZWA "),
+                              {{"NAZWA", QStringLiteral("Adm")}}, &wiersz)
+                      : sonda(baza, QStringLiteral(" select * from uzytkownicy "), {}, &wiersz)) &&
         !wiersz)
         napraw(baza,
                QStringLiteral("insert into uzytkownicy (nr_uzytkownika,imie,nazwisko,nazwa,haslo,typ)  values "
@@ -173,71 +251,50 @@ void przejscieDawne(PolaczenieBazy& baza) {
                 {"NAZWA", QStringLiteral("Adm")},
                 {"HASLO", QStringLiteral("")}});
     // 13, 14: the configuration row.
-    if (!sonda(baza, QStringLiteral(" select * from KONFIGURACJA "))) napraw(baza, QLatin1String(tabelaKonfiguracja));
-    if (sonda(baza, QStringLiteral(" select * from KONFIGURACJA where NR_KONFIG = 1 "), {}, &wiersz) && !wiersz)
+    p.tabela("KONFIGURACJA", tabelaKonfiguracja);
+    if (p.naprawa() && sonda(baza, QStringLiteral(" select * from KONFIGURACJA where NR_KONFIG = 1 "), {}, &wiersz) &&
+        !wiersz)
         napraw(baza, QStringLiteral("insert into KONFIGURACJA (NR_KONFIG,PORTCOMGSM,BAUDRATEGSM) values (1,0,6)"));
     // 15 to 19.
-    if (!sonda(baza, QStringLiteral(" select PULPIT from UZYTKOWNICY  ")))
-        dodajKolumny(baza, "UZYTKOWNICY", {"PULPIT BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
-    if (!sonda(baza, QStringLiteral(" select ALARM_DRZWI_AKTYWNY from CZUJNIKI  ")))
-        dodajKolumny(baza, "CZUJNIKI", {"ALARM_DRZWI_AKTYWNY INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select WZORCOWY from CZUJNIKI  "))) dodajKolumny(baza, "CZUJNIKI", {"WZORCOWY INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select * from WZORCOWANIE  "))) napraw(baza, QLatin1String(tabelaWzorcowanie));
-    if (!sonda(baza, QStringLiteral(" select * from GRUPY_CZUJNIKOW "))) {
-        napraw(baza, QLatin1String(tabelaGrupyCzujnikow));
-        napraw(baza, QLatin1String(tabelaCzujnikiWGrupie));
-    }
+    p.kolumny("UZYTKOWNICY", {"PULPIT BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
+    p.kolumny("CZUJNIKI", {"ALARM_DRZWI_AKTYWNY INTEGER", "WZORCOWY INTEGER"});
+    p.tabela("WZORCOWANIE", tabelaWzorcowanie);
+    p.tabela("GRUPY_CZUJNIKOW", tabelaGrupyCzujnikow);
+    p.tabela("CZUJNIKIWGRUPIE", tabelaCzujnikiWGrupie);
     // 20: the old unit columns of the readings are dropped when they are still there.
-    if (sonda(baza, QStringLiteral(" select jedn_temp from odczyty where nr_czujnika>1000 "))) {
+    if (p.naprawa() && sonda(baza, QStringLiteral(" select jedn_temp from odczyty where nr_czujnika>1000 "))) {
         napraw(baza, QStringLiteral("ALTER TABLE ODCZYTY drop jedn_temp "));
         napraw(baza, QStringLiteral("ALTER TABLE ODCZYTY drop jedn_wilg "));
     }
     // 21 to 24.
-    if (!sonda(baza, QStringLiteral(" select CZAS_SERWERA from KONFIGURACJA ")))
-        dodajKolumny(baza, "KONFIGURACJA", {"CZAS_SERWERA TIMESTAMP"});
-    if (!sonda(baza, QStringLiteral(" select * from WYSTAPIENIA_ALARMOW "))) napraw(baza, QLatin1String(tabelaWystapienia));
-    if (!sonda(baza, QStringLiteral(" select POWIADOMGSM from WYSTAPIENIA_ALARMOW  ")))
-        dodajKolumny(baza, "WYSTAPIENIA_ALARMOW", {"POWIADOMGSM INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select CZAS_ZMIANY_ALARMUA2 from CZUJNIKI  ")))
-        dodajKolumny(baza, "CZUJNIKI",
-                     {"CZAS_ZMIANY_ALARMUA2 TIMESTAMP", "CZAS_ZMIANY_ALARMUDRZ TIMESTAMP", "CZAS_ZMIANY_ALARMUTR TIMESTAMP"});
+    p.kolumny("KONFIGURACJA", {"CZAS_SERWERA TIMESTAMP"});
+    p.tabela("WYSTAPIENIA_ALARMOW", tabelaWystapienia);
+    p.kolumny("WYSTAPIENIA_ALARMOW", {"POWIADOMGSM INTEGER"});
+    p.kolumny("CZUJNIKI",
+              {"CZAS_ZMIANY_ALARMUA2 TIMESTAMP", "CZAS_ZMIANY_ALARMUDRZ TIMESTAMP", "CZAS_ZMIANY_ALARMUTR TIMESTAMP"});
     // 25: notification levels and addresses; a level table made here gets the default levels too.
-    if (!sonda(baza, QStringLiteral(" select * from POZIOMY_ALARMOW "))) {
-        if (napraw(baza, QLatin1String(tabelaPoziomy))) wstawPoziomyDomyslne(baza);
-        napraw(baza, QLatin1String(tabelaAdresyPoziomy));
-    }
+    if (p.tabela("POZIOMY_ALARMOW", tabelaPoziomy)) wstawPoziomyDomyslne(baza);
+    p.tabela("ADRESY_POZIOMY", tabelaAdresyPoziomy);
     // 26 to 38.
-    if (!sonda(baza, QStringLiteral(" select DZIEN_SMS from KONFIGURACJA ")))
-        dodajKolumny(baza, "KONFIGURACJA", {"DZIEN_SMS TIMESTAMP", "ILESMS_SMS INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select WYLACZENIE_START from CZUJNIKI ")))
-        dodajKolumny(baza, "CZUJNIKI", {"WYLACZENIE_START TIMESTAMP", "WYLACZENIE_KONIEC TIMESTAMP"});
-    if (!sonda(baza, QStringLiteral(" select OPIS_WYLACZENIE from CZUJNIKI ")))
-        dodajKolumny(baza, "CZUJNIKI", {"OPIS_WYLACZENIE VARCHAR(200) CHARACTER SET UNICODE_FSS"});
-    if (!sonda(baza, QStringLiteral(" select * from KSIEGA_HACCP "))) napraw(baza, QLatin1String(tabelaKsiega));
-    if (!sonda(baza, QStringLiteral(" select USTERKA from KSIEGA_HACCP ")))
-        dodajKolumny(baza, "KSIEGA_HACCP", {"USTERKA VARCHAR(150) CHARACTER SET UNICODE_FSS", "TYP INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select DATA_START from KSIEGA_HACCP ")))
-        dodajKolumny(baza, "KSIEGA_HACCP", {"DATA_START TIMESTAMP"});
-    if (!sonda(baza, QStringLiteral(" select * from DOKUMENTY  "))) {
-        napraw(baza, QLatin1String(tabelaDokumenty));
-        napraw(baza, QLatin1String(tabelaDokumentyRok));
-    }
-    if (!sonda(baza, QStringLiteral(" select DATA_START from DOKUMENTY  ")))
-        dodajKolumny(baza, "DOKUMENTY", {"DATA_START TIMESTAMP", "DATA_KONIEC TIMESTAMP"});
-    if (!sonda(baza, QStringLiteral(" select JEDN_TEMP from CZUJNIKI_ARCH  ")))
-        dodajKolumny(baza, "CZUJNIKI_ARCH", {"JEDN_TEMP INTEGER", "JEDN_WILG INTEGER"});
-    napraw(baza, QStringLiteral(" alter table czujniki alter NAZWA type VARCHAR(200) CHARACTER SET UNICODE_FSS  "));
-    if (!sonda(baza, QStringLiteral(" select PULPIT2 from UZYTKOWNICY  ")))
-        dodajKolumny(baza, "UZYTKOWNICY",
-                     {"PULPIT2 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
-                      "PULPIT3 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
-                      "PULPIT4 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
-                      "PULPIT5 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
-    if (!sonda(baza, QStringLiteral(" select NR_SERYJNY from CENTRALKI  ")))
-        dodajKolumny(baza, "CENTRALKI", {"NR_SERYJNY INTEGER"});
-    if (!sonda(baza, QStringLiteral(" select NAZWA_D1 from CZUJNIKI  ")))
-        dodajKolumny(baza, "CZUJNIKI",
-                     {"NAZWA_D1 VARCHAR(100) CHARACTER SET UNICODE_FSS", "NAZWA_D2 VARCHAR(100) CHARACTER SET UNICODE_FSS"});
+    p.kolumny("KONFIGURACJA", {"DZIEN_SMS TIMESTAMP", "ILESMS_SMS INTEGER"});
+    p.kolumny("CZUJNIKI", {"WYLACZENIE_START TIMESTAMP", "WYLACZENIE_KONIEC TIMESTAMP",
+                           "OPIS_WYLACZENIE VARCHAR(200) CHARACTER SET UNICODE_FSS"});
+    p.tabela("KSIEGA_HACCP", tabelaKsiega);
+    p.kolumny("KSIEGA_HACCP", {"USTERKA VARCHAR(150) CHARACTER SET UNICODE_FSS", "TYP INTEGER", "DATA_START TIMESTAMP"});
+    p.tabela("DOKUMENTY", tabelaDokumenty);
+    p.tabela("DOKUMENTY_NRROK", tabelaDokumentyRok);
+    p.kolumny("DOKUMENTY", {"DATA_START TIMESTAMP", "DATA_KONIEC TIMESTAMP"});
+    p.kolumny("CZUJNIKI_ARCH", {"JEDN_TEMP INTEGER", "JEDN_WILG INTEGER"});
+    // Widened only when narrower: every change of a column's type is a new format of the table, of
+    // which a table may have 255.
+    p.szerokosc("CZUJNIKI", "NAZWA", 200, "VARCHAR(200) CHARACTER SET UNICODE_FSS");
+    p.kolumny("UZYTKOWNICY", {"PULPIT2 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                              "PULPIT3 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                              "PULPIT4 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS",
+                              "PULPIT5 BLOB SUB_TYPE TEXT SEGMENT SIZE 80 CHARACTER SET UNICODE_FSS"});
+    p.kolumny("CENTRALKI", {"NR_SERYJNY INTEGER"});
+    p.kolumny("CZUJNIKI",
+              {"NAZWA_D1 VARCHAR(100) CHARACTER SET UNICODE_FSS", "NAZWA_D2 VARCHAR(100) CHARACTER SET UNICODE_FSS"});
 }
 
 // The page key column of STRONY holds 64-bit keys (kluczstron.h). Firebird changes no type of a
@@ -471,7 +528,22 @@ QStringList PoleceniaKroku(int wersja) {
     }
 }
 
-bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
+int WersjaBazy(PolaczenieBazy& baza) {
+    try {
+        ZapytanieBazy q(baza.przegladanie(), QStringLiteral("select * from my_strings where value_name = 'DB_VERSION'"));
+        q.otworz();
+        if (q.eof()) return 1;
+        bool ok = false;
+        const int v = q.pole(QStringLiteral("value_str")).toString().trimmed().toInt(&ok);
+        return ok ? v : 1;
+    } catch (const BladBazy&) {
+        return 1;
+    }
+}
+
+namespace {
+// One step; on an error it is rolled back and the server's message is handed back (empty: done).
+QString krok(PolaczenieBazy& baza, int wersja) {
     TransakcjaBazy& t = baza.edycja();
     try {
         if (wersja == 31) {
@@ -513,41 +585,99 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
         for (const auto& [pozycja, klucz] : pliki)
             for (const QString& linia : PrzeniesPlikiStron(pozycja, klucz))
                 LogSystem(LiniaLogu(QStringLiteral("Pliki stron: ") + linia));
-        return true;
+        return {};
     } catch (const BladBazy& e) {
         t.wycofajPoBledzie();
-        PokazInfo(QStringLiteral("Error while updating database ! ") + e.komunikat());
-        return false;
+        return e.komunikat().isEmpty() ? QStringLiteral("?") : e.komunikat();
     }
 }
 
-int WersjaBazy(PolaczenieBazy& baza) {
-    try {
-        ZapytanieBazy q(baza.przegladanie(), QStringLiteral("select * from my_strings where value_name = 'DB_VERSION'"));
-        q.otworz();
-        if (q.eof()) return 1;
-        bool ok = false;
-        const int v = q.pole(QStringLiteral("value_str")).toString().trimmed().toInt(&ok);
-        return ok ? v : 1;
-    } catch (const BladBazy&) {
-        return 1;
+void pokazBladKroku(const QString& blad) { PokazInfo(QStringLiteral("Error while updating database ! ") + blad); }
+
+// The ladder: every step above the stored version, stopping at the first that fails (its message).
+QString drabina(PolaczenieBazy& baza) {
+    const int v = WersjaBazy(baza);
+    for (int n = 2; n <= WersjaSchematu; ++n)
+        if (v < n) {
+            const QString blad = krok(baza, n);
+            if (!blad.isEmpty()) return blad;
+        }
+    return {};
+}
+
+// The upgrade of one program at a time: a row of the process registry beside the database (the
+// workstations' table, under a number no workstation gets) inserted by a transaction that is never
+// committed. Another program's insert of the same row waits in the engine until this transaction
+// ends, and the roll-back at the end leaves nothing behind. The lock is kept out of the main database
+// on purpose: a transaction open there for the whole upgrade would keep alive the rows the key step
+// deletes, and its primary keys would then refuse them. Without a registry (or with one that cannot
+// be written) the database is upgraded without the lock.
+class BlokadaAktualizacji {
+public:
+    explicit BlokadaAktualizacji(PolaczenieBazy& baza) {
+        try {
+            rejestr_.otworz(TDMbazy::NazwaBazyProcesow(baza.nazwa()));
+            ZapytanieBazy q(rejestr_.edycja(), QStringLiteral("insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, "
+                                                              "ZAMYKANIE, POSTEP) values (-1, 'DB_UPGRADE', null, 0, 0)"));
+            q.wykonaj();
+        } catch (const BladBazy&) {
+            zwolnij();
+        }
     }
+    ~BlokadaAktualizacji() { zwolnij(); }
+    BlokadaAktualizacji(const BlokadaAktualizacji&) = delete;
+    BlokadaAktualizacji& operator=(const BlokadaAktualizacji&) = delete;
+    void zwolnij() {
+        if (!rejestr_.otwarte()) return;
+        rejestr_.edycja().wycofajPoBledzie();
+        try {
+            rejestr_.zamknij();
+        } catch (const BladBazy&) {
+        }
+    }
+
+private:
+    PolaczenieBazy rejestr_;
+};
+}  // namespace
+
+bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
+    const QString blad = krok(baza, wersja);
+    if (!blad.isEmpty()) pokazBladKroku(blad);
+    return blad.isEmpty();
+}
+
+void UstawHakSprawdzenia(HakSprawdzenia hak) { hakSprawdzenia = std::move(hak); }
+
+
+
+QStringList BrakiSchematu(PolaczenieBazy& baza) {
+    PrzejscieDawne sprawdzenie(baza, false);
+    przejscieDawne(sprawdzenie);
+    return sprawdzenie.braki();
 }
 
 void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza) {
-    const int v = WersjaBazy(baza);
-    for (int n = 2; n <= WersjaSchematu; ++n)
-        if (v < n && !AktualizujBazeDoWersji(baza, n)) return;
+    const QString blad = drabina(baza);
+    if (!blad.isEmpty()) pokazBladKroku(blad);
 }
 
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza) {
-    if (!sonda(baza, QStringLiteral(" select * from MY_STRINGS"))) {
-        napraw(baza, QStringLiteral("create table MY_STRINGS (VALUE_NAME VARCHAR(50) CHARACTER SET UNICODE_FSS NOT NULL, "
-                                    "VALUE_STR VARCHAR(100) CHARACTER SET UNICODE_FSS, "
-                                    "CONSTRAINT PK_STRINGS PRIMARY KEY (VALUE_NAME))"));
-        napraw(baza, QStringLiteral(" insert into MY_STRINGS ( VALUE_NAME,VALUE_STR) values ( :VALUE_NAME,:VALUE_STR)"),
-               {{"VALUE_NAME", QStringLiteral("DB_VERSION")}, {"VALUE_STR", QStringLiteral("1")}});
-        przejscieDawne(baza);
+    // A whole database at the current version needs nothing, not even the lock.
+    if (BrakiSchematu(baza).isEmpty() && WersjaBazy(baza) >= WersjaSchematu) return;
+    QString blad;
+    {
+        BlokadaAktualizacji blokada(baza);
+        // What the waiting was for may have been done meanwhile: the database is looked at again. The
+        // repair pass runs whenever something it brings is missing, not only on a database without
+        // the version table, so a pass cut short is completed at the next start.
+        if (!BrakiSchematu(baza).isEmpty()) {
+            PrzejscieDawne naprawa(baza, true);
+            przejscieDawne(naprawa);
+        }
+        etap(baza, EtapSprawdzenia::Drabina);
+        blad = drabina(baza);
     }
-    SprawdzPoprawnoscBazyNowa(baza);
+    // The box once the next program may go on.
+    if (!blad.isEmpty()) pokazBladKroku(blad);
 }

@@ -1,12 +1,21 @@
 #pragma once
 // The start-up check that brings an open main database to the current schema version. A database
-// without the version table MY_STRINGS first gets the legacy pass (version table at 1, then each old
-// table or column probed and created when missing); then the version ladder runs every step above the
-// stored version, each step in one transaction that also records its number.
+// that lacks any table or column of the legacy pass (the starting point of the ladder) gets the pass:
+// the version table at 1 when it has none, then each old table or column looked up and created when
+// missing. Then the version ladder runs every step above the stored version, each step in one
+// transaction that also records its number. The pass is decided by what the database holds, not by
+// the version table alone, so a pass cut short (two programs at once, a failed statement) is
+// completed at the next start, before the ladder needs what it lacked.
 //
 // The ladder stops at the first step that fails: the version stays at the last step that succeeded,
 // so the next start runs the failed step again. The failure is shown once with the program's
 // information box, "Error while updating database ! " followed by the server's message.
+//
+// Programs starting on one database upgrade it one after the other. The one that upgrades holds a
+// lock in the engine for the whole pass and ladder: a row of the version table inserted by a
+// transaction of its own and rolled back at the end. Another program inserting the same row waits
+// for it, then looks at the database again and finds nothing left to do. A whole database at the
+// current version is not locked at all. The failure box is shown after the lock is let go.
 //
 // Step 31 first cleans the key columns of the base tables (see kluczebazy.h) in transactions of its
 // own; what that part committed stays when the step fails, and the step finds nothing left to do
@@ -27,6 +36,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class PolaczenieBazy;
 
@@ -43,3 +53,14 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja);
 QStringList PoleceniaKroku(int wersja);
 // The stored schema version; 1 when it cannot be read or is not a number.
 int WersjaBazy(PolaczenieBazy& baza);
+// The tables and columns of the legacy pass that the database lacks ("TABLE" or "TABLE.COLUMN"), and
+// a sensor name column narrower than the pass makes it; empty when it has them all.
+QStringList BrakiSchematu(PolaczenieBazy& baza);
+
+// Moments of the check with the lock held, for a test that holds one program there while another
+// starts: the repair pass about to run its items (the version table is there), the ladder about to
+// start.
+enum class EtapSprawdzenia { Naprawa, Drabina };
+using HakSprawdzenia = std::function<void(PolaczenieBazy& baza, EtapSprawdzenia etap)>;
+// Called from the thread running the check; nullptr removes it.
+void UstawHakSprawdzenia(HakSprawdzenia hak);

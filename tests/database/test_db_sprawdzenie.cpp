@@ -1,12 +1,18 @@
 // The start-up check on databases in different states: at version 29, at 12, never versioned (the
-// legacy pass), and with a step that fails; the keys step on an older database without keys.
+// legacy pass), with a step that fails, and left without a table by an earlier failure; two starts on
+// one never-versioned database at once; the keys step on an older database without keys.
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "komunikaty.h"
 #include "sprawdzeniebazy.h"
 #include "zapytania.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 class Sprawdzenie : public BazaTestowa {
@@ -211,6 +217,149 @@ TEST_F(Sprawdzenie, AVersionThatIsNotANumberCountsAsOne) {
     SprawdzPoprawnoscBazy(baza);
     EXPECT_EQ(okna_.size(), 1);
     EXPECT_EQ(wersja(baza), "x");
+}
+
+// The state the issue of two programs at once left behind: the repair pass cut short without the
+// alarm occurrence table, the ladder stopped before the step that needs it. Every start now completes
+// what the pass brings before the ladder runs: the tables and columns of a pair or a group the pass
+// made together are each made on their own, and a built-in user is not brought back to a database
+// that has users of its own.
+TEST_F(Sprawdzenie, ATableOrColumnLeftMissingByAnEarlierFailureIsMadeAtTheNextStart) {
+    PolaczenieBazy baza;
+    utworzGlowna(baza);
+    SprawdzPoprawnoscBazy(baza);
+    const auto pelna = kolumnyBazy(baza);
+    wykonaj(baza, {"drop table WYSTAPIENIA_ALARMOW", "drop table DOKUMENTY_NRROK", "alter table KONFIGURACJA drop ILESMS_SMS",
+                   "alter table KSIEGA_HACCP drop DATA_START", "delete from UZYTKOWNICY",
+                   "insert into UZYTKOWNICY (NR_UZYTKOWNIKA, NAZWA, TYP) values (2, 'jan', 3)",
+                   "update MY_STRINGS set VALUE_STR = '37' where VALUE_NAME = 'DB_VERSION'"});
+    EXPECT_EQ(BrakiSchematu(baza), (QStringList{"WYSTAPIENIA_ALARMOW", "WYSTAPIENIA_ALARMOW.POWIADOMGSM",
+                                                "KONFIGURACJA.ILESMS_SMS", "KSIEGA_HACCP.DATA_START",
+                                                "DOKUMENTY_NRROK"}));
+
+    SprawdzPoprawnoscBazy(baza);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
+    EXPECT_EQ(kolumnyBazy(baza), pelna);
+    EXPECT_TRUE(BrakiSchematu(baza).isEmpty());
+    EXPECT_EQ(wartosc(baza, "select list(nr_uzytkownika || ':' || nazwa) from uzytkownicy").toString(), "2:jan");
+
+    // A database without any user gets the built-in one back, so that somebody can log in.
+    wykonaj(baza, {"drop table ZDARZENIA", "delete from UZYTKOWNICY"});
+    SprawdzPoprawnoscBazy(baza);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(kolumnyBazy(baza), pelna);
+    EXPECT_EQ(wartosc(baza, "select list(nr_uzytkownika || ':' || nazwa) from uzytkownicy").toString(), "1:Adm");
+}
+
+// A sensor name column narrower than the pass makes it is widened, once: the check of a whole
+// database changes no table's format.
+TEST_F(Sprawdzenie, TheSensorNameIsWidenedOnlyWhileItIsNarrow) {
+    QString skrypt = Schemat::skryptBazyGlownej();
+    skrypt.replace("NAZWA VARCHAR(200) CHARACTER SET UNICODE_FSS,\n  TYP_CZUJNIKA",
+                   "NAZWA VARCHAR(50) CHARACTER SET UNICODE_FSS,\n  TYP_CZUJNIKA");
+    PolaczenieBazy baza;
+    Schemat::utworzBaze(baza, polaczenie("stara.gdb"), skrypt);
+    SprawdzPoprawnoscBazy(baza);
+    EXPECT_TRUE(kolumnyBazy(baza).value("CZUJNIKI").startsWith("NR_CZUJNIKA I!,NAZWA V200,"));
+    const QString format = "select rdb$format from rdb$relations where rdb$relation_name = 'CZUJNIKI'";
+    const int poSprawdzeniu = wartosc(baza, format).toInt();
+    // Another object missing makes the pass run again; the name is left as it is.
+    wykonaj(baza, {"drop table SYGNALY"});
+    SprawdzPoprawnoscBazy(baza);
+    EXPECT_TRUE(kolumnyBazy(baza).contains("SYGNALY"));
+    EXPECT_EQ(wartosc(baza, format).toInt(), poSprawdzeniu);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+}
+
+// Two programs start on one never-versioned database with readings. The first is held by the test in
+// its repair pass, the version table already made (where the second once went straight to the ladder
+// and failed, and the first then failed to make a table): the second waits in the engine for the
+// first's lock (a row of the process registry beside the database), then finds the database whole at
+// the current version and runs nothing.
+TEST_F(Sprawdzenie, TwoStartsOnANeverVersionedDatabaseUpgradeItOneAfterTheOther) {
+    PolaczenieBazy rejestr;
+    Schemat::utworzBaze(rejestr, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+    {
+        PolaczenieBazy b;
+        Schemat::utworzBaze(b, polaczenie("stara.gdb"), Schemat::skryptBazyGlownej());
+        for (int m = 0; m < 5; ++m)
+            b.wykonajBezposrednio(
+                QStringLiteral("insert into ODCZYTY values (1, '2024-03-01 10:%1', 5, 40)").arg(m, 2, 10, QLatin1Char('0')));
+        b.zamknij();
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    QStringList okna;
+    bool pierwszyWNaprawie = false, pusc = false;
+    QStringList etapyPierwszego, etapyDrugiego;
+    PolaczenieBazy pierwszy, drugi, monitor;
+    pierwszy.otworz(polaczenie("stara.gdb"));
+    drugi.otworz(polaczenie("stara.gdb"));
+    monitor.otworz(polaczenie("stara.gdb"));
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        std::lock_guard<std::mutex> l(m);
+        okna << tekst;
+        return OdpowiedzNie;
+    });
+    UstawHakSprawdzenia([&](PolaczenieBazy& baza, EtapSprawdzenia e) {
+        const QString nazwa = e == EtapSprawdzenia::Naprawa ? "naprawa" : "drabina";
+        std::unique_lock<std::mutex> l(m);
+        if (&baza == &drugi) {
+            etapyDrugiego << nazwa;
+            return;
+        }
+        etapyPierwszego << nazwa;
+        if (e != EtapSprawdzenia::Naprawa) return;
+        pierwszyWNaprawie = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return pusc; });
+    });
+    std::thread a([&] { SprawdzPoprawnoscBazy(pierwszy); });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return pierwszyWNaprawie; });
+    }
+    EXPECT_EQ(WersjaBazy(monitor), 1);
+    std::thread b([&] { SprawdzPoprawnoscBazy(drugi); });
+    // The second program's insert of the lock row runs and waits for the first's transaction (the
+    // first's insert is done; the monitor's own statement names the row too).
+    const QString czeka = QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
+                                         "current_connection and mon$state = 1 and mon$sql_text containing 'DB_UPGRADE'");
+    const bool czekal = czekajAz(
+        [&] {
+            rejestr.przegladanie().commit();
+            return wartosc(rejestr, czeka).toInt() == 1;
+        },
+        60000, 5);
+    {
+        std::lock_guard<std::mutex> l(m);
+        EXPECT_TRUE(czekal);
+        EXPECT_TRUE(etapyDrugiego.isEmpty()) << etapyDrugiego.join(',').toStdString();
+        pusc = true;
+        cv.notify_all();
+    }
+    a.join();
+    b.join();
+    UstawHakSprawdzenia(nullptr);
+    UstawHakOkien(nullptr);
+
+    EXPECT_TRUE(okna.isEmpty()) << okna.join("\n").toStdString();
+    EXPECT_EQ(etapyPierwszego, (QStringList{"naprawa", "drabina"}));
+    // The second went straight to the ladder, which had nothing left to run.
+    EXPECT_EQ(etapyDrugiego, QStringList{"drabina"});
+    monitor.przegladanie().commit();
+    EXPECT_EQ(WersjaBazy(monitor), WersjaSchematu);
+    EXPECT_TRUE(BrakiSchematu(monitor).isEmpty());
+    EXPECT_EQ(wartosc(monitor, "select count(*) from ODCZYTY").toInt(), 5);
+    EXPECT_EQ(wartosc(monitor, "select count(*) from MY_STRINGS").toInt(), 1);
+    rejestr.przegladanie().commit();
+    EXPECT_EQ(wartosc(rejestr, "select count(*) from PROCESY").toInt(), 0);
+    PolaczenieBazy nowa;
+    utworzGlowna(nowa);
+    SprawdzPoprawnoscBazy(nowa);
+    EXPECT_EQ(kolumnyBazy(monitor), kolumnyBazy(nowa));
+    EXPECT_EQ(kluczeBazy(monitor), kluczeBazy(nowa));
 }
 
 // The shipped script in the older form of the database: no primary keys on the base tables, no
