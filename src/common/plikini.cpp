@@ -34,11 +34,17 @@ QStringList PlikIni::wczytajLinie() const {
 
 bool PlikIni::zapiszLinie(const QStringList& linie) const {
     QSaveFile f(sciezka_);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    bladZapisu_.clear();
+    if (!f.open(QIODevice::WriteOnly)) {
+        bladZapisu_ = f.errorString();
+        return false;
+    }
     QString tekst = linie.join(QStringLiteral("\r\n"));
     tekst += QStringLiteral("\r\n");
     f.write(Kodowanie::naCp1250(tekst));
-    return f.commit();
+    if (f.commit()) return true;
+    bladZapisu_ = f.errorString();
+    return false;
 }
 
 int PlikIni::znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz,

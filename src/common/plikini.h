@@ -30,6 +30,8 @@ public:
     bool usunKlucz(const QString& sekcja, const QString& klucz);
     // Several keys of one section in one rewrite, each changed in place or appended in this order.
     bool zapiszKlucze(const QString& sekcja, const QList<QPair<QString, QString>>& wartosci);
+    // Why the last write failed (the system's text); empty after a write that succeeded.
+    QString bladZapisu() const { return bladZapisu_; }
 
 private:
     QStringList wczytajLinie() const;
@@ -48,4 +50,5 @@ private:
     };
     mutable Wersja wersja_;
     mutable QStringList linie_;
+    mutable QString bladZapisu_;
 };

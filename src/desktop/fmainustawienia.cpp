@@ -7,6 +7,7 @@
 #include "folderprogramu.h"
 #include "framepod.h"
 #include "komunikacja.h"
+#include "komunikaty.h"
 #include "plikini.h"
 #include "stronaradio.h"
 #include "modemgsmokna.h"
@@ -60,5 +61,10 @@ void TFMain::ZapiszUstawienia() {
     ustawienia.Wygladczujnika = Wygladczujnika;
     if (TFramepod* strona = AktywnaStrona()) ustawienia.Tlo = strona->tlo;
     ustawienia.ZapiszSygnal = akcja(QStringLiteral("Zapisywać poziomy sygnału"))->isChecked();
-    ZapiszUstawieniaDoPliku(ustawienia);
+    // The settings changed since the start live only here until this write: a file that refuses them
+    // is said at once. Through the shared box, which a close nobody attends logs instead.
+    QString blad;
+    if (!ZapiszUstawieniaDoPliku(ustawienia, &blad))
+        PokazInfo(QStringLiteral("Nie udało się zapisać ustawień programu do pliku ") + blad +
+                  QStringLiteral("\r\nUstawienia zmienione od uruchomienia programu nie zostały zachowane."));
 }

@@ -6,6 +6,8 @@
 #include "wspolne.h"
 #include "zadanieemail.h"
 
+#include <QDir>
+
 namespace {
 const QString P = QStringLiteral("Parametry");
 
@@ -150,7 +152,7 @@ void CzytajWyglad(UstawieniaProgramu& u) {
     u.JestSiatka = k.czytajInt(P, QStringLiteral("JestSiatka"), 1);
 }
 
-bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u) {
+bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {
     QList<QPair<QString, QString>> w;
     auto i = [&](const char* klucz, qint64 v) { w.append({QLatin1String(klucz), QString::number(v)}); };
     auto b = [&](const char* klucz, bool v) { i(klucz, v ? 1 : 0); };
@@ -220,7 +222,10 @@ bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u) {
     i("CoIleSekundBuczek", u.CoIleSekundBuczek);
     i("PoziomWstzrymanieBuczek", u.PoziomWstzrymanieBuczek);
     i("BuczekWlaczony", u.BuczekWlaczony);
-    return PlikIni(QStringLiteral("Kerrowin.ini")).zapiszKlucze(P, w);
+    PlikIni plik(QStringLiteral("Kerrowin.ini"));
+    if (plik.zapiszKlucze(P, w)) return true;
+    if (blad) *blad = QDir::toNativeSeparators(plik.sciezka()) + QStringLiteral(": ") + plik.bladZapisu();
+    return false;
 }
 
 bool CzytajTrybArchiwum() {

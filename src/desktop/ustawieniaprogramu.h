@@ -122,8 +122,9 @@ QString DomyslnyAdresNadawcy();
 void CzytajUstawienia(UstawieniaProgramu& u);
 // Reads the work mode, server and look from "Kerrowin.ini".
 void CzytajWyglad(UstawieniaProgramu& u);
-// Writes "Kerrowin.ini" key by key in the writer's order, keeping keys other parts own.
-bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u);
+// Writes "Kerrowin.ini" key by key in the writer's order, keeping keys other parts own. When the
+// file cannot be written, false, and `blad` (when given) gets the file's path and the reason.
+bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad = nullptr);
 
 // "archivstatus.ini": true when the installation only browses an archive.
 bool CzytajTrybArchiwum();

@@ -557,6 +557,57 @@ TEST_F(OknoGlowne, ZamkniecieNaSygnalBezPytaniaPoPowrocieOknaModalnego) {
     EXPECT_EQ(koniec.count(), 1);
 }
 
+namespace {
+// A settings file that cannot be written at the close (here its name is taken by a folder) is named
+// with the reason in the shared box, which a close asked by a stop signal may log instead; the close
+// itself goes on as before, and the file keeps what it held.
+class NiezapisywalnyKerrowin : public OknoGlowne {
+protected:
+    void zamknij(bool sygnal) {
+        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+        zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nMaxStaryOdczyt=37\r\n");
+        TFMain& o = okno();
+        LicznikZamkniec koniec(o);
+        doTrzeciegoEtapu(o);
+        o.TimerPierwszyOdczytTimer();
+        ASSERT_EQ(o.ustawienia.MaxStaryOdczyt, 37);
+        o.ustawienia.MaxStaryOdczyt = 41;
+        ASSERT_TRUE(QFile::rename(plik("Kerrowin.ini"), plik("Kerrowin.bak")));
+        ASSERT_TRUE(QDir().mkdir(plik("Kerrowin.ini")));
+        informacje_.clear();
+
+        odpowiedz_ = OdpowiedzTak;
+        if (sygnal)
+            o.ZamknijNaSygnal();
+        else
+            o.ZadajZamkniecie();
+        czekajAz([&] { return koniec.count() != 0; }, 10000);
+        EXPECT_EQ(koniec.count(), 1);
+        EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+        EXPECT_TRUE(tresc(plik("RaportSystem.txt")).contains(":   End Sundrel"));
+        const QString poczatek = "Nie udało się zapisać ustawień programu do pliku " +
+                                 QDir::toNativeSeparators(plik("Kerrowin.ini")) + ": ";
+        const QStringList box = informacje_.filter(poczatek);
+        const bool wLogu = Kodowanie::zPliku(tresc(plik("RaportSystem.txt"))).contains(poczatek);
+        ASSERT_TRUE(box.size() == 1 || (sygnal && wLogu)) << informacje_.join('|').toStdString();
+        if (!box.isEmpty()) {
+            // The reason follows the file's name.
+            EXPECT_GT(box[0].indexOf("\r\n"), poczatek.size()) << box[0].toStdString();
+            EXPECT_TRUE(box[0].endsWith("Ustawienia zmienione od uruchomienia programu nie zostały zachowane."));
+        }
+        // Nothing else was said.
+        EXPECT_EQ(informacje_.size(), box.size()) << informacje_.join('|').toStdString();
+        ASSERT_TRUE(QDir().rmdir(plik("Kerrowin.ini")));
+        ASSERT_TRUE(QFile::rename(plik("Kerrowin.bak"), plik("Kerrowin.ini")));
+        EXPECT_EQ(PlikIni(plik("Kerrowin.ini")).czytajInt("Parametry", "MaxStaryOdczyt", 0), 37);
+    }
+};
+}  // namespace
+
+TEST_F(NiezapisywalnyKerrowin, ZamkniecieNazywaPlikIPowod) { zamknij(false); }
+
+TEST_F(NiezapisywalnyKerrowin, ZamkniecieNaSygnalNazywaPlikIPowod) { zamknij(true); }
+
 // The sender's password with Polish letters comes back from the settings file after a start and a
 // close, stored in the same bytes.
 TEST_F(OknoGlowne, HasloNadawcyZPolskimiLiteramiPrzetrwaStartIZamkniecie) {
