@@ -21,6 +21,11 @@ const QDateTime Start(Dzien, QTime(0, 0));
 
 QDateTime Cz(int g, int m, QDate d = Dzien) { return QDateTime(d, QTime(g, m)); }
 
+// The sensor's readings once its own pages 1 to 3 (6, 7 and 8 degrees) are chronologised: those
+// before the date and the re-timed samples on the interval grid.
+const QStringList OdczytyWlasnychStron{"23:01:00/99", "23:06:00/99", "07:36:00/6", "07:41:00/6",
+                                       "07:46:00/7", "07:51:00/8", "07:56:00/8"};
+
 // A page file line: the data page answer with the page (old header format) at byte 10: the header
 // sample and nine repeats of it, ten samples a minute apart.
 QByteArray LiniaStrony(int nr, double temp, const QDateTime& naglowek) {
@@ -67,13 +72,18 @@ protected:
         ASSERT_TRUE(QDir(sciezka(QString())).mkpath(QStringLiteral("data")));
     }
 
+    // The database and the page files as the set-up leaves them, for the next case of a table.
+    void odNowa() {
+        TearDown();
+        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
+        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
+        SetUp();
+    }
+
     void plikStron(const QList<int>& strony) {
-        QFile f(sciezka(QStringLiteral("data/%1.txt").arg(Klucz)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (int p : strony) {
-            f.write(BajtyNaHex(LiniaStrony(p, 20.0 + p, Cz(12, p, Dzien.addDays(-1)))).toLatin1() + "\r\n");
-            f.write("\r\n");
-        }
+        QList<Linia> linie;
+        for (int p : strony) linie << Linia{p, 20.0 + p, Cz(12, p, Dzien.addDays(-1))};
+        plikStron(linie);
     }
 
     // The first sample time of page p as its STRONY row above registers it.
@@ -170,10 +180,7 @@ TEST_F(Chronologizacja, RefusedJobsChangeNothing) {
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        TearDown();
-        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
-        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
-        SetUp();
+        odNowa();
         plikStron(p.strony);
         if (p.przygotuj) p.przygotuj();
         const QStringList przed = stan();
@@ -222,16 +229,12 @@ TEST_F(Chronologizacja, OfTwoCopiesOfAPageTheOneItsRowDescribesIsStored) {
                       {obce()[0], wlasne()[0], obce()[1], wlasne()[1], wlasne()[1], wlasne()[2], obce()[2]}}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        TearDown();
-        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
-        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
-        SetUp();
+        odNowa();
         plikStron(p.linie);
         EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::Sukces);
         // The same samples and times as from a file of the sensor's own pages alone (6, 7, 8 degrees),
         // below the alarm limit, so the rows from the date are dropped and none is added.
-        EXPECT_EQ(odczyty(), (QStringList{"23:01:00/99", "23:06:00/99", "07:36:00/6", "07:41:00/6", "07:46:00/7",
-                                          "07:51:00/8", "07:56:00/8"}));
+        EXPECT_EQ(odczyty(), OdczytyWlasnychStron);
         EXPECT_EQ(alarmy(), QStringList{"22:00:00/2"});
     }
 }
@@ -242,8 +245,7 @@ TEST_F(Chronologizacja, PagesWithoutTheSensorsRowFeedNothing) {
     // Page 4 has no row: the pages stored are 1 to 3 and page 3 stays the newest.
     plikStron(wlasne() + QList<Linia>{{4, 30, Cz(1, 0)}});
     EXPECT_EQ(Chronologizuj(dm_->IBDatabase1, Czujnik, Start), WynikChronologizacji::Sukces);
-    EXPECT_EQ(odczyty(), (QStringList{"23:01:00/99", "23:06:00/99", "07:36:00/6", "07:41:00/6", "07:46:00/7",
-                                      "07:51:00/8", "07:56:00/8"}));
+    EXPECT_EQ(odczyty(), OdczytyWlasnychStron);
     EXPECT_EQ(strony(), (QStringList{"-1/08:00:00/", "1/07:33:00/07:42:00", "2/07:42:00/07:51:00",
                                      "3/07:51:00/08:00:00"}));
 
@@ -259,10 +261,7 @@ TEST_F(Chronologizacja, PagesWithoutTheSensorsRowFeedNothing) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        TearDown();
-        QFile::remove(sciezka(QStringLiteral("DATAnew.gdb")));
-        QDir(sciezka(QStringLiteral("data"))).removeRecursively();
-        SetUp();
+        odNowa();
         if (p.bezWierszy)
             sql(QStringLiteral("delete from strony where nr_czujnika = 2000004 and %1").arg(QLatin1String(p.bezWierszy)));
         plikStron(p.linie);
