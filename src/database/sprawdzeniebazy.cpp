@@ -649,8 +649,6 @@ bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
 
 void UstawHakSprawdzenia(HakSprawdzenia hak) { hakSprawdzenia = std::move(hak); }
 
-
-
 QStringList BrakiSchematu(PolaczenieBazy& baza) {
     PrzejscieDawne sprawdzenie(baza, false);
     przejscieDawne(sprawdzenie);

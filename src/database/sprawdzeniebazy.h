@@ -12,10 +12,11 @@
 // information box, "Error while updating database ! " followed by the server's message.
 //
 // Programs starting on one database upgrade it one after the other. The one that upgrades holds a
-// lock in the engine for the whole pass and ladder: a row of the version table inserted by a
-// transaction of its own and rolled back at the end. Another program inserting the same row waits
-// for it, then looks at the database again and finds nothing left to do. A whole database at the
-// current version is not locked at all. The failure box is shown after the lock is let go.
+// lock in the engine for the whole pass and ladder: a row of the process registry beside the database
+// ("datalog.gdb"), inserted by a transaction of its own and rolled back at the end. Another program
+// inserting the same row waits for it, then looks at the database again and finds nothing left to
+// do. A whole database at the current version is not locked at all; without a registry the database
+// is upgraded without the lock. The failure box is shown after the lock is let go.
 //
 // Step 31 first cleans the key columns of the base tables (see kluczebazy.h) in transactions of its
 // own; what that part committed stays when the step fails, and the step finds nothing left to do

@@ -219,7 +219,7 @@ TEST_F(Sprawdzenie, AVersionThatIsNotANumberCountsAsOne) {
     EXPECT_EQ(wersja(baza), "x");
 }
 
-// The state the issue of two programs at once left behind: the repair pass cut short without the
+// The state two programs starting at once could leave behind: the repair pass cut short without the
 // alarm occurrence table, the ladder stopped before the step that needs it. Every start now completes
 // what the pass brings before the ladder runs: the tables and columns of a pair or a group the pass
 // made together are each made on their own, and a built-in user is not brought back to a database

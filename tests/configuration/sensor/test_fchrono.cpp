@@ -216,9 +216,9 @@ TEST_F(Chronologizacja, AStatementFailingHalfwayRollsBackTheDeletesAndEveryPage)
     EXPECT_EQ(stan(), przed);
 }
 
-// The issue of a page file that held another sensor's lines under the same key before this sensor's
-// own: of two copies of a page the one whose own times are those of the sensor's row is stored,
-// wherever it stands in the file.
+// A page file that holds another sensor's lines under the same key besides this sensor's own: of two
+// copies of a page the one whose own times are those of the sensor's row is stored, wherever it
+// stands in the file.
 TEST_F(Chronologizacja, OfTwoCopiesOfAPageTheOneItsRowDescribesIsStored) {
     const struct {
         const char* opis;
