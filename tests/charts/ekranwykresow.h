@@ -3,6 +3,7 @@
 // readings: a file includes ekrantestowy.h (1366 x 768) or ekrantestowy1920.h (1920 x 1080) before
 // this header, and the checks here hold on either.
 
+#include "czekanie.h"
 #include "sprawdzenieokna.h"
 #include "stanowiskolist.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 
 class EkranWykresow : public StanowiskoList {

@@ -2,12 +2,14 @@
 // The main window on the test program's screen: a file includes ekrantestowy.h (1366 x 768) or
 // ekrantestowy1920.h (1920 x 1080) before this header, and the checks here hold on either.
 
+#include "czekanie.h"
 #include "sprawdzenieokna.h"
 #include "stanowiskopulpitu.h"
 
 #include "wykresglowny.h"
 #include "zegar.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTest>
 #include <qcustomplot.h>

@@ -5,15 +5,9 @@
 
 #include "czasodpowiedzi.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 
-inline void obrotCzekania(int msZdarzen) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, msZdarzen);
-    QThread::msleep(1);
-}
+void obrotCzekania(int msZdarzen);
 
 // Turns until `warunek` holds or `msMax` ms have passed (a bound that only guards against a hang, so
 // it grows with the stage's time scale); whether it holds.

@@ -16,28 +16,14 @@
 #include <vector>
 
 // The file's inode: a database rebuilt into a new file gets a new one.
-inline ino_t NumerPliku(const QString& plik) {
-    struct stat s = {};
-    return ::stat(QFile::encodeName(plik).constData(), &s) == 0 ? s.st_ino : 0;
-}
+ino_t NumerPliku(const QString& plik);
 
 // A stand-in for the monitoring program that the repair program starts again: a script in `folder`
 // that writes its arguments to "restart.txt" there. Its path.
-inline QString ZastepczyProgramMonitorujacy(const QString& folder) {
-    const QString program = QDir(folder).filePath(QStringLiteral("monitor.sh"));
-    QFile s(program);
-    if (!s.open(QIODevice::WriteOnly)) return {};
-    s.write("#!/bin/sh\necho \"$@\" > '" + QFile::encodeName(QDir(folder).filePath(QStringLiteral("restart.txt"))) + "'\n");
-    s.close();
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return program;
-}
+QString ZastepczyProgramMonitorujacy(const QString& folder);
 
 // What the stand-in was started with, empty before it ran.
-inline QString ArgumentyRestartu(const QString& folder) {
-    QFile f(QDir(folder).filePath(QStringLiteral("restart.txt")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
+QString ArgumentyRestartu(const QString& folder);
 
 class ProgramPomocniczyTestowy : public BazaTestowa {
 protected:

@@ -3,33 +3,19 @@
 // with a test CA and server certificates made by openssl once per test program. Received messages
 // are read back as decoded JSON records.
 
-#include "czasodpowiedzi.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
+// The received messages are JSON records whose recipients are arrays.
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#ifndef SKRYPT_SERWERA_SMTP
-#error "SKRYPT_SERWERA_SMTP must name serwersmtp.py"
-#endif
 
 // Test certificates: a CA with a server certificate for 127.0.0.1 and "localhost", a second CA that
 // signed nothing the server shows, and a certificate of the right CA for another host name.
 class CertyfikatyTestowe {
 public:
-    static const CertyfikatyTestowe& wspolne() {
-        static CertyfikatyTestowe c;
-        return c;
-    }
+    static const CertyfikatyTestowe& wspolne();
     QString ca() const { return dir_.filePath("ca.pem"); }
     QString obceCa() const { return dir_.filePath("obce-ca.pem"); }
     QString cert() const { return dir_.filePath("serwer.pem"); }
@@ -39,33 +25,10 @@ public:
     bool gotowe() const { return gotowe_; }
 
 private:
-    CertyfikatyTestowe() {
-        gotowe_ = dir_.isValid() && robCA("ca") && robCA("obce-ca") &&
-                  robCert("serwer", "subjectAltName=IP:127.0.0.1,DNS:localhost") &&
-                  robCert("inny", "subjectAltName=DNS:poczta.example.invalid");
-    }
-    bool openssl(const QStringList& arg) {
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start("openssl", arg);
-        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    bool robCA(const QString& n) {
-        return openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                        "-keyout", n + ".key", "-out", n + ".pem", "-days", "3", "-subj", "/CN=" + n,
-                        "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                        "keyUsage=critical,keyCertSign,cRLSign"});
-    }
-    bool robCert(const QString& n, const QString& san) {
-        QFile ext(dir_.filePath(n + ".ext"));
-        if (!ext.open(QIODevice::WriteOnly)) return false;
-        ext.write((san + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n").toUtf8());
-        ext.close();
-        return openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                        n + ".key", "-out", n + ".csr", "-subj", "/CN=" + n}) &&
-               openssl({"x509", "-req", "-in", n + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                        "-out", n + ".pem", "-days", "3", "-extfile", n + ".ext"});
-    }
+    CertyfikatyTestowe();
+    bool openssl(const QStringList& arg);
+    bool robCA(const QString& n);
+    bool robCert(const QString& n, const QString& san);
     QTemporaryDir dir_;
     bool gotowe_ = false;
 };
@@ -81,60 +44,16 @@ public:
     // Starts the server; uzytkownik empty: no login required (a login is still checked when made).
     // port 0: one the system gives; a server started again after zatrzymaj() may ask for its old one.
     bool uruchom(Tryb tryb, const QString& uzytkownik = QString(), const QString& haslo = QString(),
-                 bool innyHost = false, int port = 0, const Odmowy& odmowy = {}) {
-        const auto& c = CertyfikatyTestowe::wspolne();
-        if (!c.gotowe() || !odebrane_.isValid()) return false;
-        QStringList arg{SKRYPT_SERWERA_SMTP, "--katalog", odebrane_.path(), "--tryb",
-                        tryb == Tryb::SMTPS ? "smtps" : tryb == Tryb::STARTTLS ? "starttls" : "plain",
-                        "--cert", innyHost ? c.certInnegoHosta() : c.cert(), "--key",
-                        innyHost ? c.kluczInnegoHosta() : c.klucz()};
-        if (!uzytkownik.isEmpty()) arg << "--uzytkownik" << uzytkownik << "--haslo" << haslo;
-        if (port > 0) arg << "--port" << QString::number(port);
-        if (!odmowy.adresat.isEmpty()) arg << "--odrzuc-adresata" << odmowy.adresat;
-        if (!odmowy.temat.isEmpty()) arg << "--odrzuc-temat" << odmowy.temat;
-        p_.setProcessChannelMode(QProcess::SeparateChannels);
-        p_.start("/usr/bin/python3", arg);
-        QElapsedTimer t;
-        t.start();
-        QByteArray wyjscie;
-        while (t.elapsed() < 60000 && p_.state() != QProcess::NotRunning) {
-            p_.waitForReadyRead(200);
-            wyjscie += p_.readAllStandardOutput();
-            const int i = wyjscie.indexOf("GOTOWY ");
-            if (i >= 0 && wyjscie.indexOf('\n', i) > 0) {
-                port_ = wyjscie.mid(i + 7, wyjscie.indexOf('\n', i) - i - 7).trimmed().toInt();
-                return port_ > 0;
-            }
-        }
-        ADD_FAILURE() << "SMTP server did not start: " << p_.readAllStandardError().toStdString();
-        return false;
-    }
-    ~SerwerSMTPTestowy() { zatrzymaj(); }
+                 bool innyHost = false, int port = 0, const Odmowy& odmowy = {});
+    ~SerwerSMTPTestowy();
     // The server goes away (a relay that is down); what it received stays readable.
-    void zatrzymaj() {
-        if (p_.state() != QProcess::NotRunning) {
-            p_.kill();
-            p_.waitForFinished(10000);
-        }
-    }
+    void zatrzymaj();
     int port() const { return port_; }
 
     // The messages received so far, in order.
-    QList<QJsonObject> wiadomosci() const {
-        QList<QJsonObject> w;
-        for (const QString& n : QDir(odebrane_.path()).entryList({"*.json"}, QDir::Files, QDir::Name)) {
-            QFile f(odebrane_.filePath(n));
-            if (f.open(QIODevice::ReadOnly)) w << QJsonDocument::fromJson(f.readAll()).object();
-        }
-        return w;
-    }
+    QList<QJsonObject> wiadomosci() const;
     // Waits until at least n messages arrived (generous bound against hangs).
-    QList<QJsonObject> czekajNa(int n, int ms = 60000) const {
-        QElapsedTimer t;
-        t.start();
-        while (wiadomosci().size() < n && t.elapsed() < qint64(ms) * SkalaCzasuTestow()) QThread::msleep(20);
-        return wiadomosci();
-    }
+    QList<QJsonObject> czekajNa(int n, int ms = 60000) const;
 
 private:
     QProcess p_;

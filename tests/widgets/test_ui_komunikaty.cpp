@@ -1,6 +1,7 @@
 // Information and Yes/No boxes: answers, captions, style and layout around the text.
 
 #include "aplikacja_testowa.h"
+#include "czekanie.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
 #include "sprawdzenieokna.h"
