@@ -13,5 +13,5 @@ $SUDO apt-get install -y -qq \
   libcurl4-openssl-dev libssl-dev python3-aiosmtpd openssl \
   libgtest-dev googletest \
   python3 python3-pymodbus libmodbus-dev \
-  iproute2 util-linux xvfb xauth fonts-dejavu-core libfaketime \
+  iproute2 util-linux procps xvfb xauth fonts-dejavu-core libfaketime \
   > /dev/null

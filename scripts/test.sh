@@ -42,12 +42,14 @@ fi
 # wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
 # file so that it runs in this shell, not in a subshell that has no children.
 cpu_file="$(mktemp)"
+beside_file="$(mktemp)"
+beside_pid=""
 test_tmp=""
 busy=()
 # A bound against a hung test only: the clock-change nights of the assembled program take minutes of
 # real polling each.
 suite_timeout=900
-trap '[ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+trap '[ -z "$beside_pid" ] || stop_beside; [ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_file" "$beside_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 if [ "$load" -eq 1 ]; then
   # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
   # shared machine CI may run on. The tests' waits for answers grow five times (tests/support).
@@ -92,11 +94,14 @@ stage_start=$SECONDS
 stage_cpu=0
 stage_name=""
 times=()
+row() {
+  times+=("$(printf '%-58s %5d s %7d s' "$1" "$2" "$3")")
+  echo "-- $1: $2 s, processor $3 s"
+}
 stage() {
   if [ -n "$stage_name" ]; then
     cpu_now
-    times+=("$(printf '%-40s %5d s %7d s' "$stage_name" $((SECONDS - stage_start)) $((cpu - stage_cpu)))")
-    echo "-- $stage_name: $((SECONDS - stage_start)) s, processor $((cpu - stage_cpu)) s"
+    row "$stage_name" $((SECONDS - stage_start)) $((cpu - stage_cpu))
   fi
   stage_name="$1"
   stage_start=$SECONDS
@@ -107,39 +112,132 @@ stage() {
 }
 summary() {
   stage ""
-  echo "== stage times ($jobs jobs)"
-  printf '%-40s %7s %9s\n' "" "wall" "processor"
+  echo "== stage times ($jobs jobs; a build beside a test stage overlaps it)"
+  printf '%-58s %7s %9s\n' "" "wall" "processor"
   printf '%s\n' "${times[@]}"
   cpu_now
-  printf '%-40s %5d s %7d s\n' "total" $((SECONDS - start_all)) "$cpu"
+  printf '%-58s %5d s %7d s\n' "total" $((SECONDS - start_all)) "$cpu"
+}
+# The ten slowest tests of the main suite, from its log, so that a test that grows is seen.
+slowest() {
+  [ -f build/ctest.log ] || return 0
+  echo "== ten slowest tests of the main suite"
+  sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: +([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' build/ctest.log \
+    | sort -rn | head -n 10 | awk '{ printf "%8.1f s  %s\n", $1, $2 }'
+}
+# Ends the run after a failed stage: the table so far, then why.
+fail() {
+  stop_beside
+  summary
+  echo "$1"
+  exit 1
+}
+
+# A build beside a test stage. The tests mostly wait (for devices' time-outs, timers, other
+# processes), so the next build takes the processor time they leave: it runs in the idle scheduling
+# class, which gets a core only while no test wants it, so the tests see no more load than alone
+# and their waits are unchanged. When the test stage ends the build goes back to the normal class
+# and the script waits for it. Its wall-clock and processor time are a row of their own.
+beside_name=""
+beside_start=0
+# The processes started by the given ones, their children first.
+descendants() {
+  local p c
+  for p in "$@"; do
+    for c in $(pgrep -P "$p" || true); do
+      descendants "$c"
+      echo "$c"
+    done
+  done
+}
+beside() {
+  beside_name="$1"
+  beside_start=$SECONDS
+  echo "== $beside_name (beside the next stage, log in $2)"
+  (
+    chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
+    status=0
+    ("$3") > "$2" 2>&1 || status=$?
+    times > "$beside_file"
+    echo "$SECONDS" >> "$beside_file"
+    exit "$status"
+  ) &
+  beside_pid=$!
+}
+# Back to the normal class (the shell first, so that what it starts from now on inherits it), then
+# the wait; a failed build ends the run.
+join_beside() {
+  [ -n "$beside_pid" ] || return 0
+  local p status=0
+  for p in "$beside_pid" $(descendants "$beside_pid"); do
+    chrt -a -o -p 0 "$p" > /dev/null 2>&1 || true
+  done
+  wait "$beside_pid" || status=$?
+  beside_pid=""
+  local end cpu_beside
+  end="$(tail -n 1 "$beside_file")"
+  cpu_beside=$(head -n 2 "$beside_file" | awk '{ n = split($0, a, /[ ms]+/)
+    for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1] } END { printf "%d", s }')
+  row "$beside_name" $((end - beside_start)) "$cpu_beside"
+  # The finished build's processor time is now the script's own: not a part of the next stage.
+  cpu_now
+  stage_cpu=$cpu
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$beside_log"
+    fail "$beside_name failed"
+  fi
+}
+stop_beside() {
+  [ -n "$beside_pid" ] || return 0
+  kill $(descendants "$beside_pid") "$beside_pid" 2> /dev/null || true
+  wait "$beside_pid" 2> /dev/null || true
+  beside_pid=""
+}
+
+build_main() {
+  scripts/build.sh
+}
+build_asan() {
+  # One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
+  # targets.
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
+    -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
+  ninja -C build-asan -j"$jobs"
+}
+build_tsan() {
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
+  ninja -C build-tsan -j"$jobs"
 }
 
 stage "packages"
 scripts/install-deps.sh
 
-stage "main build"
-scripts/build.sh
-
-stage "AddressSanitizer/UBSan build (with the fuzz targets)"
-# One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
-# targets.
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
-  -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
-ninja -C build-asan -j"$jobs" > /dev/null
-stage "AddressSanitizer/UBSan tests"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
-  || { failures build-asan/ctest.log; echo "sanitizer tests failed"; exit 1; }
-grep -E "tests passed|tests failed" build-asan/ctest.log
-
+# The smallest build first, so that each larger one runs beside a test stage. The main suite comes
+# last.
 stage "ThreadSanitizer build"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
-ninja -C build-tsan -j"$jobs" > /dev/null
+build_tsan > /dev/null
+
 stage "ThreadSanitizer tests"
+mkdir -p build-asan
+beside_log=build-asan/build.log
+beside "AddressSanitizer/UBSan build (with the fuzz targets)" "$beside_log" build_asan
 # Busy rather than waiting: one per core.
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$((test_jobs / 2))" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
-  || { failures build-tsan/ctest.log; echo "thread sanitizer tests failed"; exit 1; }
+  || { failures build-tsan/ctest.log; fail "thread sanitizer tests failed"; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
+stage ""
+join_beside
+
+stage "AddressSanitizer/UBSan tests"
+mkdir -p build
+beside_log=build/build.log
+beside "main build" "$beside_log" build_main
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
+  || { failures build-asan/ctest.log; fail "sanitizer tests failed"; }
+grep -E "tests passed|tests failed" build-asan/ctest.log
+stage ""
+join_beside
 
 stage "fuzz runs"
 # Each target replays its regression inputs (fuzz/regressions/<target>: inputs that once found a
@@ -152,7 +250,7 @@ targets=()
 for f in build-asan/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
 done
-[ "${#targets[@]}" -gt 0 ] || { echo "no fuzz targets built"; exit 1; }
+[ "${#targets[@]}" -gt 0 ] || fail "no fuzz targets built"
 per_target="${PAVONA_FUZZ_SECONDS:-$(( 80 / ${#targets[@]} ))}"
 [ "$per_target" -ge 4 ] || per_target=4
 fuzz_one() {
@@ -172,12 +270,13 @@ fuzz_one() {
 }
 export -f fuzz_one
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$per_target" \
-  || { echo "fuzz runs failed"; exit 1; }
+  || fail "fuzz runs failed"
 
 stage "main suite"
 status=0
 (cd build && ctest -j"$test_jobs" --output-on-failure --timeout "$suite_timeout" 2>&1 | tee ctest.log) || status=$?
 summary
+slowest
 [ "$status" -eq 0 ] || failures build/ctest.log
 # The suite's own closing line comes last.
 grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
