@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the main suite, the libraries without
 # Widgets under AddressSanitizer/UBSan, the polling thread's tests under ThreadSanitizer, and a short
-# run of each fuzz target. Each stage prints its wall-clock and processor time so that its growth is
-# seen.
+# run of each fuzz target. Each stage prints its wall-clock and processor time, and the end the main
+# suite's ten slowest tests, so that growth is seen. The exit status is 0 only when every stage passed.
 #
 # Options:
 #   --load              run under load: one busy process per core the script may use (pin the script with
@@ -112,7 +112,11 @@ stage() {
 }
 summary() {
   stage ""
-  echo "== stage times ($jobs jobs; a build beside a test stage overlaps it)"
+  if [ "$overlap" -eq 1 ]; then
+    echo "== stage times ($jobs jobs; a build beside a test stage overlaps it)"
+  else
+    echo "== stage times ($jobs jobs)"
+  fi
   printf '%-58s %7s %9s\n' "" "wall" "processor"
   printf '%s\n' "${times[@]}"
   cpu_now
@@ -138,42 +142,73 @@ fail() {
 # class, which gets a core only while no test wants it, so the tests see no more load than alone
 # and their waits are unchanged. When the test stage ends the build goes back to the normal class
 # and the script waits for it. Its wall-clock and processor time are a row of their own.
+# Going back from the idle class needs root or a nice limit of 20 (ulimit -e), which a container may
+# not give: without it the build would stay idle after the stage (and under --load get almost nothing
+# beside the busy loops), so then each build runs alone before its test stage.
+overlap=0
+! chrt --idle 0 chrt --other 0 true > /dev/null 2>&1 || overlap=1
 beside_name=""
 beside_start=0
-# The processes started by the given ones, their children first.
+beside_log=""
+beside_hold=""
+# Sets <pid> and the processes it started to the normal scheduling class, each before its children
+# are listed, so that a child started meanwhile inherits the normal class.
+to_normal() {
+  local c
+  chrt -a -o -p 0 "$1" > /dev/null 2>&1 || true
+  for c in $(pgrep -P "$1" || true); do
+    to_normal "$c"
+  done
+}
+# The processes started by the given ones, parents first.
 descendants() {
   local p c
   for p in "$@"; do
     for c in $(pgrep -P "$p" || true); do
-      descendants "$c"
       echo "$c"
+      descendants "$c"
     done
   done
 }
-beside() {
+# with_build <build> <its log> <function> <test stage>: starts the test stage with the build beside
+# it, or, without the overlap, runs the build as a stage of its own first.
+with_build() {
+  if [ "$overlap" -eq 0 ]; then
+    stage "$1"
+    "$3" > "$2" 2>&1 || { tail -n 60 "$2"; fail "$1 failed"; }
+    stage "$4"
+    return 0
+  fi
+  stage "$4"
   beside_name="$1"
+  beside_log="$2"
   beside_start=$SECONDS
-  echo "== $beside_name (beside the next stage, log in $2)"
+  echo "== $beside_name (beside this stage, log in $beside_log)"
+  # The build's shell holds on after the build until join_beside releases it: bash collects a
+  # finished child at once, and a build collected during the test stage would count in that stage's
+  # processor time.
+  beside_hold="$(mktemp -u)"
+  mkfifo "$beside_hold"
   (
     chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
     status=0
-    ("$3") > "$2" 2>&1 || status=$?
+    "$3" > "$beside_log" 2>&1 || status=$?
     times > "$beside_file"
     echo "$SECONDS" >> "$beside_file"
+    read -r _ < "$beside_hold" || true
     exit "$status"
   ) &
   beside_pid=$!
 }
-# Back to the normal class (the shell first, so that what it starts from now on inherits it), then
-# the wait; a failed build ends the run.
+# Back to the normal class, then the wait; a failed build ends the run.
 join_beside() {
   [ -n "$beside_pid" ] || return 0
-  local p status=0
-  for p in "$beside_pid" $(descendants "$beside_pid"); do
-    chrt -a -o -p 0 "$p" > /dev/null 2>&1 || true
-  done
+  local status=0
+  to_normal "$beside_pid"
+  echo > "$beside_hold"
   wait "$beside_pid" || status=$?
   beside_pid=""
+  rm -f "$beside_hold"
   local end cpu_beside
   end="$(tail -n 1 "$beside_file")"
   cpu_beside=$(head -n 2 "$beside_file" | awk '{ n = split($0, a, /[ ms]+/)
@@ -189,38 +224,41 @@ join_beside() {
 }
 stop_beside() {
   [ -n "$beside_pid" ] || return 0
-  kill $(descendants "$beside_pid") "$beside_pid" 2> /dev/null || true
+  local pids
+  mapfile -t pids < <(descendants "$beside_pid")
+  kill "$beside_pid" "${pids[@]}" 2> /dev/null || true
   wait "$beside_pid" 2> /dev/null || true
   beside_pid=""
+  rm -f "$beside_hold"
 }
 
 build_main() {
   scripts/build.sh
 }
+# The builds chain their steps with "&&": a function called left of "||" runs without set -e.
 build_asan() {
   # One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
   # targets.
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
-    -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null
-  ninja -C build-asan -j"$jobs"
+    -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null \
+    && ninja -C build-asan -j"$jobs"
 }
 build_tsan() {
-  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null
-  ninja -C build-tsan -j"$jobs"
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null \
+    && ninja -C build-tsan -j"$jobs"
 }
 
 stage "packages"
-scripts/install-deps.sh
+scripts/install-deps.sh || fail "installing the packages failed"
 
 # The smallest build first, so that each larger one runs beside a test stage. The main suite comes
 # last.
 stage "ThreadSanitizer build"
-build_tsan > /dev/null
+build_tsan > /dev/null || fail "ThreadSanitizer build failed"
 
-stage "ThreadSanitizer tests"
-mkdir -p build-asan
-beside_log=build-asan/build.log
-beside "AddressSanitizer/UBSan build (with the fuzz targets)" "$beside_log" build_asan
+mkdir -p build-asan build
+with_build "AddressSanitizer/UBSan build (with the fuzz targets)" build-asan/build.log build_asan \
+  "ThreadSanitizer tests"
 # Busy rather than waiting: one per core.
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$((test_jobs / 2))" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
@@ -229,10 +267,7 @@ grep -E "tests passed|tests failed" build-tsan/ctest.log
 stage ""
 join_beside
 
-stage "AddressSanitizer/UBSan tests"
-mkdir -p build
-beside_log=build/build.log
-beside "main build" "$beside_log" build_main
+with_build "main build" build/build.log build_main "AddressSanitizer/UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
   || { failures build-asan/ctest.log; fail "sanitizer tests failed"; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
