@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the main suite, the libraries without
 # Widgets under AddressSanitizer/UBSan, the polling thread's tests under ThreadSanitizer, and a short
-# run of each fuzz target. Each stage prints its wall-clock and processor time, and the end the main
+# run of each fuzz target. Each stage prints its wall-clock and processor time, and at the end the main
 # suite's ten slowest tests, so that growth is seen. The exit status is 0 only when every stage passed.
 #
 # Options:
