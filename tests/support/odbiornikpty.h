@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <unistd.h>
+
 class OdbiornikPty {
 public:
     OdbiornikPty();
