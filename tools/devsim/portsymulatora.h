@@ -55,6 +55,7 @@ public:
     }
     void czekajNaWyslanie() override { port_.czekajNaWyslanie(); }
     void ustawRTS(bool stan) override { port_.ustawRTS(stan); }
+    void ustawDTR(bool stan) override { port_.ustawDTR(stan); }
     void ustawParzystosc(Parzystosc p) override { port_.ustawParzystosc(p); }
 
     QByteArray czytaj(int ile) override {
