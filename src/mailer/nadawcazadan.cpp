@@ -2,7 +2,7 @@
 
 #include "folderprogramu.h"
 #include "plikini.h"
-#include "ponawianie.h"
+#include "pauzaponowienia.h"
 #include "smtp.h"
 #include "strazprogramu.h"
 #include "wspolne.h"

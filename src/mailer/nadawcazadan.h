@@ -4,7 +4,7 @@
 // the relay refuses its sender, recipient or content for good): it is moved into the sub-folder
 // "nieudane" and the reason goes to "RaportEMAIL.txt". While the relay as a whole cannot take it (no
 // connection, a time-out, TLS, the login, a temporary refusal) the file stays where it is and is
-// tried again after a growing pause (ponawianie.h), across restarts of the sender, and is given up
+// tried again after a growing pause (pauzaponowienia.h), across restarts of the sender, and is given up
 // only when a day has passed since its first failed try. The log names the file and the recipient,
 // never the password.
 //

@@ -3,7 +3,7 @@
 #include "folderprogramu.h"
 #include "kolejkasms.h"
 #include "nadawcazadan.h"
-#include "ponawianie.h"
+#include "pauzaponowienia.h"
 #include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
 #include "zadanieemail.h"

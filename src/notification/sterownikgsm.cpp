@@ -2,7 +2,7 @@
 
 #include "dmbazy.h"
 #include "polaczeniebazy.h"
-#include "ponawianie.h"
+#include "pauzaponowienia.h"
 #include "sygnalizatorzewnetrzny.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"

@@ -13,7 +13,7 @@
 // to the back of the queue at each refusal, so one bad SMS never holds up the others). While the
 // modem as a whole cannot send (no answer, the port missing, a SIM that wants its PIN or PUK, no
 // network, every text refused) the orders stay and the dialogues that fail in a row are spaced by a
-// growing pause (ponawianie.h) on the settable clock; an order still not sent a day after it was
+// growing pause (pauzaponowienia.h) on the settable clock; an order still not sent a day after it was
 // queued is given up. A given-up order stays in the queue's file until the user acknowledges it.
 
 #include "kolejkasms.h"

@@ -13,7 +13,7 @@
 #include "modemgsmokna.h"
 #include "nadzordoreczen.h"
 #include "nadawcazadan.h"
-#include "ponawianie.h"
+#include "pauzaponowienia.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "symulatorgsm.h"
