@@ -188,24 +188,19 @@ void Tflistacentralek::SpeedButton2Click() {
     const int adres = pole(QStringLiteral("ADRESRS485")).toInt();
     const int nrSer = pole(QStringLiteral("NR_SERYJNY")).toInt();
     WstrzymaniePrzepytywania w;
-    struct Pokaz {
-        QWidget* o;
-        ~Pokaz() {
-            ZamknijKomunikatNiemodalny();
-            o->show();
-        }
-    } pokaz{this};
+    // The list stays shown under the panel: hiding a modal window would end it.
+    struct Zamknij {
+        ~Zamknij() { ZamknijKomunikatNiemodalny(); }
+    } zamknij;
     PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
     QByteArray odp;
     const int wynik = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t);
     ZamknijKomunikatNiemodalny();
-    hide();
     if (wynik != Kod::OK) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     PokazSterowanieReczne(adres, nrSer, t);
-    show();
     QApplication::processEvents();
     Czekaj(100);
     PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));

@@ -4,6 +4,7 @@
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "ponowzq.h"
+#include "przerwaniewymiany.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -103,8 +105,19 @@ TFzqrecznaob::TFzqrecznaob(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 TFzqrecznaob::~TFzqrecznaob() {
+    zamykanie_ = true;
     Timer1->stop();
     FHelpZQ->hide();
+    if (watekEkranu_) {
+        watekEkranu_->wait();
+        delete watekEkranu_;
+    }
+}
+
+void TFzqrecznaob::done(int wynik) {
+    zamykanie_ = true;
+    Timer1->stop();
+    QDialog::done(wynik);
 }
 
 void TFzqrecznaob::hideEvent(QHideEvent* e) {
@@ -113,11 +126,23 @@ void TFzqrecznaob::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
 }
 
+void TFzqrecznaob::pokazEkran(const QString& t) {
+    Linia1->setText(t.mid(0, 16));
+    Linia2->setText(t.mid(16, 16));
+}
+
 void TFzqrecznaob::CzytajEkran() {
     QString t;
     if (ZrzutEkranuZQPonow(t, uint8_t(adres), nr_seryjny, trans) != 0) return;
-    Linia1->setText(t.mid(0, 16));
-    Linia2->setText(t.mid(16, 16));
+    pokazEkran(t);
+}
+
+void TFzqrecznaob::OdbierzEkran() {
+    if (!watekEkranu_) return;
+    watekEkranu_->wait();
+    delete watekEkranu_;
+    watekEkranu_ = nullptr;
+    if (wynikEkranu_ == 0) pokazEkran(tekstEkranu_);
 }
 
 void TFzqrecznaob::PrzylozPomoc() {
@@ -127,12 +152,29 @@ void TFzqrecznaob::PrzylozPomoc() {
 void TFzqrecznaob::TimerTick() {
     Timer1->stop();
     if (FHelpZQ->isVisible()) PrzylozPomoc();
-    CzytajEkran();
-    Timer1->start();
+    if (watekEkranu_ || zamykanie_) return;
+    // The same read as a key's, off the window's thread: the window's close stops it waiting for a
+    // silent recorder (a frame on its way and an answer coming in are not cut) and takes no further try.
+    watekEkranu_ = QThread::create([this] {
+        const WarunekPrzerwaniaWatku przerwanie([this] { return zamykanie_.load(); });
+        QString t;
+        wynikEkranu_ = ZrzutEkranuZQPonow(t, uint8_t(adres), nr_seryjny, trans);
+        tekstEkranu_ = t;
+    });
+    const int numer = ++numerOdczytu_;
+    connect(watekEkranu_, &QThread::finished, this, [this, numer] {
+        // A key may have taken the read over meanwhile.
+        if (numer != numerOdczytu_ || !watekEkranu_) return;
+        OdbierzEkran();
+        if (!zamykanie_) Timer1->start();
+    }, Qt::QueuedConnection);
+    watekEkranu_->start();
 }
 
 void TFzqrecznaob::NacisnijClick(int kod) {
     Timer1->stop();
+    // Exchanges never overlap: the key goes after the display read under way.
+    OdbierzEkran();
     NacisnijPrzyciskZQPonow(uint8_t(kod), uint8_t(adres), nr_seryjny, trans);
     CzekajMs(100);
     CzytajEkran();

@@ -254,7 +254,7 @@ void TFszukanieCzujnika::SzukajZigBit() {
     const uint8_t a = uint8_t(adresCentr);
     QByteArray r;
     if (OdczytajPamiecCentralkiZigBitPonow(r, a, tCentr) != Kod::OK) return;
-    PrzejdzTabeleWezlow(r, [&](int numer, const QString&) {
+    PrzejdzTabeleWezlow(r, LicznikTabeli::Wymienione, [&](int numer, const QString&) {
         QByteArray odp;
         TDaneQVT dane;
         if (odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, tCentr, false) != Kod::OK) return false;
@@ -276,7 +276,8 @@ void TFszukanieCzujnika::SzukajZigBit() {
 // The walk over a node table of 64 slots (ZigBit, Omnibloc radio): a number not stored yet is read and
 // stored by `dodaj` (false: it did not answer and is left for the next pass), a stored one is switched
 // active again.
-void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, const std::function<bool(int, const QString&)>& dodaj) {
+void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, LicznikTabeli licznik,
+                                             const std::function<bool(int, const QString&)>& dodaj) {
     pytajZigBit = false;
     odczytanoTabele_ = true;
     int nowe = 0;
@@ -294,14 +295,21 @@ void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, const std::fun
         dopiszNaListe(tekst);
         ++nowe;
     }
-    PoOdczycieTabeli(nowe);
+    PoOdczycieTabeli(nowe, licznik);
 }
 
-// The end of a node table read (ZigBit, Omnibloc): the counts, the label, and the table is not asked again.
-void TFszukanieCzujnika::PoOdczycieTabeli(int nowe) {
-    ileznalazl = nowe;
+// The end of a node table read (ZigBit, Omnibloc): the counts, the label, and the table may be asked again.
+// A VIVO - VJ count is of every number listed, known sensors too; each number is listed once, so a
+// later read adds only those that came (or answered) since, and the count keeps what the list shows.
+void TFszukanieCzujnika::PoOdczycieTabeli(int nowe, LicznikTabeli licznik) {
     ile_czujnikow = nowe;
-    LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
+    if (licznik == LicznikTabeli::Wymienione) {
+        ileznalazl += nowe;
+        pokazIlosc();
+    } else {
+        ileznalazl = nowe;
+        LabelIlosc->setText(QString::fromUtf8("Liczba znalezionych czujników: ") + QString::number(noweCzujniki.size()));
+    }
     pytajZigBit = true;
 }
 
@@ -358,7 +366,7 @@ void TFszukanieCzujnika::SzukajPavona() {
     const uint8_t a = uint8_t(adresCentr);
     QByteArray r;
     if (OdczytajPamiecRadioOmniblocPonow(r, a, tCentr) != Kod::OK) return;
-    PrzejdzTabeleWezlow(r, [&](int numer, const QString& tekst) {
+    PrzejdzTabeleWezlow(r, LicznikTabeli::Zapisane, [&](int numer, const QString& tekst) {
         QByteArray odp;
         TDaneQVT dane;
         if (odczytRadioOmniblocPonow(odp, dane, a, -1, numer, tCentr, false, false, nullptr) != Kod::OK) return false;

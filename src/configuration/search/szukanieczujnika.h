@@ -133,8 +133,12 @@ private:
     bool naLiscie(const QString& tekst) const;
     void dopiszNaListe(const QString& tekst);
     void dopiszNowy(int nr);
-    void PoOdczycieTabeli(int nowe);
-    void PrzejdzTabeleWezlow(const QByteArray& tabela, const std::function<bool(int numer, const QString& tekst)>& dodaj);
+    // How the count of a node table read is shown: the numbers the search listed from the tables
+    // (VIVO - VJ), or the rows it stored (PAVONA PLUS, the radio part of Omnibloc).
+    enum class LicznikTabeli { Wymienione, Zapisane };
+    void PoOdczycieTabeli(int nowe, LicznikTabeli licznik);
+    void PrzejdzTabeleWezlow(const QByteArray& tabela, LicznikTabeli licznik,
+                             const std::function<bool(int numer, const QString& tekst)>& dodaj);
     void zamknijSam();
     // Stores the other channel of a two-channel device whose first channel is `d` (already stored).
     void zapiszDrugiKanal(TDaneCzujnika d);

@@ -11,6 +11,7 @@
 #include "alarmywcentralce.h"
 #include "blokgsmklempos.h"
 #include "crc16modbus.h"
+#include "czasodpowiedzi.h"
 #include "czekanie.h"
 #include "dostepurzadzen.h"
 #include "gsmklempos.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -598,6 +600,38 @@ TEST_F(PaneleCentralki, ZqHelpWindowStaysBesideThePanel) {
     });
     PokazSterowanieReczne(AdresZQ, SerialZQ, trans);
     EXPECT_EQ(otwarte, 1);
+}
+
+// The panel keeps working while its timer waits for a recorder that has gone silent, and its close
+// acts then: the read under way stops waiting and takes no further try; nothing else is sent.
+TEST_F(PaneleCentralki, ZqCloseActsWhileTheDisplayReadWaitsForASilentRecorder) {
+    StanZQ s;
+    s.nrSeryjny = 1;  // answers no request with the panel's serial number
+    zq->dodaj(AdresZQ, s);
+    // A try waits far longer than the test lasts, unless the close cuts it short.
+    Ustawienia().timeoutStand = CzasOdpowiedzi(60000);
+    const auto ekrany = [this] { return Zadania(0x46, 0x83).size(); };
+    size_t przyZamknieciu = 0;
+    bool czytalPrzyZamknieciu = false;
+    Prowadz<TFzqrecznaob>([&](TFzqrecznaob& o) {
+        o.show();
+        // The window's thread is free while the read waits: this check runs meanwhile.
+        ASSERT_TRUE(czekaj([&] { return ekrany() >= 1; }, CzasOdpowiedzi(10000)));
+        czytalPrzyZamknieciu = o.CzytaEkran();
+        przyZamknieciu = ekrany();
+        o.ButtonZamknij->click();
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_FALSE(o.Timer1->isActive());
+    });
+    QElapsedTimer zegar;
+    zegar.start();
+    PokazSterowanieReczne(AdresZQ, SerialZQ, trans);
+    EXPECT_TRUE(czytalPrzyZamknieciu);
+    EXPECT_EQ(przyZamknieciu, 1u);
+    EXPECT_EQ(ekrany(), 1u) << "no further try after the close";
+    EXPECT_LT(zegar.elapsed(), CzasOdpowiedzi(60000)) << "the try was not waited out";
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 // ---- Klempos and VIVO - VJ GSM ----

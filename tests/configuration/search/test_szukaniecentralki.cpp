@@ -15,6 +15,7 @@
 #include "modelrejestratory.h"
 #include "modelzigbit.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 
@@ -290,6 +291,42 @@ TEST_F(SzukanieWCentralce, ZigBitCzytaTabeleIPomijaCzujnikBezOdpowiedzi) {
                       "from czujniki order by nr_w_centralce"),
               (QStringList{"Stary 257/18/257/1/15/0/0", "Czujnik 1 514/21/514/1/1/27/23", "Stary 1028/18/1028/0/15/0/0"}));
     EXPECT_EQ(lista, QStringList{nr("nr_w_centralce = 514")});
+}
+
+// The count beside the list is of the numbers the table listed, known sensors too (empty entries and
+// a sensor that does not answer are not listed); a later read adds the sensor that answers by then.
+TEST_F(SzukanieWCentralce, ZigBitLiczyNumeryWymienioneZTabeli) {
+    auto model = std::make_shared<ModelZigBit>();
+    StanZigBit z;
+    z.tablica = QByteArray(160, '\xFF');
+    const int numery[] = {700, 0, 701, 0xFFFF, 19, 703};
+    for (int i = 0; i < 6; ++i) {
+        z.tablica[2 * i] = char(numery[i] >> 8);
+        z.tablica[2 * i + 1] = char(numery[i] & 0xFF);
+    }
+    z.czujniki[700];
+    z.czujniki[701];
+    model->dodaj(1, z);
+    sim.ustawModel(model);
+    centralka(1, 8, 1);
+    czujnik(1, 18, 19, 0);
+    QStringList etykiety, listy;
+    szukaj(2, 1, 0, [&](TFszukanieCzujnika& o) {
+        if (o.licznikOdczytowCentralki < 1) return false;
+        etykiety << o.LabelIlosc->text();
+        listy << naLiscie(o).join(',');
+        model->zmien(1, [](StanZigBit& s) { s.czujniki[703]; });
+        o.SzukajZigBit();
+        etykiety << o.LabelIlosc->text();
+        listy << naLiscie(o).join(',');
+        return true;
+    });
+    EXPECT_EQ(etykiety, (QStringList{QString::fromUtf8("Liczba znalezionych czujników: 3"),
+                                     QString::fromUtf8("Liczba znalezionych czujników: 4")}));
+    EXPECT_EQ(listy, (QStringList{"700,701,19", "700,701,19,703"}));
+    EXPECT_EQ(wiersze("select nr_w_centralce, aktywny from czujniki order by nr_w_centralce"),
+              (QStringList{"19/1", "700/1", "701/1", "703/1"}));
+    EXPECT_EQ(lista.size(), 3);
 }
 
 // ---- Omnibloc ----
