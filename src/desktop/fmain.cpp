@@ -10,6 +10,7 @@
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
 #include "statusokna.h"
+#include "ukladprzeplywowy.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -65,6 +66,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klik && isEnabled()) klik();
         QFrame::mouseReleaseEvent(e);
+    }
+};
+
+// A heading of the left button panel; a click on it runs one handler.
+class NaglowekKlikany : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> klik;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klik && isEnabled()) klik();
+        QLabel::mouseReleaseEvent(e);
     }
 };
 
@@ -245,8 +259,21 @@ void TFMain::zbudujOkno() {
         lewy->addWidget(b);
         return b;
     };
+    const auto naglowek = [&](const QString& napis) {
+        auto* l = new NaglowekKlikany(napis, PanelPrzyciski);
+        l->setObjectName(napis);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        // Like the menu's "Umieść czujnik", whatever the user type.
+        l->klik = [this] { ChronPolecenie([this] { ACDodajCzujnikExecute(); }); };
+        lewy->addWidget(l);
+        return l;
+    };
+    NaglowekAkcje = naglowek(QStringLiteral("Akcje"));
     for (const char* n : {"UMIEŚĆ CZUJNIK", "LISTA CZUJNIKÓW", "GRUPY CZUJNIKÓW"}) przycisk(QString::fromUtf8(n));
     PrzyciskiTrybuBezposredniego << przycisk(QStringLiteral("DODAJ CZUJNIK"));
+    NaglowekRejestratory = naglowek(QStringLiteral("Rejestratory"));
     przycisk(QStringLiteral("LISTA REJESTRATORÓW"));
     PrzyciskiTrybuBezposredniego << przycisk(QStringLiteral("DODAJ REJESTRATOR"))
                                  << przycisk(QStringLiteral("POWIADOMIENIA SMS"));
@@ -258,11 +285,19 @@ void TFMain::zbudujOkno() {
     auto* prawy = new QVBoxLayout;
     prawy->setContentsMargins(0, 0, 0, 0);
     prawy->setSpacing(0);
-    // Top panel: page buttons, chart switch, sound switch, version and logo (placed by hand).
+    // Top panel: page buttons, chart switch, sound switch, version and logo (placed by hand). Its
+    // controls wrap to a second row where the screen is too narrow for one, so that the window never
+    // gets wider than a small screen and the notification switch stays in reach.
     Panel1 = new QWidget(srodek);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(64);
-    auto* gora = new QHBoxLayout(Panel1);
+    Panel1->setMinimumHeight(64);
+    auto* gorny = new QHBoxLayout(Panel1);
+    PasekGorny = new QWidget(Panel1);
+    PasekGorny->setObjectName(QStringLiteral("PasekGorny"));
+    PasekGorny->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* gora = new UkladPrzeplywowy(PasekGorny);
+    gora->setContentsMargins(0, 0, 0, 0);
+    gorny->addWidget(PasekGorny);
     for (int i = 1; i <= 5; ++i) {
         auto* b = new QToolButton(Panel1);
         b->setText(QString::number(i));
@@ -313,11 +348,11 @@ void TFMain::zbudujOkno() {
     LabelErr->hide();
     alarmy->addWidget(LabelErr);
     gora->addWidget(PanelAlarmy);
-    gora->addStretch(1);
     LabelVer = new QLabel(Panel1);
     LabelVer->setObjectName(QStringLiteral("LabelVer"));
-    gora->addWidget(LabelVer);
-    gora->addSpacing(200);
+    gorny->addWidget(LabelVer);
+    // Room for the logo, given up on a narrow screen.
+    gorny->addSpacerItem(new QSpacerItem(200, 0, QSizePolicy::Maximum, QSizePolicy::Minimum));
     ImageLogo = new QLabel(Panel1);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
     ImageLogo->hide();
@@ -333,6 +368,8 @@ void TFMain::zbudujOkno() {
     FrameWykres = new QWidget(srodek);
     FrameWykres->setObjectName(QStringLiteral("FrameWykres"));
     FrameWykres->setMinimumHeight(200);
+    // Enlarged it lies over the tiles: nothing of them may show through its strips.
+    FrameWykres->setAutoFillBackground(true);
     FrameWykres->hide();
 
     // Over the desktop at the window's right edge, placed when it is shown.

@@ -134,6 +134,10 @@ public:
     // The active page (null before the second start-up stage).
     TFramepod* AktywnaStrona() const;
     void UmiescWybranyCzujnik(int X, int Y);
+    // "Umieść czujnik" of the menu, also the left panel's headings: the sensor where the page menu opened.
+    void ACDodajCzujnikExecute();
+    // The chart switch on (tag 1, "Wykres") or off (tag 0, "Wykres (wył.)").
+    void UstawPrzelacznikWykresu(bool wlaczony);
     void DodajOknoCzujnika(int nr, int typ, const QString& nazwa, int Left, int Top, bool zPliku);
     void UstawOknoCzujnika(TOknoPodglad2* okno);
     bool ZnajdzOknoCzujnika(int nr, TOknoPodglad2*& okno) const;
@@ -390,7 +394,10 @@ public:
     // ---- visual parts ----
     QWidget* PanelPrzyciski;
     QFrame* PanelLogowanie;
+    QLabel* NaglowekAkcje;         // the left panel's headings "Akcje"
+    QLabel* NaglowekRejestratory;  // and "Rejestratory"
     QWidget* Panel1;
+    QWidget* PasekGorny;  // the top panel's controls, in rows that wrap
     QLabel* ImageLogo;
     QLabel* LabelVer;
     QToolButton* SpeedButton12;  // alarm sound on

@@ -21,6 +21,7 @@
 #include "przepytywanieokna.h"
 #include "pulpitwiersze.h"
 #include "stronywatku.h"
+#include "ukladprzeplywowy.h"
 #include "uslugiakwizycji.h"
 #include "watekstron.h"
 #include "modemgsmokna.h"
@@ -197,7 +198,7 @@ void TFMain::zbudujPolecenia() {
     });
 
     // Top panel buttons, after the sound switch.
-    auto* gora = static_cast<QHBoxLayout*>(Panel1->layout());
+    auto* gora = static_cast<UkladPrzeplywowy*>(PasekGorny->layout());
     int gdzie = gora->indexOf(SpeedButton12) + 1;
     const auto obrazek = [&](const char* nazwa, const char* podpowiedz, const char* napis, int tag,
                              const std::function<void()>& h) {

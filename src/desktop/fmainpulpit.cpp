@@ -47,8 +47,7 @@ void TFMain::zbudujPulpit() {
     });
 
     QAction* umiesc = akcja(u("Umieść czujnik"));
-    connect(umiesc, &QAction::triggered, this,
-            [this] { UmiescWybranyCzujnik(punkt.x() - gridX / 2, punkt.y() - gridY / 2); });
+    connect(umiesc, &QAction::triggered, this, &TFMain::ACDodajCzujnikExecute);
     PopupMenuGlowne->addAction(umiesc);
     if (auto* b = PanelPrzyciski->findChild<QToolButton*>(u("UMIEŚĆ CZUJNIK")))
         connect(b, &QToolButton::clicked, this, [this] { UmiescWybranyCzujnik(0, 0); });
@@ -121,6 +120,8 @@ void TFMain::PokazWszystko() {
 }
 
 // ---- placing ----
+
+void TFMain::ACDodajCzujnikExecute() { UmiescWybranyCzujnik(punkt.x() - gridX / 2, punkt.y() - gridY / 2); }
 
 void TFMain::UmiescWybranyCzujnik(int X, int Y) {
     AutomatycznyOdczytRejestracji = false;

@@ -214,8 +214,7 @@ void TFMain::TimerstartTimer() {
         ChronPolecenie([this] { PoUmieszczeniuCzujnikow(); });
         FrameWykres->show();
     } else {
-        ImgWykresonoff->setProperty("tag", 0);
-        ImgWykresonoff->setText(QStringLiteral("Wykres (wył.)"));
+        UstawPrzelacznikWykresu(false);
         FrameWykres->hide();
     }
 }

@@ -60,9 +60,14 @@ void TFMain::DodajDaneDoWykresu(const QDateTime& oddatty) {
     if (wykres) wykres->DodajDaneDoWykresu(oddatty);
 }
 
+void TFMain::UstawPrzelacznikWykresu(bool wlaczony) {
+    ImgWykresonoff->setProperty("tag", wlaczony ? 1 : 0);
+    ImgWykresonoff->setText(wlaczony ? QStringLiteral("Wykres") : QStringLiteral("Wykres (wył.)"));
+}
+
 void TFMain::ImgWykresonoffClick() {
     const bool wlaczony = ImgWykresonoff->property("tag").toInt() != 1;
-    ImgWykresonoff->setProperty("tag", wlaczony ? 1 : 0);
+    UstawPrzelacznikWykresu(wlaczony);
     FrameWykres->setVisible(wlaczony);
     if (wlaczony && wykres && !wykres->BylyWczytanedane) {
         wykres->UstawSerieDlaHinta(0);

@@ -41,6 +41,11 @@ bool zapiszListe(const QString& nazwa, const QStringList& linie) {
 
 bool CzytajRejestrPoczty(QString&, QString&, QString&) { return false; }
 
+QString TekstBrakuKontaPoczty() {
+    return QString::fromUtf8("W tym systemie nie ma domyślnego konta programu pocztowego, z którego można pobrać "
+                             "ustawienia. Ustawienia nie zostały zmienione.");
+}
+
 void PokazPomocPowiadomien(const QString& temat) { PokazPomoc(temat); }
 
 TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) {
@@ -92,7 +97,11 @@ TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) 
     connect(ButtonTestuj, &QPushButton::clicked, this, [this] { TestujClick(); });
     connect(ButtonDomyslne, &QPushButton::clicked, this, [this] {
         QString nazwa, serwer, port;
-        if (!CzytajRejestrPoczty(nazwa, serwer, port)) return;
+        if (!CzytajRejestrPoczty(nazwa, serwer, port)) {
+            // This system keeps no mail client account to take the settings from: the fields stay.
+            PokazInfo(TekstBrakuKontaPoczty());
+            return;
+        }
         EditSerwer->setText(serwer);
         EditAdres->setText(nazwa);
         EditUzytkownik->setText(nazwa);

@@ -73,6 +73,8 @@ bool PokazOpcjePowiadamiania(UstawieniaPoczty& u, QWidget* rodzic = nullptr);
 // The system's default mail account. No mail client keeps one on this platform: always false and
 // the arguments stay as they were.
 bool CzytajRejestrPoczty(QString& nazwa, QString& serwer, QString& port);
+// What "Pobierz domyślne z OE" tells the user when there is no such account.
+QString TekstBrakuKontaPoczty();
 
 // Opens a help topic of "sundrel.chm" beside the program when a viewer for it exists.
 void PokazPomocPowiadomien(const QString& temat);

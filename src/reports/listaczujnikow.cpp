@@ -140,8 +140,10 @@ TFListaCzujnikow::TFListaCzujnikow(QWidget* rodzic) : TFCustomForm1(rodzic) {
     auto* f3 = new QVBoxLayout(alarmy);
     lAlarmT = etykieta(alarmy);
     lAlarmH = etykieta(alarmy);
+    lAlarmCzas = etykieta(alarmy);
     f3->addWidget(lAlarmT);
     f3->addWidget(lAlarmH);
+    f3->addWidget(lAlarmCzas);
     czesciH = {lAlarmH};
     Szczegoly->addTab(przewijana(alarmy), QStringLiteral("Alarmy"));
     connect(this, &TFCustomForm1::zmianaWiersza, this, [this] { Chron([this] { PokazSzczegolyCzujnika(); }); });
@@ -318,6 +320,7 @@ void TFListaCzujnikow::PokazSzczegolyCzujnika() {
     };
     alarm(lAlarmT, "ALARM_T_AKTYWNY", QStringLiteral("temperatury"), "ALARM_T_MIN", "ALARM_T_MAX", 1);
     alarm(lAlarmH, "ALARM_H_AKTYWNY", QStringLiteral("wilgotności"), "ALARM_H_MIN", "ALARM_H_MAX", 0);
+    lAlarmCzas->setText(QStringLiteral("Sygnalizuj alarm po %1 minutach").arg(w.tekst(QStringLiteral("CZAS_TRWANIA_ALARMU"))));
     const bool podlaczony = w.calkowita(QStringLiteral("PODLDOCENTRLI")) == 1;
     lNrWCentralceTytul->setVisible(podlaczony);
     lNrWCentralce->setVisible(podlaczony);

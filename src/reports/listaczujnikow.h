@@ -74,6 +74,7 @@ public:
     QLabel* lDataOdczytu;
     QLabel* lAlarmT;
     QLabel* lAlarmH;
+    QLabel* lAlarmCzas;  // after how many minutes an alarm is signalled
     QList<QLabel*> czesciH;  // the humidity part of the alarm page
 
     void UstawUzytkownika(int typ);

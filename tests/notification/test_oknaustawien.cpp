@@ -293,6 +293,32 @@ TEST_F(OknaUstawien, TestowaWiadomoscDoNadawcyZWartosciamiOkna) {
     EXPECT_EQ(zadania().size(), 1u);
 }
 
+// "Pobierz domyślne z OE": no mail client keeps an account here; a box says so, and neither the fields
+// nor the stored settings change.
+TEST_F(OknaUstawien, PobierzDomyslneMowiZeNieMaKontaINicNieZmienia) {
+    UstawieniaPoczty u;
+    u.SerwerPoczty = "poczta.chlodnia.test";
+    u.PortPoczty = "587";
+    u.UserNadawcy = "system@chlodnia.test";
+    QStringList przed, po;
+    UstawHakDialogow([&](QDialog& o) {
+        auto& k = static_cast<TFOpcje&>(o);
+        const auto pola = [&k] {
+            return QStringList{k.EditSerwer->text(), k.EditPort->text(), k.EditAdres->text(), k.EditUzytkownik->text()};
+        };
+        przed = pola();
+        k.ButtonDomyslne->click();
+        po = pola();
+        k.ButtonZapisz->click();
+        return o.result();
+    });
+    ASSERT_TRUE(PokazOpcjePowiadamiania(u));
+    EXPECT_EQ(info, QStringList{TekstBrakuKontaPoczty()});
+    EXPECT_EQ(po, przed);
+    EXPECT_EQ(u.SerwerPoczty, "poczta.chlodnia.test");
+    EXPECT_EQ(u.PortPoczty, "587");
+}
+
 // ---- the chooser of networked recorders ----
 
 class WyborRejestratora : public OknaUstawien {

@@ -1,9 +1,11 @@
-// The main chart frame's enlarge and restore pictures in the assembled program's main window.
+// The main chart frame in the assembled program's main window: its enlarge and restore pictures, the
+// enlarged frame over the tiles, and the caption of the chart's switch.
 
 #include "uzytkownikprogramu.h"
 
 #include "framepod.h"
 
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,5 +76,51 @@ TEST_F(RamkaWykresu, PowiekszenieIPrzywrocenieZamieniajaRamkeWykresu) {
     EXPECT_TRUE(maks->isVisible());
     EXPECT_FALSE(min->isVisible());
     EXPECT_EQ(kafleZakryte(), 0);
+}
+
+// The switch's caption says whether the chart is shown: "Wykres" while it is, "Wykres (wył.)" while it
+// is not (the program started without tiles switches it off; tiles placed since and the switch clicked
+// show the chart).
+TEST_F(RamkaWykresu, PodpisPrzelacznikaMowiCzyWykresJestPokazany) {
+    pokaz();
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* ramka = o_->FrameWykres;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(o_->ImgWykresonoff->text(),
+                  ramka->isVisible() ? QStringLiteral("Wykres") : QString::fromUtf8("Wykres (wył.)"))
+            << "click " << i;
+        EXPECT_EQ(o_->ImgWykresonoff->property("tag").toInt(), ramka->isVisible() ? 1 : 0);
+        QTest::mouseClick(o_->ImgWykresonoff, Qt::LeftButton);
+    }
+}
+
+// Enlarged, the frame covers the tiles whole: the page drawn where the frame lies is the frame alone,
+// its top strip (title and range buttons) included.
+TEST_F(RamkaWykresu, PowiekszonaRamkaZakrywaKafle) {
+    o_->UstawWygladCzujnikow(3);
+    pokaz();
+    ASSERT_FALSE(HasFatalFailure());
+    if (o_->FrameWykres->isHidden()) QTest::mouseClick(o_->ImgWykresonoff, Qt::LeftButton);
+    QWidget* ramka = o_->FrameWykres;
+    ASSERT_TRUE(ramka->isVisible());
+    TFramepod* strona = o_->AktywnaStrona();
+    ASSERT_NE(strona, nullptr);
+    if (ramka->property("tag").toInt() == 0) QTest::mouseClick(o_->imgmaks, Qt::LeftButton);
+    ASSERT_EQ(ramka->property("tag").toInt(), 1);
+    QCoreApplication::processEvents();
+    // Tiles lie under the frame's top strip.
+    const QRect pasek(ramka->x(), ramka->y(), ramka->width(), 60);
+    int podPaskiem = 0;
+    for (TOknoPodglad2* k : o_->listaOkien)
+        if (QRect(k->mapTo(strona, QPoint(0, 0)), k->size()).intersects(pasek)) ++podPaskiem;
+    ASSERT_GT(podPaskiem, 0);
+    const QImage widok = strona->grab(ramka->geometry()).toImage();
+    const QImage sama = ramka->grab().toImage();
+    ASSERT_EQ(widok.size(), sama.size());
+    int inne = 0;
+    for (int y = 0; y < widok.height(); ++y)
+        for (int x = 0; x < widok.width(); ++x)
+            if (widok.pixel(x, y) != sama.pixel(x, y)) ++inne;
+    EXPECT_EQ(inne, 0) << "pixels of the tiles show through the enlarged frame";
 }
 }  // namespace

@@ -101,6 +101,24 @@ TEST_F(ListaCzujnikow, TheAdvancedPageShowsThePageCountersAndTheirTime) {
     FormatWyswietlania::ustawJezyk(QLocale::system());
 }
 
+// The "Alarmy" page ends with the delay after which the sensor's alarm is signalled, for every kind of
+// sensor (also one whose humidity part is hidden).
+TEST_F(ListaCzujnikow, TheAlarmPageSaysAfterHowManyMinutesTheAlarmIsSignalled) {
+    sql("update czujniki set czas_trwania_alarmu = 0 where nr_czujnika = 11");
+    sql("update czujniki set czas_trwania_alarmu = 15, typ_czujnika = 6 where nr_czujnika = 12");
+    sql("update czujniki set czas_trwania_alarmu = 120, typ_czujnika = 3 where nr_czujnika = 13");
+    TFListaCzujnikow okno;
+    otworz(okno);
+    const std::pair<int, const char*> przypadki[] = {
+        {11, "Sygnalizuj alarm po 0 minutach"}, {12, "Sygnalizuj alarm po 15 minutach"}, {13, "Sygnalizuj alarm po 120 minutach"}};
+    for (const auto& [nr, tekst] : przypadki) {
+        okno.ustawBiezacyWiersz(wiersz(okno, nr));
+        EXPECT_EQ(okno.lAlarmCzas->text(), QString::fromUtf8(tekst)) << nr;
+        EXPECT_FALSE(okno.lAlarmCzas->isHidden()) << nr;
+        EXPECT_EQ(okno.lAlarmCzas->parentWidget(), okno.lAlarmT->parentWidget()) << "on the page of the alarm lines";
+    }
+}
+
 TEST_F(ListaCzujnikow, StoredOrderIsUsedOnlyWhenItNamesKnownColumns) {
     struct Przypadek {
         const char* zapisany;

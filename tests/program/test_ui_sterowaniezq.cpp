@@ -1,0 +1,144 @@
+// "Sterowanie ręczne" of a ZQ recorder in the assembled program, as a user reaches it: the controller
+// list opened from the left panel and run as a modal window, its button opening the recorder's front
+// panel, the panel closed with its X. The list is still there afterwards and keeps running, whether the
+// recorder answers the re-reads after the panel or has gone silent; a silent recorder does not hold the
+// panel's close up.
+
+#include "uzytkownikprogramu.h"
+
+#include "czasodpowiedzi.h"
+#include "listacentralek.h"
+#include "modelzq.h"
+#include "sterowanierecznezq.h"
+#include "symulator.h"
+#include "ustawieniaprotokolu.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+constexpr int NrZQ = 7, AdresZQ = 5, SerialZQ = 0x1234;
+
+class SterowanieZQ : public UzytkownikProgramu {
+protected:
+    void SetUp() override {
+        // COM1 is the simulator's line; a silent try waits a second (longer on a slower stage).
+        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi(1000)) +
+                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() +
+                      "\r\n";
+        UzytkownikProgramu::SetUp();
+        if (HasFatalFailure()) return;
+        devsim::StanZQ s;
+        s.nrSeryjny = SerialZQ;
+        s.setup[2] = char(20);  // the recording interval, 20 minutes
+        s.ekran = QByteArray("Temp.  -18.5 C  Komora 2        12345678");
+        zq->dodaj(AdresZQ, s);
+        sim.ustawModel(zq);
+        PolaczenieBazy& b = DMbazy->IBDatabase1;
+        ZapytanieBazy q(b.edycja(), QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, "
+                                                   "PREDKOSC_TRANS, ADRESRS485, AKTYWNY, NR_SERYJNY) values "
+                                                   "(%1, 'Chlodnia ZQ', 6, 0, 6, %2, 1, %3)")
+                                        .arg(NrZQ)
+                                        .arg(AdresZQ)
+                                        .arg(SerialZQ));
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    void TearDown() override {
+        UzytkownikProgramu::TearDown();
+        WyczyscMapePortow();
+    }
+
+    size_t odczytyEkranu() const {
+        size_t n = 0;
+        for (const QByteArray& z : sim.odebrane())
+            if (z.size() > 2 && uint8_t(z[0]) == AdresZQ && z[1] == 'F' && uint8_t(z[2]) == 0x83) ++n;
+        return n;
+    }
+
+    // Opens the list from the left panel; in it the ZQ recorder's "Sterowanie ręczne" is clicked, and
+    // `wPanelu` acts in the front panel (run as a modal window of its own) until it closes it. Then,
+    // once the list's own loop runs again, it is looked at and closed with "Zamknij".
+    void steruj(const std::function<void(TFzqrecznaob&)>& wPanelu) {
+        odpowiedzDialogu = [this, wPanelu](QDialog& d) -> int {
+            if (auto* l = qobject_cast<Tflistacentralek*>(&d)) {
+                QTimer::singleShot(0, l, [this, l] {
+                    l->ustawBiezacyWiersz(l->qryGrid->znajdz("NR_CENTRALKI", NrZQ));
+                    ASSERT_TRUE(l->SpeedButton2->isVisible());
+                    QTest::mouseClick(l->SpeedButton2, Qt::LeftButton);
+                    QTimer::singleShot(0, l, [this, l] {
+                        listaPo = l->isVisible() && QApplication::activeModalWidget() == l;
+                        for (QPushButton* b : l->findChildren<QPushButton*>())
+                            if (b->text() == QStringLiteral("Zamknij")) QTest::mouseClick(b, Qt::LeftButton);
+                    });
+                });
+                wynikListy = d.exec();
+                return wynikListy;
+            }
+            if (auto* p = qobject_cast<TFzqrecznaob*>(&d)) {
+                ++panele;
+                QTimer::singleShot(0, p, [p, wPanelu] { wPanelu(*p); });
+                return d.exec();
+            }
+            return int(QDialog::Rejected);
+        };
+        auto* b = o_->PanelPrzyciski->findChild<QToolButton*>(QStringLiteral("LISTA REJESTRATORÓW"));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelZQ> zq = std::make_shared<devsim::ModelZQ>();
+    bool listaPo = false;
+    int wynikListy = -1;
+    int panele = 0;
+};
+
+// The recorder answers throughout: the panel shows its display, the re-reads after it give the
+// sensors their interval, and the list is shown and running when the panel has closed.
+TEST_F(SterowanieZQ, ListaWidocznaPoPaneluGdyRejestratorOdpowiada) {
+    QString ekran;
+    steruj([&](TFzqrecznaob& p) {
+        czekajAz([&] { return p.Linia1->text() == QStringLiteral("Temp.  -18.5 C  "); }, CzasOdpowiedzi(10000));
+        ekran = p.Linia1->text();
+        QTest::mouseClick(p.ButtonZamknij, Qt::LeftButton);
+    });
+    EXPECT_EQ(panele, 1);
+    EXPECT_EQ(ekran, QStringLiteral("Temp.  -18.5 C  "));
+    EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
+    EXPECT_EQ(wynikListy, int(QDialog::Accepted)) << "the list ended by its own Zamknij";
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('|').toStdString();
+    ZapytanieBazy q(DMbazy->IBDatabase1.przegladanie(),
+                    QStringLiteral("select distinct COILEREJESTRACJA from CZUJNIKI where NR_CENTRALKI = %1").arg(NrZQ));
+    q.otworz();
+    ASSERT_FALSE(q.eof()) << "the recorder's sensors were stored";
+    EXPECT_EQ(q.pole(0).toInt(), 20);
+}
+
+// The recorder goes silent once the panel is open: the panel's close acts while its display read waits
+// (no further try is sent), the re-reads fail and say so, and the list is shown and running again.
+TEST_F(SterowanieZQ, ListaWidocznaPoPaneluGdyRejestratorMilknie) {
+    bool czytal = false;
+    size_t przyZamknieciu = 0;
+    steruj([&](TFzqrecznaob& p) {
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = 1; });
+        const size_t przed = odczytyEkranu();
+        // The window's thread runs this while the read waits for the silent recorder.
+        czekajAz([&] { return odczytyEkranu() > przed && p.CzytaEkran(); }, CzasOdpowiedzi(10000));
+        czytal = p.CzytaEkran();
+        przyZamknieciu = odczytyEkranu();
+        QTest::mouseClick(p.ButtonZamknij, Qt::LeftButton);
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(panele, 1);
+    EXPECT_TRUE(czytal) << "the close came while the display read waited";
+    EXPECT_EQ(odczytyEkranu(), przyZamknieciu) << "no try after the close";
+    EXPECT_EQ(informacje, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką\r\nUstawienia czujników nie "
+                                                     "zostały zmienione.")});
+    EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
+    EXPECT_EQ(wynikListy, int(QDialog::Accepted)) << "the list ended by its own Zamknij";
+}
+}  // namespace
