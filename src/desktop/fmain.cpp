@@ -56,31 +56,23 @@ bool jestProgram(const QString& nazwa) {
     return QFileInfo::exists(FolderProgramu::plik(nazwa)) || QFileInfo::exists(FolderProgramu::plik(bez.toLower()));
 }
 
-// A panel whose click (on itself, its picture or its label) runs one handler.
-class PanelKlikany : public QFrame {
+// A widget whose left click (on itself or on what lies in it) runs one handler: the login panel, the
+// left panel's headings.
+template <class Baza>
+class Klikany : public Baza {
 public:
-    using QFrame::QFrame;
+    using Baza::Baza;
     std::function<void()> klik;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klik && isEnabled()) klik();
-        QFrame::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && this->rect().contains(e->position().toPoint()) && klik && this->isEnabled())
+            klik();
+        Baza::mouseReleaseEvent(e);
     }
 };
-
-// A heading of the left button panel; a click on it runs one handler.
-class NaglowekKlikany : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> klik;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klik && isEnabled()) klik();
-        QLabel::mouseReleaseEvent(e);
-    }
-};
+using PanelKlikany = Klikany<QFrame>;
+using NaglowekKlikany = Klikany<QLabel>;
 
 // The notification switch's picture: a bell, dark with a lit clapper while the panel is shown, grey
 // while it is hidden.
