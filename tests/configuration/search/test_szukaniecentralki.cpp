@@ -294,7 +294,8 @@ TEST_F(SzukanieWCentralce, ZigBitCzytaTabeleIPomijaCzujnikBezOdpowiedzi) {
 }
 
 // The count beside the list is of the numbers the table listed, known sensors too (empty entries and
-// a sensor that does not answer are not listed); a later read adds the sensor that answers by then.
+// a sensor that does not answer are not listed); a later read adds the sensor that answers by then, and
+// one that finds nothing new keeps the count.
 TEST_F(SzukanieWCentralce, ZigBitLiczyNumeryWymienioneZTabeli) {
     auto model = std::make_shared<ModelZigBit>();
     StanZigBit z;
@@ -319,11 +320,16 @@ TEST_F(SzukanieWCentralce, ZigBitLiczyNumeryWymienioneZTabeli) {
         o.SzukajZigBit();
         etykiety << o.LabelIlosc->text();
         listy << naLiscie(o).join(',');
+        // A read that lists nothing new leaves the count at what the list shows.
+        o.SzukajZigBit();
+        etykiety << o.LabelIlosc->text();
+        listy << naLiscie(o).join(',');
         return true;
     });
     EXPECT_EQ(etykiety, (QStringList{QString::fromUtf8("Liczba znalezionych czujników: 3"),
+                                     QString::fromUtf8("Liczba znalezionych czujników: 4"),
                                      QString::fromUtf8("Liczba znalezionych czujników: 4")}));
-    EXPECT_EQ(listy, (QStringList{"700,701,19", "700,701,19,703"}));
+    EXPECT_EQ(listy, (QStringList{"700,701,19", "700,701,19,703", "700,701,19,703"}));
     EXPECT_EQ(wiersze("select nr_w_centralce, aktywny from czujniki order by nr_w_centralce"),
               (QStringList{"19/1", "700/1", "701/1", "703/1"}));
     EXPECT_EQ(lista.size(), 3);
