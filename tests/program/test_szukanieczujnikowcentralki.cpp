@@ -39,13 +39,8 @@ protected:
                            "values (40, 'Komora 19', 18, 0, 6, 0, 1, %1, 19, 0, 0, 2)")
                 .arg(NrVJ));
         devsim::StanZigBit z;
-        z.tablica = QByteArray(160, '\xFF');
         // Two new sensors, an empty entry of each kind, the known sensor and one that does not answer.
-        const int numery[] = {700, 0, 701, 0xFFFF, 19, 703};
-        for (int i = 0; i < 6; ++i) {
-            z.tablica[2 * i] = char(numery[i] >> 8);
-            z.tablica[2 * i + 1] = char(numery[i] & 0xFF);
-        }
+        z.tablica = devsim::TablicaZigBit({700, 0, 701, 0xFFFF, 19, 703});
         z.czujniki[700];
         z.czujniki[701];
         vj_->dodaj(AdresVJ, z);

@@ -7,6 +7,7 @@
 #include "modelrodziny.h"
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -37,6 +38,18 @@ struct StanZigBit {
     uint8_t nowyAdres = 0;
     std::array<uint8_t, 6> zegar{24, 6, 10, 8, 30, 0};  // year-2000, month, day, hour, minute, second
 };
+
+// A sensor table listing `numery` (two bytes each, high first) in its first entries, the rest empty (FFFF).
+inline QByteArray TablicaZigBit(std::initializer_list<int> numery) {
+    QByteArray t(160, '\xFF');
+    int i = 0;
+    for (int n : numery) {
+        t[2 * i] = char(n >> 8);
+        t[2 * i + 1] = char(n & 0xFF);
+        ++i;
+    }
+    return t;
+}
 
 class ModelZigBit : public ModelRodziny<StanZigBit> {
 protected:

@@ -274,12 +274,7 @@ TEST_F(SzukanieWCentralce, RadiowaZapamietujeStronyGdyPrzyszlyWszystkie) {
 TEST_F(SzukanieWCentralce, ZigBitCzytaTabeleIPomijaCzujnikBezOdpowiedzi) {
     auto model = std::make_shared<ModelZigBit>();
     StanZigBit z;
-    z.tablica = QByteArray(160, '\xFF');
-    const int numery[] = {0x0101, 0x0202, 0x0303};
-    for (int i = 0; i < 3; ++i) {
-        z.tablica[2 * i] = char(numery[i] >> 8);
-        z.tablica[2 * i + 1] = char(numery[i] & 0xFF);
-    }
+    z.tablica = TablicaZigBit({0x0101, 0x0202, 0x0303});
     z.czujniki[0x0202].rodzaj = 4;  // a counter; 0x0303 never answers
     model->dodaj(1, z);
     sim.ustawModel(model);
@@ -299,12 +294,7 @@ TEST_F(SzukanieWCentralce, ZigBitCzytaTabeleIPomijaCzujnikBezOdpowiedzi) {
 TEST_F(SzukanieWCentralce, ZigBitLiczyNumeryWymienioneZTabeli) {
     auto model = std::make_shared<ModelZigBit>();
     StanZigBit z;
-    z.tablica = QByteArray(160, '\xFF');
-    const int numery[] = {700, 0, 701, 0xFFFF, 19, 703};
-    for (int i = 0; i < 6; ++i) {
-        z.tablica[2 * i] = char(numery[i] >> 8);
-        z.tablica[2 * i + 1] = char(numery[i] & 0xFF);
-    }
+    z.tablica = TablicaZigBit({700, 0, 701, 0xFFFF, 19, 703});
     z.czujniki[700];
     z.czujniki[701];
     model->dodaj(1, z);
