@@ -122,12 +122,14 @@ summary() {
   cpu_now
   printf '%-58s %5d s %7d s\n' "total" $((SECONDS - start_all)) "$cpu"
 }
-# The ten slowest tests of the main suite, from its log, so that a test that grows is seen.
+# The ten slowest tests of the main suite, from its log, so that a test that grows is seen. awk reads
+# the whole sorted list: a reader that stops early (head) kills sort with SIGPIPE, which pipefail turns
+# into a failed run.
 slowest() {
   [ -f build/ctest.log ] || return 0
   echo "== ten slowest tests of the main suite"
   sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: +([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' build/ctest.log \
-    | sort -rn | head -n 10 | awk '{ printf "%8.1f s  %s\n", $1, $2 }'
+    | sort -rn | awk 'NR <= 10 { printf "%8.1f s  %s\n", $1, $2 }'
 }
 # Ends the run after a failed stage: the table so far, then why.
 fail() {
