@@ -2,6 +2,7 @@
 
 #include "crc16modbus.h"
 #include "liniasymulatora.h"
+#include "usterkiramki.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -37,10 +38,7 @@ void PoprawCRC(QByteArray& ramka) {
     DodajCRC(ramka);
 }
 
-namespace {
-// The bytes an answer puts on the line, its faults applied; none for silence.
-QByteArray bajtyOdpowiedzi(const Odpowiedz& o) {
-    if (o.cisza) return {};
+QByteArray RamkaZUsterkami(const Odpowiedz& o) {
     QByteArray b = o.bajty;
     if (o.innyAdres >= 0 && !b.isEmpty()) {
         b[0] = char(o.innyAdres);
@@ -49,8 +47,16 @@ QByteArray bajtyOdpowiedzi(const Odpowiedz& o) {
     if (o.zlyCRC && !b.isEmpty()) b[b.size() - 1] = char(b[b.size() - 1] ^ 0x5A);
     if (o.zamienCRC && b.size() >= 2) std::swap(b[b.size() - 1], b[b.size() - 2]);
     if (o.obetnijDo >= 0) b = b.left(o.obetnijDo);
-    if (o.zeroNaPoczatku) b.prepend('\0');
     b.append(o.dodatkowe);
+    return b;
+}
+
+namespace {
+// The bytes an answer puts on the line, its faults applied; none for silence.
+QByteArray bajtyOdpowiedzi(const Odpowiedz& o) {
+    if (o.cisza) return {};
+    QByteArray b = RamkaZUsterkami(o);
+    if (o.zeroNaPoczatku) b.prepend('\0');
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "symulatorudp.h"
 
 #include "crc16modbus.h"
+#include "usterkiramki.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,19 +23,6 @@ uint32_t numerDatagramu(const QByteArray& d) {
     return n;
 }
 
-// A frame as a device sends it, with the faults that a serial answer description asks for.
-QByteArray zUsterkami(const Odpowiedz& o) {
-    QByteArray b = o.bajty;
-    if (o.innyAdres >= 0 && !b.isEmpty()) {
-        b[0] = char(o.innyAdres);
-        PoprawCRC(b);
-    }
-    if (o.zlyCRC && !b.isEmpty()) b[b.size() - 1] = char(b[b.size() - 1] ^ 0x5A);
-    if (o.zamienCRC && b.size() >= 2) std::swap(b[b.size() - 1], b[b.size() - 2]);
-    if (o.obetnijDo >= 0) b = b.left(o.obetnijDo);
-    b.append(o.dodatkowe);
-    return b;
-}
 }  // namespace
 
 QByteArray DatagramUDP(uint32_t numer, const QByteArray& ramka) {
@@ -120,7 +108,7 @@ std::vector<OdpowiedzUDP> SymulatorUDP::odpowiedziRejestratorow(const OdebranyUD
         std::optional<Odpowiedz> identyfikacja;
         if (szukanie && numer == r.numerSeryjny && r.model) identyfikacja = r.model->odpowiedz(ramka);
         if (identyfikacja && !identyfikacja->cisza) {
-            o.datagram = DatagramUDP(r.numerSeryjny, zUsterkami(*identyfikacja));
+            o.datagram = DatagramUDP(r.numerSeryjny, RamkaZUsterkami(*identyfikacja));
             o.opoznienieMs = identyfikacja->opoznienieMs;
         } else if (szukanie) {
             if (!r.odpowiadaNaSzukanie) continue;
@@ -132,7 +120,7 @@ std::vector<OdpowiedzUDP> SymulatorUDP::odpowiedziRejestratorow(const OdebranyUD
         } else if (r.model) {
             const auto m = r.model->odpowiedz(ramka);
             if (!m || m->cisza) continue;
-            o.datagram = DatagramUDP(r.numerSeryjny, zUsterkami(*m));
+            o.datagram = DatagramUDP(r.numerSeryjny, RamkaZUsterkami(*m));
             o.opoznienieMs = m->opoznienieMs;
         } else {
             continue;
