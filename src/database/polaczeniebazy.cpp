@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,14 @@ QString komunikatStatusu(const ISC_STATUS* status) {
 }
 
 bool blad(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
+
+// The engine opens its shared files (the lock table, the monitoring area) with a retry that goes on
+// while errno says EINTR, whether or not the retried call failed. Entered with errno still at EINTR
+// from a call a signal interrupted (the event loop's wait, when a stop signal makes the program close
+// from there), it never leaves: the last detach of a database then spins until the process is killed.
+// errno is cleared before each call that may open such a file: attach, create, detach, and a
+// statement's execution or fetch (the monitoring tables).
+void przedOtwarciemPlikowSilnika() { errno = 0; }
 
 // Codes by which the client or the engine says that the attachment itself is gone: the network
 // broke, the server went away, or the database or this connection was shut down.
@@ -360,6 +369,7 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     const QByteArray dpb = parametryPolaczenia(nowaBaza, klient != polaczenie);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
+    przedOtwarciemPlikowSilnika();
     if (nowaBaza)
         isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData(), 0);
@@ -385,6 +395,7 @@ void PolaczenieBazy::zamknij() {
     // ours are dropped all the same, so nothing of the old attachment is used again.
     ISC_STATUS_ARRAY status;
     isc_db_handle db = uchwyt_;
+    przedOtwarciemPlikowSilnika();
     isc_detach_database(status, &db);
     uchwyt_ = 0;
     utracone_ = false;
@@ -408,6 +419,7 @@ void PolaczenieBazy::wykonajBezposrednio(const QString& sql) {
     isc_tr_handle tr = 0;
     isc_start_transaction(status, &tr, 1, &uchwyt_, 0, nullptr);
     sprawdz(status, this);
+    przedOtwarciemPlikowSilnika();
     isc_dsql_execute_immediate(status, &uchwyt_, &tr, 0, tekst.constData(), dialekt, nullptr);
     if (blad(status)) {
         ISC_STATUS_ARRAY s2;
@@ -743,6 +755,7 @@ void ZapytanieBazy::wykonajPrzygotowane(bool zWyjsciem) {
     Dane& d = *d_;
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = transakcja_->uchwyt_;
+    przedOtwarciemPlikowSilnika();
     if (zWyjsciem)
         isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
     else
@@ -860,6 +873,7 @@ QVariant wartoscKolumny(const XSQLVAR& v) {
 void ZapytanieBazy::pobierz() {
     Dane& d = *d_;
     ISC_STATUS_ARRAY status;
+    przedOtwarciemPlikowSilnika();
     const ISC_STATUS r = isc_dsql_fetch(status, &d.stmt, dialekt, d.wyj);
     if (r == 100) {
         eof_ = true;

@@ -2,12 +2,19 @@
 // transactions and the committing write.
 #include "awariabazy.h"
 #include "bazatestowa.h"
+#include "czekanie.h"
 #include "korzenfirebird.h"
 #include "strefaczasu.h"
 
 #include <QFile>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 namespace {
 class Polaczenie : public BazaTestowa {
@@ -339,6 +346,51 @@ TEST_F(Polaczenie, KilledAttachmentIsMarkedLostAndReopens) {
     lista.otworz();
     EXPECT_FALSE(lista.eof());
     EXPECT_EQ(wartosc(baza_, "select count(*) from t").toInt(), 2);
+}
+
+// A stop signal that interrupts a wait (the event loop's poll) leaves errno at EINTR, and the close
+// it asks for runs straight from there: the engine must still attach, read its monitoring tables and
+// detach, the last detach of the database in the process included. Each step runs on a thread of its
+// own, bounded, as a step that never returns would hold the whole test program.
+TEST_F(Polaczenie, ConnectionOpensReadsAndClosesWhileErrnoStillSaysInterrupted) {
+    const auto poPrzerwaniu = [](const char* krok, const std::function<void()>& dzialanie) {
+        std::atomic<bool> koniec{false};
+        QString blad;
+        std::thread watek([&] {
+            try {
+                errno = EINTR;
+                dzialanie();
+            } catch (const BladBazy& e) {
+                blad = e.komunikat();
+            }
+            koniec = true;
+        });
+        if (!czekajAz([&] { return koniec.load(); }, 30000)) {
+            // The thread spins inside the engine and can be neither joined nor ended.
+            std::fprintf(stderr, "%s: no return from the engine with errno at EINTR\n", krok);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        watek.join();
+        EXPECT_TRUE(blad.isEmpty()) << krok << ": " << blad.toStdString();
+    };
+    {
+        ZapytanieBazy ins(baza_.edycja(), "insert into t (id) values (1)");
+        ASSERT_TRUE(WykonajZapis(ins));
+    }
+    poPrzerwaniu("detach", [&] { baza_.zamknij(); });
+    EXPECT_FALSE(baza_.otwarte());
+    poPrzerwaniu("attach", [&] { baza_.otworz(polaczenie(QStringLiteral("t.gdb"))); });
+    ASSERT_TRUE(baza_.otwarte());
+    int polaczen = 0;
+    poPrzerwaniu("monitoring", [&] {
+        polaczen = wartosc(baza_, "select count(*) from mon$attachments where mon$attachment_id = current_connection")
+                       .toInt();
+    });
+    EXPECT_EQ(polaczen, 1);
+    EXPECT_EQ(wartosc(baza_, "select count(*) from t").toInt(), 1);
+    poPrzerwaniu("detach after the monitoring tables", [&] { baza_.zamknij(); });
+    EXPECT_FALSE(baza_.otwarte());
 }
 
 // The probe on a live connection, and errors that are not about the connection.
