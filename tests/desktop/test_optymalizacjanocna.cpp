@@ -146,7 +146,9 @@ protected:
         env.insert("PAVONA_HOME", dom_.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TMPDIR", tmp_.path());
-        env.insert("LD_PRELOAD", bibliotekaCzasu());
+        // Before what the suite preloads into every test process, which stays.
+        const QString wczesniej = env.value("LD_PRELOAD");
+        env.insert("LD_PRELOAD", bibliotekaCzasu() + (wczesniej.isEmpty() ? QString() : ":" + wczesniej));
         env.insert("FAKETIME", (przesuniecie_ >= 0 ? "+" : "") + QString::number(przesuniecie_));
         // Timers and waits keep the steady clock.
         env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
