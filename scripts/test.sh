@@ -42,14 +42,14 @@ fi
 # wall-clock time they show what a stage would take on another number of cores. The builtin writes to a
 # file so that it runs in this shell, not in a subshell that has no children.
 cpu_file="$(mktemp)"
-beside_file="$(mktemp)"
-beside_pid=""
+chain_dir="$(mktemp -d)"
+chain_pid=""
 test_tmp=""
 busy=()
 # A bound against a hung test only: the clock-change nights of the assembled program take minutes of
 # real polling each.
 suite_timeout=900
-trap '[ -z "$beside_pid" ] || stop_beside; [ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -f "$cpu_file" "$beside_file"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+trap '[ -z "$chain_pid" ] || stop_chain; [ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -rf "$cpu_file" "$chain_dir"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 if [ "$load" -eq 1 ]; then
   # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
   # shared machine CI may run on. The tests' waits for answers grow five times (tests/support).
@@ -133,33 +133,32 @@ slowest() {
 }
 # Ends the run after a failed stage: the table so far, then why.
 fail() {
-  stop_beside
+  stop_chain
   summary
   echo "$1"
   exit 1
 }
 
-# A build beside a test stage. The tests mostly wait (for devices' time-outs, timers, other
-# processes), so the next build takes the processor time they leave: it runs in the idle scheduling
-# class, which gets a core only while no test wants it, so the tests see no more load than alone
-# and their waits are unchanged. When the test stage ends the build goes back to the normal class
-# and the script waits for it. Its wall-clock and processor time are a row of their own.
+# The builds beside the tests. The tests mostly wait (for devices' time-outs, timers, other
+# processes), so the sanitizer build and then the main build run one after the other in one chain in
+# the idle scheduling class, which gets a core only while no test wants it, so the tests see no more
+# load than alone and their waits are unchanged. The chain starts once the three trees are configured:
+# configuring is a run of many short processes, which the idle class would hold back for minutes, so
+# the trees are configured first, all at once. When a test stage needs a build of the chain that is
+# not done yet, the chain goes to the normal class until that build is done, then back to the idle
+# class for the next. Each build's wall-clock and processor time are a row of their own.
 # Going back from the idle class needs root or a nice limit of 20 (ulimit -e), which a container may
-# not give: without it the build would stay idle after the stage (and under --load get almost nothing
-# beside the busy loops), so then each build runs alone before its test stage.
+# not give: without it the chain would stay idle (and under --load get almost nothing beside the busy
+# loops), so then each build runs alone before its test stage.
 overlap=0
 ! chrt --idle 0 chrt --other 0 true > /dev/null 2>&1 || overlap=1
-beside_name=""
-beside_start=0
-beside_log=""
-beside_hold=""
-# Sets <pid> and the processes it started to the normal scheduling class, each before its children
-# are listed, so that a child started meanwhile inherits the normal class.
-to_normal() {
+# Sets <pid> and the processes it started to the scheduling class <policy option> (-o normal, -i
+# idle), each before its children are listed, so that a child started meanwhile inherits the class.
+set_class() {
   local c
-  chrt -a -o -p 0 "$1" > /dev/null 2>&1 || true
-  for c in $(pgrep -P "$1" || true); do
-    to_normal "$c"
+  chrt -a "$1" -p 0 "$2" > /dev/null 2>&1 || true
+  for c in $(pgrep -P "$2" || true); do
+    set_class "$1" "$c"
   done
 }
 # The processes started by the given ones, parents first.
@@ -172,109 +171,135 @@ descendants() {
     done
   done
 }
-# with_build <build> <its log> <function> <test stage>: starts the test stage with the build beside
-# it, or, without the overlap, runs the build as a stage of its own first.
-with_build() {
-  if [ "$overlap" -eq 0 ]; then
-    stage "$1"
-    "$3" > "$2" 2>&1 || { tail -n 60 "$2"; fail "$1 failed"; }
-    stage "$4"
-    return 0
-  fi
-  stage "$4"
-  beside_name="$1"
-  beside_log="$2"
-  beside_start=$SECONDS
-  echo "== $beside_name (beside this stage, log in $beside_log)"
-  # The build's shell holds on after the build until join_beside releases it: bash collects a
-  # finished child at once, and a build collected during the test stage would count in that stage's
-  # processor time.
-  beside_hold="$(mktemp -u)"
-  mkfifo "$beside_hold"
+configure_main() {
+  CC=clang CXX=clang++ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+# One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
+# targets.
+configure_asan() {
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
+    -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF
+}
+configure_tsan() {
+  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON
+}
+build_main() { ninja -C build -j"$jobs"; }
+build_asan() { ninja -C build-asan -j"$jobs"; }
+build_tsan() { ninja -C build-tsan -j"$jobs"; }
+chain_steps=(asan main)
+declare -A chain_log=([asan]=build-asan/build.log [main]=build/build.log)
+declare -A chain_name=([asan]="AddressSanitizer/UBSan build (with the fuzz targets)" [main]="main build")
+# Each step writes its start, then its end, status and the chain's processor seconds so far. The
+# chain's shell holds on after the last build until join_chain releases it: bash collects a finished
+# child at once, and a chain collected during a test stage would count in that stage's processor time.
+start_chain() {
+  [ "$overlap" -eq 1 ] || return 0
+  mkfifo "$chain_dir/hold"
   (
     chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
-    status=0
-    "$3" > "$beside_log" 2>&1 || status=$?
-    times > "$beside_file"
-    echo "$SECONDS" >> "$beside_file"
-    read -r _ < "$beside_hold" || true
-    exit "$status"
+    for step in "${chain_steps[@]}"; do
+      echo "$SECONDS" > "$chain_dir/$step.start"
+      status=0
+      "build_$step" > "${chain_log[$step]}" 2>&1 || status=$?
+      times > "$chain_dir/times"
+      cpu=$(head -n 2 "$chain_dir/times" | awk '{ n = split($0, a, /[ ms]+/)
+        for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1] } END { printf "%d", s }')
+      echo "$SECONDS $status $cpu" > "$chain_dir/$step.tmp"
+      mv "$chain_dir/$step.tmp" "$chain_dir/$step.done"
+      [ "$status" -eq 0 ] || break
+      # A wait for this build may have set the chain to the normal class: the next is only beside.
+      chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
+    done
+    read -r _ < "$chain_dir/hold" || true
   ) &
-  beside_pid=$!
+  chain_pid=$!
+  echo "== ${chain_name[asan]}, then the ${chain_name[main]}: beside the stages that follow (logs in ${chain_log[asan]}, ${chain_log[main]})"
 }
-# Back to the normal class, then the wait; a failed build ends the run.
-join_beside() {
-  [ -n "$beside_pid" ] || return 0
-  local status=0
-  to_normal "$beside_pid"
-  echo > "$beside_hold"
-  wait "$beside_pid" || status=$?
-  beside_pid=""
-  rm -f "$beside_hold"
-  local end cpu_beside
-  end="$(tail -n 1 "$beside_file")"
-  cpu_beside=$(head -n 2 "$beside_file" | awk '{ n = split($0, a, /[ ms]+/)
-    for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1] } END { printf "%d", s }')
-  row "$beside_name" $((end - beside_start)) "$cpu_beside"
-  # The finished build's processor time is now the script's own: not a part of the next stage.
-  cpu_now
-  stage_cpu=$cpu
+chain_cpu_before=0
+# wait_build <step>: the chain's build <step> done, between two stages; without the overlap the build
+# runs now as a stage of its own.
+wait_build() {
+  local step="$1" end status cpu_total
+  if [ "$overlap" -eq 0 ]; then
+    stage "${chain_name[$step]}"
+    "build_$step" > "${chain_log[$step]}" 2>&1 || { tail -n 60 "${chain_log[$step]}"; fail "${chain_name[$step]} failed"; }
+    stage ""
+    return 0
+  fi
+  if [ ! -f "$chain_dir/$step.done" ]; then
+    set_class -o "$chain_pid"
+    while [ ! -f "$chain_dir/$step.done" ] && kill -0 "$chain_pid" 2> /dev/null; do
+      sleep 1
+    done
+    # Whatever was started meanwhile goes back beside the tests.
+    set_class -i "$chain_pid"
+  fi
+  [ -f "$chain_dir/$step.done" ] || fail "${chain_name[$step]} ended without a result"
+  read -r end status cpu_total < "$chain_dir/$step.done"
+  row "${chain_name[$step]}" $((end - $(cat "$chain_dir/$step.start"))) $((cpu_total - chain_cpu_before))
+  chain_cpu_before=$cpu_total
   if [ "$status" -ne 0 ]; then
-    tail -n 60 "$beside_log"
-    fail "$beside_name failed"
+    tail -n 60 "${chain_log[$step]}"
+    fail "${chain_name[$step]} failed"
   fi
 }
-stop_beside() {
-  [ -n "$beside_pid" ] || return 0
+# After the last build: the chain's processes are collected, their processor time then being the
+# script's own and not a part of the next stage.
+join_chain() {
+  [ -n "$chain_pid" ] || return 0
+  echo > "$chain_dir/hold"
+  wait "$chain_pid" || true
+  chain_pid=""
+  cpu_now
+  stage_cpu=$cpu
+}
+stop_chain() {
+  [ -n "$chain_pid" ] || return 0
   local pids
-  mapfile -t pids < <(descendants "$beside_pid")
-  kill "$beside_pid" "${pids[@]}" 2> /dev/null || true
-  wait "$beside_pid" 2> /dev/null || true
-  beside_pid=""
-  rm -f "$beside_hold"
-}
-
-build_main() {
-  scripts/build.sh
-}
-# The builds chain their steps with "&&": a function called left of "||" runs without set -e.
-build_asan() {
-  # One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
-  # targets.
-  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_SANITIZE=ON \
-    -DPAVONA_FUZZ=ON -DPAVONA_BENCH=OFF > /dev/null \
-    && ninja -C build-asan -j"$jobs"
-}
-build_tsan() {
-  CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAVONA_TSAN=ON > /dev/null \
-    && ninja -C build-tsan -j"$jobs"
+  mapfile -t pids < <(descendants "$chain_pid")
+  kill "$chain_pid" "${pids[@]}" 2> /dev/null || true
+  wait "$chain_pid" 2> /dev/null || true
+  chain_pid=""
 }
 
 stage "packages"
 scripts/install-deps.sh || fail "installing the packages failed"
 
-# The smallest build first, so that each larger one runs beside a test stage. The main suite comes
-# last.
-stage "ThreadSanitizer build"
-build_tsan > /dev/null || fail "ThreadSanitizer build failed"
+# The three trees configured at once; the smallest build first, so that the chain's builds run beside
+# the test stages. The main suite comes last.
+stage "configuring the three trees (at once)"
+mkdir -p build build-asan build-tsan
+configured=1
+configure_pids=()
+for tree in tsan asan main; do
+  "configure_$tree" > "$chain_dir/configure-$tree.log" 2>&1 &
+  configure_pids+=($!)
+done
+for p in "${configure_pids[@]}"; do
+  wait "$p" || configured=0
+done
+if [ "$configured" -eq 0 ]; then
+  tail -n 40 "$chain_dir"/configure-*.log
+  fail "configuring failed"
+fi
+start_chain
 
-mkdir -p build-asan build
-with_build "AddressSanitizer/UBSan build (with the fuzz targets)" build-asan/build.log build_asan \
-  "ThreadSanitizer tests"
+stage "ThreadSanitizer build"
+build_tsan > build-tsan/build.log 2>&1 || { tail -n 60 build-tsan/build.log; fail "ThreadSanitizer build failed"; }
+
+stage "ThreadSanitizer tests"
 # Busy rather than waiting: one per core.
 (cd build-tsan && TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp detect_deadlocks=0 halt_on_error=1" \
   ctest -j"$((test_jobs / 2))" --output-on-failure -L threads > ../build-tsan/ctest.log 2>&1) \
   || { failures build-tsan/ctest.log; fail "thread sanitizer tests failed"; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 stage ""
-join_beside
+wait_build asan
 
-with_build "main build" build/build.log build_main "AddressSanitizer/UBSan tests"
+stage "AddressSanitizer/UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
   || { failures build-asan/ctest.log; fail "sanitizer tests failed"; }
 grep -E "tests passed|tests failed" build-asan/ctest.log
-stage ""
-join_beside
 
 stage "fuzz runs"
 # Each target replays its regression inputs (fuzz/regressions/<target>: inputs that once found a
@@ -308,6 +333,10 @@ fuzz_one() {
 export -f fuzz_one
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$per_target" \
   || fail "fuzz runs failed"
+
+stage ""
+wait_build main
+join_chain
 
 stage "main suite"
 status=0
