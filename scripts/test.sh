@@ -186,6 +186,29 @@ configure_tsan() {
 build_main() { ninja -C build -j"$jobs"; }
 build_asan() { ninja -C build-asan -j"$jobs"; }
 build_tsan() { ninja -C build-tsan -j"$jobs"; }
+# The three trees are configured at once, each in the background from the start: a build waits only
+# for its own tree. Each writes its status when done.
+configure_all() {
+  local tree
+  for tree in tsan asan main; do
+    (
+      status=0
+      "configure_$tree" > "$chain_dir/configure-$tree.log" 2>&1 || status=$?
+      echo "$status" > "$chain_dir/configure-$tree.tmp"
+      mv "$chain_dir/configure-$tree.tmp" "$chain_dir/configure-$tree.status"
+    ) &
+  done
+}
+# configured <tree>: waits for the tree's configuring; ends the run when it failed.
+configured() {
+  while [ ! -f "$chain_dir/configure-$1.status" ]; do
+    sleep 0.2
+  done
+  if [ "$(cat "$chain_dir/configure-$1.status")" -ne 0 ]; then
+    tail -n 40 "$chain_dir/configure-$1.log"
+    fail "configuring the $1 tree failed"
+  fi
+}
 chain_steps=(asan main)
 declare -A chain_log=([asan]=build-asan/build.log [main]=build/build.log)
 declare -A chain_name=([asan]="AddressSanitizer/UBSan build (with the fuzz targets)" [main]="main build")
@@ -199,8 +222,15 @@ start_chain() {
     chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
     for step in "${chain_steps[@]}"; do
       echo "$SECONDS" > "$chain_dir/$step.start"
-      status=0
-      "build_$step" > "${chain_log[$step]}" 2>&1 || status=$?
+      while [ ! -f "$chain_dir/configure-$step.status" ]; do
+        sleep 0.2
+      done
+      status="$(cat "$chain_dir/configure-$step.status")"
+      if [ "$status" -eq 0 ]; then
+        "build_$step" > "${chain_log[$step]}" 2>&1 || status=$?
+      else
+        cp "$chain_dir/configure-$step.log" "${chain_log[$step]}"
+      fi
       times > "$chain_dir/times"
       cpu=$(head -n 2 "$chain_dir/times" | awk '{ n = split($0, a, /[ ms]+/)
         for (i = 1; i + 1 <= n; i += 2) if (a[i] != "") s += a[i] * 60 + a[i + 1] } END { printf "%d", s }')
@@ -222,6 +252,7 @@ wait_build() {
   local step="$1" end status cpu_total
   if [ "$overlap" -eq 0 ]; then
     stage "${chain_name[$step]}"
+    configured "$step"
     "build_$step" > "${chain_log[$step]}" 2>&1 || { tail -n 60 "${chain_log[$step]}"; fail "${chain_name[$step]} failed"; }
     stage ""
     return 0
@@ -267,24 +298,12 @@ scripts/install-deps.sh || fail "installing the packages failed"
 
 # The three trees configured at once; the smallest build first, so that the chain's builds run beside
 # the test stages. The main suite comes last.
-stage "configuring the three trees (at once)"
 mkdir -p build build-asan build-tsan
-configured=1
-configure_pids=()
-for tree in tsan asan main; do
-  "configure_$tree" > "$chain_dir/configure-$tree.log" 2>&1 &
-  configure_pids+=($!)
-done
-for p in "${configure_pids[@]}"; do
-  wait "$p" || configured=0
-done
-if [ "$configured" -eq 0 ]; then
-  tail -n 40 "$chain_dir"/configure-*.log
-  fail "configuring failed"
-fi
+configure_all
 start_chain
 
-stage "ThreadSanitizer build"
+stage "ThreadSanitizer build (with configuring its tree)"
+configured tsan
 build_tsan > build-tsan/build.log 2>&1 || { tail -n 60 build-tsan/build.log; fail "ThreadSanitizer build failed"; }
 
 stage "ThreadSanitizer tests"
