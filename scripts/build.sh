@@ -9,4 +9,6 @@ if [ -z "${CXX:-}" ] && command -v clang++ > /dev/null; then
   export CC=clang CXX=clang++
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# --configure: the tree only; the test command builds it itself, beside its test stages.
+[ "${1:-}" != "--configure" ] || exit 0
 ninja -C build -j"$(nproc)"

@@ -142,10 +142,10 @@ fail() {
 # The builds beside the tests. The tests mostly wait (for devices' time-outs, timers, other
 # processes), so the sanitizer build and then the main build run one after the other in one chain in
 # the idle scheduling class, which gets a core only while no test wants it, so the tests see no more
-# load than alone and their waits are unchanged. The chain starts once the three trees are configured:
-# configuring is a run of many short processes, which the idle class would hold back for minutes, so
-# the trees are configured first, all at once. When a test stage needs a build of the chain that is
-# not done yet, the chain goes to the normal class until that build is done, then back to the idle
+# load than alone and their waits are unchanged. The trees are configured at the normal class, all at
+# once from the start (configuring is a run of many short processes, which the idle class would hold
+# back for minutes), and each build waits only for its own tree. When a test stage needs a build of the
+# chain that is not done yet, the chain goes to the normal class until that build is done, then back to the idle
 # class for the next. Each build's wall-clock and processor time are a row of their own.
 # Going back from the idle class needs root or a nice limit of 20 (ulimit -e), which a container may
 # not give: without it the chain would stay idle (and under --load get almost nothing beside the busy
@@ -171,9 +171,7 @@ descendants() {
     done
   done
 }
-configure_main() {
-  CC=clang CXX=clang++ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-}
+configure_main() { scripts/build.sh --configure; }
 # One sanitizer build compiles the libraries without windows once for their tests and for the fuzz
 # targets.
 configure_asan() {
@@ -199,12 +197,16 @@ configure_all() {
     ) &
   done
 }
-# configured <tree>: waits for the tree's configuring; ends the run when it failed.
-configured() {
+# configure_status <tree>: waits for the tree's configuring and prints its status.
+configure_status() {
   while [ ! -f "$chain_dir/configure-$1.status" ]; do
     sleep 0.2
   done
-  if [ "$(cat "$chain_dir/configure-$1.status")" -ne 0 ]; then
+  cat "$chain_dir/configure-$1.status"
+}
+# configured <tree>: waits for the tree's configuring; ends the run when it failed.
+configured() {
+  if [ "$(configure_status "$1")" -ne 0 ]; then
     tail -n 40 "$chain_dir/configure-$1.log"
     fail "configuring the $1 tree failed"
   fi
@@ -222,10 +224,7 @@ start_chain() {
     chrt --idle -p 0 "$BASHPID" > /dev/null 2>&1 || true
     for step in "${chain_steps[@]}"; do
       echo "$SECONDS" > "$chain_dir/$step.start"
-      while [ ! -f "$chain_dir/configure-$step.status" ]; do
-        sleep 0.2
-      done
-      status="$(cat "$chain_dir/configure-$step.status")"
+      status="$(configure_status "$step")"
       if [ "$status" -eq 0 ]; then
         "build_$step" > "${chain_log[$step]}" 2>&1 || status=$?
       else
