@@ -49,7 +49,8 @@ busy=()
 # A bound against a hung test only: the clock-change nights of the assembled program take minutes of
 # real polling each.
 suite_timeout=900
-trap '[ -z "$chain_pid" ] || stop_chain; [ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -rf "$cpu_file" "$chain_dir"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
+declare -A configuring=()
+trap '[ -z "$chain_pid" ] || stop_chain; [ "${#configuring[@]}" -eq 0 ] || stop_configuring; [ "${#busy[@]}" -eq 0 ] || kill "${busy[@]}" 2> /dev/null; rm -rf "$cpu_file" "$chain_dir"; [ -z "$test_tmp" ] || rm -rf "$test_tmp"' EXIT
 if [ "$load" -eq 1 ]; then
   # Busy loops on the same cores (they inherit this script's affinity), at the tests' own priority: the
   # shared machine CI may run on. The tests' waits for answers grow five times (tests/support).
@@ -195,6 +196,19 @@ configure_all() {
       echo "$status" > "$chain_dir/configure-$tree.tmp"
       mv "$chain_dir/configure-$tree.tmp" "$chain_dir/configure-$tree.status"
     ) &
+    configuring[$tree]=$!
+  done
+}
+# A run that ends early (a failed build) stops the configuring still going, which would otherwise
+# write into the removed chain folder after the script's end.
+# Only a tree without its status is still being configured (a finished one's number may be reused).
+stop_configuring() {
+  local tree pids
+  for tree in "${!configuring[@]}"; do
+    [ ! -f "$chain_dir/configure-$tree.status" ] || continue
+    mapfile -t pids < <(descendants "${configuring[$tree]}")
+    kill "${configuring[$tree]}" "${pids[@]}" 2> /dev/null || true
+    wait "${configuring[$tree]}" 2> /dev/null || true
   done
 }
 # configure_status <tree>: waits for the tree's configuring and prints its status.

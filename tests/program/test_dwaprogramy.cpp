@@ -12,8 +12,6 @@
 #include "czekanie.h"
 #include "sprawdzeniebazy.h"
 
-#include <csignal>
-
 namespace {
 class DwaProgramy : public ProgramWFolderze {
 protected:
@@ -39,18 +37,11 @@ protected:
                             .zapiszKlucze("Parametry", {{"Prefix", "embedded:"}, {"SciezkaDoPlikuBazy", stara()}}));
     }
     void TearDown() override {
-        if (drugiProgram_.state() != QProcess::NotRunning) {
-            drugiProgram_.kill();
-            drugiProgram_.waitForFinished(10000);
-        }
+        zabij(drugiProgram_);
         ProgramWFolderze::TearDown();
     }
 
     QString stara() const { return plik("stara.gdb"); }
-    static QString zawartosc(const QString& folder, const char* nazwa) {
-        QFile f(QDir(folder).filePath(QLatin1String(nazwa)));
-        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
-    }
     // The start-up trace of a program folder has the end of the schema check.
     static bool poSprawdzeniu(const QString& folder) {
         QFile f(QDir(folder).filePath("LogStart.txt"));
@@ -60,7 +51,7 @@ protected:
     std::string slady() const {
         QString s;
         for (const QString& folder : {dom_.path(), drugi_.path()})
-            s += zawartosc(folder, "RaportSystem.txt") + zawartosc(folder, "LogStart.txt");
+            s += tekstPliku(QDir(folder).filePath("RaportSystem.txt")) + tekstPliku(QDir(folder).filePath("LogStart.txt"));
         return s.toStdString();
     }
 
@@ -73,8 +64,6 @@ TEST_F(DwaProgramy, StartedTogetherOnANeverVersionedDatabaseBothEndAtTheCurrentV
     QProcessEnvironment env = srodowisko();
     env.insert("PAVONA_HOME", drugi_.path());
     env.insert("TMPDIR", tmpDrugiego_.path());
-    drugiProgram_.setProcessEnvironment(env);
-    drugiProgram_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The upgrade lock as a program takes it: the row of the process registry, never committed.
     PolaczenieBazy rejestr;
     rejestr.otworz(QStringLiteral("embedded:") + plik("datalog.gdb"));
@@ -84,8 +73,8 @@ TEST_F(DwaProgramy, StartedTogetherOnANeverVersionedDatabaseBothEndAtTheCurrentV
         q.wykonaj();
     }
     uruchomProgram({"/K"});
-    drugiProgram_.start(PAVONA_PROGRAM, {"/K"});
-    ASSERT_TRUE(drugiProgram_.waitForStarted(10000));
+    uruchom(drugiProgram_, env, {"/K"});
+    if (HasFatalFailure()) return;
     // Both programs' inserts of the row wait for the test's transaction.
     const QString czekajace = QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
                                              "current_connection and mon$state = 1 and mon$sql_text containing "
@@ -129,8 +118,5 @@ TEST_F(DwaProgramy, StartedTogetherOnANeverVersionedDatabaseBothEndAtTheCurrentV
         EXPECT_EQ(q.pole(0).toInt(), 0);
     }
     EXPECT_EQ(zatrzymajProgram(), 0);
-    ::kill(static_cast<pid_t>(drugiProgram_.processId()), SIGTERM);
-    ASSERT_TRUE(drugiProgram_.waitForFinished(60000)) << slady();
-    EXPECT_EQ(drugiProgram_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(drugiProgram_.exitCode(), 0);
+    EXPECT_EQ(zatrzymaj(drugiProgram_), 0) << slady();
 }

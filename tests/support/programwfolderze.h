@@ -48,12 +48,7 @@ protected:
         ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
         sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'C', 0, 0, 0)");
     }
-    void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished(10000);
-        }
-    }
+    void TearDown() override { zabij(program_); }
 
     QString plik(const QString& nazwa) const { return dom_.filePath(nazwa); }
     QString baza() const { return QStringLiteral("embedded:") + plik("DATAnew.gdb"); }
@@ -86,19 +81,29 @@ protected:
         env.insert("TMPDIR", tmp_.path());
         return env;
     }
-    void uruchomProgram(const QStringList& argumenty = {}) {
-        program_.setProcessEnvironment(srodowisko());
-        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start(PAVONA_PROGRAM, argumenty);
-        ASSERT_TRUE(program_.waitForStarted(10000));
-    }
+    void uruchomProgram(const QStringList& argumenty = {}) { uruchom(program_, srodowisko(), argumenty); }
     // Stops the program as the system does and waits for its end; its exit code, -1 when it did not
     // end in order.
-    int zatrzymajProgram() {
-        if (program_.state() == QProcess::NotRunning) return -1;
-        ::kill(static_cast<pid_t>(program_.processId()), SIGTERM);
-        if (!program_.waitForFinished(60000)) return -1;
-        return program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    int zatrzymajProgram() { return zatrzymaj(program_); }
+
+    // The same for any instance of the program a test starts (a second workstation's, say).
+    static void uruchom(QProcess& p, const QProcessEnvironment& env, const QStringList& argumenty) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(PAVONA_PROGRAM, argumenty);
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+    static int zatrzymaj(QProcess& p) {
+        if (p.state() == QProcess::NotRunning) return -1;
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        if (!p.waitForFinished(60000)) return -1;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    // A program left running by a failed test.
+    static void zabij(QProcess& p) {
+        if (p.state() == QProcess::NotRunning) return;
+        p.kill();
+        p.waitForFinished(10000);
     }
 
     // Sensor 1, a wired QVT sensor on COM1 that the simulator answers with 21.5 degrees.
@@ -111,8 +116,10 @@ protected:
     // Sensor 1's last stored temperature (0 while it cannot be read).
     double temperatura() { return pole("select ostatnia_t from czujniki where nr_czujnika = 1").toDouble(); }
 
-    QString raport() const {
-        QFile f(plik("RaportSystem.txt"));
+    QString raport() const { return tekstPliku(plik("RaportSystem.txt")); }
+    // A text file the program writes, empty while there is none.
+    static QString tekstPliku(const QString& sciezka) {
+        QFile f(sciezka);
         return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
     }
 
