@@ -8,6 +8,7 @@
 #include "symulator.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -29,18 +30,34 @@ struct Przypadek {
 class SymulatorRamki : public ::testing::TestWithParam<Przypadek> {};
 
 TEST_P(SymulatorRamki, ZadaniaWedlugRamekNieWedlugOdczytow) {
-    devsim::Symulator sim;
-    PortPosix linia;  // the program's side of the line
-    ASSERT_TRUE(linia.otworz(sim.sciezkaPortu(), 9600, UstawieniaPortu{}));
-    for (const QByteArray& k : GetParam().kawalki) {
-        ASSERT_EQ(linia.zapisz(k), k.size());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    using Zegar = std::chrono::steady_clock;
+    // The line stays silent between two pieces at most from the start of one write to the end of the
+    // next. Only while that stays under the simulator's 30 ms gap must the pieces make one frame; a
+    // writer held up longer by a loaded machine really left a gap, so that attempt starts again.
+    constexpr auto najdluzejMiedzyKawalkami = std::chrono::milliseconds(25);
+    for (int proba = 0; proba < 50; ++proba) {
+        devsim::Symulator sim;
+        PortPosix linia;  // the program's side of the line
+        ASSERT_TRUE(linia.otworz(sim.sciezkaPortu(), 9600, UstawieniaPortu{}));
+        bool wCzasie = true;
+        Zegar::time_point poczatekPoprzedniego{};
+        for (size_t i = 0; i < GetParam().kawalki.size(); ++i) {
+            const QByteArray& k = GetParam().kawalki[i];
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto poczatek = Zegar::now();
+            ASSERT_EQ(linia.zapisz(k), k.size());
+            if (i > 0 && Zegar::now() - poczatekPoprzedniego >= najdluzejMiedzyKawalkami) wCzasie = false;
+            poczatekPoprzedniego = poczatek;
+        }
+        if (!wCzasie) continue;
+        const auto oczekiwane = GetParam().zadania;
+        EXPECT_TRUE(sim.czekajNaZadania(oczekiwane.size(), CzasOdpowiedzi(5000)));
+        // Past the simulator's 30 ms gap: nothing more may come of what was written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(100)));
+        EXPECT_EQ(sim.odebrane(), oczekiwane);
+        return;
     }
-    const auto oczekiwane = GetParam().zadania;
-    EXPECT_TRUE(sim.czekajNaZadania(oczekiwane.size(), CzasOdpowiedzi(5000)));
-    // Past the simulator's 30 ms gap: nothing more may come of what was written.
-    std::this_thread::sleep_for(std::chrono::milliseconds(CzasCiszy(100)));
-    EXPECT_EQ(sim.odebrane(), oczekiwane);
+    FAIL() << "in 50 attempts the pieces were never written within 25 ms of each other";
 }
 
 const QByteArray A = Ramka(1, 0x30, 0x01, QByteArray("\x00\x10", 2));

@@ -245,6 +245,9 @@ void Symulator::petla() {
     auto poczatekRamki = ostatniBajt;
     while (!koniec_) {
         pollfd p{master_, POLLIN, 0};
+        // Taken before the wait: a poll that finds nothing shows the line empty from this moment
+        // on, however late this thread comes back from it.
+        const auto przedCzekaniem = std::chrono::steady_clock::now();
         const int r = ::poll(&p, 1, 5);
         bool cisza = true;
         if (r > 0 && (p.revents & POLLIN)) {
@@ -259,12 +262,13 @@ void Symulator::petla() {
             }
         }
         // A frame ends where its length and CRC agree, or after a 30 ms gap (framings without a
-        // length field). The gap counts only once the line was found empty: a long frame takes
-        // several reads, and this thread may be held up between them on a loaded machine. When the
-        // thread lags, the program's next request (a retry after silence) can already sit behind
-        // the first one: a device on the line would have seen two frames, so the buffer is cut at
-        // the first whole frame rather than taken as one request.
-        const bool przerwa = cisza && std::chrono::steady_clock::now() - ostatniBajt > std::chrono::milliseconds(30);
+        // length field). The gap counts only once the line was found empty 30 ms after the last
+        // byte: a long frame takes several reads, and this thread may be held up between them, or
+        // between its wait and the clock, on a loaded machine. When the thread lags, the program's
+        // next request (a retry after silence) can already sit behind the first one: a device on
+        // the line would have seen two frames, so the buffer is cut at the first whole frame rather
+        // than taken as one request.
+        const bool przerwa = cisza && przedCzekaniem - ostatniBajt > std::chrono::milliseconds(30);
         while (!bufor.isEmpty()) {
             int k = dlugoscRamki(bufor);
             if (k == 0 && przerwa) k = int(bufor.size());
