@@ -449,6 +449,11 @@ private:
     void ustawWidoczne(const QStringList& nazwy, bool widoczne);
     void zablokujPrzyciskiStron();
     void ustawAkcjePowiekszenia();
+    // What a start in a work mode and the switch to it in the settings share: a network client's entry
+    // in the process registry under this workstation's address, and the chart over the tiles with a
+    // tile chosen for it (fmainstart.cpp).
+    void ZarejestrujKlienta();
+    void PokazWykresNadKaflami();
     // The wired controllers' download command: shown while a wired controller exists outside an
     // archive installation, offered in direct mode to a user of type 1 to 3.
     void ustawOdczytCentralekKablowych();

@@ -102,7 +102,7 @@ void TFMain::ACTKonfiguracjaprogExecute() {
         if (w.TrybPracy == 2) {
             u.nazwaSerwera = w.NazwaSerwera;
             if (OtworzBaze(u.nazwaSerwera) == 0) {
-                DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
+                ZarejestrujKlienta();
             } else {
                 UstawTrybPracy(1);
                 const int wynik = OtworzBaze(lokalna);
@@ -119,6 +119,8 @@ void TFMain::ACTKonfiguracjaprogExecute() {
         WczytajPanel(QStringLiteral("a"));
         zablokujPrzyciskiStron();
         ustawAkcjePowiekszenia();
+        // The chart showed the former database's series.
+        PokazWykresNadKaflami();
     }
     UstawWygladCzujnikow(Wygladczujnika);
 

@@ -16,6 +16,7 @@
 #include "rekordy.h"
 #include "uslugiokna.h"
 #include "sygnalizacjaalarmow.h"
+#include "wartoscikafelka.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -165,7 +166,7 @@ void TFMain::AktualizujPoOdczycie(int nr, const TDaneQVT& dane, int alarm1, int 
         if (typ == 5 || typ == 6) {
             k->setBateria(d.sygnal_bateria & 31);
             k->setZasieg(d.sygnal_bateria >> 5);
-        } else if (naLiscie(typ, {31, 30, 23, 28, 18, 21})) {
+        } else if (WartosciKafelka::TypSieciowy(typ)) {
             k->setBateria(d.bateria);
             k->setZasieg(d.sygnal);
         } else {

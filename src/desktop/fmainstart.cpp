@@ -90,8 +90,7 @@ void TFMain::Timer1Timer() {
         // A missing sender is logged: alarm e-mails then wait in their folder.
         ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
     } else {
-        DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
-        Wspolne::AdresIP = AdresIPKomputera();
+        ZarejestrujKlienta();
     }
 
     // 8. Schema check and upgrade.
@@ -209,7 +208,18 @@ void TFMain::TimerstartTimer() {
     // 10.
     if (Wspolne::TrybArchiwum) UkryjPoleceniaArchiwum();
 
-    // 11. The chart is shown only over tiles; the chart part reloads it then.
+    // 11.
+    PokazWykresNadKaflami();
+}
+
+void TFMain::ZarejestrujKlienta() {
+    // The registry keys a client's row by the address, so it is known before the row is written.
+    Wspolne::AdresIP = AdresIPKomputera();
+    DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
+}
+
+void TFMain::PokazWykresNadKaflami() {
+    // The chart is shown only over tiles; the chart part reloads it then, from the database now open.
     if (!listaOkien.isEmpty()) {
         ChronPolecenie([this] { PoUmieszczeniuCzujnikow(); });
         FrameWykres->show();

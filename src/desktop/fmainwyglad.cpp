@@ -8,6 +8,7 @@
 #include "obrazkikafelkow.h"
 #include "oknopodglad2.h"
 #include "transparentpanel.h"
+#include "wartoscikafelka.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -31,8 +32,12 @@ void TFMain::UstawWygladCzujnikow(int wyglad) {
         UstawWygladKafla(k);
         k->FTlo.Tag = 0;
         k->SprawdzStstusAlarmowy();
-        k->setZasieg(k->FZasieg);
-        k->setBateria(k->FBateria);
+        // The pictures of the new look; a wired sensor's tile has no signal to show (its zero level is
+        // no reading, and would show as a lost signal and an empty battery).
+        if (WartosciKafelka::MaSygnalIBaterie(k->TyCzujnika())) {
+            k->setZasieg(k->FZasieg);
+            k->setBateria(k->FBateria);
+        }
     }
     DodaniePoinstalacji = true;
     UlozOkna();

@@ -83,6 +83,8 @@ bool TypSieciowy(int typ) {
     return typ == 18 || typ == 21 || typ == 23 || typ == 28 || typ == 30 || typ == 31;
 }
 
+bool MaSygnalIBaterie(int typ) { return typ == 5 || typ == 6 || TypSieciowy(typ); }
+
 int ProcentSygnalu(int poziom, int typ) {
     if (TypSieciowy(typ)) return poziom;
     return static_cast<int>(FormatWyswietlania::zaokraglona(poziom * 100.0 / 7));

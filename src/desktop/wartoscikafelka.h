@@ -17,6 +17,9 @@ QString JednostkaKanalu1(int jednostka);
 double ZaokraglijDoParzystej(double x);
 // Sensor types that deliver signal and battery as percentages.
 bool TypSieciowy(int typCzujnika);
+// Sensor types whose readings carry a signal and a battery level at all (radio and networked ones); a
+// wired sensor's tile shows neither picture.
+bool MaSygnalIBaterie(int typCzujnika);
 // Signal (0..7) and battery (0..31) levels of the other types as rounded percentages.
 int ProcentSygnalu(int poziom, int typCzujnika);
 int ProcentBaterii(int poziom, int typCzujnika);
