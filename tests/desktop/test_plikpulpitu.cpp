@@ -300,3 +300,30 @@ TEST_F(PlikPulpitu_, WygladWszystkichKafliZObrazkamiIUkladem) {
     o.akcja(QString::fromUtf8("Małe tła"))->trigger();
     EXPECT_EQ(kafel(o, 1)->size(), QSize(134, 166));
 }
+
+// A new look gives a radio tile the signal and battery pictures of the new set; a wired tile has no
+// signal to show in any look (its level was never read: no lost signal, no empty battery).
+TEST_F(PlikPulpitu_, WygladWszystkichKafliBezSygnaluNaKablowych) {
+    czujnik(1, QStringLiteral("Kabel"));
+    // Signal 6 of 7, battery 8 of 32.
+    czujnik(2, QStringLiteral("Radio"), 5, QStringLiteral("OSTATNIA_T = 3.5, DATA_OST_ODCZ = '2026-03-02 11:59:40', "
+                                                          "SYGNAL_BATERIA = 200"));
+    TFMain& o = uruchom(800);
+    o.DodajOknoCzujnika(1, 1, QStringLiteral("Kabel"), 0, 0, false);
+    o.DodajOknoCzujnika(2, 5, QStringLiteral("Radio"), 0, 0, false);
+    for (const char* wyglad : {"Średnie czujniki", "Małe tła", "Duże czujniki"}) {
+        SCOPED_TRACE(wyglad);
+        o.akcja(QString::fromUtf8(wyglad))->trigger();
+        const TOknoPodglad2* kabel = kafel(o, 1);
+        for (const ObrazKafelka* c : {&kabel->FZasiegProgressImg, &kabel->FZasiegErrImg, &kabel->FBateriaProgressImg,
+                                      &kabel->FBateriaErrImg})
+            EXPECT_FALSE(c->widoczny);
+        EXPECT_FALSE(kabel->FZasiegAlarm || kabel->FBateriaAlarm);
+        const TOknoPodglad2* radio = kafel(o, 2);
+        EXPECT_TRUE(radio->FZasiegProgressImg.widoczny);
+        EXPECT_TRUE(radio->FBateriaProgressImg.widoczny);
+        EXPECT_FALSE(radio->FZasiegErrImg.widoczny || radio->FBateriaErrImg.widoczny);
+        EXPECT_EQ(radio->FZasiegProgressImg.obraz.cacheKey(), radio->FzasiegiObr[1].cacheKey());
+        EXPECT_EQ(radio->FBateriaProgressImg.obraz.cacheKey(), radio->FBateriaObr[3].cacheKey());
+    }
+}
