@@ -19,8 +19,8 @@
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
 
-#include <QRadioButton>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace {
 const QDateTime Teraz(QDate(2026, 3, 10), QTime(12, 0));
@@ -116,13 +116,29 @@ protected:
         o.Zegarglowny->stop();
     }
 
-    // The process registry's addresses.
+    // The process registry's addresses, in order.
     QStringList rejestr() {
         PolaczenieBazy b;
         b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("datalog.gdb")));
-        return WierszeZapytania(b.przegladanie(), "select coalesce(IPPROCESU, '<null>') from PROCESY");
+        QStringList w = WierszeZapytania(b.przegladanie(), "select coalesce(IPPROCESU, '<null>') from PROCESY");
+        w.sort();
+        return w;
+    }
+    // Another client's row, as its program writes it.
+    void innyKlient() {
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("datalog.gdb")));
+        ZapytanieBazy q(b.edycja(), "insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, ZAMYKANIE, POSTEP) "
+                                    "values (100, '127.0.0.7', current_timestamp, 0, 0)");
+        q.wykonaj();
+        b.edycja().commit();
     }
 
+    static const TOknoPodglad2* kafel(const TFMain& o, int nr) {
+        for (const TOknoPodglad2* k : o.listaOkien)
+            if (k->nr_czujnika == nr) return k;
+        return nullptr;
+    }
     static QStringList kafle(const TFMain& o) {
         QStringList w;
         for (const TOknoPodglad2* k : o.listaOkien) w << widok(*k);
@@ -152,10 +168,21 @@ TEST_F(PrzelaczenieNaKlienta, SwitchedWorkstationRegistersAndShowsWhatAStartAsCl
     cykl(o);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList poPrzelaczeniu = kafle(o);
-    EXPECT_EQ(rejestr(), QStringList{AdresIPKomputera()});
-    // The close takes its own row out of the registry.
+    // Its row carries the address; another client's close leaves it, its own close takes only its own.
+    const QString adres = AdresIPKomputera();
+    ASSERT_FALSE(adres.isEmpty());
+    EXPECT_EQ(rejestr(), QStringList{adres});
+    innyKlient();
     DMbazy->ZamknijBazeProcesy();
-    EXPECT_TRUE(rejestr().isEmpty()) << rejestr().join(',').toStdString();
+    EXPECT_EQ(rejestr(), QStringList{"127.0.0.7"});
+    // The wired tiles show no signal and no battery; the one that never answered says so.
+    for (const auto& [nr, wartosc] : {std::pair{1, "4.5"}, std::pair{2, "Brak"}}) {
+        const TOknoPodglad2* k = kafel(o, nr);
+        ASSERT_TRUE(k) << nr;
+        EXPECT_EQ(k->FLabelTemp.tekst, wartosc) << nr;
+        EXPECT_FALSE(k->FZasiegProgressImg.widoczny || k->FZasiegErrImg.widoczny) << nr;
+        EXPECT_FALSE(k->FBateriaProgressImg.widoczny || k->FBateriaErrImg.widoczny) << nr;
+    }
     program.reset();
 
     // Started as a client on the rows the switched one left.
@@ -163,7 +190,9 @@ TEST_F(PrzelaczenieNaKlienta, SwitchedWorkstationRegistersAndShowsWhatAStartAsCl
     ASSERT_EQ(int(klient.TrybPracy), 2);
     cykl(klient);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(rejestr(), QStringList{AdresIPKomputera()});
+    QStringList obaKlienci{"127.0.0.7", adres};
+    obaKlienci.sort();
+    EXPECT_EQ(rejestr(), obaKlienci);
     const QStringList poStarcie = kafle(klient);
     ASSERT_EQ(poStarcie.size(), 3);
     EXPECT_EQ(poPrzelaczeniu, poStarcie);
