@@ -74,7 +74,8 @@ protected:
 
 private:
     void pokazEkran(const QString& t);
-    // Starts the next exchange: the first key waiting, else (from the timer) the display read.
+    // Starts an exchange beside the window: the key kod with the display read after it, or (kod -1)
+    // the timer's display read.
     void uruchom(int kod);
     // The exchange beside the window ended: its display is shown, the next key or the timer follows.
     void zakonczono();
