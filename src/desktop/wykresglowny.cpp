@@ -30,21 +30,48 @@ const QColor KolorSiatki(237, 242, 245);
 const QColor KolorHinta(183, 233, 254);
 const QString FormatOsi = QStringLiteral("yyyy/MM/dd hh:mm");
 
+// The time axis's labels: KrokOsiCzasu's step for the span the axis shows, widened until the labels
+// fit side by side on the axis's width. Worked out at every replot, so a zoom, a pan or a resize
+// never leaves the labels running into each other.
+class TickerCzasu : public QCPAxisTickerDateTime {
+public:
+    explicit TickerCzasu(QCPAxis* os) : os_(os) {}
+
+protected:
+    double getTickStep(const QCPRange& r) override {
+        const QFontMetrics fm(os_->tickLabelFont());
+        const QLocale jezyk = os_->parentPlot()->locale();
+        int etykieta = 0;
+        for (double k : {r.lower, r.upper})
+            etykieta = std::max(etykieta, fm.horizontalAdvance(jezyk.toString(keyToDateTime(k).toTimeSpec(mDateTimeSpec),
+                                                                             mDateTimeFormat)));
+        // The axis rectangle's width at this size of the chart: the chart's own width less the
+        // margins its last layout gave the axes (the rectangle itself is laid out after the ticks).
+        const QCPAxisRect* p = os_->axisRect();
+        const int szerokosc = os_->parentPlot()->viewport().width() - p->margins().left() - p->margins().right();
+        const double krok = WykresGlowny::KrokOsiCzasu(WykresGlowny::czasKlucza(r.lower),
+                                                       WykresGlowny::czasKlucza(r.upper), szerokosc, etykieta);
+        // Steps of a month or more fall on the same day of each month, those of a day or more at the
+        // same time of day.
+        if (krok >= WykresGlowny::MiesiacOsi)
+            mDateStrategy = dsUniformDayInMonth;
+        else if (krok >= 86400)
+            mDateStrategy = dsUniformTimeInDay;
+        else
+            mDateStrategy = dsNone;
+        return krok;
+    }
+
+private:
+    QCPAxis* os_;
+};
+
 void osCzasu(QCPAxis* os) {
-    QSharedPointer<QCPAxisTickerDateTime> t(new QCPAxisTickerDateTime);
+    QSharedPointer<TickerCzasu> t(new TickerCzasu(os));
     t->setDateTimeFormat(FormatOsi);
     t->setDateTimeSpec(Qt::UTC);
     os->setTicker(t);
     os->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
-}
-
-// Labels every `krok` seconds from a whole step.
-void krokOsi(QCPAxis* os, double krok) {
-    auto t = qSharedPointerDynamicCast<QCPAxisTickerDateTime>(os->ticker());
-    if (!t) return;
-    const QCPRange r = os->range();
-    t->setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
-    t->setTickCount(std::max(1, int((r.upper - r.lower) / krok)));
 }
 }  // namespace
 
@@ -333,6 +360,33 @@ double WykresGlowny::KrokOsiCzasu(const QDateTime& od, const QDateTime& do_) {
     return 60;
 }
 
+double WykresGlowny::KrokOsiCzasu(const QDateTime& od, const QDateTime& do_, int szerokoscOsi, int szerokoscEtykiety) {
+    constexpr double h = 3600, d = 86400, m = MiesiacOsi;
+    // KrokOsiCzasu's steps, with half an hour and three hours between its widest gaps, and months.
+    static constexpr double Kroki[] = {60,    5 * 60, 15 * 60, 30 * 60, h,     2 * h,  3 * h,  6 * h,
+                                       12 * h, d,     2 * d,   7 * d,   m,     2 * m,  3 * m,  6 * m, 12 * m};
+    const double krok = KrokOsiCzasu(od, do_);
+    // Not laid out yet: nothing to measure against.
+    if (szerokoscOsi <= 0) return krok;
+    const double sekundy = std::max(1.0, double(od.msecsTo(do_)) / 1000.0);
+    // A label and a gap of 12 px before the next; labels a month or more apart may be three days
+    // nearer than the step (February).
+    const auto miesci = [&](double k) {
+        const double odstep = k >= m ? k - 3 * d : k;
+        return odstep * szerokoscOsi / sekundy >= szerokoscEtykiety + 12;
+    };
+    // The step itself (30 days is a month here), then each wider one.
+    double wynik = krok;
+    for (double k : Kroki) {
+        if (k < krok * 0.99) continue;
+        wynik = k;
+        if (miesci(k)) return k;
+    }
+    // Beyond a year: years, doubled until they fit or one label is left.
+    while (!miesci(wynik) && wynik < sekundy) wynik *= 2;
+    return wynik;
+}
+
 void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDateTime d1, const QDateTime& d2) {
     if (d1 > d2) d1 = d2.addDays(-1);
     if (mint > maxt) mint = maxt - 1;
@@ -344,11 +398,8 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
         JestAutomatycznaSkala = true;
     }
     Chart1->yAxis->setRange(mint, maxt);
-    const double krok = KrokOsiCzasu(d1, d2);
-    const auto ustaw = [&](QCPAxis* os) {
-        os->setRange(klucz(d1), klucz(d2));
-        krokOsi(os, krok);
-    };
+    // The axes' tickers choose their label step at each replot (TickerCzasu).
+    const auto ustaw = [&](QCPAxis* os) { os->setRange(klucz(d1), klucz(d2)); };
     if (!tylkoDol) {
         ustaw(Chart1->xAxis);
         FDaneWykresu.WybranyMin = klucz(d1);
@@ -356,11 +407,6 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
     }
     ustaw(ChartCaly->xAxis);
     OdswiezPozycjePodpowiedzi();
-}
-
-void WykresGlowny::UstawOsX() {
-    const QCPRange r = Chart1->xAxis->range();
-    krokOsi(Chart1->xAxis, KrokOsiCzasu(czasKlucza(r.lower), czasKlucza(r.upper)));
 }
 
 void WykresGlowny::UstawSerieDlaHinta(int nr) {

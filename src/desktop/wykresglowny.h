@@ -75,9 +75,14 @@ public:
     // Readings from d1 up to (not including) d2, older than the loaded ones; the overview starts at d1.
     void DoladujDane(const QDateTime& d1, const QDateTime& d2);
     void UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDateTime d1, const QDateTime& d2);
-    void UstawOsX();
     // Label step of the time axis in seconds for the span.
     static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_);
+    // The step the axis labels with: KrokOsiCzasu's, or the next wider one (half an hour and three
+    // hours, months and years among them) whose labels (each szerokoscEtykiety px) fit side by side on
+    // an axis szerokoscOsi px wide.
+    static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_, int szerokoscOsi, int szerokoscEtykiety);
+    // A month on the time axis (s): labels a month or more apart fall on the same day of each month.
+    static constexpr double MiesiacOsi = 86400 * 30.4375;
     // The chart's key of a wall-clock time (seconds), and back.
     static double klucz(const QDateTime& czas);
     static QDateTime czasKlucza(double k);

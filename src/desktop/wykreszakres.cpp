@@ -302,7 +302,6 @@ void WykresGlowny::UstawZakresWybranyNaDole(bool bezScrola) {
     FDaneWykresu.WybranyMAX = b;
     ulozPasmo();
     if (!bezScrola) DostosujScrola();
-    UstawOsX();
     OdswiezPozycjePodpowiedzi();
     Chart1->replot();
 }
@@ -458,7 +457,6 @@ void WykresGlowny::Chart1Zoom() {
     FDaneWykresu.FbyloWybrane = true;
     FDaneWykresu.WybranyMin = r.lower;
     FDaneWykresu.WybranyMAX = r.upper;
-    UstawOsX();
     UstawSzerokoscPodswietleniaDol(r.lower, r.upper);
 }
 

@@ -295,7 +295,15 @@ void TFListaCzujnikow::WybierzCzujnik() {
 }
 
 void TFListaCzujnikow::PokazSzczegolyCzujnika() {
-    if (!btnszczegoly->isChecked() || biezacyWiersz() < 0) return;
+    if (!btnszczegoly->isChecked()) return;
+    // No current row (a search hides every row): the panel shows no sensor's details.
+    Szczegoly->setVisible(biezacyWiersz() >= 0);
+    if (biezacyWiersz() < 0) {
+        for (QLabel* l : {lNazwa, lTyp, lAdres, lNrWCentralce, lZasieg, lBateria, lRejestracja, lCentralka,
+                          lAktualnaStrona, lNrStrony, lDataOdczytu, lAlarmT, lAlarmH, lAlarmCzas})
+            l->clear();
+        return;
+    }
     const WierszListy w = qryGrid->wiersz(biezacyWiersz());
     const int typ = w.calkowita(QStringLiteral("TYP_CZUJNIKA"));
     lNazwa->setText(w.tekst(QStringLiteral("NAZWA")));

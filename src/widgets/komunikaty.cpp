@@ -175,6 +175,24 @@ void WysrodkujNaEkranie(QWidget& okno) {
     okno.move(obszar.x() + (obszar.width() - okno.width()) / 2, obszar.y() + (obszar.height() - okno.height()) / 2);
 }
 
+void ZmiescNaEkranie(QWidget& okno) {
+    QScreen* ekran = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
+    if (!ekran) return;
+    const QRect obszar = ekran->availableGeometry();
+    // The frame the window system gave the window, or before it has one the room a box leaves for it.
+    QSize ramka = okno.frameGeometry().size() - okno.size();
+    if (ramka.isEmpty()) ramka = QSize(2 * RamkaBoksu, RamkaBoksu + TytulBoksu);
+    const QSize rozmiar = okno.size().boundedTo(obszar.size() - ramka);
+    if (rozmiar != okno.size()) okno.resize(rozmiar);
+    if (!okno.testAttribute(Qt::WA_Moved)) return;
+    QRect r(okno.pos(), rozmiar + ramka);
+    if (r.right() > obszar.right()) r.moveRight(obszar.right());
+    if (r.bottom() > obszar.bottom()) r.moveBottom(obszar.bottom());
+    if (r.left() < obszar.left()) r.moveLeft(obszar.left());
+    if (r.top() < obszar.top()) r.moveTop(obszar.top());
+    if (r.topLeft() != okno.pos()) okno.move(r.topLeft());
+}
+
 // ---- information box ----
 
 TMymessageDlg::TMymessageDlg(QWidget* rodzic) : QDialog(rodzic) {

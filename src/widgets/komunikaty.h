@@ -92,3 +92,6 @@ private:
 QString TekstEtykiety(const QString& tekst);
 // Places a window in the middle of the primary screen.
 void WysrodkujNaEkranie(QWidget& okno);
+// Makes a top-level window no larger than its screen's available area, its frame included, and moves
+// a window placed by hand back inside it (one not placed is centred by its show).
+void ZmiescNaEkranie(QWidget& okno);

@@ -191,6 +191,33 @@ TEST_F(Wykres, KrokOsiCzasu) {
         EXPECT_DOUBLE_EQ(WykresGlowny::KrokOsiCzasu(Teraz, Teraz.addSecs(p.sekundy)), p.krok) << p.sekundy;
 }
 
+// The axis labels with KrokOsiCzasu's step, or the next wider step whose labels (and 12 px between
+// them) fit on the axis; a month or more apart they may be three days nearer than the step.
+TEST_F(Wykres, KrokOsiCzasuPoszerzonyDoMieszczacychSieEtykiet) {
+    constexpr double h = 3600, d = 86400, m = WykresGlowny::MiesiacOsi;
+    const struct {
+        qint64 sekundy;
+        int os, etykieta;
+        double krok;
+    } przypadki[] = {
+        {86400, 2000, 100, 2 * h},        // 12 labels of 167 px: the span's own step
+        {86400, 1000, 100, 3 * h},        // every 2 h is 83 px
+        {86400, 500, 100, 6 * h},         // every 3 h is 62 px
+        {86400, 300, 100, 12 * h},        // every 6 h is 75 px
+        {3600, 370, 100, 30 * 60},        // every 15 min is 92 px
+        {86400, 0, 100, 2 * h},           // not laid out yet
+        {5 * 60, 600, 100, 60},           // 120 px
+        {5 * 60, 500, 100, 5 * 60},       // every minute is 100 px
+        {20 * 86400, 560, 100, 7 * d},    // every 2 days is 56 px
+        {200 * 86400, 2000, 100, m},      // a month, 274 px at the shortest
+        {200 * 86400, 560, 100, 2 * m},   // a month is 77 px at the shortest
+        {3 * 365 * 86400, 100, 100, 48 * m},  // beyond a year: years, doubled
+    };
+    for (const auto& p : przypadki)
+        EXPECT_DOUBLE_EQ(WykresGlowny::KrokOsiCzasu(Teraz, Teraz.addSecs(p.sekundy), p.os, p.etykieta), p.krok)
+            << p.sekundy << " s on " << p.os << " px";
+}
+
 TEST_F(Wykres, CzasZeganNieZaginaSiePrzyZmianieCzasu) {
     const QByteArray poprzednia = qgetenv("TZ");
     qputenv("TZ", "Europe/Warsaw");

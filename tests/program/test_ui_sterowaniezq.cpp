@@ -2,7 +2,7 @@
 // list opened from the left panel and run as a modal window, its button opening the recorder's front
 // panel, the panel closed with its X. The list is still there afterwards and keeps running, whether the
 // recorder answers the re-reads after the panel or has gone silent; a silent recorder does not hold the
-// panel's close up.
+// panel's close up, nor does a key pressed to it hold up the main window.
 
 #include "uzytkownikprogramu.h"
 
@@ -13,6 +13,7 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -80,6 +81,9 @@ protected:
             }
             if (auto* p = qobject_cast<TFzqrecznaob*>(&d)) {
                 ++panele;
+                QObject::connect(p, &QObject::destroyed, [this] {
+                    if (odZamkniecia.isValid()) zamknietyPo = odZamkniecia.elapsed();
+                });
                 QTimer::singleShot(0, p, [p, wPanelu] { wPanelu(*p); });
                 return d.exec();
             }
@@ -95,6 +99,30 @@ protected:
     bool listaPo = false;
     int wynikListy = -1;
     int panele = 0;
+    // Started by a test at the panel's close; how long after it the panel was gone.
+    QElapsedTimer odZamkniecia;
+    qint64 zamknietyPo = -1;
+};
+
+// A timer of the main window: how often it fired, and the longest gap between two firings.
+class TaktOkna {
+public:
+    explicit TaktOkna(QObject* okno) : t_(okno) {
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            if (ile_ > 0) najdluzszaPrzerwa_ = std::max(najdluzszaPrzerwa_, zegar_.restart());
+            else zegar_.start();
+            ++ile_;
+        });
+        t_.start(20);
+    }
+    int ile() const { return ile_; }
+    qint64 najdluzszaPrzerwa() const { return najdluzszaPrzerwa_; }
+
+private:
+    QTimer t_;
+    QElapsedTimer zegar_;
+    int ile_ = 0;
+    qint64 najdluzszaPrzerwa_ = 0;
 };
 
 // The recorder answers throughout: the panel shows its display, the re-reads after it give the
@@ -140,5 +168,40 @@ TEST_F(SterowanieZQ, ListaWidocznaPoPaneluGdyRejestratorMilknie) {
                                                      "zostały zmienione.")});
     EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
     EXPECT_EQ(wynikListy, int(QDialog::Accepted)) << "the list ended by its own Zamknij";
+}
+
+// The recorder goes silent and ▲ is pressed while the panel's display read waits for it: the main
+// window's loop goes on (a timer on it keeps firing through the tries), and the panel's X closes it at
+// once, whatever exchange is under way.
+TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
+    int takty = -1;
+    qint64 przerwa = -1, klikniecie = -1;
+    steruj([&](TFzqrecznaob& p) {
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = 1; });
+        const size_t przed = odczytyEkranu();
+        czekajAz([&] { return odczytyEkranu() > przed && p.CzytaEkran(); }, CzasOdpowiedzi(10000));
+        TaktOkna takt(o_);
+        QElapsedTimer klik;
+        klik.start();
+        QTest::mouseClick(p.Klawisze.value(40), Qt::LeftButton);
+        klikniecie = klik.elapsed();
+        // Longer than one try to the silent recorder.
+        czekajAz([] { return false; }, CzasOdpowiedzi(1000) + 500, 10);
+        takty = takt.ile();
+        przerwa = takt.najdluzszaPrzerwa();
+        EXPECT_TRUE(p.Wymienia()) << "an exchange with the silent recorder is under way at the close";
+        // Its try is left unanswered; the list's re-reads after the panel are answered again.
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = SerialZQ; });
+        odZamkniecia.start();
+        QTest::mouseClick(p.ButtonZamknij, Qt::LeftButton);
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(panele, 1);
+    EXPECT_LT(klikniecie, 500) << "the key came back at once";
+    EXPECT_GE(takty, 10);
+    EXPECT_LT(przerwa, CzasOdpowiedzi(1000)) << "the main window's loop never waited out a try";
+    EXPECT_GE(zamknietyPo, 0);
+    EXPECT_LT(zamknietyPo, 1000) << "the panel was gone at once after its X";
+    EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
 }
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -117,6 +118,35 @@ TEST_F(ListaCzujnikow, TheAlarmPageSaysAfterHowManyMinutesTheAlarmIsSignalled) {
         EXPECT_FALSE(okno.lAlarmCzas->isHidden()) << nr;
         EXPECT_EQ(okno.lAlarmCzas->parentWidget(), okno.lAlarmT->parentWidget()) << "on the page of the alarm lines";
     }
+}
+
+// A search that hides every row leaves the details panel without any sensor's details; once the box
+// is emptied, the panel shows the details of the current row again.
+TEST_F(ListaCzujnikow, ASearchThatHidesEveryRowLeavesNoDetails) {
+    TFListaCzujnikow okno;
+    otworz(okno);
+    // The texts the panel shows.
+    const auto widoczne = [&] {
+        QStringList t;
+        for (QLabel* l : okno.PanelSzczegoly->findChildren<QLabel*>())
+            if (l->isVisibleTo(&okno) && !l->text().isEmpty()) t << l->text();
+        return t;
+    };
+    // The name column, which the search works on.
+    okno.RxDBGrid1->setCurrentIndex(okno.qryGrid->index(2, 1));
+    ASSERT_EQ(okno.lNazwa->text(), "Czujnik 3");
+    ASSERT_TRUE(widoczne().contains("Czujnik 3"));
+    okno.EditSzukaj->setText("czujnik 5");
+    EXPECT_EQ(okno.lNazwa->text(), "Czujnik 5");
+    okno.EditSzukaj->setText("czujnik 5x");
+    ASSERT_EQ(okno.qryGrid->rowCount(), 0);
+    EXPECT_EQ(okno.biezacyWiersz(), -1);
+    EXPECT_EQ(widoczne(), QStringList());
+    okno.EditSzukaj->clear();
+    ASSERT_EQ(okno.qryGrid->rowCount(), 6);
+    ASSERT_EQ(okno.biezacyWiersz(), 0);
+    EXPECT_EQ(okno.lNazwa->text(), "Czujnik 1");
+    EXPECT_TRUE(widoczne().contains("Czujnik 1"));
 }
 
 TEST_F(ListaCzujnikow, StoredOrderIsUsedOnlyWhenItNamesKnownColumns) {

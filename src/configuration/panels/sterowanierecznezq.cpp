@@ -1,6 +1,5 @@
 #include "sterowanierecznezq.h"
 
-#include "czekajms.h"
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
 #include "ponowzq.h"
@@ -108,15 +107,18 @@ TFzqrecznaob::~TFzqrecznaob() {
     zamykanie_ = true;
     Timer1->stop();
     FHelpZQ->hide();
-    if (watekEkranu_) {
-        watekEkranu_->wait();
-        delete watekEkranu_;
+    // The exchange under way has been told to give up: a frame on the wire is finished, a silent
+    // recorder is not waited for. The line is free when polling takes it back.
+    if (watek_) {
+        watek_->wait();
+        delete watek_;
     }
 }
 
 void TFzqrecznaob::done(int wynik) {
     zamykanie_ = true;
     Timer1->stop();
+    klawisze_.clear();
     QDialog::done(wynik);
 }
 
@@ -131,20 +133,6 @@ void TFzqrecznaob::pokazEkran(const QString& t) {
     Linia2->setText(t.mid(16, 16));
 }
 
-void TFzqrecznaob::CzytajEkran() {
-    QString t;
-    if (ZrzutEkranuZQPonow(t, uint8_t(adres), nr_seryjny, trans) != 0) return;
-    pokazEkran(t);
-}
-
-void TFzqrecznaob::OdbierzEkran() {
-    if (!watekEkranu_) return;
-    watekEkranu_->wait();
-    delete watekEkranu_;
-    watekEkranu_ = nullptr;
-    if (wynikEkranu_ == 0) pokazEkran(tekstEkranu_);
-}
-
 void TFzqrecznaob::PrzylozPomoc() {
     FHelpZQ->move(frameGeometry().right() + 1, y());
 }
@@ -152,33 +140,50 @@ void TFzqrecznaob::PrzylozPomoc() {
 void TFzqrecznaob::TimerTick() {
     Timer1->stop();
     if (FHelpZQ->isVisible()) PrzylozPomoc();
-    if (watekEkranu_ || zamykanie_) return;
-    // The same read as a key's, off the window's thread: the window's close stops it waiting for a
-    // silent recorder (a frame on its way and an answer coming in are not cut) and takes no further try.
-    watekEkranu_ = QThread::create([this] {
+    if (watek_ || zamykanie_) return;
+    uruchom(-1);
+}
+
+void TFzqrecznaob::NacisnijClick(int kod) {
+    if (zamykanie_) return;
+    Timer1->stop();
+    klawisze_.append(kod);
+    if (!watek_) uruchom(klawisze_.takeFirst());
+}
+
+void TFzqrecznaob::uruchom(int kod) {
+    klawiszWToku_ = kod;
+    wynikEkranu_ = -1;
+    tekstEkranu_.clear();
+    // The window's close stops the exchange waiting for a silent recorder (a frame on its way and an
+    // answer coming in are not cut) and takes no further try.
+    watek_ = QThread::create([this, kod] {
         const WarunekPrzerwaniaWatku przerwanie([this] { return zamykanie_.load(); });
+        if (kod >= 0) {
+            NacisnijPrzyciskZQPonow(uint8_t(kod), uint8_t(adres), nr_seryjny, trans);
+            // The recorder shows the key's effect before its display is read.
+            if (!PrzerwanieWymiany::Czekaj(100)) return;
+        }
         QString t;
         wynikEkranu_ = ZrzutEkranuZQPonow(t, uint8_t(adres), nr_seryjny, trans);
         tekstEkranu_ = t;
     });
-    const int numer = ++numerOdczytu_;
-    connect(watekEkranu_, &QThread::finished, this, [this, numer] {
-        // A key may have taken the read over meanwhile.
-        if (numer != numerOdczytu_ || !watekEkranu_) return;
-        OdbierzEkran();
-        if (!zamykanie_) Timer1->start();
-    }, Qt::QueuedConnection);
-    watekEkranu_->start();
+    connect(watek_, &QThread::finished, this, &TFzqrecznaob::zakonczono, Qt::QueuedConnection);
+    watek_->start();
 }
 
-void TFzqrecznaob::NacisnijClick(int kod) {
-    Timer1->stop();
-    // Exchanges never overlap: the key goes after the display read under way.
-    OdbierzEkran();
-    NacisnijPrzyciskZQPonow(uint8_t(kod), uint8_t(adres), nr_seryjny, trans);
-    CzekajMs(100);
-    CzytajEkran();
-    Timer1->start();
+void TFzqrecznaob::zakonczono() {
+    if (!watek_) return;
+    watek_->wait();
+    delete watek_;
+    watek_ = nullptr;
+    klawiszWToku_ = -1;
+    if (zamykanie_) return;
+    if (wynikEkranu_ == 0) pokazEkran(tekstEkranu_);
+    if (!klawisze_.isEmpty())
+        uruchom(klawisze_.takeFirst());
+    else
+        Timer1->start();
 }
 
 void TFzqrecznaob::PomocClick() {

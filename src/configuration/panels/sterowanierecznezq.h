@@ -5,6 +5,7 @@
 #include "komunikacja.h"
 
 #include <QDialog>
+#include <QList>
 #include <QMap>
 #include <atomic>
 
@@ -38,15 +39,18 @@ public:
     ~TFzqrecznaob() override;
 
     void TimerTick();
+    // The key goes to the recorder beside the window, after the exchange under way and the keys
+    // pressed before it; the display is read after it.
     void NacisnijClick(int kod);
     void PomocClick();
-    // Reads the display and shows it; a failed read leaves it as it was.
-    void CzytajEkran();
-    // Waits for the timer's display read under way, if any, and shows what it read.
-    void OdbierzEkran();
     // The timer's display read is under way.
-    bool CzytaEkran() const { return watekEkranu_ != nullptr; }
-    // Every way out: no further exchange; a read under way gives a silent recorder up.
+    bool CzytaEkran() const { return watek_ != nullptr && klawiszWToku_ < 0; }
+    // An exchange of the panel (a display read, or a key with its display read) is under way.
+    bool Wymienia() const { return watek_ != nullptr; }
+    // Keys pressed and not yet begun.
+    int CzekajaceKlawisze() const { return int(klawisze_.size()); }
+    // Every way out: no further exchange, the keys not yet begun are dropped; an exchange under way
+    // gives a silent recorder up.
     void done(int wynik) override;
     // Puts the help window beside the panel: its top at the panel's top, its left edge at the
     // panel's right edge.
@@ -70,11 +74,17 @@ protected:
 
 private:
     void pokazEkran(const QString& t);
+    // Starts an exchange beside the window: the key kod with the display read after it, or (kod -1)
+    // the timer's display read.
+    void uruchom(int kod);
+    // The exchange beside the window ended: its display is shown, the next key or the timer follows.
+    void zakonczono();
 
-    // The timer's display read runs beside the window, so that its close acts at once even while a
-    // silent recorder is waited for; one read at a time, and a key waits for it.
-    QThread* watekEkranu_ = nullptr;
-    int numerOdczytu_ = 0;
+    // Every exchange runs beside the window, so that the window (and the program's main window behind
+    // it) never waits for a silent recorder and its close acts at once; one exchange at a time.
+    QThread* watek_ = nullptr;
+    int klawiszWToku_ = -1;  // the key of the exchange under way, -1 for the timer's read
+    QList<int> klawisze_;
     int wynikEkranu_ = -1;
     QString tekstEkranu_;
     std::atomic<bool> zamykanie_{false};

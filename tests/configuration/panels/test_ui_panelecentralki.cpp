@@ -47,6 +47,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace devsim;
 
@@ -565,9 +566,10 @@ TEST_F(PaneleCentralki, ZqFrontPanelShowsTheDisplayAndPressesKeys) {
         ASSERT_TRUE(czekaj([&] { return o.Linia1->text() == "Temp.  -18.5 C  "; }, 10000));
         EXPECT_EQ(o.Linia2->text(), "Komora 2        ");
         zq->zmien(AdresZQ, [](StanZQ& z) { z.ekran = QByteArray("MENU            Ustawienia      ........"); });
+        // Keys pressed in a row go one after another, in order, each followed by a display read.
         for (int kod : {130, 136, 40, 24, 20, 132, 65}) o.Klawisze.value(kod)->click();
-        EXPECT_EQ(o.Linia1->text(), "MENU            ");
-        EXPECT_TRUE(o.Timer1->isActive());
+        ASSERT_TRUE(czekaj([&] { return o.Linia1->text() == "MENU            " && o.Timer1->isActive(); }, 10000));
+        EXPECT_EQ(zq->stan(AdresZQ).klawisze, (std::vector<uint8_t>{130, 136, 40, 24, 20, 132, 65}));
         // A failed read leaves the display.
         zq->zmien(AdresZQ, [](StanZQ& z) { z.nrSeryjny = 1; });
         Ustawienia().timeoutStand = 60;
@@ -631,6 +633,123 @@ TEST_F(PaneleCentralki, ZqCloseActsWhileTheDisplayReadWaitsForASilentRecorder) {
     EXPECT_EQ(ekrany(), 1u) << "no further try after the close";
     EXPECT_LT(zegar.elapsed(), CzasOdpowiedzi(60000)) << "the try was not waited out";
     EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+}
+
+// A timer of the window's thread: how often it fired, and the longest gap between two firings.
+class TaktOkna {
+public:
+    TaktOkna() {
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            if (ile_ > 0) najdluzszaPrzerwa_ = std::max(najdluzszaPrzerwa_, zegar_.restart());
+            else zegar_.start();
+            ++ile_;
+        });
+        t_.start(20);
+    }
+    int ile() const { return ile_; }
+    qint64 najdluzszaPrzerwa() const { return najdluzszaPrzerwa_; }
+
+private:
+    QTimer t_;
+    QElapsedTimer zegar_;
+    int ile_ = 0;
+    qint64 najdluzszaPrzerwa_ = 0;
+};
+
+// A key pressed while the timer's display read waits for a silent recorder waits its turn beside the
+// window, which goes on with its own work meanwhile; the close acts at once and drops the key, which
+// never reaches the line.
+TEST_F(PaneleCentralki, ZqKeyWaitsBesideTheWindowAndTheCloseDropsIt) {
+    StanZQ s;
+    s.nrSeryjny = 1;  // answers no request with the panel's serial number
+    zq->dodaj(AdresZQ, s);
+    // The real port: a silent recorder's try lasts its whole time-out, which waits far longer than
+    // the test lasts, unless the close cuts it short.
+    kom_->UstawFabrykePortow({});
+    Ustawienia().timeoutStand = CzasOdpowiedzi(60000);
+    const auto ekrany = [this] { return Zadania(0x46, 0x83).size(); };
+    int czekajace = -1;
+    int taktyPrzyKlawiszu = 0;
+    QElapsedTimer odZamkniecia;
+    Prowadz<TFzqrecznaob>([&](TFzqrecznaob& o) {
+        o.show();
+        ASSERT_TRUE(czekaj([&] { return ekrany() >= 1 && o.CzytaEkran(); }, CzasOdpowiedzi(10000)));
+        TaktOkna takt;
+        QElapsedTimer klik;
+        klik.start();
+        o.Klawisze.value(40)->click();
+        EXPECT_LT(klik.elapsed(), 1000) << "the click came back without waiting for the read";
+        czekajace = o.CzekajaceKlawisze();
+        // The window's loop runs on while the read waits.
+        EXPECT_TRUE(czekaj([&] { return takt.ile() >= 10; }, 10000));
+        taktyPrzyKlawiszu = takt.ile();
+        EXPECT_LT(takt.najdluzszaPrzerwa(), 1000);
+        EXPECT_TRUE(o.CzytaEkran());
+        odZamkniecia.start();
+        o.ButtonZamknij->click();
+        EXPECT_FALSE(o.isVisible());
+    });
+    PokazSterowanieReczne(AdresZQ, SerialZQ, trans);
+    const qint64 zamykanie = odZamkniecia.elapsed();
+    EXPECT_EQ(czekajace, 1);
+    EXPECT_GE(taktyPrzyKlawiszu, 10);
+    EXPECT_LT(zamykanie, CzasOdpowiedzi(5000)) << "the read was not waited out";
+    EXPECT_TRUE(Zadania(0x47, 0x98).empty()) << "the key not yet begun was dropped";
+    EXPECT_TRUE(zq->stan(AdresZQ).klawisze.empty());
+    EXPECT_EQ(ekrany(), 1u) << "no further try after the close";
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+}
+
+// A key whose recorder has stopped answering it is tried beside the window: the window's loop and
+// the display go on through its time-outs, and the close acts during a try, after which no further
+// try goes out.
+TEST_F(PaneleCentralki, ZqKeyToASilentRecorderLeavesTheWindowFreeAndTheCloseActsAtOnce) {
+    StanZQ s;
+    s.nrSeryjny = SerialZQ;
+    s.ekran = QByteArray("Temp.  -18.5 C  Komora 2        12345678");
+    zq->dodaj(AdresZQ, s);
+    // The recorder keeps showing its display but no longer takes keys.
+    sim.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 0x47 && uint8_t(z[2]) == 0x98; },
+                     [](const QByteArray&) {
+                         Odpowiedz o;
+                         o.cisza = true;
+                         return o;
+                     }});
+    // The real port: a key's try to the silent recorder waits its whole time-out, min(timeoutStand,
+    // 1.5 s), long enough for the window to show it is free.
+    kom_->UstawFabrykePortow({});
+    Ustawienia().timeoutStand = CzasOdpowiedzi(60000);
+    const auto klawisze = [this] { return Zadania(0x47, 0x98).size(); };
+    size_t przyZamknieciu = 0;
+    bool klawiszWToku = false;
+    int takty = 0;
+    qint64 przerwa = 0;
+    QElapsedTimer odZamkniecia;
+    Prowadz<TFzqrecznaob>([&](TFzqrecznaob& o) {
+        o.show();
+        ASSERT_TRUE(czekaj([&] { return o.Linia1->text() == "Temp.  -18.5 C  "; }, 10000));
+        TaktOkna takt;
+        o.Klawisze.value(65)->click();
+        ASSERT_TRUE(czekaj([&] { return klawisze() >= 1; }, 10000));
+        // A second of the key's tries (three of 1.5 s): the window's loop keeps turning.
+        const int przed = takt.ile();
+        czekajAz([] { return false; }, 1000, 10);
+        takty = takt.ile() - przed;
+        przerwa = takt.najdluzszaPrzerwa();
+        klawiszWToku = o.Wymienia() && !o.CzytaEkran();
+        przyZamknieciu = klawisze();
+        odZamkniecia.start();
+        o.ButtonZamknij->click();
+        EXPECT_FALSE(o.isVisible());
+    });
+    PokazSterowanieReczne(AdresZQ, SerialZQ, trans);
+    const qint64 zamykanie = odZamkniecia.elapsed();
+    EXPECT_TRUE(klawiszWToku) << "the close came during the key's tries";
+    EXPECT_GE(takty, 10);
+    EXPECT_LT(przerwa, 1000);
+    EXPECT_LT(zamykanie, CzasOdpowiedzi(1000)) << "the close did not wait out the key's tries";
+    EXPECT_EQ(klawisze(), przyZamknieciu) << "no further try after the close";
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
