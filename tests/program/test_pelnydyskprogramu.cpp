@@ -21,6 +21,10 @@ protected:
         const QString brak = PelnyDysk::niedostepny();
         if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
         dodajCzujnikQVT();
+        // The settings of a plant that sends its alarms, and the repair program's settings.
+        ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
+                        .zapiszKlucze("Parametry", {{"WysylacPocztaAlarmy", "1"}, {"WysylacGSM", "1"}, {"MaxStaryOdczyt", "37"}}));
+        ASSERT_TRUE(PlikIni(plik("naprawa.ini")).zapiszKlucze("Opcje", {{"sound", "1"}, {"CopiesToKeep", "7"}}));
     }
     // The files whose bytes a close must not change: the database files are the engine's own and are
     // written in place.
@@ -39,7 +43,7 @@ TEST_F(PelnyDyskProgramu, ZamkniecieNaSygnalZostawiaPlikiCaleIMowiOBledach) {
     const QString widok = PelnyDysk::widok(program_.processId(), dom_.path());
     // Up and polling: the start has written what it writes and the close will save the settings.
     ASSERT_TRUE(czekajAz([&] { return sim_.wyslaneOdpowiedzi() > 0; }, 60000))
-        << tekstPliku(widok + "/RaportSystem.txt").toStdString();
+        << tekstPliku(widok + "/RaportSystem.txt").toStdString() << tekstPliku(widok + "/Errorlog.txt").toStdString();
 
     // The system log gets room for the close's lines within the page it already holds (a tmpfs counts
     // whole pages), so what the full disk refuses is still said.
@@ -53,8 +57,7 @@ TEST_F(PelnyDyskProgramu, ZamkniecieNaSygnalZostawiaPlikiCaleIMowiOBledach) {
     QMap<QString, QByteArray> przed = PelnyDysk::pliki(widok);
     for (const QString& n : przed.keys())
         if (pomijany(n)) przed.remove(n);
-    for (const char* n : {"Kerrowin.ini", "naprawa.ini", "default.qvp"})
-        EXPECT_TRUE(przed.contains(n)) << n << " " << przed.keys().join(' ').toStdString();
+    for (const char* n : {"Kerrowin.ini", "naprawa.ini"}) ASSERT_TRUE(przed.contains(n)) << n;
 
     ::kill(static_cast<pid_t>(program_.processId()), SIGTERM);
     ASSERT_TRUE(program_.waitForFinished(90000));
@@ -66,7 +69,12 @@ TEST_F(PelnyDyskProgramu, ZamkniecieNaSygnalZostawiaPlikiCaleIMowiOBledach) {
         const QByteArray teraz = po.value(it.key(), "<usunięty>");
         EXPECT_TRUE(teraz.startsWith(it.value())) << "przed " << it.value().size() << " B, po " << teraz.size() << " B";
     }
-    for (const char* n : {"Kerrowin.ini", "naprawa.ini", "default.qvp"}) EXPECT_EQ(po.value(n), przed.value(n)) << n;
+    // The files the close rewrites: as they were, or still missing (a desktop never saved before).
+    for (const char* n : {"Kerrowin.ini", "naprawa.ini", "default.qvp"}) {
+        EXPECT_EQ(po.contains(n), przed.contains(n)) << n;
+        EXPECT_EQ(po.value(n), przed.value(n)) << n;
+    }
+    EXPECT_EQ(PlikIni(plik("Kerrowin.ini")).czytajInt("Parametry", "WysylacPocztaAlarmy", 0), 1);
     for (const QString& n : po.keys()) EXPECT_FALSE(n.endsWith(".tmp")) << n.toStdString();
 
     const QString r = raport();
