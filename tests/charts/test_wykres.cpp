@@ -1,7 +1,8 @@
 // The sensor chart over a seeded embedded database: series, bands, statistics, "Brak danych", the
-// view settings file (kept whole on a full disk), the read-out and pinning, zoom, undo zoom and paging (also after rows were
-// stored into the time the window holds, by the polling thread's page store and by another
-// workstation), what is painted over the chart after each of them, and the archive mode.
+// view settings file (kept whole on a full disk), the read-out and pinning, zoom, undo zoom and
+// paging (also after rows were stored into the time the window holds, by the polling thread's page
+// store and by another workstation), what is painted over the chart after each of them, and the
+// archive mode.
 
 #include "stanowiskolist.h"
 #include "dmwatek.h"
