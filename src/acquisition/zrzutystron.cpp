@@ -2,9 +2,9 @@
 
 #include "folderprogramu.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <mutex>
 #include <set>
@@ -16,12 +16,12 @@ QString PlikZrzutu(const QString& nazwa) { return FolderProgramu::plik(QStringLi
 std::mutex blokadaNieudanych;
 std::set<QString> nieudane;
 
-void ZapamietajWynik(const QString& sciezka, const QString& nazwa, bool udany) {
+void ZapamietajWynik(const QString& sciezka, bool udany, const QString& wpis) {
     std::lock_guard l(blokadaNieudanych);
     if (udany) {
         nieudane.erase(sciezka);
     } else if (nieudane.insert(sciezka).second) {
-        LogujSystem(QStringLiteral("Strony nie dopisane do pliku data/%1").arg(nazwa));
+        LogujSystem(wpis);
     }
 }
 }  // namespace
@@ -32,12 +32,13 @@ void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& e
     QByteArray linia = (etykieta + BajtyNaHex(bajty, true)).toLatin1() + "\r\n";
     if (separator) linia += " \r\n";
     const bool udany = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(linia) == linia.size() && f.flush();
-    ZapamietajWynik(sciezka, nazwa, udany);
+    ZapamietajWynik(sciezka, udany, QStringLiteral("Strony nie dopisane do pliku data/%1").arg(nazwa));
 }
 
-void ZastapZrzut(const QString& nazwa, const QByteArray& bajty) {
-    QSaveFile f(PlikZrzutu(nazwa));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(BajtyNaHex(bajty, true).toLatin1() + "\r\n");
-    f.commit();
+bool ZastapZrzut(const QString& nazwa, const QByteArray& bajty) {
+    const QString sciezka = PlikZrzutu(nazwa);
+    QString powod;
+    const bool udany = ZapisCalegoPliku::zapisz(sciezka, BajtyNaHex(bajty, true).toLatin1() + "\r\n", &powod);
+    ZapamietajWynik(sciezka, udany, QStringLiteral("Strony nie zapisane do pliku data/%1: %2").arg(nazwa, powod));
+    return udany;
 }

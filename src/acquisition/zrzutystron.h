@@ -3,7 +3,7 @@
 // line of hexadecimal text, two upper-case digits and a blank a byte, lines ending CR LF. Appended
 // files may carry a label before the bytes and a line holding one blank after them; the flash header
 // and process files are replaced whole through a temporary file and a rename, so a reader never sees
-// half a line. A dump never stops a download: a failed append is written to the system log
+// half a line. A dump never stops a download: a failed append or replacement is written to the system log
 // ("RaportSystem.txt"), once for a file that keeps failing, until it takes a line again.
 
 #include <QByteArray>
@@ -14,5 +14,6 @@
 void DopiszZrzut(const QString& nazwa, const QByteArray& bajty, const QString& etykieta = QString(),
                  bool separator = false);
 
-// Replaces "data/<nazwa>" with one line: the hex text of bajty.
-void ZastapZrzut(const QString& nazwa, const QByteArray& bajty);
+// Replaces "data/<nazwa>" with one line: the hex text of bajty. False (logged as a failed append is,
+// the earlier file kept as it was) when it was not written whole.
+bool ZastapZrzut(const QString& nazwa, const QByteArray& bajty);

@@ -10,6 +10,7 @@
 #include "uslugilist.h"
 #include "uslugiwykresow.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
@@ -380,9 +380,10 @@ void TFWykres::ZapiszParametryDoPliku() {
     u.wilgotnosc = CheckBox5->isChecked();
     u.alarmy = !CheckBox7->isHidden() && CheckBox7->isChecked();
     u.grubosc = intedit1->value();
-    QSaveFile f(PlikUstawien());
-    if (!f.open(QIODevice::WriteOnly) || f.write(ZapiszUstawienia(u)) != 12 || !f.commit())
-        LogSystem(QStringLiteral("Nie zapisano ustawień wykresu: ") + PlikUstawien());
+    // Written when the chart closes, which nobody asked to save: a failure is logged, not boxed.
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(PlikUstawien(), ZapiszUstawienia(u), &powod))
+        LogSystem(QStringLiteral("Nie zapisano ustawień wykresu: ") + PlikUstawien() + QStringLiteral(": ") + powod);
 }
 
 void TFWykres::UstawParametryZPliku() {

@@ -1,9 +1,9 @@
 #include "kluczstron.h"
 
 #include "folderprogramu.h"
+#include "zapiscalegopliku.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 QString PlikDanychStron(const QString& nazwa) { return FolderProgramu::plik(QStringLiteral("data/") + nazwa); }
@@ -13,18 +13,22 @@ QString Opis(const QString& stary, const QString& nowy, const QString& co) {
 }
 
 // The old data page file in front of the new one, through a temporary file, so that a failure
-// leaves both as they were.
-bool Scal(const QString& stary, const QString& nowy) {
+// leaves both as they were: the old file goes only once the merged one is whole.
+// Returns what was done, with the reason of a failure.
+QString Scal(const QString& stary, const QString& nowy) {
+    const QString nieDolaczony = QStringLiteral("nie dołączony: ");
     QFile s(stary), n(nowy);
-    if (!s.open(QIODevice::ReadOnly) || !n.open(QIODevice::ReadOnly)) return false;
+    if (!s.open(QIODevice::ReadOnly)) return nieDolaczony + s.errorString();
+    if (!n.open(QIODevice::ReadOnly)) return nieDolaczony + n.errorString();
     QByteArray tresc = s.readAll();
     if (!tresc.isEmpty() && !tresc.endsWith('\n')) tresc += "\r\n";
     tresc += n.readAll();
     s.close();
     n.close();
-    QSaveFile w(nowy);
-    if (!w.open(QIODevice::WriteOnly) || w.write(tresc) != tresc.size() || !w.commit()) return false;
-    return QFile::remove(stary);
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(nowy, tresc, &powod)) return nieDolaczony + powod;
+    if (!s.remove()) return QStringLiteral("dołączony na początku, nie usunięty: ") + s.errorString();
+    return QStringLiteral("dołączony na początku");
 }
 }  // namespace
 
@@ -44,8 +48,7 @@ QStringList PrzeniesPlikiStron(int pozycja, qint64 klucz) {
             wynik << Opis(p.stary, p.nowy, QFile::rename(stary, nowy) ? QStringLiteral("przeniesiony")
                                                                       : QStringLiteral("nie przeniesiony"));
         } else if (p.dopisywany) {
-            wynik << Opis(p.stary, p.nowy, Scal(stary, nowy) ? QStringLiteral("dołączony na początku")
-                                                             : QStringLiteral("nie dołączony"));
+            wynik << Opis(p.stary, p.nowy, Scal(stary, nowy));
         } else {
             wynik << Opis(p.stary, p.nowy, QFile::remove(stary) ? QStringLiteral("usunięty, nowszy zostaje")
                                                                 : QStringLiteral("nie usunięty"));

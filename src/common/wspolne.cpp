@@ -2,6 +2,7 @@
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QDir>
@@ -273,9 +274,9 @@ void ZapiszPlikZCRC(const QByteArray& dane, int n, uint32_t numerSeryjny, const 
     for (int s = 24; s >= 0; s -= 8) wynik.append(static_cast<char>((crc >> s) & 0xFF));
     const QString sciezka = FolderProgramu::plik(nazwaPliku);
     QDir().mkpath(QFileInfo(sciezka).path());
-    QFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(wynik) != wynik.size())
-        throw std::runtime_error("Nie można zapisać pliku " + sciezka.toStdString());
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(sciezka, wynik, &powod))
+        throw std::runtime_error(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(sciezka, powod).toStdString());
 }
 
 QString ZakodujHaslo(const QString& haslo) {

@@ -67,7 +67,8 @@ QString AdresIPKomputera();
 // CRC-32 (IEEE 802.3, as zlib) continued from a running value over the first n bytes.
 uint32_t CRC32(uint32_t biezacy, const QByteArray& dane, int n);
 // Writes serial number (big-endian), the data and the CRC-32 of both (big-endian), creating the
-// folder when missing. Throws std::runtime_error when the file cannot be written.
+// folder when missing, as the whole new file. Throws std::runtime_error (naming the file and the
+// system's reason) when it was not written whole; an earlier file then stays as it was.
 void ZapiszPlikZCRC(const QByteArray& dane, int n, uint32_t numerSeryjny, const QString& nazwaPliku);
 
 // Reversible scrambling of the passwords stored in settings, backups and task files: 41 characters

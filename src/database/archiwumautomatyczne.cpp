@@ -13,6 +13,15 @@ const QString plik = QStringLiteral("hoardkit.ini");
 const QString opcje = QStringLiteral("opcje");
 
 QDate pierwszyDzien(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+
+// A mark that cannot be written leaves the file as it was (the settings kept) and is logged with the
+// file and the reason.
+void zapiszZnacznik(const QString& klucz, int dzien) {
+    PlikIni ini(plik);
+    if (!ini.zapiszInt(opcje, klucz, dzien))
+        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano %1 w pliku %2: %3")
+                        .arg(klucz, ini.sciezka(), ini.bladZapisu()));
+}
 }  // namespace
 
 Ustawienia Ustawienia::czytaj() {
@@ -77,15 +86,13 @@ Wynik Wykonaj(PolaczenieBazy& baza, const std::atomic<bool>* stop) {
         OdnotujNieudane(blad);
         return Nieudane;
     }
-    if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastArchive"), Konserwacja::NumerDnia(teraz)))
-        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano LastArchive"));
+    zapiszZnacznik(QStringLiteral("LastArchive"), Konserwacja::NumerDnia(teraz));
     return Zrobione;
 }
 
 void OdnotujNieudane(const QString& powod) {
     LogujSystem(QStringLiteral("Archiwum automatyczne nieudane: ") + powod);
-    if (!PlikIni(plik).zapiszInt(opcje, QStringLiteral("LastFailedArchive"), Konserwacja::NumerDnia(Zegar::teraz())))
-        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano LastFailedArchive"));
+    zapiszZnacznik(QStringLiteral("LastFailedArchive"), Konserwacja::NumerDnia(Zegar::teraz()));
 }
 
 }  // namespace ArchiwumAutomatyczne

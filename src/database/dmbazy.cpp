@@ -9,6 +9,7 @@
 #include "komunikaty.h"
 #include "uslugiakwizycji.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zapytania.h"
 #include "zegar.h"
 #include "zmianyodczytow.h"
@@ -159,9 +160,9 @@ int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
         if (&baza == &IBDatabase1) ostatniBladOtwarcia_ = e.komunikat();
         if (!Wspolne::TrybArchiwum) {
             // The file holds only the last open error.
-            QFile f(FolderProgramu::plik(QStringLiteral("Errorlog.txt")));
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(Kodowanie::naCp1250(LiniaLogu(e.komunikat()) + QStringLiteral("\r\n")));
+            // Kept whole or left as it was; the error itself is said by the caller.
+            ZapisCalegoPliku::zapisz(FolderProgramu::plik(QStringLiteral("Errorlog.txt")),
+                                     Kodowanie::naCp1250(LiniaLogu(e.komunikat()) + QStringLiteral("\r\n")));
         }
     }
     SladStartu(QStringLiteral("Ustaw bazę KONIEC"));

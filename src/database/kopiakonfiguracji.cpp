@@ -6,6 +6,7 @@
 #include "numeracja.h"
 #include "polaczeniebazy.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -347,27 +347,44 @@ void TKopiaKonfiguracji::ZapiszKonfiguracje() {
 
     const QString sciezka = SciezkaPliku();
     QDir().mkpath(QFileInfo(sciezka).path());
-    QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create the backup file");
-    // The backup holds the mail password and the password hashes: the owner's only.
-    if (::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) throw std::runtime_error("cannot protect the backup file");
     // Windows-1250 as ever while it holds every character; otherwise UTF-8 behind its marker, so that
     // no character of the database is lost.
     const QByteArray bajty =
         Kodowanie::mozliwyWCp1250(calosc) ? Kodowanie::naCp1250(calosc) : znacznikUtf8 + calosc.toUtf8();
-    if (f.write(bajty) != bajty.size() || !f.commit()) throw std::runtime_error("cannot write the backup file");
+    const bool bylaKopia = QFileInfo::exists(sciezka);
+    QString powod;
+    // The backup holds the mail password and the password hashes: the owner's only.
+    if (!ZapisCalegoPliku::zapisz(sciezka, bajty, &powod, S_IRUSR | S_IWUSR)) {
+        QString tekst = QStringLiteral("Nie udało się zapisać kopii konfiguracji do pliku %1: %2")
+                            .arg(QDir::toNativeSeparators(sciezka), powod);
+        if (bylaKopia) tekst += QStringLiteral("\r\nPoprzednia kopia konfiguracji została zachowana.");
+        throw std::runtime_error(tekst.toStdString());
+    }
 }
+
+namespace {
+[[noreturn]] void odmowPrzywrocenia(const QString& powod) {
+    throw std::runtime_error(QStringLiteral("Nie przywrócono konfiguracji: %1").arg(powod).toStdString());
+}
+}  // namespace
 
 QStringList TKopiaKonfiguracji::PrzywrocKonfiguracje() {
     QStringList nieudane;
+    const QString sciezka = QDir::toNativeSeparators(SciezkaPliku());
     QFile f(SciezkaPliku());
-    if (!f.open(QIODevice::ReadOnly)) return nieudane;
+    if (!f.open(QIODevice::ReadOnly))
+        odmowPrzywrocenia(QStringLiteral("nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
     const QByteArray bajty = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        odmowPrzywrocenia(QStringLiteral("nie można odczytać pliku %1: %2").arg(sciezka, f.errorString()));
     f.close();
+    if (bajty.trimmed().isEmpty()) odmowPrzywrocenia(QStringLiteral("plik %1 jest pusty").arg(sciezka));
     const SekcjeKopii plik(bajty.startsWith(znacznikUtf8) ? QString::fromUtf8(bajty.mid(znacznikUtf8.size()))
                                                           : Kodowanie::zPliku(bajty));
-    if (przedPrzywroceniem) przedPrzywroceniem();
+    // Without its list of tables the file is not a backup: nothing is touched.
     const int ile = plik.liczba(opcje, QStringLiteral("ileTabel"), 0);
+    if (ile < 1) odmowPrzywrocenia(QStringLiteral("plik %1 jest uszkodzony (brak listy tabel)").arg(sciezka));
+    if (przedPrzywroceniem) przedPrzywroceniem();
     for (int i = 1; i <= ile; ++i) {
         const QString nazwa = plik.tekst(opcje, QStringLiteral("NAZWA%1").arg(i)).trimmed();
         const int ilosc = plik.liczba(opcje, QStringLiteral("ilosc%1").arg(i), 0);

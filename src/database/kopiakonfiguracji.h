@@ -47,11 +47,12 @@ public:
     std::function<void()> przedPrzywroceniem;
     std::function<void()> poPrzywroceniu;
 
-    // Rebuilds the file. Throws std::runtime_error (BladBazy for a database error); the previous file
-    // then stays as it was.
+    // Rebuilds the file. Throws std::runtime_error (BladBazy for a database error; otherwise a text
+    // naming the file and the system's reason); the previous file then stays as it was.
     void ZapiszKonfiguracje();
     // Restores every listed table of the file; a table that fails is rolled back and the next one
-    // goes on. Returns the names of the tables that failed.
+    // goes on. Returns the names of the tables that failed. Throws std::runtime_error, before anything
+    // is changed, when the file cannot be read, is empty or lists no table.
     QStringList PrzywrocKonfiguracje();
 
     // Every line break (CR LF, CR or LF) becomes "##", and back (each "##" becomes CR LF).

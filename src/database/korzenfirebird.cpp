@@ -1,12 +1,12 @@
 #include "korzenfirebird.h"
 
 #include "polaczeniebazy.h"
+#include "zapiscalegopliku.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
@@ -116,10 +116,9 @@ void plik(const QString& sciezka, const QByteArray& tresc) {
         // A link is removed rather than written through.
         if (!S_ISREG(s.st_mode)) ::unlink(n.constData());
     }
-    QSaveFile f(sciezka);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
-        odmow(QStringLiteral("nie można zapisać %1: %2").arg(sciezka, f.errorString()));
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(sciezka, tresc, &powod))
+        odmow(QStringLiteral("nie można zapisać %1: %2").arg(sciezka, powod));
 }
 }  // namespace
 

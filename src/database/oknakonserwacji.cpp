@@ -66,7 +66,15 @@ void TFTransmisja::Wykonaj() {
     } else {
         kopia.przedPrzywroceniem = wstrzymajPrzepytywanie;
         kopia.poPrzywroceniu = wznowPrzepytywanie;
-        const QStringList nieudane = kopia.PrzywrocKonfiguracje();
+        QStringList nieudane;
+        try {
+            nieudane = kopia.PrzywrocKonfiguracje();
+        } catch (const std::exception& e) {
+            // A backup that cannot be used changed nothing: said instead of a silent restore of nothing.
+            PokazInfo(QString::fromUtf8(e.what()));
+            reject();
+            return;
+        }
         // A table that failed was left as it was: say which.
         if (!nieudane.isEmpty())
             PokazInfo(QStringLiteral("Nie przywrócono tabel: %1").arg(nieudane.join(QStringLiteral(", "))));

@@ -68,13 +68,10 @@ void TFMain::ZapiszPanel(const QString& nazwa) {
     const QString tekst = PlikPulpitu::Tekst(n, bloki);
 
     if (!nazwa.isEmpty()) ZapiszPulpitUzytkownika(tekst);
-    if (!PlikPulpitu::ZapiszPlik(plik, tekst)) {
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("Nie zapisano pulpitu do pliku ") + plik));
-        } catch (const std::exception&) {
-        }
-        if (nazwa.isEmpty()) PokazInfo(QStringLiteral("Nie można zapisać pliku ") + plik);
-    }
+    // Also the desktop the close and a change of user keep: said in the shared box, which a close on a
+    // stop signal logs instead.
+    QString powod;
+    if (!PlikPulpitu::ZapiszPlik(plik, tekst, &powod)) PokazNieZapisanoPliku(plik, powod);
 }
 
 void TFMain::ZapiszPulpitUzytkownika(const QString& tekst) {
@@ -95,6 +92,7 @@ void TFMain::WczytajPanel(const QString& nazwa) {
     TFramepod* strona = AktywnaStrona();
     if (!strona) return;
     QString plik;
+    std::optional<QString> tekstPulpitu;
     if (nazwa.isEmpty()) {
         plik = wybierzPlikPulpitu(this, false);
         if (plik.isEmpty()) return;
@@ -112,15 +110,19 @@ void TFMain::WczytajPanel(const QString& nazwa) {
         }
         if (pulpit) {
             plik = FolderProgramu::plik(QStringLiteral("tmp%1.qvp").arg(AktywnyPodklad));
-            PlikPulpitu::ZapiszPlik(plik, *pulpit);
+            // The copy beside the program is a by-product: when it cannot be written the user's
+            // desktop is still read from the database's text, never from an older copy.
+            if (!PlikPulpitu::ZapiszPlik(plik, *pulpit)) tekstPulpitu = *pulpit;
         } else {
             plik = QFileInfo(nazwa).isAbsolute() ? nazwa : FolderProgramu::plik(nazwa);
         }
     }
-    QFile f(plik);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-    const OdczytPulpitu o = PlikPulpitu::Czytaj(Kodowanie::zPliku(f.readAll()));
-    f.close();
+    if (!tekstPulpitu) {
+        QFile f(plik);
+        if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+        tekstPulpitu = Kodowanie::zPliku(f.readAll());
+    }
+    const OdczytPulpitu o = PlikPulpitu::Czytaj(*tekstPulpitu);
 
     // 5. The page's tiles go.
     kafelMenu = nullptr;

@@ -137,9 +137,11 @@ void TFMain::FormClose() {
     ZatrzymajImportStron(true);
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
     const int dzwiek = SpeedButton12->isChecked() ? 1 : 0;
-    // 2.
+    // 2. Every file the close cannot write is said with its reason, in the shared box that a close on
+    // a stop signal logs instead; the close goes on and the file keeps what it held.
     try {
-        if (FPNaprawa) FPNaprawa->zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek);
+        if (FPNaprawa && !FPNaprawa->zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek))
+            PokazNieZapisanoPliku(FPNaprawa->sciezka(), FPNaprawa->bladZapisu());
     } catch (const std::exception&) {
     }
     // 3. Desktop, settings and the configuration backup, only after a login.
@@ -176,9 +178,13 @@ void TFMain::FormClose() {
         try {
             if (TrybPracy == 1 && ZrobicRefreshBAzy) {
                 PlikIni naprawa(QStringLiteral("naprawa.ini"));
-                naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("backParam"), Wspolne::NrUzytkownika);
-                naprawa.zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek);
-                ZapiszZnacznikRestartu(Wspolne::NrUzytkownika);
+                QString powod;
+                if (!naprawa.zapiszKlucze(QStringLiteral("Opcje"),
+                                          {{QStringLiteral("backParam"), QString::number(Wspolne::NrUzytkownika)},
+                                           {QStringLiteral("sound"), QString::number(dzwiek)}}))
+                    PokazNieZapisanoPliku(naprawa.sciezka(), naprawa.bladZapisu());
+                else if (!ZapiszZnacznikRestartu(Wspolne::NrUzytkownika, &powod))
+                    PokazNieZapisanoPliku(naprawa.sciezka(), powod);
                 ProgramyPomocnicze::Uruchom(QStringLiteral("Mendwell.exe"),
                                             {QStringLiteral("O"), QCoreApplication::applicationFilePath()});
             }

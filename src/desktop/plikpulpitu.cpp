@@ -1,8 +1,8 @@
 #include "plikpulpitu.h"
 
 #include "kodowanie.h"
+#include "zapiscalegopliku.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace PlikPulpitu {
@@ -76,14 +76,7 @@ bool Zastosuj(const OdczytPulpitu& o, NaglowekPulpitu& n) {
     return false;
 }
 
-bool ZapiszPlik(const QString& plik, const QString& tekst) {
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray b = Kodowanie::naCp1250(tekst);
-    if (f.write(b) != b.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool ZapiszPlik(const QString& plik, const QString& tekst, QString* powod) {
+    return ZapisCalegoPliku::zapisz(plik, Kodowanie::naCp1250(tekst), powod);
 }
 }  // namespace PlikPulpitu

@@ -46,6 +46,6 @@ OdczytPulpitu Czytaj(const QString& tekst);
 // outside 3 to 5 becomes 3. True when the page's width and height were both read.
 bool Zastosuj(const OdczytPulpitu& o, NaglowekPulpitu& n);
 // Writes the file through a temporary file renamed over it, so a failed write never truncates the
-// desktop it replaces. False when the file could not be written.
-bool ZapiszPlik(const QString& plik, const QString& tekst);
+// desktop it replaces. False, with the system's reason in powod, when it was not written whole.
+bool ZapiszPlik(const QString& plik, const QString& tekst, QString* powod = nullptr);
 }  // namespace PlikPulpitu

@@ -62,10 +62,13 @@ WierszUzytkownika czytajUzytkownika(int nr) {
 
 }  // namespace
 
-void ZapiszZnacznikRestartu(int nrUzytkownika) {
+bool ZapiszZnacznikRestartu(int nrUzytkownika, QString* powod) {
     PlikIni naprawa(QStringLiteral("naprawa.ini"));
-    naprawa.zapiszKlucze(Opcje, {{KluczNumeru, QString::number(nrUzytkownika)},
-                                 {KluczCzasu, Zegar::teraz().toString(Qt::ISODateWithMs)}});
+    if (naprawa.zapiszKlucze(Opcje, {{KluczNumeru, QString::number(nrUzytkownika)},
+                                     {KluczCzasu, Zegar::teraz().toString(Qt::ISODateWithMs)}}))
+        return true;
+    if (powod) *powod = naprawa.bladZapisu();
+    return false;
 }
 
 bool ZuzyjZnacznikRestartu(int nrUzytkownika) {

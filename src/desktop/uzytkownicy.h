@@ -9,7 +9,9 @@
 
 #include <QDateTime>
 
-void ZapiszZnacznikRestartu(int nrUzytkownika);
+// False, with the system's reason in powod, when "naprawa.ini" could not be written (it then stays as
+// it was).
+bool ZapiszZnacznikRestartu(int nrUzytkownika, QString* powod = nullptr);
 // True when the mark names this user and is still valid. The mark is removed in every case, so it
 // serves at most one start.
 bool ZuzyjZnacznikRestartu(int nrUzytkownika);

@@ -5,6 +5,7 @@
 #include "oknopodglad2.h"
 #include "czytaniewierszy.h"
 #include "polaczeniebazy.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QVBoxLayout>
 #include <qcustomplot.h>
@@ -544,8 +546,11 @@ void WykresGlowny::rysujProgi() {
     }
 }
 
-bool WykresGlowny::ZapiszPdf(const QString& plik, const QString& naglowek) {
-    QPdfWriter pdf(plik);
+bool WykresGlowny::ZapiszPdf(const QString& plik, const QString& naglowek, QString* powod) {
+    // Made in memory and written as a whole file, so a full disk never leaves half a document.
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bufor);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                   QPageLayout::Millimeter));
     pdf.setResolution(96);
@@ -553,7 +558,8 @@ bool WykresGlowny::ZapiszPdf(const QString& plik, const QString& naglowek) {
     QPainter p;
     if (!p.begin(&pdf)) return false;
     RysujWydruk(p, p.viewport(), naglowek);
-    return p.end();
+    if (!p.end()) return false;
+    return ZapisCalegoPliku::zapisz(plik, bufor.data(), powod);
 }
 
 void WykresGlowny::RysujWydruk(QPainter& p, const QRect& strona, const QString& naglowek) {

@@ -86,8 +86,9 @@ public:
     // The chart's key of a wall-clock time (seconds), and back.
     static double klucz(const QDateTime& czas);
     static QDateTime czasKlucza(double k);
-    // Writes the printout (header, chart, series keys) to a PDF file; false when it cannot be written.
-    bool ZapiszPdf(const QString& plik, const QString& naglowek);
+    // Writes the printout (header, chart, series keys) as a whole PDF file; false (with the system's
+    // reason in powod) when it was not written whole.
+    bool ZapiszPdf(const QString& plik, const QString& naglowek, QString* powod = nullptr);
     // Paints the printout on a page of the given size.
     void RysujWydruk(QPainter& p, const QRect& strona, const QString& naglowek);
     void UstawSerieDlaHinta(int nr);

@@ -7,6 +7,7 @@
 #include "oknoopcjipoczty.h"
 #include "silnikpowiadomien.h"
 #include "ustawieniaprotokolu.h"
+#include "zapiscalegopliku.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -172,10 +172,15 @@ void TFkonfigSMS::keyPressEvent(QKeyEvent* e) {
 bool TFkonfigSMS::zapisz(TDaneGSM& d) const {
     QStringList linie = MemoNumery->toPlainText().split(QLatin1Char('\n'));
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
-    QSaveFile f(FolderProgramu::plik(QStringLiteral("SMSn.txt")));
+    const QString plik = FolderProgramu::plik(QStringLiteral("SMSn.txt"));
     QByteArray b;
     for (const QString& l : linie) b += Kodowanie::naCp1250(l + QStringLiteral("\r\n"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit()) return false;
+    // The numbers and the settings are kept together: neither is stored when the list is not.
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(plik, b, &powod)) {
+        PokazNieZapisanoPliku(plik, powod);
+        return false;
+    }
     d.wywylacalarmowa = CheckAlarmowa->isChecked();
     d.numeralarmowej = EditNumerAlarmowej->text();
     d.tekstalarmowa = EditTekstAlarmowej->text();

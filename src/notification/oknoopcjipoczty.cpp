@@ -6,6 +6,7 @@
 #include "pomoc.h"
 #include "silnikpowiadomien.h"
 #include "zadanieemail.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,12 +30,13 @@ QStringList linieListy(const QPlainTextEdit* e) {
     return l;
 }
 
-bool zapiszListe(const QString& nazwa, const QStringList& linie) {
-    QSaveFile f(FolderProgramu::plik(nazwa));
-    if (!f.open(QIODevice::WriteOnly)) return false;
+// A list that cannot be written is said with the file and the reason.
+void zapiszListe(const QString& nazwa, const QStringList& linie) {
+    const QString plik = FolderProgramu::plik(nazwa);
     QByteArray b;
     for (const QString& l : linie) b += Kodowanie::naCp1250(l + QStringLiteral("\r\n"));
-    return f.write(b) == b.size() && f.commit();
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(plik, b, &powod)) PokazNieZapisanoPliku(plik, powod);
 }
 }  // namespace
 
@@ -161,13 +162,8 @@ QString TFOpcje::TestujClick() {
     if (const auto bajty = TrescZadaniaEmail(k, k.AdresNadawcy, QStringLiteral("Subject"), &tresc, QString())) {
         const QTime t = Zegar::teraz().time();
         const QString plik = FolderZadanEmail() + QStringLiteral("/%1_%2_%3.emt").arg(t.hour()).arg(t.minute()).arg(t.second());
-        QSaveFile f(plik);
         // The file carries the scrambled password: its owner alone reads it.
-        if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-            f.write(*bajty) == bajty->size() && f.commit())
-            sciezka = plik;
-        else
-            blad = f.errorString();
+        if (ZapisCalegoPliku::zapisz(plik, *bajty, &blad, 0600)) sciezka = plik;
     } else {
         blad = QStringLiteral("niepoprawny port poczty");
     }

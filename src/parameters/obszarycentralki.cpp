@@ -1,19 +1,14 @@
 #include "obszarycentralki.h"
 
+#include "zapiscalegopliku.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 bool ZapiszObszaryCentralki(const QString& plik, const QByteArray& o0, const QByteArray& o1, const QByteArray& o2,
-                            const QByteArray& o3) {
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray* o : {&o0, &o1, &o2, &o3}) {
-        if (f.write(*o) != o->size() || f.write("\r\n", 2) != 2) {
-            f.cancelWriting();
-            return false;
-        }
-    }
-    return f.commit();
+                            const QByteArray& o3, QString* powod) {
+    QByteArray tresc;
+    for (const QByteArray* o : {&o0, &o1, &o2, &o3}) tresc += *o + "\r\n";
+    return ZapisCalegoPliku::zapisz(plik, tresc, powod);
 }
 
 bool WczytajObszaryCentralki(const QString& plik, QByteArray& o0, QByteArray& o1, QByteArray& o2, QByteArray& o3,

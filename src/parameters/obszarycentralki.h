@@ -13,9 +13,10 @@ inline constexpr int DlugoscRadio = 512;
 inline constexpr int DlugoscKlempos = 88;
 }  // namespace ObszaryCentralki
 
-// False when the file cannot be created or written.
+// False, with the system's reason in powod, when the file cannot be written whole (an earlier file
+// then stays as it was).
 bool ZapiszObszaryCentralki(const QString& plik, const QByteArray& o0, const QByteArray& o1, const QByteArray& o2,
-                            const QByteArray& o3);
+                            const QByteArray& o3, QString* powod = nullptr);
 // False (the outputs emptied) when the file cannot be opened, is not exactly four lines of `dlugosc`
 // bytes each ended by CR LF, or the length is not positive.
 bool WczytajObszaryCentralki(const QString& plik, QByteArray& o0, QByteArray& o1, QByteArray& o2, QByteArray& o3,

@@ -1,7 +1,8 @@
 #include "plikiparametrow.h"
 
+#include "zapiscalegopliku.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 void DodajLE(QByteArray& b, uint16_t w) { b.append(char(w & 0xFF)).append(char(w >> 8)); }
@@ -47,9 +48,9 @@ bool ObrazZPliku(const QByteArray& b, TFunkcjeZQ& f) {
 namespace PlikiParametrow {
 QString Zapisz(const QString& sciezka, const QByteArray& bajty) {
     // Written aside and renamed, so that a failed write leaves an earlier file whole.
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly) || plik.write(bajty) != bajty.size() || !plik.commit())
-        return QStringLiteral("Nie udało się zapisać pliku %1").arg(sciezka);
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(sciezka, bajty, &powod))
+        return QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(sciezka, powod);
     return {};
 }
 

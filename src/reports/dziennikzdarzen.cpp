@@ -46,11 +46,15 @@ TFpodgladzdarzen::TFpodgladzdarzen(QWidget* rodzic) : TFCustomForm1(rodzic) {
 void TFpodgladzdarzen::EksportClick() {
     const QString plik = PomocList::WybierzPlikZapisu(this, QStringLiteral("CSV"), QStringLiteral("CSV (*.csv)"));
     if (plik.isEmpty()) return;
-    if (!ZapiszSiatkeDoPliku(plik)) throw std::runtime_error("Nie można zapisać pliku " + plik.toStdString());
+    QString powod;
+    if (!ZapiszSiatkeDoPliku(plik, &powod)) {
+        PokazNieZapisanoPliku(plik, powod);
+        return;
+    }
     PokazWiadomosc(QStringLiteral("OK"));
 }
 
-bool TFpodgladzdarzen::ZapiszSiatkeDoPliku(const QString& plik) {
+bool TFpodgladzdarzen::ZapiszSiatkeDoPliku(const QString& plik, QString* powod) {
     RxDBGrid1->setUpdatesEnabled(false);
     qryGrid->pobierzWszystko();
     // A TAB or line break inside a field would break the row apart.
@@ -69,7 +73,7 @@ bool TFpodgladzdarzen::ZapiszSiatkeDoPliku(const QString& plik) {
         linie << l;
     }
     RxDBGrid1->setUpdatesEnabled(true);
-    return PomocList::ZapiszLinie(plik, linie);
+    return PomocList::ZapiszLinie(plik, linie, powod);
 }
 
 void PokazPodgladZdarzen(const QDateTime& od, const QDateTime& do_) {

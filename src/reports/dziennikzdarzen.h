@@ -17,7 +17,7 @@ public:
     QToolButton* btnEksport;
     void EksportClick();
     // Writes the grid's columns and rows into the file; false when it cannot be written.
-    bool ZapiszSiatkeDoPliku(const QString& plik);
+    bool ZapiszSiatkeDoPliku(const QString& plik, QString* powod = nullptr);
 };
 
 void PokazPodgladZdarzen(const QDateTime& od, const QDateTime& do_);

@@ -105,8 +105,12 @@ void TFCustomForm2::Image1Click() {
     QString opis;
     QDateTime od, do_;
     if (!zakresZadania(tryb, krok, opis, od, do_)) return;
-    const int wynik = EksportujGrupeDoPliku(SkladRaportu::Grupa(nr), tryb, krok, plik, nazwa, opis, od, do_);
-    if (wynik < 0) throw std::runtime_error("Nie można zapisać pliku " + plik.toStdString());
+    QString powod;
+    const int wynik = EksportujGrupeDoPliku(SkladRaportu::Grupa(nr), tryb, krok, plik, nazwa, opis, od, do_, &powod);
+    if (wynik < 0) {
+        PokazNieZapisanoPliku(plik, powod);
+        return;
+    }
     // Done only when the file was written; a cancelled fill wrote nothing.
     PokazWiadomosc(wynik > 0 ? QStringLiteral("Eksport zakończony") : QStringLiteral("Brak danych"));
 }

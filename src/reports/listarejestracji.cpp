@@ -257,14 +257,20 @@ void TFRejestracje::EksportClick() {
     if (!zmienZakres()) return;
     const QString plik = PomocList::WybierzPlikZapisu(this, QStringLiteral("txt"), QStringLiteral("TXT (*.txt)"));
     if (plik.isEmpty()) return;
+    QString powod;
+    bool zapisany = false;
     {
         PomocList::Klepsydra klepsydra;
-        if (!ZapiszEksport(plik)) throw std::runtime_error("Nie można zapisać pliku " + plik.toStdString());
+        zapisany = ZapiszEksport(plik, &powod);
+    }
+    if (!zapisany) {
+        PokazNieZapisanoPliku(plik, powod);
+        return;
     }
     PokazInfo(QStringLiteral("Eksport zakończony"));
 }
 
-bool TFRejestracje::ZapiszEksport(const QString& plik) {
+bool TFRejestracje::ZapiszEksport(const QString& plik, QString* powod) {
     qryGrid->pobierzWszystko();
     QStringList linie;
     QStringList tytuly;
@@ -280,7 +286,7 @@ bool TFRejestracje::ZapiszEksport(const QString& plik) {
                      QLatin1Char(';') + wartosc(w.pole(QStringLiteral("TEMP"))) + QLatin1Char(';') +
                      wartosc(w.pole(QStringLiteral("WILGOTNOSC")));
     }
-    return PomocList::ZapiszLinie(plik, linie);
+    return PomocList::ZapiszLinie(plik, linie, powod);
 }
 
 void TFRejestracje::WydrukClick() {

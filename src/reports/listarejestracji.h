@@ -53,7 +53,7 @@ public:
     // A value cell that holds a sentinel (no value, no channel) rather than a value: it is hidden.
     bool WartoscUkryta(const WierszListy& w, int kolumna) const;
     // Writes the rows as the export does.
-    bool ZapiszEksport(const QString& plik);
+    bool ZapiszEksport(const QString& plik, QString* powod = nullptr);
 
 private:
     void ustawTytulyKolumn();

@@ -4,6 +4,7 @@
 #include "kodowanie.h"
 #include "komunikaty.h"
 #include "modellisty.h"
+#include "zapiscalegopliku.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
-#include <QSaveFile>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -81,13 +81,10 @@ QString WarunekNumerow(const QString& pole, const QString& prefiks, const QVecto
     return w + QStringLiteral(" ) ");
 }
 
-bool ZapiszLinie(const QString& plik, const QStringList& linie) {
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+bool ZapiszLinie(const QString& plik, const QStringList& linie, QString* powod) {
     QByteArray b;
     for (const QString& l : linie) b += Kodowanie::naCp1250(l) + "\r\n";
-    if (f.write(b) != b.size()) return false;
-    return f.commit();
+    return ZapisCalegoPliku::zapisz(plik, b, powod);
 }
 
 QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model, QAbstractItemView::SelectionMode zaznaczanie) {

@@ -39,8 +39,9 @@ QTableView* SiatkaWierszy(QWidget* rodzic, QAbstractItemModel* model,
                           QAbstractItemView::SelectionMode zaznaczanie = QAbstractItemView::ExtendedSelection);
 // The buttons of an edit window, "Zapisanie zmian" and "Zamknij" with their hints, in a new row.
 QHBoxLayout* PrzyciskiZapisu(QWidget* okno, QPushButton*& zapisz, QPushButton*& zamknij);
-// Writes lines in Windows-1250, each ended by CR LF; false when the file cannot be written.
-bool ZapiszLinie(const QString& plik, const QStringList& linie);
+// Writes lines in Windows-1250, each ended by CR LF, as the whole new file; false with the system's
+// reason in powod when it was not written whole (an earlier file then stays as it was).
+bool ZapiszLinie(const QString& plik, const QStringList& linie, QString* powod = nullptr);
 
 // The hourglass while an object lives.
 class Klepsydra {

@@ -7,10 +7,10 @@
 #include "naglowkiwydruku.h"
 #include "oknopostepu.h"
 #include "pomocnicze.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace UslugiRaportow {
 std::function<void(const WydrukPasmowy&)> PokazPodglad = [](const WydrukPasmowy& w) { w.podglad(nullptr); };
@@ -51,13 +51,6 @@ QByteArray naStroneKodowa(const QString& tekst) {
         w += z < 0x80 || Kodowanie::mozliwyWCp1250(znak) ? znak : QStringLiteral("?");
     }
     return Kodowanie::naCp1250(w);
-}
-
-bool zapiszPlik(const QString& plik, const QByteArray& bajty) {
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bajty) != bajty.size()) return false;
-    return f.commit();
 }
 
 void ukryjPostep() {
@@ -148,13 +141,17 @@ QByteArray TFwydrukGrupy::XmlEksportu() const {
     return Kodowanie::naCp1250(l.join(CRLF) + CRLF);
 }
 
-bool TFwydrukGrupy::EksportujAll() { return zapiszPlik(FNazwaPliku, TekstEksportu()); }
+bool TFwydrukGrupy::EksportujAll(QString* powod) { return ZapisCalegoPliku::zapisz(FNazwaPliku, TekstEksportu(), powod); }
 
 bool TFwydrukGrupy::EksportujXML() {
     const QString plik = PomocList::WybierzPlikZapisu(nullptr, QStringLiteral("xml"), QStringLiteral("*.xml (*.xml)"));
     if (plik.isEmpty()) return false;
     PomocList::Klepsydra klepsydra;
-    if (!zapiszPlik(plik, XmlEksportu())) throw std::runtime_error("Nie można zapisać pliku " + plik.toStdString());
+    QString powod;
+    if (!ZapisCalegoPliku::zapisz(plik, XmlEksportu(), &powod)) {
+        PokazNieZapisanoPliku(plik, powod);
+        return false;
+    }
     PokazWiadomosc(QStringLiteral("OK"));
     return true;
 }
@@ -299,7 +296,7 @@ void DrukujRaport(const SkladRaportu& sklad, int tryb, int krok, const QString&,
 }
 
 int EksportujGrupeDoPliku(const SkladRaportu& sklad, int tryb, int krok, const QString& plik, const QString&,
-                          const QString&, const QDateTime& od, const QDateTime& do_) {
+                          const QString&, const QDateTime& od, const QDateTime& do_, QString* powod) {
     TFwydrukGrupy f;
     f.FNazwaPliku = plik;
     PomocList::Klepsydra klepsydra;
@@ -313,7 +310,7 @@ int EksportujGrupeDoPliku(const SkladRaportu& sklad, int tryb, int krok, const Q
     ukryjPostep();
     if (!wynik) return 0;
     f.RxMemoryData1.sortuj();
-    return f.EksportujAll() ? 1 : -1;
+    return f.EksportujAll(powod) ? 1 : -1;
 }
 
 void EksportujXMLWybranych(const SkladRaportu& sklad, int tryb, int krok, const QString&, const QString& opis,

@@ -28,8 +28,8 @@ public:
     // Fills the table on a read-only transaction of its own, rolled back afterwards.
     bool WypelnijDanymi(const SkladRaportu& sklad, const QDateTime& od, const QDateTime& do_, int tryb, int krok);
 
-    // The text export to FNazwaPliku; false when the file cannot be written.
-    bool EksportujAll();
+    // The text export to FNazwaPliku; false with the system's reason in powod when it was not written whole.
+    bool EksportujAll(QString* powod = nullptr);
     // Asks the target (*.xml) and writes the XML export, then "OK"; false when cancelled or not written.
     bool EksportujXML();
 
@@ -49,9 +49,9 @@ QString NapisOkresu(const QDateTime& od, const QDateTime& do_);
 void DrukujRaport(const SkladRaportu& sklad, int tryb, int krok, const QString& nazwa, const QString& opis,
                   const QDateTime& od, const QDateTime& do_);
 // Fills and writes the text export to plik. 1 written, 0 the fill was cancelled, -1 the file could not
-// be written.
+// be written (the reason in powod).
 int EksportujGrupeDoPliku(const SkladRaportu& sklad, int tryb, int krok, const QString& plik, const QString& nazwa,
-                          const QString& opis, const QDateTime& od, const QDateTime& do_);
+                          const QString& opis, const QDateTime& od, const QDateTime& do_, QString* powod = nullptr);
 void EksportujXMLWybranych(const SkladRaportu& sklad, int tryb, int krok, const QString& nazwa, const QString& opis,
                            const QDateTime& od, const QDateTime& do_);
 

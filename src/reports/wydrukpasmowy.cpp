@@ -1,12 +1,14 @@
 #include "wydrukpasmowy.h"
 
 #include "komunikaty.h"
+#include "zapiscalegopliku.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPageLayout>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -148,20 +150,22 @@ void WydrukPasmowy::rysuj(QPagedPaintDevice& urzadzenie) const {
     rysujStrony(p, strony, urzadzenie);
 }
 
-bool WydrukPasmowy::zapiszPdf(const QString& plik) const {
-    {
-        QFile f(plik);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-    }
-    QPdfWriter pdf(plik);
+bool WydrukPasmowy::zapiszPdf(const QString& plik, QString* powod) const {
+    // Made in memory and written as a whole file, so a full disk never leaves half a document.
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bufor);
     pdf.setTitle(tytulDokumentu);
     pdf.setResolution(300);
     pdf.setPageLayout(QPageLayout(QPageSize(rozmiarStrony, QPageSize::Millimeter), QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter p(&pdf);
-    if (!p.isActive()) return false;
-    rysujStrony(p, uloz(), pdf);
-    return p.end();
+    {
+        QPainter p(&pdf);
+        if (!p.isActive()) return false;
+        rysujStrony(p, uloz(), pdf);
+        if (!p.end()) return false;
+    }
+    return ZapisCalegoPliku::zapisz(plik, bufor.data(), powod);
 }
 
 void WydrukPasmowy::podglad(QWidget* rodzic) const {

@@ -72,8 +72,9 @@ public:
     QVector<StronaWydruku> uloz() const;
     // Paints the pages on a paged device (QPdfWriter, QPrinter) already set to the page size.
     void rysuj(QPagedPaintDevice& urzadzenie) const;
-    // Writes the printout as a PDF file; false when the file cannot be written.
-    bool zapiszPdf(const QString& plik) const;
+    // Writes the printout as a whole PDF file; false (with the system's reason in powod) when it was
+    // not written whole, an earlier file then kept as it was.
+    bool zapiszPdf(const QString& plik, QString* powod = nullptr) const;
     // The print preview (printing and PDF from there), modal through the shared modal entry.
     void podglad(QWidget* rodzic) const;
 

@@ -3,6 +3,7 @@
 #include "wspolne.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -297,6 +298,12 @@ void PokazWiadomosc(const QString& tekst) {
     okno.setTextFormat(Qt::PlainText);
     WykonajModalnie(okno);
 }
+
+QString TekstNieZapisanoPliku(const QString& plik, const QString& powod) {
+    return QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(QDir::toNativeSeparators(plik), powod);
+}
+
+void PokazNieZapisanoPliku(const QString& plik, const QString& powod) { PokazInfo(TekstNieZapisanoPliku(plik, powod)); }
 
 QString TekstBrakuKomunikacji() { return QStringLiteral("UWAGA! Brak komunkacji z centralką"); }
 

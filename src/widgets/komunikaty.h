@@ -50,6 +50,11 @@ int16_t PokazPytanie(const QString& tekst, uint8_t a = 0, uint16_t b = 0, uint32
 // reports a wrong entry and stays open).
 void PokazWiadomosc(const QString& tekst);
 
+// A file the user asked to write that was not written whole (an earlier file of that name stays as it
+// was): the box names it and gives the system's reason.
+QString TekstNieZapisanoPliku(const QString& plik, const QString& powod);
+void PokazNieZapisanoPliku(const QString& plik, const QString& powod);
+
 // The text of the box when a controller does not answer.
 QString TekstBrakuKomunikacji();
 // The text of the box when a radio controller's routes were never read into the database: the

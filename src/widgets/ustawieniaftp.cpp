@@ -87,17 +87,16 @@ void TFUstawieniaFtp::FormShow() {
 void TFUstawieniaFtp::BitBtn1Click() {
     PlikIni konfig(konfigPlik);
     chronPlik(konfig.sciezka());
-    konfig.zapiszKlucze(QStringLiteral("Ustawienia"),
-                        {{QStringLiteral("FTPUser"), Edit2->text()}, {QStringLiteral("FTPp"), Edit3->text()}});
+    // A file that cannot be written keeps what it held and is said with its reason.
+    if (!konfig.zapiszKlucze(QStringLiteral("Ustawienia"),
+                             {{QStringLiteral("FTPUser"), Edit2->text()}, {QStringLiteral("FTPp"), Edit3->text()}}))
+        PokazNieZapisanoPliku(konfig.sciezka(), konfig.bladZapisu());
     chronPlik(konfig.sciezka());
     PlikIni ustawienia(ustawieniaPlik);
-    if (CheckBox1->isChecked()) {
-        ustawienia.zapiszInt(QStringLiteral("Parametry"), QStringLiteral("AktywnyFTP"), 1);
-        AnalizatorZdalny::Uruchom();
-    } else {
-        // An analyser already running goes on until the program ends.
-        ustawienia.zapiszInt(QStringLiteral("Parametry"), QStringLiteral("AktywnyFTP"), 0);
-    }
+    if (!ustawienia.zapiszInt(QStringLiteral("Parametry"), QStringLiteral("AktywnyFTP"), CheckBox1->isChecked() ? 1 : 0))
+        PokazNieZapisanoPliku(ustawienia.sciezka(), ustawienia.bladZapisu());
+    // An analyser already running goes on until the program ends.
+    if (CheckBox1->isChecked()) AnalizatorZdalny::Uruchom();
     accept();
 }
 

@@ -1,13 +1,19 @@
 // Dump files of downloaded pages: upper-case hexadecimal lines, appended with labels and separator
-// lines, the flash header replaced whole, and a missing "data" folder passed over.
+// lines, the flash header replaced whole (or, when it cannot be written, kept and logged once), and a
+// missing "data" folder passed over.
 
 #include "folderprogramu.h"
+#include "kodowanie.h"
+#include "zapiscalegopliku.h"
 #include "zrzutystron.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +52,26 @@ TEST_F(ZrzutyStron, MissingDataFolderIsPassedOver) {
     ZastapZrzut("flash5.txt", QByteArray("\x01", 1));
     EXPECT_FALSE(QFile::exists(folder.filePath("data/5.txt")));
     EXPECT_FALSE(QFile::exists(folder.filePath("data/flash5.txt")));
+}
+
+// A flash header that cannot be written (the disk full) keeps the one the file held; the failure is
+// logged once with its reason, and again only after a replacement succeeded in between.
+TEST_F(ZrzutyStron, NieudanaZamianaZostawiaStaryPlikIJednaLinieLogu) {
+    ZastapZrzut("flash7.txt", QByteArray("\x11", 1));
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(ZastapZrzut("flash7.txt", QByteArray("\x22", 1)));
+    EXPECT_FALSE(ZastapZrzut("flash7.txt", QByteArray("\x33", 1)));
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_EQ(tresc("flash7.txt"), QByteArray("11 \r\n"));
+    QFile log(folder.filePath("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linie = Kodowanie::zPliku(log.readAll());
+    EXPECT_EQ(linie.count("Strony nie zapisane do pliku data/flash7.txt: "), 1) << linie.toStdString();
+    EXPECT_TRUE(linie.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << linie.toStdString();
+    EXPECT_TRUE(ZastapZrzut("flash7.txt", QByteArray("\x44", 1)));
+    EXPECT_EQ(tresc("flash7.txt"), QByteArray("44 \r\n"));
 }
 
 }  // namespace

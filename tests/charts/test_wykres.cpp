@@ -1,7 +1,8 @@
 // The sensor chart over a seeded embedded database: series, bands, statistics, "Brak danych", the
-// view settings file, the read-out and pinning, zoom, undo zoom and paging (also after rows were
-// stored into the time the window holds, by the polling thread's page store and by another
-// workstation), what is painted over the chart after each of them, and the archive mode.
+// view settings file (kept whole on a full disk), the read-out and pinning, zoom, undo zoom and
+// paging (also after rows were stored into the time the window holds, by the polling thread's page
+// store and by another workstation), what is painted over the chart after each of them, and the
+// archive mode.
 
 #include "stanowiskolist.h"
 #include "dmwatek.h"
@@ -13,6 +14,8 @@
 #include "wyzwalaczedziennika.h"
 #include "zapisystron.h"
 #include "zmianyodczytow.h"
+#include "zapiscalegopliku.h"
+#include "kodowanie.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -25,6 +28,8 @@
 #include <QToolButton>
 #include <cmath>
 #include <qcustomplot.h>
+#include <cerrno>
+#include <cstring>
 
 using namespace Wykresy;
 
@@ -227,6 +232,31 @@ TEST_F(Wykres, ClosingWritesTheViewFileAndOpeningReadsItBack) {
             // Humidity asked by the file, present in the period.
         },
         D("00:00"), D("23:00")));
+}
+
+// The view file on a full disk at the close of the chart, which nobody asked to save: the earlier
+// view stays whole and the failure is logged with the file and the reason.
+TEST_F(Wykres, PlikWidokuNaPelnymDyskuZostajeABladJestWLogu) {
+    dodajOdczyt(1, D("10:00"), 4.0, 50);
+    const QByteArray stary = QByteArray::fromHex("000000010100000005000000");
+    {
+        QFile f(sciezka("wyk1.wyk"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stary);
+    }
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+    });
+    ASSERT_TRUE(otworz([](TFWykres& o) { o.intedit1->setValue(3); }, D("00:00"), D("23:00")));
+    ZapisCalegoPliku::ustawAwarie({});
+    QFile f(sciezka("wyk1.wyk"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stary);
+    QFile log(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linie = Kodowanie::zPliku(log.readAll());
+    EXPECT_TRUE(linie.contains("Nie zapisano ustawień wykresu: " + sciezka("wyk1.wyk") + ": ")) << linie.toStdString();
+    EXPECT_TRUE(linie.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << linie.toStdString();
 }
 
 TEST_F(Wykres, ViewFileEdgeCases) {

@@ -9,6 +9,7 @@
 #include "programpomocniczy.h"
 #include "srodowiskookien.h"
 #include "wierszebazy.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #ifndef PAVONA_HOARDKIT
@@ -106,6 +109,32 @@ TEST_F(Hoardkit, ArchivesTheMonthsTheSettingsGiveAndASecondRunDoesNothing) {
     Konserwacja k;
     EXPECT_FALSE(k.UruchomAutomatyczneArchiwum());
     EXPECT_TRUE(k.uruchomione.isEmpty());
+}
+
+// After a successful archive the settings file cannot take the day (the disk full): it keeps every
+// setting, the automatic archive stays on, and the failure is in hoardkit's log with the file and the
+// reason.
+TEST_F(Hoardkit, ZnacznikNaPelnymDyskuZostawiaUstawieniaIJestWLogu) {
+    ustaw(true, 0, 2, 1);
+    QFile ini(sciezka("hoardkit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray przed = ini.readAll();
+    ini.close();
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString& p) {
+        return k == ZapisCalegoPliku::Krok::Zapis && p.endsWith("hoardkit.ini") ? ENOSPC : 0;
+    });
+    PolaczenieBazy baza;
+    baza.otworz(polaczenie("DATAnew.gdb"));
+    EXPECT_EQ(ArchiwumAutomatyczne::Wykonaj(baza), ArchiwumAutomatyczne::Zrobione);
+    baza.zamknij();
+    ZapisCalegoPliku::ustawAwarie({});
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), przed);
+    EXPECT_TRUE(ArchiwumAutomatyczne::Ustawienia::czytaj().aktywne);
+    const QString r = raport();
+    EXPECT_EQ(r.count("Archiwum automatyczne: nie zapisano LastArchive w pliku " + sciezka("hoardkit.ini") + ": "), 1)
+        << r.toStdString();
+    EXPECT_TRUE(r.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << r.toStdString();
 }
 
 TEST_F(Hoardkit, NothingHappensWhenNotDue) {

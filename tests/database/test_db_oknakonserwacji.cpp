@@ -1,5 +1,7 @@
 // The maintenance windows offscreen on real embedded databases: the configuration backup window in
-// both directions (with the hold of polling around a restore and a failed backup left open), the
+// both directions (with the hold of polling around a restore and a failed backup left open; a backup
+// that cannot be written keeps the earlier one and says so; a backup that cannot be used is said and
+// restores nothing), the
 // optimisation prompt, and a network client's wait window run by its own timers.
 #include "bazatestowa.h"
 #include "czekanie.h"
@@ -11,6 +13,7 @@
 #include "schemat.h"
 #include "srodowiskookien.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -21,6 +24,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace {
 class OknaKonserwacji : public BazaTestowa {
@@ -114,6 +121,105 @@ TEST_F(OknaKonserwacji, RestoreWindowNamesTheTablesThatFailed) {
     PokazTransmisjeKonfiguracji(baza, false);
     EXPECT_EQ(komunikaty_, QStringList{"Nie przywrócono tabel: DOKUMENTY_NRROK"});
     EXPECT_EQ(wartosc(baza, "select nazwapoz from poziomy_alarmow where nr_poziomu = 9"), "Nocny");
+    baza.zamknij();
+}
+
+// "Zapisz aktualną konfigurację" on a full disk: the earlier backup stays byte for byte, the box names
+// the file and the reason, and the window stays open.
+TEST_F(OknaKonserwacji, KopiaNaPelnymDyskuZostajeAOknoMowiDlaczego) {
+    PolaczenieBazy baza;
+    baza.otworz(polaczenie("DATAnew.gdb"));
+    UstawHakDialogow([&](QDialog& d) {
+        auto& w = dynamic_cast<TFTransmisja&>(d);
+        w.Wykonaj();
+        return w.result();
+    });
+    PokazTransmisjeKonfiguracji(baza, true);
+    QFile f(TKopiaKonfiguracji::SciezkaPliku());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray przed = f.readAll();
+    f.close();
+    ASSERT_GT(przed.size(), 1000);
+    {
+        ZapytanieBazy q(baza.edycja(), "insert into czujniki (nr_czujnika, nazwa) values (4, 'Rampa')");
+        ASSERT_TRUE(WykonajZapis(q));
+    }
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+    });
+    int wynik = -1;
+    UstawHakDialogow([&](QDialog& d) {
+        auto& w = dynamic_cast<TFTransmisja&>(d);
+        w.Wykonaj();
+        wynik = w.result();
+        return w.result();
+    });
+    PokazTransmisjeKonfiguracji(baza, true);
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_NE(wynik, QDialog::Accepted);
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].startsWith("Nie udało się zapisać kopii konfiguracji do pliku " +
+                                          QDir::toNativeSeparators(TKopiaKonfiguracji::SciezkaPliku()) + ": "))
+        << komunikaty_[0].toStdString();
+    EXPECT_TRUE(komunikaty_[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_TRUE(komunikaty_[0].endsWith("Poprzednia kopia konfiguracji została zachowana."));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), przed);
+    baza.zamknij();
+}
+
+// "Przywróć zapisaną konfigurację" of a backup that cannot be used (missing, empty, cut before its list
+// of tables, a folder in its place) says so, naming the file, and touches nothing: polling is not even
+// held.
+TEST_F(OknaKonserwacji, PrzywrocenieNieuzytecznejKopiiMowiDlaczego) {
+    PolaczenieBazy baza;
+    baza.otworz(polaczenie("DATAnew.gdb"));
+    const QString plik = TKopiaKonfiguracji::SciezkaPliku();
+    QDir().mkpath(QFileInfo(plik).path());
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void()> przygotuj;
+        const char* powod;
+    };
+    const auto zapisz = [&](const QByteArray& b) {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    };
+    const Przypadek przypadki[] = {
+        {"brak", [&] { QFile::remove(plik); }, "nie można odczytać pliku "},
+        {"pusty", [&] { zapisz(""); }, "plik "},
+        {"obciety", [&] { zapisz("[opc"); }, "plik "},
+        {"bez listy", [&] { zapisz("[CZUJNIKI1]\r\nNR_CZUJNIKA=4\r\nNAZWA=Rampa\r\n"); }, "plik "},
+        {"folder", [&] {
+             QFile::remove(plik);
+             QDir().mkpath(plik);
+         }, "nie można odczytać pliku "},
+    };
+    const QString przed = wartosc(baza, "select count(*) from czujniki").toString();
+    baza.przegladanie().commit();
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        p.przygotuj();
+        komunikaty_.clear();
+        int wynik = -1;
+        UstawHakDialogow([&](QDialog& d) {
+            auto& w = dynamic_cast<TFTransmisja&>(d);
+            w.Wykonaj();
+            wynik = w.result();
+            return w.result();
+        });
+        QStringList kolejnosc;
+        PokazTransmisjeKonfiguracji(
+            baza, false, [&] { kolejnosc << "wstrzymaj"; }, [&] { kolejnosc << "wznow"; });
+        EXPECT_EQ(wynik, QDialog::Rejected);
+        EXPECT_TRUE(kolejnosc.isEmpty());
+        ASSERT_EQ(komunikaty_.size(), 1);
+        EXPECT_TRUE(komunikaty_[0].startsWith(QStringLiteral("Nie przywrócono konfiguracji: ") + p.powod))
+            << komunikaty_[0].toStdString();
+        EXPECT_TRUE(komunikaty_[0].contains(QDir::toNativeSeparators(plik))) << komunikaty_[0].toStdString();
+    }
+    EXPECT_EQ(wartosc(baza, "select count(*) from czujniki").toString(), przed);
     baza.zamknij();
 }
 

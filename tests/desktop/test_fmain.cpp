@@ -1,17 +1,22 @@
 // The main window in a temporary program folder on an embedded database: the start-up stages with the
 // default settings, the close and what it writes, an unreachable database, the user of the run, the
-// commands of the user types and work modes, and the close while a polling thread runs.
+// commands of the user types and work modes, the close while a polling thread runs, and the close on a
+// full disk.
 
 #include "czekanie.h"
 #include "oknoglownetestowe.h"
 #include "oknopodglad2.h"
 
 #include "kodowanie.h"
+#include "zapiscalegopliku.h"
 #include "zastepczyprogram.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
 
 TEST_F(OknoGlowne, BezPlikowIniDochodziDoKoncaTrzeciegoEtapuNaDomyslnych) {
     TFMain& o = okno();
@@ -605,6 +610,66 @@ protected:
 }  // namespace
 
 TEST_F(NiezapisywalnyKerrowin, ZamkniecieNazywaPlikIPowod) { zamknij(false); }
+
+namespace {
+// The close on a full disk: every file it rewrites (the settings, the repair settings, the desktop)
+// keeps the bytes it held, and each failure is said with the file and the reason: in boxes for a close
+// the user asked for, in the system log for a close on a stop signal.
+class ZamkniecieNaPelnymDysku : public OknoGlowne {
+protected:
+    void zamknij(bool sygnal) {
+        zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+        zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nMaxStaryOdczyt=37\r\nWysylacPocztaAlarmy=1\r\nWysylacGSM=1\r\n");
+        zapisz(plik("naprawa.ini"), "[Opcje]\r\nsound=1\r\nCopiesToKeep=7\r\n");
+        TFMain& o = okno();
+        LicznikZamkniec koniec(o);
+        doTrzeciegoEtapu(o);
+        o.TimerPierwszyOdczytTimer();
+        ASSERT_TRUE(o.ZapisacUstawienia);
+        // The files as the start left them: the close must leave exactly these.
+        const QStringList nazwy = {"Kerrowin.ini", "naprawa.ini", "default.qvp"};
+        zapisz(plik("default.qvp"), "stary pulpit\r\n");
+        QMap<QString, QByteArray> przed;
+        for (const QString& n : nazwy) przed[n] = tresc(plik(n));
+        informacje_.clear();
+        ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+            return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+        });
+        odpowiedz_ = OdpowiedzTak;
+        if (sygnal)
+            o.ZamknijNaSygnal();
+        else
+            o.ZadajZamkniecie();
+        czekajAz([&] { return koniec.count() != 0; }, 10000);
+        ZapisCalegoPliku::ustawAwarie({});
+        EXPECT_EQ(koniec.count(), 1);
+        EXPECT_FALSE(DMbazy->IBDatabase1.otwarte());
+        for (const QString& n : nazwy) EXPECT_EQ(tresc(plik(n)), przed[n]) << n.toStdString();
+
+        const QString powod = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        const QStringList oczekiwane = {
+            "Nie udało się zapisać pliku " + plik("default.qvp") + ": ",
+            "Nie udało się zapisać ustawień programu do pliku " + plik("Kerrowin.ini") + ": ",
+            "Nie udało się zapisać pliku " + plik("naprawa.ini") + ": ",
+        };
+        const QString log = Kodowanie::zPliku(tresc(plik("RaportSystem.txt")));
+        for (const QString& poczatek : oczekiwane) {
+            SCOPED_TRACE(poczatek.toStdString());
+            if (sygnal) {
+                EXPECT_TRUE(log.contains(poczatek)) << log.toStdString();
+            } else {
+                const QStringList box = informacje_.filter(poczatek);
+                ASSERT_EQ(box.size(), 1) << informacje_.join('|').toStdString();
+                EXPECT_TRUE(box[0].contains(powod)) << box[0].toStdString();
+            }
+        }
+        if (sygnal) EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('|').toStdString();
+    }
+};
+}  // namespace
+
+TEST_F(ZamkniecieNaPelnymDysku, PlikiZostajaCaleAKazdyBladJestPowiedziany) { zamknij(false); }
+TEST_F(ZamkniecieNaPelnymDysku, NaSygnalBledyIdaDoLogu) { zamknij(true); }
 
 TEST_F(NiezapisywalnyKerrowin, ZamkniecieNaSygnalNazywaPlikIPowod) { zamknij(true); }
 

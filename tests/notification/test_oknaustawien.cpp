@@ -17,6 +17,8 @@
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "uslugipowiadomien.h"
+#include "folderprogramu.h"
+#include "zapiscalegopliku.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +30,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -253,6 +259,64 @@ TEST_F(OknaUstawien, OknoPocztyPortSSLZapisIListaAdresow) {
     });
     EXPECT_FALSE(PokazOpcjePowiadamiania(u));
     EXPECT_EQ(u.SerwerPoczty, "poczta.chlodnia.test");
+}
+
+// A list of recipients that cannot be written (the disk full) keeps the list the file held and is said
+// with the file and the reason: the modem window then stores nothing (numbers and settings go
+// together), the e-mail window still stores its settings, as before.
+TEST_F(OknaUstawien, ListaOdbiorcowNaPelnymDyskuZostajeIJestPowiedziana) {
+    struct Przypadek {
+        const char* plik;
+        const char* stara;
+        std::function<bool()> zapisz;
+        bool zapisane;
+    };
+    TDaneGSM gsm;
+    gsm.iledzien = 10;
+    UstawieniaPoczty poczta;
+    const Przypadek przypadki[] = {
+        {"SMSn.txt", "600100200",
+         [&] {
+             UstawHakDialogow([](QDialog& o) {
+                 auto& k = static_cast<TFkonfigSMS&>(o);
+                 k.SpinIleDzien->setValue(3);
+                 k.MemoNumery->setPlainText("600100200\n600100201");
+                 k.ButtonZapisz->click();
+                 return o.result();
+             });
+             return PokazKonfiguracjeGSM(gsm);
+         },
+         false},
+        {"EmailA.txt", "jan@chlodnia.test",
+         [&] {
+             UstawHakDialogow([](QDialog& o) {
+                 auto& k = static_cast<TFOpcje&>(o);
+                 k.EditSerwer->setText("nowy.chlodnia.test");
+                 k.MemoAdresy->setPlainText("jan@chlodnia.test\newa@chlodnia.test");
+                 k.ButtonZapisz->click();
+                 return o.result();
+             });
+             return PokazOpcjePowiadamiania(poczta);
+         },
+         true},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.plik);
+        plik(p.plik, {p.stara});
+        info.clear();
+        ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+            return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+        });
+        EXPECT_EQ(p.zapisz(), p.zapisane);
+        ZapisCalegoPliku::ustawAwarie({});
+        EXPECT_EQ(CzytajListeOdbiorcow(p.plik), QStringList{p.stara});
+        ASSERT_EQ(info.size(), 1) << info.join('|').toStdString();
+        EXPECT_TRUE(info[0].startsWith("Nie udało się zapisać pliku " + FolderProgramu::plik(p.plik) + ": "))
+            << info[0].toStdString();
+        EXPECT_TRUE(info[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << info[0].toStdString();
+    }
+    EXPECT_EQ(gsm.iledzien, 10);
+    EXPECT_EQ(poczta.SerwerPoczty, "nowy.chlodnia.test");
 }
 
 TEST_F(OknaUstawien, TestowaWiadomoscDoNadawcyZWartosciamiOkna) {

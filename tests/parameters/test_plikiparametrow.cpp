@@ -1,7 +1,10 @@
 // Parameter image files: each family's size and little-endian record layout, byte-identical round
 // trips, and files of the wrong size, missing or unwritable refused with a message and nothing half
-// loaded.
+// loaded; a full disk keeps the earlier file.
 
+#include "obszarycentralki.h"
+#include "pelnydysk.h"
+#include "pisarzenapelnymdysku.h"
 #include "plikiparametrow.h"
 
 #include <QDir>
@@ -123,3 +126,23 @@ TEST(PlikiParametrow, MissingOrUnwritableFileGivesAMessage) {
 }
 
 }  // namespace
+
+// On a real full file system the parameter file and the controller's memory-area file keep the bytes
+// they held, and each writer says why it failed.
+TEST(PlikiParametrow, PelnyDyskZostawiaStaryPlikIPodajePowod) {
+    const QString brak = PelnyDysk::niedostepny();
+    if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
+    QTemporaryDir d;
+    ZapiszBajty(d.filePath("chlodnia.fpq"), Wzor(int(sizeof(TFunkcjeQVSA))));
+    ZapiszBajty(d.filePath("default.mzg"), QByteArray(4 * (ObszaryCentralki::DlugoscKlempos + 2), 'k'));
+    const QByteArray obszar(ObszaryCentralki::DlugoscKlempos, 'n');
+    PisarzeNaPelnymDysku::sprawdz(
+        d.path(), {{"PlikiParametrow::Zapisz", "chlodnia.fpq",
+                    [](const QString& f) { return PlikiParametrow::Zapisz(f + "/chlodnia.fpq", Wzor(100)); }},
+                   {"ZapiszObszaryCentralki", "default.mzg", [&](const QString& f) {
+                        QString powod;
+                        return ZapiszObszaryCentralki(f + "/default.mzg", obszar, obszar, obszar, obszar, &powod)
+                                   ? QString()
+                                   : powod;
+                    }}});
+}

@@ -1,6 +1,10 @@
 // The shared pieces of the lists and printouts: the RTF paragraphs of print headers, and the band
-// printout's page model and PDF.
+// printout's page model and PDF; the exports kept whole on a full disk.
+#include "pelnydysk.h"
+#include "pisarzenapelnymdysku.h"
+#include "pomocnicze.h"
 #include "stanowiskolist.h"
+#include "zapiscalegopliku.h"
 #include "tekstrtf.h"
 #include "wydrukpasmowy.h"
 
@@ -104,5 +108,40 @@ TEST(Wydruk, PdfIsWrittenWithoutAPrinter) {
     EXPECT_TRUE(b.startsWith("%PDF"));
     EXPECT_EQ(b.count("/Type /Page\n") + b.count("/Type /Page\r") + b.count("/Type /Page "), 3) ;
     EXPECT_FALSE(wydruk(1).zapiszPdf(d.filePath("brak/lista.pdf")));
+}
+
+// An export over an earlier file on a full disk: the list keeps the earlier file and says why (a real
+// full file system); the PDF, made in memory, does the same when its file cannot be written.
+TEST(Wydruk, EksportNaPelnymDyskuZostawiaWczesniejszyPlik) {
+    QTemporaryDir d;
+    const QByteArray csv = "Nr;Nazwa\r\n1;Komora\r\n";
+    {
+        QFile f(d.filePath("lista.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+    }
+    if (PelnyDysk::niedostepny().isEmpty()) {
+        PisarzeNaPelnymDysku::sprawdz(d.path(), {{"PomocList::ZapiszLinie", "lista.csv", [](const QString& f) {
+                                                      QString powod;
+                                                      return PomocList::ZapiszLinie(f + "/lista.csv", {"Nr;Nazwa", "2;Mroźnia"}, &powod)
+                                                                 ? QString()
+                                                                 : powod;
+                                                  }}});
+    }
+    const QString pdf = d.filePath("lista.pdf");
+    ASSERT_TRUE(wydruk(3).zapiszPdf(pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stary = f.readAll();
+    f.close();
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Synchronizacja ? ENOSPC : 0;
+    });
+    QString powod;
+    EXPECT_FALSE(wydruk(120).zapiszPdf(pdf, &powod));
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_TRUE(powod.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << powod.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stary);
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "wydrukipulpitu.h"
 #include "wyborwydruku.h"
 #include "zadanieemail.h"
+#include "zapiscalegopliku.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 QByteArray plik(const QString& p) {
@@ -308,6 +311,27 @@ TEST_F(ListaGrup, TextExportAsksTheFileThenThePeriodAndReportsOnlyAWrittenFile) 
     EXPECT_EQ(plik(plikZapisu_), QByteArray("Czas\tS01\tS02\t\r\n5.03.2026 10:00:00\t1,0\t2,0\t\r\n"));
     EXPECT_EQ(komunikaty_, QStringList{"Eksport zakończony"});
     EXPECT_EQ(UslugiList::ostatniaDataOD(), t("2026-03-05T08:00:00"));
+}
+
+// The group's text export on a full disk: the earlier file stays and the box names it with the reason.
+TEST_F(ListaGrup, EksportNaPelnymDyskuZostawiaPlikIMowiDlaczego) {
+    auto o = okno();
+    plikZapisu_ = sciezka("grupa.csv");
+    {
+        QFile f(plikZapisu_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary\r\n");
+    }
+    odpowiedzWydruku("2026-03-05T08:00:00", "2026-03-05T12:00:00");
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Synchronizacja ? ENOSPC : 0;
+    });
+    o->Image1Click();
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_EQ(plik(plikZapisu_), QByteArray("stary\r\n"));
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith("Nie udało się zapisać pliku " + plikZapisu_ + ": ")) << komunikaty_[0].toStdString();
+    EXPECT_TRUE(komunikaty_[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 
 TEST_F(ListaGrup, PrintoutProposesTheLastPeriodAndRunsChooseThePeriodWhenSwitchedOn) {

@@ -1,6 +1,7 @@
 // The base list window and the readings list on a seeded embedded database: rows and colours of the
 // period, column titles by sensor type, the alarm-values switch, re-query back to the current row,
-// sorting by a title click, the search box, and the text export byte for byte.
+// sorting by a title click, the search box, and the text export byte for byte (an earlier file kept on
+// a full disk).
 #include "listarejestracji.h"
 #include "fposteprejestracji.h"
 #include "czekanie.h"
@@ -8,6 +9,7 @@
 #include "stanowiskolist.h"
 #include "strefaczasu.h"
 #include "zakresdat.h"
+#include "zapiscalegopliku.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -19,6 +21,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 class ListaRejestracji : public StanowiskoList {
@@ -218,6 +222,31 @@ TEST_F(ListaRejestracji, ExportEqualsTheFixtureByteForByte) {
     ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
     ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
     EXPECT_EQ(wynik.readAll(), wzor.readAll());
+}
+
+// An export over an earlier file that cannot be written (the disk full): the earlier file stays, the box
+// names the file and the reason, and no "Eksport zakończony" is said.
+TEST_F(ListaRejestracji, EksportNaPelnymDyskuZostawiaPlikIMowiDlaczego) {
+    TFRejestracje okno;
+    otworz(okno, {"1", "2"});
+    zakres("2026-03-05T10:00:00", "2026-03-05T11:00:00");
+    plikZapisu_ = sciezka("eksport.txt");
+    {
+        QFile f(plikZapisu_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("wczesniejszy eksport\r\n");
+    }
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+    });
+    okno.EksportClick();
+    ZapisCalegoPliku::ustawAwarie({});
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith("Nie udało się zapisać pliku " + plikZapisu_ + ": ")) << komunikaty_[0].toStdString();
+    EXPECT_TRUE(komunikaty_[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    QFile wynik(plikZapisu_);
+    ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wynik.readAll(), QByteArray("wczesniejszy eksport\r\n"));
 }
 
 TEST_F(ListaRejestracji, ExportOfAnEmptyPeriodHoldsOnlyTheHeader) {

@@ -144,14 +144,16 @@ int wDziecku(const QString& folder, qint64 rozmiar, const std::function<int()>& 
 Polecenie polecenie(const QString& folder, qint64 rozmiar, const QString& program, const QStringList& argumenty,
                     bool zapelnionyOdStartu) {
     // The program runs in the background of the wrapper shell, which passes stop signals on and copies
-    // the tmpfs back when it ends; `wait` returns early when a trap ran, so it is repeated.
+    // the tmpfs back when it ends; `wait` returns early when a trap ran, so it is repeated. The program
+    // itself runs under the test's own user id again (a nested user namespace), not as the namespace's
+    // root: what it keys to its user (the database engine's lock folder) is then what it is outside.
     static const QString skrypt = QStringLiteral(R"sh(
-d="$1"; n="$2"; z="$3"; shift 3
+d="$1"; n="$2"; z="$3"; u="$4"; g="$5"; shift 5
 s="$(mktemp -d)" || exit 125
 cp -a "$d/." "$s/" && mount -t tmpfs -o "size=$n" tmpfs "$d" && cp -a "$s/." "$d/" || exit 125
 rm -rf "$s"
 if [ "$z" = 1 ]; then cat /dev/zero > "$d/zapelnienie" 2> /dev/null; fi
-"$@" &
+if [ "$u" = 0 ]; then "$@" & else unshare --map-user="$u" --map-group="$g" -- "$@" & fi
 c=$!
 trap 'kill -TERM $c' TERM; trap 'kill -INT $c' INT; trap 'kill -HUP $c' HUP
 while :; do wait "$c"; rc=$?; kill -0 "$c" 2> /dev/null || break; done
@@ -161,10 +163,14 @@ exit "$rc"
 )sh");
     Polecenie p;
     p.program = QStringLiteral("unshare");
-    p.argumenty = QStringList{QStringLiteral("-rm"), QStringLiteral("--propagation"), QStringLiteral("private"),
+    // The system's root needs no user namespace to mount, and keeps without one its access to files
+    // of other users (the database engine's lock files belong to its own user).
+    p.argumenty = QStringList{::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
+                              QStringLiteral("--propagation"), QStringLiteral("private"),
                               QStringLiteral("sh"), QStringLiteral("-c"), skrypt, QStringLiteral("pelnydysk"),
                               QFileInfo(folder).absoluteFilePath(), QString::number(rozmiar),
-                              zapelnionyOdStartu ? QStringLiteral("1") : QStringLiteral("0"), program};
+                              zapelnionyOdStartu ? QStringLiteral("1") : QStringLiteral("0"),
+                              QString::number(::geteuid()), QString::number(::getegid()), program};
     p.argumenty += argumenty;
     return p;
 }

@@ -618,8 +618,9 @@ bool TFKonfCentralka::ZapiszCentralke() {
     }
     if (nr < 1) return false;
     NumerWBazie = nr;
-    if (!FUDP && !ZapiszPortUrzadzenia(porty, d.port))
-        PokazInfo(QStringLiteral("Nie udało się zapisać portu %1 w pliku ustawień.").arg(ComboBox1->currentText()));
+    QString powod;
+    if (!FUDP && !ZapiszPortUrzadzenia(porty, d.port, &powod))
+        PokazInfo(TekstNieZapisanoPortu(ComboBox1->currentText(), powod));
     return true;
 }
 

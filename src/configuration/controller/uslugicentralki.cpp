@@ -512,9 +512,10 @@ void TFKonfCentralka::SpeedButton3Click() {
     // What the controller holds now is also what its schemes and the calibration read back.
     DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
     QApplication::processEvents();
-    PokazInfo(ZapiszObszaryCentralki(plik, o[0], o[1], o[2], o[3])
+    QString powod;
+    PokazInfo(ZapiszObszaryCentralki(plik, o[0], o[1], o[2], o[3], &powod)
                   ? QStringLiteral("Konfiguracja centralki została zapisana")
-                  : QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
+                  : QStringLiteral("Nie udało się zapisać konfiguracji centralki do pliku %1: %2").arg(plik, powod));
 }
 
 void TFKonfCentralka::SpeedButton4Click() {

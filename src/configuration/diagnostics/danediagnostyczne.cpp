@@ -11,6 +11,7 @@
 #include "ponowradio.h"
 #include "uslugisieci.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -74,14 +75,22 @@ void TFdaneDiagnostyczne::reject() {
     QDialog::reject();
 }
 
-void TFdaneDiagnostyczne::wpis(const QString& linia) {
-    plik_.write(linia.toLatin1() + "\r\n\r\n");
+void TFdaneDiagnostyczne::wpis(const QString& linia) { tresc_ += linia.toLatin1() + "\r\n\r\n"; }
+
+bool TFdaneDiagnostyczne::zapiszPlik() {
+    if (!doZapisu_) return true;
+    doZapisu_ = false;
+    const QString plik = FolderProgramu::plik(QStringLiteral("diagn.txt"));
+    QString powod;
+    if (ZapisCalegoPliku::zapisz(plik, tresc_, &powod)) return true;
+    PokazNieZapisanoPliku(plik, powod);
+    return false;
 }
 
 void TFdaneDiagnostyczne::zrzut(const QByteArray& odpowiedz) { wpis(BajtyNaHex(odpowiedz)); }
 
 void TFdaneDiagnostyczne::zakoncz() {
-    plik_.close();
+    zapiszPlik();
     wyszukiwanie = false;
     ButtonStart->setText(QStringLiteral("Start"));
     Postep->setValue(1);
@@ -113,12 +122,8 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
     }
     Postep->setValue(1);
 
-    plik_.setFileName(FolderProgramu::plik(QStringLiteral("diagn.txt")));
-    if (!plik_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        zakoncz();
-        PokazInfo(QStringLiteral("Nie można utworzyć pliku diagn.txt."));
-        return;
-    }
+    tresc_.clear();
+    doZapisu_ = true;
     WstrzymaniePrzepytywania wstrzymanie;
     auto niepowodzenie = [this] {
         zakoncz();
@@ -180,8 +185,7 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
     }
 
     const bool calosc = wyszukiwanie;
-    plik_.flush();
-    if (calosc) {
+    if (zapiszPlik() && calosc) {
         UsunStaryZip();
         if (ZadajPytanie(QStringLiteral("Dane diagnostyczne zostały utworzone. Chcesz opisać problem i wysłać pocztą?")) ==
             OdpowiedzTak) {

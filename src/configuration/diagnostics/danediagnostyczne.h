@@ -37,10 +37,14 @@ public:
 private:
     void wpis(const QString& linia);
     void zrzut(const QByteArray& odpowiedz);
+    // Writes the dump gathered so far (a dump cut short as far as it came) as the whole "diagn.txt",
+    // once a run; false, said in a box with the file and the reason, when it was not written.
+    bool zapiszPlik();
     void zakoncz();
     void UsunStaryZip();
 
-    QFile plik_;
+    QByteArray tresc_;
+    bool doZapisu_ = false;
 };
 
 void PokazDaneDiagnostyczne(int nrCentralki);

@@ -268,8 +268,8 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
         try {
             ZapiszPlikZCRC(o, Rozmiar, FNrSer,
                            FolderProgramu::plik(QStringLiteral("SENDBUF/%1_GSM.roz").arg(FNrSer, 8, 10, QLatin1Char('0'))));
-        } catch (const std::exception&) {
-            PokazInfo(QStringLiteral("Nie udało się zapisać pliku dla rejestratora."));
+        } catch (const std::exception& e) {
+            PokazInfo(QStringLiteral("Nie udało się zapisać pliku dla rejestratora.\r\n") + QString::fromUtf8(e.what()));
             return false;
         }
     }

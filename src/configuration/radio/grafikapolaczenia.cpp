@@ -11,8 +11,10 @@
 #include "ponowradio.h"
 #include "uslugisieci.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -377,7 +379,15 @@ void TFgrafikapolaczenia::ZapiszJakoObrazek() {
     QString plik = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("jpg (*.jpg)"));
     if (plik.isEmpty()) return;
     if (!plik.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) plik += QStringLiteral(".jpg");
-    if (!Panel->grab().save(plik, "JPG")) PokazInfo(QStringLiteral("Nie udało się zapisać obrazka."));
+    // Encoded in memory and written as a whole file, with the reason when it cannot be.
+    QBuffer bufor;
+    bufor.open(QIODevice::WriteOnly);
+    QString powod;
+    if (!Panel->grab().save(&bufor, "JPG")) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać obrazka."));
+        return;
+    }
+    if (!ZapisCalegoPliku::zapisz(plik, bufor.data(), &powod)) PokazNieZapisanoPliku(plik, powod);
 }
 
 void TFgrafikapolaczenia::WprowadzZmianyClick() {

@@ -102,9 +102,16 @@ PortyCOM ListaPortowCOM() {
     return ListaPortowCOM(QStringLiteral("/dev"), systemowe);
 }
 
-bool ZapiszPortUrzadzenia(const PortyCOM& porty, int port) {
+bool ZapiszPortUrzadzenia(const PortyCOM& porty, int port, QString* powod) {
     const auto it = porty.nowe.find(port);
     if (it == porty.nowe.end()) return true;
     PlikIni ini(FolderProgramu::plik(QStringLiteral("ustawienia.ini")));
-    return ini.zapiszTekst(Sekcja, QStringLiteral("COM%1").arg(port + 1), it.value());
+    if (ini.zapiszTekst(Sekcja, QStringLiteral("COM%1").arg(port + 1), it.value())) return true;
+    if (powod) *powod = ini.bladZapisu();
+    return false;
+}
+
+QString TekstNieZapisanoPortu(const QString& port, const QString& powod) {
+    return QStringLiteral("Nie udało się zapisać portu %1 w pliku %2: %3")
+        .arg(port, QDir::toNativeSeparators(FolderProgramu::plik(QStringLiteral("ustawienia.ini"))), powod);
 }

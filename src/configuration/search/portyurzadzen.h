@@ -26,6 +26,8 @@ PortyCOM ListaPortowCOM();
 // Where ListaPortowCOM() looks: a device folder and the device paths taken for those the system
 // reports (a made-up device tree in tests); an empty folder goes back to the machine's own.
 void UstawZrodloPortow(const QString& folderDev, std::function<QStringList()> systemowe);
-// Writes the new mapping of the port (if it is one) to "[Porty]"; false when the file cannot be
-// written.
-bool ZapiszPortUrzadzenia(const PortyCOM& porty, int port);
+// Writes the new mapping of the port (if it is one) to "[Porty]"; false, with the system's reason in
+// powod, when the file could not be written (it then keeps what it held, the database path included).
+bool ZapiszPortUrzadzenia(const PortyCOM& porty, int port, QString* powod = nullptr);
+// The box of a port that was not saved: the port as the window names it, the file and the reason.
+QString TekstNieZapisanoPortu(const QString& port, const QString& powod);

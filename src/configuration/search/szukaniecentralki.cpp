@@ -7,6 +7,7 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "wspolne.h"
 #include "ponowklempos.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
@@ -204,7 +205,11 @@ void TFszukanieCzujnika::SzukajRadiowe() {
         // kept the same way, so that restoring it never writes an empty page over real routes.
         if (wszystkie) {
             DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {d0, d1, d2, d3});
-            ZapiszObszaryCentralki(FolderProgramu::plik(QStringLiteral("default.mzg")), d0, d1, d2, d3);
+            // A side product of the search: a file that cannot be written is logged, the search goes on.
+            const QString obraz = FolderProgramu::plik(QStringLiteral("default.mzg"));
+            QString powod;
+            if (!ZapiszObszaryCentralki(obraz, d0, d1, d2, d3, &powod))
+                LogujSystem(QStringLiteral("Nie zapisano pliku %1: %2").arg(obraz, powod));
         }
         int ile = 0;
         for (const QByteArray* blok : {&d1, &d2}) {

@@ -533,8 +533,9 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
     }
     // The sensors stored on a USB adapter keep their port at the next start only through its
     // "[Porty]" line.
-    if (okno->wynik > 0 && !ZapiszPortUrzadzenia(porty, port))
-        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(port + 1));
+    QString powod;
+    if (okno->wynik > 0 && !ZapiszPortUrzadzenia(porty, port, &powod))
+        PokazInfo(TekstNieZapisanoPortu(QStringLiteral("COM%1").arg(port + 1), powod));
     lista << okno->noweCzujniki;
     typ = okno->typczujn;
     return okno->wynik;

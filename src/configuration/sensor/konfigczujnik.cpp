@@ -670,8 +670,9 @@ bool TFkonfigCzujnik::ZapiszCzujnikDoBazy() {
                 wynik;
     }
     // A sensor on its own USB adapter keeps its port at the next start only through its "[Porty]" line.
-    if (wynik && !podlaczony() && !ZapiszPortUrzadzenia(portyCOM, d.port)) {
-        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(d.port + 1));
+    QString powod;
+    if (wynik && !podlaczony() && !ZapiszPortUrzadzenia(portyCOM, d.port, &powod)) {
+        PokazInfo(TekstNieZapisanoPortu(QStringLiteral("COM%1").arg(d.port + 1), powod));
         wynik = false;
     }
     if (wynik && typ == 30) {

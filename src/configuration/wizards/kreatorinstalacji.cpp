@@ -364,8 +364,9 @@ void TFWizardNew::ZapiszCentralke() {
         return;
     }
     // A recorder on a USB adapter keeps its port at the next start only through its "[Porty]" line.
-    if (!siec && !ZapiszPortUrzadzenia(portyCOM, nrportu))
-        PokazInfo(QStringLiteral("Nie udało się zapisać portu COM%1 w pliku ustawienia.ini.").arg(nrportu + 1));
+    QString powod;
+    if (!siec && !ZapiszPortUrzadzenia(portyCOM, nrportu, &powod))
+        PokazInfo(TekstNieZapisanoPortu(QStringLiteral("COM%1").arg(nrportu + 1), powod));
     SprawdzenieCzyCentralaNowa();
 }
 

@@ -358,8 +358,9 @@ void Tfgrupyadr::EksportClick() {
         linie << w.join(QLatin1Char(';'));
     }
     q.zamknij();
-    if (!PomocList::ZapiszLinie(plik, linie)) {
-        PokazInfo(QStringLiteral("Nie można zapisać pliku ") + plik);
+    QString powod;
+    if (!PomocList::ZapiszLinie(plik, linie, &powod)) {
+        PokazNieZapisanoPliku(plik, powod);
         return;
     }
     PokazInfo(QStringLiteral("OK"));

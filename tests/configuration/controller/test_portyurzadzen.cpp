@@ -1,17 +1,26 @@
 // Serial ports by device on a made-up device folder: "[Porty]" entries whose device exists come
 // first, system ports follow, a USB adapter is named by its stable by-id (else by-path) link under
 // the first free COMn from 5, adapters that cannot be told apart are left out with a message, and a
-// new mapping reaches "[Porty]" only when a controller row that uses it is stored.
+// new mapping reaches "[Porty]" only when a controller row that uses it is stored; a full disk keeps
+// "ustawienia.ini" (and with it the database path) as it was and the window says why.
 
 #include "stanowiskocentralki.h"
 
+#include "folderprogramu.h"
+#include "pelnydysk.h"
+#include "pisarzenapelnymdysku.h"
 #include "plikini.h"
 #include "portyurzadzen.h"
+#include "zapiscalegopliku.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +108,55 @@ TEST_F(Porty, OknoCentralkiZapisujePortDopieroZWierszem) {
     okno(-1);
     ASSERT_EQ(komunikaty_.size(), 1);
     EXPECT_TRUE(komunikaty_[0].startsWith("Nie można rozróżnić adapterów USB"));
+}
+
+// A port save that maps a new USB adapter on a full disk: the window gives its box with the file and
+// the reason, and "ustawienia.ini" keeps its bytes, the database path included, so the next start still
+// opens the database. The box is driven through the writer's seam; the writer itself on a real full
+// file system follows.
+TEST_F(Porty, PortNaPelnymDyskuDajeOknoIUstawieniaZostaja) {
+    const QString usb = urzadzenie("ttyUSB0");
+    link("by-id", "usb-Prolific-if00", "ttyUSB0");
+    const QByteArray ustawienia = "[Parametry]\r\nPrefix=embedded:\r\nNazwaBazy=DATAnew.gdb\r\n[Porty]\r\n";
+    {
+        QFile f(sciezka("ustawienia.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ustawienia);
+    }
+    UslugiKonfCentralki::ListaPortow = [&] { return ListaPortowCOM(dev, {usb}); };
+    auto o = okno(-1);
+    o->UstawPort(4);
+    o->EditNazwa->setText("USB");
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString& p) {
+        return k == ZapisCalegoPliku::Krok::Zapis && p.endsWith("ustawienia.ini") ? ENOSPC : 0;
+    });
+    komunikaty_.clear();
+    o->Button2Click();
+    ZapisCalegoPliku::ustawAwarie({});
+    const QString brakMiejsca = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    ASSERT_EQ(komunikaty_.filter("Nie udało się zapisać portu COM5 w pliku " + sciezka("ustawienia.ini") + ": ").size(), 1)
+        << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_.filter("Nie udało się zapisać portu")[0].contains(brakMiejsca));
+    QFile f(sciezka("ustawienia.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ustawienia);
+
+    // The writer on a real full file system, in a folder of its own: false with the reason, the file
+    // as it was.
+    if (!PelnyDysk::niedostepny().isEmpty()) return;
+    QTemporaryDir inny;
+    {
+        QFile g(inny.filePath("ustawienia.ini"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(ustawienia);
+    }
+    const PortyCOM p = ListaPortowCOM(dev, {usb});
+    PisarzeNaPelnymDysku::sprawdz(inny.path(), {{"ZapiszPortUrzadzenia", "ustawienia.ini", [&](const QString& folder) {
+                                                    FolderProgramu::ustaw(folder);
+                                                    QString powod;
+                                                    return ZapiszPortUrzadzenia(p, 4, &powod) ? QString() : powod;
+                                                }}});
+    EXPECT_EQ(PlikIni(inny.filePath("ustawienia.ini")).czytajTekst("Parametry", "Prefix", ""), "embedded:");
 }
 
 }  // namespace
