@@ -229,9 +229,11 @@ TEST_F(DostarczanieProgramu, ZabityNadawcaUruchamianyPonownieAMailIdzieRaz) {
     const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(przekaznik.port());
     ASSERT_TRUE(zadanie);
 
+    // The program's own timer looks, with the event loop turning.
     Zegar::przesun(61 * 1000);
-    const QList<QJsonObject> m = przekaznik.czekajNa(1, 120000);
-    ASSERT_EQ(m.size(), 1) << raport().toStdString();
+    ASSERT_TRUE(czekajAz([&] { return !przekaznik.wiadomosci().isEmpty(); }, 120000)) << raport().toStdString();
+    const QList<QJsonObject> m = przekaznik.wiadomosci();
+    ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0]["do"].toArray().first().toString(), "kierownik@chlodnia.test");
     ASSERT_TRUE(czekajAz([&] { return !QFile::exists(*zadanie); }, 60000));
     EXPECT_TRUE(wpis(NadzorNadawcy::TypNadawcaNieDziala).isEmpty());

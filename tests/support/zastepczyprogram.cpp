@@ -51,6 +51,8 @@ QString ProcesyZastepcy(const QString& plik) {
 QList<qint64> ProcesyPliku(const QString& program) {
     QList<qint64> w;
     const QString cel = QFileInfo(program).canonicalFilePath();
+    // No such file: no process runs it (an empty path would match every process whose file is gone).
+    if (cel.isEmpty()) return w;
     for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool liczba = false;
         const qint64 pid = nazwa.toLongLong(&liczba);
