@@ -57,6 +57,14 @@ void NadzorNadawcy::start(const QDateTime& teraz) {
 
 void NadzorNadawcy::sprawdz() {
     if (!pilnuje_) return;
+    if (trybBezposredni && !trybBezposredni()) {
+        // A client's e-mails are not this workstation's to send: nothing to say about its sender.
+        startNieudany_ = false;
+        szybkichKoncow_ = 0;
+        if (!pokazany_.isEmpty()) panel_.UsunWpisOgolny(TypNadawcaNieDziala);
+        pokazany_.clear();
+        return;
+    }
     const QDateTime teraz = Zegar::teraz();
     const qint64 odStartu = od(ostatniStart_, teraz);
     if (nadawcaDziala()) {

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class SygnalizacjaAlarmow;
 
@@ -25,6 +26,9 @@ public:
     void uruchom();
     // One look at the lock; a start when it is due.
     void sprawdz();
+    // Whether the program works in direct mode now; the watch rests while it does not (a switch to
+    // network-client mode), its entry gone. Unset: always.
+    std::function<bool()> trybBezposredni;
     // The sender cannot be started or keeps ending: e-mails are not being sent.
     bool nieDziala() const { return startNieudany_ || szybkichKoncow_ >= 2; }
 

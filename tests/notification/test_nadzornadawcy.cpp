@@ -2,7 +2,8 @@
 // the settable clock: a sender that cannot be started shows one panel entry and one log line while it
 // lasts, however often the start is tried again; a sender that is killed is started again once a
 // minute has passed since its last start, not before, and one that keeps ending shows an entry until
-// it has run five minutes. The lock is looked at, never taken: a running sender is left alone.
+// it has run five minutes. The lock is looked at, never taken: a running sender is left alone. The
+// watch rests while the program works as a network client.
 
 #include "aplikacja_testowa.h"
 #include "czekanie.h"
@@ -89,6 +90,24 @@ TEST_F(NadzorNadawcyTest, NieDajacySieUruchomicWPaneluIRazWLoguAzRuszy) {
     log = logSystemu();
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[1].contains(QString::fromUtf8("Wysyłanie e-mail działa ponownie"))) << log[1].toStdString();
+}
+
+// Switched to network-client mode, the watch rests: its entry goes and no start is tried; back in
+// direct mode it goes on.
+TEST_F(NadzorNadawcyTest, WTrybieKlientaNadzorOdpoczywa) {
+    ASSERT_TRUE(QFile::setPermissions(program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    bool bezposredni = true;
+    nadzor.trybBezposredni = [&] { return bezposredni; };
+    nadzor.uruchom();
+    ASSERT_EQ(wpisy().size(), 1);
+    bezposredni = false;
+    for (int s = 5; s <= 180; s += 5) sekundy(s);
+    EXPECT_TRUE(wpisy().isEmpty());
+    EXPECT_FALSE(nadzor.nieDziala());
+    bezposredni = true;
+    sekundy(185);
+    EXPECT_EQ(wpisy().size(), 1);
+    EXPECT_TRUE(nadzor.nieDziala());
 }
 
 TEST_F(NadzorNadawcyTest, ZabityUruchamianyPoMinucieACiagleKonczacySieWPanelu) {
