@@ -3,7 +3,7 @@
 // runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
 // folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
 // ends it after the message being sent, at any stage. The first pass after a start tries every
-// waiting file at once; later passes try a file that failed only when its pause is over. What
+// waiting file at once; later passes try a relay that failed only when its pause is over. What
 // stops it otherwise is logged in "RaportSystem.txt" and ends it with status 1.
 
 #include "folderprogramu.h"
@@ -29,12 +29,13 @@ int main(int argc, char* argv[]) {
     try {
         const QString folder = FolderZadanEmail();
         // No event loop runs here: the loop asks for a stop between its steps.
-        StrazProgramu straz(folder + QStringLiteral("/.sendrix.lock"));
+        StrazProgramu straz(PlikBlokadyNadawcy(folder));
         if (straz.innaKopia()) return 0;
         UstawieniaNadawcy u = CzytajUstawieniaNadawcy();
         u.wszystkieTeraz = true;
+        NadawcaZadan nadawca(folder);
         while (!StrazProgramu::zatrzymany()) {
-            WyslijZadania(folder, u);
+            nadawca.przebieg(u);
             u.wszystkieTeraz = false;
             if (raz) break;
             for (int i = 0; i < 50 && !StrazProgramu::zatrzymany(); ++i)

@@ -47,14 +47,15 @@ QString TekstNieUruchomiono(const QString& nazwa) {
     return QStringLiteral("Nie udało się uruchomić programu %1").arg(NazwaPliku(nazwa));
 }
 
-bool Uruchom(const QString& nazwa, const QStringList& argumenty, qint64* pid) {
-    const QString p = Sciezka(nazwa);
-    if (p.isEmpty()) {
-        loguj(TekstBrakuProgramu(nazwa));
+bool Uruchom(const QString& nazwa, const QStringList& argumenty, qint64* pid, QString* powod) {
+    const auto niepowodzenie = [powod](const QString& tekst) {
+        if (powod) *powod = tekst;
+        else loguj(tekst);
         return false;
-    }
+    };
+    const QString p = Sciezka(nazwa);
+    if (p.isEmpty()) return niepowodzenie(TekstBrakuProgramu(nazwa));
     if (QProcess::startDetached(p, argumenty, FolderProgramu::sciezka(), pid)) return true;
-    loguj(TekstNieUruchomiono(nazwa));
-    return false;
+    return niepowodzenie(TekstNieUruchomiono(nazwa));
 }
 }  // namespace ProgramyPomocnicze

@@ -20,8 +20,10 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::atomic<int> gniazdoSygnalow{-1};
@@ -48,6 +50,12 @@ void obsluzSygnal(int numer) {
 
 QString opisBledu(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
 
+// The name a lock falls back to when its own cannot serve.
+QString nazwaZastepcza(const QString& plik) {
+    return plik.endsWith(QLatin1String(".lock")) ? plik.chopped(5) + QStringLiteral(".%1.lock").arg(::geteuid())
+                                                 : plik + QStringLiteral(".%1").arg(::geteuid());
+}
+
 void logujSystem(const QString& tekst) {
     try {
         LogSystem(LiniaLogu(tekst, QStringLiteral(":   ")));
@@ -61,9 +69,7 @@ JedynaInstancja::JedynaInstancja(const QString& plik) : plik_(plik) {
     QString powod;
     Wynik w = sprobuj(plik, &powod);
     if (w == Wynik::Nieuzywalny) {
-        const QString zastepczy = plik.endsWith(QLatin1String(".lock"))
-                                      ? plik.chopped(5) + QStringLiteral(".%1.lock").arg(::geteuid())
-                                      : plik + QStringLiteral(".%1").arg(::geteuid());
+        const QString zastepczy = nazwaZastepcza(plik);
         uwaga_ = QStringLiteral("Plik blokady %1 nie nadaje się do użycia (%2); blokada w %3").arg(plik, powod, zastepczy);
         plik_ = zastepczy;
         QString powodZastepczego;
@@ -122,6 +128,33 @@ JedynaInstancja::Wynik JedynaInstancja::sprobuj(const QString& plik, QString* po
     }
     *powod = QStringLiteral("plik zmieniany przez inny proces");
     return Wynik::Nieuzywalny;
+}
+
+bool JedynaInstancja::trzymana(const QString& plik) {
+    std::vector<std::pair<dev_t, ino_t>> pliki;
+    for (const QString& n : {plik, nazwaZastepcza(plik)}) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(n).constData(), &st) == 0 && S_ISREG(st.st_mode)) pliki.emplace_back(st.st_dev, st.st_ino);
+    }
+    // No file: no copy ever took it, or the last one removed it at its end.
+    if (pliki.empty()) return false;
+    QFile tabela(QStringLiteral("/proc/locks"));
+    if (!tabela.open(QIODevice::ReadOnly)) return true;
+    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:1234567 0 EOF"; a line "1: -> FLOCK ..." is a process
+    // waiting for a lock, not holding it.
+    for (const QByteArray& linia : tabela.readAll().split('\n')) {
+        const QList<QByteArray> pola = linia.simplified().split(' ');
+        if (pola.size() < 6 || pola[1] == "->") continue;
+        const QList<QByteArray> id = pola[5].split(':');
+        if (id.size() != 3) continue;
+        bool ok1 = false, ok2 = false, ok3 = false;
+        const unsigned major = id[0].toUInt(&ok1, 16), minor = id[1].toUInt(&ok2, 16);
+        const qulonglong ino = id[2].toULongLong(&ok3);
+        if (!ok1 || !ok2 || !ok3) continue;
+        for (const auto& [dev, inode] : pliki)
+            if (::makedev(major, minor) == dev && ino == inode) return true;
+    }
+    return false;
 }
 
 JedynaInstancja::~JedynaInstancja() {

@@ -44,6 +44,11 @@ public:
     // Why the first name was passed by, for the system report; empty when it served.
     QString uwaga() const { return uwaga_; }
 
+    // Whether some process holds the lock of this file (or of the name it falls back to), looked up in
+    // the system's lock table (/proc/locks) and never taken: taking it even for a moment would turn
+    // away a copy starting then. A table that cannot be read says it is held (nothing is known).
+    static bool trzymana(const QString& plik);
+
 private:
     enum class Wynik { Wziety, Zajety, Nieuzywalny };
     Wynik sprobuj(const QString& plik, QString* powod);

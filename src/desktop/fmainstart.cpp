@@ -13,6 +13,7 @@
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
+#include "powiadomieniaokna.h"
 #include "polaczeniebazy.h"
 #include "programypomocnicze.h"
 #include "sprawdzeniebazy.h"
@@ -87,8 +88,12 @@ void TFMain::Timer1Timer() {
 
     // 7. Direct mode starts the e-mail sender; a network client registers in the process registry.
     if (TrybPracy == 1) {
-        // A missing sender is logged: alarm e-mails then wait in their folder.
-        ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
+        // Watched from now on: started again when it no longer runs; a sender that cannot be started
+        // or keeps ending is shown in the notification panel and logged.
+        if (powiadomienia)
+            powiadomienia->nadawca().uruchom();
+        else
+            ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
     } else {
         ZarejestrujKlienta();
     }

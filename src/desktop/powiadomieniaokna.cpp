@@ -60,10 +60,14 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
 
     // Messages not delivered in time, and the acknowledgement of those given up.
     sygnalizacja_.potwierdzenie = [this](int typ) { nadzor_.potwierdz(typ); };
+    nadzor_.nadawcaNieDziala = [this] { return nadawca_.nieDziala(); };
+    nadawca_.trybBezposredni = [&okno] { return okno.TrybPracy == 1; };
     timerNadzoru_ = new QTimer(&okno);
     timerNadzoru_->setInterval(OkresNadzoruMs);
     QObject::connect(timerNadzoru_, &QTimer::timeout, timerNadzoru_, [this] {
-        if (!Wspolne::TrybArchiwum && !okno_.wychodzenie) nadzor_.sprawdz();
+        if (Wspolne::TrybArchiwum || okno_.wychodzenie) return;
+        nadawca_.sprawdz();
+        nadzor_.sprawdz();
     });
     timerNadzoru_->start();
 

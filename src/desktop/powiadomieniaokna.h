@@ -11,11 +11,13 @@
 // The SMS queue is kept in "KolejkaSMS.json" of the program folder, read when this object is made.
 // Every few seconds the delivery supervisor looks at the e-mail task folder and the queue and keeps
 // the panel's entries of messages not delivered in time; acknowledging a given-up entry in the panel
-// reaches it.
+// reaches it. On the same tick the e-mail sender, once started in direct mode, is started again when
+// it no longer runs.
 
 #include "kafelkialarmowokna.h"
 #include "kolejkasms.h"
 #include "nadzordoreczen.h"
+#include "nadzornadawcy.h"
 #include "silnikpowiadomien.h"
 #include "sygnalizacjaalarmow.h"
 #include "sygnalizatorzewnetrzny.h"
@@ -40,6 +42,8 @@ public:
     SygnalizacjaAlarmow& sygnalizacja() { return sygnalizacja_; }
     SygnalizatorZewnetrzny& sygnalizator() { return sygnalizator_; }
     NadzorDoreczen& nadzor() { return nadzor_; }
+    // The e-mail sender in direct mode: the start-up starts it through this, which watches it then.
+    NadzorNadawcy& nadawca() { return nadawca_; }
     // The supervisor's period (ms).
     static constexpr int OkresNadzoruMs = 5000;
 
@@ -59,6 +63,7 @@ private:
     KafelkiAlarmowOkna kafelki_{okno_, sygnalizacja_};
     QPointer<WidokPowiadomien> widok_;
     SygnalizatorZewnetrzny sygnalizator_;
+    NadzorNadawcy nadawca_{sygnalizacja_};
     NadzorDoreczen nadzor_{kolejka_, sygnalizacja_};
     QPointer<QTimer> timerNadzoru_;
 };

@@ -7,13 +7,17 @@
 #include "strazprogramu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 void log(const QString& tekst) {
@@ -24,62 +28,305 @@ void log(const QString& tekst) {
 }
 
 QString folderStanow(const QString& folder) { return folder + QStringLiteral("/.ponowienia"); }
+QString folderPrzekaznikow(const QString& folder) { return folderStanow(folder) + QStringLiteral("/przekazniki"); }
+
+// A relay as a file name: the host without case (percent-encoded, so no name can leave the folder)
+// and the port.
+QString kluczPrzekaznika(const QString& host, int port) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(host.trimmed().toLower())) + QLatin1Char('_') + QString::number(port);
+}
 
 QString chwila(const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); }
 
-void usunStan(const QString& folder, const QString& nazwa) { QFile::remove(folderStanow(folder) + QLatin1Char('/') + nazwa); }
-
-// Written whole or not at all: a sender stopped in the middle leaves the earlier state.
-void zapiszStan(const QString& folder, const QString& nazwa, const StanPonowien& s) {
-    QDir().mkpath(folderStanow(folder));
-    QSaveFile f(folderStanow(folder) + QLatin1Char('/') + nazwa);
-    if (!f.open(QIODevice::WriteOnly)) return;
+QByteArray trescStanu(const StanPonowien& s) {
     QString blad = s.blad;
     blad.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    f.write(QStringLiteral("pierwsza=%1\nnastepna=%2\nproby=%3\nblad=%4\n")
-                .arg(chwila(s.pierwsza), chwila(s.nastepna))
-                .arg(s.proby)
-                .arg(blad)
-                .toUtf8());
-    f.commit();
+    QString t = QStringLiteral("pierwsza=%1\nnastepna=%2\nproby=%3\nblad=%4\n")
+                    .arg(chwila(s.pierwsza), chwila(s.nastepna))
+                    .arg(s.proby)
+                    .arg(blad);
+    if (s.wlasna) t += QStringLiteral("wlasna=1\n");
+    return t.toUtf8();
 }
 
-void odloz(const QString& folder, const QString& plik, const QString& powod) {
-    const QString nieudane = FolderNieudanych(folder);
-    QDir().mkpath(nieudane);
-    const QString cel = nieudane + QLatin1Char('/') + QFileInfo(plik).fileName();
-    QFile::remove(cel);
-    if (!QFile::rename(plik, cel)) QFile::remove(plik);  // never sent again and again
-    usunStan(folder, QFileInfo(plik).fileName());
-    log(QStringLiteral("%1 odłożony: %2").arg(QFileInfo(plik).fileName(), powod));
-}
-
-// State files whose task is gone (sent or moved by hand) go too.
-void usunOsierocone(const QString& folder, const QStringList& zadania) {
-    const QSet<QString> sa(zadania.begin(), zadania.end());
-    for (const QString& n : QDir(folderStanow(folder)).entryList(QDir::Files))
-        if (!sa.contains(n) && !QFile::exists(folder + QLatin1Char('/') + n)) usunStan(folder, n);
-}
-}  // namespace
-
-QString FolderNieudanych(const QString& folder) { return folder + QStringLiteral("/nieudane"); }
-
-std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa) {
-    QFile f(folderStanow(folder) + QLatin1Char('/') + nazwa);
+std::optional<StanPonowien> czytajStan(const QString& plik) {
+    QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     StanPonowien s;
+    bool proby = false;
     for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         const int i = l.indexOf(QLatin1Char('='));
         if (i < 0) continue;
         const QString k = l.left(i), w = l.mid(i + 1);
         if (k == QLatin1String("pierwsza")) s.pierwsza = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
         else if (k == QLatin1String("nastepna")) s.nastepna = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
-        else if (k == QLatin1String("proby")) s.proby = w.toInt();
+        else if (k == QLatin1String("proby")) s.proby = w.toInt(&proby);
         else if (k == QLatin1String("blad")) s.blad = w;
+        else if (k == QLatin1String("wlasna")) s.wlasna = w == QLatin1String("1");
     }
     // A state that cannot be read whole counts as none: the file is tried now and its day starts anew.
-    if (!s.pierwsza.isValid() || !s.nastepna.isValid() || s.proby < 1) return std::nullopt;
+    if (!s.pierwsza.isValid() || !s.nastepna.isValid() || !proby || s.proby < 0) return std::nullopt;
     return s;
+}
+
+// Due at `teraz`: its time has come, or it lies further ahead than any pause (a clock set back).
+bool wypada(const StanPonowien& s, const QDateTime& teraz) {
+    return teraz >= s.nastepna || teraz.msecsTo(s.nastepna) > PauzaPonowieniaMaksMs();
+}
+
+bool minelaDoba(const StanPonowien& s, const QDateTime& teraz) { return s.pierwsza.msecsTo(teraz) >= CzasPonawianiaMs(); }
+
+// The numbers of a task's name in order ("13_3_7_120_4711.emt": 13, 3, 7, 120, 4711); a part that is
+// no number compares as text after the numbers.
+bool nazwaPrzed(const QString& a, const QString& b) {
+    const QStringList pa = QFileInfo(a).completeBaseName().split(QLatin1Char('_'));
+    const QStringList pb = QFileInfo(b).completeBaseName().split(QLatin1Char('_'));
+    for (qsizetype i = 0; i < std::min(pa.size(), pb.size()); ++i) {
+        bool la = false, lb = false;
+        const qulonglong na = pa[i].toULongLong(&la), nb = pb[i].toULongLong(&lb);
+        if (la && lb) {
+            if (na != nb) return na < nb;
+        } else if (la != lb) {
+            return la;
+        } else if (pa[i] != pb[i]) {
+            return pa[i] < pb[i];
+        }
+    }
+    if (pa.size() != pb.size()) return pa.size() < pb.size();
+    return a < b;
+}
+}  // namespace
+
+struct NadawcaZadan::Zadanie {
+    QString nazwa;
+    qint64 zmiana = 0;  // modification time, ms since the epoch
+    ZadanieEmail z;
+    QString przekaznik;
+};
+
+NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {}
+
+std::optional<StanPonowien> NadawcaZadan::stan(const QString& nazwa) {
+    if (const auto it = stany_.find(nazwa); it != stany_.end()) return it->second;
+    const std::optional<StanPonowien> s = CzytajStanPonowien(folder_, nazwa);
+    if (s) stany_[nazwa] = *s;
+    return s;
+}
+
+std::optional<StanPonowien> NadawcaZadan::stanPrzekaznika(const QString& klucz) {
+    if (const auto it = przekazniki_.find(klucz); it != przekazniki_.end()) return it->second;
+    const std::optional<StanPonowien> s = czytajStan(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz);
+    if (s) przekazniki_[klucz] = *s;
+    return s;
+}
+
+void NadawcaZadan::zapisz(const QString& plik, const StanPonowien& s) {
+    QString powod;
+    if (!QDir().mkpath(QFileInfo(plik).absolutePath()))
+        powod = QStringLiteral("nie można utworzyć folderu %1").arg(QFileInfo(plik).absolutePath());
+    else if (ZapisCalegoPliku::zapisz(plik, trescStanu(s), &powod))
+        bladZapisu_ = false;
+    if (powod.isEmpty() || bladZapisu_) return;
+    // Said once: the state stays in memory, so the pauses and the day go on as written.
+    bladZapisu_ = true;
+    log(QStringLiteral("nie zapisano stanu ponowień %1: %2; stan zachowany w pamięci").arg(plik, powod));
+}
+
+void NadawcaZadan::zapiszStan(const QString& nazwa, const StanPonowien& s) {
+    stany_[nazwa] = s;
+    zapisz(folderStanow(folder_) + QLatin1Char('/') + nazwa, s);
+}
+
+void NadawcaZadan::zapiszStanPrzekaznika(const QString& klucz, const StanPonowien& s) {
+    przekazniki_[klucz] = s;
+    zapisz(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz, s);
+}
+
+void NadawcaZadan::usunStan(const QString& nazwa) {
+    stany_.erase(nazwa);
+    QFile::remove(folderStanow(folder_) + QLatin1Char('/') + nazwa);
+}
+
+void NadawcaZadan::usunStanPrzekaznika(const QString& klucz) {
+    przekazniki_.erase(klucz);
+    QFile::remove(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz);
+}
+
+void NadawcaZadan::odloz(const QString& nazwa, const QString& powod) {
+    const QString nieudane = FolderNieudanych(folder_);
+    QDir().mkpath(nieudane);
+    const QString plik = folder_ + QLatin1Char('/') + nazwa;
+    const QString cel = nieudane + QLatin1Char('/') + nazwa;
+    QFile::remove(cel);
+    if (!QFile::rename(plik, cel)) QFile::remove(plik);  // never sent again and again
+    usunStan(nazwa);
+    log(QStringLiteral("%1 odłożony: %2").arg(nazwa, powod));
+}
+
+// States whose task or relay no longer waits (sent, or moved by hand) go too.
+void NadawcaZadan::usunOsierocone(const QStringList& zadania, const std::map<QString, int>& przekazniki) {
+    const QSet<QString> sa(zadania.begin(), zadania.end());
+    QStringList nazwy = QDir(folderStanow(folder_)).entryList(QDir::Files);
+    for (const auto& [n, s] : stany_) nazwy << n;
+    for (const QString& n : nazwy)
+        if (!sa.contains(n) && !QFile::exists(folder_ + QLatin1Char('/') + n)) usunStan(n);
+    QStringList klucze = QDir(folderPrzekaznikow(folder_)).entryList(QDir::Files);
+    for (const auto& [k, s] : przekazniki_) klucze << k;
+    for (const QString& k : klucze)
+        if (!przekazniki.count(k)) usunStanPrzekaznika(k);
+}
+
+WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
+    WynikNadawcy w;
+    const QStringList pliki = QDir(folder_).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
+    std::vector<Zadanie> zadania;
+    for (const QString& nazwa : pliki) {
+        QFile f(folder_ + QLatin1Char('/') + nazwa);
+        if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
+        const qint64 zmiana = f.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+        const QByteArray bajty = f.readAll();
+        f.close();
+        QString blad;
+        const std::optional<ZadanieEmail> z = CzytajZadanieEmail(bajty, &blad);
+        if (!z) {
+            ++w.nieudane;
+            odloz(nazwa, blad);
+            continue;
+        }
+        zadania.push_back({nazwa, zmiana, *z, kluczPrzekaznika(z->host, z->port)});
+    }
+    std::stable_sort(zadania.begin(), zadania.end(), [](const Zadanie& a, const Zadanie& b) {
+        if (a.zmiana != b.zmiana) return a.zmiana < b.zmiana;
+        return nazwaPrzed(a.nazwa, b.nazwa);
+    });
+    // The relays in the order of their oldest task, each with its tasks in writing order.
+    std::vector<QString> kolejnosc;
+    std::map<QString, int> przekazniki;
+    for (const Zadanie& z : zadania)
+        if (przekazniki.emplace(z.przekaznik, int(kolejnosc.size())).second) kolejnosc.push_back(z.przekaznik);
+
+    bool zatrzymano = false;
+    for (const QString& klucz : kolejnosc) {
+        std::vector<const Zadanie*> kolej;
+        for (const Zadanie& z : zadania)
+            if (z.przekaznik == klucz) kolej.push_back(&z);
+        const std::optional<StanPonowien> przekaznik = stanPrzekaznika(klucz);
+        // The relay's pause is not over: every task of it waits, new ones too, so none overtakes an
+        // older one.
+        if (przekaznik && !u.wszystkieTeraz && !wypada(*przekaznik, Zegar::teraz())) {
+            w.czekajace += int(kolej.size());
+            continue;
+        }
+        size_t i = 0;
+        std::optional<StanPonowien> awaria;  // the relay could not take one: its turn ends
+        for (; i < kolej.size() && !awaria; ++i) {
+            // A stop signal ends the pass after the message being sent; the rest wait for the next start.
+            if (StrazProgramu::zatrzymany()) {
+                zatrzymano = true;
+                break;
+            }
+            const Zadanie& t = *kolej[i];
+            const std::optional<StanPonowien> s = stan(t.nazwa);
+            if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz())) {
+                ++w.czekajace;
+                continue;
+            }
+            KontoSMTP konto;
+            konto.host = t.z.host;
+            konto.port = t.z.port;
+            konto.uzytkownik = t.z.username;
+            // A task written by an earlier version may carry the maker's password for another server.
+            konto.haslo = HasloDlaSerwera(t.z.host, t.z.username, t.z.password);
+            konto.nadawca = t.z.usermail;
+            konto.tlsOdPoczatku = t.z.ssl;
+            konto.plikCA = u.plikCA;
+            konto.limitCzasuS = u.limitCzasuS;
+            // One try per turn: the pauses between turns replace the file's own "repeatcount".
+            QString blad;
+            bool ostateczna = false, tejWiadomosci = false;
+            ++w.sprobowane;
+            if (WyslijSMTP(konto, {t.z.to, t.z.subject, t.z.body, t.z.zalacznik, QString()}, &blad, &ostateczna,
+                           &tejWiadomosci)) {
+                ++w.wyslane;
+                QFile::remove(folder_ + QLatin1Char('/') + t.nazwa);
+                usunStan(t.nazwa);
+                // The relay takes messages again: its pause is over for every task after this one.
+                usunStanPrzekaznika(klucz);
+                log(s && s->proby > 0
+                        ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach").arg(t.nazwa, t.z.to).arg(s->proby)
+                        : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to));
+                continue;
+            }
+            const QDateTime poTej = Zegar::teraz();
+            if (ostateczna) {
+                ++w.nieudane;
+                odloz(t.nazwa, QStringLiteral("do %1 odrzucony przez serwer: %2").arg(t.z.to, blad));
+                continue;
+            }
+            StanPonowien nowy;
+            nowy.pierwsza = s ? s->pierwsza : poTej;
+            nowy.proby = (s ? s->proby : 0) + 1;
+            nowy.blad = blad;
+            if (tejWiadomosci) {
+                // Refused for now: this task alone waits, for a pause of its own.
+                nowy.wlasna = true;
+                nowy.nastepna = poTej.addMSecs(PauzaPonowieniaMs(nowy.proby));
+            } else {
+                StanPonowien p;
+                p.pierwsza = przekaznik ? przekaznik->pierwsza : poTej;
+                p.proby = (przekaznik ? przekaznik->proby : 0) + 1;
+                p.blad = blad;
+                p.nastepna = poTej.addMSecs(PauzaPonowieniaMs(p.proby));
+                zapiszStanPrzekaznika(klucz, p);
+                nowy.nastepna = p.nastepna;
+                awaria = p;
+            }
+            if (minelaDoba(nowy, poTej)) {
+                ++w.nieudane;
+                odloz(t.nazwa,
+                      QStringLiteral("do %1 nie wysłany przez dobę, %2 prób: %3").arg(t.z.to).arg(nowy.proby).arg(blad));
+                continue;
+            }
+            ++w.czekajace;
+            zapiszStan(t.nazwa, nowy);
+            // The first failure of a file is logged; its later tries only when they end.
+            if (!s) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(t.nazwa, t.z.to, blad));
+        }
+        if (zatrzymano) break;
+        // The tasks after a relay's failure were not tried: they wait for the relay, and their day runs
+        // from the first time it could not take them.
+        for (; awaria && i < kolej.size(); ++i) {
+            const Zadanie& t = *kolej[i];
+            const std::optional<StanPonowien> s = stan(t.nazwa);
+            StanPonowien nowy = s ? *s : StanPonowien{};
+            if (!s) nowy.pierwsza = Zegar::teraz();
+            if (!nowy.wlasna) {
+                nowy.nastepna = awaria->nastepna;
+                nowy.blad = awaria->blad;
+            }
+            if (minelaDoba(nowy, Zegar::teraz())) {
+                ++w.nieudane;
+                odloz(t.nazwa, QStringLiteral("do %1 nie wysłany przez dobę, serwer nie przyjmował: %2")
+                                   .arg(t.z.to, awaria->blad));
+                continue;
+            }
+            ++w.czekajace;
+            zapiszStan(t.nazwa, nowy);
+            if (!s) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(t.nazwa, t.z.to, awaria->blad));
+        }
+    }
+    if (!zatrzymano) usunOsierocone(pliki, przekazniki);
+    return w;
+}
+
+WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) { return NadawcaZadan(folder).przebieg(u); }
+
+QString FolderNieudanych(const QString& folder) { return folder + QStringLiteral("/nieudane"); }
+
+QString PlikBlokadyNadawcy(const QString& folder) { return folder + QStringLiteral("/.sendrix.lock"); }
+
+std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa) {
+    return czytajStan(folderStanow(folder) + QLatin1Char('/') + nazwa);
 }
 
 UstawieniaNadawcy CzytajUstawieniaNadawcy() {
@@ -88,74 +335,4 @@ UstawieniaNadawcy CzytajUstawieniaNadawcy() {
     u.plikCA = ini.czytajTekst(QStringLiteral("Parametry"), QStringLiteral("PlikCAPoczty"), QString()).trimmed();
     if (!u.plikCA.isEmpty()) u.plikCA = FolderProgramu::plik(u.plikCA);
     return u;
-}
-
-WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u) {
-    WynikNadawcy w;
-    const QStringList pliki = QDir(folder).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
-    for (const QString& nazwa : pliki) {
-        // A stop signal ends the pass after the message being sent; the rest wait for the next start.
-        if (StrazProgramu::zatrzymany()) break;
-        const QString sciezka = folder + QLatin1Char('/') + nazwa;
-        const std::optional<StanPonowien> stan = CzytajStanPonowien(folder, nazwa);
-        const QDateTime teraz = Zegar::teraz();
-        // Not due yet, unless the due time lies further ahead than any pause (a clock set back).
-        if (stan && !u.wszystkieTeraz && teraz < stan->nastepna &&
-            teraz.msecsTo(stan->nastepna) <= PauzaPonowieniaMaksMs()) {
-            ++w.czekajace;
-            continue;
-        }
-        QFile f(sciezka);
-        if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
-        const QByteArray bajty = f.readAll();
-        f.close();
-        QString blad;
-        const std::optional<ZadanieEmail> z = CzytajZadanieEmail(bajty, &blad);
-        if (!z) {
-            ++w.nieudane;
-            odloz(folder, sciezka, blad);
-            continue;
-        }
-        KontoSMTP konto;
-        konto.host = z->host;
-        konto.port = z->port;
-        konto.uzytkownik = z->username;
-        // A task written by an earlier version may carry the maker's password for another server.
-        konto.haslo = HasloDlaSerwera(z->host, z->username, z->password);
-        konto.nadawca = z->usermail;
-        konto.tlsOdPoczatku = z->ssl;
-        konto.plikCA = u.plikCA;
-        konto.limitCzasuS = u.limitCzasuS;
-        // One try per pass: the pauses between passes replace the file's own "repeatcount".
-        bool ostateczna = false;
-        if (WyslijSMTP(konto, {z->to, z->subject, z->body, z->zalacznik, QString()}, &blad, &ostateczna)) {
-            ++w.wyslane;
-            QFile::remove(sciezka);
-            usunStan(folder, nazwa);
-            log(stan ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach").arg(nazwa, z->to).arg(stan->proby)
-                     : QStringLiteral("%1 wysłany do %2").arg(nazwa, z->to));
-            continue;
-        }
-        const QDateTime poTej = Zegar::teraz();
-        StanPonowien s;
-        s.pierwsza = stan ? stan->pierwsza : poTej;
-        s.proby = stan ? stan->proby + 1 : 1;
-        s.blad = blad;
-        if (ostateczna) {
-            ++w.nieudane;
-            odloz(folder, sciezka, QStringLiteral("do %1 odrzucony przez serwer: %2").arg(z->to, blad));
-        } else if (s.pierwsza.msecsTo(poTej) >= CzasPonawianiaMs()) {
-            ++w.nieudane;
-            odloz(folder, sciezka,
-                  QStringLiteral("do %1 nie wysłany przez dobę, %2 prób: %3").arg(z->to).arg(s.proby).arg(blad));
-        } else {
-            ++w.czekajace;
-            s.nastepna = poTej.addMSecs(PauzaPonowieniaMs(s.proby));
-            zapiszStan(folder, nazwa, s);
-            // The first failure of a file is logged; its later tries only when they end.
-            if (!stan) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(nazwa, z->to, blad));
-        }
-    }
-    usunOsierocone(folder, pliki);
-    return w;
 }

@@ -2,20 +2,28 @@
 // The e-mail sender's work: every task file ("*.emt") of the folder is sent by SMTP; a sent file is
 // deleted. A file is given up only when it can never be delivered as written (it cannot be read, or
 // the relay refuses its sender, recipient or content for good): it is moved into the sub-folder
-// "nieudane" and the reason goes to "RaportEMAIL.txt". While the relay as a whole cannot take it (no
-// connection, a time-out, TLS, the login, a temporary refusal) the file stays where it is and is
-// tried again after a growing pause (pauzaponowienia.h), across restarts of the sender, and is given up
-// only when a day has passed since its first failed try. The log names the file and the recipient,
+// "nieudane" and the reason goes to "RaportEMAIL.txt". The log names the file and the recipient,
 // never the password.
+//
+// The tasks of one relay (host and port) go in the order they were written: by the file's
+// modification time, the numbers of the name ("H_M_S_ms_rand", compared as numbers) breaking ties.
+// While the relay as a whole cannot take a message (no connection, a time-out, TLS, the login) its
+// turn ends there: it and every task waiting for it are tried again after the relay's growing pause
+// (pauzaponowienia.h), across restarts of the sender, and in writing order; the first delivery to it
+// takes every waiting task of that relay in the same pass. A refusal of one message (its recipient
+// or content refused for now) holds that task alone for its own pause, while the relay's other tasks
+// go. A task is given up when a day has passed since it first could not go.
 //
 // What the monitoring program reads of it, files only: a task file still in the folder is not yet
 // delivered; one in "nieudane" was given up. The retry state of a waiting file is kept beside it in
-// the hidden folder ".ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad="),
-// written whole under a temporary name and renamed, and removed with the file's last try. The task
-// files themselves are never changed.
+// the hidden folder ".ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad=",
+// and "wlasna=1" for a pause of its own), that of a relay in ".ponowienia/przekazniki", written whole
+// and removed with the file's last try. The task files themselves are never changed. A state that
+// cannot be written is kept in memory for as long as the sender runs, and said once in the log.
 
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
 
 struct UstawieniaNadawcy {
@@ -29,22 +37,53 @@ struct WynikNadawcy {
     int wyslane = 0;
     int nieudane = 0;     // given up in this pass
     int czekajace = 0;    // left for a later try
+    int sprobowane = 0;   // handed to the relay in this pass, whatever the result
 };
 
-// The retry state of a waiting task file.
+// The retry state of a waiting task file, or of a relay.
 struct StanPonowien {
-    QDateTime pierwsza;   // the first failed try
+    QDateTime pierwsza;   // when it first could not go
     QDateTime nastepna;   // not tried again before this
-    int proby = 0;        // failed tries so far
+    int proby = 0;        // failed tries so far (0: a task held back while its relay could not take one)
     QString blad;         // the last reason
+    bool wlasna = false;  // a task's pause of its own (its message refused for now), not its relay's
 };
 
-// One pass over the folder, files in name order, the due ones tried once each; a stop signal of the
-// system (StrazProgramu) ends it before the next file. Times come from the settable clock.
+// The sender across its passes; one per folder and process. Times come from the settable clock.
+class NadawcaZadan {
+public:
+    explicit NadawcaZadan(const QString& folder);
+    // One pass over the folder; a stop signal of the system (StrazProgramu) ends it before the next
+    // file.
+    WynikNadawcy przebieg(const UstawieniaNadawcy& u);
+
+private:
+    struct Zadanie;
+    std::optional<StanPonowien> stan(const QString& nazwa);
+    std::optional<StanPonowien> stanPrzekaznika(const QString& klucz);
+    void zapisz(const QString& plik, const StanPonowien& s);
+    void zapiszStan(const QString& nazwa, const StanPonowien& s);
+    void zapiszStanPrzekaznika(const QString& klucz, const StanPonowien& s);
+    void usunStan(const QString& nazwa);
+    void usunStanPrzekaznika(const QString& klucz);
+    void odloz(const QString& nazwa, const QString& powod);
+    void usunOsierocone(const QStringList& zadania, const std::map<QString, int>& przekazniki);
+
+    QString folder_;
+    // The states as last set by this process: they count even when their files could not be written.
+    std::map<QString, StanPonowien> stany_;
+    std::map<QString, StanPonowien> przekazniki_;
+    bool bladZapisu_ = false;  // a state could not be written (said once)
+};
+
+// One pass of a sender that keeps nothing in memory (its state from the files only).
 WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u);
 
-// The retry state of the task file `nazwa` of the folder; nothing when it has never failed.
+// The retry state of the task file `nazwa` of the folder; nothing when it has never waited.
 std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa);
+
+// The lock file of the running sender in its folder (one sender runs at a time).
+QString PlikBlokadyNadawcy(const QString& folder);
 
 // The folder of the given-up task files.
 QString FolderNieudanych(const QString& folder);

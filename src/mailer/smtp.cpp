@@ -155,8 +155,9 @@ QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w) {
     return m;
 }
 
-bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, bool* ostateczna) {
+bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, bool* ostateczna, bool* tejWiadomosci) {
     if (ostateczna) *ostateczna = true;
+    if (tejWiadomosci) *tejWiadomosci = true;
     auto niepowodzenie = [blad](const QString& powod) {
         if (blad) *blad = powod;
         return false;
@@ -166,6 +167,7 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, b
     if (!w.zalacznik.isEmpty() && !QFileInfo(w.zalacznik).isReadable())
         return niepowodzenie(QStringLiteral("brak załącznika %1").arg(w.zalacznik));
     if (ostateczna) *ostateczna = false;
+    if (tejWiadomosci) *tejWiadomosci = false;
     inicjujCurl();
     CURL* c = curl_easy_init();
     if (!c) return niepowodzenie(QStringLiteral("libcurl niedostępny"));
@@ -220,8 +222,10 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, b
     // libcurl ends a refused MAIL, RCPT or DATA command with a send error, and a message the relay
     // refuses after its data with an unexpected reply that carries no text of its own (a greeting the
     // relay refuses carries one). Only a permanent (5xx) refusal is final.
-    if (ostateczna && kodSerwera >= 500 && kodSerwera <= 599)
-        *ostateczna = wynik == CURLE_SEND_ERROR || (wynik == CURLE_WEIRD_SERVER_REPLY && powod.isEmpty());
+    const bool odmowaKomendy = wynik == CURLE_SEND_ERROR || (wynik == CURLE_WEIRD_SERVER_REPLY && powod.isEmpty());
+    if (ostateczna && kodSerwera >= 500 && kodSerwera <= 599) *ostateczna = odmowaKomendy;
+    // 421 is the relay closing the connection, whatever command it answers.
+    if (tejWiadomosci && kodSerwera >= 400 && kodSerwera <= 599 && kodSerwera != 421) *tejWiadomosci = odmowaKomendy;
     if (powod.isEmpty()) {
         powod = QString::fromUtf8(curl_easy_strerror(wynik));
         if (kodSerwera > 0) powod += QStringLiteral(": %1").arg(kodSerwera);

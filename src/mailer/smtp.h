@@ -31,8 +31,13 @@ struct WiadomoscSMTP {
 // failure that no later try can mend, because it is this message's own: the relay refused its sender,
 // its recipient or its content for good (a 5xx reply to MAIL, RCPT or the data), or the message
 // names no server or a missing attachment. Anything else (no connection, a time-out, TLS, the login,
-// a temporary 4xx refusal) is the relay's as a whole and may pass later.
-bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad = nullptr, bool* ostateczna = nullptr);
+// a temporary 4xx refusal) may pass later. `tejWiadomosci` tells a failure that concerns this message
+// only, final or not: the relay answered and refused its sender, recipient or content (a 4xx or 5xx
+// reply to MAIL, RCPT or the data, except 421, the relay closing), or the message itself is faulty;
+// any other failure (no connection, a time-out, TLS, the login, a refused greeting) is the relay's as
+// a whole, and the next message to it would meet it too.
+bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad = nullptr, bool* ostateczna = nullptr,
+                bool* tejWiadomosci = nullptr);
 
 // The message as it goes over the line (headers, MIME parts, CR LF line ends); exposed for tests.
 QByteArray ZbudujWiadomoscSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w);

@@ -34,14 +34,23 @@ QString adresatZadania(const QString& sciezka) {
 
 QStringList zadaniaWFolderze(const QString& folder) { return QDir(folder).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name); }
 
+// A recipient as counted: one address or number however it is written (case, blanks); a task whose
+// recipient cannot be read counts as one of its own.
+QString odbiorca(const QString& adres, const QString& zastepczy) {
+    QString a = adres.simplified().remove(QLatin1Char(' ')).toLower();
+    return a.isEmpty() ? QStringLiteral("?") + zastepczy : a;
+}
+
 qint64 progZgloszeniaMs() { return qint64(MinutyDoZgloszeniaNiedoreczenia()) * 60 * 1000; }
 }  // namespace
 
 NadzorDoreczen::NadzorDoreczen(KolejkaSMS& kolejka, SygnalizacjaAlarmow& panel) : kolejka_(kolejka), panel_(panel) {}
 
-QString NadzorDoreczen::opis(int odbiorcow, bool porzucone) {
+QString NadzorDoreczen::opis(int odbiorcow, Stan stan) {
     return (odbiorcow == 1 ? QStringLiteral("do 1 odbiorcy") : QString::fromUtf8("do %1 odbiorców").arg(odbiorcow)) +
-           (porzucone ? QStringLiteral(" - zaniechane") : QStringLiteral(" - ponawiane"));
+           (stan == Stan::Zaniechane    ? QStringLiteral(" - zaniechane")
+            : stan == Stan::Niewysylane ? QString::fromUtf8(" - niewysyłane")
+                                        : QStringLiteral(" - ponawiane"));
 }
 
 void NadzorDoreczen::ustawWpis(int typ, const QString& kanal, int odbiorcow) {
@@ -50,8 +59,10 @@ void NadzorDoreczen::ustawWpis(int typ, const QString& kanal, int odbiorcow) {
         return;
     }
     const bool porzucone = typ == TypMailPorzucony || typ == TypSMSPorzucony;
-    panel_.UstawWpisOgolny(typ, QString::fromUtf8("Nie wysłano powiadomienia ") + kanal, opis(odbiorcow, porzucone),
-                           porzucone);
+    const Stan stan = porzucone                                                   ? Stan::Zaniechane
+                      : typ == TypMailCzeka && nadawcaNieDziala && nadawcaNieDziala() ? Stan::Niewysylane
+                                                                                    : Stan::Ponawiane;
+    panel_.UstawWpisOgolny(typ, QString::fromUtf8("Nie wysłano powiadomienia ") + kanal, opis(odbiorcow, stan), porzucone);
 }
 
 std::set<QString> NadzorDoreczen::potwierdzoneMaile() const {
@@ -69,43 +80,44 @@ void NadzorDoreczen::sprawdz() {
 
     // E-mail tasks still waiting for the sender.
     std::map<QString, QDateTime> widziane;
-    int poznych = 0;
+    std::set<QString> poznych;
     for (const QString& n : zadaniaWFolderze(folder)) {
         const auto it = widziane_.find(n);
         const QDateTime od = it == widziane_.end() ? teraz : it->second;
         widziane[n] = od;
         if (od.msecsTo(teraz) < progZgloszeniaMs()) continue;
-        ++poznych;
+        const QString adresat = adresatZadania(folder + QLatin1Char('/') + n);
+        poznych.insert(odbiorca(adresat, n));
         if (zgloszone_.insert(QStringLiteral("m:") + n).second)
             logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 w ciągu %2 minut (%3), wysyłka ponawiana")
-                          .arg(adresatZadania(folder + QLatin1Char('/') + n))
+                          .arg(adresat)
                           .arg(MinutyDoZgloszeniaNiedoreczenia())
                           .arg(n));
     }
     for (const auto& [n, od] : widziane_)
         if (!widziane.count(n)) zgloszone_.erase(QStringLiteral("m:") + n);
     widziane_ = std::move(widziane);
-    ustawWpis(TypMailCzeka, QStringLiteral("e-mail"), poznych);
+    ustawWpis(TypMailCzeka, QStringLiteral("e-mail"), int(poznych.size()));
 
     // E-mail tasks the sender gave up, until acknowledged.
     const std::set<QString> potwierdzone = potwierdzoneMaile();
     const QString nieudane = FolderNieudanych(folder);
-    int porzuconych = 0;
+    std::set<QString> porzuconych;
     for (const QString& n : zadaniaWFolderze(nieudane)) {
         if (potwierdzone.count(n)) continue;
-        ++porzuconych;
+        const QString adresat = adresatZadania(nieudane + QLatin1Char('/') + n);
+        porzuconych.insert(odbiorca(adresat, n));
         if (zgloszone_.insert(QStringLiteral("n:") + n).second)
-            logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 (%2), wysyłka zaniechana")
-                          .arg(adresatZadania(nieudane + QLatin1Char('/') + n), n));
+            logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 (%2), wysyłka zaniechana").arg(adresat, n));
     }
-    ustawWpis(TypMailPorzucony, QStringLiteral("e-mail"), porzuconych);
+    ustawWpis(TypMailPorzucony, QStringLiteral("e-mail"), int(porzuconych.size()));
 
     // SMS orders still queued; the report of each is kept with it, so a restart does not repeat it.
-    int czekajacych = 0;
+    std::set<QString> czekajacych;
     bool zmiana = false;
     for (const RozkazSMS& r : kolejka_.rozkazy()) {
         if (!r.dodano.isValid() || r.dodano.msecsTo(teraz) < progZgloszeniaMs()) continue;
-        ++czekajacych;
+        czekajacych.insert(odbiorca(r.telefon, QString::number(r.numer)));
         if (r.zgloszony) continue;
         logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia SMS do %1 w ciągu %2 minut, wysyłka ponawiana")
                       .arg(r.telefon)
@@ -114,9 +126,11 @@ void NadzorDoreczen::sprawdz() {
         zmiana = true;
     }
     if (zmiana) kolejka_.zachowaj();
-    ustawWpis(TypSMSCzeka, QStringLiteral("SMS"), czekajacych);
+    ustawWpis(TypSMSCzeka, QStringLiteral("SMS"), int(czekajacych.size()));
     // Orders given up: the driver logged each when it gave it up.
-    ustawWpis(TypSMSPorzucony, QStringLiteral("SMS"), int(kolejka_.porzucone().size()));
+    std::set<QString> porzuconeSMS;
+    for (const RozkazSMS& r : kolejka_.porzucone()) porzuconeSMS.insert(odbiorca(r.telefon, QString::number(r.numer)));
+    ustawWpis(TypSMSPorzucony, QStringLiteral("SMS"), int(porzuconeSMS.size()));
 }
 
 void NadzorDoreczen::potwierdz(int typ) {

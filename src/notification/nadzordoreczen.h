@@ -1,7 +1,8 @@
 #pragma once
 // Whether the messages handed over have gone out: every e-mail task file and every SMS order not
 // delivered within its first minutes shows in the notification panel, one entry per channel with the
-// number of its recipients ("Nie wysłano powiadomienia e-mail", "do 2 odbiorców - ponawiane"), and
+// number of its distinct recipients (addresses, phone numbers; "Nie wysłano powiadomienia e-mail",
+// "do 2 odbiorców - ponawiane", or "- niewysyłane" while the e-mail sender is not running), and
 // gets one line in the system log; the entry goes when the last of them goes out. Messages given up
 // for good have an entry of their own per channel ("... - zaniechane") that stays until the user
 // acknowledges it (a double click on it in the panel).
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -37,8 +39,13 @@ public:
     // The user acknowledged the given-up messages of the entry of this type.
     void potwierdz(int typ);
 
+    // Whether the e-mail sender is out of service (it cannot be started, or keeps ending): its waiting
+    // messages are then not being sent, and their entry says so. Unset: it is taken to run.
+    std::function<bool()> nadawcaNieDziala;
+
     // The entry's second line, e.g. "do 1 odbiorcy - ponawiane".
-    static QString opis(int odbiorcow, bool porzucone);
+    enum class Stan { Ponawiane, Zaniechane, Niewysylane };
+    static QString opis(int odbiorcow, Stan stan);
 
 private:
     void ustawWpis(int typ, const QString& kanal, int odbiorcow);

@@ -2,8 +2,10 @@
 // server on loopback that is down and comes back on the same port: a waiting task is tried again only
 // when its pause is over and is delivered once; the pause doubles from 10 s to 5 min and the task is
 // given up a day after its first failure (a clock set back never holds it longer); a recipient or a
-// message the relay refuses for good is given up at once while the others go; and the sendrix
-// program, started again, delivers what an earlier start left waiting, once.
+// message the relay refuses for good is given up at once while the others go, one refused for now
+// waits alone; the tasks of a relay that was down go after its return in the order they were written,
+// all in one pass; the pauses and the day hold where the retry state cannot be written; and the
+// sendrix program, started again, delivers what an earlier start left waiting, once.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
@@ -154,7 +156,7 @@ TEST_F(PonawianieZadan, PauzaRosnieDoPieciuMinutAPoDobieZadanieOdlozone) {
 TEST_F(PonawianieZadan, OdmowaAdresataLubTresciOdkladaOdRazuAInneIdaDalej) {
     SerwerSMTPTestowy s;
     ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0,
-                          {"nikt@chlodnia.test", "ZAKAZANY"}));
+                          {"nikt@chlodnia.test", "ZAKAZANY", {}}));
     ASSERT_TRUE(zadanie(s.port(), "nikt@chlodnia.test", "ALARM! Komora 1"));
     ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ZAKAZANY temat"));
     ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 2"));
@@ -172,6 +174,152 @@ TEST_F(PonawianieZadan, OdmowaAdresataLubTresciOdkladaOdRazuAInneIdaDalej) {
     EXPECT_TRUE(l.contains("550")) << l.toStdString();
     EXPECT_TRUE(l.contains("do kierownik@chlodnia.test odrzucony przez serwer")) << l.toStdString();
     EXPECT_TRUE(l.contains("554")) << l.toStdString();
+}
+
+// The relay's outage holds every task of it, new ones too: after its return they go in the order
+// they were written, all in the pass of the first delivery, the oldest first although it failed most.
+TEST_F(PonawianieZadan, ZadaniaPrzekaznikaIdaPoPowrocieWKolejnosciZapisuWJednymPrzebiegu) {
+    const int port = wolnyPort();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(zadanie(port, "lvl0@chlodnia.test", "ALARM! Komora 3"));
+    EXPECT_EQ(przebieg().sprobowane, 1);
+    Zegar::ustaw(T0.addSecs(10));
+    EXPECT_EQ(przebieg().sprobowane, 1);
+    // The relay's pause is now 20 s; two more tasks are written meanwhile, and are held with the first.
+    Zegar::ustaw(T0.addSecs(15));
+    ASSERT_TRUE(zadanie(port, "lvl0@chlodnia.test", "Koniec alarmu Komora 3"));
+    ASSERT_TRUE(zadanie(port, "lvl1@chlodnia.test", "Koniec alarmu Komora 6"));
+    WynikNadawcy w = przebieg();
+    EXPECT_EQ(w.sprobowane, 0);
+    EXPECT_EQ(w.czekajace, 3);
+    // The relay is still down when the pause ends: the oldest is tried, and the turn ends there.
+    Zegar::ustaw(T0.addSecs(30));
+    w = przebieg();
+    EXPECT_EQ(w.sprobowane, 1);
+    EXPECT_EQ(w.czekajace, 3);
+
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, port));
+    // Back, but the relay's pause is not over: nothing goes, not even the tasks that never failed.
+    Zegar::ustaw(T0.addSecs(60));
+    EXPECT_EQ(przebieg().sprobowane, 0);
+    EXPECT_TRUE(s.wiadomosci().isEmpty());
+    Zegar::ustaw(T0.addSecs(70));
+    w = przebieg();
+    EXPECT_EQ(w.wyslane, 3);
+    EXPECT_EQ(w.czekajace, 0);
+    QStringList tematy;
+    for (const QJsonObject& m : s.wiadomosci()) tematy << m["temat"].toString();
+    EXPECT_EQ(tematy, QStringList({"ALARM! Komora 3", "Koniec alarmu Komora 3", "Koniec alarmu Komora 6"}));
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder() + "/.ponowienia/przekazniki").entryList(QDir::Files).isEmpty());
+}
+
+// The order of writing: the file's modification time, then the numbers of the name as numbers
+// ("9_59_59" before "10_0_0", which a text order reverses).
+TEST_F(PonawianieZadan, KolejnoscZapisuCzasZmianyPlikuPotemLiczbyNazwy) {
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+    const QDateTime zmiana = QDateTime::currentDateTime().addSecs(-60);
+    struct Przypadek {
+        const char* opis;
+        int zmianaPierwszegoS;  // the first file's modification time against the second's
+        QStringList tematy;     // in the order sent
+    };
+    const Przypadek przypadki[] = {
+        {"ten sam czas zmiany: liczby nazwy", 0, {"pierwszy", "drugi"}},
+        {"drugi zmieniony wcześniej: czas zmiany", 1, {"drugi", "pierwszy"}},
+    };
+    int przed = 0;
+    for (const Przypadek& p : przypadki) {
+        Zegar::ustaw(QDateTime(T0.date(), QTime(9, 59, 59)));
+        ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "pierwszy"));
+        Zegar::ustaw(QDateTime(T0.date(), QTime(10, 0, 0)));
+        ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "drugi"));
+        for (const QString& n : zadania()) {
+            QFile f(folder() + "/" + n);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const bool pierwszy = n.startsWith("9_");
+            ASSERT_TRUE(f.setFileTime(zmiana.addSecs(pierwszy ? p.zmianaPierwszegoS : 0), QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(przebieg().wyslane, 2) << p.opis;
+        const auto m = s.czekajNa(przed + 2);
+        QStringList tematy;
+        for (int i = przed; i < m.size(); ++i) tematy << m[i]["temat"].toString();
+        EXPECT_EQ(tematy, p.tematy) << p.opis;
+        przed = int(m.size());
+    }
+}
+
+// A recipient the relay refuses for now waits alone, for a pause of its own; the relay's other tasks
+// go in the same pass, and it is tried again when its own pause is over.
+TEST_F(PonawianieZadan, ChwilowaOdmowaAdresataDotyczyTylkoJegoZadania) {
+    SerwerSMTPTestowy s;
+    SerwerSMTPTestowy::Odmowy odmowy;
+    odmowy.adresatChwilowo = "pelna@chlodnia.test";
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0, odmowy));
+    ASSERT_TRUE(zadanie(s.port(), "pelna@chlodnia.test", "ALARM! Komora 1"));
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 2"));
+    ASSERT_TRUE(zadanie(s.port(), "zmiana@chlodnia.test", "ALARM! Komora 3"));
+    WynikNadawcy w = przebieg();
+    EXPECT_EQ(w.wyslane, 2);
+    EXPECT_EQ(w.czekajace, 1);
+    EXPECT_EQ(w.nieudane, 0);
+    ASSERT_EQ(zadania().size(), 1);
+    const auto stan = CzytajStanPonowien(folder(), zadania()[0]);
+    ASSERT_TRUE(stan);
+    EXPECT_TRUE(stan->wlasna);
+    EXPECT_TRUE(stan->blad.contains("450")) << stan->blad.toStdString();
+    EXPECT_EQ(stan->nastepna, T0.addSecs(10));
+
+    // Another task to the relay goes at once, past the one that waits for its own pause.
+    Zegar::ustaw(T0.addSecs(5));
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 4"));
+    w = przebieg();
+    EXPECT_EQ(w.wyslane, 1);
+    EXPECT_EQ(w.sprobowane, 1);
+    Zegar::ustaw(T0.addSecs(10));
+    w = przebieg();
+    EXPECT_EQ(w.sprobowane, 1);
+    EXPECT_EQ(w.czekajace, 1);
+    EXPECT_EQ(CzytajStanPonowien(folder(), zadania().value(0))->proby, 2);
+    EXPECT_EQ(s.wiadomosci().size(), 3);
+}
+
+// The retry state cannot be written (a plain file where its folder should be): the pauses still grow
+// and the day still ends, from memory, and the log says it once.
+TEST_F(PonawianieZadan, StanNiezapisywalnyPauzaRosnieIDobaMijaZJednaLiniaLogu) {
+    const int port = wolnyPort();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    {
+        QFile zwykly(folder() + "/.ponowienia");
+        ASSERT_TRUE(zwykly.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(zadanie(port, "kierownik@chlodnia.test", "ALARM! Komora 1"));
+    UstawieniaNadawcy u;
+    u.plikCA = CertyfikatyTestowe::wspolne().ca();
+    NadawcaZadan nadawca(folder());
+    // A pass every 5 s for two minutes: tried at 0, 10, 30 and 70 s (pauses of 10, 20 and 40 s).
+    QList<int> proby;
+    for (int t = 0; t < 120; t += 5) {
+        Zegar::ustaw(T0.addSecs(t));
+        if (nadawca.przebieg(u).sprobowane > 0) proby << t;
+    }
+    EXPECT_EQ(proby, QList<int>({0, 10, 30, 70}));
+    ASSERT_EQ(zadania().size(), 1);
+    // A day after its first failure, its next try gives it up.
+    Zegar::ustaw(T0.addSecs(24 * 3600));
+    const WynikNadawcy w = nadawca.przebieg(u);
+    EXPECT_EQ(w.nieudane, 1);
+    EXPECT_TRUE(zadania().isEmpty());
+    EXPECT_EQ(zadania("/nieudane").size(), 1);
+    const QString l = log();
+    EXPECT_EQ(l.count(QString::fromUtf8("nie zapisano stanu ponowień")), 1) << l.toStdString();
+    EXPECT_EQ(l.count("czeka na ponowienie"), 1) << l.toStdString();
+    EXPECT_TRUE(l.contains(QString::fromUtf8("nie wysłany przez dobę"))) << l.toStdString();
+    EXPECT_TRUE(QFileInfo(folder() + "/.ponowienia").isFile());
 }
 
 #ifdef PROGRAM_SENDRIX

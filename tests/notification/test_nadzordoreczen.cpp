@@ -1,8 +1,9 @@
 // The supervisor of deliveries on the settable clock, over a real task folder and a queue kept in its
 // file: an e-mail task or an SMS order not delivered within its first five minutes shows as one panel
-// entry per channel with its recipients and one system log line per message, and goes when the
-// message does; a message given up for good stays until the user acknowledges it with a double click
-// in the panel's list, also across a restart, and a message given up later shows again.
+// entry per channel with the number of its distinct recipients (its last words saying whether the
+// e-mail sender runs) and one system log line per message, and goes when the message does; a message
+// given up for good stays until the user acknowledges it with a double click in the panel's list, also
+// across a restart, and a message given up later shows again.
 
 #include "aplikacja_testowa.h"
 #include "klawiatura.h"
@@ -168,6 +169,59 @@ TEST_F(NadzorDoreczenTest, RozkazSMSCzekajacyIPorzuconyZPlikuKolejki) {
     ASSERT_TRUE(trzecia.powiazZPlikiem(folder.plik("KolejkaSMS.json")));
     EXPECT_TRUE(trzecia.porzucone().empty());
     EXPECT_TRUE(trzecia.rozkazy().empty());
+}
+
+// The count is of recipients, not messages: three messages to two addresses (one written in other
+// case) or to two numbers (one written with blanks) say two, waiting and given up alike.
+TEST_F(NadzorDoreczenTest, LiczbaOdbiorcowToRozniAdresaciINumery) {
+    const QString a = zadanie("kierownik@chlodnia.test");
+    zadanie("Kierownik@Chlodnia.test");
+    zadanie("zmiana@chlodnia.test");
+    RozkazSMS r;
+    r.tresc = r.temat = "ALARM!!! Komora 1";
+    for (const char* telefon : {"600100200", "600 100 200", "600100300"}) {
+        r.telefon = telefon;
+        kolejka.dopisz(r);
+    }
+    minuty(0);
+    minuty(5);
+    EXPECT_EQ(wpisy(), QStringList({"30|" + NieMail + QString::fromUtf8("|do 2 odbiorców - ponawiane"),
+                                    "31|" + NieSMS + QString::fromUtf8("|do 2 odbiorców - ponawiane")}));
+    // Every message still has its own log line.
+    EXPECT_EQ(logSystemu().size(), 6);
+
+    // One of the two to the same address sent: still two.
+    QFile::remove(a);
+    minuty(6);
+    EXPECT_EQ(wpisy().value(0), "30|" + NieMail + QString::fromUtf8("|do 2 odbiorców - ponawiane"));
+
+    // Given up, all three orders: two numbers.
+    while (!kolejka.rozkazy().empty()) kolejka.porzuc(kolejka.rozkazy().front().numer, "odrzucony przez siec");
+    const QString nieudane = FolderNieudanych(FolderZadanEmail());
+    ASSERT_TRUE(QDir().mkpath(nieudane));
+    for (const QString& n : QDir(FolderZadanEmail()).entryList({"*.emt"}, QDir::Files))
+        ASSERT_TRUE(QFile::rename(FolderZadanEmail() + "/" + n, nieudane + "/" + n));
+    zadanie("zmiana@chlodnia.test");
+    ASSERT_EQ(QDir(FolderZadanEmail()).entryList({"*.emt"}, QDir::Files).size(), 1);
+    const QString ostatni = FolderZadanEmail() + "/" + QDir(FolderZadanEmail()).entryList({"*.emt"}, QDir::Files)[0];
+    ASSERT_TRUE(QFile::rename(ostatni, nieudane + "/" + QFileInfo(ostatni).fileName()));
+    minuty(7);
+    EXPECT_EQ(wpisy(), QStringList({"32|" + NieMail + QString::fromUtf8("|do 2 odbiorców - zaniechane"),
+                                    "33|" + NieSMS + QString::fromUtf8("|do 2 odbiorców - zaniechane")}));
+}
+
+// The e-mail sender out of service: the waiting e-mails' entry says they are not being sent while it
+// lasts, and "ponawiane" again once it runs.
+TEST_F(NadzorDoreczenTest, NadawcaNieDzialaWpisMowiNiewysylane) {
+    bool nieDziala = true;
+    nadzor.nadawcaNieDziala = [&] { return nieDziala; };
+    zadanie("kierownik@chlodnia.test");
+    minuty(0);
+    minuty(5);
+    EXPECT_EQ(wpisy(), QStringList({"30|" + NieMail + QString::fromUtf8("|do 1 odbiorcy - niewysyłane")}));
+    nieDziala = false;
+    minuty(5.1);
+    EXPECT_EQ(wpisy(), QStringList({"30|" + NieMail + "|do 1 odbiorcy - ponawiane"}));
 }
 
 // The queue's file: every field of an order back as written, the numbers going on, and a file that

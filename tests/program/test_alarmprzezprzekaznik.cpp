@@ -10,6 +10,7 @@
 #include "czekanie.h"
 #include "serwersmtptestowy.h"
 #include "wspolne.h"
+#include "zastepczyprogram.h"
 
 
 #ifndef PROGRAM_SENDRIX
@@ -17,17 +18,6 @@
 #endif
 
 namespace {
-// The process of this executable file, 0 when none runs.
-qint64 procesPliku(const QString& program) {
-    const QString cel = QFileInfo(program).canonicalFilePath();
-    for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool liczba = false;
-        const qint64 pid = nazwa.toLongLong(&liczba);
-        if (liczba && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == cel) return pid;
-    }
-    return 0;
-}
-
 class AlarmPrzezPrzekaznik : public ProgramWFolderze {
 protected:
     void SetUp() override {
@@ -40,7 +30,7 @@ protected:
     }
     void TearDown() override {
         ProgramWFolderze::TearDown();
-        if (const qint64 pid = procesPliku(plik("EMAIL_SENDER/sendrix"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        for (const qint64 pid : ProcesyPliku(plik("EMAIL_SENDER/sendrix"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
     // The relay of the given kind; ustawienia and kerrowin: keys the files hold beside those the user set.
     void doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb, const QList<QPair<QString, QString>>& ustawienia,

@@ -4,7 +4,8 @@
 // it fails anew; an SMS order the modem could not send before the program ended is sent once after
 // the next start, and never again after that; an e-mail task the sender has not delivered within its
 // first minutes shows in the notification panel, and one given up for good stays there until the
-// user double-clicks it.
+// user double-clicks it; the e-mail sender the program starts is started again when it was killed, and
+// one that cannot be started shows in the panel, its waiting e-mails said not to be sent.
 
 #include "stanowiskoprogramu.h"
 
@@ -20,8 +21,14 @@
 #include "sygnalizacjaalarmow.h"
 #include "ustawieniaprotokolu.h"
 #include "zadanieemail.h"
+#include "nadzornadawcy.h"
+#include "serwersmtptestowy.h"
+#include "strazprogramu.h"
+#include "kodowanie.h"
+#include "zastepczyprogram.h"
 
 #include <QListWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +51,30 @@ protected:
         zakoncz();
         StanowiskoProgramu::TearDown();
         WyczyscMapePortow();
+        for (const qint64 pid : ProcesyPliku(nadawca())) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    // The e-mail sender where the program starts it from (a copy, so that its process is told apart).
+    QString nadawca() const { return plik(QStringLiteral("EMAIL_SENDER/sendrix")); }
+    void wlozNadawce() {
+#ifdef PROGRAM_SENDRIX
+        ASSERT_TRUE(QDir().mkpath(plik(QStringLiteral("EMAIL_SENDER"))));
+        ASSERT_TRUE(QFile::copy(PROGRAM_SENDRIX, nadawca()));
+#else
+        GTEST_SKIP() << "sender not built";
+#endif
+    }
+    bool nadawcaDziala() const { return JedynaInstancja::trzymana(PlikBlokadyNadawcy(FolderZadanEmail())); }
+    QString raport() const {
+        QFile f(plik(QStringLiteral("RaportSystem.txt")));
+        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
+    }
+    // An alarm e-mail's task to the relay on this loopback port (no login).
+    static std::optional<QString> zadanie(int port) {
+        KontoPoczty k;
+        k.SerwerPoczty = "127.0.0.1";
+        k.PortPoczty = QString::number(port);
+        const QStringList t{"ALARM!"};
+        return ZapiszZadanieEmail(k, "kierownik@chlodnia.test", "ALARM!", &t);
     }
     // The program started as its main starts it, its modem's pump stepping at once.
     void uruchom() {
@@ -138,15 +169,20 @@ TEST_F(DostarczanieProgramu, RozkazNiewyslanyPrzedKoncemProgramuWysylanyRazPoSta
 }
 
 TEST_F(DostarczanieProgramu, NiedoreczonyMailWPaneluAZaniechanyDoPotwierdzenia) {
+    wlozNadawce();
+    if (IsSkipped() || HasFatalFailure()) return;
     uruchom();
     ASSERT_FALSE(HasFatalFailure());
-    KontoPoczty k;
-    k.SerwerPoczty = "127.0.0.1";
-    const QStringList t{"ALARM!"};
-    const std::optional<QString> zadanie = ZapiszZadanieEmail(k, "kierownik@chlodnia.test", "ALARM!", &t);
+    int port = 0;
+    {
+        QTcpServer wolny;
+        ASSERT_TRUE(wolny.listen(QHostAddress::LocalHost));
+        port = wolny.serverPort();
+    }
+    const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(port);
     ASSERT_TRUE(zadanie);
-    // No sender runs: once its first minutes are over, the program's own supervisor shows it. (Its
-    // first look is taken here, so that the file's age counts from now.)
+    // The sender runs, the relay is down: once its first minutes are over, the program's own
+    // supervisor shows it. (Its first look is taken here, so that the file's age counts from now.)
     program->powiadomienia().nadzor().sprawdz();
     EXPECT_TRUE(wpis(NadzorDoreczen::TypMailCzeka).isEmpty());
     Zegar::przesun(qint64(MinutyDoZgloszeniaNiedoreczenia()) * 60 * 1000 + 1000);
@@ -177,5 +213,60 @@ TEST_F(DostarczanieProgramu, NiedoreczonyMailWPaneluAZaniechanyDoPotwierdzenia) 
     EXPECT_TRUE(wpis(NadzorDoreczen::TypMailPorzucony).isEmpty());
     EXPECT_EQ(lista->count(), 0);
     EXPECT_FALSE(o_->LabelErr->isVisible());
+}
+// The sender killed: the program's own watch starts it again once a minute has passed since its
+// start, and the e-mail written meanwhile reaches the relay once; nothing shows in the panel.
+TEST_F(DostarczanieProgramu, ZabityNadawcaUruchamianyPonownieAMailIdzieRaz) {
+    wlozNadawce();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SerwerSMTPTestowy przekaznik;
+    ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+    uruchom();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(czekajAz([&] { return nadawcaDziala(); }, 60000));
+    for (const qint64 pid : ProcesyPliku(nadawca())) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ASSERT_TRUE(czekajAz([&] { return !nadawcaDziala() && ProcesyPliku(nadawca()).isEmpty(); }, 60000));
+    const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(przekaznik.port());
+    ASSERT_TRUE(zadanie);
+
+    // The program's own timer looks, with the event loop turning.
+    Zegar::przesun(61 * 1000);
+    ASSERT_TRUE(czekajAz([&] { return !przekaznik.wiadomosci().isEmpty(); }, 120000)) << raport().toStdString();
+    const QList<QJsonObject> m = przekaznik.wiadomosci();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0]["do"].toArray().first().toString(), "kierownik@chlodnia.test");
+    ASSERT_TRUE(czekajAz([&] { return !QFile::exists(*zadanie); }, 60000));
+    EXPECT_TRUE(wpis(NadzorNadawcy::TypNadawcaNieDziala).isEmpty());
+    EXPECT_EQ(ProcesyPliku(nadawca()).size(), 1);
+    zakoncz();
+    EXPECT_EQ(przekaznik.wiadomosci().size(), 1);
+    EXPECT_FALSE(raport().contains(NadzorNadawcy::TekstNaglowka())) << raport().toStdString();
+}
+
+// A sender that cannot be started (its file not executable) is shown in the panel from the start-up
+// on and logged once while the program tries it again; the waiting e-mail's entry says it is not
+// being sent.
+TEST_F(DostarczanieProgramu, NadawcaNieDajacySieUruchomicWPaneluAMailNiewysylany) {
+    ASSERT_TRUE(QDir().mkpath(plik(QStringLiteral("EMAIL_SENDER"))));
+    {
+        QFile f(nadawca());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    uruchom();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(wpis(NadzorNadawcy::TypNadawcaNieDziala),
+              QString::fromUtf8("Nie działa wysyłanie e-mail|nie można uruchomić programu EMAIL_SENDER/sendrix"));
+    const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(25);
+    ASSERT_TRUE(zadanie);
+    program->powiadomienia().nadzor().sprawdz();
+    Zegar::przesun(qint64(MinutyDoZgloszeniaNiedoreczenia()) * 60 * 1000 + 1000);
+    ASSERT_TRUE(czekajAz([&] { return !wpis(NadzorDoreczen::TypMailCzeka).isEmpty(); }, PowiadomieniaOkna::OkresNadzoruMs * 3));
+    EXPECT_EQ(wpis(NadzorDoreczen::TypMailCzeka), QString::fromUtf8("Nie wysłano powiadomienia e-mail|do 1 odbiorcy - niewysyłane"));
+    EXPECT_EQ(wpis(NadzorNadawcy::TypNadawcaNieDziala),
+              QString::fromUtf8("Nie działa wysyłanie e-mail|nie można uruchomić programu EMAIL_SENDER/sendrix"));
+    EXPECT_EQ(o_->LabelErr->text(), QStringLiteral("2"));
+    EXPECT_EQ(raport().count(NadzorNadawcy::TekstNaglowka()), 1) << raport().toStdString();
+    EXPECT_TRUE(QFile::exists(*zadanie));
 }
 }  // namespace

@@ -44,7 +44,9 @@ TEST_F(Ekran800, GornyPasekIPanelPowiadomienSaNaEkranie) {
     EXPECT_LE(o_->frameGeometry().width(), ekran.width());
     EXPECT_TRUE(ekran.contains(naEkranie(*o_->centralWidget())));
 
-    // Two entries, so that the count shows.
+    // Two entries, so that the count shows (beside those of the program's own, such as the e-mail
+    // sender that the test's program folder lacks).
+    const int przed = int(o_->panelPowiadomien->wpisy().size());
     o_->panelPowiadomien->DodajPowiadomienie(0, 5, QStringLiteral("Czujnik: Czujnik 5"), QStringLiteral("Drzwi "), 5);
     o_->panelPowiadomien->DodajPowiadomienie(0, 1, QStringLiteral("Czujnik: Czujnik 1"), QStringLiteral("Drzwi "), 5);
     QCoreApplication::processEvents();
@@ -65,7 +67,7 @@ TEST_F(Ekran800, GornyPasekIPanelPowiadomienSaNaEkranie) {
     EXPECT_GE(panel.top(), naEkranie(*o_->Panel1).bottom());
     auto* lista = o_->PanelPowiadomienia->findChild<QListWidget*>();
     ASSERT_NE(lista, nullptr);
-    EXPECT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->count(), przed + 2);
     EXPECT_GE(lista->viewport()->height(), 2 * 41) << "both entries in sight";
     QWidget* pod = o_->childAt(o_->PanelPowiadomienia->mapTo(o_, QPoint(panel.width() / 2, 10)));
     EXPECT_TRUE(pod && (pod == o_->PanelPowiadomienia || o_->PanelPowiadomienia->isAncestorOf(pod)));

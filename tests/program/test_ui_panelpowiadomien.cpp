@@ -26,11 +26,15 @@ protected:
     }
     QListWidget* lista() const { return o_->PanelPowiadomienia->findChild<QListWidget*>(); }
     // The entries the start-up's first fill made (sensors without readings) removed, as the intake
-    // removes them when readings come.
+    // removes them when readings come, and the system's own (the e-mail sender, which the test's
+    // program folder lacks), as they go when what they say is mended.
     void bezWpisow() {
         const QVector<WpisPowiadomienia> wpisy = o_->panelPowiadomien->wpisy();
         for (const WpisPowiadomienia& w : wpisy)
-            o_->panelPowiadomien->UsunPowiadomienie(w.id_centralki, w.id_czujnika, w.typ_alarmu);
+            if (w.id_centralki == 0 && w.id_czujnika == 0)
+                o_->panelPowiadomien->UsunWpisOgolny(w.typ_alarmu);
+            else
+                o_->panelPowiadomien->UsunPowiadomienie(w.id_centralki, w.id_czujnika, w.typ_alarmu);
         ASSERT_TRUE(o_->panelPowiadomien->wpisy().isEmpty());
     }
 

@@ -3,7 +3,7 @@
 # Python's own e-mail parser and stored as one JSON file in the output folder; the line
 # "GOTOWY <port>" on stdout says the server listens on 127.0.0.1 (on the port asked for, else on one
 # the system gives). It can refuse for good one recipient (550 to RCPT) and every message whose subject
-# holds a text (554 after the data).
+# holds a text (554 after the data), and refuse one recipient for now (450 to RCPT).
 import argparse
 import asyncio
 import email
@@ -25,6 +25,7 @@ p.add_argument("--haslo", default="")
 p.add_argument("--port", type=int, default=0)
 p.add_argument("--odrzuc-adresata", default="")
 p.add_argument("--odrzuc-temat", default="")
+p.add_argument("--odrzuc-chwilowo", default="")
 a = p.parse_args()
 
 
@@ -35,6 +36,8 @@ class Odbior:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if a.odrzuc_adresata and address == a.odrzuc_adresata:
             return "550 5.1.1 Nie ma takiego adresata"
+        if a.odrzuc_chwilowo and address == a.odrzuc_chwilowo:
+            return "450 4.2.1 Skrzynka chwilowo niedostepna"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 

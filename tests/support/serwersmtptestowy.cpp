@@ -67,6 +67,7 @@ bool SerwerSMTPTestowy::uruchom(Tryb tryb, const QString& uzytkownik, const QStr
     if (port > 0) arg << "--port" << QString::number(port);
     if (!odmowy.adresat.isEmpty()) arg << "--odrzuc-adresata" << odmowy.adresat;
     if (!odmowy.temat.isEmpty()) arg << "--odrzuc-temat" << odmowy.temat;
+    if (!odmowy.adresatChwilowo.isEmpty()) arg << "--odrzuc-chwilowo" << odmowy.adresatChwilowo;
     p_.setProcessChannelMode(QProcess::SeparateChannels);
     p_.start("/usr/bin/python3", arg);
     QElapsedTimer t;

@@ -36,10 +36,12 @@ private:
 class SerwerSMTPTestowy {
 public:
     enum class Tryb { SMTPS, STARTTLS, Jawny };
-    // What the server refuses for good: one recipient, and messages whose subject holds a text.
+    // What the server refuses for good: one recipient, and messages whose subject holds a text; and a
+    // recipient it refuses for now (450).
     struct Odmowy {
         QString adresat;
         QString temat;
+        QString adresatChwilowo;
     };
     // Starts the server; uzytkownik empty: no login required (a login is still checked when made).
     // port 0: one the system gives; a server started again after zatrzymaj() may ask for its old one.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 bool ZapiszSkrypt(const QString& plik, const QByteArray& tresc) {
@@ -45,4 +46,17 @@ QString ProcesyZastepcy(const QString& plik) {
                     QStringLiteral(" wchan ") + QString::fromLatin1(tresc(d + QStringLiteral("/wchan")));
     }
     return opis.isEmpty() ? QStringLiteral("no stand-in running") : QStringLiteral("stand-in: ") + opis.join(QStringLiteral("; "));
+}
+
+QList<qint64> ProcesyPliku(const QString& program) {
+    QList<qint64> w;
+    const QString cel = QFileInfo(program).canonicalFilePath();
+    // No such file: no process runs it (an empty path would match every process whose file is gone).
+    if (cel.isEmpty()) return w;
+    for (const QString& nazwa : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool liczba = false;
+        const qint64 pid = nazwa.toLongLong(&liczba);
+        if (liczba && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == cel) w << pid;
+    }
+    return w;
 }

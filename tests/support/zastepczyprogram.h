@@ -28,3 +28,7 @@ QStringList ArgumentyZapisu(const QByteArray& zapis);
 // The stand-in's processes still running, with their state and where the kernel holds them: what a
 // wait that ran out reports.
 QString ProcesyZastepcy(const QString& plik);
+
+// The processes running this executable file (a copy of a program is told apart from the program by
+// its path), none when none runs.
+QList<qint64> ProcesyPliku(const QString& program);

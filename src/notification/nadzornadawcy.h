@@ -1,0 +1,52 @@
+#pragma once
+// The e-mail sender beside the program in direct mode: started at start-up, and watched from then on
+// for as long as the program runs. When no process holds the sender's lock (looked up in the system's
+// lock table, never taken) it is started again as at start-up, at most once a minute on the settable
+// clock; the sender's own lock keeps one copy running. A start that fails, or a sender that keeps
+// ending (gone again within 5 minutes of its start, twice in a row), shows one entry in the
+// notification panel and one line in the system log while it lasts, and one more line when it runs
+// again; meanwhile the waiting e-mails are not being sent (nieDziala()).
+//
+// GUI thread only; the program calls sprawdz() every few seconds, tests after moving the clock.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class SygnalizacjaAlarmow;
+
+class NadzorNadawcy {
+public:
+    explicit NadzorNadawcy(SygnalizacjaAlarmow& panel);
+
+    // The panel's entry type.
+    static constexpr int TypNadawcaNieDziala = 34;
+
+    // The start-up's start; the watch begins.
+    void uruchom();
+    // One look at the lock; a start when it is due.
+    void sprawdz();
+    // Whether the program works in direct mode now; the watch rests while it does not (a switch to
+    // network-client mode), its entry gone. Unset: always.
+    std::function<bool()> trybBezposredni;
+    // The sender cannot be started or keeps ending: e-mails are not being sent.
+    bool nieDziala() const { return startNieudany_ || szybkichKoncow_ >= 2; }
+
+    // The panel entry's lines: the first, and the second of each failure.
+    static QString TekstNaglowka();
+    static QString TekstNieUruchomiono();
+    static QString TekstCiaglyKoniec();
+
+private:
+    void start(const QDateTime& teraz);
+    void pokaz();
+
+    SygnalizacjaAlarmow& panel_;
+    bool pilnuje_ = false;
+    QDateTime ostatniStart_;      // the last start that succeeded
+    QDateTime ostatniaProba_;     // the last start tried
+    bool startNieudany_ = false;
+    QString powod_;               // why the last start failed
+    int szybkichKoncow_ = 0;      // starts in a row after which it was soon gone again
+    QString pokazany_;            // the second line shown, empty when no entry is
+};
