@@ -275,8 +275,16 @@ void TransakcjaBazy::start() {
     else if (rodzaj_ == Rodzaj::ZapisBezCzekania)
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbBezCzekania),
                               tpbBezCzekania);
-    else
-        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, 0, nullptr);
+    else {
+        // The server's default (snapshot, wait, read-write), but a wait for a row another transaction
+        // holds ends at the bound of a call: a program that froze holding it would hold this one too.
+        const qint32 sekundy = polaczenie_.sekundyCzekaniaNaBlokade_;
+        const char tpbEdycji[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait,
+                                  isc_tpb_lock_timeout, 4, static_cast<char>(sekundy & 0xFF),
+                                  static_cast<char>((sekundy >> 8) & 0xFF), static_cast<char>((sekundy >> 16) & 0xFF),
+                                  static_cast<char>((sekundy >> 24) & 0xFF)};
+        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbEdycji), tpbEdycji);
+    }
     sprawdz(status, &polaczenie_);
     uchwyt_ = tr;
 }
@@ -440,7 +448,7 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     const QString klient = sciezkaKlienta(polaczenie);
     const QByteArray sciezka = klient.toUtf8();
     const bool wbudowany = klient != polaczenie;
-    const std::chrono::milliseconds limit = wbudowany ? std::chrono::milliseconds(0) : StrazWywolan::limitZUstawien();
+    const std::chrono::milliseconds limit = StrazWywolan::limitZUstawien();
     const QByteArray dpb = parametryPolaczenia(nowaBaza, wbudowany, wbudowany ? 0 : StrazWywolan::czasLogowania(limit));
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -454,11 +462,13 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     sprawdz(status, nullptr);
     uchwyt_ = db;
     nazwa_ = polaczenie;
+    sekundyCzekaniaNaBlokade_ = static_cast<int>(std::max<qint64>(1, (limit.count() + 999) / 1000));
     if (!wbudowany) {
         stan_ = std::make_shared<StanWywolan>();
         stan_->uchwyt = db;
         stan_->sciezka = sciezka;
         stan_->dpb = parametryPolaczenia(false, false, StrazWywolan::czasLogowania(limit));
+        stan_->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
         stan_->limit = limit;
         StrazWywolan::obserwuj(stan_);
     }

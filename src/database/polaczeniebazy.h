@@ -1,7 +1,8 @@
 #pragma once
 // Access to the Firebird databases of the system: a connection opened by its connection string, the
 // browse transaction (read committed, record versions, no wait, read only) and the edit transaction
-// (the server's default: snapshot, wait, read-write), and statements with named parameters.
+// (the server's default: snapshot, wait, read-write, with a wait for a lock bounded by the bound of a
+// call, strazwywolan.h), and statements with named parameters.
 //
 // The layer talks to the Firebird client library directly. Qt's Firebird driver cannot pass
 // transaction parameters (it always starts the default transaction), forces the UTF8 connection
@@ -209,6 +210,7 @@ private:
     unsigned int uchwyt_ = 0;
     bool utracone_ = false;
     bool porzucone_ = false;  // dropped on the client side: every call on it is local
+    int sekundyCzekaniaNaBlokade_ = 60;  // the edit transactions' lock time-out: the bound of a call
     std::shared_ptr<StanWywolan> stan_;  // a server connection: the guard's view of its calls
     QString nazwa_;
     std::unique_ptr<TransakcjaBazy> przegladanie_;

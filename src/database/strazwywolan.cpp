@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace {
 constexpr qint64 TaktMs = 200;
@@ -30,9 +31,9 @@ struct Proba {
     }
 };
 
-std::shared_ptr<Proba> sprawdzSerwer(const StanWywolan& s) {
+std::shared_ptr<Proba> sprawdzSerwer(const StanWywolan& s, bool poSygnale) {
     auto p = std::make_shared<Proba>();
-    p->watek = std::thread([p = p.get(), sciezka = s.sciezka, dpb = s.dpb] {
+    p->watek = std::thread([p = p.get(), sciezka = s.sciezka, dpb = poSygnale ? s.dpbPoSygnale : s.dpb] {
         ISC_STATUS_ARRAY status;
         isc_db_handle db = 0;
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
@@ -125,7 +126,8 @@ private:
         const bool probaSkonczona = o.proba && o.proba->wynik >= 0;
         if (sygnal && (o.faza == F::Czeka || o.faza == F::Sprawdzanie || o.faza == F::Odpowiada)) {
             // A stop: the call ends now, and its attachment goes unless its server answers.
-            if (!o.proba || probaSkonczona) o.proba = sprawdzSerwer(s);
+            if (!o.proba || probaSkonczona) o.proba = sprawdzSerwer(s, true);
+            else porzuconeProby_.push_back(std::exchange(o.proba, sprawdzSerwer(s, true)));
             anuluj(s, fb_cancel_raise);
             o.faza = F::Anulowane;
             o.naSygnal = true;
@@ -135,7 +137,7 @@ private:
         switch (o.faza) {
         case F::Czeka:
             if (t - poczatek < s.limit.count()) return;
-            o.proba = sprawdzSerwer(s);
+            o.proba = sprawdzSerwer(s, false);
             o.faza = F::Sprawdzanie;
             return;
         case F::Sprawdzanie:
@@ -155,7 +157,7 @@ private:
             return;
         case F::Odpowiada:
             if (t - o.chwila < s.limit.count()) return;
-            o.proba = sprawdzSerwer(s);
+            o.proba = sprawdzSerwer(s, false);
             o.faza = F::Sprawdzanie;
             return;
         case F::Anulowane:
@@ -205,6 +207,8 @@ std::chrono::milliseconds limitZUstawien() {
 }
 
 int czasLogowania(std::chrono::milliseconds limit) {
+    // The program is ending: it waits for no login.
+    if (SygnalyZatrzymania::odebrano()) return CzasLogowaniaPoSygnale;
     const qint64 sekundy = (limit.count() + 999) / 1000;
     return static_cast<int>(std::clamp<qint64>(sekundy, 2, 5));
 }

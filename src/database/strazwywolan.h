@@ -16,8 +16,9 @@
 // so the program goes on as after a server stop.
 //
 // A stop signal (SygnalyZatrzymania) cancels every waiting call at once, and drops its attachment a
-// second later unless a fresh attach shows that the server answers: the orderly end then never waits
-// on a server that is gone. The cancels run on the guard's thread, never in the signal handler.
+// second later unless a fresh attach (given a second for its login) shows by then that the server
+// answers: the orderly end then never waits on a server that is gone. The cancels run on the guard's
+// thread, never in the signal handler.
 //
 // Connections of the embedded engine are not watched: they have no server to stop answering.
 
@@ -39,6 +40,7 @@ struct StanWywolan {
     unsigned int uchwyt = 0;           // the attachment's handle; 0 once it is detached
     QByteArray sciezka;                // the client's connection string and parameters, for the
     QByteArray dpb;                    // guard's fresh attach
+    QByteArray dpbPoSygnale;           // the same with the login time-out after a stop signal
     std::chrono::milliseconds limit{60000};
 };
 
@@ -47,7 +49,9 @@ namespace StrazWywolan {
 std::chrono::milliseconds limitZUstawien();
 // Seconds an attach to a server may take (the client's connect time-out): a server that cannot
 // complete a login in that time does not answer. A few seconds, shorter for a short bound.
+// A stop signal has come: one second, so that the end waits for no server.
 int czasLogowania(std::chrono::milliseconds limit);
+inline constexpr int CzasLogowaniaPoSygnale = 1;
 // Watches the connection until zakoncz.
 void obserwuj(const std::shared_ptr<StanWywolan>& stan);
 void zakoncz(const std::shared_ptr<StanWywolan>& stan);

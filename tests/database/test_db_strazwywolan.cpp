@@ -79,9 +79,12 @@ TEST_F(StrazWywolanTest, CallOfASilentServerEndsAsALostConnectionAndTheConnectio
     }
     EXPECT_LT(t.elapsed(), 15000);
 
+    // The server answers again: the connection opens. (The commit's request may have reached the
+    // server before it stopped: whether it was committed is the server's to say.)
     serwer.wznow();
     b.otworz(baza());
-    EXPECT_EQ(n(b).toInt(), 1);  // the update was never committed
+    EXPECT_TRUE(n(b).toInt() == 1 || n(b).toInt() == 2);
+    EXPECT_TRUE(b.sprawdzPolaczenie());
 }
 
 TEST_F(StrazWywolanTest, SlowStatementOfAServerThatAnswersIsNotCut) {
@@ -101,6 +104,35 @@ TEST_F(StrazWywolanTest, SlowStatementOfAServerThatAnswersIsNotCut) {
     EXPECT_FALSE(b.utracone());
     EXPECT_TRUE(b.sprawdzPolaczenie());
     EXPECT_EQ(n(b).toInt(), 1);
+}
+
+// A wait for a row another transaction holds is no server that stopped answering: it ends at the
+// bound (the engine counts its lock time-out in whole seconds, ending it up to a second early) as the
+// engine's update conflict, and the connection stays.
+TEST_F(StrazWywolanTest, LockWaitEndsAtTheBoundAndKeepsTheConnection) {
+    ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "2"));
+    PolaczenieBazy a, b;
+    a.otworz(baza());
+    b.otworz(baza());
+    ZapytanieBazy zapisA(a.edycja(), QStringLiteral("update T set N = 2"));
+    zapisA.wykonaj();
+    ZapytanieBazy zapisB(b.edycja(), QStringLiteral("update T set N = 3"));
+    QElapsedTimer t;
+    t.start();
+    try {
+        zapisB.wykonaj();
+        FAIL() << "an update of a held row went through";
+    } catch (const BladBazy& e) {
+        EXPECT_FALSE(e.utrataPolaczenia()) << e.komunikat().toStdString();
+        EXPECT_TRUE(e.komunikat().contains(QStringLiteral("update conflicts with concurrent update")))
+            << e.komunikat().toStdString();
+    }
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(b.utracone());
+    b.edycja().rollback();
+    a.edycja().commit();
+    EXPECT_EQ(n(b).toInt(), 2);
 }
 
 TEST_F(StrazWywolanTest, StopSignalCancelsAWaitingCallAtOnce) {
