@@ -349,6 +349,52 @@ TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
 }
 
 namespace {
+// gfix through the server, as the administrator gives it (the password from the environment, never on
+// the command line).
+bool gfixSerwera(const QStringList& argumenty, QString* wyjscie) {
+    qputenv("ISC_PASSWORD", PolaczenieBazy::hasloAdministratora().toUtf8());
+    const bool wynik = awariabazy::gfix(argumenty, wyjscie);
+    qunsetenv("ISC_PASSWORD");
+    return wynik;
+}
+}  // namespace
+
+// The README's single-user step given through the server while the direct workstation polls, a few
+// times over (the wait it once met came in about every other run): the program goes on with one
+// outage line, ends in order on SIGTERM, and once the database is online again the next start polls.
+TEST_F(MilczacySerwer, SingleUserShutdownThroughTheServerLeavesTheProgramResponsive) {
+    const QString bazaSerwera = serwer_.nazwaBazy(baza_);
+    for (int proba = 0; proba < 3; ++proba) {
+        SCOPED_TRACE(proba);
+        QFile::remove(dom_.filePath("RaportSystem.txt"));
+        const int slowa = 215 + proba * 10;
+        model_->zmien(1, [slowa](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = slowa; });
+        uruchomBezposredni();
+        ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == slowa / 10.0; }, 60000))
+            << dziennik(dom_.path()).toStdString();
+        ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+
+        QString wyjscie;
+        ASSERT_TRUE(gfixSerwera({"-shut", "single", "-force", "0", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+        ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaWatku); }, 60000))
+            << dziennik(dom_.path()).toStdString();
+
+        QElapsedTimer t;
+        t.start();
+        ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+        ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
+        EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
+        EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+        const QString d = dziennik(dom_.path());
+        EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+        EXPECT_FALSE(d.contains(QStringLiteral("Koniec wymuszony"))) << d.toStdString();
+
+        ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    }
+}
+
+namespace {
 class BazaJednegoUzytkownika : public StanowiskoProgramu {
 protected:
     void SetUp() override {
