@@ -394,6 +394,30 @@ TEST_F(MilczacySerwer, SingleUserShutdownThroughTheServerLeavesTheProgramRespons
     }
 }
 
+// A full shutdown through the server under the direct workstation of this process: the loop goes on,
+// one outage line, and polling resumes once the database is online again.
+TEST_F(MilczacySerwer, FullShutdownThroughTheServerAndOnlineResumePolling) {
+    TFMain& o = uruchomStanowisko();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    TaktPetli takt;
+    const QString bazaSerwera = serwer_.nazwaBazy(baza_);
+    QString wyjscie;
+    ASSERT_TRUE(gfixSerwera({"-shut", "full", "-force", "0", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    EXPECT_GT(takt.takty, 5);
+    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+
+    ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+    EXPECT_EQ(d.count(PowrotWatku), 1) << d.toStdString();
+}
+
 namespace {
 class BazaJednegoUzytkownika : public StanowiskoProgramu {
 protected:
