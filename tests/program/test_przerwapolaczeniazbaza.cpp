@@ -322,6 +322,34 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     EXPECT_EQ(po.count(PowrotWatku), 1) << po.toStdString();
 }
 
+// A network client meets the silence the same way: its loop goes on, one line, and it follows the
+// server again once it answers.
+TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollowsTheReturn) {
+    TFMain& o = uruchomKlienta();
+    ASSERT_EQ(o.TrybPracy, 2);
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    ASSERT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
+
+    TaktPetli takt;
+    serwer_.wstrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    EXPECT_GT(takt.takty, 20);
+    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaKlienta), 1) << d.toStdString();
+    const QString linia = d.mid(d.indexOf(LiniaKlienta)).section('\n', 0, 0);
+    EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
+
+    serwer_.wznow();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 60000)) << o.panelStatusu(2).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotKlienta); }, 60000)) << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaKlienta), 1);
+}
+
 // The program's stop during the silence: its close waits on no call of the silent server.
 TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
     // The bound of the settings, a minute: only the stop frees the calls.
