@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <map>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -55,7 +56,7 @@ void anuluj(StanWywolan& s, int rodzaj) {
 
 // One waiting call as the guard follows it.
 struct Obserwacja {
-    enum class Faza { Czeka, Sprawdzanie, Odpowiada, Anulowane, PoSygnale, Porzucone };
+    enum class Faza { Czeka, Sprawdzanie, Odpowiada, Anulowane, SprawdzaniePoSygnale, PoSygnale, Porzucone };
     std::shared_ptr<StanWywolan> stan;
     quint64 numer = 0;
     Faza faza = Faza::Czeka;
@@ -101,16 +102,28 @@ private:
         while (!koniec_) {
             cv_.wait_for(l, std::chrono::milliseconds(TaktMs));
             if (koniec_) break;
-            const bool sygnal = SygnalyZatrzymania::odebrano();
             const qint64 t = StrazWywolan::teraz();
-            for (auto& [klucz, o] : obserwacje_) krok(o, t, sygnal);
+            // The handler's own moment: a call that began after it is one of the end's own.
+            chwilaSygnalu_ = SygnalyZatrzymania::chwilaOdebrania();
+            if (chwilaSygnalu_ == 0) milczaceSerwery_.clear();
+            for (auto& [klucz, o] : obserwacje_) krok(o, t);
             porzuconeProby_.erase(std::remove_if(porzuconeProby_.begin(), porzuconeProby_.end(),
                                                  [](const std::shared_ptr<Proba>& p) { return p->wynik >= 0; }),
                                   porzuconeProby_.end());
         }
     }
 
-    void krok(Obserwacja& o, qint64 t, bool sygnal) {
+    // The server part of a connection string ("host/port"), to know the servers the end found silent.
+    static QByteArray serwer(const StanWywolan& s) { return s.sciezka.left(s.sciezka.indexOf(':')); }
+
+    void porzuc(Obserwacja& o, StanWywolan& s) {
+        s.anulowane = true;
+        anuluj(s, fb_cancel_abort);
+        o.faza = Obserwacja::Faza::Porzucone;
+        if (chwilaSygnalu_ != 0) milczaceSerwery_.insert(serwer(s));
+    }
+
+    void krok(Obserwacja& o, qint64 t) {
         StanWywolan& s = *o.stan;
         const qint64 poczatek = s.poczatek.load();
         const quint64 numer = s.numer.load();
@@ -124,14 +137,29 @@ private:
         }
         using F = Obserwacja::Faza;
         const bool probaSkonczona = o.proba && o.proba->wynik >= 0;
-        if (sygnal && (o.faza == F::Czeka || o.faza == F::Sprawdzanie || o.faza == F::Odpowiada)) {
-            // A stop: the call ends now, and its attachment goes unless its server answers.
-            if (!o.proba || probaSkonczona) o.proba = sprawdzSerwer(s, true);
-            else porzuconeProby_.push_back(std::exchange(o.proba, sprawdzSerwer(s, true)));
-            anuluj(s, fb_cancel_raise);
-            o.faza = F::Anulowane;
-            o.naSygnal = true;
-            o.chwila = t;
+        if (chwilaSygnalu_ != 0 && (o.faza == F::Czeka || o.faza == F::Sprawdzanie || o.faza == F::Odpowiada)) {
+            if (poczatek <= chwilaSygnalu_) {
+                // A call the stop found waiting ends now, and its attachment goes unless its server
+                // answers.
+                if (!o.proba || probaSkonczona)
+                    o.proba = sprawdzSerwer(s, true);
+                else
+                    porzuconeProby_.push_back(std::exchange(o.proba, sprawdzSerwer(s, true)));
+                anuluj(s, fb_cancel_raise);
+                o.faza = F::Anulowane;
+                o.naSygnal = true;
+                o.chwila = t;
+                return;
+            }
+            // A call of the end itself (a commit at the close) is its own while its server answers; on
+            // a server the end already found silent it waits for nothing.
+            if (milczaceSerwery_.count(serwer(s))) {
+                porzuc(o, s);
+            } else if (o.faza == F::Czeka && t - poczatek >= DoPorzuceniaPoSygnaleMs) {
+                o.proba = sprawdzSerwer(s, true);
+                o.faza = F::SprawdzaniePoSygnale;
+                o.chwila = t;
+            }
             return;
         }
         switch (o.faza) {
@@ -172,9 +200,13 @@ private:
             } else if (t - o.chwila < DoPorzuceniaMs) {
                 return;
             }
-            s.anulowane = true;
-            anuluj(s, fb_cancel_abort);
-            o.faza = F::Porzucone;
+            porzuc(o, s);
+            return;
+        case F::SprawdzaniePoSygnale:
+            if (probaSkonczona && o.proba->wynik == 1)
+                o.faza = F::PoSygnale;
+            else if (probaSkonczona || t - o.chwila >= DoPorzuceniaPoSygnaleMs)
+                porzuc(o, s);
             return;
         case F::PoSygnale:
         case F::Porzucone:
@@ -186,6 +218,8 @@ private:
     std::condition_variable cv_;
     bool koniec_ = false;
     std::map<StanWywolan*, Obserwacja> obserwacje_;
+    qint64 chwilaSygnalu_ = 0;  // when the stop signal came; 0: none came
+    std::set<QByteArray> milczaceSerwery_;  // servers whose call the end had to drop
     // Fresh attaches whose call ended first: kept until their own time-out ends them.
     std::vector<std::shared_ptr<Proba>> porzuconeProby_;
     std::thread watek_;

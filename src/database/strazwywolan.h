@@ -15,10 +15,12 @@
 // returns the call at once. Either way the connection then counts as lost (PolaczenieBazy::utracone),
 // so the program goes on as after a server stop.
 //
-// A stop signal (SygnalyZatrzymania) cancels every waiting call at once, and drops its attachment a
-// second later unless a fresh attach (given a second for its login) shows by then that the server
-// answers: the orderly end then never waits on a server that is gone. The cancels run on the guard's
-// thread, never in the signal handler.
+// A stop signal (SygnalyZatrzymania) cancels every call it finds waiting at once, and drops its
+// attachment a second later unless a fresh attach (given a second for its login) shows by then that
+// the server answers. A call the end makes itself (a commit at the close) is left alone while its
+// server answers; one that waits a second on a server that does not, or on a server the end already
+// found silent, is dropped. The orderly end then never waits on a server that is gone. The cancels
+// run on the guard's thread, never in the signal handler.
 //
 // Connections of the embedded engine are not watched: they have no server to stop answering.
 

@@ -1,7 +1,8 @@
 // The guard of remote calls on a real server: a call whose server stops answering (held with
 // SIGSTOP: its connection stays open, nothing answers) returns after the bound as a lost connection,
 // the connection then closes in the client alone and opens again once the server answers; a slow
-// statement of a server that answers is never cut; a stop signal cancels a waiting call at once.
+// statement of a server that answers is never cut, and a wait for a lock ends at the bound as the
+// engine's conflict; after a stop signal no call waits on a silent server.
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "serwerfirebirdtestowy.h"
@@ -135,7 +136,9 @@ TEST_F(StrazWywolanTest, LockWaitEndsAtTheBoundAndKeepsTheConnection) {
     EXPECT_EQ(n(b).toInt(), 2);
 }
 
-TEST_F(StrazWywolanTest, StopSignalCancelsAWaitingCallAtOnce) {
+// After a stop signal a call of the end itself is its own while the server answers (a slow one is not
+// cut), and waits on no silent server.
+TEST_F(StrazWywolanTest, AfterAStopSignalNoCallWaitsOnASilentServer) {
     // A long bound: only the stop can end the wait.
     ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "600"));
     PolaczenieBazy b;
@@ -143,10 +146,16 @@ TEST_F(StrazWywolanTest, StopSignalCancelsAWaitingCallAtOnce) {
     ASSERT_EQ(n(b).toInt(), 1);
     b.przegladanie().commit();
     SygnalyZatrzymania sygnaly;
-    serwer.wstrzymaj();
-    // The program is ending: a call it still makes (as its close does) waits on no silent server.
     ::raise(SIGTERM);
     ASSERT_TRUE(SygnalyZatrzymania::odebrano());
+    ZapytanieBazy q(b.przegladanie(), QStringLiteral(
+        "execute block returns (N integer) as declare t timestamp; begin t = cast('now' as timestamp); N = 0; "
+        "while (datediff(millisecond from t to cast('now' as timestamp)) < 2500) do N = N + 1; suspend; end"));
+    ASSERT_NO_THROW(q.otworz());
+    EXPECT_FALSE(b.utracone());
+    b.przegladanie().commit();
+
+    serwer.wstrzymaj();
     QElapsedTimer t;
     t.start();
     try {
