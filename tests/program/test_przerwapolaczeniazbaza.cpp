@@ -374,6 +374,10 @@ TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
     model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
     uruchomBezposredni();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+    ASSERT_TRUE(bezposredni_.waitForFinished(30000));
+    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
 }
 
 namespace {
