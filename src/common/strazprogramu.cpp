@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,8 @@
 namespace {
 std::atomic<int> gniazdoSygnalow{-1};
 std::atomic<bool> odebranoSygnal{false};
+// Monotonic-clock milliseconds of the first stop signal; 0: none came.
+std::atomic<qint64> chwilaSygnalu{0};
 std::atomic<int> ostatniSygnal{0};
 // The hard end's watcher: the write end of its pipe.
 std::atomic<int> potokStraznika{-1};
@@ -36,6 +39,11 @@ struct sigaction poprzednieObslugi[NSIG];
 void obsluzSygnal(int numer) {
     const int blad = errno;
     odebranoSygnal.store(true, std::memory_order_relaxed);
+    timespec ts{};
+    if (::clock_gettime(CLOCK_MONOTONIC, &ts) == 0) {
+        qint64 brak = 0;
+        chwilaSygnalu.compare_exchange_strong(brak, std::max<qint64>(1, qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000));
+    }
     ostatniSygnal.store(numer, std::memory_order_relaxed);
     const unsigned char bajt = static_cast<unsigned char>(numer);
     const int gniazdo = gniazdoSygnalow.load(std::memory_order_relaxed);
@@ -177,10 +185,13 @@ const QList<int>& SygnalyZatrzymania::obslugiwane() {
 
 bool SygnalyZatrzymania::odebrano() { return odebranoSygnal.load(std::memory_order_relaxed); }
 
+qint64 SygnalyZatrzymania::chwilaOdebrania() { return odebrano() ? chwilaSygnalu.load() : 0; }
+
 SygnalyZatrzymania::SygnalyZatrzymania(QObject* rodzic) : QObject(rodzic) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gniazda_) != 0)
         throw std::runtime_error("socketpair");
     odebranoSygnal = false;
+    chwilaSygnalu = 0;
     gniazdoSygnalow = gniazda_[0];
     auto* powiadomienie = new QSocketNotifier(gniazda_[1], QSocketNotifier::Read, this);
     connect(powiadomienie, &QSocketNotifier::activated, this, &SygnalyZatrzymania::odczytaj);
@@ -200,6 +211,7 @@ SygnalyZatrzymania::~SygnalyZatrzymania() {
     }
     gniazdoSygnalow = -1;
     odebranoSygnal = false;
+    chwilaSygnalu = 0;
     ::close(gniazda_[0]);
     ::close(gniazda_[1]);
 }

@@ -73,6 +73,8 @@ public:
     static const QList<int>& obslugiwane();
     // A stop signal has arrived while the object exists; any thread, no event loop needed.
     static bool odebrano();
+    // When the first of them came: steady-clock (CLOCK_MONOTONIC) milliseconds, 0 while none came.
+    static qint64 chwilaOdebrania();
 
 signals:
     void zatrzymanie(int numer);

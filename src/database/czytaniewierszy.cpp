@@ -11,18 +11,8 @@
 namespace CzytanieWierszy {
 
 namespace {
-void sprawdzStatus(const ISC_STATUS* s) {
-    if (s[0] == 1 && s[1]) {
-        QString tekst;
-        char bufor[512];
-        const ISC_STATUS* p = s;
-        while (fb_interpret(bufor, sizeof bufor, &p)) {
-            if (!tekst.isEmpty()) tekst += QLatin1Char('\n');
-            tekst += QString::fromUtf8(bufor);
-        }
-        throw BladBazy(tekst, s[1]);
-    }
-}
+// The layer's own check: a lost connection is marked (and dropped) as with every other call.
+void sprawdzStatus(const ISC_STATUS* s, TransakcjaBazy& t) { t.polaczenie().sprawdzStatus(s); }
 
 // Modified Julian day of 1970-01-01 (the stored dates count from 1858-11-17).
 constexpr qint64 DzienEpokiMjd = 40587;
@@ -85,10 +75,11 @@ void Czytnik::przygotuj(TransakcjaBazy& transakcja) {
     if (!stan_) {
         auto st = std::make_unique<Stan>();
         st->db = db;
+        PolaczenieBazy::Wywolanie w(transakcja.polaczenie());
         isc_dsql_allocate_statement(s, db, &st->stmt);
-        sprawdzStatus(s);
+        sprawdzStatus(s, transakcja);
         isc_dsql_prepare(s, tr, &st->stmt, 0, sql_.constData(), 3, st->wyj.d);
-        sprawdzStatus(s);
+        sprawdzStatus(s, transakcja);
         XSQLDA* wyj = st->wyj.d;
         if (wyj->sqld < 2 || wyj->sqld > 3 || (wyj->sqlvar[0].sqltype & ~1) != SQL_TIMESTAMP) throw BladBazy(QStringLiteral("unexpected columns"));
         st->bufory.resize(wyj->sqld);
@@ -109,6 +100,7 @@ bool Czytnik::czytaj(TransakcjaBazy& transakcja, const QVariantList& parametry, 
     ISC_STATUS_ARRAY s;
     Stan& st = *stan_;
     // A read stopped by naWiersz or by an error leaves its cursor open until the next one.
+    PolaczenieBazy::Wywolanie wywolanie(transakcja.polaczenie());
     st.zamknijKursor();
     const int n = static_cast<int>(parametry.size());
     Xsqlda wej(std::max(n, 1));
@@ -135,7 +127,7 @@ bool Czytnik::czytaj(TransakcjaBazy& transakcja, const QVariantList& parametry, 
         }
     }
     isc_dsql_execute(s, tr, &st.stmt, 3, wej.d);
-    sprawdzStatus(s);
+    sprawdzStatus(s, transakcja);
     st.otwarty = true;
     XSQLDA* wyj = st.wyj.d;
     WierszOdczytu w;
@@ -150,7 +142,7 @@ bool Czytnik::czytaj(TransakcjaBazy& transakcja, const QVariantList& parametry, 
         w.v2 = w.null2 ? 0 : liczba(wyj->sqlvar[2]);
         if (!naWiersz(w)) return false;
     }
-    if (wynik != 100) sprawdzStatus(s);
+    if (wynik != 100) sprawdzStatus(s, transakcja);
     st.zamknijKursor();
     return true;
 }

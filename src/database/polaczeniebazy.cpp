@@ -3,18 +3,21 @@
 #include "czaslokalny.h"
 #include "korzenfirebird.h"
 #include "plikini.h"
+#include "strazwywolan.h"
 #include "wspolne.h"
 
 #include <ibase.h>
 
 #include <QAnyStringView>
 #include <QDate>
+#include <QMutex>
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -54,6 +57,8 @@ bool kodUtratyPolaczenia(ISC_STATUS kod) {
     case isc_shutinprog:
     case isc_att_shutdown:
     case isc_bad_db_handle:
+    // An attach whose server did not complete the login within the connect time-out.
+    case isc_connect_reject:
         return true;
     default:
         return false;
@@ -72,13 +77,36 @@ bool utrataPolaczenia(const ISC_STATUS* status) {
 }
 }  // namespace
 
+namespace {
+// The words of the last errors raised as a lost connection, for the outage lines that get only
+// the words (tekstUtratyPolaczenia).
+QMutex blokadaTekstowUtraty;
+QStringList tekstyUtraty;
+
+void zapamietajTekstUtraty(const QString& tekst) {
+    QMutexLocker l(&blokadaTekstowUtraty);
+    if (tekstyUtraty.contains(tekst)) return;
+    tekstyUtraty.prepend(tekst);
+    if (tekstyUtraty.size() > 32) tekstyUtraty.removeLast();
+}
+}  // namespace
+
+bool PolaczenieBazy::tekstUtratyPolaczenia(const QString& tekst) {
+    QMutexLocker l(&blokadaTekstowUtraty);
+    return tekstyUtraty.contains(tekst.trimmed());
+}
+
 // Raises the error of a failed call and marks the connection lost when the status says so.
 class StatusKlienta {
 public:
     [[noreturn]] static void rzuc(const ISC_STATUS* status, PolaczenieBazy* polaczenie) {
-        const bool utrata = utrataPolaczenia(status);
-        if (utrata && polaczenie) polaczenie->utracone_ = true;
-        throw BladBazy(komunikatStatusu(status), status[1], isc_sqlcode(status), utrata);
+        // A call the guard cancelled fails with "operation was cancelled" or a read error: its
+        // server did not answer, so the connection is lost whatever the words.
+        const bool utrata = utrataPolaczenia(status) || (polaczenie && polaczenie->stan_ && polaczenie->stan_->anulowane);
+        if (utrata && polaczenie) polaczenie->oznaczUtrate();
+        const QString komunikat = komunikatStatusu(status);
+        if (utrata) zapamietajTekstUtraty(komunikat.trimmed());
+        throw BladBazy(komunikat, status[1], isc_sqlcode(status), utrata);
     }
     static void sprawdz(const ISC_STATUS* status, PolaczenieBazy* polaczenie) {
         if (blad(status)) rzuc(status, polaczenie);
@@ -89,6 +117,14 @@ namespace {
 [[noreturn]] void rzuc(const ISC_STATUS* status, PolaczenieBazy* polaczenie) { StatusKlienta::rzuc(status, polaczenie); }
 void sprawdz(const ISC_STATUS* status, PolaczenieBazy* polaczenie) { StatusKlienta::sprawdz(status, polaczenie); }
 PolaczenieBazy* polaczenieZ(TransakcjaBazy* t) { return t ? &t->polaczenie() : nullptr; }
+
+// The mark of a statement's call on its connection (none for a statement without a transaction).
+struct WywolanieZapytania {
+    explicit WywolanieZapytania(TransakcjaBazy* t) {
+        if (t) w.emplace(t->polaczenie());
+    }
+    std::optional<PolaczenieBazy::Wywolanie> w;
+};
 
 // Firebird counts dates from 17 November 1858 and times in 1/10000 s; values are local wall-clock
 // times as stored, made local times by the one conversion of wall fields.
@@ -232,14 +268,23 @@ void TransakcjaBazy::start() {
                                           isc_tpb_nowait, isc_tpb_write};
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
+    PolaczenieBazy::Wywolanie w(polaczenie_);
     if (rodzaj_ == Rodzaj::Przegladanie)
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbPrzegladania),
                               tpbPrzegladania);
     else if (rodzaj_ == Rodzaj::ZapisBezCzekania)
         isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbBezCzekania),
                               tpbBezCzekania);
-    else
-        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, 0, nullptr);
+    else {
+        // The server's default (snapshot, wait, read-write), but a wait for a row another transaction
+        // holds ends at the bound of a call: a program that froze holding it would hold this one too.
+        const qint32 sekundy = polaczenie_.sekundyCzekaniaNaBlokade_;
+        const char tpbEdycji[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_write, isc_tpb_wait,
+                                  isc_tpb_lock_timeout, 4, static_cast<char>(sekundy & 0xFF),
+                                  static_cast<char>((sekundy >> 8) & 0xFF), static_cast<char>((sekundy >> 16) & 0xFF),
+                                  static_cast<char>((sekundy >> 24) & 0xFF)};
+        isc_start_transaction(status, &tr, 1, &polaczenie_.uchwyt_, static_cast<short>(sizeof tpbEdycji), tpbEdycji);
+    }
     sprawdz(status, &polaczenie_);
     uchwyt_ = tr;
 }
@@ -259,7 +304,10 @@ void TransakcjaBazy::commit() {
     if (dodatek_) dodatek_->zatwierdzanie(*this);
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = uchwyt_;
-    isc_commit_transaction(status, &tr);
+    {
+        PolaczenieBazy::Wywolanie w(polaczenie_);
+        isc_commit_transaction(status, &tr);
+    }
     if (blad(status)) {
         // A transaction whose commit failed is still active; the caller rolls it back.
         rzuc(status, &polaczenie_);
@@ -274,7 +322,10 @@ void TransakcjaBazy::rollback() {
     if (!aktywna()) return;
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = uchwyt_;
-    isc_rollback_transaction(status, &tr);
+    {
+        PolaczenieBazy::Wywolanie w(polaczenie_);
+        isc_rollback_transaction(status, &tr);
+    }
     // A rollback that fails (a broken connection) still ends the transaction for this side.
     uchwyt_ = 0;
     zakonczono();
@@ -309,7 +360,7 @@ QString PolaczenieBazy::hasloAdministratora() {
     return OdkodujHaslo(ini.czytajTekst(QStringLiteral("Baza"), QStringLiteral("HasloSYSDBA"), QString()));
 }
 
-QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany) const {
+QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) const {
     QByteArray dpb;
     auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
         dpb.append(znacznik);
@@ -325,6 +376,13 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany) co
         dpb.append(static_cast<char>(4));
         const qint32 strony = StronyPamieciPodrecznej;
         dpb.append(reinterpret_cast<const char*>(&strony), 4);
+    }
+    if (czasLogowania > 0) {
+        // A server that takes the connection but never answers would hold an attach for good.
+        dpb.append(static_cast<char>(isc_dpb_connect_timeout));
+        dpb.append(static_cast<char>(4));
+        const qint32 sekundy = czasLogowania;
+        dpb.append(reinterpret_cast<const char*>(&sekundy), 4);
     }
     if (nowaBaza) {
         dodaj(isc_dpb_set_db_charset, QByteArrayLiteral("UNICODE_FSS"));
@@ -353,6 +411,29 @@ void PolaczenieBazy::bezZamykaniaNaSygnal() {
 
 void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
 
+PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polaczenie.stan_.get()) {
+    if (!stan_) return;
+    stan_->numer.fetch_add(1);
+    stan_->poczatek.store(std::max<qint64>(1, StrazWywolan::teraz()));
+}
+
+PolaczenieBazy::Wywolanie::~Wywolanie() {
+    if (stan_) stan_->poczatek.store(0);
+}
+
+void PolaczenieBazy::sprawdzStatus(const void* status) { sprawdz(static_cast<const ISC_STATUS*>(status), this); }
+
+void PolaczenieBazy::oznaczUtrate() {
+    utracone_ = true;
+    if (!stan_ || porzucone_) return;
+    // Dropped in the client: its commit, roll-back and detach then never wait for the server.
+    porzucone_ = true;
+    std::lock_guard<std::mutex> l(stan_->blokada);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = uchwyt_;
+    fb_cancel_operation(status, &db, fb_cancel_abort);
+}
+
 void PolaczenieBazy::przerwij() {
     if (!otwarte()) return;
     ISC_STATUS_ARRAY status;
@@ -366,7 +447,9 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     zamknij();
     const QString klient = sciezkaKlienta(polaczenie);
     const QByteArray sciezka = klient.toUtf8();
-    const QByteArray dpb = parametryPolaczenia(nowaBaza, klient != polaczenie);
+    const bool wbudowany = klient != polaczenie;
+    const std::chrono::milliseconds limit = StrazWywolan::limitZUstawien();
+    const QByteArray dpb = parametryPolaczenia(nowaBaza, wbudowany, wbudowany ? 0 : StrazWywolan::czasLogowania(limit));
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     przedOtwarciemPlikowSilnika();
@@ -379,15 +462,30 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     sprawdz(status, nullptr);
     uchwyt_ = db;
     nazwa_ = polaczenie;
+    sekundyCzekaniaNaBlokade_ = static_cast<int>(std::max<qint64>(1, (limit.count() + 999) / 1000));
+    if (!wbudowany) {
+        stan_ = std::make_shared<StanWywolan>();
+        stan_->uchwyt = db;
+        stan_->sciezka = sciezka;
+        stan_->dpb = parametryPolaczenia(false, false, StrazWywolan::czasLogowania(limit));
+        stan_->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
+        stan_->limit = limit;
+        StrazWywolan::obserwuj(stan_);
+    }
 }
 
 void PolaczenieBazy::zamknij() {
     if (!otwarte()) return;
     for (TransakcjaBazy* t : {przegladanie_.get(), edycja_.get()}) {
-        try {
-            t->commit();
-        } catch (const BladBazy&) {
+        // A commit on a connection known lost cannot be asked of its server: rolled back instead.
+        if (utracone_) {
             t->wycofajPoBledzie();
+        } else {
+            try {
+                t->commit();
+            } catch (const BladBazy&) {
+                t->wycofajPoBledzie();
+            }
         }
         for (ZapytanieBazy* q : t->zapytania_) q->zwolnij();
     }
@@ -396,9 +494,21 @@ void PolaczenieBazy::zamknij() {
     ISC_STATUS_ARRAY status;
     isc_db_handle db = uchwyt_;
     przedOtwarciemPlikowSilnika();
-    isc_detach_database(status, &db);
+    {
+        Wywolanie w(*this);
+        isc_detach_database(status, &db);
+    }
+    if (stan_) {
+        {
+            std::lock_guard<std::mutex> l(stan_->blokada);
+            stan_->uchwyt = 0;
+        }
+        StrazWywolan::zakoncz(stan_);
+        stan_.reset();
+    }
     uchwyt_ = 0;
     utracone_ = false;
+    porzucone_ = false;
 }
 
 bool PolaczenieBazy::sprawdzPolaczenie() {
@@ -407,8 +517,11 @@ bool PolaczenieBazy::sprawdzPolaczenie() {
     static const char zapytanie[] = {isc_info_attachment_id, isc_info_end};
     char odp[32];
     ISC_STATUS_ARRAY status;
-    isc_database_info(status, &uchwyt_, sizeof zapytanie, zapytanie, sizeof odp, odp);
-    if (utrataPolaczenia(status)) utracone_ = true;
+    {
+        Wywolanie w(*this);
+        isc_database_info(status, &uchwyt_, sizeof zapytanie, zapytanie, sizeof odp, odp);
+    }
+    if (utrataPolaczenia(status) || (stan_ && stan_->anulowane && blad(status))) oznaczUtrate();
     return !utracone_;
 }
 
@@ -417,6 +530,7 @@ void PolaczenieBazy::wykonajBezposrednio(const QString& sql) {
     const QByteArray tekst = sql.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = 0;
+    Wywolanie w(*this);
     isc_start_transaction(status, &tr, 1, &uchwyt_, 0, nullptr);
     sprawdz(status, this);
     przedOtwarciemPlikowSilnika();
@@ -511,6 +625,7 @@ void ZapytanieBazy::zwolnij() {
     eof_ = true;
     if (d_ && d_->stmt) {
         ISC_STATUS_ARRAY status;
+        const WywolanieZapytania w(transakcja_);
         isc_dsql_free_statement(status, &d_->stmt, DSQL_drop);
         d_->stmt = 0;
     }
@@ -542,6 +657,7 @@ void ZapytanieBazy::przygotuj() {
     transakcja_->start();
     ISC_STATUS_ARRAY status;
     isc_stmt_handle stmt = 0;
+    const WywolanieZapytania w(transakcja_);
     isc_dsql_allocate_statement(status, &pol.uchwyt_, &stmt);
     sprawdz(status, polaczenieZ(transakcja_));
     Dane& d = *d_;
@@ -656,6 +772,7 @@ void ZapytanieBazy::zbudujParametry() {
             isc_blob_handle blob = 0;
             ISC_QUAD id;
             isc_tr_handle tr = transakcja_->uchwyt_;
+            const WywolanieZapytania w(transakcja_);
             isc_create_blob2(status, &transakcja_->polaczenie().uchwyt_, &tr, &blob, &id, 0, nullptr);
             sprawdz(status, polaczenieZ(transakcja_));
             for (qsizetype p = 0; p < b.size(); p += 32000) {
@@ -756,6 +873,7 @@ void ZapytanieBazy::wykonajPrzygotowane(bool zWyjsciem) {
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = transakcja_->uchwyt_;
     przedOtwarciemPlikowSilnika();
+    const WywolanieZapytania w(transakcja_);
     if (zWyjsciem)
         isc_dsql_execute2(status, &tr, &d.stmt, dialekt, d.wej->sqld ? d.wej : nullptr, d.wyj);
     else
@@ -794,6 +912,7 @@ void ZapytanieBazy::zamknij() {
     otwarty_ = false;
     eof_ = true;
     ISC_STATUS_ARRAY status;
+    const WywolanieZapytania w(transakcja_);
     isc_dsql_free_statement(status, &d_->stmt, DSQL_close);
 }
 
@@ -874,6 +993,7 @@ void ZapytanieBazy::pobierz() {
     Dane& d = *d_;
     ISC_STATUS_ARRAY status;
     przedOtwarciemPlikowSilnika();
+    const WywolanieZapytania w(transakcja_);
     const ISC_STATUS r = isc_dsql_fetch(status, &d.stmt, dialekt, d.wyj);
     if (r == 100) {
         eof_ = true;
@@ -953,6 +1073,7 @@ int ZapytanieBazy::zmienioneWiersze() {
     static const char zap[] = {isc_info_sql_records};
     char odp[64];
     ISC_STATUS_ARRAY status;
+    const WywolanieZapytania w(transakcja_);
     isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, sizeof odp, odp);
     sprawdz(status, polaczenieZ(transakcja_));
     int wynik = 0;
@@ -974,6 +1095,7 @@ QString ZapytanieBazy::plan() {
     static const char zap[] = {isc_info_sql_get_plan};
     std::vector<char> odp(16384);
     ISC_STATUS_ARRAY status;
+    const WywolanieZapytania w(transakcja_);
     isc_dsql_sql_info(status, &d_->stmt, sizeof zap, zap, static_cast<short>(odp.size()), odp.data());
     sprawdz(status, polaczenieZ(transakcja_));
     if (odp[0] != isc_info_sql_get_plan) return QString();

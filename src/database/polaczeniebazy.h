@@ -1,7 +1,8 @@
 #pragma once
 // Access to the Firebird databases of the system: a connection opened by its connection string, the
 // browse transaction (read committed, record versions, no wait, read only) and the edit transaction
-// (the server's default: snapshot, wait, read-write), and statements with named parameters.
+// (the server's default: snapshot, wait, read-write, with a wait for a lock bounded by the bound of a
+// call, strazwywolan.h), and statements with named parameters.
 //
 // The layer talks to the Firebird client library directly. Qt's Firebird driver cannot pass
 // transaction parameters (it always starts the default transaction), forces the UTF8 connection
@@ -37,6 +38,7 @@
 
 class ZapytanieBazy;
 class PolaczenieBazy;
+struct StanWywolan;
 class TransakcjaBazy;
 
 // Work a transaction does as its last statements before its commit, given by the code that made its
@@ -124,13 +126,19 @@ public:
     void otworz(const QString& polaczenie);
     // Commits every active transaction (a failing commit is ignored) and closes the connection. On a
     // lost attachment the transactions and statements are let go as well, and the connection is
-    // closed for this side whatever the server answers.
+    // closed for this side whatever the server answers: nothing is committed on a connection known
+    // lost (a server that is gone cannot be asked to), its transactions are rolled back, and on a
+    // server connection those calls and the detach run in the client alone.
     void zamknij();
     // A connection handle exists; it may still belong to an attachment that is gone.
     bool otwarte() const { return uchwyt_ != 0; }
     // A call failed with a code of a lost attachment (network error, server or database shut down,
-    // connection killed). Cleared when the connection is closed or opened again.
+    // connection killed), or the guard cancelled a call whose server did not answer (strazwywolan.h).
+    // A server connection known lost is dropped on the client side at once, so no later call on it
+    // waits for the server. Cleared when the connection is closed or opened again.
     bool utracone() const { return utracone_; }
+    // The connection goes to a server (not the embedded engine): its calls are watched.
+    bool zdalne() const { return stan_ != nullptr; }
     // Open and usable: asks the server for the attachment's id (one short round trip), which also
     // marks the connection lost when the attachment is gone.
     bool sprawdzPolaczenie();
@@ -146,6 +154,22 @@ public:
     // The client handle (isc_db_handle*), for code that calls the client library itself.
     void* uchwyt() { return &uchwyt_; }
 
+    // Marks one call of the client library on this connection for the guard of remote calls while it
+    // runs. For code that calls the client library itself; does nothing on an embedded connection.
+    class Wywolanie {
+    public:
+        explicit Wywolanie(PolaczenieBazy& polaczenie);
+        ~Wywolanie();
+        Wywolanie(const Wywolanie&) = delete;
+        Wywolanie& operator=(const Wywolanie&) = delete;
+
+    private:
+        StanWywolan* stan_;
+    };
+    // Throws BladBazy for a failed call of the client library on this connection (status: its
+    // ISC_STATUS vector), marking the connection lost as the layer's own calls do.
+    void sprawdzStatus(const void* status);
+
     // Called from another thread while this connection's thread waits in a statement: the engine ends
     // that statement with an error ("operation was cancelled"), so its caller rolls back and returns.
     // Does nothing when no statement runs.
@@ -154,6 +178,10 @@ public:
     // Creates a new database file with the default character set UNICODE_FSS and leaves this
     // connection open on it. Throws BladBazy (also when the file exists).
     void utworzBaze(const QString& polaczenie);
+
+    // The words of an error this layer raised as a lost connection (of any connection of the
+    // process, among the latest few), for code that was handed only the words.
+    static bool tekstUtratyPolaczenia(const QString& tekst);
 
     // What the client library gets for a connection string: the bare path for the embedded prefix.
     static QString sciezkaKlienta(const QString& polaczenie);
@@ -172,12 +200,18 @@ private:
     friend class TransakcjaBazy;
     friend class ZapytanieBazy;
     friend class StatusKlienta;
-    QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany) const;
+    // czasLogowania: the connect time-out in seconds, 0 for none.
+    QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) const;
     // Attaches to an existing database or creates a new one, leaving this connection open on it.
     void dolacz(const QString& polaczenie, bool nowaBaza);
+    // Marks the connection lost; a server connection is dropped on the client side.
+    void oznaczUtrate();
 
     unsigned int uchwyt_ = 0;
     bool utracone_ = false;
+    bool porzucone_ = false;  // dropped on the client side: every call on it is local
+    int sekundyCzekaniaNaBlokade_ = 60;  // the edit transactions' lock time-out: the bound of a call
+    std::shared_ptr<StanWywolan> stan_;  // a server connection: the guard's view of its calls
     QString nazwa_;
     std::unique_ptr<TransakcjaBazy> przegladanie_;
     std::unique_ptr<TransakcjaBazy> edycja_;

@@ -11,11 +11,21 @@ namespace {
 const QString NieOtwarta = QStringLiteral("Database is not open");
 }  // namespace
 
+namespace {
+bool odmowaLogowania(const QString& tekst) {
+    return tekst.contains(QStringLiteral("Error occurred during login"), Qt::CaseInsensitive);
+}
+}  // namespace
+
 QString TekstBleduZPodpowiedzia(const QString& tekstSilnika) {
     QString t = tekstSilnika.trimmed();
-    if (t.contains(QStringLiteral("Error occurred during login"), Qt::CaseInsensitive))
+    if (odmowaLogowania(t))
         t += QStringLiteral(" (serwer bazy danych zatrzymany lub właśnie się zatrzymuje; to nie jest błąd hasła)");
     return t;
+}
+
+QString UwagaUtratyPolaczenia() {
+    return QStringLiteral("utracone połączenie z serwerem bazy danych: serwer zatrzymany, nieosiągalny lub nie odpowiada");
 }
 
 QString OpisSerweraBazy(const QString& nazwaBazy) {
@@ -49,6 +59,12 @@ QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika) const {
     // The engine gives its words over several lines; the log keeps an outage on one.
     QString linia = naglowek_ + QStringLiteral(": ") + TekstBleduZPodpowiedzia(tekst.simplified());
     const QString serwer = OpisSerweraBazy(Wspolne::NazwaBazy);
+    // The engine's words of a lost connection ("Error reading data from the connection.", or those of
+    // whatever call met the loss first) do not say that the server is gone: the line says so. A
+    // refused login keeps its own hint.
+    const bool utrata = PolaczenieBazy::tekstUtratyPolaczenia(tekst) || (DMbazy && DMbazy->IBDatabase1.utracone());
+    if (utrata && serwer.startsWith(QStringLiteral("serwer ")) && !odmowaLogowania(tekst))
+        linia += QStringLiteral(" (") + UwagaUtratyPolaczenia() + QLatin1Char(')');
     if (!serwer.isEmpty()) linia += QStringLiteral(" (") + serwer + QLatin1Char(')');
     return linia;
 }

@@ -25,7 +25,9 @@ public:
     bool trwa() const { return poczatek_.isValid(); }
 
     // The first line's text, without the date: "<naglowek>: <engine's words>[ (<hint>)] (<server>)",
-    // the engine's words of several lines on one.
+    // the engine's words of several lines on one. The hint says that the connection to the server was
+    // lost when the words are those of a lost connection or the main connection is known lost, and
+    // that a refused login is no password error.
     QString liniaPoczatku(const QString& tekstSilnika) const;
     // "<zrodlo>: Połączenie z bazą danych przywrócone po <length>".
     QString liniaKonca(qint64 sekundy) const;
@@ -39,6 +41,8 @@ private:
 // The engine's words with a hint where they mislead: a refused attach to a stopped server reads
 // "Error occurred during login", which points to passwords.
 QString TekstBleduZPodpowiedzia(const QString& tekstSilnika);
+// What an outage line of a server connection adds to the engine's words when the connection was lost.
+QString UwagaUtratyPolaczenia();
 // Where the connection string leads: "serwer <host>, baza <path>", or "baza <path>" for the embedded
 // engine; empty for an empty string.
 QString OpisSerweraBazy(const QString& nazwaBazy);

@@ -5,6 +5,7 @@
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "kodowanie.h"
+#include "polaczeniebazy.h"
 #include "przerwabazy.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -111,4 +112,34 @@ TEST_F(PrzerwaBazyTest, ZamknietePolaczenieDajeSlowaOstatniegoOtwarcia) {
     kopiujSprawdzonaBaze();
     ASSERT_EQ(dm.UstawBaze(polaczenie(QStringLiteral("DATAnew.gdb"))), 0);
     EXPECT_TRUE(dm.OstatniBladOtwarcia().isEmpty());
+}
+
+// A lost connection to a server: the line says so beside the engine's words. The words of an attach
+// the layer refused as a lost connection (no server listens on the port) get it, a refused login keeps
+// its own hint alone, and the embedded engine has no server to lose.
+TEST_F(PrzerwaBazyTest, UtraconePolaczenieZSerweremMowiOTymObokSlowSilnika) {
+    const PrzerwaBazy p(QStringLiteral("Czas serwera"));
+    QString slowa;
+    try {
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("127.0.0.1/1:/srv/pavona/DATAnew.gdb"));
+        FAIL() << "an attach to a closed port succeeded";
+    } catch (const BladBazy& e) {
+        ASSERT_TRUE(e.utrataPolaczenia()) << e.komunikat().toStdString();
+        slowa = e.komunikat();
+    }
+    const QString utrata = p.liniaPoczatku(slowa);
+    EXPECT_TRUE(utrata.contains(slowa.simplified())) << utrata.toStdString();
+    EXPECT_TRUE(utrata.contains(QStringLiteral("(") + UwagaUtratyPolaczenia() + QStringLiteral(")"))) << utrata.toStdString();
+    EXPECT_FALSE(utrata.contains(QStringLiteral("hasła"))) << utrata.toStdString();
+
+    const QString logowanie = p.liniaPoczatku(QStringLiteral("Error occurred during login, please check server "
+                                                             "firebird.log for details"));
+    EXPECT_TRUE(logowanie.contains(QStringLiteral("to nie jest błąd hasła"))) << logowanie.toStdString();
+    EXPECT_FALSE(logowanie.contains(UwagaUtratyPolaczenia())) << logowanie.toStdString();
+    // Words of no lost connection: as they stand.
+    EXPECT_FALSE(p.liniaPoczatku(QStringLiteral("Cursor is not open")).contains(UwagaUtratyPolaczenia()));
+
+    Wspolne::NazwaBazy = QStringLiteral("embedded:/home/op/DATAnew.gdb");
+    EXPECT_FALSE(p.liniaPoczatku(slowa).contains(UwagaUtratyPolaczenia()));
 }

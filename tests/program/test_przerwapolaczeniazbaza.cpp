@@ -7,6 +7,11 @@
 // programs are still running, the direct one stores the reading it takes since, the client's tile and
 // status bar follow.
 //
+// A server that stops answering (held with SIGSTOP, its connections open) under a direct workstation:
+// the guard of remote calls frees every call that waits on it, so the program's event loop goes on,
+// the outage takes one line saying that the connection to the server was lost, polling resumes when the
+// server answers again, and a stop signal during the silence ends the program in order at once.
+//
 // A database left in single-user shutdown when the program starts: the program's own connection
 // takes the one attachment such a database admits, and the polling thread gets none. The status bar
 // says so on every cycle, the system log once with the database's own text, and polling resumes as
@@ -18,16 +23,20 @@
 #include "dmbazy.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
+#include "obslugasygnalow.h"
 #include "oknopodglad2.h"
 #include "plikini.h"
 #include "plikpulpitu.h"
 #include "przepytywanieokna.h"
+#include "przerwabazy.h"
 #include "serwerfirebird.h"
 #include "sprawdzeniebazy.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 
 #include <csignal>
 
@@ -230,6 +239,215 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
     EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
     // The direct workstation's polling said so when the database answered again.
     EXPECT_EQ(dziennik(dom_.path()).count(PowrotWatku), 1) << dziennik(dom_.path()).toStdString();
+}
+
+namespace {
+// The guard's bound a second: a call on the silent server is freed within seconds.
+class MilczacySerwer : public PrzerwaSerwera {
+protected:
+    void SetUp() override {
+        PrzerwaSerwera::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (const QString& f : {dom_.path(), sciezka_})
+            ASSERT_TRUE(PlikIni(f + "/ustawienia.ini").zapiszTekst("Baza", "CzasOdpowiedziSerwera", "1"));
+    }
+    void TearDown() override {
+        serwer_.wznow();
+        PrzerwaSerwera::TearDown();
+    }
+    // This process as a direct workstation polling the simulated sensor through the server.
+    TFMain& uruchomStanowisko() {
+        EXPECT_TRUE(PlikIni(plik("Kerrowin.ini")).zapiszTekst("Parametry", "TrybPracy", "1"));
+        EXPECT_TRUE(PlikIni(plik("ustawienia.ini"))
+                        .zapiszKlucze("Parametry", {{"Prefix", QString("127.0.0.1/%1:").arg(serwer_.port())},
+                                                    {"SciezkaDoPlikuBazy", baza_},
+                                                    {"timeoutStand", QString::number(CzasOdpowiedzi())},
+                                                    {"ReadInterval", "20"},
+                                                    {"TotalMultipler", "0"}}));
+        EXPECT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
+        return uruchomKlienta();
+    }
+};
+
+// A timer of the main thread's event loop: how often it fired and its longest gap.
+struct TaktPetli {
+    TaktPetli() {
+        zegar.start();
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            ++takty;
+            najdluzszaPrzerwa = std::max(najdluzszaPrzerwa, zegar.elapsed() - ostatni);
+            ostatni = zegar.elapsed();
+        });
+        timer.start(100);
+    }
+    QTimer timer;
+    QElapsedTimer zegar;
+    int takty = 0;
+    qint64 ostatni = 0, najdluzszaPrzerwa = 0;
+};
+}  // namespace
+
+TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndResumesAfterIt) {
+    TFMain& o = uruchomStanowisko();
+    ASSERT_EQ(o.TrybPracy, 1);
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+
+    TaktPetli takt;
+    serwer_.wstrzymaj();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
+    // Polling goes on trying, cycle after cycle, and the loop turns meanwhile.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    }
+    EXPECT_GT(takt.takty, 20);
+    // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
+    // three, and two more to the drop).
+    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+    EXPECT_LE(d.count(QStringLiteral("Czas serwera: brak połączenia z bazą danych")), 1) << d.toStdString();
+    // The line says what happened, beside the engine's words.
+    const QString linia = d.mid(d.indexOf(LiniaWatku)).section('\n', 0, 0);
+    EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
+    EXPECT_FALSE(linia.contains(QStringLiteral("hasła"))) << linia.toStdString();
+
+    serwer_.wznow();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    const QString po = dziennik(sciezka_);
+    EXPECT_EQ(po.count(LiniaWatku), 1) << po.toStdString();
+    EXPECT_EQ(po.count(PowrotWatku), 1) << po.toStdString();
+}
+
+// A network client meets the silence the same way: its loop goes on, one line, and it follows the
+// server again once it answers.
+TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollowsTheReturn) {
+    TFMain& o = uruchomKlienta();
+    ASSERT_EQ(o.TrybPracy, 2);
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    ASSERT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
+
+    TaktPetli takt;
+    serwer_.wstrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    EXPECT_GT(takt.takty, 20);
+    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaKlienta), 1) << d.toStdString();
+    const QString linia = d.mid(d.indexOf(LiniaKlienta)).section('\n', 0, 0);
+    EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
+
+    serwer_.wznow();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 60000)) << o.panelStatusu(2).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotKlienta); }, 60000)) << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaKlienta), 1);
+}
+
+// The program's stop during the silence: its close waits on no call of the silent server.
+TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
+    // The bound of the settings, a minute: only the stop frees the calls.
+    ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini")).usunKlucz("Baza", "CzasOdpowiedziSerwera"));
+    uruchomBezposredni();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+    serwer_.wstrzymaj();
+    // The status clock asks the server every second: its call is waiting by now, or the close's are.
+    QThread::msleep(1500);
+    QElapsedTimer t;
+    t.start();
+    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+    ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
+    EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
+    EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+    EXPECT_FALSE(dziennik(dom_.path()).contains(QStringLiteral("Koniec wymuszony"))) << dziennik(dom_.path()).toStdString();
+
+    // The server answers again: the next start polls.
+    serwer_.wznow();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    uruchomBezposredni();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+    ASSERT_TRUE(bezposredni_.waitForFinished(30000));
+    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+}
+
+namespace {
+// gfix through the server, as the administrator gives it (the password from the environment, never on
+// the command line).
+bool gfixSerwera(const QStringList& argumenty, QString* wyjscie) {
+    qputenv("ISC_PASSWORD", PolaczenieBazy::hasloAdministratora().toUtf8());
+    const bool wynik = awariabazy::gfix(argumenty, wyjscie);
+    qunsetenv("ISC_PASSWORD");
+    return wynik;
+}
+}  // namespace
+
+// The README's single-user step given through the server while the direct workstation polls, a few
+// times over (the wait it once met came in about every other run): the program goes on with one
+// outage line, ends in order on SIGTERM, and once the database is online again the next start polls.
+TEST_F(MilczacySerwer, SingleUserShutdownThroughTheServerLeavesTheProgramResponsive) {
+    const QString bazaSerwera = serwer_.nazwaBazy(baza_);
+    for (int proba = 0; proba < 3; ++proba) {
+        SCOPED_TRACE(proba);
+        QFile::remove(dom_.filePath("RaportSystem.txt"));
+        const int slowa = 215 + proba * 10;
+        model_->zmien(1, [slowa](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = slowa; });
+        uruchomBezposredni();
+        ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == slowa / 10.0; }, 60000))
+            << dziennik(dom_.path()).toStdString();
+        ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+
+        QString wyjscie;
+        ASSERT_TRUE(gfixSerwera({"-shut", "single", "-force", "0", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+        ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaWatku); }, 60000))
+            << dziennik(dom_.path()).toStdString();
+
+        QElapsedTimer t;
+        t.start();
+        ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+        ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
+        EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
+        EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+        const QString d = dziennik(dom_.path());
+        EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+        EXPECT_FALSE(d.contains(QStringLiteral("Koniec wymuszony"))) << d.toStdString();
+
+        ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    }
+}
+
+// A full shutdown through the server under the direct workstation of this process: the loop goes on,
+// one outage line, and polling resumes once the database is online again.
+TEST_F(MilczacySerwer, FullShutdownThroughTheServerAndOnlineResumePolling) {
+    TFMain& o = uruchomStanowisko();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    TaktPetli takt;
+    const QString bazaSerwera = serwer_.nazwaBazy(baza_);
+    QString wyjscie;
+    ASSERT_TRUE(gfixSerwera({"-shut", "full", "-force", "0", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    EXPECT_GT(takt.takty, 5);
+    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+
+    ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
+    EXPECT_EQ(d.count(PowrotWatku), 1) << d.toStdString();
 }
 
 namespace {

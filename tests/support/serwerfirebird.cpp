@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+
 QString SerwerFirebird::przygotuj(const QString& korzen) {
     if (!QFile::exists(serwer_)) return "no Firebird server binary at " + serwer_;
     {
@@ -70,8 +72,18 @@ QString SerwerFirebird::uruchom() {
     return "the server did not start listening";
 }
 
+void SerwerFirebird::wstrzymaj() {
+    if (proces_.state() == QProcess::Running) ::kill(static_cast<pid_t>(proces_.processId()), SIGSTOP);
+}
+
+void SerwerFirebird::wznow() {
+    if (proces_.state() == QProcess::Running) ::kill(static_cast<pid_t>(proces_.processId()), SIGCONT);
+}
+
 void SerwerFirebird::zatrzymaj() {
     if (proces_.state() == QProcess::NotRunning) return;
+    // A server held silent ends only once it runs again.
+    wznow();
     proces_.terminate();
     if (!proces_.waitForFinished(10000)) {
         proces_.kill();

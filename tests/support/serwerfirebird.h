@@ -22,6 +22,9 @@ public:
     void zatrzymaj();
 
     bool dziala() const { return proces_.state() == QProcess::Running; }
+    // Holds the server silent (SIGSTOP: its connections stay open, nothing answers), and lets it go on.
+    void wstrzymaj();
+    void wznow();
     quint16 port() const { return port_; }
     // The connection string of a database file on this server.
     QString nazwaBazy(const QString& plik) const { return QString("127.0.0.1/%1:%2").arg(port_).arg(plik); }

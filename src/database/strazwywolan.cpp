@@ -1,0 +1,259 @@
+#include "strazwywolan.h"
+
+#include "plikini.h"
+#include "strazprogramu.h"
+
+#include <ibase.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace {
+constexpr qint64 TaktMs = 200;
+// From the cancel of a call to the drop of its attachment: a call that a cancel can end has ended.
+constexpr qint64 DoPorzuceniaMs = 2000;
+// The same after a stop signal: the end should not wait.
+constexpr qint64 DoPorzuceniaPoSygnaleMs = 1000;
+
+// A fresh attach to the database of a waiting call, on a thread of its own (it may take the attach's
+// whole time-out). wynik: -1 still running, 0 failed, 1 the server answered.
+struct Proba {
+    std::thread watek;
+    std::atomic<int> wynik{-1};
+    ~Proba() {
+        if (watek.joinable()) watek.join();
+    }
+};
+
+std::shared_ptr<Proba> sprawdzSerwer(const StanWywolan& s, bool poSygnale) {
+    auto p = std::make_shared<Proba>();
+    p->watek = std::thread([p = p.get(), sciezka = s.sciezka, dpb = poSygnale ? s.dpbPoSygnale : s.dpb] {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle db = 0;
+        isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                            static_cast<short>(dpb.size()), dpb.constData());
+        const bool odpowiada = !(status[0] == 1 && status[1] != 0);
+        if (odpowiada) isc_detach_database(status, &db);
+        p->wynik = odpowiada ? 1 : 0;
+    });
+    return p;
+}
+
+void anuluj(StanWywolan& s, int rodzaj) {
+    std::lock_guard<std::mutex> l(s.blokada);
+    if (!s.uchwyt) return;
+    isc_db_handle db = s.uchwyt;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &db, static_cast<unsigned short>(rodzaj));
+}
+
+// One waiting call as the guard follows it.
+struct Obserwacja {
+    enum class Faza { Czeka, Sprawdzanie, Odpowiada, Anulowane, SprawdzaniePoSygnale, PoSygnale, Porzucone };
+    std::shared_ptr<StanWywolan> stan;
+    quint64 numer = 0;
+    Faza faza = Faza::Czeka;
+    qint64 chwila = 0;      // start of the phase
+    bool naSygnal = false;  // cancelled by a stop signal
+    std::shared_ptr<Proba> proba;
+};
+
+class Straznik {
+public:
+    Straznik() : watek_([this] { petla(); }) {}
+    ~Straznik() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            koniec_ = true;
+        }
+        cv_.notify_all();
+        watek_.join();
+    }
+    void dodaj(const std::shared_ptr<StanWywolan>& s) {
+        std::lock_guard<std::mutex> l(m_);
+        obserwacje_[s.get()].stan = s;
+    }
+    void usun(const std::shared_ptr<StanWywolan>& s) {
+        std::shared_ptr<Proba> proba;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            const auto it = obserwacje_.find(s.get());
+            if (it == obserwacje_.end()) return;
+            proba = std::move(it->second.proba);
+            obserwacje_.erase(it);
+        }
+        // A fresh attach still running ends by its own time-out; it is not waited for here.
+        if (proba && proba->watek.joinable()) {
+            std::lock_guard<std::mutex> l(m_);
+            porzuconeProby_.push_back(std::move(proba));
+        }
+    }
+
+private:
+    void petla() {
+        std::unique_lock<std::mutex> l(m_);
+        while (!koniec_) {
+            cv_.wait_for(l, std::chrono::milliseconds(TaktMs));
+            if (koniec_) break;
+            const qint64 t = StrazWywolan::teraz();
+            // The handler's own moment: a call that began after it is one of the end's own.
+            chwilaSygnalu_ = SygnalyZatrzymania::chwilaOdebrania();
+            if (chwilaSygnalu_ == 0) milczaceSerwery_.clear();
+            for (auto& [klucz, o] : obserwacje_) krok(o, t);
+            porzuconeProby_.erase(std::remove_if(porzuconeProby_.begin(), porzuconeProby_.end(),
+                                                 [](const std::shared_ptr<Proba>& p) { return p->wynik >= 0; }),
+                                  porzuconeProby_.end());
+        }
+    }
+
+    // The server part of a connection string ("host/port"), to know the servers the end found silent.
+    static QByteArray serwer(const StanWywolan& s) { return s.sciezka.left(s.sciezka.indexOf(':')); }
+
+    void porzuc(Obserwacja& o, StanWywolan& s) {
+        s.anulowane = true;
+        anuluj(s, fb_cancel_abort);
+        o.faza = Obserwacja::Faza::Porzucone;
+        if (chwilaSygnalu_ != 0) milczaceSerwery_.insert(serwer(s));
+    }
+
+    void krok(Obserwacja& o, qint64 t) {
+        StanWywolan& s = *o.stan;
+        const qint64 poczatek = s.poczatek.load();
+        const quint64 numer = s.numer.load();
+        if (poczatek == 0 || numer != o.numer) {
+            if (o.proba && o.proba->wynik < 0) porzuconeProby_.push_back(std::move(o.proba));
+            o.proba.reset();
+            o.numer = numer;
+            o.faza = Obserwacja::Faza::Czeka;
+            o.naSygnal = false;
+            if (poczatek == 0) return;
+        }
+        using F = Obserwacja::Faza;
+        const bool probaSkonczona = o.proba && o.proba->wynik >= 0;
+        if (chwilaSygnalu_ != 0 && (o.faza == F::Czeka || o.faza == F::Sprawdzanie || o.faza == F::Odpowiada)) {
+            if (poczatek <= chwilaSygnalu_) {
+                // A call the stop found waiting ends now, and its attachment goes unless its server
+                // answers.
+                if (!o.proba || probaSkonczona)
+                    o.proba = sprawdzSerwer(s, true);
+                else
+                    porzuconeProby_.push_back(std::exchange(o.proba, sprawdzSerwer(s, true)));
+                anuluj(s, fb_cancel_raise);
+                o.faza = F::Anulowane;
+                o.naSygnal = true;
+                o.chwila = t;
+                return;
+            }
+            // A call of the end itself (a commit at the close) is its own while its server answers; on
+            // a server the end already found silent it waits for nothing.
+            if (milczaceSerwery_.count(serwer(s))) {
+                porzuc(o, s);
+            } else if (o.faza == F::Czeka && t - poczatek >= DoPorzuceniaPoSygnaleMs) {
+                o.proba = sprawdzSerwer(s, true);
+                o.faza = F::SprawdzaniePoSygnale;
+                o.chwila = t;
+            }
+            return;
+        }
+        switch (o.faza) {
+        case F::Czeka:
+            if (t - poczatek < s.limit.count()) return;
+            o.proba = sprawdzSerwer(s, false);
+            o.faza = F::Sprawdzanie;
+            return;
+        case F::Sprawdzanie:
+            if (!probaSkonczona) return;
+            if (o.proba->wynik == 1) {
+                // A slow call of a server that answers: looked at again after another bound.
+                o.faza = F::Odpowiada;
+                o.chwila = t;
+                o.proba.reset();
+                return;
+            }
+            o.proba.reset();
+            s.anulowane = true;
+            anuluj(s, fb_cancel_raise);
+            o.faza = F::Anulowane;
+            o.chwila = t;
+            return;
+        case F::Odpowiada:
+            if (t - o.chwila < s.limit.count()) return;
+            o.proba = sprawdzSerwer(s, false);
+            o.faza = F::Sprawdzanie;
+            return;
+        case F::Anulowane:
+            if (o.naSygnal) {
+                if (t - o.chwila < DoPorzuceniaPoSygnaleMs) return;
+                // The server answered the fresh attach: the call is its own (a roll-back at the end)
+                // and goes on. Still no answer: the attachment is dropped.
+                if (probaSkonczona && o.proba->wynik == 1) {
+                    o.faza = F::PoSygnale;
+                    return;
+                }
+            } else if (t - o.chwila < DoPorzuceniaMs) {
+                return;
+            }
+            porzuc(o, s);
+            return;
+        case F::SprawdzaniePoSygnale:
+            if (probaSkonczona && o.proba->wynik == 1)
+                o.faza = F::PoSygnale;
+            else if (probaSkonczona || t - o.chwila >= DoPorzuceniaPoSygnaleMs)
+                porzuc(o, s);
+            return;
+        case F::PoSygnale:
+        case F::Porzucone:
+            return;
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool koniec_ = false;
+    std::map<StanWywolan*, Obserwacja> obserwacje_;
+    qint64 chwilaSygnalu_ = 0;  // when the stop signal came; 0: none came
+    std::set<QByteArray> milczaceSerwery_;  // servers whose call the end had to drop
+    // Fresh attaches whose call ended first: kept until their own time-out ends them.
+    std::vector<std::shared_ptr<Proba>> porzuconeProby_;
+    std::thread watek_;
+};
+
+Straznik& straznik() {
+    static Straznik s;
+    return s;
+}
+}  // namespace
+
+namespace StrazWywolan {
+
+std::chrono::milliseconds limitZUstawien() {
+    const double sekundy =
+        PlikIni(QStringLiteral("ustawienia.ini")).czytajDouble(QStringLiteral("Baza"), QStringLiteral("CzasOdpowiedziSerwera"), 60);
+    if (!(sekundy > 0)) return std::chrono::milliseconds(60000);
+    return std::chrono::milliseconds(static_cast<qint64>(std::llround(std::min(sekundy, 86400.0) * 1000)));
+}
+
+int czasLogowania(std::chrono::milliseconds limit) {
+    // The program is ending: it waits for no login.
+    if (SygnalyZatrzymania::odebrano()) return CzasLogowaniaPoSygnale;
+    const qint64 sekundy = (limit.count() + 999) / 1000;
+    return static_cast<int>(std::clamp<qint64>(sekundy, 2, 5));
+}
+
+void obserwuj(const std::shared_ptr<StanWywolan>& stan) { straznik().dodaj(stan); }
+
+void zakoncz(const std::shared_ptr<StanWywolan>& stan) { straznik().usun(stan); }
+
+qint64 teraz() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace StrazWywolan

@@ -1,0 +1,62 @@
+#pragma once
+// The guard of remote database calls: no call of a program waits forever on a server that stopped
+// answering (a server process held or hung, a network that drops packets, a database shut down under
+// an attachment whose answer never comes).
+//
+// Each connection to a server is watched from its attach to its detach; each call of the client
+// library on it marks its start and end (PolaczenieBazy::Wywolanie). One thread per process looks
+// at the calls every 200 ms. A call that has waited past the bound ("ustawienia.ini", section "Baza",
+// key "CzasOdpowiedziSerwera", seconds, default 60) is not cut for its length alone: the guard first
+// attaches afresh to the same database, with the short time-out of an attach (czasLogowania). When
+// that attach works the server answers, and the call goes on (an archive, a schema upgrade, an
+// optimisation step, a long report: each keeps its own stop); it is checked again after another
+// bound. When the attach fails too, the call is cancelled (fb_cancel_raise), and when it has not
+// returned two seconds later the attachment is dropped on the client side (fb_cancel_abort), which
+// returns the call at once. Either way the connection then counts as lost (PolaczenieBazy::utracone),
+// so the program goes on as after a server stop.
+//
+// A stop signal (SygnalyZatrzymania) cancels every call it finds waiting at once, and drops its
+// attachment a second later unless a fresh attach (given a second for its login) shows by then that
+// the server answers. A call the end makes itself (a commit at the close) is left alone while its
+// server answers; one that waits a second on a server that does not, or on a server the end already
+// found silent, is dropped. The orderly end then never waits on a server that is gone. The cancels
+// run on the guard's thread, never in the signal handler.
+//
+// Connections of the embedded engine are not watched: they have no server to stop answering.
+
+#include <QByteArray>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+// What the guard knows of one remote connection. The calls' marks are atomics written by the
+// connection's thread; the handle is read by the guard under `blokada`.
+struct StanWywolan {
+    std::atomic<qint64> poczatek{0};   // steady-clock ms of the running call's start; 0: no call runs
+    std::atomic<quint64> numer{0};     // counts the calls, to tell one waiting call from the next
+    // The guard cancelled a call of a server that did not answer: the connection counts as lost.
+    std::atomic<bool> anulowane{false};
+    std::mutex blokada;
+    unsigned int uchwyt = 0;           // the attachment's handle; 0 once it is detached
+    QByteArray sciezka;                // the client's connection string and parameters, for the
+    QByteArray dpb;                    // guard's fresh attach
+    QByteArray dpbPoSygnale;           // the same with the login time-out after a stop signal
+    std::chrono::milliseconds limit{60000};
+};
+
+namespace StrazWywolan {
+// The bound of a call before the server is checked, from the settings.
+std::chrono::milliseconds limitZUstawien();
+// Seconds an attach to a server may take (the client's connect time-out): a server that cannot
+// complete a login in that time does not answer. A few seconds, shorter for a short bound.
+// A stop signal has come: one second, so that the end waits for no server.
+int czasLogowania(std::chrono::milliseconds limit);
+inline constexpr int CzasLogowaniaPoSygnale = 1;
+// Watches the connection until zakoncz.
+void obserwuj(const std::shared_ptr<StanWywolan>& stan);
+void zakoncz(const std::shared_ptr<StanWywolan>& stan);
+// Steady-clock milliseconds, as the marks count them.
+qint64 teraz();
+}  // namespace StrazWywolan
