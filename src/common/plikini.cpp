@@ -2,9 +2,9 @@
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
+#include "zapiscalegopliku.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 PlikIni::PlikIni(const QString& nazwaPliku) : sciezka_(FolderProgramu::plik(nazwaPliku)) {}
@@ -33,18 +33,10 @@ QStringList PlikIni::wczytajLinie() const {
 }
 
 bool PlikIni::zapiszLinie(const QStringList& linie) const {
-    QSaveFile f(sciezka_);
     bladZapisu_.clear();
-    if (!f.open(QIODevice::WriteOnly)) {
-        bladZapisu_ = f.errorString();
-        return false;
-    }
     QString tekst = linie.join(QStringLiteral("\r\n"));
     tekst += QStringLiteral("\r\n");
-    f.write(Kodowanie::naCp1250(tekst));
-    if (f.commit()) return true;
-    bladZapisu_ = f.errorString();
-    return false;
+    return ZapisCalegoPliku::zapisz(sciezka_, Kodowanie::naCp1250(tekst), &bladZapisu_);
 }
 
 int PlikIni::znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz,
