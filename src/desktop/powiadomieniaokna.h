@@ -11,7 +11,9 @@
 // The SMS queue is kept in "KolejkaSMS.json" of the program folder, read when this object is made.
 // Every few seconds the delivery supervisor looks at the e-mail task folder and the queue and keeps
 // the panel's entries of messages not delivered in time; acknowledging a given-up entry in the panel
-// reaches it.
+// reaches it. A queue file that cannot be written is tried again at each of these looks and shown in
+// the panel while it fails; files set aside at the start get their entries here, kept until
+// acknowledged.
 
 #include "kafelkialarmowokna.h"
 #include "kolejkasms.h"

@@ -67,6 +67,7 @@ private:
     // The last message of one channel: its keys in the file, and while the file lags behind, the
     // day and hour booked in memory and the last try to write them.
     struct Ksiegowanie {
+        Ksiegowanie(QString dzien, QString godzina) : kluczDnia(std::move(dzien)), kluczGodziny(std::move(godzina)) {}
         QString kluczDnia, kluczGodziny;
         int dzien = 0, godzina = 0;
         bool niezapisane = false;
