@@ -61,12 +61,12 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
 
     // A queue that cannot be written, and files set aside at the start, are said in the panel.
     kolejka_.ustawPanel(&sygnalizacja_);
-    WpisyPlikow::PokazOdlozone(sygnalizacja_);
+    WpisyAwarii::PokazOdlozone(sygnalizacja_);
 
     // Messages not delivered in time, and the acknowledgement of those given up (or of a file set
     // aside).
     sygnalizacja_.potwierdzenie = [this](int typ) {
-        if (!WpisyPlikow::Potwierdz(sygnalizacja_, typ)) nadzor_.potwierdz(typ);
+        if (!WpisyAwarii::Potwierdz(sygnalizacja_, typ)) nadzor_.potwierdz(typ);
     };
     timerNadzoru_ = new QTimer(&okno);
     timerNadzoru_->setInterval(OkresNadzoruMs);

@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace WpisyPlikow {
+namespace WpisyAwarii {
 
 void PokazOdlozone(SygnalizacjaAlarmow& panel) {
     for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::odbierz()) {
@@ -33,7 +33,7 @@ bool Potwierdz(SygnalizacjaAlarmow& panel, int typ) {
     return true;
 }
 
-}  // namespace WpisyPlikow
+}  // namespace WpisyAwarii
 
 AwariaZapisu::AwariaZapisu(QString zrodlo, int typWpisu) : zrodlo_(std::move(zrodlo)), typ_(typWpisu) {}
 

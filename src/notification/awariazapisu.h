@@ -15,12 +15,14 @@
 
 class SygnalizacjaAlarmow;
 
-// Entry types of the panel for the writes of the running program and the files set aside at the
-// start (typy 30-33: NadzorDoreczen).
-namespace WpisyPlikow {
+// Entry types of the panel for failures of the running program's own stores: its unattended writes,
+// the readings the database refuses, and the files set aside at the start (30-33 are
+// NadzorDoreczen's).
+namespace WpisyAwarii {
 inline constexpr int ZapisStatusu = 34;
 inline constexpr int ZapisKolejkiSMS = 35;
 inline constexpr int ZapisPotwierdzen = 36;
+inline constexpr int ZapisOdczytow = 37;
 // A file set aside at the start, one entry each from this type on, kept until acknowledged.
 inline constexpr int PlikOdlozony = 40;
 inline constexpr int PlikowOdlozonych = 10;
@@ -29,7 +31,7 @@ inline constexpr int PlikowOdlozonych = 10;
 void PokazOdlozone(SygnalizacjaAlarmow& panel);
 // The acknowledgement of an entry of a file set aside: the entry goes. False for any other type.
 bool Potwierdz(SygnalizacjaAlarmow& panel, int typ);
-}  // namespace WpisyPlikow
+}  // namespace WpisyAwarii
 
 class AwariaZapisu {
 public:

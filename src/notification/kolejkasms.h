@@ -83,5 +83,5 @@ private:
     std::deque<RozkazSMS> rozkazy_;
     std::vector<RozkazSMS> porzucone_;
     QString plik_;
-    AwariaZapisu awaria_{QStringLiteral("Kolejka SMS"), WpisyPlikow::ZapisKolejkiSMS};
+    AwariaZapisu awaria_{QStringLiteral("Kolejka SMS"), WpisyAwarii::ZapisKolejkiSMS};
 };

@@ -50,5 +50,5 @@ private:
     SygnalizacjaAlarmow& panel_;
     std::map<QString, QDateTime> widziane_;  // waiting task files: first seen
     std::set<QString> zgloszone_;            // task files and given-up messages already logged
-    AwariaZapisu awariaPotwierdzen_{QStringLiteral("Potwierdzenia powiadomień"), WpisyPlikow::ZapisPotwierdzen};
+    AwariaZapisu awariaPotwierdzen_{QStringLiteral("Potwierdzenia powiadomień"), WpisyAwarii::ZapisPotwierdzen};
 };

@@ -90,5 +90,5 @@ private:
     Ksiegowanie ksiegowanieMaila_{QStringLiteral("LastPingDay"), QStringLiteral("LastPingHour")};
     Ksiegowanie ksiegowanieGSM_{QStringLiteral("LastPingDayGSM"), QStringLiteral("LastPingHourGSM")};
     // One file, one failure for both channels.
-    AwariaZapisu awaria_{QStringLiteral("Status systemu"), WpisyPlikow::ZapisStatusu};
+    AwariaZapisu awaria_{QStringLiteral("Status systemu"), WpisyAwarii::ZapisStatusu};
 };

@@ -180,10 +180,10 @@ void ZapisStatusu(AwariaZapisuTest& t, int m) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pisarze, PisarzeNienadzorowani,
-    ::testing::Values(Pisarz{"kolejka_sms", "KolejkaSMS.json", WpisyPlikow::ZapisKolejkiSMS, "Kolejka SMS", ZapisKolejki},
-                      Pisarz{"potwierdzenia", "EMAIL_SENDER/nieudane/.potwierdzone", WpisyPlikow::ZapisPotwierdzen,
+    ::testing::Values(Pisarz{"kolejka_sms", "KolejkaSMS.json", WpisyAwarii::ZapisKolejkiSMS, "Kolejka SMS", ZapisKolejki},
+                      Pisarz{"potwierdzenia", "EMAIL_SENDER/nieudane/.potwierdzone", WpisyAwarii::ZapisPotwierdzen,
                              "Potwierdzenia powiadomień", ZapisPotwierdzen},
-                      Pisarz{"status", "Kerrowin.ini", WpisyPlikow::ZapisStatusu, "Status systemu", ZapisStatusu}),
+                      Pisarz{"status", "Kerrowin.ini", WpisyAwarii::ZapisStatusu, "Status systemu", ZapisStatusu}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 // A failure while the panel does not exist yet shows when it comes.
@@ -198,7 +198,7 @@ TEST_F(AwariaZapisuTest, AwariaSprzedPaneluPokazanaGdyPanelPrzyjdzie) {
     SygnalizacjaAlarmow p;
     k.ustawPanel(&p);
     ASSERT_EQ(p.wpisy().size(), 1);
-    EXPECT_EQ(p.wpisy()[0].typ_alarmu, WpisyPlikow::ZapisKolejkiSMS);
+    EXPECT_EQ(p.wpisy()[0].typ_alarmu, WpisyAwarii::ZapisKolejkiSMS);
 }
 
 // ---- a real full disk ----
@@ -312,8 +312,8 @@ TEST_P(UszkodzonaKolejka, OdlozonaPowiedzianaRazINowaKolejkaPrzetrwaRestart) {
 
     // The panel says it until acknowledged.
     SygnalizacjaAlarmow p;
-    p.potwierdzenie = [&p](int typ) { WpisyPlikow::Potwierdz(p, typ); };
-    WpisyPlikow::PokazOdlozone(p);
+    p.potwierdzenie = [&p](int typ) { WpisyAwarii::Potwierdz(p, typ); };
+    WpisyAwarii::PokazOdlozone(p);
     ASSERT_EQ(p.wpisy().size(), 1);
     EXPECT_EQ(p.wpisy()[0].komunikat1, "Uszkodzony plik KolejkaSMS.json");
     EXPECT_EQ(p.wpisy()[0].komunikat2, QString::fromUtf8("odłożony jako KolejkaSMS.json.uszkodzony-20260302-130507"));
@@ -326,7 +326,7 @@ TEST_P(UszkodzonaKolejka, OdlozonaPowiedzianaRazINowaKolejkaPrzetrwaRestart) {
     EXPECT_EQ(poRestarcie(), std::vector<QString>({"600000009"}));
     EXPECT_EQ(log().size(), 1);
     SygnalizacjaAlarmow p2;
-    WpisyPlikow::PokazOdlozone(p2);
+    WpisyAwarii::PokazOdlozone(p2);
     EXPECT_TRUE(p2.wpisy().empty());
 }
 
