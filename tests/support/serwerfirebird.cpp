@@ -2,6 +2,7 @@
 
 #include "czasodpowiedzi.h"
 #include "korzenfirebird.h"
+#include "pelnydysk.h"
 #include "polaczeniebazy.h"
 
 #include <QDir>
@@ -57,7 +58,19 @@ QString SerwerFirebird::przygotuj(const QString& korzen) {
 QString SerwerFirebird::uruchom() {
     proces_.setProcessEnvironment(env_);
     proces_.setProcessChannelMode(QProcess::ForwardedChannels);
-    proces_.start(serwer_, {});
+    if (tmpfs_.isEmpty()) {
+        proces_.start(serwer_, {});
+    } else {
+        // A lock folder of its own: the files the set-up's engine left belong to the firebird account,
+        // which the namespace does not map, so the server could not open them (every login refused).
+        // The set-up has ended, so no file is open in two lock spaces.
+        QProcessEnvironment env = env_;
+        env.insert("FIREBIRD_LOCK", korzen_ + "/blokady-tmpfs");
+        QDir().mkpath(korzen_ + "/blokady-tmpfs");
+        proces_.setProcessEnvironment(env);
+        const PelnyDysk::Polecenie p = PelnyDysk::polecenie(tmpfs_, rozmiarTmpfs_, serwer_, {});
+        proces_.start(p.program, p.argumenty);
+    }
     if (!proces_.waitForStarted(CzasOdpowiedzi(5000))) return "the server did not start";
     QElapsedTimer start;
     start.start();
@@ -69,6 +82,8 @@ QString SerwerFirebird::uruchom() {
     }
     return "the server did not start listening";
 }
+
+QString SerwerFirebird::widokTmpfs() const { return PelnyDysk::widok(proces_.processId(), tmpfs_); }
 
 void SerwerFirebird::zatrzymaj() {
     if (proces_.state() == QProcess::NotRunning) return;

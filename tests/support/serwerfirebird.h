@@ -21,6 +21,15 @@ public:
     // port refuses connections afterwards.
     void zatrzymaj();
 
+    // From the next start the server sees `folder` as a tmpfs of `rozmiar` bytes of its own (pelnydysk.h),
+    // holding the folder's files; what it left there is copied back when it stops.
+    void naTmpfs(const QString& folder, qint64 rozmiar) {
+        tmpfs_ = folder;
+        rozmiarTmpfs_ = rozmiar;
+    }
+    // That folder as the running server sees it: a test fills it or frees it.
+    QString widokTmpfs() const;
+
     bool dziala() const { return proces_.state() == QProcess::Running; }
     quint16 port() const { return port_; }
     // The connection string of a database file on this server.
@@ -32,5 +41,7 @@ private:
     QString korzen_;
     quint16 port_ = 0;
     QProcessEnvironment env_;
+    QString tmpfs_;
+    qint64 rozmiarTmpfs_ = 0;
     QProcess proces_;
 };
