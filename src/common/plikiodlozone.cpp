@@ -15,6 +15,7 @@ namespace PlikiOdlozone {
 namespace {
 QMutex blokada;
 std::vector<Odlozony> oczekujace;
+std::vector<Odlozony> odlozone;
 
 QString wolnaNazwa(const QString& sciezka) {
     const QString baza =
@@ -39,12 +40,18 @@ QString odloz(const QString& sciezka, const QString& powod) {
                         .arg(QDir::toNativeSeparators(sciezka), powod));
     QMutexLocker l(&blokada);
     oczekujace.push_back(o);
+    odlozone.push_back(o);
     return przeniesiony ? nowa : QString();
 }
 
 std::vector<Odlozony> odbierz() {
     QMutexLocker l(&blokada);
     return std::exchange(oczekujace, {});
+}
+
+std::vector<Odlozony> wszystkie() {
+    QMutexLocker l(&blokada);
+    return odlozone;
 }
 
 }  // namespace PlikiOdlozone

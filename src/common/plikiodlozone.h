@@ -24,4 +24,8 @@ QString odloz(const QString& sciezka, const QString& powod);
 // The notices not yet taken, oldest first; they are taken with this call.
 std::vector<Odlozony> odbierz();
 
+// Every file set aside by this process, taken or not (a start that ends before the panel exists says
+// them in its box).
+std::vector<Odlozony> wszystkie();
+
 }  // namespace PlikiOdlozone
