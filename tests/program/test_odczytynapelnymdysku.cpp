@@ -47,7 +47,7 @@ protected:
         const qint64 rozmiar = QFileInfo(baza_).size() + 4 * 1024 * 1024;
         const QString blad = serwer_.przygotuj(plik("serwer"));
         ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
-        if (!qEnvironmentVariableIsSet("BEZ_TMPFS")) serwer_.naTmpfs(plik("dane"), rozmiar);
+        serwer_.naTmpfs(plik("dane"), rozmiar);
         const QString start = serwer_.uruchom();
         ASSERT_TRUE(start.isEmpty()) << start.toStdString();
     }
@@ -72,7 +72,7 @@ protected:
     }
     QString dziennikSerwera() const {
         QFile f(plik("serwer/firebird.log"));
-        return QDir(plik("serwer")).entryList().join(" ") + (f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString());
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
     QStringList wpisy() const {
         QStringList w;

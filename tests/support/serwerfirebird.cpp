@@ -13,6 +13,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 QString SerwerFirebird::przygotuj(const QString& korzen) {
     if (!QFile::exists(serwer_)) return "no Firebird server binary at " + serwer_;
     {
@@ -89,6 +92,15 @@ void SerwerFirebird::zatrzymaj() {
     if (proces_.state() == QProcess::NotRunning) return;
     proces_.terminate();
     if (!proces_.waitForFinished(10000)) {
+        // Under the tmpfs wrapper the server is the wrapper's child: killed by its number first, so
+        // it does not outlive the wrapper.
+        if (!tmpfs_.isEmpty()) {
+            const qint64 pid = proces_.processId();
+            QFile dzieci(QString("/proc/%1/task/%1/children").arg(pid));
+            if (dzieci.open(QIODevice::ReadOnly))
+                for (const QByteArray& d : dzieci.readAll().split(' '))
+                    if (d.trimmed().toLongLong() > 0) ::kill(pid_t(d.trimmed().toLongLong()), SIGKILL);
+        }
         proces_.kill();
         proces_.waitForFinished(5000);
     }
