@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "formatwyswietlania.h"
+#include "przerwabazy.h"
 #include "stanokna.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -230,7 +231,7 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
     try {
         pominiety = powtorzonaMinuta(nr, *minuta);
     } catch (const BladBazy& e) {
-        logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, &e);
+        nieZapisano(Zapis::Odczyt, nr, &e);
         return;
     }
     if (!pominiety) {
@@ -244,13 +245,14 @@ void PrzyjecieOdczytu::zapiszOdczyt(int nr, const WierszCzujnikaOdczytu& w, cons
         // any other failure is logged and the row is tried again at the next reading.
         if (!WykonajZapisZBledem(q, blad)) {
             if (!(blad && JestBledemDuplikatu(*blad))) {
-                logujBlad(QStringLiteral("Nie zapisano odczytu"), nr, blad.get());
+                nieZapisano(Zapis::Odczyt, nr, blad.get());
                 return;
             }
             // The first pass through the repeated hour holds this wall minute.
             pominiety = DrugiePrzejscie(*minuta);
         }
     }
+    zapisano(Zapis::Odczyt, nr);
     if (pominiety)
         pomin(nr, *minuta);
     else
@@ -336,12 +338,30 @@ bool PrzyjecieOdczytu::zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const 
         if (wiersz)
             ostatniWiersz_[nr] = {czasWiersza, wiersz->drzwi,
                                   wiersz->temp == 0 && wiersz->wilgotnosc == 0 && wiersz->drzwi == 0 && wiersz->transmisja == 0};
+        zapisano(Zapis::Stan, nr);
         return true;
     } catch (const BladBazy& e) {
         t.wycofajPoBledzie();
-        logujBlad(QStringLiteral("Nie zapisano stanu"), nr, &e);
+        nieZapisano(Zapis::Stan, nr, &e);
         return false;
     }
+}
+
+void PrzyjecieOdczytu::nieZapisano(Zapis z, int nr, const BladBazy* blad) {
+    const bool pierwsza = nieZapisane_.empty();
+    nieZapisane_.insert({z, nr});
+    if (!pierwsza) return;
+    poczatekAwarii_ = Zegar::teraz();
+    logujBlad(z == Zapis::Odczyt ? QStringLiteral("Nie zapisano odczytu") : QStringLiteral("Nie zapisano stanu"), nr,
+              blad);
+    if (o_.awariaZapisu) o_.awariaZapisu(true, blad ? blad->komunikat().simplified() : QString());
+}
+
+void PrzyjecieOdczytu::zapisano(Zapis z, int nr) {
+    if (nieZapisane_.erase({z, nr}) == 0 || !nieZapisane_.empty()) return;
+    loguj(QStringLiteral("Zapis odczytów w bazie danych przywrócony po %1")
+              .arg(DlugoscPrzerwy(poczatekAwarii_.secsTo(Zegar::teraz()))));
+    if (o_.awariaZapisu) o_.awariaZapisu(false, QString());
 }
 
 void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBledu) {

@@ -18,6 +18,12 @@
 // sensor whose series has rows at or after the reading's wall minute from the first pass gets no
 // reading rows (two passes are never interleaved in one series); the period and the number of
 // rows left out (due by the interval and not stored) go to "RaportSystem.txt", one line per sensor.
+//
+// A reading row or a sensor's state that the database refuses (no room to grow, or any failure that
+// repeats) is said as an outage is, not once per poll: the first refusal writes one line with the
+// engine's words and tells the main window (awariaZapisu), the refusals that follow write nothing, and
+// once every sensor that failed has stored again one line gives the failure's length and the main
+// window hears the end.
 
 #include "ocenastanow.h"
 #include "zapisyodczytu.h"
@@ -27,6 +33,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 class TDMbazy;
 class Tdmbazy2;
@@ -60,6 +68,8 @@ struct OtoczeniePrzyjecia {
     std::function<void(int nr, int coIle, const QDateTime& minuta)> oznaczSprawdzone;  // old radio gaps
     std::function<bool()> zapiszSygnal;             // "Zapisywać poziomy sygnału" is checked
     std::function<bool()> staraCentralkaRadiowa;    // "WersjaCentralkiRadiowej" = 0
+    // Stores refused (trwa, with the engine's words at the first refusal), and stored again.
+    std::function<void(bool trwa, const QString& blad)> awariaZapisu;
 };
 
 class PrzyjecieOdczytu {
@@ -102,6 +112,11 @@ private:
     bool zapiszStan(int nr, const WierszCzujnikaOdczytu& w, const TDaneQVT& d, int kodBledu, const StanyKanalow& s,
                     const TCzasyAlarmow& czasy, const std::optional<WierszAlarmu>& wiersz);
 
+    // What is stored of a reading: its row and the sensor's state.
+    enum class Zapis { Odczyt, Stan };
+    void nieZapisano(Zapis z, int nr, const BladBazy* blad);
+    void zapisano(Zapis z, int nr);
+
     TDMbazy& dm_;
     Tdmbazy2& dm2_;
     OtoczeniePrzyjecia o_;
@@ -112,4 +127,6 @@ private:
     std::map<int, Pominiete> pominiete_;
     std::map<int, QDateTime> nastepneRejestracje_;  // NASTEPNA_REJESTRACJA last written, as a moment
     std::map<int, QDateTime> ostatnieOdczyty_;      // DATA_OST_ODCZ last written, as a moment
+    std::set<std::pair<Zapis, int>> nieZapisane_;  // refused and not stored since
+    QDateTime poczatekAwarii_;                      // the first refusal of those
 };

@@ -14,6 +14,7 @@
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "powiadomieniaokna.h"
+#include "plikiodlozone.h"
 #include "polaczeniebazy.h"
 #include "programypomocnicze.h"
 #include "sprawdzeniebazy.h"
@@ -76,12 +77,21 @@ void TFMain::Timer1Timer() {
     const int wynik = OtworzBaze(nazwa);
     if (wynik != 0) {
         BazaNieOtwarta = true;
+        // The database's place came from the defaults when the settings file was set aside: that is
+        // the cause to look at first, not the server.
+        QString odlozone;
+        for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::wszystkie())
+            if (!o.nowaNazwa.isEmpty())
+                odlozone += QStringLiteral("\r\nPlik %1 był uszkodzony (%2) i został odłożony jako %3; program użył "
+                                           "ustawień domyślnych.")
+                                .arg(o.plik, o.powod, o.nowaNazwa);
         if (wynik == 1)
-            PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony"));
+            PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony") + odlozone);
         else
             PokazInfo(QStringLiteral("Nie powiodło się otwarcie bazy danych. Sprawdź czy serwer Interbase jest "
                                      "uruchomiony.\r\nJeśli problem będzie się powtarzał proszę sprawdzić czy "
-                                     "komputer ma zainstalowany protokół TCPIP"));
+                                     "komputer ma zainstalowany protokół TCPIP") +
+                      odlozone);
         Timerwyjscie->start();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "fmain.h"
 
+#include "awariazapisu.h"
 #include "folderprogramu.h"
 #include "framepod.h"
 #include "komunikacja.h"
@@ -21,7 +22,9 @@ void TFMain::WczytajUstawienia() {
     // 1.
     FIniMAile = std::make_unique<PlikIni>(QStringLiteral("emailTranslate.ini"));
     FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
-    // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini".
+    // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini"; a damaged one is set aside first.
+    OdlozUszkodzonePlikiUstawien();
+    if (panelPowiadomien) WpisyAwarii::PokazOdlozone(*panelPowiadomien);
     CzytajUstawienia(ustawienia);
     // Every radio page is read in the older format under this switch, by every decoder.
     OnlyOLdCompressionRadio = ustawienia.OnlyOLdCompressionRadio;

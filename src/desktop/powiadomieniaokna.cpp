@@ -1,5 +1,6 @@
 #include "powiadomieniaokna.h"
 
+#include "awariazapisu.h"
 #include "fmain.h"
 #include "folderprogramu.h"
 #include "przepytywanieokna.h"
@@ -58,8 +59,15 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::balonKlikniety, &okno, &TFMain::TrayIcon1BalloonClick);
     okno.UstawLicznikPowiadomien(int(sygnalizacja_.wpisy().size()));
 
-    // Messages not delivered in time, and the acknowledgement of those given up.
-    sygnalizacja_.potwierdzenie = [this](int typ) { nadzor_.potwierdz(typ); };
+    // A queue that cannot be written, and files set aside at the start, are said in the panel.
+    kolejka_.ustawPanel(&sygnalizacja_);
+    WpisyAwarii::PokazOdlozone(sygnalizacja_);
+
+    // Messages not delivered in time, and the acknowledgement of those given up (or of a file set
+    // aside).
+    sygnalizacja_.potwierdzenie = [this](int typ) {
+        if (!WpisyAwarii::Potwierdz(sygnalizacja_, typ)) nadzor_.potwierdz(typ);
+    };
     nadzor_.nadawcaNieDziala = [this] { return nadawca_.nieDziala(); };
     nadawca_.trybBezposredni = [&okno] { return okno.TrybPracy == 1; };
     timerNadzoru_ = new QTimer(&okno);
@@ -67,6 +75,8 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     QObject::connect(timerNadzoru_, &QTimer::timeout, timerNadzoru_, [this] {
         if (Wspolne::TrybArchiwum || okno_.wychodzenie) return;
         nadawca_.sprawdz();
+        // The queue's file lags behind after a failed write: tried again without waiting for a change.
+        if (kolejka_.zaleglyZapis()) kolejka_.zachowaj();
         nadzor_.sprawdz();
     });
     timerNadzoru_->start();

@@ -1,5 +1,6 @@
 #include "przepytywanieokna.h"
 
+#include "awariazapisu.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "fmain.h"
@@ -7,6 +8,7 @@
 #include "oknopodglad2.h"
 #include "oknainnychczesci.h"
 #include "plikini.h"
+#include "sygnalizacjaalarmow.h"
 #include "stronywatku.h"
 #include "uslugiokna.h"
 #include "ustawieniaprotokolu.h"
@@ -25,7 +27,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
       dm_(dm),
       harmonogram_(*this, stan_),
       most_([&okno] { return okno.wychodzenie.load(); }),
-      przyjecie_(dm, dm2, [&okno, &dm] {
+      przyjecie_(dm, dm2, [this, &okno, &dm] {
           OtoczeniePrzyjecia o;
           o.zamykanie = [&okno] { return okno.wychodzenie.load() || okno.trybwychodzenia.load(); };
           o.zapiszSygnal = [&okno] { return okno.ustawienia.ZapiszSygnal; };
@@ -47,6 +49,7 @@ PrzepytywanieOkna::PrzepytywanieOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
               if (UslugiOkna::OdswiezListeCzujnikow) UslugiOkna::OdswiezListeCzujnikow();
           };
           o.sprawdzPowiadomienia = [&okno](const ArgumentyPowiadomien& a) { okno.SprawdzPowiadomieniaOAlarmach(a); };
+          o.awariaZapisu = [this](bool trwa, const QString& blad) { pokazAwarieZapisu(trwa, blad); };
           return o;
       }()) {
     // The scheduler switches the window's own timers.
@@ -185,18 +188,37 @@ void PrzepytywanieOkna::WlaczPrzepytywanie() {
 }
 
 QString PrzepytywanieOkna::TekstBrakuBazy() { return QStringLiteral("Brak połączenia z bazą danych"); }
+QString PrzepytywanieOkna::TekstBrakuZapisu() { return QStringLiteral("Odczyty nie są zapisywane w bazie danych"); }
+
+QString PrzepytywanieOkna::trwalaAwaria() const {
+    if (zapisWstrzymany_) return TekstBrakuZapisu();
+    return awariaModemu ? awariaModemu() : QString();
+}
 
 void PrzepytywanieOkna::WyczyscStatusWatku() {
     if (okno_.panelStatusu(2) == TekstBrakuBazy()) return;
-    const QString modem = awariaModemu ? awariaModemu() : QString();
-    okno_.UstawPanelStatusu(2, modem);
+    okno_.UstawPanelStatusu(2, trwalaAwaria());
 }
 
 void PrzepytywanieOkna::pokazStanBazy(bool polaczona) {
     if (!polaczona || watekBezBazy_)
         okno_.UstawPanelStatusu(2, TekstBrakuBazy());
     else if (okno_.panelStatusu(2) == TekstBrakuBazy())
-        okno_.UstawPanelStatusu(2, QString());
+        okno_.UstawPanelStatusu(2, trwalaAwaria());
+}
+
+void PrzepytywanieOkna::pokazAwarieZapisu(bool trwa, const QString& blad) {
+    zapisWstrzymany_ = trwa;
+    const QString panel2 = okno_.panelStatusu(2);
+    // The database out of reach says more; its end puts this text back.
+    if (panel2 != TekstBrakuBazy() && (trwa || panel2 == TekstBrakuZapisu())) okno_.UstawPanelStatusu(2, trwalaAwaria());
+    if (SygnalizacjaAlarmow* p = okno_.panelPowiadomien) {
+        if (trwa)
+            p->UstawWpisOgolny(WpisyAwarii::ZapisOdczytow, QStringLiteral("Nie zapisano odczytów w bazie danych"), blad,
+                               false);
+        else
+            p->UsunWpisOgolny(WpisyAwarii::ZapisOdczytow);
+    }
 }
 
 void PrzepytywanieOkna::PolaczenieWatku(bool otwarte, const QString& blad) {

@@ -7,7 +7,9 @@
 // After every cycle the re-arm asks the server whether the main connection is still alive; a lost one
 // is closed and opened again, and while that fails the status bar says the database is unreachable. It
 // says so too while the polling thread cannot open a connection of its own (a database that admits
-// only one attachment), which the main connection's check does not see.
+// only one attachment), which the main connection's check does not see. Readings the database refuses
+// to store (a full disk) are shown as well while the refusal lasts: a text of their own in the status
+// bar and an entry in the notification panel.
 
 #include "harmonogram.h"
 #include "mostdookna.h"
@@ -51,8 +53,9 @@ public:
     // The tile command "Wykonaj odczyt": an immediate reading of one sensor.
     void CzytajCzujnik(int nr);
 
-    // Status-bar panel 2 while the database cannot be reached.
+    // Status-bar panel 2 while the database cannot be reached, and while it refuses to store readings.
     static QString TekstBrakuBazy();
+    static QString TekstBrakuZapisu();
     // The text of a failure of another part that lasts (the GSM modem's, installed with its driver),
     // put back into panel 2 when a cycle start clears it; empty while there is none.
     std::function<QString()> awariaModemu;
@@ -111,6 +114,10 @@ private:
     // The window's settings and flags into the scheduler, before each of its handlers.
     void doHarmonogramu();
     void pokazStanBazy(bool polaczona);
+    // The intake's stores refused (trwa) or stored again: the status bar and the panel follow.
+    void pokazAwarieZapisu(bool trwa, const QString& blad);
+    // What panel 2 shows of failures that last, apart from the database out of reach.
+    QString trwalaAwaria() const;
     // Reopens the process registry when its connection was found lost; a failed reopen is tried
     // again at the next re-arm.
     void odnowProcesy();
@@ -126,6 +133,8 @@ private:
     bool procesyDoOdnowienia_ = false;
     // The polling thread could not open the database at its last run.
     bool watekBezBazy_ = false;
+    // The intake's stores are refused.
+    bool zapisWstrzymany_ = false;
     // The outage as the polling thread meets it: a workstation that polls, and a network client.
     PrzerwaBazy przerwaOdczytu_{QStringLiteral("Odczyt czujników"),
                                 QStringLiteral("Odczyt czujników wstrzymany, brak połączenia z bazą danych")};

@@ -13,6 +13,7 @@ StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomien
     zegar_ = new QLabel(QStringLiteral("00:00"), okno.statusBar());
     zegar_->setObjectName(QStringLiteral("LabelCzas"));
     okno.statusBar()->addPermanentWidget(zegar_);
+    status_.ustawPanel(&powiadomienia.sygnalizacja());
     okno.statusOkna = this;
 }
 

@@ -2,11 +2,16 @@
 
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "plikiodlozone.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 const QString P = QStringLiteral("Parametry");
@@ -152,7 +157,9 @@ void CzytajWyglad(UstawieniaProgramu& u) {
     u.JestSiatka = k.czytajInt(P, QStringLiteral("JestSiatka"), 1);
 }
 
-bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {
+namespace {
+// What every close writes to "Kerrowin.ini", in the writer's order.
+QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
     QList<QPair<QString, QString>> w;
     auto i = [&](const char* klucz, qint64 v) { w.append({QLatin1String(klucz), QString::number(v)}); };
     auto b = [&](const char* klucz, bool v) { i(klucz, v ? 1 : 0); };
@@ -222,8 +229,44 @@ bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {
     i("CoIleSekundBuczek", u.CoIleSekundBuczek);
     i("PoziomWstzrymanieBuczek", u.PoziomWstzrymanieBuczek);
     i("BuczekWlaczony", u.BuczekWlaczony);
+    return w;
+}
+
+// Why a settings file that is there cannot be taken for one: it cannot be read or holds nothing.
+// Empty when it is not there or reads well.
+QString uszkodzenie(const QString& sciezka) {
+    const QFileInfo info(sciezka);
+    if (!info.exists() && !info.isSymLink()) return QString();
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("nie można go odczytać: ") + f.errorString();
+    const QByteArray tresc = f.readAll();
+    if (f.error() != QFileDevice::NoError) return QStringLiteral("nie można go odczytać: ") + f.errorString();
+    if (tresc.trimmed().isEmpty()) return QStringLiteral("plik jest pusty");
+    return QString();
+}
+}  // namespace
+
+void OdlozUszkodzonePlikiUstawien() {
+    const QString ustawienia = FolderProgramu::plik(QStringLiteral("ustawienia.ini"));
+    const QString powodUstawien = uszkodzenie(ustawienia);
+    if (!powodUstawien.isEmpty()) PlikiOdlozone::odloz(ustawienia, powodUstawien);
+
+    const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));
+    QString powod = uszkodzenie(kerrowin);
+    if (powod.isEmpty() && QFileInfo::exists(kerrowin)) {
+        // A file some close wrote holds its keys; one without any of them was cut short or written
+        // by something else, and its defaults would switch the alarm notification off unseen.
+        const PlikIni k(kerrowin);
+        const auto klucze = wartosciZamkniecia(UstawieniaProgramu{});
+        if (std::none_of(klucze.begin(), klucze.end(), [&k](const auto& w) { return k.maKlucz(P, w.first); }))
+            powod = QStringLiteral("brak ustawień zapisywanych przy zamknięciu programu");
+    }
+    if (!powod.isEmpty()) PlikiOdlozone::odloz(kerrowin, powod);
+}
+
+bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {
     PlikIni plik(QStringLiteral("Kerrowin.ini"));
-    if (plik.zapiszKlucze(P, w)) return true;
+    if (plik.zapiszKlucze(P, wartosciZamkniecia(u))) return true;
     if (blad) *blad = QDir::toNativeSeparators(plik.sciezka()) + QStringLiteral(": ") + plik.bladZapisu();
     return false;
 }

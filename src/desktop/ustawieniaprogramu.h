@@ -118,6 +118,11 @@ struct UstawieniaProgramu {
 QString DomyslnaStronaInternet();
 QString DomyslnyAdresNadawcy();
 
+// At the start, before the settings are read: "ustawienia.ini" or "Kerrowin.ini" that is there but
+// cannot be read or is empty, or a "Kerrowin.ini" with none of the keys every close writes, is set
+// aside under a new name (plikiodlozone.h), so the start goes on with the defaults and nothing writes
+// over it unseen.
+void OdlozUszkodzonePlikiUstawien();
 // Reads "ustawienia.ini" (including the protocol's keys), then the first part of "Kerrowin.ini".
 void CzytajUstawienia(UstawieniaProgramu& u);
 // Reads the work mode, server and look from "Kerrowin.ini".

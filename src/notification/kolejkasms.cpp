@@ -1,14 +1,15 @@
 #include "kolejkasms.h"
 
 #include "czaslokalny.h"
+#include "plikiodlozone.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -60,13 +61,6 @@ RozkazSMS zJson(const QJsonObject& o) {
     r.powod = o[QStringLiteral("powod")].toString();
     return r;
 }
-
-void logKolejki(const QString& tekst) {
-    try {
-        LogSystem(LiniaLogu(tekst));
-    } catch (const std::exception&) {
-    }
-}
 }  // namespace
 
 bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
@@ -76,11 +70,16 @@ bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
     QFile f(sciezka);
     if (!f.exists()) return true;
     QJsonParseError blad{};
-    const QJsonDocument d = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll(), &blad) : QJsonDocument();
+    const bool otwarty = f.open(QIODevice::ReadOnly);
+    const QJsonDocument d = otwarty ? QJsonDocument::fromJson(f.readAll(), &blad) : QJsonDocument();
+    f.close();
     if (!d.isObject()) {
-        // Never overwritten: what it holds is for the user to recover.
-        logKolejki(QStringLiteral("Kolejka SMS: nie można odczytać pliku %1").arg(sciezka));
-        plik_.clear();
+        // Never overwritten: what it holds is for the user to recover. Set aside, it makes room for
+        // a queue that keeps the orders of this run over a restart.
+        const QString powod = !otwarty          ? f.errorString()
+                              : blad.error != QJsonParseError::NoError ? blad.errorString()
+                                                                         : QStringLiteral("to nie jest kolejka SMS");
+        if (PlikiOdlozone::odloz(sciezka, QStringLiteral("kolejka SMS: ") + powod).isEmpty()) plik_.clear();
         return false;
     }
     for (const QJsonValue& v : d.object()[QStringLiteral("rozkazy")].toArray()) rozkazy_.push_back(zJson(v.toObject()));
@@ -97,11 +96,10 @@ void KolejkaSMS::zachowaj() {
     QJsonObject d;
     d[QStringLiteral("rozkazy")] = r;
     d[QStringLiteral("porzucone")] = p;
-    QSaveFile f(plik_);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(d).toJson()) >= 0 && f.commit();
-    // Logged once per outage: the queue goes on in memory.
-    if (!ok && !bladZapisu_) logKolejki(QStringLiteral("Kolejka SMS: nie zapisano pliku %1").arg(plik_));
-    bladZapisu_ = !ok;
+    // A failure is said once per outage: the queue goes on in memory.
+    QString powod;
+    const bool ok = ZapisCalegoPliku::zapisz(plik_, QJsonDocument(d).toJson(), &powod);
+    awaria_.wynik(ok, plik_, powod);
 }
 
 int KolejkaSMS::dopisz(RozkazSMS r) {

@@ -3,9 +3,14 @@
 // modem driver takes the oldest order, sends or drops it and removes it. GUI thread only.
 //
 // Bound to a file (the program binds "KolejkaSMS.json" of its folder), the queue is read from it at
-// the start and written to it whole after every change, under a temporary name renamed over the old
-// file, so a restart finds every order still waiting and none that was confirmed. Orders given up for
-// good stay in the file too, apart from the waiting ones, until the user acknowledges them.
+// the start and written to it whole after every change (ZapisCalegoPliku), so a restart finds every
+// order still waiting and none that was confirmed. Orders given up for good stay in the file too,
+// apart from the waiting ones, until the user acknowledges them. A write that fails (a full disk)
+// leaves the file as it was and the orders in memory; it is said once (AwariaZapisu) and the whole
+// queue is written at the next change or retry. A file that is no queue (cut, empty, garbage, a folder
+// in its place) is set aside under a new name and a new queue starts (PlikiOdlozone).
+
+#include "awariazapisu.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,7 +47,8 @@ inline constexpr int ZnakowSMS = 160;
 class KolejkaSMS {
 public:
     // Reads the queue from the file and keeps it there from now on; a missing file is an empty
-    // queue. False when the file exists but cannot be read (it is left as it is, for the user).
+    // queue. False when the file exists but is no queue: it is set aside and the queue starts empty
+    // (only in memory when even the setting aside failed).
     bool powiazZPlikiem(const QString& sciezka);
 
     // Appends an order: its number is the last order's number + 1 (1 when empty), its kind "1", and
@@ -63,6 +69,10 @@ public:
     void wyczysc();
     // Writes the queue after a change made through znajdz().
     void zachowaj();
+    // The last write failed: the file lags behind the orders in memory.
+    bool zaleglyZapis() const { return awaria_.trwa(); }
+    // Where a failed write is said in the panel.
+    void ustawPanel(SygnalizacjaAlarmow* panel) { awaria_.ustawPanel(panel); }
 
     // Given up for good: out of the queue, kept with its reason until acknowledged.
     void porzuc(int numer, const QString& powod);
@@ -73,5 +83,5 @@ private:
     std::deque<RozkazSMS> rozkazy_;
     std::vector<RozkazSMS> porzucone_;
     QString plik_;
-    bool bladZapisu_ = false;
+    AwariaZapisu awaria_{QStringLiteral("Kolejka SMS"), WpisyAwarii::ZapisKolejkiSMS};
 };

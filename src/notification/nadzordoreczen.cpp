@@ -7,11 +7,11 @@
 #include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 void logNadzoru(const QString& tekst) {
@@ -44,7 +44,9 @@ QString odbiorca(const QString& adres, const QString& zastepczy) {
 qint64 progZgloszeniaMs() { return qint64(MinutyDoZgloszeniaNiedoreczenia()) * 60 * 1000; }
 }  // namespace
 
-NadzorDoreczen::NadzorDoreczen(KolejkaSMS& kolejka, SygnalizacjaAlarmow& panel) : kolejka_(kolejka), panel_(panel) {}
+NadzorDoreczen::NadzorDoreczen(KolejkaSMS& kolejka, SygnalizacjaAlarmow& panel) : kolejka_(kolejka), panel_(panel) {
+    awariaPotwierdzen_.ustawPanel(&panel_);
+}
 
 QString NadzorDoreczen::opis(int odbiorcow, Stan stan) {
     return (odbiorcow == 1 ? QStringLiteral("do 1 odbiorcy") : QString::fromUtf8("do %1 odbiorców").arg(odbiorcow)) +
@@ -138,11 +140,12 @@ void NadzorDoreczen::potwierdz(int typ) {
         kolejka_.potwierdzPorzucone();
     } else if (typ == TypMailPorzucony) {
         // Every given-up file there now; names of files no longer there are dropped.
-        QSaveFile f(plikPotwierdzonych());
-        if (f.open(QIODevice::WriteOnly)) {
-            for (const QString& n : zadaniaWFolderze(FolderNieudanych(folderZadanNadzoru()))) f.write(n.toUtf8() + '\n');
-            if (!f.commit()) logNadzoru(QStringLiteral("Nie zapisano potwierdzenia: %1").arg(plikPotwierdzonych()));
-        }
+        QByteArray tresc;
+        for (const QString& n : zadaniaWFolderze(FolderNieudanych(folderZadanNadzoru()))) tresc += n.toUtf8() + '\n';
+        // Not written: the entry stays and a later acknowledgement tries again.
+        QString powod;
+        const bool ok = ZapisCalegoPliku::zapisz(plikPotwierdzonych(), tresc, &powod);
+        awariaPotwierdzen_.wynik(ok, plikPotwierdzonych(), powod);
     }
     sprawdz();
 }

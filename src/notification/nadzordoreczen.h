@@ -15,6 +15,8 @@
 //
 // GUI thread only; the program calls sprawdz() every few seconds, tests after moving the clock.
 
+#include "awariazapisu.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -55,4 +57,5 @@ private:
     SygnalizacjaAlarmow& panel_;
     std::map<QString, QDateTime> widziane_;  // waiting task files: first seen
     std::set<QString> zgloszone_;            // task files and given-up messages already logged
+    AwariaZapisu awariaPotwierdzen_{QStringLiteral("Potwierdzenia powiadomień"), WpisyAwarii::ZapisPotwierdzen};
 };

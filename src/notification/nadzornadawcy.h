@@ -19,8 +19,8 @@ class NadzorNadawcy {
 public:
     explicit NadzorNadawcy(SygnalizacjaAlarmow& panel);
 
-    // The panel's entry type.
-    static constexpr int TypNadawcaNieDziala = 34;
+    // The panel's entry type (30-33 are NadzorDoreczen's, 34-37 and 40-49 WpisyAwarii's).
+    static constexpr int TypNadawcaNieDziala = 38;
 
     // The start-up's start; the watch begins.
     void uruchom();

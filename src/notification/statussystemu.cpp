@@ -92,18 +92,41 @@ QString StatusSystemu::TimerCzasTimer(int trybPracy) {
     return pokazanyCzas_.isValid() ? godzinaMinuta(pokazanyCzas_) : QStringLiteral("00:00");
 }
 
+bool StatusSystemu::nalezny(Ksiegowanie& k, const QDateTime& teraz, int odKtorej, int coIle) {
+    if (k.niezapisane) {
+        // The file lags behind: the message booked in memory decides, and the file is tried again
+        // once a minute (not at every tick of a full disk).
+        if (!k.proba.isValid() || k.proba.secsTo(teraz) >= 60) zapiszKsiegowanie(k, teraz);
+        return StatusNalezny(teraz, odKtorej, coIle, k.dzien, k.godzina);
+    }
+    PlikIni ini(plikUstawien);
+    const QString P = QStringLiteral("Parametry");
+    return StatusNalezny(teraz, odKtorej, coIle, ini.czytajInt(P, k.kluczDnia, 0), ini.czytajInt(P, k.kluczGodziny, 0));
+}
+
+void StatusSystemu::zaksieguj(Ksiegowanie& k, const QDateTime& teraz) {
+    k.dzien = teraz.date().day();
+    k.godzina = teraz.time().hour();
+    zapiszKsiegowanie(k, teraz);
+}
+
+void StatusSystemu::zapiszKsiegowanie(Ksiegowanie& k, const QDateTime& teraz) {
+    // Both keys in one rewrite of the file.
+    PlikIni ini(plikUstawien);
+    const bool ok = ini.zapiszKlucze(QStringLiteral("Parametry"), {{k.kluczDnia, QString::number(k.dzien)},
+                                                                   {k.kluczGodziny, QString::number(k.godzina)}});
+    k.niezapisane = !ok;
+    k.proba = teraz;
+    awaria_.wynik(ok, ini.sciezka(), ini.bladZapisu());
+}
+
 void StatusSystemu::WysylajMaileStatus() {
     const UstawieniaStatusu& u = ustawienia;
     if (!u.WysylacPocztaAlarmy || !u.PingujDzialanie) return;
     const QDateTime teraz = Zegar::teraz();
-    PlikIni ini(plikUstawien);
-    const QString P = QStringLiteral("Parametry");
-    if (!StatusNalezny(teraz, u.PingujOdKtorej, u.PingujCoIle, ini.czytajInt(P, QStringLiteral("LastPingDay"), 0),
-                       ini.czytajInt(P, QStringLiteral("LastPingHour"), 0)))
-        return;
-    // Written before sending: a failing send must not repeat every second.
-    ini.zapiszInt(P, QStringLiteral("LastPingDay"), teraz.date().day());
-    ini.zapiszInt(P, QStringLiteral("LastPingHour"), teraz.time().hour());
+    if (!nalezny(ksiegowanieMaila_, teraz, u.PingujOdKtorej, u.PingujCoIle)) return;
+    // Booked before sending: a failing send must not repeat every second.
+    zaksieguj(ksiegowanieMaila_, teraz);
     const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
     if (!lista) return;
     const QString temat = QStringLiteral("PAVONA-SOFT");
@@ -124,14 +147,8 @@ void StatusSystemu::WysylajGSMStatus() {
     const UstawieniaStatusu& u = ustawienia;
     if (!u.WysylacGSM || !u.GSMPingujDzialanie) return;
     const QDateTime teraz = Zegar::teraz();
-    PlikIni ini(plikUstawien);
-    const QString P = QStringLiteral("Parametry");
-    if (!StatusNalezny(teraz, u.GSMPingujOdKtorej, u.GSMPingujCoIle,
-                       ini.czytajInt(P, QStringLiteral("LastPingDayGSM"), 0),
-                       ini.czytajInt(P, QStringLiteral("LastPingHourGSM"), 0)))
-        return;
-    ini.zapiszInt(P, QStringLiteral("LastPingDayGSM"), teraz.date().day());
-    ini.zapiszInt(P, QStringLiteral("LastPingHourGSM"), teraz.time().hour());
+    if (!nalezny(ksiegowanieGSM_, teraz, u.GSMPingujOdKtorej, u.GSMPingujCoIle)) return;
+    zaksieguj(ksiegowanieGSM_, teraz);
     const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt"));
     if (!lista) return;
     const QString tekst = TekstStatusu(teraz);

@@ -3,13 +3,16 @@
 // built-in mail password that only the maker's own account gets and that is never stored.
 
 #include "plikini.h"
+#include "plikiodlozone.h"
 #include "tymczasowyfolder.h"
 #include "ustawieniaprogramu.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,3 +194,56 @@ TEST(UstawieniaProgramu, PlikArchiwum) {
     zapisz(folder.plik("archivstatus.ini"), "[Opcje]\r\nIsArchive=1\r\n");
     EXPECT_TRUE(CzytajTrybArchiwum());
 }
+
+// ---- damaged settings files at the start ----
+
+namespace {
+struct PlikiStartu {
+    const char* nazwa;
+    QByteArray ustawienia, kerrowin;  // null: no file; "<folder>": a folder in its place
+    QStringList odlozone;             // the files set aside
+};
+
+class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
+
+TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzone) {
+    const PlikiStartu p = GetParam();
+    TymczasowyFolder folder;
+    for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin}}) {
+        if (tresc.isNull()) continue;
+        if (tresc == "<folder>")
+            ASSERT_TRUE(QDir().mkpath(folder.plik(nazwa)));
+        else
+            zapisz(folder.plik(nazwa), tresc);
+    }
+    PlikiOdlozone::odbierz();
+    OdlozUszkodzonePlikiUstawien();
+    QStringList odlozone;
+    for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::odbierz()) {
+        odlozone << o.plik;
+        EXPECT_TRUE(QFileInfo::exists(folder.plik(o.nowaNazwa))) << o.nowaNazwa.toStdString();
+        EXPECT_TRUE(o.nowaNazwa.startsWith(o.plik + ".uszkodzony-")) << o.nowaNazwa.toStdString();
+    }
+    EXPECT_EQ(odlozone, p.odlozone);
+    // One line each, and a file set aside is gone from its place: nothing reads or writes over it.
+    EXPECT_EQ(linie(folder.plik("RaportSystem.txt")).size(), p.odlozone.size());
+    for (const QString& n : p.odlozone) EXPECT_FALSE(QFileInfo::exists(folder.plik(n)));
+}
+
+const QByteArray Ustawienia = "[Parametry]\r\nPrefix=embedded:\r\n";
+const QByteArray Kerrowin = "[Parametry]\r\nTrybPracy=2\r\nNazwaSerwera=serwer:c:\\baza.gdb\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, UszkodzonePlikiUstawien,
+    ::testing::Values(PlikiStartu{"bez_plikow", QByteArray(), QByteArray(), {}},
+                      PlikiStartu{"cale", Ustawienia, Kerrowin, {}},
+                      PlikiStartu{"ustawienia_puste", QByteArray(""), Kerrowin, {"ustawienia.ini"}},
+                      PlikiStartu{"ustawienia_same_odstepy", QByteArray(" \r\n\r\n"), Kerrowin, {"ustawienia.ini"}},
+                      PlikiStartu{"ustawienia_folder", QByteArray("<folder>"), Kerrowin, {"ustawienia.ini"}},
+                      PlikiStartu{"kerrowin_pusty", Ustawienia, QByteArray(""), {"Kerrowin.ini"}},
+                      PlikiStartu{"kerrowin_folder", Ustawienia, QByteArray("<folder>"), {"Kerrowin.ini"}},
+                      PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"),
+                                  {"Kerrowin.ini"}},
+                      PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+}  // namespace

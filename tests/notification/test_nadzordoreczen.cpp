@@ -260,10 +260,16 @@ TEST_F(NadzorDoreczenTest, PlikKolejkiZachowujeRozkazyWCalosci) {
     ASSERT_TRUE(zly.open(QIODevice::WriteOnly));
     zly.write("{ niedokonczony");
     zly.close();
+    // A damaged file is never written over: it is set aside with its bytes, and a new queue takes
+    // its place.
     KolejkaSMS z;
     EXPECT_FALSE(z.powiazZPlikiem(zly.fileName()));
     z.dopisz(r);
-    ASSERT_TRUE(zly.open(QIODevice::ReadOnly));
-    EXPECT_EQ(zly.readAll(), "{ niedokonczony");
+    QFile odlozony(zly.fileName() + ".uszkodzony-20260302-080000");
+    ASSERT_TRUE(odlozony.open(QIODevice::ReadOnly));
+    EXPECT_EQ(odlozony.readAll(), "{ niedokonczony");
+    KolejkaSMS nowa;
+    EXPECT_TRUE(nowa.powiazZPlikiem(zly.fileName()));
+    EXPECT_EQ(nowa.rozkazy().size(), 1u);
 }
 }  // namespace

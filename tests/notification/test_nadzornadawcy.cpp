@@ -70,7 +70,7 @@ const QString Nie = QString::fromUtf8("Nie działa wysyłanie e-mail");
 TEST_F(NadzorNadawcyTest, NieDajacySieUruchomicWPaneluIRazWLoguAzRuszy) {
     ASSERT_TRUE(QFile::setPermissions(program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     nadzor.uruchom();
-    const QString wpis = "34|" + Nie + QString::fromUtf8("|nie można uruchomić programu EMAIL_SENDER/sendrix");
+    const QString wpis = "38|" + Nie + QString::fromUtf8("|nie można uruchomić programu EMAIL_SENDER/sendrix");
     EXPECT_EQ(wpisy(), QStringList({wpis}));
     EXPECT_TRUE(nadzor.nieDziala());
     // Tried again every minute, said once.
@@ -132,7 +132,7 @@ TEST_F(NadzorNadawcyTest, ZabityUruchamianyPoMinucieACiagleKonczacySieWPanelu) {
     // Gone again within minutes of its start, twice in a row: it keeps ending.
     sekundy(185);
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
-    EXPECT_EQ(wpisy(), QStringList({"34|" + Nie + QString::fromUtf8("|program EMAIL_SENDER/sendrix ciągle się kończy")}));
+    EXPECT_EQ(wpisy(), QStringList({"38|" + Nie + QString::fromUtf8("|program EMAIL_SENDER/sendrix ciągle się kończy")}));
     EXPECT_TRUE(nadzor.nieDziala());
     ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
     sekundy(185 + 299);

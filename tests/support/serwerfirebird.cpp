@@ -2,6 +2,7 @@
 
 #include "czasodpowiedzi.h"
 #include "korzenfirebird.h"
+#include "pelnydysk.h"
 #include "polaczeniebazy.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/types.h>
 
 QString SerwerFirebird::przygotuj(const QString& korzen) {
     if (!QFile::exists(serwer_)) return "no Firebird server binary at " + serwer_;
@@ -59,7 +61,19 @@ QString SerwerFirebird::przygotuj(const QString& korzen) {
 QString SerwerFirebird::uruchom() {
     proces_.setProcessEnvironment(env_);
     proces_.setProcessChannelMode(QProcess::ForwardedChannels);
-    proces_.start(serwer_, {});
+    if (tmpfs_.isEmpty()) {
+        proces_.start(serwer_, {});
+    } else {
+        // A lock folder of its own: the files the set-up's engine left belong to the firebird account,
+        // which the namespace does not map, so the server could not open them (every login refused).
+        // The set-up has ended, so no file is open in two lock spaces.
+        QProcessEnvironment env = env_;
+        env.insert("FIREBIRD_LOCK", korzen_ + "/blokady-tmpfs");
+        QDir().mkpath(korzen_ + "/blokady-tmpfs");
+        proces_.setProcessEnvironment(env);
+        const PelnyDysk::Polecenie p = PelnyDysk::polecenie(tmpfs_, rozmiarTmpfs_, serwer_, {});
+        proces_.start(p.program, p.argumenty);
+    }
     if (!proces_.waitForStarted(CzasOdpowiedzi(5000))) return "the server did not start";
     QElapsedTimer start;
     start.start();
@@ -79,6 +93,7 @@ void SerwerFirebird::wstrzymaj() {
 void SerwerFirebird::wznow() {
     if (proces_.state() == QProcess::Running) ::kill(static_cast<pid_t>(proces_.processId()), SIGCONT);
 }
+QString SerwerFirebird::widokTmpfs() const { return PelnyDysk::widok(proces_.processId(), tmpfs_); }
 
 void SerwerFirebird::zatrzymaj() {
     if (proces_.state() == QProcess::NotRunning) return;
@@ -86,6 +101,15 @@ void SerwerFirebird::zatrzymaj() {
     wznow();
     proces_.terminate();
     if (!proces_.waitForFinished(10000)) {
+        // Under the tmpfs wrapper the server is the wrapper's child: killed by its number first, so
+        // it does not outlive the wrapper.
+        if (!tmpfs_.isEmpty()) {
+            const qint64 pid = proces_.processId();
+            QFile dzieci(QString("/proc/%1/task/%1/children").arg(pid));
+            if (dzieci.open(QIODevice::ReadOnly))
+                for (const QByteArray& d : dzieci.readAll().split(' '))
+                    if (d.trimmed().toLongLong() > 0) ::kill(pid_t(d.trimmed().toLongLong()), SIGKILL);
+        }
         proces_.kill();
         proces_.waitForFinished(5000);
     }

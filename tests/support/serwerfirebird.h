@@ -21,6 +21,15 @@ public:
     // port refuses connections afterwards.
     void zatrzymaj();
 
+    // From the next start the server sees `folder` as a tmpfs of `rozmiar` bytes of its own (pelnydysk.h),
+    // holding the folder's files; what it left there is copied back when it stops.
+    void naTmpfs(const QString& folder, qint64 rozmiar) {
+        tmpfs_ = folder;
+        rozmiarTmpfs_ = rozmiar;
+    }
+    // That folder as the running server sees it: a test fills it or frees it.
+    QString widokTmpfs() const;
+
     bool dziala() const { return proces_.state() == QProcess::Running; }
     // Holds the server silent (SIGSTOP: its connections stay open, nothing answers), and lets it go on.
     void wstrzymaj();
@@ -35,5 +44,7 @@ private:
     QString korzen_;
     quint16 port_ = 0;
     QProcessEnvironment env_;
+    QString tmpfs_;
+    qint64 rozmiarTmpfs_ = 0;
     QProcess proces_;
 };

@@ -1,0 +1,57 @@
+#include "plikiodlozone.h"
+
+#include "wspolne.h"
+#include "zegar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <cstdio>
+#include <utility>
+
+namespace PlikiOdlozone {
+namespace {
+QMutex blokada;
+std::vector<Odlozony> oczekujace;
+std::vector<Odlozony> odlozone;
+
+QString wolnaNazwa(const QString& sciezka) {
+    const QString baza =
+        sciezka + QStringLiteral(".uszkodzony-") + Zegar::teraz().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString nazwa = baza;
+    for (int n = 2; QFileInfo::exists(nazwa) || QFileInfo(nazwa).isSymLink(); ++n)
+        nazwa = baza + QLatin1Char('-') + QString::number(n);
+    return nazwa;
+}
+}  // namespace
+
+QString odloz(const QString& sciezka, const QString& powod) {
+    const QString nowa = wolnaNazwa(sciezka);
+    // rename() moves a folder as well as a file, and never copies: nothing of it is lost on a full disk.
+    const bool przeniesiony = std::rename(QFile::encodeName(sciezka).constData(), QFile::encodeName(nowa).constData()) == 0;
+    Odlozony o{QFileInfo(sciezka).fileName(), przeniesiony ? QFileInfo(nowa).fileName() : QString(), powod};
+    if (przeniesiony)
+        LogujSystem(QStringLiteral("Plik %1 uszkodzony (%2): odłożony jako %3, praca trwa bez niego")
+                        .arg(QDir::toNativeSeparators(sciezka), powod, o.nowaNazwa));
+    else
+        LogujSystem(QStringLiteral("Plik %1 uszkodzony (%2) i nie można zmienić jego nazwy: praca trwa bez niego")
+                        .arg(QDir::toNativeSeparators(sciezka), powod));
+    QMutexLocker l(&blokada);
+    oczekujace.push_back(o);
+    odlozone.push_back(o);
+    return przeniesiony ? nowa : QString();
+}
+
+std::vector<Odlozony> odbierz() {
+    QMutexLocker l(&blokada);
+    return std::exchange(oczekujace, {});
+}
+
+std::vector<Odlozony> wszystkie() {
+    QMutexLocker l(&blokada);
+    return odlozone;
+}
+
+}  // namespace PlikiOdlozone
