@@ -1,5 +1,6 @@
 #include "oknoopcjipoczty.h"
 
+#include "folderprogramu.h"
 #include "harmonogramstatusu.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
