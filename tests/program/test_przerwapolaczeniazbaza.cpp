@@ -16,6 +16,7 @@
 // takes the one attachment such a database admits, and the polling thread gets none. The status bar
 // says so on every cycle, the system log once with the database's own text, and polling resumes as
 // soon as the database is online again.
+#include "taktpetli.h"
 #include "stanowiskoprogramu.h"
 
 #include "awariabazy.h"
@@ -269,22 +270,6 @@ protected:
     }
 };
 
-// A timer of the main thread's event loop: how often it fired and its longest gap.
-struct TaktPetli {
-    TaktPetli() {
-        zegar.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            ++takty;
-            najdluzszaPrzerwa = std::max(najdluzszaPrzerwa, zegar.elapsed() - ostatni);
-            ostatni = zegar.elapsed();
-        });
-        timer.start(100);
-    }
-    QTimer timer;
-    QElapsedTimer zegar;
-    int takty = 0;
-    qint64 ostatni = 0, najdluzszaPrzerwa = 0;
-};
 }  // namespace
 
 TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndResumesAfterIt) {
@@ -292,7 +277,7 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     ASSERT_EQ(o.TrybPracy, 1);
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
 
-    TaktPetli takt;
+    TaktPetli takt(100);
     serwer_.wstrzymaj();
     model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
@@ -301,10 +286,10 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
     }
-    EXPECT_GT(takt.takty, 20);
+    EXPECT_GT(takt.ile(), 20);
     // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
     // three, and two more to the drop).
-    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
     EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
     const QString d = dziennik(sciezka_);
     EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
@@ -331,13 +316,13 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
     ASSERT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
 
-    TaktPetli takt;
+    TaktPetli takt(100);
     serwer_.wstrzymaj();
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
-    EXPECT_GT(takt.takty, 20);
-    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_GT(takt.ile(), 20);
+    EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
     EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
     const QString d = dziennik(sciezka_);
     EXPECT_EQ(d.count(LiniaKlienta), 1) << d.toStdString();
@@ -431,7 +416,7 @@ TEST_F(MilczacySerwer, SingleUserShutdownThroughTheServerLeavesTheProgramRespons
 TEST_F(MilczacySerwer, FullShutdownThroughTheServerAndOnlineResumePolling) {
     TFMain& o = uruchomStanowisko();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
-    TaktPetli takt;
+    TaktPetli takt(100);
     const QString bazaSerwera = serwer_.nazwaBazy(baza_);
     QString wyjscie;
     ASSERT_TRUE(gfixSerwera({"-shut", "full", "-force", "0", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
@@ -439,8 +424,8 @@ TEST_F(MilczacySerwer, FullShutdownThroughTheServerAndOnlineResumePolling) {
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 60000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
-    EXPECT_GT(takt.takty, 5);
-    EXPECT_LT(takt.najdluzszaPrzerwa, 15000) << takt.najdluzszaPrzerwa;
+    EXPECT_GT(takt.ile(), 5);
+    EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
 
     ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();

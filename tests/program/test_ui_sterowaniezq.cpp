@@ -4,6 +4,7 @@
 // recorder answers the re-reads after the panel or has gone silent; a silent recorder does not hold the
 // panel's close up, nor does a key pressed to it hold up the main window.
 
+#include "taktpetli.h"
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
@@ -104,26 +105,6 @@ protected:
     qint64 zamknietyPo = -1;
 };
 
-// A timer of the main window: how often it fired, and the longest gap between two firings.
-class TaktOkna {
-public:
-    explicit TaktOkna(QObject* okno) : t_(okno) {
-        QObject::connect(&t_, &QTimer::timeout, [this] {
-            if (ile_ > 0) najdluzszaPrzerwa_ = std::max(najdluzszaPrzerwa_, zegar_.restart());
-            else zegar_.start();
-            ++ile_;
-        });
-        t_.start(20);
-    }
-    int ile() const { return ile_; }
-    qint64 najdluzszaPrzerwa() const { return najdluzszaPrzerwa_; }
-
-private:
-    QTimer t_;
-    QElapsedTimer zegar_;
-    int ile_ = 0;
-    qint64 najdluzszaPrzerwa_ = 0;
-};
 
 // The recorder answers throughout: the panel shows its display, the re-reads after it give the
 // sensors their interval, and the list is shown and running when the panel has closed.
@@ -180,7 +161,7 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
         zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = 1; });
         const size_t przed = odczytyEkranu();
         czekajAz([&] { return odczytyEkranu() > przed && p.CzytaEkran(); }, CzasOdpowiedzi(10000));
-        TaktOkna takt(o_);
+        TaktPetli takt(20, o_);
         QElapsedTimer klik;
         klik.start();
         QTest::mouseClick(p.Klawisze.value(40), Qt::LeftButton);

@@ -6,6 +6,7 @@
 // and refused numbers that a slot would not keep whole;
 // the polling hold and the refusal in network-client mode.
 
+#include "taktpetli.h"
 #include "stanowiskokreatora.h"
 
 #include "alarmywcentralce.h"
@@ -636,26 +637,6 @@ TEST_F(PaneleCentralki, ZqCloseActsWhileTheDisplayReadWaitsForASilentRecorder) {
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
-// A timer of the window's thread: how often it fired, and the longest gap between two firings.
-class TaktOkna {
-public:
-    TaktOkna() {
-        QObject::connect(&t_, &QTimer::timeout, [this] {
-            if (ile_ > 0) najdluzszaPrzerwa_ = std::max(najdluzszaPrzerwa_, zegar_.restart());
-            else zegar_.start();
-            ++ile_;
-        });
-        t_.start(20);
-    }
-    int ile() const { return ile_; }
-    qint64 najdluzszaPrzerwa() const { return najdluzszaPrzerwa_; }
-
-private:
-    QTimer t_;
-    QElapsedTimer zegar_;
-    int ile_ = 0;
-    qint64 najdluzszaPrzerwa_ = 0;
-};
 
 // A key pressed while the timer's display read waits for a silent recorder waits its turn beside the
 // window, which goes on with its own work meanwhile; the close acts at once and drops the key, which
@@ -675,7 +656,7 @@ TEST_F(PaneleCentralki, ZqKeyWaitsBesideTheWindowAndTheCloseDropsIt) {
     Prowadz<TFzqrecznaob>([&](TFzqrecznaob& o) {
         o.show();
         ASSERT_TRUE(czekaj([&] { return ekrany() >= 1 && o.CzytaEkran(); }, CzasOdpowiedzi(10000)));
-        TaktOkna takt;
+        TaktPetli takt;
         QElapsedTimer klik;
         klik.start();
         o.Klawisze.value(40)->click();
@@ -729,7 +710,7 @@ TEST_F(PaneleCentralki, ZqKeyToASilentRecorderLeavesTheWindowFreeAndTheCloseActs
     Prowadz<TFzqrecznaob>([&](TFzqrecznaob& o) {
         o.show();
         ASSERT_TRUE(czekaj([&] { return o.Linia1->text() == "Temp.  -18.5 C  "; }, 10000));
-        TaktOkna takt;
+        TaktPetli takt;
         o.Klawisze.value(65)->click();
         ASSERT_TRUE(czekaj([&] { return klawisze() >= 1; }, 10000));
         // A second of the key's tries (three of 1.5 s): the window's loop keeps turning.
