@@ -988,7 +988,9 @@ QString TDMbazy::WystawRemoteKonfig(int id) {
         ZapiszPlikZCRC(obraz, obraz.size(), static_cast<uint32_t>(nrSeryjny),
                        QStringLiteral("SENDBUF/") + QString::asprintf("%8.8d", nrSeryjny) + QStringLiteral("_CONFIG.roz"));
     } catch (const BladBazy&) {
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        // The outbox file that could not be written, with the reason; the previous image stays.
+        return QString::fromStdString(e.what());
     }
     return {};
 }

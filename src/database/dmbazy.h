@@ -149,7 +149,7 @@ public:
     // odmowa, the first sensor whose slot cannot hold one of its settings is named there.
     QByteArray ObrazRemoteKonfig(int id, QString* odmowa = nullptr);
     // Writes the image to the outbox; empty, or, with nothing written, the text naming the sensor and
-    // the setting its slot cannot hold.
+    // the setting its slot cannot hold, or the file and the reason it could not be written.
     QString WystawRemoteKonfig(int id);
 
     bool ResetujDziury(int nr_czujnika);

@@ -9,10 +9,12 @@
 #include "sprawdzeniebazy.h"
 #include "uslugiakwizycji.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QFile>
 #include <QTextStream>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -406,6 +408,19 @@ TEST_F(DMbazyTest, RemoteConfigurationFile) {
     EXPECT_EQ(u(64 * 64) | u(64 * 64 + 1) << 8, 40);
     EXPECT_EQ(u(65 * 64) | u(65 * 64 + 1) << 8, 41);
     EXPECT_EQ(obraz.mid(66 * 64), QByteArray(30 * 64, '\0'));
+
+    // A file that cannot be written keeps the previous image, and the text returned says which and why.
+    sql("update czujniki set alarm_t_min = -20 where nr_czujnika = 1");
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Zapis ? ENOSPC : 0;
+    });
+    const QString odmowa = dm_->WystawRemoteKonfig(4);
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_TRUE(odmowa.contains(QStringLiteral("00001234_CONFIG.roz"))) << odmowa.toStdString();
+    EXPECT_TRUE(odmowa.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << odmowa.toStdString();
+    QFile poAwarii(sciezka("SENDBUF/00001234_CONFIG.roz"));
+    ASSERT_TRUE(poAwarii.open(QIODevice::ReadOnly));
+    EXPECT_EQ(poAwarii.readAll(), b);
 }
 
 // The image never carries a value cut to its low bytes: a sensor with a setting its slot cannot hold
