@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace PlikiArchiwum {
 namespace {
@@ -156,13 +158,21 @@ WynikEksportu EksportujArchiwum(PolaczenieBazy& baza, int nr, const QString& baz
     const auto raport = [&](const QString& etap, int poz, int maks) {
         if (postep) postep(etap, poz, maks);
     };
+    // The set is streamed into temporaries beside its files (it may be far larger than memory should
+    // hold) and they replace the files only once all five are whole: a failed export keeps an earlier
+    // set under the same name as it was.
     std::array<std::unique_ptr<QFile>, 5> pliki;
+    std::array<QString, 5> docelowe;
     TransakcjaBazy tr(baza, TransakcjaBazy::Rodzaj::Przegladanie);
     try {
         for (int i = 0; i < 5; ++i) {
-            pliki[i] = std::make_unique<QFile>(plikZestawu(bazowa, i));
+            docelowe[i] = plikZestawu(bazowa, i);
+            const QFileInfo info(docelowe[i]);
+            pliki[i] = std::make_unique<QFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                               QStringLiteral(".tmp"));
             if (!pliki[i]->open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error("cannot create " + pliki[i]->fileName().toStdString());
+                throw std::runtime_error("cannot create " + docelowe[i].toStdString() + ": " +
+                                         pliki[i]->errorString().toStdString());
         }
         const auto zapisz = [&](int i, const QByteArray& b) {
             if (pliki[i]->write(b) != b.size()) throw std::runtime_error("write failed");
@@ -283,14 +293,23 @@ WynikEksportu EksportujArchiwum(PolaczenieBazy& baza, int nr, const QString& baz
         }
         tr.commit();
         for (auto& f : pliki)
-            if (!f->flush()) throw std::runtime_error("write failed");
-        for (auto& f : pliki) f->close();
+            if (!f->flush() || ::fsync(f->handle()) != 0)
+                throw std::runtime_error("cannot write " + f->fileName().toStdString() + ": " + std::strerror(errno));
+        for (auto& f : pliki) {
+            f->close();
+            if (f->error() != QFileDevice::NoError)
+                throw std::runtime_error("cannot write " + f->fileName().toStdString() + ": " +
+                                         f->errorString().toStdString());
+        }
+        for (int i = 0; i < 5; ++i)
+            if (::rename(QFile::encodeName(pliki[i]->fileName()).constData(), QFile::encodeName(docelowe[i]).constData()) != 0)
+                throw std::runtime_error("cannot replace " + docelowe[i].toStdString() + ": " + std::strerror(errno));
         w.ok = true;
     } catch (const std::exception& e) {
         tr.wycofajPoBledzie();
         const auto* b = dynamic_cast<const BladBazy*>(&e);
         w.blad = b ? b->komunikat() : QString::fromLocal8Bit(e.what());
-        // An incomplete set is not left for an import to take.
+        // An incomplete set is not left for an import to take; an earlier set stays as it was.
         for (auto& f : pliki)
             if (f) {
                 f->close();

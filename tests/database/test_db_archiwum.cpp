@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QLocale>
 #include <cstring>
 
@@ -391,6 +392,21 @@ TEST_F(EksportArchiwum, FailedExportLeavesNoIncompleteSet) {
     const PlikiArchiwum::WynikEksportu w = PlikiArchiwum::EksportujArchiwum(baza_, 7, bazowa_);
     EXPECT_FALSE(w.ok);
     for (const char* r : {".qva", ".qvc", ".qvw", ".qvo", ".qvb"}) EXPECT_FALSE(QFileInfo::exists(bazowa_ + r)) << r;
+    // An export that fails over an earlier set under the same name keeps that set as it was.
+    ASSERT_TRUE(PlikiArchiwum::EksportujArchiwum(baza_, 1, bazowa_).ok);
+    QMap<QString, QByteArray> wczesniejszy;
+    for (const char* r : {".qva", ".qvc", ".qvw", ".qvo", ".qvb"}) {
+        QFile f(bazowa_ + r);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r;
+        wczesniejszy.insert(r, f.readAll());
+    }
+    EXPECT_FALSE(PlikiArchiwum::EksportujArchiwum(baza_, 7, bazowa_).ok);
+    for (auto it = wczesniejszy.begin(); it != wczesniejszy.end(); ++it) {
+        QFile f(bazowa_ + it.key());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << it.key().toStdString();
+        EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
+    }
+    EXPECT_EQ(QDir(QFileInfo(bazowa_).path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
     EXPECT_EQ(PlikiArchiwum::NazwaBazowa("/x/Zbior"), "/x/Zbior");
     EXPECT_EQ(PlikiArchiwum::NazwaBazowa("/x/Zbior.qva"), "/x/Zbior");
 }
