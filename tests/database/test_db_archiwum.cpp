@@ -393,6 +393,8 @@ TEST_F(EksportArchiwum, FailedExportLeavesNoIncompleteSet) {
     EXPECT_FALSE(w.ok);
     for (const char* r : {".qva", ".qvc", ".qvw", ".qvo", ".qvb"}) EXPECT_FALSE(QFileInfo::exists(bazowa_ + r)) << r;
     // An export that fails over an earlier set under the same name keeps that set as it was.
+    wypelnij();
+    ASSERT_TRUE(tworz(true));
     ASSERT_TRUE(PlikiArchiwum::EksportujArchiwum(baza_, 1, bazowa_).ok);
     QMap<QString, QByteArray> wczesniejszy;
     for (const char* r : {".qva", ".qvc", ".qvw", ".qvo", ".qvb"}) {
