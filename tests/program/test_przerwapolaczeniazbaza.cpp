@@ -243,8 +243,9 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
 }
 
 namespace {
-// The longest pause of the main loop in the cycles after the silence was met. An attach to the silent
-// server waits out its login time-out, two seconds under the one-second bound.
+// The longest pause of the main loop in the cycles after the silence was met: about the timer's own
+// period when no attach waits; an attach that waits out its login time-out (two seconds under the
+// one-second bound) holds it at least that long.
 constexpr qint64 MaxPrzerwaPoCiszy = 1500;
 
 // The guard's bound a second: a call on the silent server is freed within seconds.
@@ -331,13 +332,14 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
-    EXPECT_GT(takt.ile(), 20);
-    EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
+    // The cycles after it follow the silence without an attach that waits.
     TaktPetli poCiszy(100);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
     }
+    EXPECT_GT(takt.ile(), 20);
+    EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
     EXPECT_LT(poCiszy.najdluzszaPrzerwa(), MaxPrzerwaPoCiszy) << poCiszy.najdluzszaPrzerwa();
     EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
     const QString d = dziennik(sciezka_);
