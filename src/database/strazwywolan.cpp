@@ -63,7 +63,8 @@ void zapiszMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekun
 }
 
 // A fresh attach that ran out its login time-out marks its server silent.
-std::shared_ptr<Proba> sprobujPolaczyc(const QByteArray& sciezka, const QByteArray& dpb, int sekundy, bool oznacz = true) {
+std::shared_ptr<Proba> sprobujPolaczyc(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
+                                       bool oznacz = true) {
     auto p = std::make_shared<Proba>();
     p->watek = std::thread([p = p.get(), sciezka, dpb, sekundy, oznacz] {
         ISC_STATUS_ARRAY status;

@@ -31,15 +31,14 @@
 // Connections of the embedded engine are not watched: they have no server to stop answering.
 
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <optional>
-
-#include <QString>
 #include <cstdint>
+#include <optional>
 
 // What the guard knows of one remote connection. The calls' marks are atomics written by the
 // connection's thread; the handle is read by the guard under `blokada`.
@@ -79,8 +78,8 @@ struct MilczenieSerwera {
 };
 // Whether the server of a connection string is known silent.
 std::optional<MilczenieSerwera> milczenie(const QByteArray& sciezka);
-// An attach to `sciezka` with `dpb` (its login time-out `sekundy`) ran out its time: the server is silent until
-// the guard's fresh attach with the same parameters gets an answer.
+// An attach to `sciezka` with `dpb` (its login time-out `sekundy`) ran out its time: the server is
+// silent until the guard's fresh attach with the same parameters gets an answer.
 void oznaczMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy, const MilczenieSerwera& blad);
 // Whether a failed attach that took `ms` ran out its login time-out of `sekundy` rather than being
 // refused (a refusal, a shut-down database or a wrong password come at once).
