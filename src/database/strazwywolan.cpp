@@ -45,8 +45,10 @@ struct Milczacy {
     std::shared_ptr<Proba> proba;
     qint64 koniecProby = 0;  // when the last fresh attach failed
 };
-std::mutex blokadaMilczacych;
-std::map<QByteArray, Milczacy> milczace;
+// Never destroyed: the end of the process does not wait for a fresh attach still running (it may take
+// its whole login time-out), it ends with the process.
+std::mutex& blokadaMilczacych = *new std::mutex;
+std::map<QByteArray, Milczacy>& milczace = *new std::map<QByteArray, Milczacy>;
 
 // Between two fresh attaches to a silent server.
 constexpr qint64 OdstepProbMs = 2000;
