@@ -25,13 +25,7 @@ constexpr unsigned short dialekt = SQL_DIALECT_V6;
 constexpr short charsetUnicodeFss = 3;
 constexpr short charsetOctets = 1;
 
-QString komunikatStatusu(const ISC_STATUS* status) {
-    QStringList linie;
-    char bufor[1024];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(bufor, sizeof bufor, &p) > 0) linie << QString::fromUtf8(bufor);
-    return linie.join(QLatin1Char('\n'));
-}
+using StrazWywolan::komunikatStatusu;
 
 bool blad(const ISC_STATUS* status) { return status[0] == 1 && status[1] != 0; }
 
@@ -449,16 +443,29 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     const QByteArray sciezka = klient.toUtf8();
     const bool wbudowany = klient != polaczenie;
     const std::chrono::milliseconds limit = StrazWywolan::limitZUstawien();
-    const QByteArray dpb = parametryPolaczenia(nowaBaza, wbudowany, wbudowany ? 0 : StrazWywolan::czasLogowania(limit));
+    const int sekundyLogowania = wbudowany ? 0 : StrazWywolan::czasLogowania(limit);
+    const QByteArray dpb = parametryPolaczenia(nowaBaza, wbudowany, sekundyLogowania);
+    // A server known silent is not waited for again: its attach fails at once as the last one did.
+    if (!wbudowany) {
+        if (const auto milczenie = StrazWywolan::milczenie(sciezka)) {
+            zapamietajTekstUtraty(milczenie->komunikat.trimmed());
+            throw BladBazy(milczenie->komunikat, milczenie->kodGds, milczenie->kodSql, true);
+        }
+    }
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     przedOtwarciemPlikowSilnika();
+    const qint64 poczatek = StrazWywolan::teraz();
     if (nowaBaza)
         isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData(), 0);
     else
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData());
+    if (!wbudowany && utrataPolaczenia(status) &&
+        StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundyLogowania))
+        StrazWywolan::oznaczMilczenie(sciezka, parametryPolaczenia(false, false, sekundyLogowania), sekundyLogowania,
+                                      StrazWywolan::bladStatusu(status));
     sprawdz(status, nullptr);
     uchwyt_ = db;
     nazwa_ = polaczenie;
@@ -467,7 +474,8 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
         stan_ = std::make_shared<StanWywolan>();
         stan_->uchwyt = db;
         stan_->sciezka = sciezka;
-        stan_->dpb = parametryPolaczenia(false, false, StrazWywolan::czasLogowania(limit));
+        stan_->sekundyLogowania = StrazWywolan::czasLogowania(limit);
+        stan_->dpb = parametryPolaczenia(false, false, stan_->sekundyLogowania);
         stan_->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
         stan_->limit = limit;
         StrazWywolan::obserwuj(stan_);

@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +28,67 @@ constexpr qint64 DoPorzuceniaPoSygnaleMs = 1000;
 struct Proba {
     std::thread watek;
     std::atomic<int> wynik{-1};
+    std::atomic<bool> milczy{false};  // failed by running out its login time-out
     ~Proba() {
         if (watek.joinable()) watek.join();
     }
 };
 
-std::shared_ptr<Proba> sprawdzSerwer(const StanWywolan& s, bool poSygnale) {
+// The server part of a connection string ("host/port").
+QByteArray serwer(const QByteArray& sciezka) { return sciezka.left(sciezka.indexOf(':')); }
+
+// The servers known silent, each with the attach that shows its return.
+struct Milczacy {
+    StrazWywolan::MilczenieSerwera blad;
+    QByteArray sciezka, dpb;
+    int sekundy = 0;
+    std::shared_ptr<Proba> proba;
+    qint64 koniecProby = 0;  // when the last fresh attach failed
+};
+// Never destroyed: the end of the process does not wait for a fresh attach still running (it may take
+// its whole login time-out), it ends with the process.
+std::mutex& blokadaMilczacych = *new std::mutex;
+std::map<QByteArray, Milczacy>& milczace = *new std::map<QByteArray, Milczacy>;
+
+// Between two fresh attaches to a silent server.
+constexpr qint64 OdstepProbMs = 2000;
+
+void zapiszMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
+                     const StrazWywolan::MilczenieSerwera& blad) {
+    std::lock_guard<std::mutex> l(blokadaMilczacych);
+    Milczacy& m = milczace[serwer(sciezka)];
+    m.blad = blad;
+    m.sciezka = sciezka;
+    m.dpb = dpb;
+    m.sekundy = sekundy;
+    if (!m.proba) m.koniecProby = StrazWywolan::teraz();
+}
+
+// A fresh attach that ran out its login time-out marks its server silent.
+std::shared_ptr<Proba> sprobujPolaczyc(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
+                                       bool oznacz = true) {
     auto p = std::make_shared<Proba>();
-    p->watek = std::thread([p = p.get(), sciezka = s.sciezka, dpb = poSygnale ? s.dpbPoSygnale : s.dpb] {
+    p->watek = std::thread([p = p.get(), sciezka, dpb, sekundy, oznacz] {
         ISC_STATUS_ARRAY status;
         isc_db_handle db = 0;
+        const qint64 poczatek = StrazWywolan::teraz();
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData());
         const bool odpowiada = !(status[0] == 1 && status[1] != 0);
-        if (odpowiada) isc_detach_database(status, &db);
+        if (odpowiada)
+            isc_detach_database(status, &db);
+        else if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundy)) {
+            p->milczy = true;
+            if (oznacz) zapiszMilczenie(sciezka, dpb, sekundy, StrazWywolan::bladStatusu(status));
+        }
         p->wynik = odpowiada ? 1 : 0;
     });
     return p;
+}
+
+std::shared_ptr<Proba> sprawdzSerwer(const StanWywolan& s, bool poSygnale) {
+    return poSygnale ? sprobujPolaczyc(s.sciezka, s.dpbPoSygnale, StrazWywolan::CzasLogowaniaPoSygnale)
+                     : sprobujPolaczyc(s.sciezka, s.dpb, s.sekundyLogowania);
 }
 
 void anuluj(StanWywolan& s, int rodzaj) {
@@ -107,14 +152,41 @@ private:
             chwilaSygnalu_ = SygnalyZatrzymania::chwilaOdebrania();
             if (chwilaSygnalu_ == 0) milczaceSerwery_.clear();
             for (auto& [klucz, o] : obserwacje_) krok(o, t);
+            sprawdzMilczace(t);
             porzuconeProby_.erase(std::remove_if(porzuconeProby_.begin(), porzuconeProby_.end(),
                                                  [](const std::shared_ptr<Proba>& p) { return p->wynik >= 0; }),
                                   porzuconeProby_.end());
         }
     }
 
-    // The server part of a connection string ("host/port"), to know the servers the end found silent.
-    static QByteArray serwer(const StanWywolan& s) { return s.sciezka.left(s.sciezka.indexOf(':')); }
+    // The server part of a connection string, to know the servers the end found silent.
+    static QByteArray serwer(const StanWywolan& s) { return ::serwer(s.sciezka); }
+
+    // Each silent server gets a fresh attach every few seconds; an answer, or a refusal at once (a
+    // server that answers, if only to say no), ends its silence. None after a stop signal: the end
+    // waits for no login, and its attaches to the server fail at once all the same.
+    void sprawdzMilczace(qint64 t) {
+        std::lock_guard<std::mutex> l(blokadaMilczacych);
+        for (auto it = milczace.begin(); it != milczace.end();) {
+            Milczacy& m = it->second;
+            if (m.proba && m.proba->wynik < 0) {
+                ++it;
+                continue;
+            }
+            if (m.proba) {
+                const bool cisza = m.proba->wynik == 0 && m.proba->milczy;
+                m.proba.reset();
+                if (!cisza) {
+                    it = milczace.erase(it);
+                    continue;
+                }
+                m.koniecProby = t;
+            }
+            if (chwilaSygnalu_ == 0 && t - m.koniecProby >= OdstepProbMs)
+                m.proba = sprobujPolaczyc(m.sciezka, m.dpb, m.sekundy, false);
+            ++it;
+        }
+    }
 
     void porzuc(Obserwacja& o, StanWywolan& s) {
         s.anulowane = true;
@@ -250,6 +322,33 @@ int czasLogowania(std::chrono::milliseconds limit) {
 void obserwuj(const std::shared_ptr<StanWywolan>& stan) { straznik().dodaj(stan); }
 
 void zakoncz(const std::shared_ptr<StanWywolan>& stan) { straznik().usun(stan); }
+
+std::optional<MilczenieSerwera> milczenie(const QByteArray& sciezka) {
+    std::lock_guard<std::mutex> l(blokadaMilczacych);
+    const auto it = milczace.find(serwer(sciezka));
+    if (it == milczace.end()) return std::nullopt;
+    return it->second.blad;
+}
+
+void oznaczMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy, const MilczenieSerwera& blad) {
+    zapiszMilczenie(sciezka, dpb, sekundy, blad);
+    // The guard's thread probes it from now on.
+    straznik();
+}
+
+bool przekroczonyCzasLogowania(qint64 ms, int sekundy) { return sekundy > 0 && ms >= sekundy * 1000LL - 250; }
+
+QString komunikatStatusu(const intptr_t* status) {
+    QStringList linie;
+    char bufor[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(bufor, sizeof bufor, &p) > 0) linie << QString::fromUtf8(bufor);
+    return linie.join(QLatin1Char('\n'));
+}
+
+MilczenieSerwera bladStatusu(const intptr_t* status) {
+    return {komunikatStatusu(status), static_cast<long>(status[1]), static_cast<int>(isc_sqlcode(status))};
+}
 
 qint64 teraz() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -22,14 +22,23 @@
 // found silent, is dropped. The orderly end then never waits on a server that is gone. The cancels
 // run on the guard's thread, never in the signal handler.
 //
+// A server found silent (an attach to it ran out its login time-out, or a fresh attach of the guard
+// did) is remembered: further attaches to it fail at once with that attach's error, a lost
+// connection, instead of blocking their thread for the login time-out cycle after cycle. The guard's
+// thread attaches afresh in the background every two seconds; once the server answers (or refuses at
+// once, which is no silence), the mark is gone and the next attach goes ahead.
+//
 // Connections of the embedded engine are not watched: they have no server to stop answering.
 
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <cstdint>
+#include <optional>
 
 // What the guard knows of one remote connection. The calls' marks are atomics written by the
 // connection's thread; the handle is read by the guard under `blokada`.
@@ -43,6 +52,7 @@ struct StanWywolan {
     QByteArray sciezka;                // the client's connection string and parameters, for the
     QByteArray dpb;                    // guard's fresh attach
     QByteArray dpbPoSygnale;           // the same with the login time-out after a stop signal
+    int sekundyLogowania = 0;          // the login time-out of dpb
     std::chrono::milliseconds limit{60000};
 };
 
@@ -59,4 +69,22 @@ void obserwuj(const std::shared_ptr<StanWywolan>& stan);
 void zakoncz(const std::shared_ptr<StanWywolan>& stan);
 // Steady-clock milliseconds, as the marks count them.
 qint64 teraz();
+
+// The error of the attach that found a server silent, raised again for each attach while it stays so.
+struct MilczenieSerwera {
+    QString komunikat;
+    long kodGds = 0;
+    int kodSql = 0;
+};
+// Whether the server of a connection string is known silent.
+std::optional<MilczenieSerwera> milczenie(const QByteArray& sciezka);
+// An attach to `sciezka` with `dpb` (its login time-out `sekundy`) ran out its time: the server is
+// silent until the guard's fresh attach with the same parameters gets an answer.
+void oznaczMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy, const MilczenieSerwera& blad);
+// Whether a failed attach that took `ms` ran out its login time-out of `sekundy` rather than being
+// refused (a refusal, a shut-down database or a wrong password come at once).
+bool przekroczonyCzasLogowania(qint64 ms, int sekundy);
+// The words of a client status vector (ISC_STATUS).
+QString komunikatStatusu(const intptr_t* status);
+MilczenieSerwera bladStatusu(const intptr_t* status);
 }  // namespace StrazWywolan

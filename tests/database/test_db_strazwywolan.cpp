@@ -3,14 +3,19 @@
 // the connection then closes in the client alone and opens again once the server answers; a slow
 // statement of a server that answers is never cut, and a wait for a lock ends at the bound as the
 // engine's conflict; after a stop signal no call waits on a silent server.
+#include "czekanie.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "serwerfirebirdtestowy.h"
 #include "strazprogramu.h"
+#include "wspolne.h"
 
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 class StrazWywolanTest : public SerwerTestowy {
@@ -31,6 +36,16 @@ protected:
         SerwerTestowy::TearDown();
     }
     QString baza() const { return serwer.nazwaBazy(sciezka("dane/t.fdb")); }
+    // An attach: empty, or its error.
+    QString otworz(PolaczenieBazy& b, bool* utrata = nullptr) const {
+        try {
+            b.otworz(baza());
+            return {};
+        } catch (const BladBazy& e) {
+            if (utrata) *utrata = e.utrataPolaczenia();
+            return e.komunikat();
+        }
+    }
     static QVariant n(PolaczenieBazy& b) {
         ZapytanieBazy q(b.przegladanie(), QStringLiteral("select N from T"));
         q.otworz();
@@ -80,12 +95,97 @@ TEST_F(StrazWywolanTest, CallOfASilentServerEndsAsALostConnectionAndTheConnectio
     }
     EXPECT_LT(t.elapsed(), 15000);
 
-    // The server answers again: the connection opens. (The commit's request may have reached the
-    // server before it stopped: whether it was committed is the server's to say.)
+    // The server answers again: the connection opens once the guard's fresh attach has seen it. (The
+    // commit's request may have reached the server before it stopped: whether it was committed is the
+    // server's to say.)
     serwer.wznow();
-    b.otworz(baza());
+    ASSERT_TRUE(czekajAz([&] { return otworz(b).isEmpty(); }, 15000));
     EXPECT_TRUE(n(b).toInt() == 1 || n(b).toInt() == 2);
     EXPECT_TRUE(b.sprawdzPolaczenie());
+}
+
+// Once an attach has run out its login time-out on a silent server, the next ones fail at once with
+// the same lost connection, from any thread, instead of each waiting that time-out again; the server's
+// return is seen within seconds.
+TEST_F(StrazWywolanTest, AttachesToAServerFoundSilentFailAtOnceUntilItAnswersAgain) {
+    serwer.wstrzymaj();
+    PolaczenieBazy b;
+    QElapsedTimer t;
+    t.start();
+    bool utrata = false;
+    const QString pierwszy = otworz(b, &utrata);
+    ASSERT_FALSE(pierwszy.isEmpty()) << "an attach to a silent server succeeded";
+    EXPECT_TRUE(utrata) << pierwszy.toStdString();
+    // The login time-out of a one-second bound: two seconds.
+    EXPECT_GE(t.elapsed(), 1500);
+    for (int i = 0; i < 3; ++i) {
+        PolaczenieBazy inne;
+        QString blad;
+        utrata = false;
+        t.restart();
+        if (i == 2)
+            std::thread([&] { blad = otworz(inne, &utrata); }).join();
+        else
+            blad = otworz(inne, &utrata);
+        EXPECT_LT(t.elapsed(), 500) << i;
+        EXPECT_EQ(blad, pierwszy);
+        EXPECT_TRUE(utrata);
+        EXPECT_TRUE(PolaczenieBazy::tekstUtratyPolaczenia(blad));
+    }
+
+    serwer.wznow();
+    t.restart();
+    ASSERT_TRUE(czekajAz([&] { return otworz(b).isEmpty(); }, 15000));
+    // A fresh attach every two seconds, of two seconds at most.
+    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_EQ(n(b).toInt(), 1);
+
+    // Silent again, then gone (its port refuses): the refusal is said in its own words once seen.
+    b.zamknij();
+    serwer.wstrzymaj();
+    ASSERT_EQ(otworz(b), pierwszy);
+    serwer.wznow();
+    serwer.zatrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return otworz(b) != pierwszy; }, 15000));
+    t.restart();
+    EXPECT_NE(otworz(b), pierwszy);
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
+// A server that refuses at once (its port closed, the login refused) is no silent server: its attach
+// keeps its own error, and the next attach once it takes connections again goes ahead at once.
+TEST_F(StrazWywolanTest, ServerThatRefusesAtOnceKeepsItsOwnErrorAndIsNotWaitedFor) {
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void()> odmowa, powrot;
+        bool utrata;
+    };
+    const std::vector<Przypadek> przypadki{
+        {"stopped server", [&] { serwer.zatrzymaj(); }, [&] { ASSERT_TRUE(serwer.uruchom().isEmpty()); }, true},
+        {"wrong password",
+         [&] { ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "HasloSYSDBA", ZakodujHaslo("zle"))); },
+         [&] { ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).usunKlucz("Baza", "HasloSYSDBA")); }, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        p.odmowa();
+        PolaczenieBazy b;
+        QElapsedTimer t;
+        t.start();
+        bool utrata = !p.utrata;
+        const QString blad = otworz(b, &utrata);
+        EXPECT_LT(t.elapsed(), 1000);
+        ASSERT_FALSE(blad.isEmpty());
+        EXPECT_EQ(utrata, p.utrata) << blad.toStdString();
+        if (!p.utrata) {
+            EXPECT_TRUE(blad.contains(QStringLiteral("password"))) << blad.toStdString();
+        }
+        EXPECT_EQ(otworz(b), blad);
+        p.powrot();
+        t.restart();
+        EXPECT_EQ(otworz(b), QString());
+        EXPECT_LT(t.elapsed(), 1000);
+    }
 }
 
 TEST_F(StrazWywolanTest, SlowStatementOfAServerThatAnswersIsNotCut) {

@@ -243,6 +243,11 @@ TEST_F(PrzerwaSerwera, BothWorkstationsOutliveTheStoppedServerAndFollowItsReturn
 }
 
 namespace {
+// The longest pause of the main loop in the cycles after the silence was met: about the timer's own
+// period when no attach waits; an attach that waits out its login time-out (two seconds under the
+// one-second bound) holds it at least that long.
+constexpr qint64 MaxPrzerwaPoCiszy = 1500;
+
 // The guard's bound a second: a call on the silent server is freed within seconds.
 class MilczacySerwer : public PrzerwaSerwera {
 protected:
@@ -282,6 +287,10 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
     // Polling goes on trying, cycle after cycle, and the loop turns meanwhile.
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    // Once the silence is known, no cycle waits for its attach to the server again.
+    TaktPetli poCiszy(100);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
         ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
@@ -290,6 +299,8 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
     // three, and two more to the drop).
     EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
+    // An attach that waited out its login time-out would hold the loop two seconds each cycle.
+    EXPECT_LT(poCiszy.najdluzszaPrzerwa(), MaxPrzerwaPoCiszy) << poCiszy.najdluzszaPrzerwa();
     EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
     const QString d = dziennik(sciezka_);
     EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
@@ -321,8 +332,15 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
     ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    // The cycles after it follow the silence without an attach that waits.
+    TaktPetli poCiszy(100);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    }
     EXPECT_GT(takt.ile(), 20);
     EXPECT_LT(takt.najdluzszaPrzerwa(), 15000) << takt.najdluzszaPrzerwa();
+    EXPECT_LT(poCiszy.najdluzszaPrzerwa(), MaxPrzerwaPoCiszy) << poCiszy.najdluzszaPrzerwa();
     EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
     const QString d = dziennik(sciezka_);
     EXPECT_EQ(d.count(LiniaKlienta), 1) << d.toStdString();
