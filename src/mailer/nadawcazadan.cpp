@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -99,7 +100,7 @@ bool nazwaPrzed(const QString& a, const QString& b) {
 
 struct NadawcaZadan::Zadanie {
     QString nazwa;
-    qint64 zmiana = 0;  // modification time, ms since the epoch
+    qint64 zmiana = 0;  // modification time, ns since the epoch
     ZadanieEmail z;
     QString przekaznik;
 };
@@ -183,7 +184,11 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
     for (const QString& nazwa : pliki) {
         QFile f(folder_ + QLatin1Char('/') + nazwa);
         if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
-        const qint64 zmiana = f.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+        // At the file system's full precision: the writer stamps each task later than the one before.
+        struct stat st {};
+        const qint64 zmiana = ::fstat(f.handle(), &st) == 0
+                                  ? qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec
+                                  : f.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() * 1000000;
         const QByteArray bajty = f.readAll();
         f.close();
         QString blad;

@@ -14,10 +14,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 QString DomyslnySerwerPoczty() { return QStringLiteral("mail.pavona.pl"); }
@@ -90,6 +92,25 @@ std::optional<QByteArray> TrescZadaniaEmail(const KontoPoczty& konto, const QStr
     return Kodowanie::naCp1250(s);
 }
 
+namespace {
+// The sender takes a relay's tasks in the order of their modification times. The file system stamps a
+// file with a coarse clock (a tick of some milliseconds), so two tasks written in a row could tie and
+// go in the order of their random name parts: each task is stamped with the full-precision time, later
+// than every task this process wrote before.
+bool stempelZapisu(int fd) {
+    static std::atomic<qint64> ostatni{0};
+    timespec teraz {};
+    ::clock_gettime(CLOCK_REALTIME, &teraz);
+    qint64 ns = qint64(teraz.tv_sec) * 1000000000 + teraz.tv_nsec;
+    qint64 poprzedni = ostatni.load();
+    do {
+        if (ns <= poprzedni) ns = poprzedni + 1;
+    } while (!ostatni.compare_exchange_weak(poprzedni, ns));
+    const timespec czasy[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), long(ns % 1000000000)}};
+    return ::futimens(fd, czasy) == 0;
+}
+}  // namespace
+
 std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QString& adresat, const QString& temat,
                                           const QStringList* body, const QString& zalacznik, QString* blad) {
     auto niepowodzenie = [blad](const QString& powod) -> std::optional<QString> {
@@ -116,7 +137,7 @@ std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QStrin
         if (n <= 0) break;
         zapisane += n;
     }
-    const bool zapisano = zapisane == tresc->size() && ::fsync(fd) == 0;
+    const bool zapisano = zapisane == tresc->size() && stempelZapisu(fd) && ::fsync(fd) == 0;
     const int bladZapisu = errno;
     ::close(fd);
     if (!zapisano) {

@@ -133,6 +133,7 @@ TEST_F(ZadaniaEmailTest, NieudanyZapisNieZostawiaPliku) {
 TEST_F(ZadaniaEmailTest, TylkoWlascicielCzytaIZadenPlikNieZnika) {
     Zegar::ustaw(QDateTime(QDate(2026, 5, 4), QTime(9, 5, 7, 42)));  // every file in one millisecond
     QSet<QString> nazwy;
+    qint64 poprzedni = 0;
     for (int i = 0; i < 200; ++i) {
         const auto p = ZapiszZadanieEmail(konto(), QString("a%1@b.test").arg(i), "T", nullptr);
         ASSERT_TRUE(p);
@@ -140,6 +141,11 @@ TEST_F(ZadaniaEmailTest, TylkoWlascicielCzytaIZadenPlikNieZnika) {
         struct stat s {};
         ASSERT_EQ(::stat(QFile::encodeName(*p).constData(), &s), 0);
         EXPECT_EQ(s.st_mode & 0777, 0600u);
+        // Written in a row, far within one tick of the file system's clock, each is stamped later than
+        // the one before: the sender's writing order does not rest on the random part of the name.
+        const qint64 zmiana = qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+        EXPECT_GT(zmiana, poprzedni) << i;
+        poprzedni = zmiana;
     }
     EXPECT_EQ(nazwy.size(), 200);
     EXPECT_EQ(pliki().size(), 200);  // no temporary file left
