@@ -167,7 +167,7 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
         QTest::mouseClick(p.Klawisze.value(40), Qt::LeftButton);
         klikniecie = klik.elapsed();
         // Longer than one try to the silent recorder.
-        czekajAz([] { return false; }, CzasOdpowiedzi(1000) + 500, 10);
+        obracajPrzez(CzasOdpowiedzi(1000) + 500, 10);
         takty = takt.ile();
         przerwa = takt.najdluzszaPrzerwa();
         EXPECT_TRUE(p.Wymienia()) << "an exchange with the silent recorder is under way at the close";

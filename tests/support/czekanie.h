@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 void obrotCzekania(int msZdarzen);
 
 // Turns until `warunek` holds or `msMax` ms have passed (a bound that only guards against a hang, so
@@ -21,4 +23,12 @@ bool czekajAz(Warunek&& warunek, int msMax, int msZdarzen = 20) {
         obrotCzekania(msZdarzen);
     }
     return true;
+}
+
+// Turns for `ms` milliseconds of real time, not scaled: a test that lets the windows run for a while
+// during something that must still be under way afterwards (a try to a silent device).
+inline void obracajPrzez(int ms, int msZdarzen = 20) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) obrotCzekania(int(std::min<qint64>(msZdarzen, ms - t.elapsed())));
 }

@@ -715,7 +715,7 @@ TEST_F(PaneleCentralki, ZqKeyToASilentRecorderLeavesTheWindowFreeAndTheCloseActs
         ASSERT_TRUE(czekaj([&] { return klawisze() >= 1; }, 10000));
         // A second of the key's tries (three of 1.5 s): the window's loop keeps turning.
         const int przed = takt.ile();
-        czekajAz([] { return false; }, 1000, 10);
+        obracajPrzez(1000, 10);
         takty = takt.ile() - przed;
         przerwa = takt.najdluzszaPrzerwa();
         klawiszWToku = o.Wymienia() && !o.CzytaEkran();
