@@ -29,6 +29,11 @@ struct Proba {
     std::thread watek;
     std::atomic<int> wynik{-1};
     std::atomic<bool> milczy{false};  // failed by running out its login time-out
+    qint64 poczatek = 0;              // steady-clock ms of its start
+    int sekundy = 0;                  // its login time-out
+    // Still running well past its own login time-out: the client library does not always keep that
+    // time-out against a server that took the connection and then went silent, so no answer came.
+    bool zawieszona(qint64 t) const { return wynik < 0 && t - poczatek >= sekundy * 1000LL + 3000; }
     ~Proba() {
         if (watek.joinable()) watek.join();
     }
@@ -68,6 +73,8 @@ void zapiszMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekun
 std::shared_ptr<Proba> sprobujPolaczyc(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
                                        bool oznacz = true) {
     auto p = std::make_shared<Proba>();
+    p->poczatek = StrazWywolan::teraz();
+    p->sekundy = sekundy;
     p->watek = std::thread([p = p.get(), sciezka, dpb, sekundy, oznacz] {
         ISC_STATUS_ARRAY status;
         isc_db_handle db = 0;
@@ -241,8 +248,11 @@ private:
             o.faza = F::Sprawdzanie;
             return;
         case F::Sprawdzanie:
-            if (!probaSkonczona) return;
-            if (o.proba->wynik == 1) {
+            if (!probaSkonczona) {
+                if (!o.proba->zawieszona(t)) return;
+                // No answer to the fresh attach either; it is left to end by itself.
+                porzuconeProby_.push_back(std::move(o.proba));
+            } else if (o.proba->wynik == 1) {
                 // A slow call of a server that answers: looked at again after another bound.
                 o.faza = F::Odpowiada;
                 o.chwila = t;
