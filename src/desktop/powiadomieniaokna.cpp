@@ -59,8 +59,11 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     QObject::connect(&sygnalizacja_, &SygnalizacjaAlarmow::balonKlikniety, &okno, &TFMain::TrayIcon1BalloonClick);
     okno.UstawLicznikPowiadomien(int(sygnalizacja_.wpisy().size()));
 
-    // A queue that cannot be written, and files set aside at the start, are said in the panel.
+    // A queue that cannot be written, e-mail tasks kept in memory, and files set aside at the start,
+    // are said in the panel.
     kolejka_.ustawPanel(&sygnalizacja_);
+    silnik_.maile.ustawPanel(&sygnalizacja_);
+    nadzor_.ustawMaile(&silnik_.maile);
     WpisyAwarii::PokazOdlozone(sygnalizacja_);
 
     // Messages not delivered in time, and the acknowledgement of those given up (or of a file set
@@ -71,12 +74,15 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     nadzor_.nadawcaNieDziala = [this] { return nadawca_.nieDziala(); };
     nadawca_.trybBezposredni = [&okno] { return okno.TrybPracy == 1; };
     timerNadzoru_ = new QTimer(&okno);
+    timerNadzoru_->setObjectName(QStringLiteral("TimerNadzoruPowiadomien"));
     timerNadzoru_->setInterval(OkresNadzoruMs);
     QObject::connect(timerNadzoru_, &QTimer::timeout, timerNadzoru_, [this] {
         if (Wspolne::TrybArchiwum || okno_.wychodzenie) return;
         nadawca_.sprawdz();
-        // The queue's file lags behind after a failed write: tried again without waiting for a change.
+        // The queue's file lags behind after a failed write: tried again without waiting for a change;
+        // so are the e-mail tasks kept in memory, in their order.
         if (kolejka_.zaleglyZapis()) kolejka_.zachowaj();
+        silnik_.maile.ponow();
         nadzor_.sprawdz();
     });
     timerNadzoru_->start();
@@ -98,6 +104,9 @@ void PowiadomieniaOkna::TimerBuczekTimer() {
 
 PowiadomieniaOkna::~PowiadomieniaOkna() {
     delete timerNadzoru_;
+    // E-mail tasks still kept in memory get a last try; what is lost is said.
+    silnik_.maile.zamknij();
+    silnik_.maile.ustawPanel(nullptr);
     if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;
     if (okno_.panelPowiadomien == &sygnalizacja_) okno_.panelPowiadomien = nullptr;
     // Its entries go with it.

@@ -12,8 +12,10 @@
 // Every few seconds the delivery supervisor looks at the e-mail task folder and the queue and keeps
 // the panel's entries of messages not delivered in time; acknowledging a given-up entry in the panel
 // reaches it. On the same tick the e-mail sender, once started in direct mode, is started again when
-// it no longer runs, and a queue file that cannot be written is tried again and shown in the panel
-// while it fails; files set aside at the start get their entries here, kept until acknowledged.
+// it no longer runs, a queue file that cannot be written is tried again and shown in the panel
+// while it fails, and so are the e-mail tasks kept in memory (the engine's `maile`, shared with the
+// status e-mail), written in order once they can be; files set aside at the start get their entries
+// here, kept until acknowledged.
 
 #include "kafelkialarmowokna.h"
 #include "kolejkasms.h"

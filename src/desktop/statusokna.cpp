@@ -14,6 +14,8 @@ StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomien
     zegar_->setObjectName(QStringLiteral("LabelCzas"));
     okno.statusBar()->addPermanentWidget(zegar_);
     status_.ustawPanel(&powiadomienia.sygnalizacja());
+    // One order of e-mail tasks with the alarm senders.
+    status_.maile = &powiadomienia.silnik().maile;
     okno.statusOkna = this;
 }
 

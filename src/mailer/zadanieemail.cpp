@@ -113,12 +113,19 @@ bool stempelZapisu(int fd) {
 
 std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QString& adresat, const QString& temat,
                                           const QStringList* body, const QString& zalacznik, QString* blad) {
+    const std::optional<QByteArray> tresc = TrescZadaniaEmail(konto, adresat, temat, body, zalacznik);
+    if (!tresc) {
+        if (blad) *blad = QStringLiteral("niepoprawny port poczty");
+        return std::nullopt;
+    }
+    return ZapiszPlikZadaniaEmail(*tresc, blad);
+}
+
+std::optional<QString> ZapiszPlikZadaniaEmail(const QByteArray& tresc, QString* blad) {
     auto niepowodzenie = [blad](const QString& powod) -> std::optional<QString> {
         if (blad) *blad = powod;
         return std::nullopt;
     };
-    const std::optional<QByteArray> tresc = TrescZadaniaEmail(konto, adresat, temat, body, zalacznik);
-    if (!tresc) return niepowodzenie(QStringLiteral("niepoprawny port poczty"));
     const QString folder = FolderZadanEmail();
     if (!QFileInfo(folder).isDir()) return niepowodzenie(QStringLiteral("nie można utworzyć folderu ") + folder);
 
@@ -131,13 +138,13 @@ std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QStrin
     const int fd = ::open(sciezkaTymcz.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return niepowodzenie(QStringLiteral("nie można utworzyć pliku: ") + QString::fromLocal8Bit(strerror(errno)));
     qsizetype zapisane = 0;
-    while (zapisane < tresc->size()) {
-        const ssize_t n = ::write(fd, tresc->constData() + zapisane, static_cast<size_t>(tresc->size() - zapisane));
+    while (zapisane < tresc.size()) {
+        const ssize_t n = ::write(fd, tresc.constData() + zapisane, static_cast<size_t>(tresc.size() - zapisane));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         zapisane += n;
     }
-    const bool zapisano = zapisane == tresc->size() && stempelZapisu(fd) && ::fsync(fd) == 0;
+    const bool zapisano = zapisane == tresc.size() && stempelZapisu(fd) && ::fsync(fd) == 0;
     const int bladZapisu = errno;
     ::close(fd);
     if (!zapisano) {

@@ -58,6 +58,10 @@ std::optional<QString> ZapiszZadanieEmail(const KontoPoczty& konto, const QStrin
                                           const QStringList* body, const QString& zalacznik = QString(),
                                           QString* blad = nullptr);
 
+// Writes a task file of these bytes (TrescZadaniaEmail) as ZapiszZadanieEmail does: named by the moment
+// of writing, stamped later than every task written before by this process.
+std::optional<QString> ZapiszPlikZadaniaEmail(const QByteArray& tresc, QString* blad = nullptr);
+
 // The task file's bytes (Windows-1250, CR LF); an invalid port gives nothing.
 std::optional<QByteArray> TrescZadaniaEmail(const KontoPoczty& konto, const QString& adresat, const QString& temat,
                                             const QStringList* body, const QString& zalacznik);

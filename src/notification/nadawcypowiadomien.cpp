@@ -120,26 +120,18 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
         memMaile.push_back({temat, adres, tresc.join(QStringLiteral("\r\n")), k.alarm1, k.alarm2, k.drzwi, k.trans, nr, poziom});
         return;
     }
-    logEmail(adres, QStringLiteral(": -> "));
-    QString blad;
-    if (ZapiszZadanieEmail(ustawienia.konto, adres, temat, &tresc, QString(), &blad)) {
+    if (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail) != WynikPrzekazania::Odrzucone) {
+        // Written, or kept to be written in order: handed over either way, and never offered again.
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
         PotwierdzWyslanieMaila(nr, k, poziom);
-        logEmail(QString(), QStringLiteral(": OK "));
     } else {
-        // Not handed over: no confirmation, so the level is offered again at the next call.
+        // No task can be made of it: no confirmation, so the level is offered again at the next call.
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 1);
-        logEmail(blad, QStringLiteral(": ERROR "));
     }
 }
 
 void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc) {
-    logEmail(adres, QStringLiteral(": -> "));
-    QString blad;
-    if (ZapiszZadanieEmail(ustawienia.konto, adres, temat, &tresc, QString(), &blad))
-        logEmail(QString(), QStringLiteral(": OK "));
-    else
-        logEmail(blad, QStringLiteral(": ERROR "));
+    maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail);
 }
 
 void SilnikPowiadomien::WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p) {

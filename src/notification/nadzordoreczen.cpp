@@ -2,6 +2,7 @@
 
 #include "folderprogramu.h"
 #include "kolejkasms.h"
+#include "kolejkazadanemail.h"
 #include "nadawcazadan.h"
 #include "pauzaponowienia.h"
 #include "sygnalizacjaalarmow.h"
@@ -80,6 +81,15 @@ void NadzorDoreczen::sprawdz() {
     const QDateTime teraz = Zegar::teraz();
     const QString folder = folderZadanNadzoru();
 
+    // Tasks written from memory since the last look: waiting since they were handed over, and said
+    // already when they were said while kept.
+    if (maile_)
+        for (const auto& [n, z] : maile_->odbierzZapisane()) {
+            const auto it = widziane_.find(n);
+            if (it == widziane_.end() || z.przekazano < it->second) widziane_[n] = z.przekazano;
+            if (zgloszone_.erase(QStringLiteral("p:%1").arg(z.id))) zgloszone_.insert(QStringLiteral("m:") + n);
+        }
+
     // E-mail tasks still waiting for the sender.
     std::map<QString, QDateTime> widziane;
     std::set<QString> poznych;
@@ -99,6 +109,17 @@ void NadzorDoreczen::sprawdz() {
     for (const auto& [n, od] : widziane_)
         if (!widziane.count(n)) zgloszone_.erase(QStringLiteral("m:") + n);
     widziane_ = std::move(widziane);
+    // Tasks kept in memory, their files not written yet.
+    if (maile_)
+        for (const KolejkaZadanEmail::Zadanie& z : maile_->wstrzymane()) {
+            if (z.przekazano.msecsTo(teraz) < progZgloszeniaMs()) continue;
+            poznych.insert(odbiorca(z.adresat, QStringLiteral("p%1").arg(z.id)));
+            if (zgloszone_.insert(QStringLiteral("p:%1").arg(z.id)).second)
+                logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 w ciągu %2 minut (plik zadania "
+                                             "niezapisany, czeka w pamięci), wysyłka ponawiana")
+                               .arg(z.adresat)
+                               .arg(MinutyDoZgloszeniaNiedoreczenia()));
+        }
     ustawWpis(TypMailCzeka, QStringLiteral("e-mail"), int(poznych.size()));
 
     // E-mail tasks the sender gave up, until acknowledged.

@@ -10,8 +10,9 @@
 // The e-mail sender is a program of its own: what is known of it comes from files only. A task file
 // still in "EMAIL_SENDER" is not delivered (its age counted from when this supervisor first saw it);
 // one in "EMAIL_SENDER/nieudane" was given up, and its name, once acknowledged, is written to
-// "nieudane/.potwierdzone". SMS orders are the queue's own: the moment each was queued, and the
-// orders it gave up.
+// "nieudane/.potwierdzone". An e-mail task kept in memory because its file could not be written
+// (KolejkaZadanEmail) waits as well, its age counted from when it was handed over, also once its file
+// is written. SMS orders are the queue's own: the moment each was queued, and the orders it gave up.
 //
 // GUI thread only; the program calls sprawdz() every few seconds, tests after moving the clock.
 
@@ -24,6 +25,7 @@
 #include <set>
 
 class KolejkaSMS;
+class KolejkaZadanEmail;
 class SygnalizacjaAlarmow;
 
 class NadzorDoreczen {
@@ -36,6 +38,8 @@ public:
     static constexpr int TypMailPorzucony = 32;
     static constexpr int TypSMSPorzucony = 33;
 
+    // The e-mail tasks kept in memory that count as waiting too.
+    void ustawMaile(KolejkaZadanEmail* maile) { maile_ = maile; }
     // One look at the task folder and the queue; the panel's entries follow.
     void sprawdz();
     // The user acknowledged the given-up messages of the entry of this type.
@@ -55,7 +59,8 @@ private:
 
     KolejkaSMS& kolejka_;
     SygnalizacjaAlarmow& panel_;
+    KolejkaZadanEmail* maile_ = nullptr;
     std::map<QString, QDateTime> widziane_;  // waiting task files: first seen
-    std::set<QString> zgloszone_;            // task files and given-up messages already logged
+    std::set<QString> zgloszone_;            // task files, kept tasks and given-up messages already logged
     AwariaZapisu awariaPotwierdzen_{QStringLiteral("Potwierdzenia powiadomień"), WpisyAwarii::ZapisPotwierdzen};
 };

@@ -11,12 +11,16 @@
 // rows, the moment of each open alarm's start it wrote: the row holds wall-clock fields, which in the
 // hour the clock repeats in autumn name two moments, and every wait (first transmission notice,
 // escalation, HACCP entry) runs from the moment, so none ends an hour early in that hour's second
-// pass. A row it did not write (after a restart) is read as its fields' earlier occurrence. An e-mail counts as handed over only once its task file is written: a failed write
-// leaves a status-1 register row and the codes at their level, so the next call offers them again.
+// pass. A row it did not write (after a restart) is read as its fields' earlier occurrence. Every
+// e-mail goes through the task queue `maile`: one whose file cannot be written is kept there and
+// written in order later, and counts as handed over (register row, confirmation) all the same, so it
+// is never offered again; only one whose task cannot be made at all (a bad port setting) leaves a
+// status-1 row and its codes at their level.
 // An error inside a call is logged and ends that call; it never reaches the intake.
 
 #include "kodyalarmow.h"
 #include "kolejkasms.h"
+#include "kolejkazadanemail.h"
 #include "tekstypowiadomien.h"
 #include "zadanieemail.h"
 
@@ -72,6 +76,8 @@ public:
     UstawieniaPowiadomien ustawienia;
     TekstyPowiadomien teksty;
     std::vector<WpisMaila> memMaile;
+    // The e-mail tasks of the running program on their way to the sender's folder, in writing order.
+    KolejkaZadanEmail maile;
     // The main window is closing: calls return at once.
     std::function<bool()> zamykanie;
 
@@ -128,11 +134,11 @@ private:
                        const std::map<int, QDateTime>& starty = {});
     // The starts of the carried codes' rows, as the order of an SMS keeps them.
     static std::map<int, QDateTime> startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p);
-    // Writes one alarm e-mail's task file with its register rows and confirmation, or keeps it in
+    // Hands one alarm e-mail's task to `maile` with its register rows and confirmation, or keeps it in
     // memMaile while the modem switch is on.
     void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
                      int poziom, int nr);
-    // A task file with log lines only (end-of-alarm and plain notices).
+    // A task with log lines only (end-of-alarm and plain notices), through `maile`.
     void zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc);
     void czekaj(int ms);
     void wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,

@@ -133,12 +133,7 @@ void StatusSystemu::WysylajMaileStatus() {
     const QStringList tresc{TekstStatusu(teraz)};
     for (const QString& adres : *lista) {
         if (ustawienia.JestModem) break;
-        logMailaStatusu(adres, QStringLiteral(": -> "));
-        QString blad;
-        if (ZapiszZadanieEmail(u.konto, adres, temat, &tresc, QString(), &blad))
-            logMailaStatusu(QString(), QStringLiteral(": OK "));
-        else
-            logMailaStatusu(blad, QStringLiteral(": ERROR "));
+        kolejkaMaili().przekaz(u.konto, adres, temat, &tresc, logMailaStatusu);
         czekaj();
     }
 }

@@ -7,7 +7,8 @@
 // the month and hour) lives in the settings file, so a restart within the hour repeats nothing. When
 // the file cannot be written (a full disk) the bookkeeping is kept in memory as well, so the message is
 // not sent again at every tick; the file is tried again once a minute, and the failure is said once
-// (AwariaZapisu).
+// (AwariaZapisu). The status e-mail's tasks go through the program's e-mail task queue
+// (KolejkaZadanEmail), which keeps one that cannot be written and writes it in order later.
 //
 // GUI thread only, on the main data module's connection. A database error ends the tick's database
 // part; the caller re-arms the tick all the same, so the clock never stops for good. An outage is
@@ -15,6 +16,7 @@
 
 #include "awariazapisu.h"
 #include "kolejkasms.h"
+#include "kolejkazadanemail.h"
 #include "przerwabazy.h"
 #include "zadanieemail.h"
 
@@ -51,6 +53,8 @@ public:
     QString plikUstawien = QStringLiteral("Kerrowin.ini");
     // Pause between recipients (ms), during which pending events run.
     int pauzaMs = 100;
+    // The program's e-mail task queue, shared with the alarm senders; unset, one of its own.
+    KolejkaZadanEmail* maile = nullptr;
 
     // One tick: trybPracy 1 direct, 2 network client. Returns the time to show ("hh:mm").
     QString TimerCzasTimer(int trybPracy);
@@ -80,8 +84,11 @@ private:
     std::optional<QDateTime> czytajCzasSerwera();
     void czekaj();
 
+    KolejkaZadanEmail& kolejkaMaili() { return maile ? *maile : wlasneMaile_; }
+
     TDMbazy& dm_;
     KolejkaSMS& kolejka_;
+    KolejkaZadanEmail wlasneMaile_;
     // Network client: the server time last read, the local moment it changed, the time last shown.
     QDateTime ostatnioOdczytanyCzas_;
     QDateTime chwilaZmiany_;

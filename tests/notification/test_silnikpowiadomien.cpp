@@ -7,6 +7,7 @@
 #include "wspolne.h"
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 struct Krok {
@@ -219,24 +220,64 @@ TEST_F(StanowiskoPowiadomien, AlarmBezPowiadomieniaKonczySieBezMaila) {
     EXPECT_EQ(rejestr(), QStringList());
 }
 
-TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaNieJestPotwierdzany) {
+// A task folder that cannot be made (a file in its place): each alarm e-mail counts as handed over
+// once (its register rows and confirmation, as a written task) and waits in memory; the calls
+// meanwhile add no row and no e-mail log line, whatever the SMS of the same level does to the row;
+// the plain notice and the end notices wait behind them, and the program's retry writes them all in
+// writing order once the folder can be made, though the alarm has ended.
+TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaCzekaWPamieciIPotwierdzonyRaz) {
     plik("EmailA.txt", {"lista@x.test"});
-    // Something that is not a folder where the task folder belongs.
+    adres(1, 1, 0, "zero@x.test", "600100200");
     QFile zawada(sciezka("EMAIL_SENDER"));
     ASSERT_TRUE(zawada.open(QIODevice::WriteOnly));
     zawada.close();
+    const auto logEmail = [&] {
+        QFile log(sciezka("RaportEMAIL.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
+    };
     wywolaj(0, 2);
-    EXPECT_EQ(rejestr(), QStringList({"0/lista@x.test/0/1"}));
-    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
-    QFile log(sciezka("RaportEMAIL.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains(": ERROR "));
-    // Once the folder can be written the next call hands it over.
-    ASSERT_TRUE(QFile::remove(sciezka("EMAIL_SENDER")));
-    wywolaj(1, 2);
-    EXPECT_EQ(rejestr(), QStringList({"0/lista@x.test/0/1", "0/lista@x.test/0/0", "0//0/2"}));
+    const QStringList wiersze{"0/lista@x.test/0/0", "0//0/2", "0/zero@x.test/0/0", "0//0/2", "1/600100200/0/0"};
+    EXPECT_EQ(rejestr(), wiersze);
     EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
-    EXPECT_EQ(maile().size(), 1);
+    EXPECT_EQ(logEmail().count(": ERROR "), 2);
+    // The SMS of the same level goes out; the calls go on.
+    silnik->PotwierdzWyslanieSMSA(kolejka.rozkazy().at(0), true);
+    kolejka.wyczysc();
+    for (int m = 1; m <= 5; ++m) wywolaj(m, 2);
+    EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2"}));
+    EXPECT_EQ(logEmail().count(": ERROR "), 2);
+    silnik->wyslijMailaBladOgolny("Awaria", "Rejestrator milczy");
+    wywolaj(6, 0);
+    EXPECT_EQ(wystapienia(), QStringList());
+    EXPECT_EQ(maile(), QStringList());
+    QStringList czekajace;
+    for (const KolejkaZadanEmail::Zadanie& z : silnik->maile.wstrzymane()) czekajace << z.adresat + " | " + z.temat;
+    const QStringList wKolejnosci{"lista@x.test | PAVONASoft ALARM! Komora l  2.03.2026 08:00:00",
+                                  "zero@x.test | PAVONASoft ALARM!: Komora l  2.03.2026 08:00:00",
+                                  "lista@x.test | Awaria",
+                                  "lista@x.test | PavonaSOFT Koniec alarmu Komora l 2.03.2026 08:06:00",
+                                  "zero@x.test | PavonaSOFT Koniec alarmu Komora l 2.03.2026 08:06:00"};
+    EXPECT_EQ(czekajace, wKolejnosci);
+
+    ASSERT_TRUE(QFile::remove(sciezka("EMAIL_SENDER")));
+    Zegar::ustaw(T0.addSecs(7 * 60));
+    silnik->maile.ponow();
+    std::vector<std::pair<qint64, QString>> pliki;
+    for (const QFileInfo& f : QDir(sciezka("EMAIL_SENDER")).entryInfoList({"*.emt"}, QDir::Files)) {
+        QFile p(f.absoluteFilePath());
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+        const auto z = CzytajZadanieEmail(p.readAll());
+        ASSERT_TRUE(z);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f.absoluteFilePath()).constData(), &st), 0);
+        pliki.push_back({qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, z->to + " | " + z->subject});
+    }
+    std::sort(pliki.begin(), pliki.end());
+    QStringList zapisane;
+    for (const auto& p : pliki) zapisane << p.second;
+    EXPECT_EQ(zapisane, wKolejnosci);
+    EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2"}));
+    EXPECT_EQ(logEmail().count(": OK "), 5);
 }
 
 TEST_F(StanowiskoPowiadomien, ZModememMaileWPamieciRazNaAdresIKody) {
