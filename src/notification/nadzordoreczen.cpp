@@ -157,9 +157,9 @@ void NadzorDoreczen::potwierdz(int typ) {
         // Every given-up file there now; names of files no longer there are dropped.
         QByteArray tresc;
         for (const QString& n : zadaniaWFolderze(FolderNieudanych(folder))) tresc += n.toUtf8() + '\n';
-        // Not written: the entry stays and a later acknowledgement tries again. Nothing to keep where
-        // the folder holds nothing and no list was kept.
-        if (!tresc.isEmpty() || QFileInfo::exists(plikPotwierdzonych())) {
+        // Not written: the entry stays and a later acknowledgement tries again. No list where there is
+        // no folder to keep it and nothing to keep.
+        if (!tresc.isEmpty() || QFileInfo(FolderNieudanych(folder)).isDir()) {
             QString powod;
             const bool ok = ZapisCalegoPliku::zapisz(plikPotwierdzonych(), tresc, &powod);
             awariaPotwierdzen_.wynik(ok, plikPotwierdzonych(), powod);
