@@ -1,6 +1,8 @@
 // sendrix: sends the e-mail task files that the monitoring program leaves in "EMAIL_SENDER".
 // The program folder is PAVONA_HOME when set, else the folder above this program's own. One sender
-// runs at a time (a lock file in the task folder). "--raz" makes one pass and ends; otherwise the
+// runs per folder at a time: a copy that finds an older one serving the folder ends at once, whatever
+// became of the lock file in the task folder; a running copy that finds its lock file removed or
+// replaced takes it back, or ends when another copy holds it. "--raz" makes one pass and ends; otherwise the
 // folder is looked at every few seconds until the program is stopped: SIGTERM, SIGINT or SIGHUP
 // ends it after the message being sent, at any stage. The first pass after a start tries every
 // waiting file at once; later passes try a relay that failed only when its pause is over. What
@@ -8,15 +10,27 @@
 
 #include "folderprogramu.h"
 #include "nadawcazadan.h"
+#include "procesyprogramu.h"
 #include "strazprogramu.h"
 #include "wspolne.h"
 #include "zadanieemail.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
+
+namespace {
+// The sender's own lines go to "RaportEMAIL.txt"; a log that cannot be written never stops it.
+void loguj(const QString& tekst) {
+    try {
+        LogEmail(LiniaLogu(QStringLiteral("sendrix: ") + tekst));
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -28,6 +42,12 @@ int main(int argc, char* argv[]) {
     const bool raz = app.arguments().contains(QStringLiteral("--raz"));
     try {
         const QString folder = FolderZadanEmail();
+        // An older copy serving this folder may run without its lock file (removed while it ran): it
+        // is looked for by its process before the lock is taken, so that no message goes out twice.
+        const ProcesyProgramu::Proces ja = ProcesyProgramu::Ten();
+        for (const ProcesyProgramu::Proces& p :
+             ProcesyProgramu::Dzialajace(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), FolderProgramu::sciezka()))
+            if (ProcesyProgramu::Starszy(p, ja)) return 0;
         // No event loop runs here: the loop asks for a stop between its steps.
         StrazProgramu straz(PlikBlokadyNadawcy(folder));
         if (straz.innaKopia()) return 0;
@@ -35,6 +55,15 @@ int main(int argc, char* argv[]) {
         u.wszystkieTeraz = true;
         NadawcaZadan nadawca(folder);
         while (!StrazProgramu::zatrzymany()) {
+            // The lock file cleaned away or replaced meanwhile: taken back, or this copy gives way.
+            const JedynaInstancja::Odnowienie blokada = straz.odnowBlokade();
+            if (blokada == JedynaInstancja::Odnowienie::Zajeta) {
+                loguj(QStringLiteral("plik blokady %1 trzyma inna kopia programu; ta kończy pracę").arg(PlikBlokadyNadawcy(folder)));
+                break;
+            }
+            if (blokada == JedynaInstancja::Odnowienie::Odzyskana)
+                loguj(QStringLiteral("plik blokady %1 był usunięty lub podmieniony; blokada wzięta ponownie")
+                          .arg(PlikBlokadyNadawcy(folder)));
             nadawca.przebieg(u);
             u.wszystkieTeraz = false;
             if (raz) break;

@@ -165,6 +165,29 @@ bool JedynaInstancja::trzymana(const QString& plik) {
     return false;
 }
 
+JedynaInstancja::Odnowienie JedynaInstancja::odnow() {
+    // No lock taken at the start (another copy held it, or no name could serve): nothing to keep.
+    if (uchwyt_ < 0) return zajeta_ ? Odnowienie::Zajeta : Odnowienie::Trzymana;
+    const QByteArray nazwa = QFile::encodeName(plik_);
+    struct stat wlasny = {}, podNazwa = {};
+    if (::fstat(uchwyt_, &wlasny) == 0 && ::lstat(nazwa.constData(), &podNazwa) == 0 && podNazwa.st_dev == wlasny.st_dev &&
+        podNazwa.st_ino == wlasny.st_ino)
+        return Odnowienie::Trzymana;
+    const int stary = uchwyt_;
+    QString powod;
+    switch (sprobuj(plik_, &powod)) {
+    case Wynik::Wziety:
+        ::close(stary);
+        return Odnowienie::Odzyskana;
+    case Wynik::Zajety:
+        return Odnowienie::Zajeta;
+    case Wynik::Nieuzywalny:
+        // Something the name cannot be taken back from: the lock on the old file is kept.
+        break;
+    }
+    return Odnowienie::Trzymana;
+}
+
 JedynaInstancja::~JedynaInstancja() {
     if (uchwyt_ < 0) return;
     // The name goes with the lock when the file is this user's own and the name still gives it; a

@@ -46,8 +46,17 @@ public:
 
     // Whether some process holds the lock of this file (or of the name it falls back to), looked up in
     // the system's lock table (/proc/locks) and never taken: taking it even for a moment would turn
-    // away a copy starting then. A table that cannot be read says it is held (nothing is known).
+    // away a copy starting then. A table that cannot be read says it is held (nothing is known). Only
+    // the files the names give now are looked at: a copy whose lock file was removed or replaced while
+    // it runs holds no lock found here, so a caller about to start a copy also looks for its process
+    // (procesyprogramu.h).
     static bool trzymana(const QString& plik);
+
+    // The lock file as this copy finds it while it runs: still its own, taken back (it was removed or
+    // replaced by a file nobody held, and the name now gives a new file locked by this copy; the old
+    // lock goes only then), or held by another copy (this one should end).
+    enum class Odnowienie { Trzymana, Odzyskana, Zajeta };
+    Odnowienie odnow();
 
 private:
     enum class Wynik { Wziety, Zajety, Nieuzywalny };
@@ -97,6 +106,11 @@ public:
 
     // Another copy runs: this one should end at once, without a window.
     bool innaKopia() const { return instancja_ && instancja_->zajeta(); }
+    // The lock looked at again while the program runs (JedynaInstancja::odnow); a copy without a lock
+    // file keeps nothing.
+    JedynaInstancja::Odnowienie odnowBlokade() {
+        return instancja_ ? instancja_->odnow() : JedynaInstancja::Odnowienie::Trzymana;
+    }
     // Writes to "RaportSystem.txt" the line saying that this start ends because another copy runs.
     void zapiszPowodKonca() const;
     // A stop signal has arrived (any thread; before the event loop runs too).

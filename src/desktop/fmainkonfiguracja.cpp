@@ -12,6 +12,8 @@
 #include "komunikaty.h"
 #include "konfiguracjaprogramu.h"
 #include "polaczeniebazy.h"
+#include "powiadomieniaokna.h"
+#include "programypomocnicze.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -115,6 +117,12 @@ void TFMain::ACTKonfiguracjaprogExecute() {
             if (wynik != 0) pokazBladOtwarcia(wynik);
             else DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
         }
+        // The e-mail sender follows the mode the program is in now, a failed switch to a server
+        // included: watched (and started when none runs) in direct mode, left alone in client mode.
+        if (powiadomienia)
+            powiadomienia->nadawca().zmianaTrybu(TrybPracy == 1);
+        else if (TrybPracy == 1 && przed.TrybPracy != 1)
+            ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
         AktywnyPodklad = 1;
         WczytajPanel(QStringLiteral("a"));
         zablokujPrzyciskiStron();

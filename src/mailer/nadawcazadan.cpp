@@ -46,7 +46,8 @@ QByteArray trescStanu(const StanPonowien& s) {
                     .arg(chwila(s.pierwsza), chwila(s.nastepna))
                     .arg(s.proby)
                     .arg(blad);
-    if (s.wlasna) t += QStringLiteral("wlasna=1\n");
+    if (s.wlasna) t += QStringLiteral("wlasna=1\nwlasnaod=%1\n").arg(chwila(s.wlasnaOd.isValid() ? s.wlasnaOd : s.pierwsza));
+    if (s.porzucony) t += QStringLiteral("porzucony=1\n");
     return t.toUtf8();
 }
 
@@ -64,7 +65,11 @@ std::optional<StanPonowien> czytajStan(const QString& plik) {
         else if (k == QLatin1String("proby")) s.proby = w.toInt(&proby);
         else if (k == QLatin1String("blad")) s.blad = w;
         else if (k == QLatin1String("wlasna")) s.wlasna = w == QLatin1String("1");
+        else if (k == QLatin1String("wlasnaod")) s.wlasnaOd = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
+        else if (k == QLatin1String("porzucony")) s.porzucony = w == QLatin1String("1");
     }
+    // Written before the own refusal's start was kept: its first failure stands for it.
+    if (s.wlasna && !s.wlasnaOd.isValid()) s.wlasnaOd = s.pierwsza;
     // A state that cannot be read whole counts as none: the file is tried now and its day starts anew.
     if (!s.pierwsza.isValid() || !s.nastepna.isValid() || !proby || s.proby < 0) return std::nullopt;
     return s;
@@ -76,6 +81,17 @@ bool wypada(const StanPonowien& s, const QDateTime& teraz) {
 }
 
 bool minelaDoba(const StanPonowien& s, const QDateTime& teraz) { return s.pierwsza.msecsTo(teraz) >= CzasPonawianiaMs(); }
+
+// A task refused for now holds its recipient's later tasks behind it for at most the longest pause
+// since its first own refusal (a clock set back by more than that frees them too).
+bool wstrzymuje(const StanPonowien& s, const QDateTime& teraz) {
+    if (!s.wlasna || !s.wlasnaOd.isValid()) return false;
+    const qint64 od = s.wlasnaOd.msecsTo(teraz);
+    return od < PauzaPonowieniaMaksMs() && od > -PauzaPonowieniaMaksMs();
+}
+
+// A recipient as the relay's tasks are held by it: one address however its case is written.
+QString adresatKolejki(const QString& adres) { return adres.trimmed().toLower(); }
 
 // The numbers of a task's name in order ("13_3_7_120_4711.emt": 13, 3, 7, 120, 4711); a part that is
 // no number compares as text after the numbers.
@@ -153,15 +169,37 @@ void NadawcaZadan::usunStanPrzekaznika(const QString& klucz) {
     QFile::remove(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz);
 }
 
-void NadawcaZadan::odloz(const QString& nazwa, const QString& powod) {
+bool NadawcaZadan::przenies(const QString& nazwa, QString* blad) {
     const QString nieudane = FolderNieudanych(folder_);
-    QDir().mkpath(nieudane);
-    const QString plik = folder_ + QLatin1Char('/') + nazwa;
+    if (!QDir().mkpath(nieudane)) {
+        *blad = QStringLiteral("nie można utworzyć folderu %1").arg(nieudane);
+        return false;
+    }
     const QString cel = nieudane + QLatin1Char('/') + nazwa;
     QFile::remove(cel);
-    if (!QFile::rename(plik, cel)) QFile::remove(plik);  // never sent again and again
-    usunStan(nazwa);
-    log(QStringLiteral("%1 odłożony: %2").arg(nazwa, powod));
+    QFile plik(folder_ + QLatin1Char('/') + nazwa);
+    if (plik.rename(cel)) return true;
+    *blad = QStringLiteral("nie można przenieść do %1: %2").arg(nieudane, plik.errorString());
+    return false;
+}
+
+void NadawcaZadan::odloz(const QString& nazwa, const QString& powod) {
+    QString blad;
+    if (przenies(nazwa, &blad)) {
+        usunStan(nazwa);
+        log(QStringLiteral("%1 odłożony: %2").arg(nazwa, powod));
+        return;
+    }
+    // Never deleted and never sent again: it stays, given up, and is moved once the folder can be made.
+    const QDateTime teraz = Zegar::teraz();
+    StanPonowien s = stan(nazwa).value_or(StanPonowien{});
+    if (!s.pierwsza.isValid()) s.pierwsza = teraz;
+    s.nastepna = teraz;
+    s.blad = powod;
+    s.wlasna = false;
+    s.porzucony = true;
+    zapiszStan(nazwa, s);
+    log(QStringLiteral("%1 odłożony: %2; %3, zostaje w folderze jako zaniechany").arg(nazwa, powod, blad));
 }
 
 // States whose task or relay no longer waits (sent, or moved by hand) go too.
@@ -182,6 +220,15 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
     const QStringList pliki = QDir(folder_).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
     std::vector<Zadanie> zadania;
     for (const QString& nazwa : pliki) {
+        // Given up where it lay: never read or sent again, moved aside once the folder can be made.
+        if (const std::optional<StanPonowien> s = stan(nazwa); s && s->porzucony) {
+            QString blad;
+            if (przenies(nazwa, &blad)) {
+                usunStan(nazwa);
+                log(QStringLiteral("%1 przeniesiony do %2").arg(nazwa, FolderNieudanych(folder_)));
+            }
+            continue;
+        }
         QFile f(folder_ + QLatin1Char('/') + nazwa);
         if (!f.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
         // At the file system's full precision: the writer stamps each task later than the one before.
@@ -222,6 +269,8 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             w.czekajace += int(kolej.size());
             continue;
         }
+        // Recipients with an earlier task refused for now: their later tasks wait behind it.
+        QSet<QString> wstrzymani;
         size_t i = 0;
         std::optional<StanPonowien> awaria;  // the relay could not take one: its turn ends
         for (; i < kolej.size() && !awaria; ++i) {
@@ -231,9 +280,15 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 break;
             }
             const Zadanie& t = *kolej[i];
+            const QString adresat = adresatKolejki(t.z.to);
+            if (wstrzymani.contains(adresat)) {
+                ++w.czekajace;
+                continue;
+            }
             const std::optional<StanPonowien> s = stan(t.nazwa);
             if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz())) {
                 ++w.czekajace;
+                if (wstrzymuje(*s, Zegar::teraz())) wstrzymani.insert(adresat);
                 continue;
             }
             KontoSMTP konto;
@@ -264,6 +319,7 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             }
             const QDateTime poTej = Zegar::teraz();
             if (ostateczna) {
+                // Refused for good: it concerns this task alone.
                 ++w.nieudane;
                 odloz(t.nazwa, QStringLiteral("do %1 odrzucony przez serwer: %2").arg(t.z.to, blad));
                 continue;
@@ -273,8 +329,10 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             nowy.proby = (s ? s->proby : 0) + 1;
             nowy.blad = blad;
             if (tejWiadomosci) {
-                // Refused for now: this task alone waits, for a pause of its own.
+                // Refused for now: this task waits for a pause of its own, its recipient's later
+                // tasks behind it.
                 nowy.wlasna = true;
+                nowy.wlasnaOd = s && s->wlasna ? s->wlasnaOd : poTej;
                 nowy.nastepna = poTej.addMSecs(PauzaPonowieniaMs(nowy.proby));
             } else {
                 StanPonowien p;
@@ -294,6 +352,7 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             }
             ++w.czekajace;
             zapiszStan(t.nazwa, nowy);
+            if (wstrzymuje(nowy, poTej)) wstrzymani.insert(adresat);
             // The first failure of a file is logged; its later tries only when they end.
             if (!s) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(t.nazwa, t.z.to, blad));
         }

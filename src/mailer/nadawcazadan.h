@@ -10,16 +10,23 @@
 // While the relay as a whole cannot take a message (no connection, a time-out, TLS, the login) its
 // turn ends there: it and every task waiting for it are tried again after the relay's growing pause
 // (pauzaponowienia.h), across restarts of the sender, and in writing order; the first delivery to it
-// takes every waiting task of that relay in the same pass. A refusal of one message (its recipient
-// or content refused for now) holds that task alone for its own pause, while the relay's other tasks
-// go. A task is given up when a day has passed since it first could not go.
+// takes every waiting task of that relay in the same pass. A sender refused for now (4xx to MAIL)
+// is the relay's too: it names no recipient. A refusal of one message for now (its recipient, or its
+// content after the data) holds that task for its own pause, and the later tasks of the relay to the
+// same recipient wait behind it, so that no later message (an end notice) overtakes it; they wait
+// for at most the longest pause since its first own refusal, and then go while it keeps waiting. The
+// relay's tasks to other recipients go. A task is given up when a day has passed since it first could
+// not go.
 //
 // What the monitoring program reads of it, files only: a task file still in the folder is not yet
-// delivered; one in "nieudane" was given up. The retry state of a waiting file is kept beside it in
-// the hidden folder ".ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad=",
-// and "wlasna=1" for a pause of its own), that of a relay in ".ponowienia/przekazniki", written whole
-// and removed with the file's last try. The task files themselves are never changed. A state that
-// cannot be written is kept in memory for as long as the sender runs, and said once in the log.
+// delivered, unless its state says it was given up; one in "nieudane" was given up. The retry state
+// of a waiting file is kept beside it in the hidden folder ".ponowienia" (same name, lines
+// "pierwsza=", "nastepna=", "proby=", "blad=", and "wlasna=1" with "wlasnaod=" for a pause of its
+// own), that of a relay in ".ponowienia/przekazniki", written whole and removed with the file's last
+// try. A file given up that cannot be moved into "nieudane" (the folder cannot be made) stays where it
+// is with "porzucony=1" in its state: never tried again, and moved at every pass until the move
+// works. The task files themselves are never changed. A state that cannot be written is kept in
+// memory for as long as the sender runs, and said once in the log.
 
 #include <QDateTime>
 #include <QString>
@@ -47,6 +54,8 @@ struct StanPonowien {
     int proby = 0;        // failed tries so far (0: a task held back while its relay could not take one)
     QString blad;         // the last reason
     bool wlasna = false;  // a task's pause of its own (its message refused for now), not its relay's
+    QDateTime wlasnaOd;   // with `wlasna`: its first own refusal, from which its recipient's later tasks wait
+    bool porzucony = false;  // given up, but it could not be moved into "nieudane"
 };
 
 // The sender across its passes; one per folder and process. Times come from the settable clock.
@@ -67,6 +76,7 @@ private:
     void usunStan(const QString& nazwa);
     void usunStanPrzekaznika(const QString& klucz);
     void odloz(const QString& nazwa, const QString& powod);
+    bool przenies(const QString& nazwa, QString* blad);
     void usunOsierocone(const QStringList& zadania, const std::map<QString, int>& przekazniki);
 
     QString folder_;

@@ -113,6 +113,19 @@ QByteArray tekstCRLF(const QString& tekst) {
     return t.toUtf8();
 }
 
+// The command the relay answered last: the first word of the last command line sent ("MAIL",
+// "RCPT", "DATA"), noted through libcurl's debug function so that nothing of the exchange is printed
+// or kept (the login's line carries the credentials; only its first word is looked at).
+int sledzKomendy(CURL*, curl_infotype typ, char* dane, size_t n, void* wsk) {
+    if (typ != CURLINFO_HEADER_OUT || !wsk) return 0;
+    QByteArray slowo;
+    for (size_t i = 0; i < n && i < 8 && dane[i] != ' ' && dane[i] != '\r' && dane[i] != '\n'; ++i) slowo += dane[i];
+    slowo = slowo.toUpper();
+    // The farewell after a refusal answers nothing of the message.
+    if (slowo != "QUIT") *static_cast<QByteArray*>(wsk) = slowo;
+    return 0;
+}
+
 struct Zrodlo {
     QByteArray dane;
     qsizetype poz = 0;
@@ -187,7 +200,11 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, b
     curl_slist* adresaci = curl_slist_append(nullptr, doKogo.constData());
     char bufor[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    // Verbose only into the debug function, which notes the commands and prints nothing.
+    QByteArray komenda;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, sledzKomendy);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &komenda);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, bufor);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -215,6 +232,9 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, b
     const CURLcode wynik = curl_easy_perform(c);
     long kodSerwera = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &kodSerwera);
+    // Before the clean-up, whose close of the connection sends its own command.
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, nullptr);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
     curl_slist_free_all(adresaci);
     curl_easy_cleanup(c);
     if (wynik == CURLE_OK) return true;
@@ -223,9 +243,13 @@ bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad, b
     // refuses after its data with an unexpected reply that carries no text of its own (a greeting the
     // relay refuses carries one). Only a permanent (5xx) refusal is final.
     const bool odmowaKomendy = wynik == CURLE_SEND_ERROR || (wynik == CURLE_WEIRD_SERVER_REPLY && powod.isEmpty());
-    if (ostateczna && kodSerwera >= 500 && kodSerwera <= 599) *ostateczna = odmowaKomendy;
-    // 421 is the relay closing the connection, whatever command it answers.
-    if (tejWiadomosci && kodSerwera >= 400 && kodSerwera <= 599 && kodSerwera != 421) *tejWiadomosci = odmowaKomendy;
+    const bool stala = kodSerwera >= 500 && kodSerwera <= 599;
+    const bool chwilowa = kodSerwera >= 400 && kodSerwera <= 499;
+    if (ostateczna && stala) *ostateczna = odmowaKomendy;
+    // 421 is the relay closing the connection, whatever command it answers. A sender refused for now
+    // (4xx to MAIL) names no recipient: the relay cannot take any message now.
+    if (tejWiadomosci && (stala || chwilowa) && kodSerwera != 421 && !(chwilowa && komenda == "MAIL"))
+        *tejWiadomosci = odmowaKomendy;
     if (powod.isEmpty()) {
         powod = QString::fromUtf8(curl_easy_strerror(wynik));
         if (kodSerwera > 0) powod += QStringLiteral(": %1").arg(kodSerwera);

@@ -4,7 +4,7 @@
 // set, and a password never crosses the line in clear: with one, a server without STARTTLS gets
 // nothing; without one, a plain relay gets the message in clear. Whenever TLS is used the server's
 // certificate and host name are verified against the system's CA store or the CA file given.
-// libcurl's verbose output stays off and no error text carries the password.
+// libcurl's verbose output is never printed and no error text carries the password.
 
 #include <QString>
 
@@ -32,10 +32,11 @@ struct WiadomoscSMTP {
 // its recipient or its content for good (a 5xx reply to MAIL, RCPT or the data), or the message
 // names no server or a missing attachment. Anything else (no connection, a time-out, TLS, the login,
 // a temporary 4xx refusal) may pass later. `tejWiadomosci` tells a failure that concerns this message
-// only, final or not: the relay answered and refused its sender, recipient or content (a 4xx or 5xx
-// reply to MAIL, RCPT or the data, except 421, the relay closing), or the message itself is faulty;
-// any other failure (no connection, a time-out, TLS, the login, a refused greeting) is the relay's as
-// a whole, and the next message to it would meet it too.
+// only, final or not: the relay answered and refused its recipient or content (a 4xx or 5xx reply to
+// RCPT or the data, except 421, the relay closing) or its sender for good (5xx to MAIL), or the
+// message itself is faulty; any other failure (no connection, a time-out, TLS, the login, a refused
+// greeting, a sender refused for now) is the relay's as a whole, and the next message to it would
+// meet it too.
 bool WyslijSMTP(const KontoSMTP& konto, const WiadomoscSMTP& w, QString* blad = nullptr, bool* ostateczna = nullptr,
                 bool* tejWiadomosci = nullptr);
 

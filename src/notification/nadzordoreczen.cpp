@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 void logNadzoru(const QString& tekst) {
@@ -90,10 +91,15 @@ void NadzorDoreczen::sprawdz() {
             if (zgloszone_.erase(QStringLiteral("p:%1").arg(z.id))) zgloszone_.insert(QStringLiteral("m:") + n);
         }
 
-    // E-mail tasks still waiting for the sender.
+    // E-mail tasks still waiting for the sender; one it gave up but could not move aside is given up.
     std::map<QString, QDateTime> widziane;
     std::set<QString> poznych;
+    QStringList porzuconeWMiejscu;
     for (const QString& n : zadaniaWFolderze(folder)) {
+        if (const std::optional<StanPonowien> s = CzytajStanPonowien(folder, n); s && s->porzucony) {
+            porzuconeWMiejscu << n;
+            continue;
+        }
         const auto it = widziane_.find(n);
         const QDateTime od = it == widziane_.end() ? teraz : it->second;
         widziane[n] = od;
@@ -126,9 +132,13 @@ void NadzorDoreczen::sprawdz() {
     const std::set<QString> potwierdzone = potwierdzoneMaile();
     const QString nieudane = FolderNieudanych(folder);
     std::set<QString> porzuconych;
-    for (const QString& n : zadaniaWFolderze(nieudane)) {
-        if (potwierdzone.count(n)) continue;
-        const QString adresat = adresatZadania(nieudane + QLatin1Char('/') + n);
+    QStringList zaniechane;
+    for (const QString& n : zadaniaWFolderze(nieudane)) zaniechane << nieudane + QLatin1Char('/') + n;
+    for (const QString& n : porzuconeWMiejscu) zaniechane << folder + QLatin1Char('/') + n;
+    for (const QString& sciezka : zaniechane) {
+        const QString n = QFileInfo(sciezka).fileName();
+        if (potwierdzone.count(n) || potwierdzoneWMiejscu_.count(n)) continue;
+        const QString adresat = adresatZadania(sciezka);
         porzuconych.insert(odbiorca(adresat, n));
         if (zgloszone_.insert(QStringLiteral("n:") + n).second)
             logNadzoru(QString::fromUtf8("Nie wysłano powiadomienia e-mail do %1 (%2), wysyłka zaniechana").arg(adresat, n));
@@ -160,13 +170,21 @@ void NadzorDoreczen::potwierdz(int typ) {
     if (typ == TypSMSPorzucony) {
         kolejka_.potwierdzPorzucone();
     } else if (typ == TypMailPorzucony) {
+        // Given up where they lay (their folder cannot be made): acknowledged for this run.
+        const QString folder = folderZadanNadzoru();
+        for (const QString& n : zadaniaWFolderze(folder))
+            if (const std::optional<StanPonowien> s = CzytajStanPonowien(folder, n); s && s->porzucony)
+                potwierdzoneWMiejscu_.insert(n);
         // Every given-up file there now; names of files no longer there are dropped.
         QByteArray tresc;
-        for (const QString& n : zadaniaWFolderze(FolderNieudanych(folderZadanNadzoru()))) tresc += n.toUtf8() + '\n';
-        // Not written: the entry stays and a later acknowledgement tries again.
-        QString powod;
-        const bool ok = ZapisCalegoPliku::zapisz(plikPotwierdzonych(), tresc, &powod);
-        awariaPotwierdzen_.wynik(ok, plikPotwierdzonych(), powod);
+        for (const QString& n : zadaniaWFolderze(FolderNieudanych(folder))) tresc += n.toUtf8() + '\n';
+        // Not written: the entry stays and a later acknowledgement tries again. No list where there is
+        // no folder to keep it and nothing to keep.
+        if (!tresc.isEmpty() || QFileInfo(FolderNieudanych(folder)).isDir()) {
+            QString powod;
+            const bool ok = ZapisCalegoPliku::zapisz(plikPotwierdzonych(), tresc, &powod);
+            awariaPotwierdzen_.wynik(ok, plikPotwierdzonych(), powod);
+        }
     }
     sprawdz();
 }

@@ -10,9 +10,11 @@
 // The e-mail sender is a program of its own: what is known of it comes from files only. A task file
 // still in "EMAIL_SENDER" is not delivered (its age counted from when this supervisor first saw it);
 // one in "EMAIL_SENDER/nieudane" was given up, and its name, once acknowledged, is written to
-// "nieudane/.potwierdzone". An e-mail task kept in memory because its file could not be written
-// (KolejkaZadanEmail) waits as well, its age counted from when it was handed over, also once its file
-// is written. SMS orders are the queue's own: the moment each was queued, and the orders it gave up.
+// "nieudane/.potwierdzone"; one the sender gave up but could not move there (its retry state says so)
+// is given up where it lies, acknowledged for the run. An e-mail task kept in memory because its file
+// could not be written (KolejkaZadanEmail) waits as well, its age counted from when it was handed over,
+// also once its file is written. SMS orders are the queue's own: the moment each was queued, and the
+// orders it gave up.
 //
 // GUI thread only; the program calls sprawdz() every few seconds, tests after moving the clock.
 
@@ -62,5 +64,6 @@ private:
     KolejkaZadanEmail* maile_ = nullptr;
     std::map<QString, QDateTime> widziane_;  // waiting task files: first seen
     std::set<QString> zgloszone_;            // task files, kept tasks and given-up messages already logged
+    std::set<QString> potwierdzoneWMiejscu_;  // given up where they lay, acknowledged
     AwariaZapisu awariaPotwierdzen_{QStringLiteral("Potwierdzenia powiadomień"), WpisyAwarii::ZapisPotwierdzen};
 };

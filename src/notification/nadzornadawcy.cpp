@@ -2,11 +2,14 @@
 
 #include "folderprogramu.h"
 #include "nadawcazadan.h"
+#include "procesyprogramu.h"
 #include "programypomocnicze.h"
 #include "strazprogramu.h"
 #include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
 #include "zegar.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString NazwaNadawcy = QStringLiteral("EMAIL_SENDER\\sendrix.exe");
@@ -24,8 +27,12 @@ void loguj(const QString& tekst) {
 // From a to b in ms; a clock set back gives a negative value.
 qint64 od(const QDateTime& a, const QDateTime& b) { return a.isValid() ? a.msecsTo(b) : -1; }
 
+// Its lock is held, or, its lock file gone or replaced, its process still serves this folder.
 bool nadawcaDziala() {
-    return JedynaInstancja::trzymana(PlikBlokadyNadawcy(FolderProgramu::plik(QStringLiteral("EMAIL_SENDER"))));
+    return JedynaInstancja::trzymana(PlikBlokadyNadawcy(FolderProgramu::plik(QStringLiteral("EMAIL_SENDER")))) ||
+           !ProcesyProgramu::Dzialajace(QFileInfo(ProgramyPomocnicze::NazwaPliku(NazwaNadawcy)).fileName(),
+                                        FolderProgramu::sciezka())
+                .isEmpty();
 }
 }  // namespace
 
@@ -55,14 +62,30 @@ void NadzorNadawcy::start(const QDateTime& teraz) {
     pokaz();
 }
 
+void NadzorNadawcy::zmianaTrybu(bool bezposredni) {
+    if (!bezposredni) {
+        pilnuje_ = false;
+        odpocznij();
+        return;
+    }
+    pilnuje_ = true;
+    // Its e-mails wait from now on: a sender that does not run is started at once, not after the
+    // minute between the watch's starts.
+    if (!nadawcaDziala()) start(Zegar::teraz());
+}
+
+// A client's e-mails are not this workstation's to send: nothing to say about its sender.
+void NadzorNadawcy::odpocznij() {
+    startNieudany_ = false;
+    szybkichKoncow_ = 0;
+    if (!pokazany_.isEmpty()) panel_.UsunWpisOgolny(TypNadawcaNieDziala);
+    pokazany_.clear();
+}
+
 void NadzorNadawcy::sprawdz() {
     if (!pilnuje_) return;
     if (trybBezposredni && !trybBezposredni()) {
-        // A client's e-mails are not this workstation's to send: nothing to say about its sender.
-        startNieudany_ = false;
-        szybkichKoncow_ = 0;
-        if (!pokazany_.isEmpty()) panel_.UsunWpisOgolny(TypNadawcaNieDziala);
-        pokazany_.clear();
+        odpocznij();
         return;
     }
     const QDateTime teraz = Zegar::teraz();

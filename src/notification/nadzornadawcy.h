@@ -1,8 +1,10 @@
 #pragma once
 // The e-mail sender beside the program in direct mode: started at start-up, and watched from then on
-// for as long as the program runs. When no process holds the sender's lock (looked up in the system's
-// lock table, never taken) it is started again as at start-up, at most once a minute on the settable
-// clock; the sender's own lock keeps one copy running. A start that fails, or a sender that keeps
+// for as long as the program runs in direct mode; a switch into direct mode while it runs starts the
+// watch (and the sender, when none runs), a switch into network-client mode rests it. When no process
+// holds the sender's lock (looked up in the system's lock table, never taken) and no sender process
+// serves the program folder (its lock file may have been cleaned away while it runs), it is started
+// again as at start-up, at most once a minute on the settable clock. A start that fails, or a sender that keeps
 // ending (gone again within 5 minutes of its start, twice in a row), shows one entry in the
 // notification panel and one line in the system log while it lasts, and one more line when it runs
 // again; meanwhile the waiting e-mails are not being sent (nieDziala()).
@@ -26,6 +28,9 @@ public:
     void uruchom();
     // One look at the lock; a start when it is due.
     void sprawdz();
+    // The program has switched its work mode while it runs: into direct mode the watch begins (the
+    // sender started now when none runs), into network-client mode it rests.
+    void zmianaTrybu(bool bezposredni);
     // Whether the program works in direct mode now; the watch rests while it does not (a switch to
     // network-client mode), its entry gone. Unset: always.
     std::function<bool()> trybBezposredni;
@@ -40,6 +45,7 @@ public:
 private:
     void start(const QDateTime& teraz);
     void pokaz();
+    void odpocznij();
 
     SygnalizacjaAlarmow& panel_;
     bool pilnuje_ = false;

@@ -220,6 +220,47 @@ TEST(JedynaInstancja, PlikPorzuconyLubPodrzuconyNieBlokujeStartu) {
     }
 }
 
+// The lock file cleaned away or replaced while the copy runs: looked at again, it is taken back on a
+// new file (held, so a second start is turned away again), or, where another copy took the name
+// meanwhile, this copy learns that it should end.
+TEST(JedynaInstancja, UsunietyLubPodmienionyPlikOdzyskanyAlboOddany) {
+    using O = JedynaInstancja::Odnowienie;
+    struct Przypadek {
+        const char* opis;
+        bool nowyPlik;    // a plain file put at the name
+        bool innaKopia;   // another copy takes the name
+        O wynik;
+    };
+    const Przypadek przypadki[] = {
+        {"usuniety", false, false, O::Odzyskana},
+        {"podmieniony wolnym plikiem", true, false, O::Odzyskana},
+        {"wziety przez inna kopie", false, true, O::Zajeta},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QTemporaryDir tmp;
+        const QString plik = tmp.filePath(".sendrix.lock");
+        JedynaInstancja ta(plik);
+        ASSERT_FALSE(ta.zajeta());
+        EXPECT_EQ(ta.odnow(), O::Trzymana);
+        ASSERT_TRUE(QFile::remove(plik));
+        EXPECT_FALSE(JedynaInstancja::trzymana(plik));
+        if (p.nowyPlik) {
+            QFile f(plik);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        std::unique_ptr<JedynaInstancja> inna;
+        if (p.innaKopia) {
+            inna = std::make_unique<JedynaInstancja>(plik);
+            ASSERT_FALSE(inna->zajeta());
+        }
+        EXPECT_EQ(ta.odnow(), p.wynik);
+        EXPECT_TRUE(JedynaInstancja::trzymana(plik));
+        EXPECT_EQ(sprobujWInnymProcesie(plik), 3);
+        if (p.wynik == O::Odzyskana) EXPECT_EQ(ta.odnow(), O::Trzymana);
+    }
+}
+
 // The lock file of another user's running copy: the lock holds across users.
 TEST(JedynaInstancja, KopiaInnegoUzytkownikaBlokuje) {
     if (!jestRoot()) GTEST_SKIP() << "another user's file can only be made by root; CI runs as root";

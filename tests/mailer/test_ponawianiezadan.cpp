@@ -4,8 +4,12 @@
 // given up a day after its first failure (a clock set back never holds it longer); a recipient or a
 // message the relay refuses for good is given up at once while the others go, one refused for now
 // waits alone; the tasks of a relay that was down go after its return in the order they were written,
-// all in one pass; the pauses and the day hold where the retry state cannot be written; and the
-// sendrix program, started again, delivers what an earlier start left waiting, once.
+// all in one pass; the pauses and the day hold where the retry state cannot be written; a temporary
+// refusal never lets a later message to the same recipient overtake an earlier one (a sender refused
+// for now holds the whole relay, a recipient or a message refused for now holds that recipient's
+// later tasks for at most five minutes); a task given up where "nieudane" cannot be made stays, is
+// never sent again and is moved once it can be; and the sendrix program, started again, delivers what
+// an earlier start left waiting, once.
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
@@ -320,6 +324,201 @@ TEST_F(PonawianieZadan, StanNiezapisywalnyPauzaRosnieIDobaMijaZJednaLiniaLogu) {
     EXPECT_EQ(l.count("czeka na ponowienie"), 1) << l.toStdString();
     EXPECT_TRUE(l.contains(QString::fromUtf8("nie wysłany przez dobę"))) << l.toStdString();
     EXPECT_TRUE(QFileInfo(folder() + "/.ponowienia").isFile());
+}
+
+// The alarm notices of two recipients meet a temporary refusal; the end notices are written five
+// seconds later, when the relay takes everything again. Each recipient gets its alarm notice first,
+// each message once: a sender refused for now (4xx to MAIL FROM) holds the whole relay for its pause;
+// a recipient or a message refused for now (4xx to RCPT, 4xx after the data) holds that recipient's
+// end notice behind its alarm notice, while the other recipient's messages go at once.
+TEST_F(PonawianieZadan, ChwilowaOdmowaNieDajeKoncowiWyprzedzicAlarmu) {
+    using C = SerwerSMTPTestowy::Chwilowa;
+    struct Przypadek {
+        const char* opis;
+        C rodzaj;
+        bool przekaznika;  // the refusal is the relay's: nothing goes before its pause ends
+        const char* odmowa;
+    };
+    const Przypadek przypadki[] = {
+        {"451 do MAIL FROM", C::Nadawca, true, "451 MAIL"},
+        {"450 do RCPT jednego adresata", C::Adresat, false, "450 RCPT"},
+        {"451 po danych jednego adresata", C::PoDanych, false, "451 DATA"},
+    };
+    const QString x = "kierownik@chlodnia.test", y = "zmiana@chlodnia.test";
+    int godzina = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QDateTime t0 = T0.addSecs(3600 * godzina++);
+        SerwerSMTPTestowy s;
+        SerwerSMTPTestowy::Odmowy o;
+        o.sterowane = true;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0, o));
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x));
+        const auto tematy = [&](const QString& adresat) {
+            QStringList t;
+            for (const QJsonObject& m : s.wiadomosci())
+                if (m["do"].toArray().first().toString() == adresat) t << m["temat"].toString();
+            return t;
+        };
+        Zegar::ustaw(t0);
+        ASSERT_TRUE(zadanie(s.port(), x, "ALARM! Komora 1"));
+        ASSERT_TRUE(zadanie(s.port(), y, "ALARM! Komora 2"));
+        WynikNadawcy w = przebieg();
+        EXPECT_EQ(w.czekajace, p.przekaznika ? 2 : 1);
+        EXPECT_EQ(tematy(y), p.przekaznika ? QStringList() : QStringList({"ALARM! Komora 2"}));
+        ASSERT_EQ(s.odmowy().size(), 1) << s.odmowy().join(", ").toStdString();
+        EXPECT_TRUE(s.odmowy()[0].startsWith(p.odmowa)) << s.odmowy()[0].toStdString();
+
+        // The end notices, written once the relay takes everything again, before the alarm notice's
+        // pause is over.
+        Zegar::ustaw(t0.addSecs(5));
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x, false));
+        ASSERT_TRUE(zadanie(s.port(), x, "Koniec alarmu Komora 1"));
+        ASSERT_TRUE(zadanie(s.port(), y, "Koniec alarmu Komora 2"));
+        w = przebieg();
+        EXPECT_TRUE(tematy(x).isEmpty());
+        // Another recipient is not held by a refusal of one recipient.
+        EXPECT_EQ(tematy(y), p.przekaznika ? QStringList() : QStringList({"ALARM! Komora 2", "Koniec alarmu Komora 2"}));
+
+        Zegar::ustaw(t0.addSecs(10));
+        w = przebieg();
+        EXPECT_EQ(w.czekajace, 0);
+        Zegar::ustaw(t0.addSecs(600));
+        przebieg();
+        EXPECT_EQ(tematy(x), QStringList({"ALARM! Komora 1", "Koniec alarmu Komora 1"}));
+        EXPECT_EQ(tematy(y), QStringList({"ALARM! Komora 2", "Koniec alarmu Komora 2"}));
+        EXPECT_EQ(s.wiadomosci().size(), 4);
+        EXPECT_TRUE(zadania().isEmpty());
+        EXPECT_TRUE(zadania("/nieudane").isEmpty());
+    }
+}
+
+// The alarm notice refused for now all the time, at RCPT (its recipient) or after its data (its
+// message): the end notice to the same recipient waits behind it for five minutes from its first
+// refusal, not a moment less, and is then handed to the relay while the alarm notice keeps waiting on
+// its own pauses (shown as not yet delivered: its file stays).
+TEST_F(PonawianieZadan, WstrzymanyAdresatDostajeNastepnyPoPieciuMinutach) {
+    using C = SerwerSMTPTestowy::Chwilowa;
+    const QString x = "kierownik@chlodnia.test";
+    struct Przypadek {
+        const char* opis;
+        C rodzaj;
+        QString czego;
+        bool koniecDociera;  // the end notice is taken when its turn comes
+    };
+    const Przypadek przypadki[] = {
+        {"450 do RCPT", C::Adresat, x, false},
+        {"451 po danych alarmu", C::Temat, "ALARM!", true},
+    };
+    int godzina = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const QDateTime t0 = T0.addSecs(3600 * godzina++);
+        QDir(folder()).removeRecursively();
+        SerwerSMTPTestowy s;
+        SerwerSMTPTestowy::Odmowy o;
+        o.sterowane = true;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0, o));
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, p.czego));
+        Zegar::ustaw(t0);
+        ASSERT_TRUE(zadanie(s.port(), x, "ALARM! Komora 1"));
+        const QString alarm = zadania().value(0);
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        NadawcaZadan nadawca(folder());
+        nadawca.przebieg(u);
+        Zegar::ustaw(t0.addSecs(5));
+        ASSERT_TRUE(zadanie(s.port(), x, "Koniec alarmu Komora 1"));
+        // A pass every 5 s, as the program makes them; the end notice is handed over once the relay
+        // has met more than the alarm notice's tries.
+        int podanyW = -1;
+        for (int t = 5; t <= 305 && podanyW < 0; t += 5) {
+            Zegar::ustaw(t0.addSecs(t));
+            nadawca.przebieg(u);
+            const auto stan = CzytajStanPonowien(folder(), alarm);
+            ASSERT_TRUE(stan) << t;
+            if (s.odmowy().size() + s.wiadomosci().size() > stan->proby) podanyW = t;
+        }
+        EXPECT_EQ(podanyW, 300);
+        QStringList tematy;
+        for (const QJsonObject& m : s.wiadomosci()) tematy << m["temat"].toString();
+        EXPECT_EQ(tematy, p.koniecDociera ? QStringList({"Koniec alarmu Komora 1"}) : QStringList());
+        EXPECT_TRUE(zadania().contains(alarm));
+        const auto stan = CzytajStanPonowien(folder(), alarm);
+        ASSERT_TRUE(stan);
+        EXPECT_TRUE(stan->wlasna);
+        EXPECT_FALSE(stan->porzucony);
+        EXPECT_EQ(stan->wlasnaOd, t0);
+        // Tried at 0, 10, 30, 70 and 150 s: its own pauses, never held by anything.
+        EXPECT_EQ(stan->proby, 5);
+        // Mended: it goes at its next due time.
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, p.czego, false));
+        Zegar::ustaw(stan->nastepna);
+        nadawca.przebieg(u);
+        EXPECT_TRUE(zadania().isEmpty());
+        EXPECT_EQ(s.wiadomosci().size(), 2);
+    }
+}
+
+// "nieudane" cannot be made (a plain file of that name): a task refused for good stays where it is,
+// given up, is never handed to the relay again (also by a sender started anew, while its state can be
+// written), and is moved aside at the first pass after the folder can be made. Where its state cannot
+// be written either, the sender keeps it in memory and says so once.
+TEST_F(PonawianieZadan, ZaniechanyBezFolderuNieudanychZostajeINieIdziePonownie) {
+    for (const bool stanZapisywalny : {true, false}) {
+        SCOPED_TRACE(stanZapisywalny ? "stan zapisany" : "stan w pamięci");
+        QDir(folder()).removeRecursively();
+        QFile::remove(dir_.path() + "/RaportEMAIL.txt");
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        for (const QString& n : stanZapisywalny ? QStringList{"nieudane"} : QStringList{"nieudane", ".ponowienia"}) {
+            QFile zwykly(folder() + "/" + n);
+            ASSERT_TRUE(zwykly.open(QIODevice::WriteOnly));
+        }
+        SerwerSMTPTestowy s;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0,
+                              {"nikt@chlodnia.test", {}, {}}));
+        ASSERT_TRUE(zadanie(s.port(), "nikt@chlodnia.test", "ALARM! Komora 1"));
+        const QString nazwa = zadania().value(0);
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        {
+            NadawcaZadan nadawca(folder());
+            Zegar::ustaw(T0);
+            WynikNadawcy w = nadawca.przebieg(u);
+            EXPECT_EQ(w.nieudane, 1);
+            EXPECT_EQ(zadania(), QStringList({nazwa}));
+            const auto stan = CzytajStanPonowien(folder(), nazwa);
+            EXPECT_EQ(stan && stan->porzucony, stanZapisywalny);
+            for (int t = 5; t <= 24 * 3600; t *= 3) {
+                Zegar::ustaw(T0.addSecs(t));
+                w = nadawca.przebieg(u);
+                EXPECT_EQ(w.sprobowane, 0) << t;
+                EXPECT_EQ(w.nieudane, 0) << t;
+            }
+            EXPECT_EQ(zadania(), QStringList({nazwa}));
+        }
+        if (stanZapisywalny) {
+            // A sender started anew tries every waiting task at once: not this one.
+            u.wszystkieTeraz = true;
+            EXPECT_EQ(NadawcaZadan(folder()).przebieg(u).sprobowane, 0);
+            u.wszystkieTeraz = false;
+        }
+        EXPECT_EQ(s.odmowy(), QStringList({"550 RCPT nikt@chlodnia.test"}));
+        const QString l = log();
+        EXPECT_EQ(l.count("zostaje w folderze jako zaniechany"), 1) << l.toStdString();
+        EXPECT_TRUE(l.contains("nie można utworzyć folderu")) << l.toStdString();
+        EXPECT_EQ(l.count(QString::fromUtf8("nie zapisano stanu ponowień")), stanZapisywalny ? 0 : 1) << l.toStdString();
+
+        if (stanZapisywalny) {
+            // The folder can be made now: moved at the next pass, its state gone.
+            ASSERT_TRUE(QFile::remove(folder() + "/nieudane"));
+            EXPECT_EQ(NadawcaZadan(folder()).przebieg(u).sprobowane, 0);
+            EXPECT_TRUE(zadania().isEmpty());
+            EXPECT_EQ(zadania("/nieudane"), QStringList({nazwa}));
+            EXPECT_FALSE(CzytajStanPonowien(folder(), nazwa));
+            EXPECT_EQ(s.odmowy().size(), 1);
+        }
+    }
 }
 
 #ifdef PROGRAM_SENDRIX

@@ -2,22 +2,27 @@
 // the settable clock: a sender that cannot be started shows one panel entry and one log line while it
 // lasts, however often the start is tried again; a sender that is killed is started again once a
 // minute has passed since its last start, not before, and one that keeps ending shows an entry until
-// it has run five minutes. The lock is looked at, never taken: a running sender is left alone. The
-// watch rests while the program works as a network client.
+// it has run five minutes. The lock is looked at, never taken: a running sender is left alone, also
+// when its lock file was cleaned away (it is found by its process), and each e-mail goes once. The
+// watch rests while the program works as a network client, and a switch into direct mode starts it.
 
 #include "aplikacja_testowa.h"
 #include "czekanie.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
 #include "nadzornadawcy.h"
+#include "serwersmtptestowy.h"
 #include "strazprogramu.h"
 #include "sygnalizacjaalarmow.h"
 #include "tymczasowyfolder.h"
+#include "zadanieemail.h"
 #include "zastepczyprogram.h"
 #include "zegar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 
 #include <csignal>
 
@@ -55,8 +60,9 @@ protected:
         for (const WpisPowiadomienia& e : panel.wpisy()) w << QString("%1|%2|%3").arg(e.typ_alarmu).arg(e.komunikat1, e.komunikat2);
         return w;
     }
-    QStringList logSystemu() const {
-        QFile f(folder.plik("RaportSystem.txt"));
+    QStringList logSystemu() const { return log("RaportSystem.txt"); }
+    QStringList log(const QString& nazwa) const {
+        QFile f(folder.plik(nazwa));
         return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()).split("\r\n", Qt::SkipEmptyParts) : QStringList();
     }
 
@@ -146,6 +152,77 @@ TEST_F(NadzorNadawcyTest, ZabityUruchamianyPoMinucieACiagleKonczacySieWPanelu) {
     EXPECT_TRUE(log[0].contains(Nie + QString::fromUtf8(": program EMAIL_SENDER/sendrix ciągle się kończy")));
     EXPECT_TRUE(log[1].contains(QString::fromUtf8("Wysyłanie e-mail działa ponownie")));
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+}
+// Switched into direct mode while the program runs (it started as a network client, so the start-up
+// never set the watch going), the sender is started at once and watched from then on; switched into
+// client mode the watch rests, and a sender gone meanwhile is not started again until the next switch.
+TEST_F(NadzorNadawcyTest, PrzelaczenieTrybuUruchamiaAlboUsypiaNadzor) {
+    for (int s = 5; s <= 120; s += 5) sekundy(s);
+    EXPECT_TRUE(ProcesyPliku(program()).isEmpty());
+    nadzor.zmianaTrybu(true);
+    ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
+    EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+    // Into direct mode again while it runs (a failed switch to a server): none beside it.
+    nadzor.zmianaTrybu(true);
+    EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+    for (int s = 125; s <= 240; s += 5) sekundy(s);
+    EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+
+    nadzor.zmianaTrybu(false);
+    zabij();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int s = 245; s <= 600; s += 5) sekundy(s);
+    EXPECT_TRUE(ProcesyPliku(program()).isEmpty());
+    nadzor.zmianaTrybu(true);
+    EXPECT_TRUE(czekajAz([&] { return dziala(); }, 30000));
+    EXPECT_TRUE(wpisy().isEmpty());
+}
+
+// The lock file cleaned away while the sender works through its e-mails against a relay that holds
+// each final answer: the watch finds the sender by its process and starts none beside it for two
+// minutes of looks, a copy started by hand ends at once, the sender takes its lock back, and every
+// e-mail reaches the relay once.
+TEST_F(NadzorNadawcyTest, UsunietyPlikBlokadyJedenNadawcaIKazdyMailRaz) {
+    SerwerSMTPTestowy przekaznik;
+    SerwerSMTPTestowy::Odmowy o;
+    o.zwlokaKoncaS = 0.5;
+    ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny, {}, {}, false, 0, o));
+    KontoPoczty k;
+    k.SerwerPoczty = "127.0.0.1";
+    k.PortPoczty = QString::number(przekaznik.port());
+    const QStringList tresc{"ALARM!"};
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(ZapiszZadanieEmail(k, "kierownik@chlodnia.test", QString("ALARM! Komora %1").arg(i), &tresc));
+
+    nadzor.uruchom();
+    ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
+    ASSERT_TRUE(QFile::remove(PlikBlokadyNadawcy(folder.plik("EMAIL_SENDER"))));
+    EXPECT_FALSE(dziala());
+    // Started by hand meanwhile: the older copy serves the folder, this one ends without a message.
+    QProcess reczny;
+    reczny.start(program(), {});
+    ASSERT_TRUE(reczny.waitForFinished(60000));
+    EXPECT_EQ(reczny.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reczny.exitCode(), 0);
+    // The watch's looks for two minutes on its clock, while the first pass still sends.
+    for (int s = 5; s <= 120; s += 5) {
+        sekundy(s);
+        EXPECT_EQ(ProcesyPliku(program()).size(), 1) << s;
+    }
+    const QList<QJsonObject> m = przekaznik.czekajNa(4);
+    QSet<QString> tematy;
+    for (const QJsonObject& w : m) tematy.insert(w["temat"].toString());
+    EXPECT_EQ(m.size(), 4);
+    EXPECT_EQ(tematy.size(), 4);
+    // Its lock taken back at its next pass, and said.
+    EXPECT_TRUE(czekajAz([&] { return dziala(); }, 30000));
+    EXPECT_TRUE(log("RaportEMAIL.txt").filter(QString::fromUtf8("blokada wzięta ponownie")).size() == 1)
+        << log("RaportEMAIL.txt").join("\n").toStdString();
+    for (int s = 125; s <= 240; s += 5) sekundy(s);
+    EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+    EXPECT_EQ(przekaznik.wiadomosci().size(), 4);
+    EXPECT_TRUE(wpisy().isEmpty());
+    EXPECT_TRUE(QDir(folder.plik("EMAIL_SENDER")).entryList({"*.emt"}, QDir::Files).isEmpty());
 }
 }  // namespace
 #endif

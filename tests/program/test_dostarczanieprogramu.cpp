@@ -5,7 +5,10 @@
 // the next start, and never again after that; an e-mail task the sender has not delivered within its
 // first minutes shows in the notification panel, and one given up for good stays there until the
 // user double-clicks it; the e-mail sender the program starts is started again when it was killed, and
-// one that cannot be started shows in the panel, its waiting e-mails said not to be sent.
+// one that cannot be started shows in the panel, its waiting e-mails said not to be sent; a program
+// that started as a network client and is switched into direct mode starts the sender, which delivers
+// the e-mail waiting; an e-mail refused for good where "nieudane" cannot be made stays, is shown given
+// up and is never sent again.
 
 #include "stanowiskoprogramu.h"
 
@@ -25,9 +28,13 @@
 #include "serwersmtptestowy.h"
 #include "strazprogramu.h"
 #include "kodowanie.h"
+#include "konfiguracjaprogramu.h"
+#include "plikini.h"
 #include "zastepczyprogram.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
@@ -268,5 +275,117 @@ TEST_F(DostarczanieProgramu, NadawcaNieDajacySieUruchomicWPaneluAMailNiewysylany
     EXPECT_EQ(o_->LabelErr->text(), QStringLiteral("2"));
     EXPECT_EQ(raport().count(NadzorNadawcy::TekstNaglowka()), 1) << raport().toStdString();
     EXPECT_TRUE(QFile::exists(*zadanie));
+}
+
+// Started as a network client (no sender started, the watch resting), the workstation is switched into
+// direct mode through "Konfiguracja programu": by choosing direct mode, or by a switch to a server that
+// does not answer, which leaves it in direct mode. The sender is started then, without waiting for the
+// watch's minute, and delivers the e-mail that waited, once.
+TEST_F(DostarczanieProgramu, PrzelaczonyNaTrybBezposredniUruchamiaNadawceIMailDociera) {
+    wlozNadawce();
+    if (IsSkipped() || HasFatalFailure()) return;
+    struct Przypadek {
+        const char* opis;
+        bool serwerNieOdpowiada;
+    };
+    for (const Przypadek& p : {Przypadek{"wybrany tryb bezposredni", false}, Przypadek{"serwer nie odpowiada", true}}) {
+        SCOPED_TRACE(p.opis);
+        const QString lokalna = QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb"));
+        ASSERT_TRUE(PlikIni(plik("Kerrowin.ini")).zapiszKlucze("Parametry", {{"TrybPracy", "2"}, {"NazwaSerwera", lokalna}}));
+        SerwerSMTPTestowy przekaznik;
+        ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny));
+        o_ = &zloz().okno();
+        o_->Timer1Timer();
+        ASSERT_TRUE(o_->Timerstart->isActive()) << informacje.join('\n').toStdString();
+        o_->TimerstartTimer();
+        ASSERT_EQ(int(o_->TrybPracy), 2);
+        const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(przekaznik.port());
+        ASSERT_TRUE(zadanie);
+        // A client's watch rests: minutes of its looks start nothing.
+        for (int i = 0; i < 3; ++i) {
+            Zegar::przesun(61 * 1000);
+            program->powiadomienia().nadawca().sprawdz();
+        }
+        EXPECT_TRUE(ProcesyPliku(nadawca()).isEmpty());
+
+        odpowiedzDialogu = [&](QDialog& d) {
+            auto* k = qobject_cast<TFKonfiguracja*>(&d);
+            if (!k) return int(QDialog::Rejected);
+            if (p.serwerNieOdpowiada) {
+                k->RadioSieciowy->click();
+                k->EditSerwer->setText(QStringLiteral("embedded:") + plik(QStringLiteral("brak/DATAnew.gdb")));
+            } else {
+                k->RadioBezposredni->click();
+            }
+            return int(QDialog::Accepted);
+        };
+        informacje.clear();
+        o_->akcja("Konfiguracja programu")->trigger();
+        ASSERT_EQ(int(o_->TrybPracy), 1) << informacje.join('\n').toStdString();
+        if (p.serwerNieOdpowiada)
+            EXPECT_TRUE(informacje.join('\n').contains(QString::fromUtf8("Nie udało się połączyć"))) << informacje.join('\n').toStdString();
+        // Started by the switch itself: the clock has not moved since.
+        ASSERT_TRUE(czekajAz([&] { return !przekaznik.wiadomosci().isEmpty(); }, 60000)) << raport().toStdString();
+        ASSERT_TRUE(czekajAz([&] { return !QFile::exists(*zadanie); }, 60000));
+        EXPECT_EQ(ProcesyPliku(nadawca()).size(), 1);
+        const QList<QJsonObject> m = przekaznik.wiadomosci();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_EQ(m[0]["do"].toArray().first().toString(), "kierownik@chlodnia.test");
+        EXPECT_TRUE(wpis(NadzorNadawcy::TypNadawcaNieDziala).isEmpty());
+        zakoncz();
+        for (const qint64 pid : ProcesyPliku(nadawca())) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        ASSERT_TRUE(czekajAz([&] { return ProcesyPliku(nadawca()).isEmpty(); }, 60000));
+        odpowiedzDialogu = nullptr;
+    }
+}
+
+// "nieudane" cannot be made beside the sender's tasks (a plain file of that name): an alarm e-mail the
+// relay refuses for good stays in the folder, the panel shows it given up at once, the sender never
+// hands it to the relay again (also when started anew), and the user's acknowledgement takes the entry
+// away without a failure of its own.
+TEST_F(DostarczanieProgramu, ZaniechanyBezFolderuNieudanychZostajeWPaneluINieIdziePonownie) {
+    wlozNadawce();
+    if (IsSkipped() || HasFatalFailure()) return;
+    {
+        QFile zwykly(plik(QStringLiteral("EMAIL_SENDER/nieudane")));
+        ASSERT_TRUE(zwykly.open(QIODevice::WriteOnly));
+    }
+    SerwerSMTPTestowy przekaznik;
+    SerwerSMTPTestowy::Odmowy o;
+    o.adresat = "kierownik@chlodnia.test";
+    ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny, {}, {}, false, 0, o));
+    uruchom();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(czekajAz([&] { return nadawcaDziala(); }, 60000));
+    const std::optional<QString> zadanie = DostarczanieProgramu::zadanie(przekaznik.port());
+    ASSERT_TRUE(zadanie);
+    const QString nazwa = QFileInfo(*zadanie).fileName();
+    ASSERT_TRUE(czekajAz(
+        [&] {
+            const auto s = CzytajStanPonowien(FolderZadanEmail(), nazwa);
+            return s && s->porzucony;
+        },
+        60000))
+        << raport().toStdString();
+    EXPECT_TRUE(QFile::exists(*zadanie));
+    program->powiadomienia().nadzor().sprawdz();
+    EXPECT_EQ(wpis(NadzorDoreczen::TypMailPorzucony), QString::fromUtf8("Nie wysłano powiadomienia e-mail|do 1 odbiorcy - zaniechane"));
+    EXPECT_TRUE(wpis(NadzorDoreczen::TypMailCzeka).isEmpty());
+
+    // The sender ended and started anew, trying every waiting task at once: not this one.
+    for (const qint64 pid : ProcesyPliku(nadawca())) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    ASSERT_TRUE(czekajAz([&] { return ProcesyPliku(nadawca()).isEmpty(); }, 60000));
+    QProcess raz;
+    raz.start(nadawca(), {"--raz"});
+    ASSERT_TRUE(raz.waitForFinished(60000));
+    EXPECT_EQ(raz.exitCode(), 0);
+    EXPECT_EQ(przekaznik.odmowy(), QStringList({"550 RCPT kierownik@chlodnia.test"}));
+    EXPECT_TRUE(przekaznik.wiadomosci().isEmpty());
+    EXPECT_TRUE(QFile::exists(*zadanie));
+
+    // Acknowledged by the user: the entry goes, and nothing says an acknowledgement failed.
+    o_->panelPowiadomien->potwierdzenie(NadzorDoreczen::TypMailPorzucony);
+    EXPECT_TRUE(wpis(NadzorDoreczen::TypMailPorzucony).isEmpty());
+    EXPECT_TRUE(o_->panelPowiadomien->wpisy().empty());
 }
 }  // namespace

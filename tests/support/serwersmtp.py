@@ -3,7 +3,11 @@
 # Python's own e-mail parser and stored as one JSON file in the output folder; the line
 # "GOTOWY <port>" on stdout says the server listens on 127.0.0.1 (on the port asked for, else on one
 # the system gives). It can refuse for good one recipient (550 to RCPT) and every message whose subject
-# holds a text (554 after the data), and refuse one recipient for now (450 to RCPT).
+# holds a text (554 after the data), and refuse one recipient for now (450 to RCPT). With a control
+# folder it refuses for now while a file there says so: "mail" every sender (451 to MAIL FROM),
+# "rcpt-<address>" that recipient (450 to RCPT), "dane-<address>" that recipient's message after its
+# data (451), "temat-<text>" a message whose subject holds the text, after its data (451). It may hold its final answer after the data a while. Every refusal is a line of
+# "odmowy.log" in the output folder: the code, the command and the address.
 import argparse
 import asyncio
 import email
@@ -26,26 +30,54 @@ p.add_argument("--port", type=int, default=0)
 p.add_argument("--odrzuc-adresata", default="")
 p.add_argument("--odrzuc-temat", default="")
 p.add_argument("--odrzuc-chwilowo", default="")
+p.add_argument("--sterowanie", default="")
+p.add_argument("--zwloka-konca", type=float, default=0)
 a = p.parse_args()
+
+
+def wlaczone(nazwa):
+    return bool(a.sterowanie) and os.path.exists(os.path.join(a.sterowanie, nazwa))
+
+
+def wlaczone_tematy():
+    return [n for n in os.listdir(a.sterowanie) if n.startswith("temat-")] if a.sterowanie else []
+
+
+def odmowa(odpowiedz, komenda, adres):
+    with open(os.path.join(a.katalog, "odmowy.log"), "a", encoding="utf-8") as f:
+        f.write("%s %s %s\n" % (odpowiedz.split(" ")[0], komenda, adres))
+    return odpowiedz
 
 
 class Odbior:
     def __init__(self):
         self.n = 0
 
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if wlaczone("mail"):
+            return odmowa("451 4.3.2 Chwilowo nie przyjmujemy poczty", "MAIL", address)
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if a.odrzuc_adresata and address == a.odrzuc_adresata:
-            return "550 5.1.1 Nie ma takiego adresata"
-        if a.odrzuc_chwilowo and address == a.odrzuc_chwilowo:
-            return "450 4.2.1 Skrzynka chwilowo niedostepna"
+            return odmowa("550 5.1.1 Nie ma takiego adresata", "RCPT", address)
+        if (a.odrzuc_chwilowo and address == a.odrzuc_chwilowo) or wlaczone("rcpt-" + address):
+            return odmowa("450 4.2.1 Skrzynka chwilowo niedostepna", "RCPT", address)
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         surowa = envelope.original_content or envelope.content
         m = email.message_from_bytes(surowa, policy=email.policy.default)
+        if a.zwloka_konca > 0:
+            await asyncio.sleep(a.zwloka_konca)
+        adresat = envelope.rcpt_tos[0] if envelope.rcpt_tos else ""
         if a.odrzuc_temat and a.odrzuc_temat in str(m["subject"]):
-            return "554 5.6.0 Wiadomosc odrzucona"
+            return odmowa("554 5.6.0 Wiadomosc odrzucona", "DATA", adresat)
+        if wlaczone("dane-" + adresat) or any(t[6:] in str(m["subject"]) for t in wlaczone_tematy()):
+            return odmowa("451 4.7.1 Wiadomosc chwilowo nie przyjeta", "DATA", adresat)
         # The header lines as they came over the line, for checks of their length and folding.
         linie = surowa.split(b"\r\n\r\n", 1)[0].decode("latin-1").split("\r\n")
         czesci = []

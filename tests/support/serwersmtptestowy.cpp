@@ -68,6 +68,11 @@ bool SerwerSMTPTestowy::uruchom(Tryb tryb, const QString& uzytkownik, const QStr
     if (!odmowy.adresat.isEmpty()) arg << "--odrzuc-adresata" << odmowy.adresat;
     if (!odmowy.temat.isEmpty()) arg << "--odrzuc-temat" << odmowy.temat;
     if (!odmowy.adresatChwilowo.isEmpty()) arg << "--odrzuc-chwilowo" << odmowy.adresatChwilowo;
+    if (odmowy.sterowane) {
+        if (!sterowanie_.isValid()) return false;
+        arg << "--sterowanie" << sterowanie_.path();
+    }
+    if (odmowy.zwlokaKoncaS > 0) arg << "--zwloka-konca" << QString::number(odmowy.zwlokaKoncaS);
     p_.setProcessChannelMode(QProcess::SeparateChannels);
     p_.start("/usr/bin/python3", arg);
     QElapsedTimer t;
@@ -109,4 +114,19 @@ QList<QJsonObject> SerwerSMTPTestowy::czekajNa(int n, int ms) const {
     t.start();
     while (wiadomosci().size() < n && t.elapsed() < qint64(ms) * SkalaCzasuTestow()) QThread::msleep(20);
     return wiadomosci();
+}
+
+bool SerwerSMTPTestowy::wlaczOdmowe(Chwilowa rodzaj, const QString& adres, bool wlaczona) {
+    const QString nazwa = rodzaj == Chwilowa::Nadawca     ? QStringLiteral("mail")
+                          : rodzaj == Chwilowa::Adresat  ? QStringLiteral("rcpt-") + adres
+                          : rodzaj == Chwilowa::PoDanych ? QStringLiteral("dane-") + adres
+                                                         : QStringLiteral("temat-") + adres;
+    QFile f(sterowanie_.filePath(nazwa));
+    if (!wlaczona) return !f.exists() || f.remove();
+    return f.open(QIODevice::WriteOnly);
+}
+
+QStringList SerwerSMTPTestowy::odmowy() const {
+    QFile f(odebrane_.filePath("odmowy.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Test certificates: a CA with a server certificate for 127.0.0.1 and "localhost", a second CA that
@@ -33,16 +34,29 @@ private:
     bool gotowe_ = false;
 };
 
+// What the test server refuses for good: one recipient, and messages whose subject holds a text; and
+// a recipient it refuses for now (450). With a control folder it refuses for now what its files say
+// while they are there (SerwerSMTPTestowy::wlaczOdmowe()); it may hold its final answer after the data
+// a while.
+struct OdmowySMTP {
+    QString adresat;
+    QString temat;
+    QString adresatChwilowo;
+    bool sterowane = false;
+    double zwlokaKoncaS = 0;
+};
+
 class SerwerSMTPTestowy {
 public:
     enum class Tryb { SMTPS, STARTTLS, Jawny };
-    // What the server refuses for good: one recipient, and messages whose subject holds a text; and a
-    // recipient it refuses for now (450).
-    struct Odmowy {
-        QString adresat;
-        QString temat;
-        QString adresatChwilowo;
-    };
+    using Odmowy = OdmowySMTP;
+    // The refusals switched on and off while it runs: every sender (451 to MAIL FROM), a recipient
+    // (450 to RCPT), a recipient's message after its data (451), a message whose subject holds a text
+    // after its data (451).
+    enum class Chwilowa { Nadawca, Adresat, PoDanych, Temat };
+    bool wlaczOdmowe(Chwilowa rodzaj, const QString& adresLubTekst = QString(), bool wlaczona = true);
+    // The refusals it made, in order: "code command address" ("450 RCPT a@b.test").
+    QStringList odmowy() const;
     // Starts the server; uzytkownik empty: no login required (a login is still checked when made).
     // port 0: one the system gives; a server started again after zatrzymaj() may ask for its old one.
     bool uruchom(Tryb tryb, const QString& uzytkownik = QString(), const QString& haslo = QString(),
@@ -60,5 +74,6 @@ public:
 private:
     QProcess p_;
     QTemporaryDir odebrane_;
+    QTemporaryDir sterowanie_;
     int port_ = 0;
 };
