@@ -23,7 +23,8 @@ inline constexpr int ZapisStatusu = 34;
 inline constexpr int ZapisKolejkiSMS = 35;
 inline constexpr int ZapisPotwierdzen = 36;
 inline constexpr int ZapisOdczytow = 37;
-// A file set aside at the start, one entry each from this type on, kept until acknowledged.
+// A file set aside or found unreadable at the start (and the notices about it), one entry each from
+// this type on, kept until acknowledged.
 inline constexpr int PlikOdlozony = 40;
 inline constexpr int PlikowOdlozonych = 10;
 
