@@ -79,7 +79,7 @@ void TFMain::Timer1Timer() {
     // The database's place comes from the defaults when a settings file was set aside or could not be
     // read: that is the cause to look at first, not the server.
     QString odlozone, nieczytelneUstawienia;
-    for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::wszystkie()) {
+    for (const PlikiOdlozone::Odlozony& o : uwagiUstawien) {
         if (o.rodzaj == PlikiOdlozone::Odlozony::Rodzaj::Odlozony && !o.nowaNazwa.isEmpty())
             odlozone += QStringLiteral("\r\nPlik %1 był uszkodzony (%2) i został odłożony jako %3; program użył "
                                        "ustawień domyślnych.")

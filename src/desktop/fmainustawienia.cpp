@@ -24,7 +24,7 @@ void TFMain::WczytajUstawienia() {
     FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
     // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini"; a damaged one is set aside first, and
     // one that cannot be read or gives no alarm switches is said.
-    SprawdzPlikiUstawien();
+    uwagiUstawien = SprawdzPlikiUstawien();
     if (panelPowiadomien) WpisyAwarii::PokazOdlozone(*panelPowiadomien);
     CzytajUstawienia(ustawienia);
     // Every radio page is read in the older format under this switch, by every decoder.

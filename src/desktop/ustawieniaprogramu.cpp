@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 
 namespace {
 const QString P = QStringLiteral("Parametry");
@@ -232,7 +234,13 @@ QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
 }
 }  // namespace
 
-void SprawdzPlikiUstawien() {
+std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
+    const size_t wczesniejsze = PlikiOdlozone::wszystkie().size();
+    auto moje = [wczesniejsze] {
+        std::vector<PlikiOdlozone::Odlozony> w = PlikiOdlozone::wszystkie();
+        w.erase(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(std::min(wczesniejsze, w.size())));
+        return w;
+    };
     // A file the reader can take nothing from is set aside; one that cannot be read stays where it is
     // (the ini class keeps every writer from rewriting it from defaults).
     auto sprawdz = [](const QString& nazwa, QString* odlozonyJako) {
@@ -256,25 +264,26 @@ void SprawdzPlikiUstawien() {
     const QString nieczytelny = sprawdz(QStringLiteral("Kerrowin.ini"), &odlozonyJako);
 
     // The alarm switches come from no file: the notification runs on their defaults, off. A missing file
-    // is a first start (its close writes them); anything else is said until acknowledged.
+    // is a first start (its close writes them); anything else is said until acknowledged. The panel's
+    // lines hold 100 characters: the entry says it briefly, the log in full.
     QString dlaczego;
     if (!nieczytelny.isEmpty()) {
-        dlaczego = QStringLiteral("plik nie daje się odczytać: %1").arg(nieczytelny);
+        dlaczego = QStringLiteral("plik Kerrowin.ini nieczytelny (%1)").arg(nieczytelny);
     } else if (!odlozonyJako.isEmpty()) {
-        dlaczego = QStringLiteral("plik uszkodzony, odłożony jako %1").arg(odlozonyJako);
+        dlaczego = QStringLiteral("plik Kerrowin.ini odłożony jako %1").arg(odlozonyJako);
     } else if (QFileInfo(kerrowin).exists()) {
         const PlikIni k(kerrowin);
         if (!k.maKlucz(P, QStringLiteral("WysylacPocztaAlarmy")) && !k.maKlucz(P, QStringLiteral("WysylacGSM")))
-            dlaczego = QStringLiteral("w pliku brak kluczy WysylacPocztaAlarmy i WysylacGSM");
+            dlaczego = QStringLiteral("w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
     }
-    if (dlaczego.isEmpty()) return;
-    LogujSystem(QStringLiteral("Powiadamianie o alarmach przez e-mail i SMS wyłączone: brak ustawień powiadamiania "
-                               "z pliku %1 (%2); wyłączone do czasu przywrócenia ustawień lub ponownego ich ustawienia")
+    if (dlaczego.isEmpty()) return moje();
+    LogujSystem(QStringLiteral("Powiadamianie o alarmach przez e-mail i SMS wyłączone do czasu przywrócenia ustawień lub "
+                               "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %1 (%2)")
                     .arg(QDir::toNativeSeparators(kerrowin), dlaczego));
-    PlikiOdlozone::uwaga(kerrowin, QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone"),
-                         QStringLiteral("brak ustawień z pliku Kerrowin.ini (%1); wyłączone do czasu przywrócenia "
-                                        "ustawień lub ponownego ich ustawienia")
-                             .arg(dlaczego));
+    PlikiOdlozone::uwaga(kerrowin,
+                         QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone do przywrócenia lub ponownego ustawienia"),
+                         dlaczego);
+    return moje();
 }
 
 bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {

@@ -4,10 +4,12 @@
 // look, mail, modem, signaller and user switches, written back at every orderly close), the archive
 // mark of "archivstatus.ini" and the shared keys of "naprawa.ini".
 
+#include "plikiodlozone.h"
 #include "zadanieemail.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // Colours are $00BBGGRR integers.
 namespace KoloryDomyslne {
@@ -125,7 +127,8 @@ QString DomyslnyAdresNadawcy();
 // be read is left in place, and no write of this process touches it (plikini.h). When the alarm
 // switches come from no "Kerrowin.ini" for one of these reasons, or it lacks both, a notice says that
 // alarm e-mail and SMS are off.
-void SprawdzPlikiUstawien();
+// Returns the notices this check made.
+std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien();
 // Reads "ustawienia.ini" (including the protocol's keys), then the first part of "Kerrowin.ini".
 void CzytajUstawienia(UstawieniaProgramu& u);
 // Reads the work mode, server and look from "Kerrowin.ini".
