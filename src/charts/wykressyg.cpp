@@ -5,6 +5,7 @@
 #include "komunikaty.h"
 #include "modellisty.h"
 #include "osiewykresu.h"
+#include "podgladwydruku.h"
 #include "zakresdat.h"
 
 #include <QApplication>
@@ -110,13 +111,11 @@ TFWykressyg::TFWykressyg(QWidget* rodzic) : QDialog(rodzic) {
     });
     connect(podglad, &QPushButton::clicked, this, [this] {
         QPrinter drukarka;
-        QPrintPreviewDialog podgladWydruku(&drukarka, this);
-        connect(&podgladWydruku, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-            QCPPainter malarz(p);
-            const QRectF strona = p->pageRect(QPrinter::DevicePixel);
+        PodgladWydruku::pokaz(drukarka, this, QString(), [this](QPrinter& p) {
+            QCPPainter malarz(&p);
+            const QRectF strona = p.pageRect(QPrinter::DevicePixel);
             DBChart1->toPainter(&malarz, static_cast<int>(strona.width()), static_cast<int>(strona.height()));
         });
-        WykonajModalnie(podgladWydruku);
     });
     connect(DBChart1, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
         const double x = DBChart1->xAxis->pixelToCoord(e->pos().x());

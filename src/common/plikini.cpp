@@ -5,31 +5,137 @@
 #include "zapiscalegopliku.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The files of this process that some read could not read, with why.
+QMutex blokadaNieczytelnych;
+QHash<QString, QString> nieczytelne;
+
+QString tekstBledu(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
+}  // namespace
 
 PlikIni::PlikIni(const QString& nazwaPliku) : sciezka_(FolderProgramu::plik(nazwaPliku)) {}
 
+QString PlikIni::nieczytelny(const QString& sciezka) {
+    QMutexLocker l(&blokadaNieczytelnych);
+    return nieczytelne.value(FolderProgramu::plik(sciezka));
+}
+
+void PlikIni::oznaczNieczytelny(const QString& powod) const {
+    wersja_ = {};
+    linie_.clear();
+    bladOdczytu_ = powod;
+    QMutexLocker l(&blokadaNieczytelnych);
+    // The first reason is the one said: later reads of a file that stays unreadable give the same.
+    if (!nieczytelne.contains(sciezka_)) nieczytelne.insert(sciezka_, powod);
+}
+
 QStringList PlikIni::wczytajLinie() const {
+    bladOdczytu_.clear();
+    const QByteArray nazwa = QFile::encodeName(sciezka_);
     // The reader asks for many keys in a row: the decoded lines are kept while the file stays the
     // same (same inode, size and modification time; a replacing write makes a new inode).
     struct stat st {};
-    if (::stat(QFile::encodeName(sciezka_).constData(), &st) != 0) {
-        wersja_ = {};
-        linie_.clear();
+    if (::stat(nazwa.constData(), &st) != 0) {
+        const int blad = errno;
+        struct stat link {};
+        if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) {
+            // Not there: the defaults, and a write creates it.
+            wersja_ = {};
+            linie_.clear();
+            return {};
+        }
+        oznaczNieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma") : tekstBledu(blad));
+        return {};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        oznaczNieczytelny(tekstBledu(EISDIR));
+        return {};
+    }
+    // A pipe or a device would hold the reader or give no file's bytes.
+    if (!S_ISREG(st.st_mode)) {
+        oznaczNieczytelny(QStringLiteral("to nie jest zwykły plik"));
         return {};
     }
     const Wersja w{static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
                    static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
     if (w == wersja_) return linie_;
-    QFile f(sciezka_);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString tekst = Kodowanie::zPliku(f.readAll());
+    const int fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        oznaczNieczytelny(tekstBledu(errno));
+        return {};
+    }
+    QByteArray bajty;
+    char bufor[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bufor, sizeof bufor);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int blad = errno;
+            ::close(fd);
+            oznaczNieczytelny(tekstBledu(blad));
+            return {};
+        }
+        if (n == 0) break;
+        bajty.append(bufor, n);
+    }
+    ::close(fd);
+    QString tekst = Kodowanie::zPliku(bajty);
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList linie = tekst.split('\n');
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
     wersja_ = w;
     linie_ = linie;
     return linie;
+}
+
+PlikIni::Stan PlikIni::stan() const {
+    wczytajLinie();
+    if (!bladOdczytu_.isEmpty()) return Stan::Nieczytelny;
+    return wersja_ == Wersja{} ? Stan::Brak : Stan::Odczytany;
+}
+
+QString PlikIni::brakUstawien() const {
+    const QStringList linie = wczytajLinie();
+    if (wersja_ == Wersja{}) return QString();  // missing or unreadable
+    bool zera = false;
+    for (const QString& surowa : linie) {
+        QString l = surowa;
+        if (l.contains(QChar(0))) {
+            zera = true;
+            l.remove(QChar(0));
+        }
+        l = l.trimmed();
+        if (l.isEmpty() || l.startsWith(';') || l.startsWith('#')) continue;
+        if (l.startsWith('[') && l.indexOf(']') > 1) return QString();
+        if (l.indexOf('=') > 0) return QString();
+    }
+    bool puste = true;
+    for (const QString& l : linie) puste = puste && l.trimmed().isEmpty();
+    if (puste) return QStringLiteral("plik jest pusty");
+    if (zera) return QStringLiteral("plik zawiera same bajty zerowe");
+    return QStringLiteral("plik nie zawiera żadnej sekcji ani klucza");
+}
+
+bool PlikIni::wolnoZapisac() const {
+    QString powod;
+    {
+        QMutexLocker l(&blokadaNieczytelnych);
+        powod = nieczytelne.value(sciezka_);
+    }
+    if (powod.isEmpty()) return true;
+    bladZapisu_ = QStringLiteral("plik nie dał się odczytać (%1), więc nie jest zapisywany, by nie zastąpić "
+                                 "ustawień, których program nie zna")
+                      .arg(powod);
+    return false;
 }
 
 bool PlikIni::zapiszLinie(const QStringList& linie) const {
@@ -134,12 +240,14 @@ void ustawWLiniach(QStringList& linie, const QString& sekcja, const QString& klu
 
 bool PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc) {
     QStringList linie = wczytajLinie();
+    if (!wolnoZapisac()) return false;
     ustawWLiniach(linie, sekcja, klucz, wartosc, &PlikIni::znajdz);
     return zapiszLinie(linie);
 }
 
 bool PlikIni::zapiszKlucze(const QString& sekcja, const QList<QPair<QString, QString>>& wartosci) {
     QStringList linie = wczytajLinie();
+    if (!wolnoZapisac()) return false;
     for (const auto& [klucz, wartosc] : wartosci) ustawWLiniach(linie, sekcja, klucz, wartosc, &PlikIni::znajdz);
     return zapiszLinie(linie);
 }
@@ -150,6 +258,7 @@ bool PlikIni::zapiszInt(const QString& sekcja, const QString& klucz, int wartosc
 
 bool PlikIni::usunKlucz(const QString& sekcja, const QString& klucz) {
     QStringList linie = wczytajLinie();
+    if (!wolnoZapisac()) return false;
     const int i = znajdz(linie, sekcja, klucz, nullptr);
     if (i < 0) return true;
     linie.removeAt(i);

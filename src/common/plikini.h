@@ -2,6 +2,13 @@
 // Settings file reader and writer. Section and key names are compared without case; a missing key or
 // a bad number gives the caller's default; a write changes one key in place, keeps every other line
 // (comments and unknown keys included) and replaces the file atomically. Files are Windows-1250.
+//
+// A missing file reads as no lines and a write creates it. A file that is there but cannot be read (no
+// right, an I/O error, a link whose target is missing, a folder in its place) also reads as no lines,
+// so its reader runs on defaults; such a file is never rewritten from them: once any reader of this
+// process has failed to read it, every write of it in this process fails, with the reason, and the
+// file stays as it is, also when it becomes readable later (what was read of it meanwhile was
+// defaults).
 
 #include <QString>
 #include <QList>
@@ -14,6 +21,19 @@ public:
     explicit PlikIni(const QString& nazwaPliku);
 
     QString sciezka() const { return sciezka_; }
+
+    enum class Stan { Brak, Odczytany, Nieczytelny };
+    // Reads the file: missing, read, or there but unreadable (bladOdczytu() then says why).
+    Stan stan() const;
+    // Why the last read failed (the system's text); empty after a read that succeeded or found no file.
+    QString bladOdczytu() const { return bladOdczytu_; }
+    // Why the reader can take nothing from a file that was read: empty, only zero bytes and blanks, or
+    // no section or key line at all. Empty when it holds a section or a key (stray bytes after them do
+    // not count), or when the file is missing or unreadable.
+    QString brakUstawien() const;
+    // Why a file of this process could not be read, when it could not; empty otherwise. Its writes
+    // fail for the rest of the process.
+    static QString nieczytelny(const QString& sciezka);
 
     QString czytajTekst(const QString& sekcja, const QString& klucz, const QString& domyslny) const;
     int czytajInt(const QString& sekcja, const QString& klucz, int domyslny) const;
@@ -35,6 +55,9 @@ public:
 
 private:
     QStringList wczytajLinie() const;
+    void oznaczNieczytelny(const QString& powod) const;
+    // False (with bladZapisu set) when the file may not be written: some read of it failed.
+    bool wolnoZapisac() const;
     bool zapiszLinie(const QStringList& linie) const;
     // Index of the key line within the section, or -1; sets koniecSekcji to the line after the
     // section's last non-empty line (or -1 when the section is missing).
@@ -51,4 +74,5 @@ private:
     mutable Wersja wersja_;
     mutable QStringList linie_;
     mutable QString bladZapisu_;
+    mutable QString bladOdczytu_;
 };

@@ -31,7 +31,8 @@ QString odloz(const QString& sciezka, const QString& powod) {
     const QString nowa = wolnaNazwa(sciezka);
     // rename() moves a folder as well as a file, and never copies: nothing of it is lost on a full disk.
     const bool przeniesiony = std::rename(QFile::encodeName(sciezka).constData(), QFile::encodeName(nowa).constData()) == 0;
-    Odlozony o{QFileInfo(sciezka).fileName(), przeniesiony ? QFileInfo(nowa).fileName() : QString(), powod};
+    Odlozony o{QFileInfo(sciezka).fileName(), przeniesiony ? QFileInfo(nowa).fileName() : QString(), powod,
+               Odlozony::Rodzaj::Odlozony, sciezka, {}, {}};
     if (przeniesiony)
         LogujSystem(QStringLiteral("Plik %1 uszkodzony (%2): odłożony jako %3, praca trwa bez niego")
                         .arg(QDir::toNativeSeparators(sciezka), powod, o.nowaNazwa));
@@ -42,6 +43,24 @@ QString odloz(const QString& sciezka, const QString& powod) {
     oczekujace.push_back(o);
     odlozone.push_back(o);
     return przeniesiony ? nowa : QString();
+}
+
+void nieczytelny(const QString& sciezka, const QString& powod) {
+    LogujSystem(QStringLiteral("Plik %1 nie daje się odczytać (%2): pozostawiony bez zmian i nie będzie zapisywany "
+                               "do końca pracy programu, praca trwa na ustawieniach domyślnych")
+                    .arg(QDir::toNativeSeparators(sciezka), powod));
+    QMutexLocker l(&blokada);
+    const Odlozony o{QFileInfo(sciezka).fileName(), QString(), powod, Odlozony::Rodzaj::Nieczytelny, sciezka, {}, {}};
+    oczekujace.push_back(o);
+    odlozone.push_back(o);
+}
+
+void uwaga(const QString& sciezka, const QString& naglowek, const QString& opis) {
+    QMutexLocker l(&blokada);
+    const Odlozony o{QFileInfo(sciezka).fileName(), QString(), QString(), Odlozony::Rodzaj::Uwaga, sciezka,
+                     naglowek, opis};
+    oczekujace.push_back(o);
+    odlozone.push_back(o);
 }
 
 std::vector<Odlozony> odbierz() {

@@ -1,9 +1,11 @@
 #pragma once
-// Files the programs found damaged at the start (a settings file that cannot be read or is empty, an
-// SMS queue that is no queue): such a file is never written over, it is set aside under a new name
-// beside it, for the user or the service to recover, and the start goes on as without it. Each one is
-// said once: one line in the system log now, and a notice kept here until the notification panel
-// takes it (the settings are read before the panel exists).
+// What the programs found wrong with their files at the start. A damaged file (a settings file the
+// reader can take nothing from, an SMS queue that is no queue) is never written over: it is set aside
+// under a new name beside it, for the user or the service to recover, and the start goes on as without
+// it. A file that is there but cannot be read is left where it is (its reader keeps from writing it).
+// Each is said once: one line in the system log now, and a notice kept here until the notification
+// panel takes it (the settings are read before the panel exists); a caller may add notices of its own
+// about such a file (the alarm notification that runs on defaults because of it).
 
 #include <QString>
 #include <vector>
@@ -11,9 +13,17 @@
 namespace PlikiOdlozone {
 
 struct Odlozony {
-    QString plik;       // the damaged file's name, as it was
-    QString nowaNazwa;  // its name now (empty when it could not be renamed)
+    enum class Rodzaj {
+        Odlozony,     // damaged and set aside (or left when the rename failed)
+        Nieczytelny,  // there but unreadable, left in place
+        Uwaga,        // a notice of the caller's, with its own texts
+    };
+    QString plik;       // the file's name, as it was
+    QString nowaNazwa;  // the name it was set aside as (empty when it could not be renamed or was not)
     QString powod;      // what is wrong with it
+    Rodzaj rodzaj = Rodzaj::Odlozony;
+    QString sciezka;    // the file's full path
+    QString naglowek, opis;  // a notice's panel entry
 };
 
 // Renames the file (or whatever stands in its place, a folder too) to "<name>.uszkodzony-<date>-<time>"
@@ -21,11 +31,18 @@ struct Odlozony {
 // path, empty when the rename failed (the file is then left as it is and the line says so).
 QString odloz(const QString& sciezka, const QString& powod);
 
+// A file that is there but could not be read: left in place; logs the line and keeps the notice.
+void nieczytelny(const QString& sciezka, const QString& powod);
+
+// A notice of the caller's about the file at sciezka (logged by the caller), shown in the panel as the
+// entry naglowek / opis.
+void uwaga(const QString& sciezka, const QString& naglowek, const QString& opis);
+
 // The notices not yet taken, oldest first; they are taken with this call.
 std::vector<Odlozony> odbierz();
 
-// Every file set aside by this process, taken or not (a start that ends before the panel exists says
-// them in its box).
+// Every notice of this process, taken or not (a start that ends before the panel exists says them
+// in its box).
 std::vector<Odlozony> wszystkie();
 
 }  // namespace PlikiOdlozone

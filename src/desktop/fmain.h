@@ -371,6 +371,8 @@ public:
     // The settings read at start-up and written back at the close (work mode and look are held in
     // TrybPracy and Wygladczujnika while the program runs).
     UstawieniaProgramu ustawienia;
+    // What this start found wrong with its settings files (said in the start's boxes).
+    std::vector<PlikiOdlozone::Odlozony> uwagiUstawien;
     std::unique_ptr<PlikIni> FPCzyArchiwum, FDlaINi, FIniMAile, FPNaprawa;
     // Command line after the program name ("U" and the user number).
     QStringList ParametryStartu;

@@ -23,6 +23,7 @@
 #include "wspolne.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -75,16 +76,23 @@ void TFMain::Timer1Timer() {
     const QString nazwa = TrybPracy == 1 ? ustawienia.Prefix + ustawienia.SciezkaDoPlikuBazy : ustawienia.nazwaSerwera;
     if (TrybPracy == 1) OptymalizacjaBazy::DokonczPrzerwana(nazwa);
     const int wynik = OtworzBaze(nazwa);
+    // The database's place comes from the defaults when a settings file was set aside or could not be
+    // read: that is the cause to look at first, not the server.
+    QString odlozone, nieczytelneUstawienia;
+    for (const PlikiOdlozone::Odlozony& o : uwagiUstawien) {
+        if (o.rodzaj == PlikiOdlozone::Odlozony::Rodzaj::Odlozony && !o.nowaNazwa.isEmpty())
+            odlozone += QStringLiteral("\r\nPlik %1 był uszkodzony (%2) i został odłożony jako %3; program użył "
+                                       "ustawień domyślnych.")
+                            .arg(o.plik, o.powod, o.nowaNazwa);
+        if (o.rodzaj != PlikiOdlozone::Odlozony::Rodzaj::Nieczytelny) continue;
+        const QString tekst = QStringLiteral("Nie można odczytać pliku %1 (%2). Program użył ustawień domyślnych; plik "
+                                             "pozostaje bez zmian i nie będzie zapisywany do końca pracy programu.")
+                                  .arg(QDir::toNativeSeparators(o.sciezka), o.powod);
+        odlozone += QStringLiteral("\r\n") + tekst;
+        if (o.plik == QLatin1String("ustawienia.ini")) nieczytelneUstawienia = tekst;
+    }
     if (wynik != 0) {
         BazaNieOtwarta = true;
-        // The database's place came from the defaults when the settings file was set aside: that is
-        // the cause to look at first, not the server.
-        QString odlozone;
-        for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::wszystkie())
-            if (!o.nowaNazwa.isEmpty())
-                odlozone += QStringLiteral("\r\nPlik %1 był uszkodzony (%2) i został odłożony jako %3; program użył "
-                                           "ustawień domyślnych.")
-                                .arg(o.plik, o.powod, o.nowaNazwa);
         if (wynik == 1)
             PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony") + odlozone);
         else
@@ -95,6 +103,8 @@ void TFMain::Timer1Timer() {
         Timerwyjscie->start();
         return;
     }
+    // The installation's switches (ports, database, devices) are all defaults now: said at once.
+    if (!nieczytelneUstawienia.isEmpty()) PokazInfo(nieczytelneUstawienia);
 
     // 7. Direct mode starts the e-mail sender; a network client registers in the process registry.
     if (TrybPracy == 1) {

@@ -22,8 +22,9 @@ void TFMain::WczytajUstawienia() {
     // 1.
     FIniMAile = std::make_unique<PlikIni>(QStringLiteral("emailTranslate.ini"));
     FDlaINi = std::make_unique<PlikIni>(QStringLiteral("ustawienia.ini"));
-    // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini"; a damaged one is set aside first.
-    OdlozUszkodzonePlikiUstawien();
+    // 2, 3. "ustawienia.ini", then the first part of "Kerrowin.ini"; a damaged one is set aside first, and
+    // one that cannot be read or gives no alarm switches is said.
+    uwagiUstawien = SprawdzPlikiUstawien();
     if (panelPowiadomien) WpisyAwarii::PokazOdlozone(*panelPowiadomien);
     CzytajUstawienia(ustawienia);
     // Every radio page is read in the older format under this switch, by every decoder.

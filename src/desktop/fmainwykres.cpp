@@ -6,12 +6,12 @@
 #include "komunikaty.h"
 #include "oknainnychczesci.h"
 #include "oknopodglad2.h"
+#include "podgladwydruku.h"
 #include "wykresglowny.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QLabel>
 #include <QMessageBox>
@@ -105,15 +105,12 @@ void TFMain::PokazWydrukWykresu() {
     drukarka.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                        QPageLayout::Millimeter));
     drukarka.setDocName(naglowek);
-    QPrintPreviewDialog podglad(&drukarka, this);
-    podglad.setWindowTitle(QStringLiteral("Drukuj wykres"));
-    connect(&podglad, &QPrintPreviewDialog::paintRequested, this, [this, &naglowek](QPrinter* p) {
+    PodgladWydruku::pokaz(drukarka, this, QStringLiteral("Drukuj wykres"), [this, &naglowek](QPrinter& p) {
         QPainter malarz;
-        if (!malarz.begin(p)) {
+        if (!malarz.begin(&p)) {
             PokazInfo(QString::fromUtf8("Nie udało się wydrukować wykresu."));
             return;
         }
         wykres->RysujWydruk(malarz, malarz.viewport(), naglowek);
     });
-    WykonajModalnie(podglad);
 }

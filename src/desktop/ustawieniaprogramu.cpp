@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+
 namespace {
 const QString P = QStringLiteral("Parametry");
 
@@ -231,37 +232,58 @@ QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
     i("BuczekWlaczony", u.BuczekWlaczony);
     return w;
 }
-
-// Why a settings file that is there cannot be taken for one: it cannot be read or holds nothing.
-// Empty when it is not there or reads well.
-QString uszkodzenie(const QString& sciezka) {
-    const QFileInfo info(sciezka);
-    if (!info.exists() && !info.isSymLink()) return QString();
-    QFile f(sciezka);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("nie można go odczytać: ") + f.errorString();
-    const QByteArray tresc = f.readAll();
-    if (f.error() != QFileDevice::NoError) return QStringLiteral("nie można go odczytać: ") + f.errorString();
-    if (tresc.trimmed().isEmpty()) return QStringLiteral("plik jest pusty");
-    return QString();
-}
 }  // namespace
 
-void OdlozUszkodzonePlikiUstawien() {
-    const QString ustawienia = FolderProgramu::plik(QStringLiteral("ustawienia.ini"));
-    const QString powodUstawien = uszkodzenie(ustawienia);
-    if (!powodUstawien.isEmpty()) PlikiOdlozone::odloz(ustawienia, powodUstawien);
+std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
+    const size_t wczesniejsze = PlikiOdlozone::wszystkie().size();
+    auto moje = [wczesniejsze] {
+        std::vector<PlikiOdlozone::Odlozony> w = PlikiOdlozone::wszystkie();
+        w.erase(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(std::min(wczesniejsze, w.size())));
+        return w;
+    };
+    // A file the reader can take nothing from is set aside; one that cannot be read stays where it is
+    // (the ini class keeps every writer from rewriting it from defaults).
+    auto sprawdz = [](const QString& nazwa, QString* odlozonyJako) {
+        const QString sciezka = FolderProgramu::plik(nazwa);
+        const PlikIni plik(sciezka);
+        if (plik.stan() == PlikIni::Stan::Nieczytelny) {
+            PlikiOdlozone::nieczytelny(sciezka, plik.bladOdczytu());
+            return plik.bladOdczytu();
+        }
+        const QString brak = plik.brakUstawien();
+        if (!brak.isEmpty()) {
+            const QString nowa = PlikiOdlozone::odloz(sciezka, brak);
+            if (odlozonyJako) *odlozonyJako = nowa.isEmpty() ? QString() : QFileInfo(nowa).fileName();
+        }
+        return QString();
+    };
+    sprawdz(QStringLiteral("ustawienia.ini"), nullptr);
 
+    QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));
-    QString powod = uszkodzenie(kerrowin);
-    if (powod.isEmpty() && QFileInfo::exists(kerrowin)) {
-        // A file some close wrote holds its keys; one without any of them was cut short or written
-        // by something else, and its defaults would switch the alarm notification off unseen.
+    const QString nieczytelny = sprawdz(QStringLiteral("Kerrowin.ini"), &odlozonyJako);
+
+    // The alarm switches come from no file: the notification runs on their defaults, off. A missing file
+    // is a first start (its close writes them); anything else is said until acknowledged. The panel's
+    // lines hold 100 characters: the entry says it briefly, the log in full.
+    QString dlaczego;
+    if (!nieczytelny.isEmpty()) {
+        dlaczego = QStringLiteral("plik Kerrowin.ini nieczytelny (%1)").arg(nieczytelny);
+    } else if (!odlozonyJako.isEmpty()) {
+        dlaczego = QStringLiteral("plik Kerrowin.ini odłożony jako %1").arg(odlozonyJako);
+    } else if (QFileInfo(kerrowin).exists()) {
         const PlikIni k(kerrowin);
-        const auto klucze = wartosciZamkniecia(UstawieniaProgramu{});
-        if (std::none_of(klucze.begin(), klucze.end(), [&k](const auto& w) { return k.maKlucz(P, w.first); }))
-            powod = QStringLiteral("brak ustawień zapisywanych przy zamknięciu programu");
+        if (!k.maKlucz(P, QStringLiteral("WysylacPocztaAlarmy")) && !k.maKlucz(P, QStringLiteral("WysylacGSM")))
+            dlaczego = QStringLiteral("w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
     }
-    if (!powod.isEmpty()) PlikiOdlozone::odloz(kerrowin, powod);
+    if (dlaczego.isEmpty()) return moje();
+    LogujSystem(QStringLiteral("Powiadamianie o alarmach przez e-mail i SMS wyłączone do czasu przywrócenia ustawień lub "
+                               "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %1 (%2)")
+                    .arg(QDir::toNativeSeparators(kerrowin), dlaczego));
+    PlikiOdlozone::uwaga(kerrowin,
+                         QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone do przywrócenia lub ponownego ustawienia"),
+                         dlaczego);
+    return moje();
 }
 
 bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {

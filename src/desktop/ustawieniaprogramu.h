@@ -4,10 +4,12 @@
 // look, mail, modem, signaller and user switches, written back at every orderly close), the archive
 // mark of "archivstatus.ini" and the shared keys of "naprawa.ini".
 
+#include "plikiodlozone.h"
 #include "zadanieemail.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // Colours are $00BBGGRR integers.
 namespace KoloryDomyslne {
@@ -118,11 +120,15 @@ struct UstawieniaProgramu {
 QString DomyslnaStronaInternet();
 QString DomyslnyAdresNadawcy();
 
-// At the start, before the settings are read: "ustawienia.ini" or "Kerrowin.ini" that is there but
-// cannot be read or is empty, or a "Kerrowin.ini" with none of the keys every close writes, is set
-// aside under a new name (plikiodlozone.h), so the start goes on with the defaults and nothing writes
-// over it unseen.
-void OdlozUszkodzonePlikiUstawien();
+// At the start, before the settings are read (each said once, in the system log and by a notice for
+// the panel, plikiodlozone.h): "ustawienia.ini" or "Kerrowin.ini" that the reader can take nothing
+// from (empty, only zero bytes and blanks, no section or key line) is set aside under a new name, so
+// the start goes on with the defaults and nothing writes over it unseen; one that is there but cannot
+// be read is left in place, and no write of this process touches it (plikini.h). When the alarm
+// switches come from no "Kerrowin.ini" for one of these reasons, or it lacks both, a notice says that
+// alarm e-mail and SMS are off.
+// Returns the notices this check made.
+std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien();
 // Reads "ustawienia.ini" (including the protocol's keys), then the first part of "Kerrowin.ini".
 void CzytajUstawienia(UstawieniaProgramu& u);
 // Reads the work mode, server and look from "Kerrowin.ini".

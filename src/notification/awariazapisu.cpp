@@ -21,9 +21,16 @@ void PokazOdlozone(SygnalizacjaAlarmow& panel) {
                    return w.id_centralki == 0 && w.id_czujnika == 0 && w.typ_alarmu == typ;
                }))
             ++typ;
-        panel.UstawWpisOgolny(typ, QStringLiteral("Uszkodzony plik %1").arg(o.plik),
-                              o.nowaNazwa.isEmpty() ? o.powod : QStringLiteral("odłożony jako %1").arg(o.nowaNazwa),
-                              true);
+        using Rodzaj = PlikiOdlozone::Odlozony::Rodzaj;
+        if (o.rodzaj == Rodzaj::Uwaga)
+            panel.UstawWpisOgolny(typ, o.naglowek, o.opis, true);
+        else if (o.rodzaj == Rodzaj::Nieczytelny)
+            panel.UstawWpisOgolny(typ, QStringLiteral("Nieczytelny plik %1").arg(o.plik),
+                                  QStringLiteral("%1; pozostawiony bez zmian, nie jest zapisywany").arg(o.powod), true);
+        else
+            panel.UstawWpisOgolny(typ, QStringLiteral("Uszkodzony plik %1").arg(o.plik),
+                                  o.nowaNazwa.isEmpty() ? o.powod : QStringLiteral("odłożony jako %1").arg(o.nowaNazwa),
+                                  true);
     }
 }
 

@@ -25,7 +25,8 @@ inline constexpr int ZapisPotwierdzen = 36;
 inline constexpr int ZapisOdczytow = 37;
 // E-mail tasks kept in memory because their files cannot be written (KolejkaZadanEmail).
 inline constexpr int ZapisZadanEmail = 39;
-// A file set aside at the start, one entry each from this type on, kept until acknowledged.
+// A file set aside or found unreadable at the start (and the notices about it), one entry each from
+// this type on, kept until acknowledged.
 inline constexpr int PlikOdlozony = 40;
 inline constexpr int PlikowOdlozonych = 10;
 

@@ -1,6 +1,7 @@
 #include "wydrukpasmowy.h"
 
 #include "komunikaty.h"
+#include "podgladwydruku.h"
 #include "zapiscalegopliku.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QPageLayout>
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -173,9 +173,5 @@ void WydrukPasmowy::podglad(QWidget* rodzic) const {
     drukarka.setDocName(tytulDokumentu);
     drukarka.setPageLayout(QPageLayout(QPageSize(rozmiarStrony, QPageSize::Millimeter), QPageLayout::Portrait,
                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPrintPreviewDialog okno(&drukarka, rodzic);
-    okno.setWindowTitle(tytulDokumentu);
-    QObject::connect(&okno, &QPrintPreviewDialog::paintRequested, &okno,
-                     [this](QPrinter* d) { rysuj(*d); });
-    WykonajModalnie(okno);
+    PodgladWydruku::pokaz(drukarka, rodzic, tytulDokumentu, [this](QPrinter& d) { rysuj(d); });
 }

@@ -2,16 +2,20 @@
 // leaves the whole new content, the old mode, and no temporary behind; and on a real full file system
 // a small file is never emptied.
 
+#include "innyuzytkownik.h"
 #include "pelnydysk.h"
 #include "zapiscalegopliku.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,103 @@ TEST_F(ZapisCalegoPlikuTest, DowiazanieWskazujeZastepowanyPlik) {
     ASSERT_TRUE(ZapisCalegoPliku::zapisz(plik("link.txt"), "nowy"));
     EXPECT_EQ(czytajCaly(cel), QByteArray("nowy"));
     EXPECT_TRUE(QFileInfo(plik("link.txt")).isSymLink());
+}
+
+// Links chained to the real file: every link stays a link, the real file gets the content. A
+// relative link is taken from its own folder; a loop is refused.
+TEST_F(ZapisCalegoPlikuTest, LancuchDowiazanZapisujePrawdziwyPlik) {
+    ASSERT_TRUE(QDir().mkpath(plik("dane/ustawienia")));
+    const QString prawdziwy = plik("dane/ustawienia/Kerrowin.ini");
+    zapiszZwykle(prawdziwy, "stary");
+    // Kerrowin.ini -> dane/Kerrowin.ini (absolute) -> ustawienia/Kerrowin.ini (relative to dane).
+    ASSERT_EQ(::symlink("ustawienia/Kerrowin.ini", QFile::encodeName(plik("dane/Kerrowin.ini")).constData()), 0);
+    ASSERT_TRUE(QFile::link(plik("dane/Kerrowin.ini"), plik("Kerrowin.ini")));
+    QString powod;
+    ASSERT_TRUE(ZapisCalegoPliku::zapisz(plik("Kerrowin.ini"), "nowy", &powod)) << powod.toStdString();
+    EXPECT_EQ(czytajCaly(prawdziwy), QByteArray("nowy"));
+    EXPECT_TRUE(QFileInfo(plik("Kerrowin.ini")).isSymLink());
+    EXPECT_TRUE(QFileInfo(plik("dane/Kerrowin.ini")).isSymLink());
+    EXPECT_EQ(nazwy(plik("dane/ustawienia")), QStringList{"Kerrowin.ini"});
+
+    ASSERT_EQ(::symlink("petla2", QFile::encodeName(plik("petla1")).constData()), 0);
+    ASSERT_EQ(::symlink("petla1", QFile::encodeName(plik("petla2")).constData()), 0);
+    const ZapisCalegoPliku::Wynik w = ZapisCalegoPliku::zapiszZWynikiem(plik("petla1"), "x");
+    EXPECT_FALSE(w);
+    EXPECT_EQ(w.blad, ELOOP);
+    EXPECT_TRUE(QFileInfo(plik("petla1")).isSymLink());
+}
+
+// A file its user may not write (made read-only, or another user's in the user's folder) is refused
+// with the system's reason and keeps its bytes; the user's own file is written as ever.
+TEST_F(ZapisCalegoPlikuTest, PlikBezPrawaZapisuOdrzucony) {
+    const QString brak = InnyUzytkownik::niedostepny();
+    if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
+    const bool root = InnyUzytkownik::jestRoot();
+    const QString tylkoOdczyt = plik("pulpit.qvp"), cudzy = plik("Kerrowin.ini"), wlasny = plik("naprawa.ini");
+    zapiszZwykle(tylkoOdczyt, "zablokowany");
+    zapiszZwykle(wlasny, "wlasny");
+    ASSERT_EQ(::chmod(QFile::encodeName(tylkoOdczyt).constData(), 0444), 0);
+    if (root) {
+        // The ordinary user's own files; root's file with the usual mode stays root's.
+        zapiszZwykle(cudzy, "roota");
+        for (const QString& p : {tylkoOdczyt, wlasny})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), InnyUzytkownik::Uid, InnyUzytkownik::Gid), 0);
+    }
+    const int wynik = InnyUzytkownik::wDziecku(dir_.path(), [&] {
+        int kod = 0;
+        const QString odmowa = QString::fromLocal8Bit(std::strerror(EACCES));
+        const ZapisCalegoPliku::Wynik w = ZapisCalegoPliku::zapiszZWynikiem(tylkoOdczyt, "nowy");
+        if (w || w.blad != EACCES || !w.powod.contains(odmowa)) kod |= 1;
+        if (root) {
+            const ZapisCalegoPliku::Wynik c = ZapisCalegoPliku::zapiszZWynikiem(cudzy, "nowy");
+            if (c || c.blad != EACCES) kod |= 2;
+        }
+        if (!ZapisCalegoPliku::zapisz(wlasny, "nowy")) kod |= 4;
+        return kod;
+    });
+    ASSERT_NE(wynik, -1) << "the child could not drop to the ordinary user";
+    EXPECT_EQ(wynik, 0);
+    EXPECT_EQ(czytajCaly(tylkoOdczyt), QByteArray("zablokowany"));
+    if (root) EXPECT_EQ(czytajCaly(cudzy), QByteArray("roota"));
+    EXPECT_EQ(czytajCaly(wlasny), QByteArray("nowy"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tylkoOdczyt).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(nazwy(dir_.path()).filter(".tmp"), QStringList());
+    if (!root) GTEST_SKIP() << "another user's file needs root to make; the read-only one was checked";
+}
+
+// A maintenance run as root rewrites the user's files: each keeps its owner, group and mode, so the
+// user's program may still write it; root also writes a read-only file, as Qt's saver did.
+TEST_F(ZapisCalegoPlikuTest, RootZachowujeWlascicielaIGrupe) {
+    if (!InnyUzytkownik::jestRoot()) GTEST_SKIP() << "only root may give a file to another owner";
+    struct Przypadek {
+        const char* nazwa;
+        uid_t uid;
+        gid_t gid;
+        mode_t tryb;
+    };
+    for (const Przypadek& p : {Przypadek{"Kerrowin.ini", 1234, 4321, 0640}, Przypadek{"default.qvp", 65534, 100, 0444},
+                               Przypadek{"naprawa.ini", 0, 0, 0600}}) {
+        SCOPED_TRACE(p.nazwa);
+        const QString sciezka = plik(p.nazwa);
+        zapiszZwykle(sciezka, "stary");
+        ASSERT_EQ(::chown(QFile::encodeName(sciezka).constData(), p.uid, p.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), p.tryb), 0);
+        QString powod;
+        ASSERT_TRUE(ZapisCalegoPliku::zapisz(sciezka, "nowy", &powod)) << powod.toStdString();
+        EXPECT_EQ(czytajCaly(sciezka), QByteArray("nowy"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(sciezka).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, p.uid);
+        EXPECT_EQ(st.st_gid, p.gid);
+        EXPECT_EQ(st.st_mode & 07777, p.tryb);
+    }
+    // A new file is the writer's own.
+    ASSERT_TRUE(ZapisCalegoPliku::zapisz(plik("nowy.ini"), "x"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(plik("nowy.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 TEST_F(ZapisCalegoPlikuTest, BrakFolderuToBladNieSukces) {

@@ -195,55 +195,120 @@ TEST(UstawieniaProgramu, PlikArchiwum) {
     EXPECT_TRUE(CzytajTrybArchiwum());
 }
 
-// ---- damaged settings files at the start ----
+// ---- settings files at the start: damaged, unreadable, without alarm switches ----
 
 namespace {
 struct PlikiStartu {
     const char* nazwa;
-    QByteArray ustawienia, kerrowin;  // null: no file; "<folder>": a folder in its place
-    QStringList odlozone;             // the files set aside
+    // null: no file; "<folder>": a folder in its place; "<link>": a link to a missing target
+    QByteArray ustawienia, kerrowin;
+    QStringList odlozone;      // the files set aside
+    QStringList nieczytelne;   // the files left in place as unreadable
+    bool alarmyWylaczone;      // said: alarm e-mail and SMS run on their defaults, off
 };
 
 class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
 
-TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzone) {
+TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) {
     const PlikiStartu p = GetParam();
     TymczasowyFolder folder;
     for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin}}) {
         if (tresc.isNull()) continue;
         if (tresc == "<folder>")
             ASSERT_TRUE(QDir().mkpath(folder.plik(nazwa)));
+        else if (tresc == "<link>")
+            ASSERT_TRUE(QFile::link(folder.plik("offline/") + nazwa, folder.plik(nazwa)));
         else
             zapisz(folder.plik(nazwa), tresc);
     }
+    const QStringList przed = QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     PlikiOdlozone::odbierz();
-    OdlozUszkodzonePlikiUstawien();
-    QStringList odlozone;
+    SprawdzPlikiUstawien();
+    QStringList odlozone, nieczytelne;
+    QString alarmy;
+    using Rodzaj = PlikiOdlozone::Odlozony::Rodzaj;
     for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::odbierz()) {
-        odlozone << o.plik;
-        EXPECT_TRUE(QFileInfo::exists(folder.plik(o.nowaNazwa))) << o.nowaNazwa.toStdString();
-        EXPECT_TRUE(o.nowaNazwa.startsWith(o.plik + ".uszkodzony-")) << o.nowaNazwa.toStdString();
+        if (o.rodzaj == Rodzaj::Odlozony) {
+            odlozone << o.plik;
+            EXPECT_TRUE(QFileInfo::exists(folder.plik(o.nowaNazwa))) << o.nowaNazwa.toStdString();
+            EXPECT_TRUE(o.nowaNazwa.startsWith(o.plik + ".uszkodzony-")) << o.nowaNazwa.toStdString();
+        } else if (o.rodzaj == Rodzaj::Nieczytelny) {
+            nieczytelne << o.plik;
+            EXPECT_FALSE(o.powod.isEmpty());
+        } else {
+            EXPECT_EQ(o.plik, "Kerrowin.ini");
+            EXPECT_TRUE(alarmy.isEmpty()) << "said twice";
+            alarmy = o.naglowek + " / " + o.opis;
+        }
     }
     EXPECT_EQ(odlozone, p.odlozone);
-    // One line each, and a file set aside is gone from its place: nothing reads or writes over it.
-    EXPECT_EQ(linie(folder.plik("RaportSystem.txt")).size(), p.odlozone.size());
+    EXPECT_EQ(nieczytelne, p.nieczytelne);
+    if (p.alarmyWylaczone) {
+        EXPECT_TRUE(alarmy.contains(QString::fromUtf8("Powiadamianie o alarmach e-mail i SMS wyłączone"))) << alarmy.toStdString();
+        EXPECT_TRUE(alarmy.contains("Kerrowin.ini")) << alarmy.toStdString();
+    } else {
+        EXPECT_TRUE(alarmy.isEmpty()) << alarmy.toStdString();
+    }
+    // One line each, and a file set aside is gone from its place: nothing reads or writes over it. An
+    // unreadable one stays as it was.
+    const QStringList log = linie(folder.plik("RaportSystem.txt"));
+    EXPECT_EQ(log.size(), p.odlozone.size() + p.nieczytelne.size() + (p.alarmyWylaczone ? 1 : 0)) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("Powiadamianie o alarmach przez e-mail i SMS").size(),
+              p.alarmyWylaczone ? 1 : 0);
     for (const QString& n : p.odlozone) EXPECT_FALSE(QFileInfo::exists(folder.plik(n)));
+    for (const QString& n : p.nieczytelne) EXPECT_TRUE(przed.contains(n)) << n.toStdString();
+    if (p.odlozone.isEmpty()) {
+        QStringList po = QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        po.removeAll("RaportSystem.txt");
+        EXPECT_EQ(po, przed);
+    }
 }
 
 const QByteArray Ustawienia = "[Parametry]\r\nPrefix=embedded:\r\n";
-const QByteArray Kerrowin = "[Parametry]\r\nTrybPracy=2\r\nNazwaSerwera=serwer:c:\\baza.gdb\r\n";
+const QByteArray Kerrowin = "[Parametry]\r\nTrybPracy=2\r\nNazwaSerwera=serwer:c:\\baza.gdb\r\nWysylacPocztaAlarmy=1\r\n"
+                            "WysylacGSM=0\r\n";
+const QByteArray Zera(4096, '\0');
 
 INSTANTIATE_TEST_SUITE_P(
     Pliki, UszkodzonePlikiUstawien,
-    ::testing::Values(PlikiStartu{"bez_plikow", QByteArray(), QByteArray(), {}},
-                      PlikiStartu{"cale", Ustawienia, Kerrowin, {}},
-                      PlikiStartu{"ustawienia_puste", QByteArray(""), Kerrowin, {"ustawienia.ini"}},
-                      PlikiStartu{"ustawienia_same_odstepy", QByteArray(" \r\n\r\n"), Kerrowin, {"ustawienia.ini"}},
-                      PlikiStartu{"ustawienia_folder", QByteArray("<folder>"), Kerrowin, {"ustawienia.ini"}},
-                      PlikiStartu{"kerrowin_pusty", Ustawienia, QByteArray(""), {"Kerrowin.ini"}},
-                      PlikiStartu{"kerrowin_folder", Ustawienia, QByteArray("<folder>"), {"Kerrowin.ini"}},
-                      PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"),
-                                  {"Kerrowin.ini"}},
-                      PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}}),
+    ::testing::Values(
+        PlikiStartu{"bez_plikow", QByteArray(), QByteArray(), {}, {}, false},
+        PlikiStartu{"cale", Ustawienia, Kerrowin, {}, {}, false},
+        PlikiStartu{"ustawienia_puste", QByteArray(""), Kerrowin, {"ustawienia.ini"}, {}, false},
+        PlikiStartu{"ustawienia_same_odstepy", QByteArray(" \r\n\r\n"), Kerrowin, {"ustawienia.ini"}, {}, false},
+        PlikiStartu{"ustawienia_same_zera", Zera, Kerrowin, {"ustawienia.ini"}, {}, false},
+        PlikiStartu{"ustawienia_klucze_i_zera", Ustawienia + Zera, Kerrowin, {}, {}, false},
+        PlikiStartu{"ustawienia_bez_klucza", QByteArray("\x01\x02 zapis przerwany\r\n"), Kerrowin, {"ustawienia.ini"}, {}, false},
+        PlikiStartu{"ustawienia_folder", QByteArray("<folder>"), Kerrowin, {}, {"ustawienia.ini"}, false},
+        PlikiStartu{"ustawienia_dowiazanie_bez_celu", QByteArray("<link>"), Kerrowin, {}, {"ustawienia.ini"}, false},
+        PlikiStartu{"kerrowin_pusty", Ustawienia, QByteArray(""), {"Kerrowin.ini"}, {}, true},
+        PlikiStartu{"kerrowin_same_zera", Ustawienia, Zera, {"Kerrowin.ini"}, {}, true},
+        PlikiStartu{"kerrowin_folder", Ustawienia, QByteArray("<folder>"), {}, {"Kerrowin.ini"}, true},
+        PlikiStartu{"kerrowin_dowiazanie_bez_celu", Ustawienia, QByteArray("<link>"), {}, {"Kerrowin.ini"}, true},
+        // Keys only other windows write: read, but the alarm switches are the defaults.
+        PlikiStartu{"kerrowin_sam_sort", Ustawienia, QByteArray("[Parametry]\r\nSensorSort=2\r\n"), {}, {}, true},
+        PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"), {}, {}, true},
+        PlikiStartu{"kerrowin_jeden_przelacznik", Ustawienia, QByteArray("[Parametry]\r\nWysylacGSM=1\r\n"), {}, {}, false},
+        PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true}),
     [](const auto& i) { return std::string(i.param.nazwa); });
+
+// A Kerrowin.ini cut by an earlier version's failed save runs on defaults with alarms off, said; the
+// close then writes the whole set beside the keys it held, and the next start says nothing more.
+TEST(UstawieniaProgramu, KerrowinBezPrzelacznikowAlarmowDzialaNaDomyslnychIMowiRaz) {
+    TymczasowyFolder folder;
+    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
+    PlikiOdlozone::odbierz();
+    SprawdzPlikiUstawien();
+    ASSERT_EQ(PlikiOdlozone::odbierz().size(), 1u);
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    EXPECT_FALSE(u.WysylacPocztaAlarmy);
+    EXPECT_FALSE(u.WysylacGSM);
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+    const PlikIni k("Kerrowin.ini");
+    EXPECT_EQ(k.czytajInt("Parametry", "LastPingHourGSM", 0), 13);
+    EXPECT_TRUE(k.maKlucz("Parametry", "WysylacGSM"));
+    SprawdzPlikiUstawien();
+    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+}
 }  // namespace

@@ -1,17 +1,32 @@
 // A settings file that is there but cannot be taken for one, met by the assembled program's start (the
-// kinds of damage: tests/desktop/test_ustawieniaprogramu.cpp): an empty "ustawienia.ini", a
-// "Kerrowin.ini" cut to the bookkeeping of the hourly status. The file is set aside under a new name with its bytes, one line
-// in the system log and one panel entry (kept until acknowledged) say so, the start goes on with the
-// defaults, and the close writes a new file beside the one set aside. A database that does not open
-// after "ustawienia.ini" was set aside names that file in its box, not only the server.
+// kinds of damage: tests/desktop/test_ustawieniaprogramu.cpp). A file the reader can take nothing from
+// (an empty "ustawienia.ini", one or a "Kerrowin.ini" of zero bytes) is set aside under a new name with
+// its bytes, one line in the system log and one panel entry (kept until acknowledged) say so, the start
+// goes on with the defaults, and the close writes a new file beside the one set aside. A database that
+// does not open after "ustawienia.ini" was set aside names that file in its box, not only the server.
+// A "Kerrowin.ini" with keys, but none of the alarm switches, is read and not set aside; that alarm
+// e-mail and SMS run on their defaults, off, is said in the log and the panel.
+//
+// A file that is there but cannot be read (no read right for the program's user, a link to a share
+// that is offline) is left as it is: the status bookkeeping, a sort of the sensor list and the close
+// write nothing to it and say why; the start names it (a box for "ustawienia.ini", the log and the
+// panel for "Kerrowin.ini", with alarm e-mail and SMS said off); once readable, the next start runs
+// with its settings.
 #include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
+#include "innyuzytkownik.h"
 #include "kodowanie.h"
 #include "plikini.h"
 #include "plikiodlozone.h"
+#include "portyurzadzen.h"
 #include "powiadomieniaokna.h"
+#include "statusokna.h"
 #include "sygnalizacjaalarmow.h"
+#include "wzorzecbazy.h"
+
+#include <QDir>
+#include <sys/stat.h>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(7, 30, 15));
@@ -24,22 +39,34 @@ struct Uszkodzony {
     const char* powod;
 };
 
-class PlikUstawienOdlozony : public StanowiskoProgramu, public ::testing::WithParamInterface<Uszkodzony> {
+class StartUstawien : public StanowiskoProgramu {
 protected:
     void SetUp() override {
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         PlikiOdlozone::odbierz();
         Zegar::ustaw(T0);
-        // Kerrowin.ini as a close leaves it, with alarm e-mail on.
-        ASSERT_TRUE(PlikIni(plik("Kerrowin.ini")).zapiszKlucze("Parametry", {{"TrybPracy", "1"}, {"WysylacPocztaAlarmy", "1"}}));
+        // Kerrowin.ini as a close leaves it, with alarm e-mail and SMS on.
+        ASSERT_TRUE(PlikIni(plik("Kerrowin.ini"))
+                        .zapiszKlucze("Parametry", {{"TrybPracy", "1"}, {"WysylacPocztaAlarmy", "1"}, {"WysylacGSM", "1"}}));
     }
-    QStringList log() const {
-        QFile f(plik("RaportSystem.txt"));
+    QStringList log() const { return logProgramu(plik("RaportSystem.txt")); }
+    static QStringList logProgramu(const QString& sciezka) {
+        QFile f(sciezka);
         return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
                                            : QStringList();
     }
 };
+
+class PlikUstawienOdlozony : public StartUstawien, public ::testing::WithParamInterface<Uszkodzony> {};
+
+// The panel's entry whose first line starts so; -1 when there is none.
+int wpisPanelu(const SygnalizacjaAlarmow& panel, const QString& poczatek) {
+    for (int i = 0; i < panel.wpisy().size(); ++i)
+        if (panel.wpisy()[i].komunikat1.startsWith(poczatek)) return i;
+    return -1;
+}
+const QString AlarmyWylaczone = QString::fromUtf8("Powiadamianie o alarmach e-mail i SMS wyłączone");
 
 TEST_P(PlikUstawienOdlozony, OdlozonyPowiedzianyRazStartIdzieDalej) {
     const Uszkodzony u = GetParam();
@@ -59,15 +86,13 @@ TEST_P(PlikUstawienOdlozony, OdlozonyPowiedzianyRazStartIdzieDalej) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << aside.toStdString();
         EXPECT_EQ(f.readAll(), u.tresc);
     }
-    const QStringList l = log().filter("uszkodzony");
+    const QStringList l = log().filter("uszkodzony (");
     ASSERT_EQ(l.size(), 1) << log().join('\n').toStdString();
     EXPECT_TRUE(l[0].contains(QString("Plik %1 uszkodzony (%2").arg(sciezka, QString::fromUtf8(u.powod)))) << l[0].toStdString();
 
     // The panel keeps it until a double click acknowledges it.
     SygnalizacjaAlarmow& panel = program->powiadomienia().sygnalizacja();
-    int wpis = -1;
-    for (int i = 0; i < panel.wpisy().size(); ++i)
-        if (panel.wpisy()[i].komunikat1 == QString("Uszkodzony plik %1").arg(u.plik)) wpis = i;
+    const int wpis = wpisPanelu(panel, QString("Uszkodzony plik %1").arg(u.plik));
     ASSERT_GE(wpis, 0);
     EXPECT_EQ(panel.wpisy()[wpis].komunikat2, QString::fromUtf8("odłożony jako %1%2").arg(u.plik, Odlozony));
     EXPECT_TRUE(panel.wpisy()[wpis].doPotwierdzenia);
@@ -82,7 +107,14 @@ TEST_P(PlikUstawienOdlozony, OdlozonyPowiedzianyRazStartIdzieDalej) {
             << informacje.last().toStdString();
         return;
     }
-    // The start went on with the defaults; the close writes a new file beside the one set aside.
+    // The start went on with the defaults, alarm e-mail and SMS off, which is said until acknowledged;
+    // the close writes a new file beside the one set aside.
+    const int alarmy = wpisPanelu(panel, AlarmyWylaczone);
+    ASSERT_GE(alarmy, 0);
+    EXPECT_TRUE(panel.wpisy()[alarmy].komunikat2.contains(QString("odłożony jako Kerrowin.ini") + Odlozony));
+    EXPECT_TRUE(panel.wpisy()[alarmy].doPotwierdzenia);
+    EXPECT_EQ(log().filter("Powiadamianie o alarmach przez e-mail i SMS").size(), 1);
+    EXPECT_FALSE(o.ustawienia.WysylacPocztaAlarmy);
     EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
     EXPECT_FALSE(o.BazaNieOtwarta);
     o.ZapiszUstawienia();
@@ -95,8 +127,197 @@ TEST_P(PlikUstawienOdlozony, OdlozonyPowiedzianyRazStartIdzieDalej) {
 INSTANTIATE_TEST_SUITE_P(
     Pliki, PlikUstawienOdlozony,
     ::testing::Values(Uszkodzony{"ustawienia_pusty", "ustawienia.ini", QByteArray(""), "plik jest pusty"},
-                      Uszkodzony{"kerrowin_sam_status", "Kerrowin.ini", QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"),
-                                 "brak ustawień zapisywanych przy zamknięciu programu"}),
+                      Uszkodzony{"ustawienia_same_zera", "ustawienia.ini", QByteArray(8192, '\0'),
+                                 "plik zawiera same bajty zerowe"},
+                      Uszkodzony{"kerrowin_same_zera", "Kerrowin.ini", QByteArray(4096, '\0'),
+                                 "plik zawiera same bajty zerowe"}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+
+// Keys other windows write (the sensor list's sort; the status bookkeeping a failed save of an earlier
+// version left alone): read, nothing set aside, alarm e-mail and SMS said off until acknowledged.
+class KerrowinBezPrzelacznikow : public StartUstawien, public ::testing::WithParamInterface<Uszkodzony> {};
+
+TEST_P(KerrowinBezPrzelacznikow, CzytanyIAlarmyPowiedzianeWylaczone) {
+    const Uszkodzony u = GetParam();
+    {
+        QFile f(plik("Kerrowin.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(u.tresc);
+    }
+    TFMain& o = zloz().okno();
+    o.show();
+    o.Timer1Timer();
+    EXPECT_TRUE(QDir(sciezka_).entryList({"*.uszkodzony-*"}, QDir::AllEntries | QDir::System).isEmpty());
+    EXPECT_TRUE(log().filter("uszkodzony").isEmpty()) << log().join('\n').toStdString();
+    EXPECT_FALSE(o.BazaNieOtwarta);
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    EXPECT_FALSE(o.ustawienia.WysylacPocztaAlarmy);
+    EXPECT_FALSE(o.ustawienia.WysylacGSM);
+    const QStringList l = log().filter("Powiadamianie o alarmach przez e-mail i SMS");
+    ASSERT_EQ(l.size(), 1) << log().join('\n').toStdString();
+    EXPECT_TRUE(l[0].contains(QString::fromUtf8("wyłączone do czasu przywrócenia ustawień lub ponownego ich ustawienia")));
+    EXPECT_TRUE(l[0].contains(plik("Kerrowin.ini")));
+
+    SygnalizacjaAlarmow& panel = program->powiadomienia().sygnalizacja();
+    const int wpis = wpisPanelu(panel, AlarmyWylaczone);
+    ASSERT_GE(wpis, 0);
+    EXPECT_EQ(panel.wpisy()[wpis].komunikat2, "w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
+    EXPECT_TRUE(panel.wpisy()[wpis].doPotwierdzenia);
+    panel.PotwierdzWpis(wpis);
+    EXPECT_LT(wpisPanelu(panel, AlarmyWylaczone), 0);
+    // The keys it held are kept by the close.
+    o.ZapiszUstawienia();
+    EXPECT_EQ(PlikIni(plik("Kerrowin.ini")).czytajTekst("Parametry", u.powod, ""), "13");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, KerrowinBezPrzelacznikow,
+    ::testing::Values(Uszkodzony{"sam_sort", "Kerrowin.ini", QByteArray("[Parametry]\r\nSensorSort=13\r\n"), "SensorSort"},
+                      Uszkodzony{"sam_status", "Kerrowin.ini",
+                                 QByteArray("[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n"),
+                                 "LastPingHourGSM"}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+
+// ---- a file that cannot be read ----
+
+struct Nieczytelny {
+    const char* nazwa;
+    const char* plik;
+    bool dowiazanie;  // a link to a missing target; else the file without a read right
+};
+
+class PlikUstawienNieczytelny : public StartUstawien, public ::testing::WithParamInterface<Nieczytelny> {
+protected:
+    QString bledy() const { return informacje.join('\n'); }
+    QByteArray bajty(const QString& sciezka) const {
+        QFile f(sciezka);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nieczytelny>");
+    }
+};
+
+TEST_P(PlikUstawienNieczytelny, PozostawionyNiezapisanyIPowiedziany) {
+    const Nieczytelny n = GetParam();
+    if (!n.dowiazanie && InnyUzytkownik::jestRoot()) {
+        // Root reads any file: the test case runs again as an ordinary user.
+        const QString brak = InnyUzytkownik::niedostepny();
+        if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
+        EXPECT_EQ(InnyUzytkownik::powtorzTest([](const QString& folder, QProcessEnvironment& srodowisko) {
+                      WzorzecBazy::udostepnij(folder, InnyUzytkownik::Uid, InnyUzytkownik::Gid, srodowisko);
+                  }),
+                  0);
+        return;
+    }
+    if (!n.dowiazanie) ASSERT_FALSE(InnyUzytkownik::jestRoot());
+    const QString sciezka = plik(n.plik);
+    const QByteArray tresc = bajty(sciezka);
+    // A link to a share that is offline for this start, or the file with no read right for its user.
+    const QString udzial = plik(QStringLiteral("udzial/") + n.plik);
+    if (n.dowiazanie) {
+        ASSERT_TRUE(QFile::remove(sciezka));
+        ASSERT_TRUE(QFile::link(udzial, sciezka));
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0200), 0);
+    }
+    auto wCalosci = [&] {
+        if (n.dowiazanie) return QFileInfo(sciezka).isSymLink() && QFile::symLinkTarget(sciezka) == udzial &&
+                                 !QFileInfo::exists(udzial);
+        ::chmod(QFile::encodeName(sciezka).constData(), 0600);
+        const bool taSama = bajty(sciezka) == tresc;
+        ::chmod(QFile::encodeName(sciezka).constData(), 0200);
+        return taSama;
+    };
+    TFMain& o = zloz().okno();
+    o.show();
+    o.Timer1Timer();
+
+    // Nothing set aside; the log names the file and why.
+    EXPECT_TRUE(QDir(sciezka_).entryList({"*.uszkodzony-*"}, QDir::AllEntries | QDir::System).isEmpty());
+    const QString powod = PlikIni::nieczytelny(sciezka);
+    ASSERT_FALSE(powod.isEmpty());
+    EXPECT_EQ(log().filter(QString("Plik %1 nie daje się odczytać (%2)").arg(sciezka, powod)).size(), 1)
+        << log().join('\n').toStdString();
+    EXPECT_TRUE(log().filter("uszkodzony").isEmpty());
+
+    if (QString(n.plik) == "ustawienia.ini") {
+        // The database's place fell back to the defaults: the box names the file and why, and the
+        // port save refuses to write it.
+        EXPECT_TRUE(o.BazaNieOtwarta);
+        ASSERT_EQ(informacje.size(), 1) << bledy().toStdString();
+        EXPECT_TRUE(informacje[0].contains(QString::fromUtf8("Nie można odczytać pliku %1 (%2)").arg(sciezka, powod)))
+            << informacje[0].toStdString();
+        PortyCOM porty;
+        porty.nowe.insert(0, QStringLiteral("/dev/ttyUSB0"));
+        QString blad;
+        EXPECT_FALSE(ZapiszPortUrzadzenia(porty, 0, &blad));
+        EXPECT_TRUE(blad.contains(QString::fromUtf8("nie dał się odczytać"))) << blad.toStdString();
+    } else {
+        // The start went on; the panel says which file and why, and that alarm e-mail and SMS are off.
+        EXPECT_FALSE(o.BazaNieOtwarta);
+        EXPECT_TRUE(informacje.isEmpty()) << bledy().toStdString();
+        EXPECT_FALSE(o.ustawienia.WysylacPocztaAlarmy);
+        EXPECT_FALSE(o.ustawienia.WysylacGSM);
+        SygnalizacjaAlarmow& panel = program->powiadomienia().sygnalizacja();
+        const int wpis = wpisPanelu(panel, "Nieczytelny plik Kerrowin.ini");
+        ASSERT_GE(wpis, 0);
+        EXPECT_TRUE(panel.wpisy()[wpis].komunikat2.startsWith(powod)) << panel.wpisy()[wpis].komunikat2.toStdString();
+        EXPECT_TRUE(panel.wpisy()[wpis].doPotwierdzenia);
+        const int alarmy = wpisPanelu(panel, AlarmyWylaczone);
+        ASSERT_GE(alarmy, 0);
+        EXPECT_TRUE(panel.wpisy()[alarmy].komunikat2.startsWith("plik Kerrowin.ini nieczytelny"));
+        EXPECT_TRUE(panel.wpisy()[alarmy].doPotwierdzenia);
+        EXPECT_EQ(log().filter("Powiadamianie o alarmach przez e-mail i SMS").size(), 1);
+
+        // The status SMS set again in the window: its bookkeeping is due and refused, one line.
+        o.ustawienia.WysylacGSM = true;
+        o.ustawienia.GSMPingujDzialanie = true;
+        Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(13, 0, 5)));
+        ASSERT_NE(o.statusOkna, nullptr);
+        o.statusOkna->TimerCzasTimer();
+        o.statusOkna->TimerCzasTimer();
+        const QStringList status = log().filter("Status systemu: nie zapisano pliku " + sciezka);
+        ASSERT_EQ(status.size(), 1) << log().join('\n').toStdString();
+        EXPECT_TRUE(status[0].contains(QString::fromUtf8("nie dał się odczytać"))) << status[0].toStdString();
+        // The sensor list's sort at its close, and the program's close.
+        odpowiedzDialogu = [](QDialog&) { return int(QDialog::Rejected); };
+        o.akcja(QStringLiteral("Lista czujników"))->trigger();
+        informacje.clear();
+        o.ZapiszUstawienia();
+        ASSERT_EQ(informacje.size(), 1);
+        EXPECT_TRUE(informacje[0].startsWith("Nie udało się zapisać ustawień programu do pliku " + sciezka + ": "))
+            << informacje[0].toStdString();
+        EXPECT_TRUE(informacje[0].contains(QString::fromUtf8("nie dał się odczytać")));
+    }
+    EXPECT_TRUE(wCalosci());
+
+    // Readable again (the rights mended, the share back): the next start runs with its settings.
+    if (n.dowiazanie) {
+        ASSERT_TRUE(QDir().mkpath(plik("udzial")));
+        QFile f(udzial);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0600), 0);
+    }
+    program.reset();
+    PlikiOdlozone::odbierz();
+    informacje.clear();
+    TFMain& drugi = zloz().okno();
+    drugi.show();
+    drugi.Timer1Timer();
+    EXPECT_FALSE(drugi.BazaNieOtwarta);
+    EXPECT_TRUE(informacje.isEmpty()) << bledy().toStdString();
+    EXPECT_TRUE(drugi.ustawienia.WysylacPocztaAlarmy);
+    EXPECT_TRUE(drugi.ustawienia.WysylacGSM);
+    EXPECT_LT(wpisPanelu(program->powiadomienia().sygnalizacja(), AlarmyWylaczone), 0);
+    EXPECT_EQ(bajty(n.dowiazanie ? udzial : sciezka), tresc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, PlikUstawienNieczytelny,
+    ::testing::Values(Nieczytelny{"kerrowin_dowiazanie", "Kerrowin.ini", true},
+                      Nieczytelny{"kerrowin_bez_prawa_odczytu", "Kerrowin.ini", false},
+                      Nieczytelny{"ustawienia_dowiazanie", "ustawienia.ini", true},
+                      Nieczytelny{"ustawienia_bez_prawa_odczytu", "ustawienia.ini", false}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 }  // namespace

@@ -6,13 +6,18 @@
 #include "fposteprejestracji.h"
 #include "czekanie.h"
 #include "kodowanie.h"
+#include "pelnydysk.h"
 #include "stanowiskolist.h"
 #include "strefaczasu.h"
 #include "zakresdat.h"
 #include "zapiscalegopliku.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +28,7 @@
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 class ListaRejestracji : public StanowiskoList {
@@ -247,6 +253,83 @@ TEST_F(ListaRejestracji, EksportNaPelnymDyskuZostawiaPlikIMowiDlaczego) {
     QFile wynik(plikZapisu_);
     ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
     EXPECT_EQ(wynik.readAll(), QByteArray("wczesniejszy eksport\r\n"));
+}
+
+// The readings printout printed from its preview to a PDF file ("Print to File (PDF)") over an earlier
+// printout, on a real full disk: the print engine reports no failed write, yet the earlier file stays
+// whole, no temporary is left, and a box names the file and the reason. With room the same print
+// replaces the file with a whole PDF and says nothing.
+TEST_F(ListaRejestracji, PrintToAPdfFileOnAFullDiskKeepsTheEarlierFileAndSaysWhy) {
+    const QString brak = PelnyDysk::niedostepny();
+    if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
+    TFRejestracje okno;
+    otworz(okno, {"1", "2"});
+    // The printout as the command makes it, its rows taken now: the child on the full disk must not
+    // wait for the database engine's threads.
+    std::optional<WydrukPasmowy> wydruk;
+    dialog_ = [](QDialog& d) {
+        auto* w = qobject_cast<TFWybor1*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        w->RadioGroup1->button(0)->click();
+        w->Button3->click();
+        return w->result();
+    };
+    UslugiRaportow::PokazPodglad = [&wydruk](const WydrukPasmowy& w) {
+        wydruk = w;
+        QVector<PasmoWydruku> wiersze;
+        for (int i = 0; i < w.liczbaWierszy(); ++i) wiersze << w.wiersz(i);
+        wydruk->liczbaWierszy = [n = int(wiersze.size())] { return n; };
+        wydruk->wiersz = [wiersze](int i) { return wiersze[i]; };
+    };
+    okno.WydrukClick();
+    UslugiRaportow::PokazPodglad = [](const WydrukPasmowy& w) { w.podglad(nullptr); };
+    ASSERT_TRUE(wydruk.has_value());
+    ASSERT_GT(wydruk->liczbaWierszy(), 0);
+
+    const QString folder = sciezka("wydruki");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pdf = folder + "/rejestracje.pdf";
+    ASSERT_TRUE(wydruk->zapiszPdf(pdf));
+    const QByteArray wczesniejszy = PelnyDysk::pliki(folder).value("rejestracje.pdf");
+    ASSERT_TRUE(wczesniejszy.trimmed().endsWith("%%EOF"));
+    // The preview's print, to the file the print dialog named.
+    dialog_ = [&pdf](QDialog& d) {
+        auto* p = qobject_cast<QPrintPreviewDialog*>(&d);
+        if (!p) return int(QDialog::Rejected);
+        p->printer()->setOutputFormat(QPrinter::PdfFormat);
+        p->printer()->setOutputFileName(pdf);
+        p->findChild<QPrintPreviewWidget*>()->print();
+        return int(QDialog::Accepted);
+    };
+    const QString raport = sciezka("boksy.txt");
+    komunikaty_.clear();
+    const int wynik = PelnyDysk::wDziecku(folder, wczesniejszy.size() + 256 * 1024, [&] {
+        PelnyDysk::zapelnij(folder);
+        wydruk->podglad(nullptr);
+        QFile r(raport);
+        if (!r.open(QIODevice::WriteOnly) || r.write(komunikaty_.join('|').toUtf8()) < 0 || !r.flush()) return 1;
+        return 0;
+    });
+    ASSERT_EQ(wynik, 0) << "the child could not mount its tmpfs or write its report";
+    QFile r(raport);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QString boksy = QString::fromUtf8(r.readAll());
+    EXPECT_TRUE(boksy.startsWith(QString::fromUtf8("Nie udało się zapisać wydruku do pliku ") + pdf + ": ")) << boksy.toStdString();
+    EXPECT_TRUE(boksy.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << boksy.toStdString();
+    EXPECT_FALSE(boksy.contains('|')) << "one box";
+    const QMap<QString, QByteArray> po = PelnyDysk::pliki(folder);
+    EXPECT_EQ(po.keys(), QStringList{"rejestracje.pdf"});
+    EXPECT_EQ(po.value("rejestracje.pdf"), wczesniejszy);
+
+    // With room: a whole new PDF in its place, nothing said.
+    komunikaty_.clear();
+    wydruk->podglad(nullptr);
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+    const QByteArray nowy = PelnyDysk::pliki(folder).value("rejestracje.pdf");
+    EXPECT_TRUE(nowy.startsWith("%PDF-"));
+    EXPECT_TRUE(nowy.trimmed().endsWith("%%EOF"));
+    EXPECT_NE(nowy, wczesniejszy);
+    EXPECT_EQ(PelnyDysk::pliki(folder).keys(), QStringList{"rejestracje.pdf"});
 }
 
 TEST_F(ListaRejestracji, ExportOfAnEmptyPeriodHoldsOnlyTheHeader) {

@@ -47,6 +47,8 @@ QString sciezka(const QString& nazwa, const QString& skrypt, bool sprawdz) {
     // The checked and the unchecked template live side by side; each replaces only its own kind.
     const QString rodzaj = plik.completeBaseName() + (sprawdz ? "-sprawdzony-" : "-surowy-");
     const QString wzorzec = rodzaj + klucz + "." + plik.suffix();
+    const QString udostepnione = qEnvironmentVariable("PAVONA_TEST_WZORCE");
+    if (!udostepnione.isEmpty() && QDir(udostepnione).exists(wzorzec)) return QDir(udostepnione).filePath(wzorzec);
     QDir folder(QStringLiteral(PAVONA_WZORCE_BAZ));
     if (folder.exists(wzorzec)) return folder.filePath(wzorzec);
 
@@ -84,6 +86,25 @@ QString sciezka(const QString& nazwa, const QString& skrypt, bool sprawdz) {
         QFile::rename(QDir(roboczy.path()).filePath(nazwa), sciezkaWzorca);
     }
     return sciezkaWzorca;
+#endif
+}
+
+void udostepnij(const QString& folder, unsigned uid, unsigned gid, QProcessEnvironment& srodowisko) {
+#if defined(PAVONA_WZORCE_BAZ)
+    const QDir wzorce(QStringLiteral(PAVONA_WZORCE_BAZ));
+    const QString cel = QDir(folder).filePath(QStringLiteral("wzorce"));
+    QDir().mkpath(cel);
+    if (::chown(QFile::encodeName(cel).constData(), uid, gid) != 0) return;
+    for (const QString& nazwa : wzorce.entryList({QStringLiteral("*.gdb")}, QDir::Files)) {
+        const QString kopia = QDir(cel).filePath(nazwa);
+        if (QFile::copy(wzorce.filePath(nazwa), kopia)) (void)::chown(QFile::encodeName(kopia).constData(), uid, gid);
+    }
+    srodowisko.insert(QStringLiteral("PAVONA_TEST_WZORCE"), cel);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(uid);
+    Q_UNUSED(gid);
+    Q_UNUSED(srodowisko);
 #endif
 }
 

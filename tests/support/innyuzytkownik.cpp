@@ -1,0 +1,94 @@
+#include "innyuzytkownik.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace InnyUzytkownik {
+namespace {
+const char* const ZmiennaPowtorzenia = "PAVONA_TEST_INNY_UZYTKOWNIK";
+
+// In a child: drops to the ordinary user for good. False when the system refuses.
+bool porzucRoota() {
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(Gid, Gid, Gid) == 0 && ::setresuid(Uid, Uid, Uid) == 0 &&
+           ::geteuid() == Uid;
+}
+
+int czekaj(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 254) return -1;
+    return WEXITSTATUS(status);
+}
+}  // namespace
+
+bool jestRoot() { return ::geteuid() == 0; }
+
+QString niedostepny() {
+    static const QString powod = [] {
+        if (!jestRoot()) return QString();
+        const pid_t pid = ::fork();
+        if (pid < 0) return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (pid == 0) ::_exit(porzucRoota() ? 0 : 1);
+        return czekaj(pid) == 0 ? QString()
+                                : QStringLiteral("the system does not let root's child drop to user %1").arg(Uid);
+    }();
+    return powod;
+}
+
+int wDziecku(const QString& folder, const std::function<int()>& cialo) {
+    if (jestRoot() && ::chown(QFile::encodeName(folder).constData(), Uid, Gid) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (!porzucRoota()) ::_exit(255);
+        ::_exit(cialo() & 0xff);
+    }
+    return czekaj(pid);
+}
+
+bool wPowtorzeniu() { return qEnvironmentVariableIsSet(ZmiennaPowtorzenia); }
+
+int powtorzTest(const std::function<void(const QString&, QProcessEnvironment&)>& przygotuj) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return -1;
+    QTemporaryDir folder;
+    if (!folder.isValid()) return -1;
+    if (jestRoot() && ::chown(QFile::encodeName(folder.path()).constData(), Uid, Gid) != 0) return -1;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(QString::fromLatin1(ZmiennaPowtorzenia), QStringLiteral("1"));
+    srodowisko.insert(QStringLiteral("TMPDIR"), folder.path());
+    srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    srodowisko.insert(QStringLiteral("HOME"), folder.path());
+    if (przygotuj) przygotuj(folder.path(), srodowisko);
+    QProcess p;
+    p.setProcessEnvironment(srodowisko);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setWorkingDirectory(folder.path());
+    p.setChildProcessModifier([] {
+        if (!porzucRoota()) ::_exit(255);
+    });
+    p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+            {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                          QString::fromUtf8(test->name()))});
+    if (!p.waitForStarted(10000)) return -1;
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished(10000);
+        return -1;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 255) return -1;
+    return p.exitCode();
+}
+
+}  // namespace InnyUzytkownik
