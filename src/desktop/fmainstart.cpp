@@ -17,6 +17,7 @@
 #include "plikiodlozone.h"
 #include "polaczeniebazy.h"
 #include "programypomocnicze.h"
+#include "przepytywanieokna.h"
 #include "przerwabazy.h"
 #include "sprawdzeniebazy.h"
 #include "modemgsmokna.h"
@@ -262,7 +263,7 @@ void TFMain::dokonczTrzeciEtap() {
 
 void TFMain::CzekajNaBazeStartu(const QString& utrata, std::function<void()> dalej) {
     przerwaStartu_->odmowa(utrata.isEmpty() ? QStringLiteral("Database is not open") : utrata);
-    UstawPanelStatusu(2, QStringLiteral("Brak połączenia z bazą danych"));
+    UstawPanelStatusu(2, PrzepytywanieOkna::TekstBrakuBazy());
     poPowrocieBazy_ = std::move(dalej);
     // No command before the user is known; the close still works. The polling watchdog starts no
     // polling under a start-up that has not finished.
@@ -282,7 +283,7 @@ void TFMain::TimerBazaStartuTimer() {
     PolaczenieBazy& baza = DMbazy->IBDatabase1;
     if ((!baza.otwarte() || baza.utracone()) && OtworzBaze(Wspolne::NazwaBazy) != 0) return;
     TimerBazaStartu->stop();
-    if (panelStatusu(2) == QLatin1String("Brak połączenia z bazą danych")) UstawPanelStatusu(2, QString());
+    if (panelStatusu(2) == PrzepytywanieOkna::TekstBrakuBazy()) UstawPanelStatusu(2, QString());
     menuBar()->setEnabled(true);
     centralWidget()->setEnabled(true);
     TimerAwaria->start();
