@@ -409,7 +409,7 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
 
 // The program's stop during the silence: its close waits on no call of the silent server.
 TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
-    // The bound of the settings, a minute: only the stop frees the calls.
+    // The bound of the settings, 20 s by default: only the stop frees the calls.
     ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini")).usunKlucz("Baza", "CzasOdpowiedziSerwera"));
     uruchomBezposredni();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(dom_.path()).toStdString();
