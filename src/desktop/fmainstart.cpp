@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 int TFMain::OtworzBaze(const QString& nazwa) { return DMbazy->UstawBaze(nazwa); }
 
 void TFMain::Timer1Timer() {
