@@ -97,8 +97,11 @@ public:
         // A call the guard cancelled fails with "operation was cancelled" or a read error: its
         // server did not answer, so the connection is lost whatever the words.
         const bool utrata = utrataPolaczenia(status) || (polaczenie && polaczenie->stan_ && polaczenie->stan_->anulowane);
-        if (utrata && polaczenie) polaczenie->oznaczUtrate();
         const QString komunikat = komunikatStatusu(status);
+        if (utrata && polaczenie) {
+            if (!polaczenie->utracone_) polaczenie->tekstUtraty_ = komunikat;
+            polaczenie->oznaczUtrate();
+        }
         if (utrata) zapamietajTekstUtraty(komunikat.trimmed());
         throw BladBazy(komunikat, status[1], isc_sqlcode(status), utrata);
     }
@@ -408,7 +411,9 @@ void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, fals
 PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polaczenie.stan_.get()) {
     if (!stan_) return;
     stan_->numer.fetch_add(1);
-    stan_->poczatek.store(std::max<qint64>(1, StrazWywolan::teraz()));
+    const qint64 t = std::max<qint64>(1, StrazWywolan::teraz());
+    stan_->poczatekOstatniego.store(t);
+    stan_->poczatek.store(t);
 }
 
 PolaczenieBazy::Wywolanie::~Wywolanie() {
@@ -417,7 +422,9 @@ PolaczenieBazy::Wywolanie::~Wywolanie() {
 
 void PolaczenieBazy::sprawdzStatus(const void* status) { sprawdz(static_cast<const ISC_STATUS*>(status), this); }
 
-void PolaczenieBazy::oznaczUtrate() {
+void PolaczenieBazy::oznaczUtrate(bool zWywolania) {
+    // The outage of its server began with the call that met the loss.
+    if (zWywolania && !utracone_ && stan_) StrazWywolan::utrataSerwera(stan_->sciezka, stan_->poczatekOstatniego.load());
     utracone_ = true;
     if (!stan_ || porzucone_) return;
     // Dropped in the client: its commit, roll-back and detach then never wait for the server.
@@ -449,6 +456,7 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     if (!wbudowany) {
         if (const auto milczenie = StrazWywolan::milczenie(sciezka)) {
             zapamietajTekstUtraty(milczenie->komunikat.trimmed());
+            StrazWywolan::utrataSerwera(sciezka, StrazWywolan::teraz());
             throw BladBazy(milczenie->komunikat, milczenie->kodGds, milczenie->kodSql, true);
         }
     }
@@ -462,11 +470,14 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     else
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData());
-    if (!wbudowany && utrataPolaczenia(status) &&
-        StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundyLogowania))
-        StrazWywolan::oznaczMilczenie(sciezka, parametryPolaczenia(false, false, sekundyLogowania), sekundyLogowania,
-                                      StrazWywolan::bladStatusu(status));
+    if (!wbudowany && utrataPolaczenia(status)) {
+        StrazWywolan::utrataSerwera(sciezka, poczatek);
+        if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundyLogowania))
+            StrazWywolan::oznaczMilczenie(sciezka, parametryPolaczenia(false, false, sekundyLogowania),
+                                          sekundyLogowania, StrazWywolan::bladStatusu(status));
+    }
     sprawdz(status, nullptr);
+    if (!wbudowany) StrazWywolan::odpowiedzSerwera(sciezka);
     uchwyt_ = db;
     nazwa_ = polaczenie;
     sekundyCzekaniaNaBlokade_ = static_cast<int>(std::max<qint64>(1, (limit.count() + 999) / 1000));
@@ -517,6 +528,7 @@ void PolaczenieBazy::zamknij() {
     uchwyt_ = 0;
     utracone_ = false;
     porzucone_ = false;
+    tekstUtraty_.clear();
 }
 
 bool PolaczenieBazy::sprawdzPolaczenie() {
@@ -529,7 +541,10 @@ bool PolaczenieBazy::sprawdzPolaczenie() {
         Wywolanie w(*this);
         isc_database_info(status, &uchwyt_, sizeof zapytanie, zapytanie, sizeof odp, odp);
     }
-    if (utrataPolaczenia(status) || (stan_ && stan_->anulowane && blad(status))) oznaczUtrate();
+    if (utrataPolaczenia(status) || (stan_ && stan_->anulowane && blad(status))) {
+        if (!utracone_) tekstUtraty_ = komunikatStatusu(status);
+        oznaczUtrate();
+    }
     return !utracone_;
 }
 

@@ -137,6 +137,11 @@ public:
     // A server connection known lost is dropped on the client side at once, so no later call on it
     // waits for the server. Cleared when the connection is closed or opened again.
     bool utracone() const { return utracone_; }
+    // Counts the connection lost without asking its server (one known silent): a server connection is
+    // dropped on the client side, so that its roll-back and close never wait.
+    void porzuc() { oznaczUtrate(false); }
+    // The engine's words of the call that found the connection lost; empty when none did.
+    QString tekstUtraty() const { return tekstUtraty_; }
     // The connection goes to a server (not the embedded engine): its calls are watched.
     bool zdalne() const { return stan_ != nullptr; }
     // Open and usable: asks the server for the attachment's id (one short round trip), which also
@@ -204,13 +209,15 @@ private:
     QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) const;
     // Attaches to an existing database or creates a new one, leaving this connection open on it.
     void dolacz(const QString& polaczenie, bool nowaBaza);
-    // Marks the connection lost; a server connection is dropped on the client side.
-    void oznaczUtrate();
+    // Marks the connection lost; a server connection is dropped on the client side. zWywolania: a call
+    // of this connection met the loss, and the outage of its server began with that call.
+    void oznaczUtrate(bool zWywolania = true);
 
     unsigned int uchwyt_ = 0;
     bool utracone_ = false;
     bool porzucone_ = false;  // dropped on the client side: every call on it is local
-    int sekundyCzekaniaNaBlokade_ = 60;  // the edit transactions' lock time-out: the bound of a call
+    QString tekstUtraty_;
+    int sekundyCzekaniaNaBlokade_ = 20;  // the edit transactions' lock time-out: the bound of a call
     std::shared_ptr<StanWywolan> stan_;  // a server connection: the guard's view of its calls
     QString nazwa_;
     std::unique_ptr<TransakcjaBazy> przegladanie_;

@@ -2,6 +2,7 @@
 
 #include "dmbazy.h"
 #include "polaczeniebazy.h"
+#include "strazwywolan.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -46,12 +47,24 @@ QString DlugoscPrzerwy(qint64 sekundy) {
     return QStringLiteral("%1 h %2 min").arg(sekundy / 3600).arg(sekundy % 3600 / 60);
 }
 
+QDateTime PoczatekPrzerwyBazy(const QDateTime& teraz) {
+    const QString nazwa = Wspolne::NazwaBazy;
+    if (nazwa.isEmpty()) return teraz;
+    const QString klient = PolaczenieBazy::sciezkaKlienta(nazwa);
+    // The embedded engine has no server to lose.
+    if (klient != nazwa) return teraz;
+    const std::optional<qint64> poczatek = StrazWywolan::poczatekPrzerwy(klient.toUtf8());
+    if (!poczatek) return teraz;
+    const qint64 temu = StrazWywolan::teraz() - *poczatek;
+    return temu > 0 ? teraz.addMSecs(-temu) : teraz;
+}
+
 PrzerwaBazy::PrzerwaBazy(QString zrodlo, QString naglowek)
     : zrodlo_(std::move(zrodlo)), naglowek_(std::move(naglowek)) {
     if (naglowek_.isEmpty()) naglowek_ = zrodlo_ + QStringLiteral(": brak połączenia z bazą danych");
 }
 
-QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika) const {
+QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika, const QDateTime& od) const {
     QString tekst = tekstSilnika.trimmed();
     // The statement met the connection closed after the loss: the engine said why at the reopen.
     if (tekst == NieOtwarta && DMbazy && !DMbazy->OstatniBladOtwarcia().isEmpty())
@@ -66,6 +79,9 @@ QString PrzerwaBazy::liniaPoczatku(const QString& tekstSilnika) const {
     if (utrata && serwer.startsWith(QStringLiteral("serwer ")) && !odmowaLogowania(tekst))
         linia += QStringLiteral(" (") + UwagaUtratyPolaczenia() + QLatin1Char(')');
     if (!serwer.isEmpty()) linia += QStringLiteral(" (") + serwer + QLatin1Char(')');
+    if (od.isValid())
+        linia += QStringLiteral("; od ") + od.toString(od.date() == Zegar::teraz().date() ? QStringLiteral("hh:mm:ss")
+                                                                                          : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return linia;
 }
 
@@ -75,8 +91,8 @@ QString PrzerwaBazy::liniaKonca(qint64 sekundy) const {
 
 bool PrzerwaBazy::odmowa(const QString& tekstSilnika) {
     if (trwa()) return false;
-    poczatek_ = Zegar::teraz();
-    LogujSystem(liniaPoczatku(tekstSilnika));
+    poczatek_ = PoczatekPrzerwyBazy(Zegar::teraz());
+    LogujSystem(liniaPoczatku(tekstSilnika, poczatek_));
     return true;
 }
 

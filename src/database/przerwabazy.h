@@ -5,9 +5,12 @@
 // one line with the outage's length. Each timer that logs what the database refuses keeps one of
 // these, so an outage leaves at most two lines of each, however long it lasts.
 //
-// The first line names the server (or the database file of the embedded engine) and gives the
-// engine's own words, with a hint where those words send a reader astray. GUI thread; the times come
-// from the program's clock (zegar.h).
+// The first line names the server (or the database file of the embedded engine), gives the engine's
+// own words, with a hint where those words send a reader astray, and the outage's start. That start,
+// from which the second line's length runs, is the moment the outage began as the guard of remote
+// calls knows it (strazwywolan.h): the start of the call that met the lost server, not the later
+// moment this timer heard of it; without such knowledge (the embedded engine) it is the first
+// refusal. GUI thread; the times come from the program's clock (zegar.h).
 
 #include <QDateTime>
 #include <QString>
@@ -25,10 +28,11 @@ public:
     bool trwa() const { return poczatek_.isValid(); }
 
     // The first line's text, without the date: "<naglowek>: <engine's words>[ (<hint>)] (<server>)",
-    // the engine's words of several lines on one. The hint says that the connection to the server was
-    // lost when the words are those of a lost connection or the main connection is known lost, and
-    // that a refused login is no password error.
-    QString liniaPoczatku(const QString& tekstSilnika) const;
+    // the engine's words of several lines on one, and "; od hh:mm:ss" (with the date when it is not
+    // today's) when `od` is given. The hint says that the connection to the server was lost when the
+    // words are those of a lost connection or the main connection is known lost, and that a refused
+    // login is no password error.
+    QString liniaPoczatku(const QString& tekstSilnika, const QDateTime& od = QDateTime()) const;
     // "<zrodlo>: Połączenie z bazą danych przywrócone po <length>".
     QString liniaKonca(qint64 sekundy) const;
 
@@ -38,6 +42,9 @@ private:
     QDateTime poczatek_;
 };
 
+// When the outage of the program's database (Wspolne::NazwaBazy) began, as the guard of remote calls
+// knows it, on the program's clock; `teraz` when it knows of none.
+QDateTime PoczatekPrzerwyBazy(const QDateTime& teraz);
 // The engine's words with a hint where they mislead: a refused attach to a stopped server reads
 // "Error occurred during login", which points to passwords.
 QString TekstBleduZPodpowiedzia(const QString& tekstSilnika);

@@ -612,15 +612,20 @@ QString drabina(PolaczenieBazy& baza) {
 // on purpose: a transaction open there for the whole upgrade would keep alive the rows the key step
 // deletes, and its primary keys would then refuse them. Without a registry (or with one that cannot
 // be written) the database is upgraded without the lock.
+//
+// On a server the registry lies beside the database: a connection lost while the lock is taken is the
+// database's lost server, and a server the database's connection lost is not asked for the lock's
+// roll-back (the dropped connection ends the transaction).
 class BlokadaAktualizacji {
 public:
-    explicit BlokadaAktualizacji(PolaczenieBazy& baza) {
+    explicit BlokadaAktualizacji(PolaczenieBazy& baza) : baza_(baza) {
         try {
             rejestr_.otworz(TDMbazy::NazwaBazyProcesow(baza.nazwa()));
             ZapytanieBazy q(rejestr_.edycja(), QStringLiteral("insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, "
                                                               "ZAMYKANIE, POSTEP) values (-1, 'DB_UPGRADE', null, 0, 0)"));
             q.wykonaj();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            if (baza.zdalne() && (e.utrataPolaczenia() || rejestr_.utracone())) utrata_ = e.komunikat();
             zwolnij();
         }
     }
@@ -629,21 +634,36 @@ public:
     BlokadaAktualizacji& operator=(const BlokadaAktualizacji&) = delete;
     void zwolnij() {
         if (!rejestr_.otwarte()) return;
+        if (baza_.zdalne() && baza_.utracone()) rejestr_.porzuc();
         rejestr_.edycja().wycofajPoBledzie();
         try {
             rejestr_.zamknij();
         } catch (const BladBazy&) {
         }
     }
+    // The engine's words when the lock's connection to the database's server was lost; empty otherwise.
+    const QString& utrata() const { return utrata_; }
 
 private:
+    PolaczenieBazy& baza_;
     PolaczenieBazy rejestr_;
+    QString utrata_;
 };
+
+// The check met the database's connection lost (a server that stopped answering, a network error, a
+// shutdown): what its probes and statements failed with then says nothing of the database. It stops,
+// shows nothing and says so; the connection is dropped (on a server, not asked again), so that the
+// caller's reopen never waits on it.
+bool przerwane(PolaczenieBazy& baza, QString* utrata, const QString& slowa) {
+    if (utrata) *utrata = slowa.isEmpty() ? baza.tekstUtraty() : slowa;
+    if (baza.otwarte()) baza.porzuc();
+    return false;
+}
 }  // namespace
 
 bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja) {
     const QString blad = krok(baza, wersja);
-    if (!blad.isEmpty()) pokazBladKroku(blad);
+    if (!blad.isEmpty() && !baza.utracone()) pokazBladKroku(blad);
     return blad.isEmpty();
 }
 
@@ -657,25 +677,32 @@ QStringList BrakiSchematu(PolaczenieBazy& baza) {
 
 void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza) {
     const QString blad = drabina(baza);
-    if (!blad.isEmpty()) pokazBladKroku(blad);
+    if (!blad.isEmpty() && !baza.utracone()) pokazBladKroku(blad);
 }
 
-void SprawdzPoprawnoscBazy(PolaczenieBazy& baza) {
-    // A whole database at the current version needs nothing, not even the lock.
-    if (BrakiSchematu(baza).isEmpty() && WersjaBazy(baza) >= WersjaSchematu) return;
+bool SprawdzPoprawnoscBazy(PolaczenieBazy& baza, QString* utrata) {
+    // A whole database at the current version needs nothing, not even the lock. A probe or statement
+    // on a connection found lost fails at once, so the check looks at the connection after each part.
+    const bool cala = BrakiSchematu(baza).isEmpty() && WersjaBazy(baza) >= WersjaSchematu;
+    if (baza.utracone()) return przerwane(baza, utrata, QString());
+    if (cala) return true;
     QString blad;
     {
         BlokadaAktualizacji blokada(baza);
+        if (!blokada.utrata().isEmpty()) return przerwane(baza, utrata, blokada.utrata());
         // What the waiting was for may have been done meanwhile: the database is looked at again. The
         // repair pass runs whenever something it brings is missing, not only on a database without
         // the version table, so a pass cut short is completed at the next start.
-        if (!BrakiSchematu(baza).isEmpty()) {
+        if (!BrakiSchematu(baza).isEmpty() && !baza.utracone()) {
             PrzejscieDawne naprawa(baza, true);
             przejscieDawne(naprawa);
         }
+        if (baza.utracone()) return przerwane(baza, utrata, QString());
         etap(baza, EtapSprawdzenia::Drabina);
         blad = drabina(baza);
+        if (baza.utracone()) return przerwane(baza, utrata, QString());
     }
     // The box once the next program may go on.
     if (!blad.isEmpty()) pokazBladKroku(blad);
+    return true;
 }

@@ -18,6 +18,8 @@
 // do. A whole database at the current version is not locked at all; without a registry the database
 // is upgraded without the lock. The failure box is shown after the lock is let go.
 //
+// A lost connection is no failure of a step: the check stops without a box and says so to its caller.
+//
 // Step 31 first cleans the key columns of the base tables (see kluczebazy.h) in transactions of its
 // own; what that part committed stays when the step fails, and the step finds nothing left to do
 // when it runs again.
@@ -43,12 +45,16 @@ class PolaczenieBazy;
 
 inline constexpr int WersjaSchematu = 38;
 
-// The whole check; runs once per start on the open main database.
-void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);
+// The whole check; runs once per start on the open main database. False when it met the connection
+// lost (a server that stopped answering, a network error, a shutdown, on the database's connection or
+// on the lock's): it then stops where it is, shows no box, drops the connection and gives the
+// engine's words in `utrata`; run again once the database answers, it goes on safely from what was
+// committed.
+bool SprawdzPoprawnoscBazy(PolaczenieBazy& baza, QString* utrata = nullptr);
 // The version ladder alone.
 void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza);
 // One step (2 to WersjaSchematu): its statements and the version update in the edit transaction, committed once.
-// On an error the step is rolled back, the box is shown and the result is false.
+// On an error the step is rolled back, the box is shown (not for a lost connection) and the result is false.
 bool AktualizujBazeDoWersji(PolaczenieBazy& baza, int wersja);
 // The statements of step 2 to WersjaSchematu before the version update.
 QStringList PoleceniaKroku(int wersja);

@@ -58,6 +58,14 @@ std::map<QByteArray, Milczacy>& milczace = *new std::map<QByteArray, Milczacy>;
 // Between two fresh attaches to a silent server.
 constexpr qint64 OdstepProbMs = 2000;
 
+// Each server's last answer and the start of its outage going on (steady-clock ms, 0: none).
+struct OdpowiedziSerwera {
+    qint64 odpowiedz = 0;
+    qint64 przerwa = 0;
+};
+std::mutex& blokadaOdpowiedzi = *new std::mutex;
+std::map<QByteArray, OdpowiedziSerwera>& odpowiedzi = *new std::map<QByteArray, OdpowiedziSerwera>;
+
 void zapiszMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
                      const StrazWywolan::MilczenieSerwera& blad) {
     std::lock_guard<std::mutex> l(blokadaMilczacych);
@@ -82,9 +90,10 @@ std::shared_ptr<Proba> sprobujPolaczyc(const QByteArray& sciezka, const QByteArr
         isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData());
         const bool odpowiada = !(status[0] == 1 && status[1] != 0);
-        if (odpowiada)
+        if (odpowiada) {
             isc_detach_database(status, &db);
-        else if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundy)) {
+            StrazWywolan::odpowiedzSerwera(sciezka);
+        } else if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundy)) {
             p->milczy = true;
             if (oznacz) zapiszMilczenie(sciezka, dpb, sekundy, StrazWywolan::bladStatusu(status));
         }
@@ -247,24 +256,35 @@ private:
             o.proba = sprawdzSerwer(s, false);
             o.faza = F::Sprawdzanie;
             return;
-        case F::Sprawdzanie:
+        case F::Sprawdzanie: {
+            bool milczy = false;
             if (!probaSkonczona) {
                 if (!o.proba->zawieszona(t)) return;
                 // No answer to the fresh attach either; it is left to end by itself.
                 porzuconeProby_.push_back(std::move(o.proba));
+                milczy = true;
             } else if (o.proba->wynik == 1) {
                 // A slow call of a server that answers: looked at again after another bound.
                 o.faza = F::Odpowiada;
                 o.chwila = t;
                 o.proba.reset();
                 return;
+            } else {
+                milczy = o.proba->milczy;
             }
             o.proba.reset();
+            // A server that did not answer a login in its time takes no cancel either: waiting for
+            // one would only hold the call longer.
+            if (milczy) {
+                porzuc(o, s);
+                return;
+            }
             s.anulowane = true;
             anuluj(s, fb_cancel_raise);
             o.faza = F::Anulowane;
             o.chwila = t;
             return;
+        }
         case F::Odpowiada:
             if (t - o.chwila < s.limit.count()) return;
             o.proba = sprawdzSerwer(s, false);
@@ -317,8 +337,9 @@ namespace StrazWywolan {
 
 std::chrono::milliseconds limitZUstawien() {
     const double sekundy =
-        PlikIni(QStringLiteral("ustawienia.ini")).czytajDouble(QStringLiteral("Baza"), QStringLiteral("CzasOdpowiedziSerwera"), 60);
-    if (!(sekundy > 0)) return std::chrono::milliseconds(60000);
+        PlikIni(QStringLiteral("ustawienia.ini"))
+            .czytajDouble(QStringLiteral("Baza"), QStringLiteral("CzasOdpowiedziSerwera"), DomyslnyLimit.count() / 1000.0);
+    if (!(sekundy > 0)) return DomyslnyLimit;
     return std::chrono::milliseconds(static_cast<qint64>(std::llround(std::min(sekundy, 86400.0) * 1000)));
 }
 
@@ -344,6 +365,31 @@ void oznaczMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekun
     zapiszMilczenie(sciezka, dpb, sekundy, blad);
     // The guard's thread probes it from now on.
     straznik();
+}
+
+void odpowiedzSerwera(const QByteArray& sciezka, qint64 chwila) {
+    if (chwila <= 0) chwila = teraz();
+    std::lock_guard<std::mutex> l(blokadaOdpowiedzi);
+    OdpowiedziSerwera& o = odpowiedzi[serwer(sciezka)];
+    o.odpowiedz = chwila;
+    o.przerwa = 0;
+}
+
+void utrataSerwera(const QByteArray& sciezka, qint64 poczatekWywolania) {
+    const qint64 t = teraz();
+    if (poczatekWywolania <= 0 || poczatekWywolania > t) poczatekWywolania = t;
+    std::lock_guard<std::mutex> l(blokadaOdpowiedzi);
+    OdpowiedziSerwera& o = odpowiedzi[serwer(sciezka)];
+    // The server answered after the call began: it was still there then.
+    const qint64 poczatek = std::max(poczatekWywolania, o.odpowiedz);
+    if (o.przerwa == 0 || poczatek < o.przerwa) o.przerwa = poczatek;
+}
+
+std::optional<qint64> poczatekPrzerwy(const QByteArray& sciezka) {
+    std::lock_guard<std::mutex> l(blokadaOdpowiedzi);
+    const auto it = odpowiedzi.find(serwer(sciezka));
+    if (it == odpowiedzi.end() || it->second.przerwa == 0) return std::nullopt;
+    return it->second.przerwa;
 }
 
 bool przekroczonyCzasLogowania(qint64 ms, int sekundy) { return sekundy > 0 && ms >= sekundy * 1000LL - 250; }

@@ -6,14 +6,16 @@
 // Each connection to a server is watched from its attach to its detach; each call of the client
 // library on it marks its start and end (PolaczenieBazy::Wywolanie). One thread per process looks
 // at the calls every 200 ms. A call that has waited past the bound ("ustawienia.ini", section "Baza",
-// key "CzasOdpowiedziSerwera", seconds, default 60) is not cut for its length alone: the guard first
+// key "CzasOdpowiedziSerwera", seconds, default 20) is not cut for its length alone: the guard first
 // attaches afresh to the same database, with the short time-out of an attach (czasLogowania). When
 // that attach works the server answers, and the call goes on (an archive, a schema upgrade, an
 // optimisation step, a long report: each keeps its own stop); it is checked again after another
-// bound. When the attach fails too, the call is cancelled (fb_cancel_raise), and when it has not
-// returned two seconds later the attachment is dropped on the client side (fb_cancel_abort), which
-// returns the call at once. Either way the connection then counts as lost (PolaczenieBazy::utracone),
-// so the program goes on as after a server stop.
+// bound. When the attach fails too, the call is cancelled. A server that let that attach run out its
+// login time-out cannot take a cancel either: the attachment is dropped on the client side at once
+// (fb_cancel_abort), which returns the call. A server that refused the attach at once still answers:
+// the call is cancelled (fb_cancel_raise), and dropped when it has not returned two seconds later.
+// Either way the connection then counts as lost (PolaczenieBazy::utracone), so the program goes on as
+// after a server stop, and no thread waits on a silent server much longer than the bound and a login.
 //
 // A stop signal (SygnalyZatrzymania) cancels every call it finds waiting at once, and drops its
 // attachment a second later unless a fresh attach (given a second for its login) shows by then that
@@ -27,6 +29,11 @@
 // connection, instead of blocking their thread for the login time-out cycle after cycle. The guard's
 // thread attaches afresh in the background every two seconds; once the server answers (or refuses at
 // once, which is no silence), the mark is gone and the next attach goes ahead.
+//
+// The guard also keeps, for each server, when it last answered an attach (the program's own or the
+// guard's fresh one) and when the outage going on began: the start of the call or attach that met the
+// loss, but not before that answer. The outage lines (przerwabazy.h) give that start, not the moment
+// a timer first heard of the loss, which on a silent server is the bound and a login later.
 //
 // Connections of the embedded engine are not watched: they have no server to stop answering.
 
@@ -44,6 +51,7 @@
 // connection's thread; the handle is read by the guard under `blokada`.
 struct StanWywolan {
     std::atomic<qint64> poczatek{0};   // steady-clock ms of the running call's start; 0: no call runs
+    std::atomic<qint64> poczatekOstatniego{0};  // the same of the last call, kept after it returned
     std::atomic<quint64> numer{0};     // counts the calls, to tell one waiting call from the next
     // The guard cancelled a call of a server that did not answer: the connection counts as lost.
     std::atomic<bool> anulowane{false};
@@ -53,10 +61,12 @@ struct StanWywolan {
     QByteArray dpb;                    // guard's fresh attach
     QByteArray dpbPoSygnale;           // the same with the login time-out after a stop signal
     int sekundyLogowania = 0;          // the login time-out of dpb
-    std::chrono::milliseconds limit{60000};
+    std::chrono::milliseconds limit{20000};
 };
 
 namespace StrazWywolan {
+// The bound of a call before the server is checked when the settings give none (or no positive one).
+inline constexpr std::chrono::milliseconds DomyslnyLimit{20000};
 // The bound of a call before the server is checked, from the settings.
 std::chrono::milliseconds limitZUstawien();
 // Seconds an attach to a server may take (the client's connect time-out): a server that cannot
@@ -84,6 +94,15 @@ void oznaczMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekun
 // Whether a failed attach that took `ms` ran out its login time-out of `sekundy` rather than being
 // refused (a refusal, a shut-down database or a wrong password come at once).
 bool przekroczonyCzasLogowania(qint64 ms, int sekundy);
+// The server of `sciezka` answered an attach (at steady-clock `chwila`, 0: now): an outage of it is over.
+void odpowiedzSerwera(const QByteArray& sciezka, qint64 chwila = 0);
+// A call or attach of `sciezka` that began at `poczatekWywolania` (steady-clock ms) met the server
+// lost: the outage began then, or at the server's last answer when that came later. An outage going
+// on keeps its start unless this call began earlier.
+void utrataSerwera(const QByteArray& sciezka, qint64 poczatekWywolania);
+// The start of the outage of the server of `sciezka` going on (steady-clock ms); none while it answers.
+std::optional<qint64> poczatekPrzerwy(const QByteArray& sciezka);
+
 // The words of a client status vector (ISC_STATUS).
 QString komunikatStatusu(const intptr_t* status);
 MilczenieSerwera bladStatusu(const intptr_t* status);

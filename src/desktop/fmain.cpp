@@ -9,6 +9,7 @@
 #include "pomoc.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
+#include "przerwabazy.h"
 #include "statusokna.h"
 #include "ukladprzeplywowy.h"
 #include "wspolne.h"
@@ -132,6 +133,9 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     TimerAlarmWiz = nowyTimer(this, "TimerAlarmWiz", 500);
     TimerCzas = nowyTimer(this, "TimerCzas", 1000);
     TimerBuczek = nowyTimer(this, "TimerBuczek", 5000);
+    TimerBazaStartu = nowyTimer(this, "TimerBazaStartu", 1000);
+    przerwaStartu_ = std::make_unique<PrzerwaBazy>(QStringLiteral("Start programu"),
+                                                   QStringLiteral("Start programu wstrzymany, brak połączenia z bazą danych"));
     connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
     connect(Timerstart, &QTimer::timeout, this, &TFMain::TimerstartTimer);
     connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
@@ -143,6 +147,7 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     connect(TimerAlarmWiz, &QTimer::timeout, this, &TFMain::TimerAlarmWizTimer);
     connect(TimerCzas, &QTimer::timeout, this, &TFMain::TimerCzasTimer);
     connect(TimerBuczek, &QTimer::timeout, this, &TFMain::TimerBuczekTimer);
+    connect(TimerBazaStartu, &QTimer::timeout, this, &TFMain::TimerBazaStartuTimer);
 
     zbudujOkno();
     zbudujMenu();

@@ -25,8 +25,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class PlikIni;
+class PrzerwaBazy;
 class KafelkiAlarmowOkna;
 class ModemGSMOkna;
 class PowiadomieniaOkna;
@@ -74,6 +76,13 @@ public:
     void Timer1Timer();
     void TimerstartTimer();
     void TimerPierwszyOdczytTimer();
+    // The start-up met the database's connection lost while it checked the schema or read the user
+    // (a server that stopped answering, a network error, a shutdown): an outage, not an answer. It is
+    // logged once ("Start programu ..."), the window takes no command meanwhile, and the database is
+    // opened again every second from the event loop; once that works, `dalej` goes on where the
+    // start-up stopped (and may meet the loss again). A close ends the wait.
+    void CzekajNaBazeStartu(const QString& utrata, std::function<void()> dalej);
+    void TimerBazaStartuTimer();
 
     // ---- the close ----
     // Decides whether the close may go on now (see fmainzamkniecie.cpp).
@@ -109,10 +118,14 @@ public:
     void ZapiszUstawienia();
 
     // ---- users and work mode ----
-    // Establishes the user of the run (third stage): the user number, or below 1 when none.
-    int UstalUzytkownika();
-    // Applies the user whose number is passed: the user type and the commands it offers.
-    void ZmianaUzytkownika(int typ);
+    // Establishes the user of the run (third stage): the user number, or below 1 when none. With
+    // `utrata`, a user read on a lost database connection gives 0 and the engine's words there instead
+    // of the login window: only a user the database answered does not exist is asked for.
+    int UstalUzytkownika(std::optional<QString>* utrata = nullptr);
+    // Applies the user whose number is passed: the user type and the commands it offers. With
+    // `utrata`, a type read on a lost database connection changes nothing and gives false and the
+    // engine's words there; without it such a user gets the fewest rights.
+    bool ZmianaUzytkownika(int typ, std::optional<QString>* utrata = nullptr);
     void PanelLogowanieClick();
     uint8_t UstawTrybPracy(uint8_t m);
     void UkryjPoleceniaArchiwum();
@@ -392,6 +405,7 @@ public:
     QTimer* TimerAlarmWiz;
     QTimer* TimerCzas;
     QTimer* TimerBuczek;
+    QTimer* TimerBazaStartu;  // the start-up's reopen while it waits for the database (1000 ms)
 
     // ---- visual parts ----
     QWidget* PanelPrzyciski;
@@ -466,6 +480,15 @@ private:
     QMap<QString, QAction*> akcje_;
     QMap<QString, QMenu*> menu_;
     std::array<QLabel*, 3> panele_{};
+    // The second and third stages' parts that talk to the database, each run again after a wait.
+    void sprawdzBazeStartu();
+    void ustalUzytkownikaStartu();
+    void dokonczTrzeciEtap();
+
     bool startZakonczony_ = false;  // the scheduler has been handed over
+    std::function<void()> poPowrocieBazy_;   // where the start-up goes on once the database answers
+    std::unique_ptr<PrzerwaBazy> przerwaStartu_;
+    std::optional<bool> restartStartu_;      // the restart mark's verdict, taken once
+    int uzytkownikStartu_ = 0;               // the user the start-up established, not yet applied
     bool zamknieto_ = false;
 };

@@ -17,6 +17,8 @@
 #include "plikiodlozone.h"
 #include "polaczeniebazy.h"
 #include "programypomocnicze.h"
+#include "przepytywanieokna.h"
+#include "przerwabazy.h"
 #include "sprawdzeniebazy.h"
 #include "modemgsmokna.h"
 #include "naprawabazy.h"
@@ -28,11 +30,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 int TFMain::OtworzBaze(const QString& nazwa) { return DMbazy->UstawBaze(nazwa); }
 
@@ -118,10 +123,19 @@ void TFMain::Timer1Timer() {
         ZarejestrujKlienta();
     }
 
-    // 8. Schema check and upgrade.
+    sprawdzBazeStartu();
+}
+
+void TFMain::sprawdzBazeStartu() {
+    // 8. Schema check and upgrade; a lost connection waits for the database and checks again.
     SladStartu(QStringLiteral("Sprawdz poprawność bazy START"));
-    SprawdzPoprawnoscBazy(DMbazy->IBDatabase1);
+    QString utrata;
+    const bool sprawdzona = SprawdzPoprawnoscBazy(DMbazy->IBDatabase1, &utrata);
     SladStartu(QStringLiteral("Sprawdz poprawność bazy KONIEC"));
+    if (!sprawdzona) {
+        CzekajNaBazeStartu(utrata, [this] { sprawdzBazeStartu(); });
+        return;
+    }
 
     // 9. The e-mail list of the alarm senders starts empty with them.
     Timerstart->start();
@@ -166,63 +180,85 @@ void TFMain::TimerstartTimer() {
     QCoreApplication::processEvents();
     if (wylaczono()) return;
 
-    // 3, 4. The user; without one the program closes silently.
-    const int nr = UstalUzytkownika();
-    if (wylaczono()) return;
-    if (nr < 1) {
-        Timerwyjscie->start();
-    } else {
-        // 5.
-        Wspolne::NrUzytkownika = nr;
-        ZmianaUzytkownika(nr);
-        AktywnyPodklad = 1;
-        WczytajPanel(plikPulpitu);
-        zablokujPrzyciskiStron();
-        if (wylaczono()) return;
-        ustawAkcjePowiekszenia();
-        QCoreApplication::processEvents();
-        if (wylaczono()) return;
-        UstawPanelStatusu(0, QLatin1Char(' ') + Wspolne::NazwaUzytkownika);
+    ustalUzytkownikaStartu();
+}
 
-        // 6. A direct-mode database without controllers runs the installation wizard.
-        if (TrybPracy == 1 && !Wspolne::TrybArchiwum) {
-            int ile = -1;
-            try {
-                ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("quniwBrows"));
-                q.ustawSql(QStringLiteral("select count(*) as ile from CENTRALKI"));
-                q.otworz();
-                ile = q.eof() ? 0 : q.pole(QStringLiteral("ile")).toInt();
-                q.zamknij();
-            } catch (const BladBazy&) {
-            }
-            if (ile == 0) {
-                UkryjWszystko();
-                int koniec = 0;
-                ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec);
-                PokazWszystko();
-                if (koniec == 1) {
-                    ustawienia.PierwszyStartPoinstalacji = 0;
-                    UmiescNAPulpicieWszystkieCzujniki();
-                } else {
-                    ustawienia.PierwszyStartPoinstalacji = 1;
-                }
-            }
-            if (ustawienia.SaLuzneCzujniki == 1) {
-                akcja(QStringLiteral("Wyszukaj czujniki"))->setVisible(true);
+void TFMain::ustalUzytkownikaStartu() {
+    // 3, 4. The user; without one the program closes silently. A user read on a lost connection is no
+    // answer: the start-up waits for the database and reads again (the user once established is kept).
+    std::optional<QString> utrata;
+    if (uzytkownikStartu_ == 0) {
+        const int nr = UstalUzytkownika(&utrata);
+        if (wylaczono()) return;
+        if (utrata) {
+            CzekajNaBazeStartu(*utrata, [this] { ustalUzytkownikaStartu(); });
+            return;
+        }
+        if (nr < 1) {
+            przerwaStartu_->odpowiedz();
+            Timerwyjscie->start();
+            dokonczTrzeciEtap();
+            return;
+        }
+        uzytkownikStartu_ = nr;
+    }
+    // 5.
+    Wspolne::NrUzytkownika = uzytkownikStartu_;
+    if (!ZmianaUzytkownika(uzytkownikStartu_, &utrata)) {
+        CzekajNaBazeStartu(utrata.value_or(QString()), [this] { ustalUzytkownikaStartu(); });
+        return;
+    }
+    przerwaStartu_->odpowiedz();
+    AktywnyPodklad = 1;
+    WczytajPanel(plikPulpitu);
+    zablokujPrzyciskiStron();
+    if (wylaczono()) return;
+    ustawAkcjePowiekszenia();
+    QCoreApplication::processEvents();
+    if (wylaczono()) return;
+    UstawPanelStatusu(0, QLatin1Char(' ') + Wspolne::NazwaUzytkownika);
+
+    // 6. A direct-mode database without controllers runs the installation wizard.
+    if (TrybPracy == 1 && !Wspolne::TrybArchiwum) {
+        int ile = -1;
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("quniwBrows"));
+            q.ustawSql(QStringLiteral("select count(*) as ile from CENTRALKI"));
+            q.otworz();
+            ile = q.eof() ? 0 : q.pole(QStringLiteral("ile")).toInt();
+            q.zamknij();
+        } catch (const BladBazy&) {
+        }
+        if (ile == 0) {
+            UkryjWszystko();
+            int koniec = 0;
+            ustawienia.SaLuzneCzujniki = OknaInnychCzesci::PokazKreatorInstalacji(koniec);
+            PokazWszystko();
+            if (koniec == 1) {
+                ustawienia.PierwszyStartPoinstalacji = 0;
+                UmiescNAPulpicieWszystkieCzujniki();
             } else {
-                ustawWidoczne({QStringLiteral("Wyszukaj czujniki"), QStringLiteral("Nowy czujnik")}, false);
+                ustawienia.PierwszyStartPoinstalacji = 1;
             }
         }
-
-        // The wired controllers' download command follows the stored controllers.
-        SprawdzSystemKablowy();
-
-        // 7.
-        TimerPierwszyOdczyt->start();
-        DodaniePoinstalacji = false;
-        ZapisacUstawienia = true;
+        if (ustawienia.SaLuzneCzujniki == 1) {
+            akcja(QStringLiteral("Wyszukaj czujniki"))->setVisible(true);
+        } else {
+            ustawWidoczne({QStringLiteral("Wyszukaj czujniki"), QStringLiteral("Nowy czujnik")}, false);
+        }
     }
 
+    // The wired controllers' download command follows the stored controllers.
+    SprawdzSystemKablowy();
+
+    // 7.
+    TimerPierwszyOdczyt->start();
+    DodaniePoinstalacji = false;
+    ZapisacUstawienia = true;
+    dokonczTrzeciEtap();
+}
+
+void TFMain::dokonczTrzeciEtap() {
     // 8. Logo.
     pokazLogo();
 
@@ -235,6 +271,35 @@ void TFMain::TimerstartTimer() {
 
     // 11.
     PokazWykresNadKaflami();
+}
+
+void TFMain::CzekajNaBazeStartu(const QString& utrata, std::function<void()> dalej) {
+    przerwaStartu_->odmowa(utrata.isEmpty() ? QStringLiteral("Database is not open") : utrata);
+    UstawPanelStatusu(2, PrzepytywanieOkna::TekstBrakuBazy());
+    poPowrocieBazy_ = std::move(dalej);
+    // No command before the user is known; the close still works. The polling watchdog starts no
+    // polling under a start-up that has not finished.
+    menuBar()->setEnabled(false);
+    centralWidget()->setEnabled(false);
+    TimerAwaria->stop();
+    TimerBazaStartu->start();
+}
+
+void TFMain::TimerBazaStartuTimer() {
+    if (wylaczono()) {
+        TimerBazaStartu->stop();
+        return;
+    }
+    // An attach to a server the guard knows silent fails at once, so the loop is not held while the
+    // server stays silent; once it answers, the open goes ahead.
+    PolaczenieBazy& baza = DMbazy->IBDatabase1;
+    if ((!baza.otwarte() || baza.utracone()) && OtworzBaze(Wspolne::NazwaBazy) != 0) return;
+    TimerBazaStartu->stop();
+    if (panelStatusu(2) == PrzepytywanieOkna::TekstBrakuBazy()) UstawPanelStatusu(2, QString());
+    menuBar()->setEnabled(true);
+    centralWidget()->setEnabled(true);
+    TimerAwaria->start();
+    if (const std::function<void()> dalej = std::exchange(poPowrocieBazy_, nullptr)) dalej();
 }
 
 void TFMain::ZarejestrujKlienta() {

@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 const QString Opcje = QStringLiteral("Opcje");
@@ -34,12 +35,20 @@ struct WierszUzytkownika {
     QString wyswietlana;
     int typ = 0;
     int prawa = 0;
+    // The database did not answer: its connection was lost (or is closed), with the engine's words.
+    // No row then says nothing of the user.
+    std::optional<QString> utrata;
 };
 
-// The user's row read with the named statement (bound number); no row on any database error.
+// The user's row read with the named statement (bound number); no row on any other database error.
 WierszUzytkownika czytajUzytkownika(int nr) {
     WierszUzytkownika w;
     if (!dmbazy2) return w;
+    PolaczenieBazy* baza = DMbazy ? &DMbazy->IBDatabase1 : nullptr;
+    if (baza && (!baza->otwarte() || baza->utracone())) {
+        w.utrata = baza->otwarte() ? baza->tekstUtraty() : DMbazy->OstatniBladOtwarcia();
+        return w;
+    }
     try {
         ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneUsera"));
         q.zamknij();
@@ -54,8 +63,9 @@ WierszUzytkownika czytajUzytkownika(int nr) {
             w.prawa = q.maPole(QStringLiteral("PRAWA")) ? q.pole(QStringLiteral("PRAWA")).toInt() : 0;
         }
         q.zamknij();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
         w = WierszUzytkownika{};
+        if (e.utrataPolaczenia() || (baza && baza->utracone())) w.utrata = e.komunikat();
     }
     return w;
 }
@@ -82,20 +92,30 @@ bool ZuzyjZnacznikRestartu(int nrUzytkownika) {
     return wiek >= 0 && wiek <= WaznoscZnacznikaRestartuMs;
 }
 
-int TFMain::UstalUzytkownika() {
+int TFMain::UstalUzytkownika(std::optional<QString>* utrata) {
     // 1. An archive installation works as user 1.
     if (Wspolne::TrybArchiwum) return 1;
 
     int nr = 0;
     QString loginWstepny;
+    // A user read on a lost connection is not taken for one that does not exist: the caller that
+    // asks waits for the database and asks again.
+    const auto bezOdpowiedzi = [utrata](const WierszUzytkownika& w) {
+        if (!utrata || !w.utrata) return false;
+        *utrata = w.utrata;
+        return true;
+    };
     // 2. "U" and a number: logged in only on the restart after this workstation's optimisation,
-    // otherwise the user is preselected in the login window.
+    // otherwise the user is preselected in the login window. The restart mark is used up at the
+    // first try and its verdict kept for the tries after a lost connection.
     if (ParametryStartu.size() >= 2 && ParametryStartu[0] == QLatin1String("U")) {
         bool liczba = false;
         const int zLinii = ParametryStartu[1].toInt(&liczba);
         if (liczba && zLinii != 0) {
-            const bool restart = ZuzyjZnacznikRestartu(zLinii);
+            if (!restartStartu_) restartStartu_ = ZuzyjZnacznikRestartu(zLinii);
+            const bool restart = *restartStartu_;
             const WierszUzytkownika w = czytajUzytkownika(zLinii);
+            if (bezOdpowiedzi(w)) return 0;
             if (w.jest && restart) {
                 nr = zLinii;
                 Wspolne::NazwaUzytkownika = w.wyswietlana;  // the rights are not read on this path
@@ -110,6 +130,7 @@ int TFMain::UstalUzytkownika() {
     // 4. The default user when no login is required.
     if (ustawienia.WymagaUwierzytelnienia == 0 && nr == 0) {
         const WierszUzytkownika w = czytajUzytkownika(ustawienia.DomyslnyUser);
+        if (bezOdpowiedzi(w)) return 0;
         if (w.jest) {
             nr = ustawienia.DomyslnyUser;
             Wspolne::NazwaUzytkownika = w.wyswietlana;
@@ -121,10 +142,20 @@ int TFMain::UstalUzytkownika() {
     return nr;
 }
 
-void TFMain::ZmianaUzytkownika(int typ) {
+bool TFMain::ZmianaUzytkownika(int typ, std::optional<QString>* utrata) {
     // The parameter is the user number.
     const int nr = typ;
-    int typUzytkownika = Wspolne::TrybArchiwum ? 3 : czytajUzytkownika(nr).typ;
+    int typUzytkownika = 3;
+    if (!Wspolne::TrybArchiwum) {
+        const WierszUzytkownika w = czytajUzytkownika(nr);
+        // The start-up waits for the database rather than apply the fewest rights for a user it could
+        // not read.
+        if (utrata && w.utrata) {
+            *utrata = w.utrata;
+            return false;
+        }
+        typUzytkownika = w.typ;
+    }
     // A row without a role (-1, or any unknown one) gets the fewest rights rather than keeping the
     // commands of the user before.
     if (typUzytkownika < 0 || typUzytkownika > 3) typUzytkownika = 0;
@@ -161,6 +192,7 @@ void TFMain::ZmianaUzytkownika(int typ) {
     // A restricted user cannot drag tiles.
     for (TOknoPodglad2* kafel : listaOkien)
         kafel->setMoveWho(typUzytkownika != 0 ? TOknoPodglad2::mwSelf : TOknoPodglad2::mwNone);
+    return true;
 }
 
 void TFMain::PanelLogowanieClick() {

@@ -1,12 +1,14 @@
 // A database outage as a timer meets it every tick: one line in the system log at its first refusal,
 // none for the repeats, one with its length when the database answers again; the first line names the
 // server and gives the engine's words, with a hint where they mislead, and the reopen's words where the
-// tick only met the connection left closed.
+// tick only met the connection left closed. The outage starts where the guard of remote calls saw it
+// start, not when the timer heard of it.
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "kodowanie.h"
 #include "polaczeniebazy.h"
 #include "przerwabazy.h"
+#include "strazwywolan.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -17,8 +19,10 @@ protected:
         BazaTestowa::SetUp();
         Zegar::ustaw(T0);
         Wspolne::NazwaBazy = QStringLiteral("127.0.0.1/3050:/srv/pavona/DATAnew.gdb");
+        StrazWywolan::odpowiedzSerwera(Serwer);
     }
     void TearDown() override {
+        StrazWywolan::odpowiedzSerwera(Serwer);
         Wspolne::NazwaBazy.clear();
         DMbazy = nullptr;
         Zegar::systemowy();
@@ -30,6 +34,7 @@ protected:
         return Kodowanie::zPliku(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     static inline const QDateTime T0{QDate(2026, 3, 10), QTime(12, 0)};
+    static inline const QByteArray Serwer = "127.0.0.1/3050:/srv/pavona/DATAnew.gdb";
 };
 }  // namespace
 
@@ -49,7 +54,7 @@ TEST_F(PrzerwaBazyTest, JednaLiniaNaPoczatkuIJednaPoPowrocieNiezaleznieOdDlugosc
     QStringList l = linie();
     ASSERT_EQ(l.size(), 2) << l.join('\n').toStdString();
     EXPECT_EQ(l[0], QStringLiteral("2026-03-10 12:00:00: Czas serwera: brak połączenia z bazą danych: Database is not "
-                                   "open (serwer 127.0.0.1/3050, baza /srv/pavona/DATAnew.gdb)"));
+                                   "open (serwer 127.0.0.1/3050, baza /srv/pavona/DATAnew.gdb); od 12:00:00"));
     EXPECT_EQ(l[1], QStringLiteral("2026-03-10 12:03:00: Czas serwera: Połączenie z bazą danych przywrócone po 3 min 0 s"));
 
     // The next outage is a new one.
@@ -142,4 +147,56 @@ TEST_F(PrzerwaBazyTest, UtraconePolaczenieZSerweremMowiOTymObokSlowSilnika) {
 
     Wspolne::NazwaBazy = QStringLiteral("embedded:/home/op/DATAnew.gdb");
     EXPECT_FALSE(p.liniaPoczatku(slowa).contains(UwagaUtratyPolaczenia()));
+}
+
+// A call of a silent server is cut the bound and a login after it began, and a timer may meet the lost
+// server later still: the outage runs from the start of the call that met the loss, or from the
+// server's last answer when that came after it (a long call the guard saw answered), and the earliest
+// such call of the outage counts. The server's answer ends the outage for the next one.
+TEST_F(PrzerwaBazyTest, PrzerwaOdPoczatkuWywolaniaKtoreJaSpotkalo) {
+    const struct {
+        const char* opis;
+        qint64 odpowiedzTemu;               // ms before now of the server's last answer
+        std::vector<qint64> wywolaniaTemu;  // ms before now of the starts of the calls that met the loss
+        const char* od;
+        const char* po;  // the return's length, 45 s after the first line
+    } przypadki[] = {
+        {"one call", 60000, {25000}, "11:59:34", "1 min 10 s"},
+        {"the earliest of several calls", 60000, {8000, 25000, 3000}, "11:59:34", "1 min 10 s"},
+        {"an answer after the call began", 10000, {25000}, "11:59:49", "55 s"},
+        {"an answer after every call began", 2000, {25000, 8000}, "11:59:57", "47 s"},
+        {"the day before", 60000, {25000}, "2026-03-09 23:59:44", "1 min 10 s"},
+    };
+    // Half a second more than the whole seconds given, so that the milliseconds the test itself takes
+    // never carry a time over a second's edge: "25 s ago" is 25.5 s before the first line.
+    constexpr qint64 Pol = 500;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QFile::remove(sciezka(QStringLiteral("RaportSystem.txt")));
+        Zegar::ustaw(QByteArray(p.opis) == "the day before" ? QDateTime(QDate(2026, 3, 10), QTime(0, 0, 10)) : T0);
+        const qint64 t = StrazWywolan::teraz();
+        StrazWywolan::odpowiedzSerwera(Serwer, t - p.odpowiedzTemu - Pol);
+        for (qint64 temu : p.wywolaniaTemu) StrazWywolan::utrataSerwera(Serwer, t - temu - Pol);
+        PrzerwaBazy przerwa(QStringLiteral("Czas serwera"));
+        przerwa.odmowa(QStringLiteral("Error reading data from the connection."));
+        Zegar::przesun(45000);
+        przerwa.odpowiedz();
+        Zegar::przesun(-45000);
+        const QStringList l = linie();
+        ASSERT_EQ(l.size(), 2) << l.join('\n').toStdString();
+        EXPECT_TRUE(l[0].endsWith(QStringLiteral("; od ") + QString::fromUtf8(p.od))) << l[0].toStdString();
+        EXPECT_TRUE(l[1].endsWith(QStringLiteral("przywrócone po ") + QString::fromUtf8(p.po))) << l[1].toStdString();
+    }
+    // The server answered: the next outage starts at its own first refusal.
+    Zegar::ustaw(T0);
+    StrazWywolan::odpowiedzSerwera(Serwer);
+    EXPECT_FALSE(StrazWywolan::poczatekPrzerwy(Serwer));
+    QFile::remove(sciezka(QStringLiteral("RaportSystem.txt")));
+    PrzerwaBazy przerwa(QStringLiteral("Czas serwera"));
+    przerwa.odmowa(QStringLiteral("Database is not open"));
+    EXPECT_TRUE(linie().value(0).endsWith(QStringLiteral("; od 12:00:00"))) << linie().value(0).toStdString();
+    // The embedded engine has no server: its outage starts at the refusal whatever a server's record.
+    StrazWywolan::utrataSerwera(Serwer, StrazWywolan::teraz() - 60000);
+    Wspolne::NazwaBazy = QStringLiteral("embedded:/home/op/DATAnew.gdb");
+    EXPECT_EQ(PoczatekPrzerwyBazy(T0), T0);
 }

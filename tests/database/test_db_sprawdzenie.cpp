@@ -1,6 +1,8 @@
 // The start-up check on databases in different states: at version 29, at 12, never versioned (the
 // legacy pass), with a step that fails, and left without a table by an earlier failure; two starts on
-// one never-versioned database at once; the keys step on an older database without keys.
+// one never-versioned database at once; the keys step on an older database without keys; the
+// connection lost under the check.
+#include "awariabazy.h"
 #include "bazatestowa.h"
 #include "czekanie.h"
 #include "komunikaty.h"
@@ -200,6 +202,44 @@ TEST_F(Sprawdzenie, AFailingStepShowsOneBoxStopsTheLadderAndRunsAgainAtTheNextSt
     wykonaj(baza, {"drop table ZAJETA"});
     SprawdzPoprawnoscBazy(baza);
     EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
+    EXPECT_EQ(kolumnyBazy(baza), pelna);
+}
+
+// The database goes away under the check (shut down just before the ladder; a silent server's call
+// that the guard cut is lost the same way): that is no failure of a step. No box, the check says it
+// did not finish, with the engine's words, and lets the connection go; run again once the database is
+// back, it brings it to the current version.
+TEST_F(Sprawdzenie, ALostConnectionStopsTheCheckWithoutABoxAndTheNextRunFinishesIt) {
+    PolaczenieBazy baza;
+    utworzGlowna(baza);
+    SprawdzPoprawnoscBazy(baza);
+    const auto pelna = kolumnyBazy(baza);
+    cofnijDo12(baza);
+    const QString plik = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    UstawHakSprawdzenia([&](PolaczenieBazy&, EtapSprawdzenia e) {
+        if (e == EtapSprawdzenia::Drabina) EXPECT_TRUE(awariabazy::WylaczBaze(plik, &wyjscie)) << wyjscie.toStdString();
+    });
+    QString utrata;
+    EXPECT_FALSE(SprawdzPoprawnoscBazy(baza, &utrata));
+    UstawHakSprawdzenia(nullptr);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join('\n').toStdString();
+    EXPECT_TRUE(utrata.contains(QStringLiteral("shutdown"))) << utrata.toStdString();
+    EXPECT_TRUE(baza.utracone());
+
+    // Lost from the start: the same, before anything is looked at.
+    okna_.clear();
+    utrata.clear();
+    EXPECT_FALSE(SprawdzPoprawnoscBazy(baza, &utrata));
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join('\n').toStdString();
+    EXPECT_FALSE(utrata.isEmpty());
+
+    ASSERT_TRUE(awariabazy::WlaczBaze(plik, &wyjscie)) << wyjscie.toStdString();
+    baza.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
+    EXPECT_EQ(wersja(baza), "12");
+    EXPECT_TRUE(SprawdzPoprawnoscBazy(baza, &utrata));
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join('\n').toStdString();
     EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
     EXPECT_EQ(kolumnyBazy(baza), pelna);
 }

@@ -3,11 +3,13 @@
 // the connection then closes in the client alone and opens again once the server answers; a slow
 // statement of a server that answers is never cut, and a wait for a lock ends at the bound as the
 // engine's conflict; after a stop signal no call waits on a silent server.
+#include "czasodpowiedzi.h"
 #include "czekanie.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
 #include "serwerfirebirdtestowy.h"
 #include "strazprogramu.h"
+#include "strazwywolan.h"
 #include "wspolne.h"
 
 #include <QElapsedTimer>
@@ -64,8 +66,9 @@ TEST_F(StrazWywolanTest, CallOfASilentServerEndsAsALostConnectionAndTheConnectio
     zapis.wykonaj();
 
     serwer.wstrzymaj();
-    // The commit waits on the silent server: the bound (1 s), the fresh attach (2 s), the cancel and
-    // the drop two seconds later free it; well under the bound of the check.
+    // The commit waits on the silent server: the bound (1 s) and the fresh attach (2 s), which runs out
+    // its login time-out; a server that does not answer a login takes no cancel either, so the call is
+    // dropped at once.
     QElapsedTimer t;
     t.start();
     try {
@@ -76,7 +79,7 @@ TEST_F(StrazWywolanTest, CallOfASilentServerEndsAsALostConnectionAndTheConnectio
         EXPECT_TRUE(PolaczenieBazy::tekstUtratyPolaczenia(e.komunikat()));
     }
     EXPECT_GE(t.elapsed(), 1000);
-    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_LT(t.elapsed(), 3000 + CzasOdpowiedzi(1500));
     EXPECT_TRUE(b.utracone());
     EXPECT_FALSE(b.sprawdzPolaczenie());
     // Nothing on the lost connection waits for the server: a statement, the roll-back, the close.
@@ -269,4 +272,26 @@ TEST_F(StrazWywolanTest, AfterAStopSignalNoCallWaitsOnASilentServer) {
     t.restart();
     b.zamknij();
     EXPECT_LT(t.elapsed(), 1000);
+}
+
+// The bound of the settings, and the default of 20 s when they give none or no positive one: a call of
+// a silent server then holds its thread for the bound and a login of 5 s, about 25 s.
+TEST_F(StrazWywolanTest, TheBoundComesFromTheSettingsAndIsTwentySecondsByDefault) {
+    const struct {
+        const char* wartosc;  // nullptr: no key
+        qint64 ms;
+        int logowanie;
+    } przypadki[] = {{nullptr, 20000, 5}, {"", 20000, 5},  {"abc", 20000, 5}, {"0", 20000, 5},
+                     {"-3", 20000, 5},    {"1", 1000, 2},  {"1.5", 1500, 2},  {"4", 4000, 4},
+                     {"60", 60000, 5}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wartosc ? p.wartosc : "(none)");
+        if (p.wartosc)
+            ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", p.wartosc));
+        else
+            ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).usunKlucz("Baza", "CzasOdpowiedziSerwera"));
+        EXPECT_EQ(StrazWywolan::limitZUstawien().count(), p.ms);
+        EXPECT_EQ(StrazWywolan::czasLogowania(StrazWywolan::limitZUstawien()), p.logowanie);
+    }
+    EXPECT_EQ(StrazWywolan::DomyslnyLimit.count(), 20000);
 }

@@ -3,6 +3,7 @@
 // commands of the user types and work modes, the close while a polling thread runs, and the close on a
 // full disk.
 
+#include "awariabazy.h"
 #include "czekanie.h"
 #include "oknoglownetestowe.h"
 #include "oknopodglad2.h"
@@ -13,6 +14,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QThread>
 
 #include <cerrno>
@@ -220,6 +222,100 @@ TEST_F(OknoGlowne, DomyslnyUzytkownikDostajePrawa) {
     o.ustawienia.DomyslnyUser = 5;
     EXPECT_EQ(o.UstalUzytkownika(), 5);
     EXPECT_EQ(Wspolne::PrawaUzytkownika, 1);
+}
+
+// The database lost under the user's read (here shut down; a silent server's call that the guard cut
+// is lost the same way) is no answer: the start-up is told so instead of getting the login window,
+// and applying a user it cannot read changes no command. A user the database answered does not exist
+// still gets the login window.
+TEST_F(OknoGlowne, UzytkownikNaUtraconymPolaczeniuToNieBrakUzytkownika) {
+    otworzBaze();
+    dodajUzytkownika(5, 1, "jkow", 1);
+    dodajUzytkownika(6, 0, "ogr", 0);
+    TFMain& o = okno({"U", "5"});
+    o.ustawienia.DomyslnyUser = 5;
+    o.ZmianaUzytkownika(6);
+    ASSERT_EQ(o.TypUzytkownika, 0);
+    ZapiszZnacznikRestartu(5);
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plik("DATAnew.gdb"), &wyjscie)) << wyjscie.toStdString();
+    for (int proba = 0; proba < 2; ++proba) {
+        std::optional<QString> utrata;
+        EXPECT_EQ(o.UstalUzytkownika(&utrata), 0);
+        ASSERT_TRUE(utrata);
+        EXPECT_TRUE(utrata->contains("shutdown")) << utrata->toStdString();
+        utrata.reset();
+        EXPECT_FALSE(o.ZmianaUzytkownika(5, &utrata));
+        EXPECT_TRUE(utrata);
+        EXPECT_EQ(o.TypUzytkownika, 0);
+        EXPECT_FALSE(wlaczona(o.akcja("Konfiguruj czujnik")));
+    }
+    EXPECT_TRUE(loginy_.isEmpty());
+
+    // Back: the command-line user of the restart is logged in, its mark read at the first try.
+    ASSERT_TRUE(awariabazy::WlaczBaze(plik("DATAnew.gdb"), &wyjscie)) << wyjscie.toStdString();
+    ASSERT_EQ(DMbazy->UstawBaze(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb"))), 0);
+    std::optional<QString> utrata;
+    EXPECT_EQ(o.UstalUzytkownika(&utrata), 5);
+    EXPECT_FALSE(utrata);
+    EXPECT_TRUE(o.ZmianaUzytkownika(5, &utrata));
+    EXPECT_EQ(o.TypUzytkownika, 1);
+    EXPECT_TRUE(loginy_.isEmpty());
+
+    // A default user that does not exist: the login window, as before.
+    TFMain& bez = okno();
+    bez.ustawienia.DomyslnyUser = 7;
+    EXPECT_EQ(bez.UstalUzytkownika(&utrata), -1);
+    EXPECT_FALSE(utrata);
+    EXPECT_EQ(loginy_, QStringList{""});
+}
+
+// The start-up meets the database lost at the user's read: one outage line, the window takes no
+// command, no login window; each tick of its timer opens the database again, and once that works
+// the start-up goes on where it stopped and hands over to the scheduler.
+TEST_F(OknoGlowne, StartCzekaNaBazeIIdzieDalejGdzieStanal) {
+    TFMain& o = okno();
+    o.Timer1Timer();
+    ASSERT_TRUE(o.Timerstart->isActive());
+    const QString plikBazy = plik("DATAnew.gdb");
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    o.TimerstartTimer();
+    EXPECT_TRUE(o.TimerBazaStartu->isActive());
+    EXPECT_FALSE(o.TimerPierwszyOdczyt->isActive());
+    EXPECT_FALSE(o.TimerAwaria->isActive());
+    EXPECT_FALSE(o.ZapisacUstawienia);
+    EXPECT_FALSE(o.menuBar()->isEnabled());
+    EXPECT_FALSE(o.centralWidget()->isEnabled());
+    EXPECT_EQ(o.panelStatusu(2), "Brak połączenia z bazą danych");
+    EXPECT_TRUE(loginy_.isEmpty());
+    EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('|').toStdString();
+    const QString linia = QStringLiteral("Start programu wstrzymany, brak połączenia z bazą danych: ");
+    // Still shut down: the tick tries and waits on.
+    o.TimerBazaStartuTimer();
+    o.TimerBazaStartuTimer();
+    EXPECT_TRUE(o.TimerBazaStartu->isActive());
+    QString log = Kodowanie::zPliku(tresc(plik("RaportSystem.txt")));
+    EXPECT_EQ(log.count(linia), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("shutdown")) << log.toStdString();
+
+    ASSERT_TRUE(awariabazy::WlaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    o.TimerBazaStartuTimer();
+    EXPECT_FALSE(o.TimerBazaStartu->isActive());
+    EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+    EXPECT_EQ(o.TypUzytkownika, 3);
+    EXPECT_EQ(o.panelStatusu(0), " Adm  Adm");
+    EXPECT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
+    EXPECT_TRUE(o.ZapisacUstawienia);
+    EXPECT_TRUE(o.TimerPierwszyOdczyt->isActive());
+    EXPECT_TRUE(o.TimerCzas->isActive());
+    EXPECT_TRUE(o.TimerAwaria->isActive());
+    EXPECT_TRUE(o.menuBar()->isEnabled());
+    EXPECT_TRUE(o.centralWidget()->isEnabled());
+    EXPECT_TRUE(loginy_.isEmpty());
+    log = Kodowanie::zPliku(tresc(plik("RaportSystem.txt")));
+    EXPECT_EQ(log.count(linia), 1) << log.toStdString();
+    EXPECT_EQ(log.count("Start programu: Połączenie z bazą danych przywrócone po "), 1) << log.toStdString();
 }
 
 TEST_F(OknoGlowne, BezProgramuNaprawyOptymalizacjaGoNazywaIProgramZostaje) {

@@ -12,6 +12,12 @@
 // the outage takes one line saying that the connection to the server was lost, polling resumes when the
 // server answers again, and a stop signal during the silence ends the program in order at once.
 //
+// A server that stops answering while a direct workstation starts (after its database was opened,
+// before the default user's read or during the schema check) is an outage, not an answer: no login
+// window and no box, one line, the start-up waits with its loop turning and goes on where it stopped
+// once the server answers, and a stop signal during that wait ends the program in order. The outage
+// lines of a silence name its start and length, not the moment the guard cut the first call.
+//
 // A database left in single-user shutdown when the program starts: the program's own connection
 // takes the one attachment such a database admits, and the polling thread gets none. The status bar
 // says so on every cycle, the system log once with the database's own text, and polling resumes as
@@ -36,6 +42,7 @@
 #include "ustawieniaprotokolu.h"
 
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTimer>
 
@@ -52,6 +59,9 @@ const QString LiniaKlienta = QStringLiteral("Brak połączenia z bazą danych, s
 const QString LiniaWykresu = QStringLiteral("Wykres nie uzupełniony: ");
 const QString PowrotWatku = QStringLiteral("Odczyt czujników: Połączenie z bazą danych przywrócone po ");
 const QString PowrotKlienta = QStringLiteral("Stan czujników z bazy danych: Połączenie z bazą danych przywrócone po ");
+const QString LiniaStartu = QStringLiteral("Start programu wstrzymany, brak połączenia z bazą danych: ");
+const QString PowrotStartu = QStringLiteral("Start programu: Połączenie z bazą danych przywrócone po ");
+const QString BladAktualizacji = QStringLiteral("Error while updating database");
 
 QString dziennik(const QString& folder) {
     QFile f(folder + QStringLiteral("/RaportSystem.txt"));
@@ -263,6 +273,10 @@ protected:
     }
     // This process as a direct workstation polling the simulated sensor through the server.
     TFMain& uruchomStanowisko() {
+        ustawStanowisko();
+        return uruchomKlienta();
+    }
+    void ustawStanowisko() {
         EXPECT_TRUE(PlikIni(plik("Kerrowin.ini")).zapiszTekst("Parametry", "TrybPracy", "1"));
         EXPECT_TRUE(PlikIni(plik("ustawienia.ini"))
                         .zapiszKlucze("Parametry", {{"Prefix", QString("127.0.0.1/%1:").arg(serwer_.port())},
@@ -271,9 +285,49 @@ protected:
                                                     {"ReadInterval", "20"},
                                                     {"TotalMultipler", "0"}}));
         EXPECT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Porty", "COM1", sim_.sciezkaPortu()));
-        return uruchomKlienta();
     }
+    // The served database one step behind the current schema: the start-up's check takes the upgrade
+    // lock and runs the ladder.
+    void wersjaWstecz() {
+        PolaczenieBazy b;
+        b.otworz(serwer_.nazwaBazy(baza_));
+        wykonaj(b, QStringLiteral("update MY_STRINGS set VALUE_STR = '%1' where VALUE_NAME = 'DB_VERSION'")
+                       .arg(WersjaSchematu - 1));
+    }
+    QString wersja() {
+        PolaczenieBazy b;
+        b.otworz(serwer_.nazwaBazy(baza_));
+        ZapytanieBazy q(b.przegladanie(), QStringLiteral("select VALUE_STR from MY_STRINGS where VALUE_NAME = 'DB_VERSION'"));
+        q.otworz();
+        return q.eof() ? QString() : q.pole(0).toString().trimmed();
+    }
+    bool oknoLogowania() const { return dialogi.contains(QStringLiteral("TFKontrolaDostepu")); }
 };
+
+// A line of the system log: its time and its text.
+struct LiniaDziennika {
+    QDateTime czas;
+    QString tekst;
+};
+QList<LiniaDziennika> linieDziennika(const QString& folder) {
+    QList<LiniaDziennika> l;
+    for (const QString& w : dziennik(folder).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        l << LiniaDziennika{QDateTime::fromString(w.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss")), w.mid(19)};
+    return l;
+}
+// The outage's start a start line names ("; od hh:mm:ss", with the date when not the line's own).
+QDateTime odKiedy(const LiniaDziennika& l) {
+    const QString od = l.tekst.section(QStringLiteral("; od "), -1);
+    if (od.size() > 8) return QDateTime::fromString(od, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QDateTime(l.czas.date(), QTime::fromString(od, QStringLiteral("hh:mm:ss")));
+}
+// The length a return line gives, in seconds ("45 s", "3 min 5 s", "2 h 0 min").
+qint64 dlugosc(const QString& tekst) {
+    const QStringList s = tekst.section(QStringLiteral("przywrócone po "), -1).split(QLatin1Char(' '));
+    if (s.size() == 2) return s[0].toLongLong();
+    if (s.size() == 4 && s[1] == QLatin1String("min")) return s[0].toLongLong() * 60 + s[2].toLongLong();
+    return s[0].toLongLong() * 3600 + s[2].toLongLong() * 60;
+}
 
 }  // namespace
 
@@ -355,7 +409,7 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
 
 // The program's stop during the silence: its close waits on no call of the silent server.
 TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
-    // The bound of the settings, a minute: only the stop frees the calls.
+    // The bound of the settings, 20 s by default: only the stop frees the calls.
     ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini")).usunKlucz("Baza", "CzasOdpowiedziSerwera"));
     uruchomBezposredni();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(dom_.path()).toStdString();
@@ -451,6 +505,183 @@ TEST_F(MilczacySerwer, FullShutdownThroughTheServerAndOnlineResumePolling) {
     const QString d = dziennik(sciezka_);
     EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
     EXPECT_EQ(d.count(PowrotWatku), 1) << d.toStdString();
+}
+
+// The start-up of a direct workstation meets the silence after the database was opened, at the default
+// user's read: no login window and no box, one line, and the loop turns while the start-up waits (its
+// reopen fails at once on a server known silent). Once the server answers, the default user is logged
+// in and polling starts.
+TEST_F(MilczacySerwer, StartupThatMeetsTheSilenceAtTheUsersReadWaitsForTheServerAndGoesOn) {
+    ustawStanowisko();
+    TFMain& o = zloz().okno();
+    o.Timer1Timer();
+    ASSERT_TRUE(o.Timerstart->isActive()) << informacje.join('\n').toStdString();
+    serwer_.wstrzymaj();
+    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    o.TimerstartTimer();
+
+    EXPECT_TRUE(o.TimerBazaStartu->isActive());
+    EXPECT_FALSE(o.TimerPierwszyOdczyt->isActive());
+    EXPECT_FALSE(o.ZapisacUstawienia);
+    EXPECT_FALSE(oknoLogowania()) << dialogi.join('\n').toStdString();
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    TaktPetli takt(100);
+    ASSERT_TRUE(czekajAz([&] { return takt.ile() > 30; }, 60000));
+    EXPECT_LT(takt.najdluzszaPrzerwa(), MaxPrzerwaPoCiszy) << takt.najdluzszaPrzerwa();
+    EXPECT_TRUE(o.TimerBazaStartu->isActive());
+    EXPECT_EQ(o.iloscwatkow, 0);
+    EXPECT_TRUE(sim_.odebrane().empty());
+    QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+    const QString linia = d.mid(d.indexOf(LiniaStartu)).section('\n', 0, 0);
+    EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
+
+    serwer_.wznow();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+    EXPECT_TRUE(o.ZapisacUstawienia);
+    EXPECT_TRUE(o.menuBar()->isEnabled());
+    EXPECT_FALSE(oknoLogowania()) << dialogi.join('\n').toStdString();
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+    EXPECT_EQ(d.count(PowrotStartu), 1) << d.toStdString();
+}
+
+// The silence met inside the schema check (the ladder about to run, the upgrade lock held): no box
+// "Error while updating database", one line, and the check runs again once the server answers,
+// bringing the database to the current version before polling starts.
+TEST_F(MilczacySerwer, StartupThatMeetsTheSilenceInTheSchemaCheckShowsNoBoxAndChecksAgain) {
+    wersjaWstecz();
+    ustawStanowisko();
+    bool wstrzymany = false;
+    UstawHakSprawdzenia([&](PolaczenieBazy&, EtapSprawdzenia e) {
+        if (e != EtapSprawdzenia::Drabina || wstrzymany) return;
+        wstrzymany = true;
+        serwer_.wstrzymaj();
+    });
+    struct BezHaka {
+        ~BezHaka() { UstawHakSprawdzenia(nullptr); }
+    } bezHaka;
+    TFMain& o = zloz().okno();
+    o.Timer1Timer();
+    ASSERT_TRUE(wstrzymany);
+    EXPECT_FALSE(o.Timerstart->isActive());
+    EXPECT_TRUE(o.TimerBazaStartu->isActive());
+    EXPECT_FALSE(informacje.join('\n').contains(BladAktualizacji)) << informacje.join('\n').toStdString();
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaStartu), 1) << dziennik(sciezka_).toStdString();
+
+    serwer_.wznow();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(wersja(), QString::number(WersjaSchematu));
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    EXPECT_FALSE(oknoLogowania());
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+    EXPECT_EQ(d.count(PowrotStartu), 1) << d.toStdString();
+}
+
+// The program itself, stopped while its start-up waits for the silent server: it ends in order within
+// seconds. The test holds the upgrade lock, so the program's schema check waits for it in the engine,
+// which the test sees in the server's monitoring tables; there the server falls silent.
+TEST_F(MilczacySerwer, StopSignalWhileTheStartupWaitsForTheServerEndsInOrder) {
+    wersjaWstecz();
+    const QString rejestr = TDMbazy::NazwaBazyProcesow(serwer_.nazwaBazy(baza_));
+    PolaczenieBazy blokada, podglad;
+    blokada.otworz(rejestr);
+    podglad.otworz(rejestr);
+    ZapytanieBazy zajecie(blokada.edycja(), QStringLiteral("insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, ZAMYKANIE, "
+                                                            "POSTEP) values (-1, 'DB_UPGRADE', null, 0, 0)"));
+    zajecie.wykonaj();
+    // The program's wait for the lock lasts its bound: long enough to be seen.
+    ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini"))
+                    .zapiszTekst("Baza", "CzasOdpowiedziSerwera", QString::number(CzasOdpowiedziS(4))));
+    uruchomBezposredni();
+    const auto czekaNaBlokade = [&] {
+        ZapytanieBazy q(podglad.przegladanie(),
+                        QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "
+                                       "<> current_connection and MON$SQL_TEXT containing 'DB_UPGRADE'"));
+        q.otworz();
+        const bool czeka = q.pole(0).toInt() > 0;
+        q.zamknij();
+        podglad.przegladanie().commit();
+        return czeka;
+    };
+    ASSERT_TRUE(czekajAz(czekaNaBlokade, 60000)) << dziennik(dom_.path()).toStdString();
+    serwer_.wstrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaStartu); }, 60000))
+        << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
+    QElapsedTimer t;
+    t.start();
+    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+    ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
+    EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
+    EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+    const QString d = dziennik(dom_.path());
+    EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+    EXPECT_FALSE(d.contains(BladAktualizacji)) << d.toStdString();
+    EXPECT_FALSE(d.contains(QStringLiteral("Koniec wymuszony"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("End Sundrel"))) << d.toStdString();
+
+    serwer_.wznow();
+    blokada.edycja().rollback();
+}
+
+// A silence under a running direct workstation: every outage line names a start within seconds of the
+// silence's start, and every return line's length runs from there, where they used to start when the
+// guard cut the first call, the bound and a login later. The main loop is held no longer than the
+// bound and a login. A bound of 5 s gives the same lines as the default's 20 s in a shorter silence
+// (the guard's own tests check the default).
+TEST_F(MilczacySerwer, OutageLinesNameTheSilencesStartAndLength) {
+    constexpr qint64 Limit = 5000, Logowanie = 5000, Cisza = 20000;
+    constexpr qint64 Tolerancja = 3;  // seconds
+    ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", QString::number(Limit / 1000)));
+    TFMain& o = uruchomStanowisko();
+    ASSERT_EQ(o.TrybPracy, 1);
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
+
+    TaktPetli takt(100);
+    const QDateTime ciszaOd = QDateTime::currentDateTime();
+    QElapsedTimer cisza;
+    cisza.start();
+    serwer_.wstrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
+    // The silence lasts its length, whatever the lines.
+    czekajAz([&] { return cisza.elapsed() >= Cisza; }, 2 * Cisza);
+    const qint64 dlugoscCiszy = cisza.elapsed();
+    serwer_.wznow();
+    // Polling says the outage is over within a cycle of the return (a timer of a longer period, the
+    // chart's append once a minute, says so at its next turn and is not waited for).
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotWatku); }, 90000)) << dziennik(sciezka_).toStdString();
+    const auto poczatki = [&] {
+        QList<LiniaDziennika> w;
+        for (const LiniaDziennika& l : linieDziennika(sciezka_))
+            if (l.czas >= ciszaOd.addSecs(-1) && l.tekst.contains(QStringLiteral("; od "))) w << l;
+        return w;
+    };
+    const auto powroty = [&] {
+        QList<LiniaDziennika> w;
+        for (const LiniaDziennika& l : linieDziennika(sciezka_))
+            if (l.czas >= ciszaOd && l.tekst.contains(QStringLiteral("przywrócone po "))) w << l;
+        return w;
+    };
+    EXPECT_LT(takt.najdluzszaPrzerwa(), Limit + Logowanie + CzasOdpowiedzi(2500)) << takt.najdluzszaPrzerwa();
+
+    ASSERT_FALSE(poczatki().isEmpty());
+    ASSERT_FALSE(powroty().isEmpty());
+    for (const LiniaDziennika& l : poczatki()) {
+        SCOPED_TRACE(l.tekst.toStdString());
+        EXPECT_LE(std::abs(ciszaOd.secsTo(odKiedy(l))), Tolerancja);
+    }
+    for (const LiniaDziennika& l : powroty()) {
+        SCOPED_TRACE(l.tekst.toStdString());
+        const qint64 s = dlugosc(l.tekst);
+        EXPECT_GE(s, dlugoscCiszy / 1000 - Tolerancja);
+        EXPECT_LE(std::abs(s - ciszaOd.secsTo(l.czas)), Tolerancja);
+    }
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaWatku), 1);
 }
 
 namespace {

@@ -116,11 +116,12 @@ TEST_P(PrzerwaNaZegarzeProgramu, OneLinePerTimerAtTheStartAndAtTheEnd) {
         EXPECT_EQ(r.count(poczatek), 1) << r.toStdString();
         EXPECT_EQ(r.count(koniec), 1) << r.toStdString();
         EXPECT_EQ(r.count(koniec + QStringLiteral("5 min 0 s")), 1) << r.toStdString();
-        // The first line: the engine's words (the database is shut down) and the database it could
-        // not reach.
+        // The first line: the engine's words (the database is shut down), the database it could not
+        // reach and the outage's start.
         const QString linia = r.mid(r.indexOf(poczatek)).section(QStringLiteral("\r\n"), 0, 0);
         EXPECT_TRUE(linia.contains(QStringLiteral("shutdown"), Qt::CaseInsensitive)) << linia.toStdString();
-        EXPECT_TRUE(linia.endsWith(QStringLiteral("(baza %1)").arg(plik(QStringLiteral("DATAnew.gdb")))))
+        EXPECT_TRUE(linia.endsWith(QStringLiteral("(baza %1); od %2")
+                                       .arg(plik(QStringLiteral("DATAnew.gdb")), T0.toString(QStringLiteral("hh:mm:ss")))))
             << linia.toStdString();
     }
     EXPECT_FALSE(r.contains(QStringLiteral("Błąd obsługi zdarzenia"))) << r.toStdString();
