@@ -41,7 +41,7 @@
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 38;
+inline constexpr int WersjaSchematu = 39;
 
 // The whole check; runs once per start on the open main database.
 void SprawdzPoprawnoscBazy(PolaczenieBazy& baza);
