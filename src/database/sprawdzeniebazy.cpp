@@ -523,6 +523,14 @@ QStringList PoleceniaKroku(int wersja) {
                             "from CZUJNIKI k where coalesce(k.NR_CENTRALKI, 0) = 0 and k.NR_W_CENTRALCE = s.NR_CZUJNIKA)");
         return w;
     }
+    case 39:
+        // Who was told of an open alarm, beside the level it reached (powiadomione.h in the
+        // notification engine). The rows open before the step hold none, which reads as every level
+        // up to the reached one told. Added only when missing, so the step may run again.
+        return {QStringLiteral("execute block as begin "
+                               "if (not exists(select 1 from rdb$relation_fields where rdb$relation_name = "
+                               "'WYSTAPIENIA_ALARMOW' and rdb$field_name = 'POWIADOMIONE')) then "
+                               "execute statement 'alter table WYSTAPIENIA_ALARMOW add POWIADOMIONE VARCHAR(1000)'; end")};
     default:
         return {};
     }

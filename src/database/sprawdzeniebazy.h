@@ -43,7 +43,7 @@
 
 class PolaczenieBazy;
 
-inline constexpr int WersjaSchematu = 38;
+inline constexpr int WersjaSchematu = 39;
 
 // The whole check; runs once per start on the open main database. False when it met the connection
 // lost (a server that stopped answering, a network error, a shutdown, on the database's connection or

@@ -272,7 +272,7 @@ const DefinicjaZapytania definicje[] = {
     {"qDaneWystapienia", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,
      R"sql(select * from  WYSTAPIENIA_ALARMOW where NR_CZUJNIKA= :NR and  ALARM = :ALARM)sql"},
     {"qDodajWystapienie", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
-     R"sql(insert into WYSTAPIENIA_ALARMOW (NR_CZUJNIKA,ALARM,DATA_WYSTAPIENIA,POWIADOMIENIE,POWIADOMGSM) values (:NR_CZUJNIKA,:ALARM,:DATA_WYSTAPIENIA,:POWIADOMIENIE, :POWIADOMGSM))sql"},
+     R"sql(insert into WYSTAPIENIA_ALARMOW (NR_CZUJNIKA,ALARM,DATA_WYSTAPIENIA,POWIADOMIENIE,POWIADOMGSM,POWIADOMIONE) values (:NR_CZUJNIKA,:ALARM,:DATA_WYSTAPIENIA,:POWIADOMIENIE, :POWIADOMGSM, :POWIADOMIONE))sql"},
     {"qEdytujWystapienieMAIL", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
      R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM and POWIADOMIENIE < :POWIADOMIENIE2)sql"},
     {"qEdytujWystapienieSMS", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,

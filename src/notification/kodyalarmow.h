@@ -2,6 +2,7 @@
 // The alarm codes one notification carries and the sensor's notification context, as the engine
 // reads them at the start of every call and hands them to the senders and the texts.
 
+#include "powiadomione.h"
 #include "rekordy.h"
 
 #include <QDateTime>
@@ -29,10 +30,11 @@ struct TKodyAlarmow {
     bool operator==(const TKodyAlarmow&) const = default;
 };
 
-// Start and reached level of one open alarm (its WYSTAPIENIA_ALARMOW row).
+// Start, reached level and who was told of one open alarm (its WYSTAPIENIA_ALARMOW row).
 struct StanWystapienia {
     QDateTime start;
     int poziom = -1;
+    Powiadomione powiadomione;
 };
 
 // The sensor's notification context.

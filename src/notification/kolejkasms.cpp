@@ -34,6 +34,7 @@ QJsonObject naJson(const RozkazSMS& r) {
     QJsonObject s;
     for (const auto& [kod, t] : r.starty) s[QString::number(kod)] = poleCzasu(t);
     o[QStringLiteral("starty")] = s;
+    o[QStringLiteral("powiadamia")] = r.powiadamia.tekst();
     o[QStringLiteral("dodano")] = r.dodano.toUTC().toString(Qt::ISODateWithMs);
     o[QStringLiteral("inneWyslane")] = r.inneWyslane;
     o[QStringLiteral("zgloszony")] = r.zgloszony;
@@ -55,6 +56,12 @@ RozkazSMS zJson(const QJsonObject& o) {
     for (const auto& [n, w] : kody) *w = o[QLatin1String(n)].toInt();
     const QJsonObject s = o[QStringLiteral("starty")].toObject();
     for (auto it = s.begin(); it != s.end(); ++it) r.starty[it.key().toInt()] = zPolaCzasu(it.value().toString());
+    // An order queued before its recipients were kept: one of a level told that level (a level-0
+    // address's cannot be told from the general lists' and marks nothing).
+    if (o.contains(QStringLiteral("powiadamia")))
+        r.powiadamia = Powiadomione::zTekstu(o[QStringLiteral("powiadamia")].toString());
+    else if (r.etap > 0 && r.nr_czuj != 0)
+        r.powiadamia.dodajPoziom(r.etap);
     r.dodano = QDateTime::fromString(o[QStringLiteral("dodano")].toString(), Qt::ISODateWithMs).toLocalTime();
     r.inneWyslane = o[QStringLiteral("inneWyslane")].toBool();
     r.zgloszony = o[QStringLiteral("zgloszony")].toBool();
@@ -127,6 +134,13 @@ bool KolejkaSMS::jest(const QString& temat, const QString& telefon, const std::m
     return std::any_of(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) {
         return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || TeSameAlarmy(r.starty, starty));
     });
+}
+
+RozkazSMS* KolejkaSMS::oczekujacy(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
+    const auto it = std::find_if(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) {
+        return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || TeSameAlarmy(r.starty, starty));
+    });
+    return it == rozkazy_.end() ? nullptr : &*it;
 }
 
 bool KolejkaSMS::jestTelefon(const QString& telefon) const {

@@ -11,6 +11,7 @@
 // in its place) is set aside under a new name and a new queue starts (PlikiOdlozone).
 
 #include "awariazapisu.h"
+#include "powiadomione.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,6 +32,9 @@ struct RozkazSMS {
     // The alarm the order belongs to: per carried code, the start of its open-alarm row as stored.
     // Empty for an order of no alarm (a status message, a query's answer).
     std::map<int, QDateTime> starty;
+    // Whom of the alarm's recipients it tells, marked told by its confirmation: a level's addresses,
+    // the system list 0; nothing for the general lists and the alarm panel.
+    Powiadomione powiadamia;
     QDateTime dodano;      // when it was queued (the settable clock)
     int odrzucenia = 0;    // times the network refused this text itself
     bool inneWyslane = false;  // another text went out after its first refusal
@@ -57,6 +61,8 @@ public:
     int dopisz(RozkazSMS r);
     // An order with this subject and number is still waiting (of the same alarm, when one is given).
     bool jest(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty = {}) const;
+    // That order, to be changed through it (then zachowaj()); nullptr when none waits.
+    RozkazSMS* oczekujacy(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty = {});
     // An order to this number is still waiting, whatever its subject.
     bool jestTelefon(const QString& telefon) const;
     const std::deque<RozkazSMS>& rozkazy() const { return rozkazy_; }

@@ -8,6 +8,8 @@
 #include "zegar.h"
 
 #include <QCoreApplication>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 void logEmail(const QString& tekst, const QString& separator) {
@@ -45,11 +47,64 @@ std::map<int, QDateTime> SilnikPowiadomien::startyKodow(const TKodyAlarmow& k, c
     return w;
 }
 
+void SilnikPowiadomien::oznaczPowiadomione(int nr, int kod, const std::optional<QDateTime>& start,
+                                           const Powiadomione& powiadamia) {
+    try {
+        std::unique_ptr<ZapytanieBazy>& q = start ? qPowiadomioneAlarmu_ : qPowiadomione_;
+        if (!q)
+            q = std::make_unique<ZapytanieBazy>(
+                dm_.IBTransactionBrowse(),
+                QStringLiteral("select POWIADOMIENIE, POWIADOMIONE from WYSTAPIENIA_ALARMOW where NR_CZUJNIKA = :NR and "
+                               "ALARM = :ALARM") +
+                    (start ? QStringLiteral(" and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA") : QString()));
+        q->zamknij();
+        q->ustawParametr(QStringLiteral("NR"), nr);
+        q->ustawParametr(QStringLiteral("ALARM"), kod);
+        if (start) q->ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *start);
+        q->otworz();
+        if (q->eof()) {
+            q->zamknij();
+            return;
+        }
+        const QVariant pole = q->pole(1);
+        Powiadomione w = Powiadomione::zPola(pole, q->pole(0).isNull() ? -1 : q->pole(0).toInt());
+        q->zamknij();
+        // A row without a record gets it now, before its level rises and would mean more.
+        if (!pole.isNull() && w.zawiera(powiadamia)) return;
+        w.dodaj(powiadamia);
+        std::unique_ptr<ZapytanieBazy>& u = start ? qZapiszPowiadomioneAlarmu_ : qZapiszPowiadomione_;
+        if (!u)
+            u = std::make_unique<ZapytanieBazy>(
+                dm_.IBTransactionEdit(),
+                QStringLiteral("update WYSTAPIENIA_ALARMOW set POWIADOMIONE = :POWIADOMIONE where NR_CZUJNIKA = :NR and "
+                               "ALARM = :ALARM") +
+                    (start ? QStringLiteral(" and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA") : QString()));
+        u->ustawParametr(QStringLiteral("POWIADOMIONE"), w.tekst());
+        u->ustawParametr(QStringLiteral("NR"), nr);
+        u->ustawParametr(QStringLiteral("ALARM"), kod);
+        if (start) u->ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *start);
+        dm_.WykonajZapis(*u);
+    } catch (const BladBazy& e) {
+        // The level still rises; only the record of who was told lags.
+        try {
+            LogSystem(LiniaLogu(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat())));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlarmow& k, int poziom,
-                                      const std::map<int, QDateTime>& starty) {
-    for (int kod : k.kody()) {
-        if (kod <= 0) continue;
+                                      const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) {
+    std::vector<int> kody;
+    for (int kod : k.kody())
+        if (kod > 0) kody.push_back(kod);
+    // The alarm panel's order stands for the pre-alarms of its first notification by their starts
+    // alone: the device's command carries no pre-alarm codes.
+    for (const auto& [kod, start] : starty)
+        if (std::find(kody.begin(), kody.end(), kod) == kody.end()) kody.push_back(kod);
+    for (int kod : kody) {
         if (starty.empty()) {
+            oznaczPowiadomione(nr, kod, std::nullopt, powiadamia);
             ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(nazwa));
             q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
             q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
@@ -62,6 +117,7 @@ void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlar
         // no row of its own to raise.
         const auto start = starty.find(kod);
         if (start == starty.end()) continue;
+        oznaczPowiadomione(nr, kod, start->second, powiadamia);
         if (!qPodniesAlarmu_)
             qPodniesAlarmu_ = std::make_unique<ZapytanieBazy>(
                 dm_.IBTransactionEdit(),
@@ -78,24 +134,24 @@ void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlar
     }
 }
 
-void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom) {
+void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia) {
     dm_.DopiszDoRejestruPowiadomien(nr, 0, QString(), poziom, 2);
-    podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom);
+    podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom, {}, powiadamia);
 }
 
 void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
-                                              const std::map<int, QDateTime>& starty) {
+                                              const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) {
     if (nr_czuj == 0) return;
     dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, udane ? 2 : 5);
     // A dropped SMS counts as delivered: its level is not offered again.
-    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty);
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty, powiadamia);
 }
 
 void SilnikPowiadomien::OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap,
-                                      const std::map<int, QDateTime>& starty) {
+                                      const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) {
     if (nr_czuj == 0) return;
     dm_.DopiszDoRejestruPowiadomien(nr_czuj, 1, QString(), etap, 1);
-    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty);
+    podniesPoziom("qEdytujWystapienieSMS", nr_czuj, k, etap, starty, powiadamia);
 }
 
 void SilnikPowiadomien::PrzeterminowanieSMS(int nr_czuj, int etap) {
@@ -104,13 +160,15 @@ void SilnikPowiadomien::PrzeterminowanieSMS(int nr_czuj, int etap) {
 }
 
 void SilnikPowiadomien::PotwierdzWyslanieSMSA(const RozkazSMS& r, bool udane) {
-    PotwierdzWyslanieSMSA(r.nr_czuj, KodyRozkazuSMS(r), r.etap, udane, r.starty);
+    PotwierdzWyslanieSMSA(r.nr_czuj, KodyRozkazuSMS(r), r.etap, udane, r.starty, r.powiadamia);
 }
 
-void SilnikPowiadomien::OdrzucenieSMS(const RozkazSMS& r) { OdrzucenieSMS(r.nr_czuj, KodyRozkazuSMS(r), r.etap, r.starty); }
+void SilnikPowiadomien::OdrzucenieSMS(const RozkazSMS& r) {
+    OdrzucenieSMS(r.nr_czuj, KodyRozkazuSMS(r), r.etap, r.starty, r.powiadamia);
+}
 
 void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, const QStringList& tresc,
-                                    const TKodyAlarmow& k, int poziom, int nr) {
+                                    const TKodyAlarmow& k, int poziom, int nr, const Powiadomione& powiadamia) {
     if (ustawienia.JestModem) {
         // One entry per address and codes: the bodies carry the time and would differ at every call.
         for (const WpisMaila& w : memMaile)
@@ -123,7 +181,7 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
     if (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail) != WynikPrzekazania::Odrzucone) {
         // Written, or kept to be written in order: handed over either way, and never offered again.
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
-        PotwierdzWyslanieMaila(nr, k, poziom);
+        PotwierdzWyslanieMaila(nr, k, poziom, powiadamia);
     } else {
         // No task can be made of it: no confirmation, so the level is offered again at the next call.
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 1);
@@ -149,10 +207,13 @@ void SilnikPowiadomien::WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowi
 }
 
 void SilnikPowiadomien::WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom,
-                                            const TDanePowiadomienia& p) {
+                                            const TDanePowiadomienia& p, bool systemowa) {
     if (!ustawienia.WysylacPocztaAlarmy) return;
     const QString temat = UsunPolskieZnaki(teksty.tematMailaPoziomu(p, Zegar::teraz()));
-    przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p.nr);
+    Powiadomione powiadamia;
+    if (systemowa) powiadamia.systemowaMail = true;
+    else powiadamia.dodajPoziom(poziom);
+    przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p.nr, powiadamia);
 }
 
 void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
@@ -182,9 +243,9 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
             r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
             r.nr_czuj = p.nr;
             r.etap = 0;
-            TKodyAlarmow bezPre = k;
-            bezPre.pre1 = bezPre.pre2 = 0;
-            r.starty = startyKodow(bezPre, p);
+            // The command carries no pre-alarm codes; the order still stands for the pre-alarms by
+            // their starts, so its confirmation tells them as it tells the alarms.
+            r.starty = startyKodow(k, p);
             kolejka_.dopisz(r);
             dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
         }
@@ -212,11 +273,24 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
 }
 
 void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom,
-                                           const TDanePowiadomienia& p) {
+                                           const TDanePowiadomienia& p, bool systemowa) {
     if (!ustawienia.WysylacGSM) return;
     const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
     const std::map<int, QDateTime> starty = startyKodow(k, p);
-    if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer, starty)) return;
+    Powiadomione powiadamia;
+    if (systemowa) powiadamia.systemowaSMS = true;
+    else powiadamia.dodajPoziom(poziom);
+    if (numer.trimmed().isEmpty()) return;
+    if (RozkazSMS* czeka = kolejka_.oczekujacy(klucz, numer, starty)) {
+        // The same alarm's SMS to the same number waits already (the general lists', another level's):
+        // it tells this level's address too, and its confirmation says so and raises the alarm as far.
+        if (!czeka->powiadamia.zawiera(powiadamia) || czeka->etap < poziom) {
+            czeka->powiadamia.dodaj(powiadamia);
+            czeka->etap = std::max(czeka->etap, poziom);
+            kolejka_.zachowaj();
+        }
+        return;
+    }
     dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, poziom, 0);
     RozkazSMS r;
     r.temat = klucz;
@@ -227,6 +301,7 @@ void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString&
     r.nr_czuj = p.nr;
     r.etap = poziom;
     r.starty = starty;
+    r.powiadamia = powiadamia;
     kolejka_.dopisz(r);
     przetworzZdarzenia();
 }
@@ -240,16 +315,32 @@ void SilnikPowiadomien::WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQ
     QStringList tresc;
     for (const QString& l : teksty.trescKoncaAlarmu(alarm_nr, p, w->start, teraz)) tresc << UsunPolskieZnaki(l);
     if (w->poziom == -1) return;  // nobody was told of it
+    // One end notice per person, whichever lists name the address.
+    QSet<QString> wyslane;
+    const auto nowy = [&wyslane](const QString& adres) {
+        const QString klucz = adres.trimmed().toLower();
+        if (wyslane.contains(klucz)) return false;
+        wyslane.insert(klucz);
+        return true;
+    };
     if (const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"))) {
         for (const QString& adres : *lista) {
+            if (!nowy(adres)) continue;
             przetworzZdarzenia();
             zapiszMailZLogiem(adres, temat, tresc);
             czekaj(pauzaMailaMs);
         }
     }
     const bool grupy = p.uzywaGrupyAdr >= 1;
-    for (const WierszAdresu& a : adresy(grupy, grupy ? p.uzywaGrupyAdr : nr_cz, w->poziom)) {
-        if (a.adresmail.trimmed().isEmpty()) continue;
+    std::vector<WierszAdresu> odbiorcy = adresy(grupy, grupy ? p.uzywaGrupyAdr : nr_cz, w->poziom);
+    if (alarm_nr == 6 && (w->powiadomione.systemowaMail || w->powiadomione.systemowaSMS)) {
+        // The system list 0 told of the transmission alarm hears of its end too, by e-mail as every
+        // end notice goes: the addresses told by e-mail, and the e-mail of those told by SMS.
+        for (const WierszAdresu& a : adresy(grupy, 0, 0))
+            if (a.poziom == 0 && (w->powiadomione.systemowaMail || !a.numergsm.trimmed().isEmpty())) odbiorcy.push_back(a);
+    }
+    for (const WierszAdresu& a : odbiorcy) {
+        if (a.adresmail.trimmed().isEmpty() || !nowy(a.adresmail)) continue;
         zapiszMailZLogiem(a.adresmail, temat, tresc);
         czekaj(pauzaMailaMs);
     }

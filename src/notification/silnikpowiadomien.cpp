@@ -106,8 +106,10 @@ std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
     q.otworz();
     std::optional<StanWystapienia> w;
     if (!q.eof()) {
-        w = StanWystapienia{ChwilaStartu(nr, kod, q.pole(QStringLiteral("DATA_WYSTAPIENIA")).toDateTime()),
-                            q.pole(QStringLiteral("POWIADOMIENIE")).isNull() ? -1 : q.pole(QStringLiteral("POWIADOMIENIE")).toInt()};
+        const int poziom =
+            q.pole(QStringLiteral("POWIADOMIENIE")).isNull() ? -1 : q.pole(QStringLiteral("POWIADOMIENIE")).toInt();
+        w = StanWystapienia{ChwilaStartu(nr, kod, q.pole(QStringLiteral("DATA_WYSTAPIENIA")).toDateTime()), poziom,
+                            Powiadomione::zPola(q.pole(QStringLiteral("POWIADOMIONE")), poziom)};
     }
     q.zamknij();
     return w;
@@ -199,13 +201,14 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
         if (s.kod != 0) {
             std::optional<StanWystapienia> w = wystapienie(nr, s.kod);
             if (!w) {
-                w = StanWystapienia{s.kod == 6 ? teraz : czas, -1};
+                w = StanWystapienia{s.kod == 6 ? teraz : czas, -1, Powiadomione()};  // nobody told
                 ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qDodajWystapienie"));
                 q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
                 q.ustawParametr(QStringLiteral("ALARM"), s.kod);
                 q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), w->start);
                 q.ustawParametr(QStringLiteral("POWIADOMIENIE"), -1);
                 q.ustawParametr(QStringLiteral("POWIADOMGSM"), -1);
+                q.ustawParametr(QStringLiteral("POWIADOMIONE"), QStringLiteral(""));
                 if (dm_.WykonajZapis(q)) starty_[{nr, s.kod}] = w->start;
             }
             p.pary[s.para] = *w;
@@ -269,11 +272,16 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
         if (u.zapisywacHACCP) dm2_.ZapiszKsiegeHACCP(w);
     }
 
-    // Level escalation over the sensor's (or group's) list; the levels stay as read above.
+    // Level escalation over the sensor's (or group's) list. Each level is told once, when its own
+    // delay has passed, whatever level the alarm reached meanwhile through the general lists or other
+    // levels (delays need not rise with the level). Who was told stays as read above, so every address
+    // of a due level is told in this call. A level without delay is due at once: the alarm's start is
+    // the reading's time, which may be this very millisecond.
     for (const WierszAdresu& w : lista) {
         auto due = [&](int para, bool aktywny, int wartosc) {
             const StanWystapienia& s = p.pary[para];
-            return aktywny && s.poziom < w.poziom && teraz > s.start.addSecs(static_cast<qint64>(w.opoznienie) * 60)
+            return aktywny && w.poziom >= 0 && !s.powiadomione.poziom(w.poziom) &&
+                           (w.opoznienie <= 0 || teraz > s.start.addSecs(static_cast<qint64>(w.opoznienie) * 60))
                        ? wartosc
                        : 0;
         };
@@ -302,9 +310,9 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
             k.trans = 6;
             if (teraz > s.start.addSecs(static_cast<qint64>(w.opoznienie + 2) * 60)) {
                 if (!w.adresmail.trimmed().isEmpty() && u.WysylacMAILBledyTrans)
-                    WyslijMailDoPoziomu(k, w.adresmail, w.poziom, p);
+                    WyslijMailDoPoziomu(k, w.adresmail, w.poziom, p, true);
                 if (!w.numergsm.trimmed().isEmpty() && u.WysylacSMSBledyTrans)
-                    WyslijSMSDoPoziomu(k, w.numergsm, w.poziom, p);
+                    WyslijSMSDoPoziomu(k, w.numergsm, w.poziom, p, true);
             }
         }
         czekaj(pauzaWierszaMs);

@@ -2,7 +2,8 @@
 // The notification engine: turns the alarm states that the reading intake reports for one sensor
 // into notifications. It keeps one open-alarm row per sensor and alarm code in WYSTAPIENIA_ALARMOW,
 // sends the first notification of a new alarm to the general lists ("EmailA.txt", "SMSn.txt", the
-// alarm panel), escalates to the addresses of every level whose delay has passed, follows a
+// alarm panel), escalates to the addresses of every level whose delay has passed (each level once,
+// kept with the row as who was told, powiadomione.h), follows a
 // transmission failure on the system list 0, writes HACCP entries, and sends the end-of-alarm
 // e-mail when a state ends. E-mails become task files for the sender program; SMS become orders of
 // the SMS queue, confirmed later by the modem driver.
@@ -88,18 +89,20 @@ public:
 
     // The end-of-alarm e-mail of one code (nothing when its row is gone or was never notified).
     void WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d);
-    // Confirmations: a register row and the carried codes raised to the level (never lowered). An SMS
-    // order carries the alarm it was made for (`starty`: per code, the start of its open-alarm row):
-    // only the rows of that alarm rise, so the late confirmation of an alarm that has ended changes no
-    // row, also not the row of a newer alarm of the same sensor and code. Without `starty` the rows
-    // are found by sensor and code.
-    void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom);
+    // Confirmations: a register row and the carried codes raised to the level (never lowered), and
+    // `powiadamia` (the level's addresses, the system list 0; nothing for the general lists) marked
+    // told in their rows. An SMS order carries the alarm it was made for (`starty`: per code, the start
+    // of its open-alarm row): only the rows of that alarm rise, so the late confirmation of an alarm
+    // that has ended changes no row, also not the row of a newer alarm of the same sensor and code.
+    // Without `starty` the rows are found by sensor and code.
+    void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia = {});
     void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
-                               const std::map<int, QDateTime>& starty = {});
+                               const std::map<int, QDateTime>& starty = {}, const Powiadomione& powiadamia = {});
     // An SMS the network kept refusing while others went out, or with a number that cannot be sent,
     // was dropped: register status 1, and the level counts as done so the same order is not queued
     // again and again.
-    void OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap, const std::map<int, QDateTime>& starty = {});
+    void OdrzucenieSMS(int nr_czuj, const TKodyAlarmow& k, int etap, const std::map<int, QDateTime>& starty = {},
+                       const Powiadomione& powiadamia = {});
     // An SMS given up after a day of a modem that could not send: register status 1, the level left
     // as it is, so an alarm that still lasts is offered again.
     void PrzeterminowanieSMS(int nr_czuj, int etap);
@@ -107,11 +110,14 @@ public:
     void PotwierdzWyslanieSMSA(const RozkazSMS& r, bool udane);
     void OdrzucenieSMS(const RozkazSMS& r);
 
-    // The senders.
+    // The senders. A level's sender tells the addresses of that level, or (`systemowa`) of the
+    // system list 0 on the transmission track.
     void WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p);
-    void WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom, const TDanePowiadomienia& p);
+    void WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom, const TDanePowiadomienia& p,
+                             bool systemowa = false);
     void WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p);
-    void WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p);
+    void WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p,
+                            bool systemowa = false);
     // A plain notice to every line of "EmailA.txt": no register rows, no level changes.
     void wyslijMailaBladOgolny(const QString& temat, const QString& wiadomosc);
 
@@ -131,13 +137,16 @@ private:
     std::vector<WierszAdresu> adresy(bool grupy, int nr, std::optional<int> doPoziomu);
     std::optional<int> opoznieniePoziomu(int poziom);
     void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom,
-                       const std::map<int, QDateTime>& starty = {});
+                       const std::map<int, QDateTime>& starty = {}, const Powiadomione& powiadamia = {});
+    // Adds `powiadamia` to the record of who was told of one row (`start`: of that alarm only); a row
+    // without a record gets the one its reached level meant before the level rises.
+    void oznaczPowiadomione(int nr, int kod, const std::optional<QDateTime>& start, const Powiadomione& powiadamia);
     // The starts of the carried codes' rows, as the order of an SMS keeps them.
     static std::map<int, QDateTime> startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     // Hands one alarm e-mail's task to `maile` with its register rows and confirmation, or keeps it in
     // memMaile while the modem switch is on.
     void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
-                     int poziom, int nr);
+                     int poziom, int nr, const Powiadomione& powiadamia = {});
     // A task with log lines only (end-of-alarm and plain notices), through `maile`.
     void zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc);
     void czekaj(int ms);
@@ -149,7 +158,7 @@ private:
     KolejkaSMS& kolejka_;
     std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
     std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_,
-        qPodniesAlarmu_;
+        qPodniesAlarmu_, qPowiadomione_, qPowiadomioneAlarmu_, qZapiszPowiadomione_, qZapiszPowiadomioneAlarmu_;
 };
 
 // The codes an SMS order carries.

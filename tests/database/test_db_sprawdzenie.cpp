@@ -259,6 +259,29 @@ TEST_F(Sprawdzenie, AVersionThatIsNotANumberCountsAsOne) {
     EXPECT_EQ(wersja(baza), "x");
 }
 
+// Open alarms written before the record of who was told keep their rows through the step that adds
+// it, without a record (which the engine reads as every level up to the reached one told); the step
+// may run again on a database that has the column.
+TEST_F(Sprawdzenie, OpenAlarmsKeepTheirRowsWithoutARecordOfWhoWasTold) {
+    PolaczenieBazy baza;
+    utworzGlowna(baza);
+    SprawdzPoprawnoscBazy(baza);
+    const auto pelna = kolumnyBazy(baza);
+    wykonaj(baza, {"alter table WYSTAPIENIA_ALARMOW drop POWIADOMIONE",
+                   "insert into WYSTAPIENIA_ALARMOW (NR_CZUJNIKA, ALARM, DATA_WYSTAPIENIA, POWIADOMIENIE, POWIADOMGSM) "
+                   "values (1, 2, '2026-03-02 08:00:00', 1, -1)",
+                   "update MY_STRINGS set VALUE_STR = '38' where VALUE_NAME = 'DB_VERSION'"});
+    SprawdzPoprawnoscBazy(baza);
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+    EXPECT_EQ(wersja(baza), QString::number(WersjaSchematu));
+    EXPECT_EQ(kolumnyBazy(baza), pelna);
+    EXPECT_EQ(wartosc(baza, "select powiadomienie || '/' || coalesce(powiadomione, 'null') from wystapienia_alarmow")
+                  .toString(),
+              "1/null");
+    EXPECT_TRUE(AktualizujBazeDoWersji(baza, 39));
+    EXPECT_TRUE(okna_.isEmpty()) << okna_.join("\n").toStdString();
+}
+
 // The state two programs starting at once could leave behind: the repair pass cut short without the
 // alarm occurrence table, the ladder stopped before the step that needs it. Every start now completes
 // what the pass brings before the ladder runs: the tables and columns of a pair or a group the pass

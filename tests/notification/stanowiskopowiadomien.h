@@ -91,14 +91,15 @@ protected:
                     "(%1, %2, %3, '%4', '%5')").arg(nrWew).arg(czujnik).arg(poziom).arg(mail, gsm));
     }
 
-    // One engine call at minute m of the test clock; the states began a second before the call.
+    // One engine call at minute m of the test clock; the reading (whose time a new alarm starts at) was
+    // stamped `odczytPrzedMs` before the call: a second by default, 0 as the polling thread often does.
     void wywolaj(double minuta, int a1, int a2 = 0, bool drzwi = false, int kod = 0, double t = -10, double h = 50,
                  int p1 = 0, int p2 = 0, int d1 = 0, int d2 = 0) {
         Zegar::ustaw(T0.addMSecs(static_cast<qint64>(minuta * 60000)));
         TDaneQVT d;
         d.temperatura = t;
         d.wilg = h;
-        d.czas_odczytu = Zegar::teraz().addSecs(-1);
+        d.czas_odczytu = Zegar::teraz().addMSecs(-odczytPrzedMs);
         silnik->SprawdzPowiadomieniaOAlarmach(1, a1, a2, drzwi, kod, d.czas_odczytu, d, p1, p2, d1, d2);
     }
 
@@ -143,4 +144,5 @@ protected:
     std::unique_ptr<Tdmbazy2> dm2;
     KolejkaSMS kolejka;
     std::unique_ptr<SilnikPowiadomien> silnik;
+    qint64 odczytPrzedMs = 1000;
 };

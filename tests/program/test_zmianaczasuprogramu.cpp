@@ -269,13 +269,15 @@ TEST_P(ZmianaCzasuProgramu, WaitsRunInRealTimeAndRowsFollowTheIntervalThroughThe
         return it == zlecenia.end() ? QDateTime() : it->second;
     };
 
-    // Sensor 1's alarm opened at the step it crossed the limit: the general list hears of it at once,
-    // level 1 only when its whole delay of real time has passed. The driven clock stands still, so at
-    // the alarm's step its start is not yet earlier than now and level 0 is not due; by the next step
-    // the general list's confirmed SMS has raised the alarm to level 0, and level 0 is not told again.
+    // Sensor 1's alarm opened at the step it crossed the limit: the general list and level 0 (no
+    // delay) hear of it at once, though the driven clock stands still and the alarm's start is the
+    // very moment of the call; level 1 only when its whole delay of real time has passed. Each once.
     EXPECT_EQ(poczatekAlarmu, alarm) << tekst(poczatekAlarmu);
     EXPECT_EQ(zlecenie(1, Ogolny, 0), alarm) << tekst(zlecenie(1, Ogolny, 0));
-    EXPECT_FALSE(zlecenie(1, Poziom0, 0).isValid()) << tekst(zlecenie(1, Poziom0, 0));
+    EXPECT_EQ(zlecenie(1, Poziom0, 0), alarm) << tekst(zlecenie(1, Poziom0, 0));
+    EXPECT_EQ(wiersze(QStringLiteral("select count(*) from rejestr_pow where nr_czujnika = 1 and typ_wpisu = 1 and "
+                                     "status = 0 and adresat in ('%1', '%2')").arg(Ogolny, Poziom0)),
+              QStringList({"2"}));
     const QDateTime poziom1 = pierwszyPo(alarm.addSecs(OpoznieniePoziomu1 * 60));
     ASSERT_TRUE(poziom1.isValid());
     EXPECT_EQ(zlecenie(1, Poziom1, 1), poziom1) << tekst(zlecenie(1, Poziom1, 1)) << " expected " << tekst(poziom1);
@@ -293,12 +295,13 @@ TEST_P(ZmianaCzasuProgramu, WaitsRunInRealTimeAndRowsFollowTheIntervalThroughThe
     for (const QString& p : n.pominiete) linie << linia(n.dzien, p);
     EXPECT_EQ(pominiete(), linie);
 
-    // The orders reached the modem: the alarm's level 1 and the silence's notice.
+    // The orders reached the modem: the alarm's levels 0 and 1 and the silence's notice.
     const auto wyslany = [&](const QString& numer, const QString& fragment) {
         for (const modemsim::WyslanySms& s : modem.wyslane())
             if (s.numer == numer && QString::fromLatin1(s.tekst).contains(fragment)) return true;
         return false;
     };
+    EXPECT_TRUE(czekajAz([&] { return wyslany(Poziom0, QStringLiteral("Komora 1")); }, 60000));
     EXPECT_TRUE(czekajAz([&] { return wyslany(Poziom1, QStringLiteral("Komora 1")); }, 60000));
     EXPECT_TRUE(czekajAz([&] { return wyslany(Ogolny, QStringLiteral("Komora 3")); }, 60000));
 }

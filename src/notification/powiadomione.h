@@ -1,0 +1,39 @@
+#pragma once
+// Who has been told of one open alarm (one row of WYSTAPIENIA_ALARMOW): the notification levels whose
+// addresses were told, and the system list 0 (the transmission track), by e-mail and by SMS. The
+// confirmations mark it, as they raise the reached level; the escalation tells each level once, at
+// its own delay, whatever level the alarm reached meanwhile through other levels or the general lists.
+//
+// Stored with the row as text: level numbers and runs of them, then "Sm" / "Ss" for the system list
+// told by e-mail / by SMS, comma separated ("0-2,5,Sm"); empty when nobody on a level was told. A row
+// without it (written before the record was kept, or by an older program) reads as every level up to
+// its reached one told, as the reached level alone meant then.
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+class Powiadomione {
+public:
+    // The stored field of a row at reached level `osiagniety`.
+    static Powiadomione zPola(const QVariant& pole, int osiagniety);
+    // The stored text; unknown pieces are skipped.
+    static Powiadomione zTekstu(const QString& tekst);
+    QString tekst() const;
+
+    bool poziom(int poziom) const;
+    void dodajPoziom(int poziom);
+    // Everything the other record holds, added to this one.
+    void dodaj(const Powiadomione& inne);
+    bool zawiera(const Powiadomione& inne) const;
+    bool pusty() const { return przedzialy_.empty() && !systemowaMail && !systemowaSMS; }
+    bool operator==(const Powiadomione&) const = default;
+
+    bool systemowaMail = false;  // the system list 0 told by e-mail
+    bool systemowaSMS = false;   // and by SMS
+
+private:
+    void dodajPrzedzial(int od, int doPoziomu);
+    std::vector<std::pair<int, int>> przedzialy_;  // sorted, disjoint, not adjacent
+};
