@@ -3,11 +3,11 @@
 // user administration, the monitoring program started again after an optimisation, Firebird's tools)
 // hold nothing of their starter. A child inherits every descriptor its parent has not marked
 // close-on-exec: the open database file and the embedded engine's lock files, the sockets to a
-// database server, log and lock files. A sender that outlives the program would keep them (the server
-// keeps the dead program's attachment and its transaction, the engine's file locks stay), and a
-// restarted program would hold the lock that keeps a second repair program out. So every descriptor
-// from 3 up is marked close-on-exec in the child just before its exec; only standard input, output and
-// error pass to the program, and it opens what it needs itself.
+// database server. A sender that outlives the program would keep them (the server keeps the dead
+// program's attachment and its transaction, the engine's file locks stay), and so would the program
+// the repair program starts again, for months. So every descriptor from 3 up is marked close-on-exec
+// in the child just before its exec; only standard input, output and error pass to the program, and
+// it opens what it needs itself.
 //
 // Qt 6.4 has no setting for this, and QProcess::startDetached runs no child-process modifier, hence a
 // detached start of our own. A QProcess started the ordinary way takes BezDziedziczenia as its

@@ -517,8 +517,8 @@ void OptymalizacjaBazy::restartuj() {
         return;
     }
     const QString nr = QString::number(PlikIni(plikNaprawy).czytajInt(opcje, QStringLiteral("backParam"), 0));
-    // Without this run's descriptors: its lock would keep the next optimisation out for as long as the
-    // restarted program runs.
+    // Holding none of this run's descriptors (the embedded engine's files among them) for as long as
+    // the program runs.
     zrestartowano_ = ProcesyPotomne::UruchomOdlaczony(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
     LogujSystem((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
 }

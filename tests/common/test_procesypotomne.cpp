@@ -5,6 +5,7 @@
 // start keeps what QProcess::startDetached gives a program: its folder, its arguments whole, a session
 // of its own outside this process's children, no blocked signal and SIGPIPE at its default.
 
+#include "deskryptoryprocesu.h"
 #include "folderprogramu.h"
 #include "procesypotomne.h"
 #include "programypomocnicze.h"
@@ -25,21 +26,6 @@
 #include <unistd.h>
 
 namespace {
-// The descriptors of a process with what each names ("3 -> /path"), in number order.
-QStringList deskryptory(qint64 pid) {
-    QStringList w;
-    QDir d(QStringLiteral("/proc/%1/fd").arg(pid));
-    QList<int> numery;
-    for (const QString& n : d.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) numery << n.toInt();
-    std::sort(numery.begin(), numery.end());
-    for (int n : numery) w << QStringLiteral("%1 -> %2").arg(n).arg(QFile::symLinkTarget(d.filePath(QString::number(n))));
-    return w;
-}
-QList<int> numery(const QStringList& deskryptory) {
-    QList<int> w;
-    for (const QString& d : deskryptory) w << d.section(QLatin1Char(' '), 0, 0).toInt();
-    return w;
-}
 // One line of /proc/<pid>/status ("SigBlk"), its value.
 QString stan(qint64 pid, const QString& klucz) {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
@@ -57,7 +43,6 @@ QString pole(qint64 pid, int numer) {
 }
 // Running: a process ended but not yet reaped by whoever adopted it is not.
 bool dziala(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 && pole(pid, 3) != "Z"; }
-QString wykonywany(qint64 pid) { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))).fileName(); }
 void zabij(qint64 pid) {
     if (pid <= 0) return;
     ::kill(static_cast<pid_t>(pid), SIGKILL);
@@ -113,7 +98,7 @@ TEST_F(Dziedziczone, DetachedProgramHoldsOnlyStandardDescriptorsAndRunsAsStartDe
     sigaddset(&usr1, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &usr1, &poprzednie);
     QString blad;
-    const bool ok = ProcesyPotomne::UruchomOdlaczony(sleep, {"30", "  "}, folder_.path(), &pid_, &blad);
+    const bool ok = ProcesyPotomne::UruchomOdlaczony(sleep, {"29", "1"}, folder_.path(), &pid_, &blad);
     pthread_sigmask(SIG_SETMASK, &poprzednie, nullptr);
     ::sigaction(SIGPIPE, &pipe, nullptr);
     ::sigaction(SIGUSR2, &usr2, nullptr);
@@ -122,11 +107,11 @@ TEST_F(Dziedziczone, DetachedProgramHoldsOnlyStandardDescriptorsAndRunsAsStartDe
 
     // Its exec has happened when the start returns: the process is the program, holding 0-2 only.
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid_)).canonicalFilePath(), QFileInfo(sleep).canonicalFilePath());
-    const QStringList d = deskryptory(pid_);
-    EXPECT_EQ(numery(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
+    const QStringList d = DeskryptoryUspionego(pid_);
+    EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid_));
     ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-    EXPECT_EQ(cmdline.readAll(), QFile::encodeName(sleep) + QByteArray("\0" "30\0" "  \0", 7));
+    EXPECT_EQ(cmdline.readAll(), QFile::encodeName(sleep) + QByteArray("\0" "29\0" "1\0", 6));
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid_)).canonicalFilePath(), QFileInfo(folder_.path()).canonicalFilePath());
     // Not this process's child, and in another session.
     EXPECT_NE(pole(pid_, 4).toLongLong(), qint64(::getpid()));
@@ -144,8 +129,8 @@ TEST_F(Dziedziczone, QProcessWithTheHookPassesOnlyItsChannelsAndStillReportsAFai
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(program("sleep"), {"30"});
     ASSERT_TRUE(p.waitForStarted(10000));
-    const QStringList d = deskryptory(p.processId());
-    EXPECT_EQ(numery(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
+    const QStringList d = DeskryptoryUspionego(p.processId());
+    EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
     p.kill();
     p.waitForFinished(10000);
 
@@ -198,12 +183,9 @@ TEST_F(Dziedziczone, SiblingProgramStartHoldsNothingOfTheProgram) {
     const bool ok = ProgramyPomocnicze::Uruchom("EMAIL_SENDER\\sendrix.exe", {}, &pid_, &powod);
     ASSERT_TRUE(ok) << powod.toStdString();
     // The script has made way for its program.
-    QElapsedTimer t;
-    t.start();
-    while (wykonywany(pid_) != "sleep" && t.elapsed() < 10000) QThread::msleep(5);
-    ASSERT_EQ(wykonywany(pid_), "sleep");
-    const QStringList d = deskryptory(pid_);
-    EXPECT_EQ(numery(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
+    const QStringList d = DeskryptoryUspionego(pid_);
+    ASSERT_EQ(ProgramProcesu(pid_), "sleep");
+    EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
 
     ASSERT_FALSE(zapisz(folder_.filePath("EMAIL_SENDER/sendrix"), "nie program\n", Wykonywalny).isEmpty());
     qint64 pid = 0;
