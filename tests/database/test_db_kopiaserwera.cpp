@@ -5,6 +5,8 @@
 // the backup once the server answers. A server that answers is never taken for silent: gbak's own
 // connection held still by a relay in front of the server (nothing forwarded on it for several
 // bounds, every new connection forwarded at once) makes a slow backup, which is waited for and kept.
+// The relay also brings the silence mid-backup: it holds gbak's connection after the first megabytes
+// until the server is stopped.
 #include "czekanie.h"
 #include "konserwacja.h"
 #include "naprawabazy.h"
@@ -36,11 +38,13 @@ int dzis() { return Konserwacja::NumerDnia(QDateTime::currentDateTime()); }
 constexpr int Limit = 1;
 
 // A relay on 127.0.0.1 in front of a port: each connection to it is forwarded to the port. The first
-// one can be held: nothing is read from or written to either of its sides (the kernel keeps what was
-// sent), while every other connection goes on.
+// one (gbak's) is held once the server has sent it a given number of bytes: nothing more is read from
+// or written to either of its sides (the kernel keeps what was sent) until it is let go, while every
+// other connection goes on. Held by the relay's own thread, so the hold comes mid-backup however
+// late the test's thread runs.
 class Przekaznik {
 public:
-    explicit Przekaznik(quint16 cel) : cel_(cel) {
+    Przekaznik(quint16 cel, qint64 wstrzymajPo) : cel_(cel), wstrzymajPo_(wstrzymajPo) {
         nasluch_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a = {};
         a.sin_family = AF_INET;
@@ -62,30 +66,34 @@ public:
         ::close(nasluch_);
     }
     quint16 port() const { return port_; }
-    void wstrzymajPierwsze(bool w) { wstrzymane_ = w; }
+    bool wstrzymane() const { return wstrzymane_; }
+    void zwolnij() { zwolnione_ = true; }
     int polaczenia() const { return polaczenia_; }
 
 private:
     struct Para {
         int klient, serwer, numer;
+        qint64 odSerwera = 0;
     };
-    static bool przekaz(int z, int dokad) {
+    // Bytes moved, -1 at the end of the connection.
+    static qint64 przekaz(int z, int dokad) {
         char bufor[65536];
         const ssize_t n = ::read(z, bufor, sizeof bufor);
-        if (n <= 0) return false;
+        if (n <= 0) return -1;
         for (ssize_t w = 0; w < n;) {
             const ssize_t k = ::write(dokad, bufor + w, size_t(n - w));
-            if (k <= 0) return false;
+            if (k <= 0) return -1;
             w += k;
         }
-        return true;
+        return n;
     }
+    bool trzymana(const Para& p) const { return p.numer == 1 && wstrzymane_ && !zwolnione_; }
     void petla() {
         while (!koniec_) {
             std::vector<pollfd> fds{{nasluch_, POLLIN, 0}};
             std::vector<size_t> ktore;
             for (size_t i = 0; i < pary_.size(); ++i) {
-                if (pary_[i].numer == 1 && wstrzymane_) continue;
+                if (trzymana(pary_[i])) continue;
                 fds.push_back({pary_[i].klient, POLLIN, 0});
                 fds.push_back({pary_[i].serwer, POLLIN, 0});
                 ktore.push_back(i);
@@ -93,9 +101,15 @@ private:
             if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
             std::vector<size_t> zamkniete;
             for (size_t k = 0; k < ktore.size(); ++k) {
-                const Para& p = pary_[ktore[k]];
-                const bool ok = (!(fds[1 + 2 * k].revents & (POLLIN | POLLHUP | POLLERR)) || przekaz(p.klient, p.serwer)) &&
-                                (!(fds[2 + 2 * k].revents & (POLLIN | POLLHUP | POLLERR)) || przekaz(p.serwer, p.klient));
+                Para& p = pary_[ktore[k]];
+                bool ok = true;
+                if (fds[1 + 2 * k].revents & (POLLIN | POLLHUP | POLLERR)) ok = przekaz(p.klient, p.serwer) >= 0;
+                if (ok && (fds[2 + 2 * k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    const qint64 n = przekaz(p.serwer, p.klient);
+                    ok = n >= 0;
+                    p.odSerwera += std::max<qint64>(n, 0);
+                    if (p.numer == 1 && p.odSerwera >= wstrzymajPo_) wstrzymane_ = true;
+                }
                 if (!ok) zamkniete.push_back(ktore[k]);
             }
             for (auto i = zamkniete.rbegin(); i != zamkniete.rend(); ++i) {
@@ -122,12 +136,16 @@ private:
     }
 
     quint16 cel_, port_ = 0;
+    qint64 wstrzymajPo_;
     int nasluch_ = -1;
-    std::atomic<bool> koniec_{false}, wstrzymane_{false};
+    std::atomic<bool> koniec_{false}, wstrzymane_{false}, zwolnione_{false};
     std::atomic<int> polaczenia_{0};
     std::vector<Para> pary_;
     std::thread watek_;
 };
+
+// gbak's connection is held after this much of the database: well inside the backup.
+constexpr qint64 WstrzymaniePo = 2 * 1024 * 1024;
 
 class KopiaSerwera : public ProgramPomocniczyTestowy {
 protected:
@@ -154,19 +172,18 @@ protected:
         program_ = zainstaluj(PAVONA_MENDWELL, "mendwell");
         ASSERT_FALSE(program_.isEmpty());
         ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", QString::number(Limit)));
-        przezPort(serwer_.port());
+        przekaznik_ = std::make_unique<Przekaznik>(serwer_.port(), WstrzymaniePo);
+        ASSERT_NE(przekaznik_->port(), 0);
+        ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini"))
+                        .zapiszKlucze("Parametry", {{"Prefix", QString("127.0.0.1/%1:").arg(przekaznik_->port())},
+                                                    {"SciezkaDoPlikuBazy", sciezka("DATAnew.gdb")}}));
     }
     void TearDown() override {
         // A server left held by a failed test is let go before it is stopped.
         serwer_.wznow();
         ProgramPomocniczyTestowy::TearDown();
+        przekaznik_.reset();
         serwer_.zatrzymaj();
-    }
-    // The backup reaches the server through this port.
-    void przezPort(quint16 port) {
-        ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini"))
-                        .zapiszKlucze("Parametry", {{"Prefix", QString("127.0.0.1/%1:").arg(port)},
-                                                    {"SciezkaDoPlikuBazy", sciezka("DATAnew.gdb")}}));
     }
     QStringList kopie() const {
         return QDir(sciezka("kopie")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -177,19 +194,14 @@ protected:
             if (f.endsWith(".fbk.tmp")) return QFileInfo(sciezka("kopie/" + f)).size();
         return -1;
     }
-    bool czekajNaZapis(QProcess& m) {
-        // Looked at often: the file must be caught while it grows.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000 * SkalaCzasuTestow()) {
-            if (rozmiarRoboczej() > 0) return true;
-            if (m.state() == QProcess::NotRunning) return false;
-            QThread::usleep(500);
-        }
-        return false;
+    // The relay holds gbak's connection, the half-made file grown meanwhile.
+    bool czekajNaWstrzymanie(QProcess& m) {
+        return czekajAz([&] { return przekaznik_->wstrzymane() || m.state() == QProcess::NotRunning; }, 60000) &&
+               przekaznik_->wstrzymane() && rozmiarRoboczej() > 0;
     }
 
     SerwerFirebird serwer_;
+    std::unique_ptr<Przekaznik> przekaznik_;
     QString program_;
 };
 }  // namespace
@@ -197,10 +209,12 @@ protected:
 TEST_F(KopiaSerwera, SilentServerEndsTheBackupWithinTheBoundAndTheNextRunMakesIt) {
     ASSERT_TRUE(PlikIni(sciezka("naprawa.ini")).zapiszInt("Opcje", "LastCopy", 5));
     QProcess& m = uruchom(program_, {"A"});
-    ASSERT_TRUE(czekajNaZapis(m)) << raport().toStdString();
+    ASSERT_TRUE(czekajNaWstrzymanie(m)) << raport().toStdString();
+    // Mid-backup the server falls silent; what it sent before reaches gbak.
     serwer_.wstrzymaj();
     QElapsedTimer cisza;
     cisza.start();
+    przekaznik_->zwolnij();
     const qint64 rozmiar = rozmiarRoboczej();
 
     // The bound without growth, a fresh attach's time-out (with the allowance for a client library
@@ -227,21 +241,17 @@ TEST_F(KopiaSerwera, SilentServerEndsTheBackupWithinTheBoundAndTheNextRunMakesIt
 }
 
 TEST_F(KopiaSerwera, SlowServerThatAnswersIsWaitedFor) {
-    Przekaznik przekaznik(serwer_.port());
-    ASSERT_NE(przekaznik.port(), 0);
-    przezPort(przekaznik.port());
     QProcess& m = uruchom(program_, {"A"});
-    ASSERT_TRUE(czekajNaZapis(m)) << raport().toStdString();
-    // gbak's connection (the first) goes still for several bounds; the server answers every other.
-    przekaznik.wstrzymajPierwsze(true);
+    // gbak's connection goes still for several bounds; the server answers every other.
+    ASSERT_TRUE(czekajNaWstrzymanie(m)) << raport().toStdString();
     QThread::msleep(200);
     const qint64 rozmiar = rozmiarRoboczej();
     obracajPrzez(Limit * 1000 * 3 + 1000);
     EXPECT_EQ(rozmiarRoboczej(), rozmiar);
     EXPECT_EQ(m.state(), QProcess::Running) << raport().toStdString();
     // The run looked at the server meanwhile, through connections of its own.
-    EXPECT_GE(przekaznik.polaczenia(), 2);
-    przekaznik.wstrzymajPierwsze(false);
+    EXPECT_GE(przekaznik_->polaczenia(), 2);
+    przekaznik_->zwolnij();
 
     ASSERT_TRUE(m.waitForFinished(180000));
     EXPECT_EQ(m.exitCode(), 0) << raport().toStdString();
