@@ -1,10 +1,10 @@
 #include "programypomocnicze.h"
 
 #include "folderprogramu.h"
+#include "procesypotomne.h"
 #include "wspolne.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace ProgramyPomocnicze {
 namespace {
@@ -55,7 +55,8 @@ bool Uruchom(const QString& nazwa, const QStringList& argumenty, qint64* pid, QS
     };
     const QString p = Sciezka(nazwa);
     if (p.isEmpty()) return niepowodzenie(TekstBrakuProgramu(nazwa));
-    if (QProcess::startDetached(p, argumenty, FolderProgramu::sciezka(), pid)) return true;
+    // Detached (a sender outlives the program by design), holding none of this program's files.
+    if (ProcesyPotomne::UruchomOdlaczony(p, argumenty, FolderProgramu::sciezka(), pid)) return true;
     return niepowodzenie(TekstNieUruchomiono(nazwa));
 }
 }  // namespace ProgramyPomocnicze

@@ -13,7 +13,8 @@ namespace ProgramyPomocnicze {
 QString Sciezka(const QString& nazwa);
 // The file name looked for, as the box and the log name it ("wardhall").
 QString NazwaPliku(const QString& nazwa);
-// Starts it detached in the program folder; false when it is missing or did not start (logged, or,
+// Starts it detached in the program folder, inheriting none of this program's descriptors
+// (procesypotomne.h); false when it is missing or did not start (logged, or,
 // when powod is given, said there instead, for a caller that logs it once). pid (may be null) gets the
 // started process's id.
 bool Uruchom(const QString& nazwa, const QStringList& argumenty = {}, qint64* pid = nullptr, QString* powod = nullptr);

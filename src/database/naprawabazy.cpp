@@ -6,7 +6,9 @@
 #include "narzedziafirebird.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "procesypotomne.h"
 #include "strazprogramu.h"
+#include "strazwywolan.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -14,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -176,12 +177,14 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
         return Nieudana;
     }
     // The backup holds every row of the database, the users' password hashes too: for the owner only.
-    const bool ok = wykonaj(polaczenie, tymczasowy) &&
-                    QFile::setPermissions(tymczasowy, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                    QFile::rename(tymczasowy, docelowy);
-    if (!ok) {
+    QString powod = wykonaj(polaczenie, tymczasowy);
+    if (powod.isEmpty() && !QFile::setPermissions(tymczasowy, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        powod = QStringLiteral("nie można ustawić praw pliku ") + tymczasowy;
+    if (powod.isEmpty() && !QFile::rename(tymczasowy, docelowy))
+        powod = QStringLiteral("nie można nadać kopii nazwy ") + docelowy;
+    if (!powod.isEmpty()) {
         QFile::remove(tymczasowy);
-        LogujSystem(QStringLiteral("Kopia bazy nieudana; poprzednie kopie zostają"));
+        LogujSystem(QStringLiteral("Kopia bazy nieudana: ") + powod + QStringLiteral("; poprzednie kopie zostają"));
         return Nieudana;
     }
     plik_ = docelowy;
@@ -200,28 +203,24 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
     return Zrobiona;
 }
 
-bool KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy) {
+QString KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy) {
     NarzedziaFirebird::Przerwanie p;
     p.stop = stop_;
     QFile::remove(tymczasowy);
-    NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(polaczenie, tymczasowy, p);
-    if (!w.ok) {
-        LogujSystem(QStringLiteral("Kopia bazy: ") + w.komunikat);
-        return false;
-    }
+    // On a server gbak waits outside the guard of the layer's calls: the growth of its file shows that
+    // it works, and a silent server ends it after the bound of the server's calls.
+    NarzedziaFirebird::Przerwanie kopia = p;
+    kopia.plikPostepu = tymczasowy;
+    kopia.bezPostepu = StrazWywolan::limitZUstawien();
+    NarzedziaFirebird::Wynik w = NarzedziaFirebird::Kopia(polaczenie, tymczasowy, kopia);
+    if (!w.ok) return w.komunikat;
     // The check: the backup restores into a new database (beside the backups, on the same disk) whose
     // every table can be read.
     QTemporaryDir sprawdzenie(Folder() + QStringLiteral("/.sprawdzenie-XXXXXX"));
-    if (!sprawdzenie.isValid()) {
-        LogujSystem(QStringLiteral("Kopia bazy: brak miejsca na sprawdzenie kopii"));
-        return false;
-    }
+    if (!sprawdzenie.isValid()) return QStringLiteral("brak miejsca na sprawdzenie kopii");
     const QString baza = sprawdzenie.filePath(QStringLiteral("sprawdzenie.gdb"));
     w = NarzedziaFirebird::Odtworz(tymczasowy, baza, p);
-    if (!w.ok) {
-        LogujSystem(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + w.komunikat);
-        return false;
-    }
+    if (!w.ok) return QStringLiteral("sprawdzenie nieudane: ") + w.komunikat;
     try {
         PolaczenieBazy b;
         b.otworz(QStringLiteral("embedded:") + baza);
@@ -229,10 +228,9 @@ bool KopiaDzienna::wykonaj(const QString& polaczenie, const QString& tymczasowy)
         b.zamknij();
         LogujSystem(QStringLiteral("Kopia bazy sprawdzona: tabel %1, wierszy %2").arg(liczby.size()).arg(suma(liczby)));
     } catch (const BladBazy& b) {
-        LogujSystem(QStringLiteral("Kopia bazy: sprawdzenie nieudane: ") + b.komunikat());
-        return false;
+        return QStringLiteral("sprawdzenie nieudane: ") + b.komunikat();
     }
-    return true;
+    return QString();
 }
 
 // ---- night optimisation ----
@@ -316,7 +314,7 @@ bool OptymalizacjaBazy::optymalizuj() {
 }
 
 bool OptymalizacjaBazy::przebuduj(const QString& sciezka) {
-    NarzedziaFirebird::Przerwanie p{termin_, stop_};
+    NarzedziaFirebird::Przerwanie p{.termin = termin_, .stop = stop_};
     const QString kopia = PlikKopiiRoboczej(sciezka);
     const QString nowa = PlikNowejBazy(sciezka);
     const QString stara = PlikStarejBazy(sciezka);
@@ -488,7 +486,7 @@ bool OptymalizacjaBazy::DokonczPrzerwanaPrzedKopia() {
 }
 
 bool OptymalizacjaBazy::porzadkuj(const QString& polaczenie) {
-    const NarzedziaFirebird::Przerwanie p{termin_, stop_};
+    const NarzedziaFirebird::Przerwanie p{.termin = termin_, .stop = stop_};
     const NarzedziaFirebird::Wynik w = NarzedziaFirebird::Porzadkuj(polaczenie, p);
     if (!w.ok) {
         LogujSystem(QStringLiteral("Optymalizacja bazy: ") + w.komunikat);
@@ -519,6 +517,8 @@ void OptymalizacjaBazy::restartuj() {
         return;
     }
     const QString nr = QString::number(PlikIni(plikNaprawy).czytajInt(opcje, QStringLiteral("backParam"), 0));
-    zrestartowano_ = QProcess::startDetached(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
+    // Holding none of this run's descriptors (the embedded engine's files among them) for as long as
+    // the program runs.
+    zrestartowano_ = ProcesyPotomne::UruchomOdlaczony(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
     LogujSystem((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
 }

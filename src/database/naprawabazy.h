@@ -23,7 +23,10 @@ QMap<QString, qint64> LiczbyWierszy(PolaczenieBazy& baza);
 // folder "kopie" beside the program, verified by a restore into a temporary database whose every
 // table is read. Only a verified backup is kept; then the oldest backups beyond the number to keep
 // are deleted and "LastCopy" gets today's day. A failure leaves the backups and "LastCopy" as they
-// were.
+// were, removes the half-made file and logs "Kopia bazy nieudana" with the reason, so the next run
+// makes the backup. A server database that falls silent under the backup ends it after the bound of
+// the server's calls ("CzasOdpowiedziSerwera", strazwywolan.h) without progress, once a fresh attach
+// fails too; a slow server that answers is waited for.
 class KopiaDzienna {
 public:
     enum Wynik { Zrobiona = 0, Nieudana = 1, JuzJest = 2 };
@@ -42,7 +45,8 @@ public:
     static int IloscKopii();
 
 private:
-    bool wykonaj(const QString& polaczenie, const QString& tymczasowy);
+    // The backup into `tymczasowy` and its check; why it failed, empty when it worked.
+    QString wykonaj(const QString& polaczenie, const QString& tymczasowy);
     const std::atomic<bool>* stop_;
     QString plik_;
 };

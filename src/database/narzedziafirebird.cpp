@@ -2,7 +2,11 @@
 
 #include "korzenfirebird.h"
 #include "polaczeniebazy.h"
+#include "procesypotomne.h"
+#include "strazwywolan.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -56,16 +60,56 @@ Wynik Uruchom(const QString& narzedzie, const QStringList& argumenty, const QStr
     proces.setProcessEnvironment(env);
     proces.setProcessChannelMode(QProcess::MergedChannels);
     proces.setStandardInputFile(QProcess::nullDevice());
+    // The tool holds none of this process's files and connections.
+    proces.setChildProcessModifier(&ProcesyPotomne::BezDziedziczenia);
     proces.start(program, argumenty);
     if (!proces.waitForStarted(30000)) return {false, QStringLiteral("Nie uruchomiono programu ") + narzedzie};
+    const bool pilnujPostepu = !p.plikPostepu.isEmpty() && p.bezPostepu.count() > 0 && !Wbudowana(polaczenie);
+    qint64 rozmiar = -1;
+    QElapsedTimer odZmiany;  // since the file last grew, or the server last answered
+    odZmiany.start();
+    QElapsedTimer odWzrostu;
+    odWzrostu.start();
+    std::unique_ptr<StrazWywolan::SprawdzenieSerwera> sprawdzenie;
+    const auto zakoncz = [&proces] {
+        proces.kill();
+        proces.waitForFinished(30000);
+    };
     QByteArray wyjscie;
     while (!proces.waitForFinished(100)) {
         wyjscie += proces.readAll();
         if (proces.state() == QProcess::NotRunning) break;
         if (p.nastapilo()) {
-            proces.kill();
-            proces.waitForFinished(30000);
+            zakoncz();
             return {false, narzedzie + (p.termin.hasExpired() ? QStringLiteral(": przekroczony czas") : QStringLiteral(": przerwano"))};
+        }
+        if (!pilnujPostepu) continue;
+        const qint64 r = QFileInfo(p.plikPostepu).size();
+        if (r != rozmiar) {
+            rozmiar = r;
+            odZmiany.restart();
+            odWzrostu.restart();
+            sprawdzenie.reset();
+        } else if (sprawdzenie) {
+            const std::optional<bool> odpowiada = sprawdzenie->odpowiedz();
+            if (!odpowiada) continue;
+            sprawdzenie.reset();
+            if (*odpowiada) {
+                // Slow, not silent: looked at again after another bound.
+                odZmiany.restart();
+            } else {
+                zakoncz();
+                return {false, narzedzie + QStringLiteral(": serwer nie odpowiada, plik %1 nie rośnie od %2 s")
+                                               .arg(QFileInfo(p.plikPostepu).fileName())
+                                               .arg(odWzrostu.elapsed() / 1000)};
+            }
+        } else if (odZmiany.elapsed() >= p.bezPostepu.count()) {
+            try {
+                sprawdzenie = PolaczenieBazy::sprawdzSerwer(polaczenie);
+            } catch (const BladBazy& b) {
+                zakoncz();
+                return {false, narzedzie + QStringLiteral(": ") + b.komunikat()};
+            }
         }
     }
     wyjscie += proces.readAll();

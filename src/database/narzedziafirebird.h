@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 
 namespace NarzedziaFirebird {
 
@@ -19,6 +20,14 @@ namespace NarzedziaFirebird {
 struct Przerwanie {
     QDeadlineTimer termin = QDeadlineTimer(QDeadlineTimer::Forever);
     const std::atomic<bool>* stop = nullptr;
+    // A tool that writes a file out of a server's database (a backup) is outside the guard of this
+    // layer's calls (strazwywolan.h) and would wait for a silent server as long as its connection
+    // lives. Its file shows its progress: when the file has not grown for `bezPostepu` and a fresh
+    // attach to the server fails too, the server is silent and the tool is ended. A server that
+    // answers is never taken for silent, however slow the tool: the file is looked at for another
+    // bound. Nothing of this for the embedded engine, nor without a file or a bound.
+    QString plikPostepu;
+    std::chrono::milliseconds bezPostepu{0};
     bool nastapilo() const { return termin.hasExpired() || (stop && stop->load()); }
 };
 
@@ -38,6 +47,8 @@ QString MenedzerUslug(const QString& polaczenie);
 QString SciezkaPliku(const QString& polaczenie);
 
 // Runs one tool (gbak, fbsvcmgr) with the arguments and waits for its end or for the interruption.
+// The tool inherits no descriptor of this process but its standard input, output and error
+// (procesypotomne.h).
 Wynik Uruchom(const QString& narzedzie, const QStringList& argumenty, const QString& polaczenie, const Przerwanie& p);
 
 // An online backup of the database into the file (gbak through the client: the file is written here,

@@ -408,6 +408,15 @@ void PolaczenieBazy::bezZamykaniaNaSygnal() {
 
 void PolaczenieBazy::otworz(const QString& polaczenie) { dolacz(polaczenie, false); }
 
+std::unique_ptr<StrazWywolan::SprawdzenieSerwera> PolaczenieBazy::sprawdzSerwer(const QString& polaczenie) {
+    const QString klient = sciezkaKlienta(polaczenie);
+    if (klient != polaczenie) return nullptr;
+    KorzenFirebird::przygotuj();
+    const int sekundy = StrazWywolan::czasLogowania(StrazWywolan::limitZUstawien());
+    return std::make_unique<StrazWywolan::SprawdzenieSerwera>(klient.toUtf8(),
+                                                              PolaczenieBazy().parametryPolaczenia(false, false, sekundy), sekundy);
+}
+
 PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polaczenie.stan_.get()) {
     if (!stan_) return;
     stan_->numer.fetch_add(1);

@@ -39,6 +39,9 @@
 class ZapytanieBazy;
 class PolaczenieBazy;
 struct StanWywolan;
+namespace StrazWywolan {
+class SprawdzenieSerwera;
+}
 class TransakcjaBazy;
 
 // Work a transaction does as its last statements before its commit, given by the code that made its
@@ -187,6 +190,11 @@ public:
     // The words of an error this layer raised as a lost connection (of any connection of the
     // process, among the latest few), for code that was handed only the words.
     static bool tekstUtratyPolaczenia(const QString& tekst);
+
+    // A fresh attach to the server of a connection string with the parameters and the login time-out
+    // of this layer's attaches, on a thread of its own (StrazWywolan::SprawdzenieSerwera). Null for the
+    // embedded engine.
+    static std::unique_ptr<StrazWywolan::SprawdzenieSerwera> sprawdzSerwer(const QString& polaczenie);
 
     // What the client library gets for a connection string: the bare path for the embedded prefix.
     static QString sciezkaKlienta(const QString& polaczenie);

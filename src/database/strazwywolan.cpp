@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr qint64 TaktMs = 200;
@@ -393,6 +394,39 @@ std::optional<qint64> poczatekPrzerwy(const QByteArray& sciezka) {
 }
 
 bool przekroczonyCzasLogowania(qint64 ms, int sekundy) { return sekundy > 0 && ms >= sekundy * 1000LL - 250; }
+
+namespace {
+// Checks dropped while their attach ran: kept (never destroyed, never joined at the end of the
+// process) until the attach ends by itself.
+std::mutex& blokadaPorzuconychSprawdzen = *new std::mutex;
+std::vector<std::shared_ptr<Proba>>& porzuconeSprawdzenia = *new std::vector<std::shared_ptr<Proba>>;
+}  // namespace
+
+SprawdzenieSerwera::SprawdzenieSerwera(const QByteArray& sciezka, const QByteArray& dpb, int sekundy) {
+    if (milczenie(sciezka)) {
+        milczy_ = true;
+        return;
+    }
+    proba_ = sprobujPolaczyc(sciezka, dpb, sekundy);
+    straznik();
+}
+
+SprawdzenieSerwera::~SprawdzenieSerwera() {
+    auto proba = std::static_pointer_cast<Proba>(proba_);
+    std::lock_guard<std::mutex> l(blokadaPorzuconychSprawdzen);
+    porzuconeSprawdzenia.erase(std::remove_if(porzuconeSprawdzenia.begin(), porzuconeSprawdzenia.end(),
+                                              [](const std::shared_ptr<Proba>& p) { return p->wynik >= 0; }),
+                               porzuconeSprawdzenia.end());
+    if (proba && proba->wynik < 0) porzuconeSprawdzenia.push_back(std::move(proba));
+}
+
+std::optional<bool> SprawdzenieSerwera::odpowiedz() const {
+    if (milczy_) return false;
+    const auto* p = static_cast<const Proba*>(proba_.get());
+    if (p->wynik >= 0) return p->wynik == 1;
+    if (p->zawieszona(teraz())) return false;
+    return std::nullopt;
+}
 
 QString komunikatStatusu(const intptr_t* status) {
     QStringList linie;

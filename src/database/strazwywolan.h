@@ -103,6 +103,25 @@ void utrataSerwera(const QByteArray& sciezka, qint64 poczatekWywolania);
 // The start of the outage of the server of `sciezka` going on (steady-clock ms); none while it answers.
 std::optional<qint64> poczatekPrzerwy(const QByteArray& sciezka);
 
+// A fresh attach to a server on a thread of its own, the check the guard makes before it cuts a call,
+// for work whose waiting this layer does not see (a Firebird tool talking to the server). Like any
+// attach of the layer, one that runs out its login time-out marks the server silent, and a server
+// known silent does not answer at once. Never waited for: dropped while it runs, it ends by itself.
+class SprawdzenieSerwera {
+public:
+    SprawdzenieSerwera(const QByteArray& sciezka, const QByteArray& dpb, int sekundy);
+    ~SprawdzenieSerwera();
+    SprawdzenieSerwera(const SprawdzenieSerwera&) = delete;
+    SprawdzenieSerwera& operator=(const SprawdzenieSerwera&) = delete;
+    // Empty while the attach runs; true when the server answered; false when it failed, or has run
+    // well past its login time-out (no answer came).
+    std::optional<bool> odpowiedz() const;
+
+private:
+    std::shared_ptr<void> proba_;
+    bool milczy_ = false;
+};
+
 // The words of a client status vector (ISC_STATUS).
 QString komunikatStatusu(const intptr_t* status);
 MilczenieSerwera bladStatusu(const intptr_t* status);

@@ -1,5 +1,7 @@
 #include "etykietalink.h"
 
+#include "procesypotomne.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -65,8 +67,8 @@ void otworz(const QString& cel, const QString& parametry, const QString& katalog
                                       : QUrl(c));
         return;
     case RodzajCelu::Program:
-        QProcess::startDetached(plik(c, katalog).absoluteFilePath(), QProcess::splitCommand(parametry),
-                                katalog.trimmed().isEmpty() ? QString() : katalog);
+        ProcesyPotomne::UruchomOdlaczony(plik(c, katalog).absoluteFilePath(), QProcess::splitCommand(parametry),
+                                         katalog.trimmed().isEmpty() ? QString() : katalog);
         return;
     case RodzajCelu::Dokument:
         QDesktopServices::openUrl(QUrl::fromLocalFile(plik(c, katalog).absoluteFilePath()));

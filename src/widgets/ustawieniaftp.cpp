@@ -3,6 +3,7 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "plikini.h"
+#include "procesypotomne.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <atomic>
@@ -37,7 +37,7 @@ bool Uruchom() {
     for (const QString& nazwa : {QStringLiteral("analizatorsundrel"), QStringLiteral("analizatorSundrel")}) {
         const QFileInfo f(FolderProgramu::plik(nazwa));
         if (!f.isFile() || !f.isExecutable()) continue;
-        if (QProcess::startDetached(f.absoluteFilePath(), {}, FolderProgramu::sciezka())) {
+        if (ProcesyPotomne::UruchomOdlaczony(f.absoluteFilePath(), {}, FolderProgramu::sciezka())) {
             analizatorUruchomiony = true;
             return true;
         }

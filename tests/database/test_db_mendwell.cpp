@@ -7,6 +7,7 @@
 // arguments; the real program's round trip is a test of the desktop.
 #include "aplikacja_procesow.h"
 #include "czekanie.h"
+#include "deskryptoryprocesu.h"
 #include "naprawabazy.h"
 #include "narzedziafirebird.h"
 #include "plikini.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <fcntl.h>
@@ -373,6 +375,32 @@ TEST_F(Optymalizacja, StopSignalEndsTheRunWithoutARestart) {
     EXPECT_FALSE(QFile::exists(tmp_.filePath("MendwellO.lock")));
     QThread::msleep(300);
     EXPECT_TRUE(restart().isEmpty());
+}
+
+// The program started again holds nothing of the repair program (the embedded engine's lock files,
+// whatever the repair program was given itself). The stand-in makes way for a program that opens
+// nothing, so whatever it holds beyond 0-2 came with the start.
+TEST_F(Optymalizacja, TheRestartedProgramHoldsNothingOfTheRepairProgram) {
+    const QString pid = sciezka("monitor.pid");
+    const QString monitor = sciezka("monitor_sleep.sh");
+    {
+        QFile s(monitor);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(pid) + "'\nexec sleep 60\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(monitor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qint64 uruchomiony = 0;
+    const auto sprzatnij = qScopeGuard([&] {
+        if (uruchomiony > 0) ::kill(static_cast<pid_t>(uruchomiony), SIGKILL);
+    });
+    ASSERT_EQ(wykonaj(program_, {"O", monitor}), 0) << raport().toStdString();
+    ASSERT_TRUE(czekajAz([&] {
+        QFile f(pid);
+        uruchomiony = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+        return uruchomiony > 0 && ProgramProcesu(uruchomiony) == "sleep";
+    }, 30000)) << raport().toStdString();
+    const QStringList d = DeskryptoryUspionego(uruchomiony);
+    EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
 }
 
 namespace {
