@@ -4,9 +4,9 @@
 // user can reach (the drive of uzytkownikprogramu.h) and every entry of the hook tables
 // (Haczyki::wpisy()). Each modal window is checked before the dialog hook answers it, each wizard on
 // every page of its own list, each box as it would be shown, and each top-level window a command leaves
-// open before it is closed. A test may narrow the windows checked (sprawdzany_), or check besides that
-// each button and link can be clicked (mysz_). A file includes its screen header (ekrantestowy*.h)
-// first.
+// open before it is closed; besides the window check (sprawdzenieokna.h), each button and link of it
+// must be clickable where the mouse meets it. A test may narrow the windows checked (sprawdzany_). A
+// file includes its screen header (ekrantestowy*.h) first.
 
 #include "sprawdzenieokna.h"
 #include "uzytkownikprogramu.h"
@@ -110,12 +110,8 @@ protected:
         UzytkownikProgramu::TearDown();
     }
 
-    // The window check, and with mysz_ whether each button and link can be clicked.
-    QStringList sprawdz(QWidget& w) {
-        QStringList u = SprawdzOkno(w);
-        if (mysz_) u << UsterkiMyszy(w);
-        return u;
-    }
+    // The window check, and whether each of its buttons and links can be clicked.
+    QStringList sprawdz(QWidget& w) { return SprawdzOkno(w) << UsterkiMyszy(w); }
 
     // Whether the window is checked: every window unless a test narrows them.
     bool sprawdzac(const QWidget& w) const { return !sprawdzany_ || sprawdzany_(w); }
@@ -181,7 +177,6 @@ protected:
     }
 
     std::function<bool(const QWidget&)> sprawdzany_;
-    bool mysz_ = false;
     QSet<QString> przez_;
     QSet<QString> sprawdzone_;
     int sprawdzonych_ = 0;

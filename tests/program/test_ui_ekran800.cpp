@@ -229,24 +229,28 @@ TEST_F(Ekran800, KreatorIDialogCzujnikaMieszczaSieZPrzyciskamiWZasieguMyszy) {
 }
 
 // Every window of the program on this screen: each one a command opens (the menus, the left panel,
-// the tiles' and the desktop's menus), each one a hook entry opens, and each one a button inside
-// another window opens (the list windows' buttons among them), each wizard on every page of its own.
-// Each lies inside the screen with its frame, shows its texts whole, and each of its buttons and links
-// can be clicked, scrolled into view where it lies in a scrolled part (ekranprogramu.h). The list
-// windows, both wizards and the sensor dialog, larger than this screen at their own size, are among
-// them.
-TEST_F(EkranProgramu, KazdeOknoMiesciSieNaEkranie800) {
-    mysz_ = true;
+// the tiles' and the desktop's menus) or a hook entry opens, each wizard on every page of its own; the
+// second test those a button inside another window opens (the list windows' buttons among them). Each
+// lies inside the screen with its frame, shows its texts whole, and each of its buttons and links can
+// be clicked, scrolled into view where it lies in a scrolled part (ekranprogramu.h). The list windows,
+// both wizards, the sensor dialog and the controller window, some larger than this screen at their own
+// size, are among them.
+TEST_F(EkranProgramu, KazdeOknoPolecenMiesciSieNaEkranie800) {
     przejdzPolecenia([](const QString&, const Slad&) {});
     for (const Wywolanie& w : wywolania(Teraz)) uruchom(w.wywolaj);
+    for (const char* okno : {"TFListaCzujnikow", "Tflistacentralek", "TFCustomForm2", "TFRejestracje",
+                             "TFpodgladzdarzen", "TFlistapoziomow", "Tfgrupyadr", "Tflistpozala", "TFListaObszarow",
+                             "TFWizardNew", "TfWizardCzujnikiNEW", "TFkonfigCzujnik"})
+        EXPECT_TRUE(sprawdzone_.contains(QLatin1String(okno))) << okno << " was not opened";
+    EXPECT_EQ(usterki_, QStringList());
+}
+
+TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie800) {
     std::vector<std::pair<QString, std::function<void()>>> okna;
     oknaZInnychOkien(okna);
     if (HasFatalFailure()) return;
     EXPECT_EQ(uruchomOkna(okna), QStringList());
-    for (const char* okno : {"TFListaCzujnikow", "Tflistacentralek", "TFCustomForm2", "TFListaDokumentow",
-                             "TFRejestracje", "TFpodgladzdarzen", "TflistaHACCP", "TFlistapoziomow",
-                             "Tflistadlaczujnika", "Tfgrupyadr", "Tflistpozala", "TFListaObszarow", "TFWizardNew",
-                             "TfWizardCzujnikiNEW", "TFkonfigCzujnik", "TFKonfCentralka"})
+    for (const char* okno : {"TFListaDokumentow", "TflistaHACCP", "Tflistadlaczujnika", "TFKonfCentralka", "TFkonfigCzujnik"})
         EXPECT_TRUE(sprawdzone_.contains(QLatin1String(okno))) << okno << " was not opened";
     EXPECT_EQ(usterki_, QStringList());
 }
