@@ -13,6 +13,7 @@
 #include "listy.h"
 #include "modemgsmokna.h"
 #include "obszaryalarmowe.h"
+#include "oknanaekranie.h"
 #include "oknopostepu.h"
 #include "panele.h"
 #include "powiadomienia.h"
@@ -25,7 +26,7 @@
 #include "wykresy.h"
 #include "wspolne.h"
 
-Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) {
+Zlozenie::Zlozenie(std::unique_ptr<TFMain> okno) : naEkranie_(std::make_unique<OknaNaEkranie>()) {
     SladStartu(QStringLiteral("create FMAIN"));
     okno_ = okno ? std::move(okno) : std::make_unique<TFMain>();
     okno_->show();

@@ -1,15 +1,17 @@
 #pragma once
-// The monitoring program's assembly: the long-lived objects in their fixed order (the main window
-// first, the communication object before the main data module, which takes its speed texts from it)
-// and the one function that connects the entries of the hook tables (haczyk.h) that no object of the
-// assembly installs itself. The main window's timers fire only in the message loop, when every object
-// exists. The program's main builds it; tests build it to check that no entry is left on the
-// stand-in and to drive the program as it ships.
+// The monitoring program's assembly: the long-lived objects in their fixed order (the rule that keeps
+// every window it shows within its screen, then the main window, the communication object before the
+// main data module, which takes its speed texts from it) and the one function that connects the
+// entries of the hook tables (haczyk.h) that no object of the assembly installs itself. The main
+// window's timers fire only in the message loop, when every object exists. The program's main builds
+// it; tests build it to check that no entry is left on the stand-in and to drive the program as it
+// ships.
 
 #include <memory>
 
 class KonserwacjaOkna;
 class ModemGSMOkna;
+class OknaNaEkranie;
 class PowiadomieniaOkna;
 class PrzepytywanieOkna;
 class StatusOkna;
@@ -33,6 +35,8 @@ public:
     PowiadomieniaOkna& powiadomienia() const { return *powiadomienia_; }
 
 private:
+    // Every window the program opens is kept within its screen.
+    std::unique_ptr<OknaNaEkranie> naEkranie_;
     std::unique_ptr<TFMain> okno_;
     std::unique_ptr<TFkomunikacja> komunikacja_;
     std::unique_ptr<TDMbazy> bazy_;

@@ -334,11 +334,6 @@ bool TFCustomForm1::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
-void TFCustomForm1::setVisible(bool widoczne) {
-    if (widoczne && !isVisible()) ZmiescNaEkranie(*this);
-    QDialog::setVisible(widoczne);
-}
-
 void TFCustomForm1::changeEvent(QEvent* zdarzenie) {
     QDialog::changeEvent(zdarzenie);
     if (zdarzenie->type() == QEvent::ActivationChange && isActiveWindow()) Chron([this] { FormActivate(); });

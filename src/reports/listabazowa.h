@@ -91,9 +91,6 @@ protected:
     QVBoxLayout* ukladSzczegolow() const { return ukladSzczegolow_; }
     UkladPrzeplywowy* ukladPaska() const { return ukladPaska_; }
 
-    // Opens no larger than the screen's available area, so that its buttons are in reach on a small
-    // screen; the grid and the details scroll within what is left.
-    void setVisible(bool widoczne) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
     void changeEvent(QEvent* zdarzenie) override;
     void showEvent(QShowEvent* zdarzenie) override;

@@ -54,8 +54,8 @@ void ustawStylBoksu(QDialog& okno) {
 }
 
 // Room left on the screen around a box for its window frame and title bar.
-constexpr int RamkaBoksu = 16;
-constexpr int TytulBoksu = 40;
+constexpr int RamkaBoksu = RamkaOkna;
+constexpr int TytulBoksu = TytulOkna;
 // The label's margins in a box: 10 px on either side, 30 px above and below with the buttons.
 constexpr int MarginesyEtykiety = 20;
 constexpr int OdstepyPionowe = 30;
@@ -174,24 +174,6 @@ void WysrodkujNaEkranie(QWidget& okno) {
     if (!ekran) return;
     const QRect obszar = ekran->availableGeometry();
     okno.move(obszar.x() + (obszar.width() - okno.width()) / 2, obszar.y() + (obszar.height() - okno.height()) / 2);
-}
-
-void ZmiescNaEkranie(QWidget& okno) {
-    QScreen* ekran = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
-    if (!ekran) return;
-    const QRect obszar = ekran->availableGeometry();
-    // The frame the window system gave the window, or before it has one the room a box leaves for it.
-    QSize ramka = okno.frameGeometry().size() - okno.size();
-    if (ramka.isEmpty()) ramka = QSize(2 * RamkaBoksu, RamkaBoksu + TytulBoksu);
-    const QSize rozmiar = okno.size().boundedTo(obszar.size() - ramka);
-    if (rozmiar != okno.size()) okno.resize(rozmiar);
-    if (!okno.testAttribute(Qt::WA_Moved)) return;
-    QRect r(okno.pos(), rozmiar + ramka);
-    if (r.right() > obszar.right()) r.moveRight(obszar.right());
-    if (r.bottom() > obszar.bottom()) r.moveBottom(obszar.bottom());
-    if (r.left() < obszar.left()) r.moveLeft(obszar.left());
-    if (r.top() < obszar.top()) r.moveTop(obszar.top());
-    if (r.topLeft() != okno.pos()) okno.move(r.topLeft());
 }
 
 // ---- information box ----

@@ -4,6 +4,8 @@
 // text, within the screen: a text too wide is broken into lines, one still too tall scrolls. Tests
 // install a hook that answers instead of a person, so no test blocks on a modal box.
 
+#include "oknanaekranie.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -97,6 +99,3 @@ private:
 QString TekstEtykiety(const QString& tekst);
 // Places a window in the middle of the primary screen.
 void WysrodkujNaEkranie(QWidget& okno);
-// Makes a top-level window no larger than its screen's available area, its frame included, and moves
-// a window placed by hand back inside it (one not placed is centred by its show).
-void ZmiescNaEkranie(QWidget& okno);

@@ -4,8 +4,9 @@
 // user can reach (the drive of uzytkownikprogramu.h) and every entry of the hook tables
 // (Haczyki::wpisy()). Each modal window is checked before the dialog hook answers it, each wizard on
 // every page of its own list, each box as it would be shown, and each top-level window a command leaves
-// open before it is closed. A test may narrow the windows checked (sprawdzany_). A file includes its
-// screen header (ekrantestowy*.h) first.
+// open before it is closed; besides the window check (sprawdzenieokna.h), each button and link of it
+// must be clickable where the mouse meets it. A test may narrow the windows checked (sprawdzany_). A
+// file includes its screen header (ekrantestowy*.h) first.
 
 #include "sprawdzenieokna.h"
 #include "uzytkownikprogramu.h"
@@ -91,7 +92,7 @@ protected:
             return odpowiedz;
         });
         noweOkno = [this](QWidget& w) {
-            if (sprawdzac(w)) zanotuj(w, SprawdzOkno(w));
+            if (sprawdzac(w)) zanotuj(w, sprawdz(w));
         };
         // A modal window run past the dialog hook would wait for a person: it is checked, named and
         // closed.
@@ -108,6 +109,9 @@ protected:
         straznik_.stop();
         UzytkownikProgramu::TearDown();
     }
+
+    // The window check, and whether each of its buttons and links can be clicked.
+    QStringList sprawdz(QWidget& w) { return SprawdzOkno(w) << UsterkiMyszy(w); }
 
     // Whether the window is checked: every window unless a test narrows them.
     bool sprawdzac(const QWidget& w) const { return !sprawdzany_ || sprawdzany_(w); }
@@ -130,14 +134,14 @@ protected:
             const QString przed = w->strona();
             for (const QString& s : w->strony()) {
                 w->otworzStrone(s);
-                QStringList u = SprawdzOkno(d);
+                QStringList u = sprawdz(d);
                 for (QString& x : u) x.prepend(QStringLiteral("[%1] ").arg(s));
                 zanotuj(d, u);
             }
             w->otworzStrone(przed);
             return;
         }
-        zanotuj(d, SprawdzOkno(d));
+        zanotuj(d, sprawdz(d));
     }
 
     // The box as it would be shown with this text.
@@ -147,12 +151,12 @@ protected:
             TFMyMessageDLG b;
             b.setWindowTitle(tytul);
             b.UstawTekst(tekst);
-            zanotuj(b, SprawdzOkno(b));
+            zanotuj(b, sprawdz(b));
         } else {
             TMymessageDlg b;
             b.setWindowTitle(tytul);
             b.UstawTekst(tekst);
-            zanotuj(b, SprawdzOkno(b));
+            zanotuj(b, sprawdz(b));
         }
     }
 

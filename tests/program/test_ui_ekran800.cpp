@@ -1,20 +1,27 @@
 // The assembled program on an 800 x 600 screen. Its main window is no wider than the screen, its top
 // bar's controls (the notification switch and its count among them) lie inside it, and the switch opens
 // the notification panel inside it, in front of the desktop; the main chart's time-axis labels do not
-// run into each other. Every list window, opened as the program opens it, fits the screen with its
-// buttons on it (ekranprogramu.h).
+// run into each other. Every window the program opens, opened as the program opens it, fits the screen
+// with its frame and its buttons in reach of the mouse (ekranprogramu.h); the wizards larger than the
+// screen keep their navigation in view and are walked by mouse.
 
 #include "ekrantestowy800.h"
 #include "ekranprogramu.h"
 #include "uzytkownikprogramu.h"
 
+#include "konfigczujnik.h"
+#include "kreatorinstalacji.h"
 #include "listabazowa.h"
+#include "stronakreatora.h"
 #include "wykresglowny.h"
 
 #include "sygnalizacjaalarmow.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <qcustomplot.h>
@@ -24,6 +31,35 @@ namespace {
 class Ekran800 : public UzytkownikProgramu {
 protected:
     static QRect naEkranie(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+    // Clicks the widget with the mouse where the user sees it, as the window shows it now: its middle
+    // must lie on the screen and the mouse there must meet it. Whether it was clicked.
+    static bool kliknijMysza(QWidget* w) {
+        if (!w || !w->isVisible()) return false;
+        QWidget* okno = w->window();
+        const QPoint srodek = w->mapToGlobal(w->rect().center());
+        if (!QGuiApplication::primaryScreen()->availableGeometry().contains(srodek)) return false;
+        QWidget* pod = okno->childAt(okno->mapFromGlobal(srodek));
+        if (!pod || (pod != w && !w->isAncestorOf(pod))) return false;
+        QTest::mouseClick(pod, Qt::LeftButton, {}, pod->mapFromGlobal(srodek));
+        return true;
+    }
+    static bool wPrzewijanym(const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QScrollArea*>(p)) return true;
+        return false;
+    }
+    static bool naEkranieZRamka(const QWidget& okno) {
+        return QGuiApplication::primaryScreen()->availableGeometry().contains(okno.frameGeometry());
+    }
+    QAction* polecenie(const QString& tekst) {
+        QList<QAction*> menu;
+        for (QAction* a : o_->menuBar()->actions())
+            if (a->menu()) polecenia(a->menu(), menu);
+        for (QAction* a : menu)
+            if (a->text() == tekst) return a;
+        return nullptr;
+    }
 };
 
 TEST_F(Ekran800, GornyPasekIPanelPowiadomienSaNaEkranie) {
@@ -123,20 +159,99 @@ TEST_F(Ekran800, EtykietyOsiCzasuWykresuNieNachodzaNaSiebie) {
     }
 }
 
-// Every list window (the lists' base window and those built on it), opened by every command, every
-// hook entry and the buttons of other windows, lies on the screen with every button inside it.
-TEST_F(EkranProgramu, KazdaListaMiesciSieNaEkranie) {
-    sprawdzany_ = [](const QWidget& w) { return qobject_cast<const TFCustomForm1*>(&w) != nullptr; };
+// The installation wizard (886 x 615 at its own size, frameless), opened by its menu command, is as large
+// as this screen: its pages scroll inside it while each page's links stay in view, and the mouse walks
+// it: "Dalej >" to the connection page, "< Wstecz" back and, on the first page, out. The sensor dialog
+// of each stored sensor lies on the screen with its frame; where it is taller than the screen (the
+// tallest kinds) its pages scroll while "OK" and "Anuluj" stay below them in view; "Anuluj" clicked by
+// mouse closes it.
+TEST_F(Ekran800, KreatorIDialogCzujnikaMieszczaSieZPrzyciskamiWZasieguMyszy) {
+    QStringList strony;
+    QSize rozmiarKreatora;
+    bool kreatorNaEkranie = false;
+    struct Dialog {
+        bool naEkranie = false, przewija = false, przyciskiWWidoku = false, kliknieto = false;
+    } dialog;
+    odpowiedzDialogu = [&](QDialog& d) -> int {
+        if (auto* w = qobject_cast<TFWizardNew*>(&d)) {
+            QTimer::singleShot(0, w, [&, w] {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 5000 * SkalaCzasuTestow()));
+                QCoreApplication::processEvents();
+                kreatorNaEkranie = naEkranieZRamka(*w);
+                rozmiarKreatora = w->size();
+                strony << w->strona();
+                const QString start = w->strona();
+                EXPECT_TRUE(kliknijMysza(w->link(start, QStringLiteral("dalej")))) << "Dalej >";
+                strony << w->strona();
+                EXPECT_TRUE(kliknijMysza(w->link(w->strona(), QStringLiteral("wstecz")))) << "< Wstecz";
+                strony << w->strona();
+                if (w->isVisible()) EXPECT_TRUE(kliknijMysza(w->link(start, QStringLiteral("wstecz")))) << "< Wstecz, out";
+                if (w->isVisible()) w->reject();
+            });
+            return d.exec();
+        }
+        if (auto* k = qobject_cast<TFkonfigCzujnik*>(&d)) {
+            QTimer::singleShot(0, k, [&, k] {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(k, 5000 * SkalaCzasuTestow()));
+                QCoreApplication::processEvents();
+                dialog.naEkranie = naEkranieZRamka(*k);
+                dialog.przewija = PrzewijaTresc(*k);
+                dialog.przyciskiWWidoku = true;
+                for (QPushButton* b : {k->ButtonOK, k->ButtonAnuluj})
+                    dialog.przyciskiWWidoku = dialog.przyciskiWWidoku && !wPrzewijanym(b) &&
+                                              k->rect().contains(QRect(b->mapTo(k, QPoint(0, 0)), b->size()));
+                dialog.kliknieto = kliknijMysza(k->ButtonAnuluj);
+                if (k->isVisible()) k->reject();
+            });
+            return d.exec();
+        }
+        return int(QDialog::Rejected);
+    };
+    QAction* kreator = polecenie(QStringLiteral("Dodaj rejestrator"));
+    ASSERT_NE(kreator, nullptr);
+    kreator->trigger();
+    EXPECT_TRUE(kreatorNaEkranie);
+    EXPECT_EQ(rozmiarKreatora, EkranTestowy) << "as large as the screen, no larger";
+    EXPECT_EQ(strony, (QStringList{QStringLiteral("START_PLUS"), QStringLiteral("PLUS_PODLACZENIA"), QStringLiteral("START_PLUS")}));
+    EXPECT_TRUE(pytania.isEmpty()) << pytania.join('|').toStdString();
+
+    int przewijanych = 0;
+    for (const Czujnik& c : czujniki) {
+        SCOPED_TRACE(c.nr);
+        dialog = Dialog{};
+        PokazKonfiguracjeCzujnika(uint8_t(c.typ), c.nr, 1);
+        EXPECT_TRUE(dialog.naEkranie);
+        EXPECT_TRUE(dialog.przyciskiWWidoku) << "OK and Anuluj in view, outside any scrolled part";
+        EXPECT_TRUE(dialog.kliknieto) << "Anuluj clicked by mouse";
+        przewijanych += dialog.przewija ? 1 : 0;
+    }
+    EXPECT_GT(przewijanych, 0) << "a dialog taller than the screen scrolls its pages";
+}
+
+// Every window of the program on this screen: each one a command opens (the menus, the left panel,
+// the tiles' and the desktop's menus) or a hook entry opens, each wizard on every page of its own; the
+// second test those a button inside another window opens (the list windows' buttons among them). Each
+// lies inside the screen with its frame, shows its texts whole, and each of its buttons and links can
+// be clicked, scrolled into view where it lies in a scrolled part (ekranprogramu.h). The list windows,
+// both wizards, the sensor dialog and the controller window, some larger than this screen at their own
+// size, are among them.
+TEST_F(EkranProgramu, KazdeOknoPolecenMiesciSieNaEkranie800) {
     przejdzPolecenia([](const QString&, const Slad&) {});
     for (const Wywolanie& w : wywolania(Teraz)) uruchom(w.wywolaj);
+    for (const char* okno : {"TFListaCzujnikow", "Tflistacentralek", "TFCustomForm2", "TFRejestracje",
+                             "TFpodgladzdarzen", "TFlistapoziomow", "Tfgrupyadr", "Tflistpozala", "TFListaObszarow",
+                             "TFWizardNew", "TfWizardCzujnikiNEW", "TFkonfigCzujnik"})
+        EXPECT_TRUE(sprawdzone_.contains(QLatin1String(okno))) << okno << " was not opened";
+    EXPECT_EQ(usterki_, QStringList());
+}
+
+TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie800) {
     std::vector<std::pair<QString, std::function<void()>>> okna;
     oknaZInnychOkien(okna);
     if (HasFatalFailure()) return;
-    uruchomOkna(okna);
-    for (const char* lista : {"TFListaCzujnikow", "Tflistacentralek", "TFCustomForm2", "TFListaDokumentow",
-                              "TFRejestracje", "TFpodgladzdarzen", "TflistaHACCP", "TFlistapoziomow",
-                              "Tflistadlaczujnika", "Tfgrupyadr", "Tflistpozala", "TFListaObszarow"})
-        EXPECT_TRUE(sprawdzone_.contains(QLatin1String(lista))) << lista << " was not opened";
+    EXPECT_EQ(uruchomOkna(okna), QStringList());
+    for (const char* okno : {"TFListaDokumentow", "TflistaHACCP", "Tflistadlaczujnika", "TFKonfCentralka", "TFkonfigCzujnik"})
+        EXPECT_TRUE(sprawdzone_.contains(QLatin1String(okno))) << okno << " was not opened";
     EXPECT_EQ(usterki_, QStringList());
 }
 }  // namespace

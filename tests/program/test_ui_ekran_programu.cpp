@@ -78,4 +78,37 @@ TEST_F(EkranProgramu, OknaOtwieraneZInnychOkienMieszczaSieNaEkranie) {
     EXPECT_EQ(uruchomOkna(okna), QStringList());
     EXPECT_EQ(usterki_, QStringList());
 }
+// A window that fits the screen keeps its own size under the program's rule of windows on the screen:
+// the installation wizard opened by its menu command stays 886 x 615, and neither it nor the sensor
+// dialog gets a scrolled content.
+TEST_F(EkranProgramu, KreatorIDialogCzujnikaZachowujaRozmiar) {
+    QSize kreator;
+    bool kreatorPrzewija = true, dialogPrzewija = true, dialog = false;
+    odpowiedzDialogu = [&](QDialog& d) -> int {
+        d.show();
+        czekajAz([&] { return d.windowHandle() && d.windowHandle()->isExposed(); }, 2000);
+        if (auto* w = qobject_cast<TFWizardNew*>(&d)) {
+            kreator = w->size();
+            kreatorPrzewija = PrzewijaTresc(*w);
+        } else if (qobject_cast<TFkonfigCzujnik*>(&d)) {
+            dialog = true;
+            dialogPrzewija = PrzewijaTresc(d);
+        }
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    QList<QAction*> menu;
+    for (QAction* a : o_->menuBar()->actions())
+        if (a->menu()) polecenia(a->menu(), menu);
+    QAction* dodaj = nullptr;
+    for (QAction* a : menu)
+        if (a->text() == QStringLiteral("Dodaj rejestrator")) dodaj = a;
+    ASSERT_NE(dodaj, nullptr);
+    dodaj->trigger();
+    EXPECT_EQ(kreator, QSize(886, 615));
+    EXPECT_FALSE(kreatorPrzewija);
+    PokazKonfiguracjeCzujnika(1, 1, 1);
+    EXPECT_TRUE(dialog);
+    EXPECT_FALSE(dialogPrzewija);
+}
 }  // namespace

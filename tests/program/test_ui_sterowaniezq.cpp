@@ -2,12 +2,15 @@
 // list opened from the left panel and run as a modal window, its button opening the recorder's front
 // panel, the panel closed with its X. The list is still there afterwards and keeps running, whether the
 // recorder answers the re-reads after the panel or has gone silent; a silent recorder does not hold the
-// panel's close up, nor does a key pressed to it hold up the main window.
+// panel's close up, nor does a key pressed to it or the list's re-read after the panel hold up the main
+// window.
 
 #include "taktpetli.h"
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
+#include "komunikatniemodalny.h"
+#include "komunikaty.h"
 #include "listacentralek.h"
 #include "modelzq.h"
 #include "sterowanierecznezq.h"
@@ -50,28 +53,59 @@ protected:
         ASSERT_TRUE(WykonajZapis(q));
     }
     void TearDown() override {
+        UstawKoniecProgramu(false);
         UzytkownikProgramu::TearDown();
         WyczyscMapePortow();
     }
 
-    size_t odczytyEkranu() const {
+    // The recorder's requests of one kind: 0x83 its display, 0x84 its settings image.
+    size_t zapytania(uint8_t kod) const {
         size_t n = 0;
         for (const QByteArray& z : sim.odebrane())
-            if (z.size() > 2 && uint8_t(z[0]) == AdresZQ && z[1] == 'F' && uint8_t(z[2]) == 0x83) ++n;
+            if (z.size() > 2 && uint8_t(z[0]) == AdresZQ && z[1] == 'F' && uint8_t(z[2]) == kod) ++n;
         return n;
+    }
+    size_t odczytyEkranu() const { return zapytania(0x83); }
+    size_t odczytyUstawien() const { return zapytania(0x84); }
+
+    // The recorder's sensors stored, and how many of them have the recorder's interval (20).
+    std::pair<int, int> czujnikiZQ() const {
+        ZapytanieBazy q(DMbazy->IBDatabase1.przegladanie(),
+                        QStringLiteral("select count(*), sum(case when COILEREJESTRACJA = 20 then 1 else 0 end) from "
+                                       "CZUJNIKI where NR_CENTRALKI = %1")
+                            .arg(NrZQ));
+        q.otworz();
+        return {q.pole(0).toInt(), q.pole(1).toInt()};
+    }
+
+    // The panel is open with the recorder's display shown; the recorder then goes silent and the
+    // panel's X is clicked. The count of settings reads at the X.
+    size_t milknieIZamyka(TFzqrecznaob& p) {
+        czekajAz([&] { return p.Linia1->text() == QStringLiteral("Temp.  -18.5 C  "); }, CzasOdpowiedzi(10000));
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = 1; });
+        const size_t n = odczytyUstawien();
+        QTest::mouseClick(p.ButtonZamknij, Qt::LeftButton);
+        return n;
+    }
+    void odpowiadaZnowu() {
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = SerialZQ; });
     }
 
     // Opens the list from the left panel; in it the ZQ recorder's "Sterowanie ręczne" is clicked, and
     // `wPanelu` acts in the front panel (run as a modal window of its own) until it closes it. Then,
-    // once the list's own loop runs again, it is looked at and closed with "Zamknij".
-    void steruj(const std::function<void(TFzqrecznaob&)>& wPanelu) {
-        odpowiedzDialogu = [this, wPanelu](QDialog& d) -> int {
+    // once the list's own loop runs again, `wLiscie` acts in the list, and the list, if still shown,
+    // is looked at and closed with "Zamknij".
+    void steruj(const std::function<void(TFzqrecznaob&)>& wPanelu,
+                const std::function<void(Tflistacentralek&)>& wLiscie = {}) {
+        odpowiedzDialogu = [this, wPanelu, wLiscie](QDialog& d) -> int {
             if (auto* l = qobject_cast<Tflistacentralek*>(&d)) {
-                QTimer::singleShot(0, l, [this, l] {
+                QTimer::singleShot(0, l, [this, l, wLiscie] {
                     l->ustawBiezacyWiersz(l->qryGrid->znajdz("NR_CENTRALKI", NrZQ));
                     ASSERT_TRUE(l->SpeedButton2->isVisible());
                     QTest::mouseClick(l->SpeedButton2, Qt::LeftButton);
-                    QTimer::singleShot(0, l, [this, l] {
+                    QTimer::singleShot(0, l, [this, l, wLiscie] {
+                        if (wLiscie) wLiscie(*l);
+                        if (!l->isVisible()) return;
                         listaPo = l->isVisible() && QApplication::activeModalWidget() == l;
                         for (QPushButton* b : l->findChildren<QPushButton*>())
                             if (b->text() == QStringLiteral("Zamknij")) QTest::mouseClick(b, Qt::LeftButton);
@@ -184,5 +218,96 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
     EXPECT_GE(zamknietyPo, 0);
     EXPECT_LT(zamknietyPo, 1000) << "the panel was gone at once after its X";
     EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
+}
+// The recorder goes silent before the panel's X: the list's re-read of its settings waits beside the
+// window. The main window's loop goes on through a whole unanswered try (a timer on it keeps firing),
+// the list shows that it is reading ("Proszę czekać...", its tool bar disabled), and when the recorder
+// answers again the list takes the answer: its sensors are stored with the recorder's interval, and
+// the list is shown and running as before.
+TEST_F(SterowanieZQ, OdczytListyPoPaneluNieWstrzymujeGlownegoOkna) {
+    size_t przyZamknieciu = 0;
+    bool czytala = false, czekanie = false, pasekWylaczony = false, czytalaPoProbie = false, poOdpowiedzi = false;
+    int takty = -1;
+    qint64 przerwa = -1;
+    std::pair<int, int> przedOdpowiedzia{-1, -1};
+    steruj([&](TFzqrecznaob& p) { przyZamknieciu = milknieIZamyka(p); },
+           [&](Tflistacentralek& l) {
+               TaktPetli takt(20, o_);
+               czytala = l.CzytaRejestrator();
+               czekanie = IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
+                          FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać...");
+               pasekWylaczony = !l.SpeedButton2->isEnabled() && !l.SpeedButton3->isEnabled();
+               // One try waited out, the next one sent: the recorder answers the last.
+               czekajAz([&] { return odczytyUstawien() >= przyZamknieciu + 2; }, CzasOdpowiedzi(10000));
+               takty = takt.ile();
+               przerwa = takt.najdluzszaPrzerwa();
+               czytalaPoProbie = l.CzytaRejestrator();
+               przedOdpowiedzia = czujnikiZQ();
+               odpowiadaZnowu();
+               czekajAz([&] { return !l.CzytaRejestrator(); }, CzasOdpowiedzi(10000));
+               poOdpowiedzi = l.isVisible() && !IstniejeKomunikatNiemodalny() && l.SpeedButton2->isEnabled();
+           });
+    EXPECT_EQ(panele, 1);
+    EXPECT_TRUE(czytala) << "the re-read runs beside the list";
+    EXPECT_TRUE(czekanie) << "the list shows it is reading";
+    EXPECT_TRUE(pasekWylaczony) << "no device command while the recorder is read";
+    EXPECT_TRUE(czytalaPoProbie);
+    EXPECT_GE(takty, 10);
+    EXPECT_LT(przerwa, CzasOdpowiedzi(1000)) << "the main window's loop never waited out a try";
+    EXPECT_EQ(przedOdpowiedzia, std::make_pair(0, 0)) << "nothing taken before the answer";
+    EXPECT_TRUE(poOdpowiedzi) << "the notice gone and the tool bar back once the answer is taken";
+    const auto [czujniki, z20] = czujnikiZQ();
+    EXPECT_GT(czujniki, 0) << "the recorder's sensors were stored";
+    EXPECT_EQ(z20, czujniki) << "with the recorder's interval";
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('|').toStdString();
+    EXPECT_TRUE(listaPo) << "the list is shown and modal again after the answer";
+    EXPECT_EQ(wynikListy, int(QDialog::Accepted)) << "the list ended by its own Zamknij";
+}
+
+// "Zamknij" clicked while the list reads the recorder: the list stays until the answer has come and
+// been taken, then closes as asked. At the program's end (a stop signal) the close does not wait out
+// a silent recorder: the read gives it up and nothing is changed.
+TEST_F(SterowanieZQ, ZamkniecieListyPodczasOdczytu) {
+    for (const bool koniecProgramu : {false, true}) {
+        SCOPED_TRACE(koniecProgramu ? "at the program's end" : "by the user");
+        // A fresh start for each case: no sensors stored, the recorder answering.
+        {
+            ZapytanieBazy q(DMbazy->IBDatabase1.edycja(), QStringLiteral("delete from CZUJNIKI where NR_CENTRALKI = %1").arg(NrZQ));
+            ASSERT_TRUE(WykonajZapis(q));
+        }
+        odpowiadaZnowu();
+        panele = 0;
+        wynikListy = -1;
+        informacje.clear();
+        size_t przyZamknieciu = 0;
+        bool zostala = false;
+        qint64 zamknietaPo = -1;
+        steruj([&](TFzqrecznaob& p) { przyZamknieciu = milknieIZamyka(p); },
+               [&](Tflistacentralek& l) {
+                   czekajAz([&] { return odczytyUstawien() > przyZamknieciu; }, CzasOdpowiedzi(10000));
+                   UstawKoniecProgramu(koniecProgramu);
+                   QElapsedTimer t;
+                   t.start();
+                   for (QPushButton* b : l.findChildren<QPushButton*>())
+                       if (b->text() == QStringLiteral("Zamknij")) QTest::mouseClick(b, Qt::LeftButton);
+                   zostala = l.isVisible() && l.CzytaRejestrator();
+                   if (!koniecProgramu) odpowiadaZnowu();
+                   czekajAz([&] { return !l.isVisible(); }, CzasOdpowiedzi(10000));
+                   zamknietaPo = t.elapsed();
+                   UstawKoniecProgramu(false);
+               });
+        EXPECT_EQ(panele, 1);
+        EXPECT_TRUE(zostala) << "the close waits for the read";
+        EXPECT_EQ(wynikListy, int(QDialog::Accepted)) << "the list ended by its Zamknij";
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('|').toStdString();
+        const auto [czujniki, z20] = czujnikiZQ();
+        if (koniecProgramu) {
+            EXPECT_LT(zamknietaPo, CzasOdpowiedzi(1000)) << "a silent recorder is not waited out at the end";
+            EXPECT_EQ(czujniki, 0) << "nothing changed";
+        } else {
+            EXPECT_GT(czujniki, 0) << "the answer was taken before the list closed";
+            EXPECT_EQ(z20, czujniki);
+        }
+    }
 }
 }  // namespace

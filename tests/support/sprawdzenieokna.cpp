@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -182,6 +183,30 @@ QStringList UsterkiOkna(const QWidget& okno) {
         } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
             sprawdzNaglowek(h, usterki);
         }
+    }
+    return usterki;
+}
+
+QStringList UsterkiMyszy(QWidget& okno) {
+    using namespace sprawdzenieokna;
+    QStringList usterki;
+    const QRect obszar = okno.screen() ? okno.screen()->availableGeometry() : QRect();
+    for (QWidget* w : okno.findChildren<QWidget*>()) {
+        if (w->window() != &okno || !w->isVisible() || w->rect().isEmpty()) continue;
+        auto* l = qobject_cast<QLabel*>(w);
+        if (!qobject_cast<QAbstractButton*>(w) && !(l && jestLinkiem(l))) continue;
+        // The scroll areas around it, the outer one last, each scrolled to it.
+        for (QWidget* p = w->parentWidget(); p && p != &okno; p = p->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(p)) s->ensureWidgetVisible(w, 0, 0);
+        QCoreApplication::processEvents();
+        const QPoint srodek = w->mapToGlobal(w->rect().center());
+        if (!obszar.contains(srodek)) {
+            usterki << QStringLiteral("%1 is off the screen at %2,%3").arg(opis(w)).arg(srodek.x()).arg(srodek.y());
+            continue;
+        }
+        QWidget* pod = okno.childAt(okno.mapFromGlobal(srodek));
+        if (pod != w && !w->isAncestorOf(pod))
+            usterki << QStringLiteral("%1: the mouse at its middle meets %2").arg(opis(w), pod ? opis(pod) : QStringLiteral("nothing"));
     }
     return usterki;
 }

@@ -31,6 +31,11 @@ QStringList UsterkiOkna(const QWidget& okno);
 // Shows the window when it is hidden, lets it lay itself out, and checks it.
 QStringList SprawdzOkno(QWidget& okno);
 
+// Whether every visible button and link of a shown window can be clicked: scrolled into view where it
+// lies in a scroll area, its middle is on the screen's available area and is the point where the
+// mouse meets it and not another widget of the window. One line per fault.
+QStringList UsterkiMyszy(QWidget& okno);
+
 // The contrast ratio of a widget's text against its background in the widget's present state (1 to
 // 21; below 4.5 ordinary text is hard to read).
 double KontrastTekstu(const QWidget& w, QPalette::ColorRole tekst = QPalette::Text, QPalette::ColorRole tlo = QPalette::Base);

@@ -10,6 +10,7 @@
 #include "pomocnikcentralki.h"
 #include "ponowpavona.h"
 #include "ponowzq.h"
+#include "przerwaniewymiany.h"
 #include "uslugilist.h"
 #include "sterowanierecznezq.h"
 #include "ustawieniasieciowe.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <optional>
@@ -123,17 +125,17 @@ void Tflistacentralek::DSGridDataChange() {
 }
 
 void Tflistacentralek::SpeedButton1Click() {
-    if (UslugiList::TrybArchiwum() || !SpeedButton1->isEnabled() || nrCentralki() < 1) return;
+    if (CzytaRejestrator() || UslugiList::TrybArchiwum() || !SpeedButton1->isEnabled() || nrCentralki() < 1) return;
     PokazKonfiguracjeCentralki(nrCentralki(), static_cast<uint8_t>(DostepDoUrzadzen::TrybPracy()));
     OdswiezSQl();
 }
 
 void Tflistacentralek::SpeedButton3Click() {
-    if (nrCentralki() > 0) PokazListeCzujnikowCentralki(nrCentralki());
+    if (!CzytaRejestrator() && nrCentralki() > 0) PokazListeCzujnikowCentralki(nrCentralki());
 }
 
 void Tflistacentralek::SpeedButton4Click() {
-    if (nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
+    if (CzytaRejestrator() || nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
@@ -158,7 +160,7 @@ void Tflistacentralek::SpeedButton4Click() {
 }
 
 void Tflistacentralek::SpeedButton5Click() {
-    if (DostepDoUrzadzen::Odmowa()) return;
+    if (CzytaRejestrator() || DostepDoUrzadzen::Odmowa()) return;
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
@@ -180,7 +182,7 @@ void Tflistacentralek::SpeedButton5Click() {
 }
 
 void Tflistacentralek::SpeedButton2Click() {
-    if (nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
+    if (CzytaRejestrator() || nrCentralki() < 1 || DostepDoUrzadzen::Odmowa()) return;
     const int nr = nrCentralki();
     TParamTrans t;
     t.port = pole(QStringLiteral("NR_PORTU")).toInt();
@@ -189,49 +191,113 @@ void Tflistacentralek::SpeedButton2Click() {
     const int nrSer = pole(QStringLiteral("NR_SERYJNY")).toInt();
     WstrzymaniePrzepytywania w;
     // The list stays shown under the panel: hiding a modal window would end it.
-    struct Zamknij {
-        ~Zamknij() { ZamknijKomunikatNiemodalny(); }
-    } zamknij;
-    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
-    QByteArray odp;
-    const int wynik = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t);
-    ZamknijKomunikatNiemodalny();
-    if (wynik != Kod::OK) {
-        PokazInfo(TekstBrakuKomunikacji());
-        return;
+    {
+        struct Zamknij {
+            ~Zamknij() { ZamknijKomunikatNiemodalny(); }
+        } zamknij;
+        PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+        QByteArray odp;
+        if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK) {
+            ZamknijKomunikatNiemodalny();
+            PokazInfo(TekstBrakuKomunikacji());
+            return;
+        }
     }
     PokazSterowanieReczne(adres, nrSer, t);
     QApplication::processEvents();
     Czekaj(100);
+    odczytajPoPanelu(nr, adres, nrSer, t);
+}
+
+Tflistacentralek::~Tflistacentralek() {
+    // A read still under way (the window torn down without its close) gives the recorder up.
+    if (odczyt_) {
+        przerwijOdczyt_ = true;
+        odczyt_->wait();
+        delete odczyt_;
+        odczyt_ = nullptr;
+        ZamknijKomunikatNiemodalny();
+    }
+}
+
+void Tflistacentralek::done(int wynik) {
+    if (odczyt_) {
+        zamkniecie_ = wynik;
+        if (KoniecProgramu()) przerwijOdczyt_ = true;
+        return;
+    }
+    TFCustomForm1::done(wynik);
+}
+
+void Tflistacentralek::odczytajPoPanelu(int nr, int adres, int nrSer, const TParamTrans& t) {
+    // Polling stays held until the answer is taken: the line is the recorder's meanwhile.
+    wstrzymanie_ = std::make_unique<WstrzymaniePrzepytywania>();
     PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    Panel1->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    przerwijOdczyt_ = false;
+    wynikOdczytu_ = OdczytZQ{};
     // The recorder's settings as the manual control left them. Unless both reads succeed nothing
     // changes: a recorder silent by now would otherwise give every sensor an interval of 0.
-    TFunkcjeZQ f{};
-    TKonfigZQ konfig;
-    if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK || !DekodujFunkcjeZQ(odp, f) ||
-        CzytajSetupZQPonow(konfig, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK) {
+    odczyt_ = QThread::create([this, adres, nrSer, t] {
+        const WarunekPrzerwaniaWatku przerwanie([this] { return przerwijOdczyt_.load(); });
+        QByteArray odp;
+        OdczytZQ w;
+        w.udany = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK &&
+                      DekodujFunkcjeZQ(odp, w.funkcje) &&
+                      CzytajSetupZQPonow(w.konfig, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK;
+        wynikOdczytu_ = w;
+    });
+    connect(odczyt_, &QThread::finished, this, [this, nr, adres, t] { odczytano(nr, adres, t); }, Qt::QueuedConnection);
+    odczyt_->start();
+}
+
+void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
+    if (!odczyt_) return;
+    odczyt_->wait();
+    delete odczyt_;
+    odczyt_ = nullptr;
+    struct Koniec {
+        Tflistacentralek* l;
+        ~Koniec() {
+            ZamknijKomunikatNiemodalny();
+            l->Panel1->setEnabled(true);
+            l->unsetCursor();
+            l->wstrzymanie_.reset();
+            if (l->zamkniecie_) {
+                const int wynik = *l->zamkniecie_;
+                l->zamkniecie_.reset();
+                l->TFCustomForm1::done(wynik);
+            }
+        }
+    } koniec{this};
+    if (przerwijOdczyt_) return;
+    const OdczytZQ w = wynikOdczytu_;
+    if (!w.udany) {
         ZamknijKomunikatNiemodalny();
         PokazInfo(TekstBrakuKomunikacji() + QStringLiteral("\r\nUstawienia czujników nie zostały zmienione."));
         return;
     }
-    DMbazy->sprawdzCzujnikiZQ(konfig, f, nr, t.port, t.predkosc, adres);
-    bool zapisane = false;
-    try {
-        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
-        q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), int(f.F[1]));
-        q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
-        zapisane = DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
-    }
-    if (!zapisane) {
-        ZamknijKomunikatNiemodalny();
-        PokazInfo(QStringLiteral("Nie udało się zapisać zmian w bazie danych"));
-    }
+    Chron([&] {
+        DMbazy->sprawdzCzujnikiZQ(w.konfig, w.funkcje, nr, t.port, t.predkosc, adres);
+        bool zapisane = false;
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
+            q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), int(w.funkcje.F[1]));
+            q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
+            zapisane = DMbazy->WykonajZapis(q);
+        } catch (const BladBazy&) {
+        }
+        if (!zapisane) {
+            ZamknijKomunikatNiemodalny();
+            PokazInfo(QStringLiteral("Nie udało się zapisać zmian w bazie danych"));
+        }
+    });
 }
 
 void Tflistacentralek::Action1Execute() {
     const int nr = nrCentralki();
-    if (typUzytkownika <= 0 || nr <= 0) return;
+    if (CzytaRejestrator() || typUzytkownika <= 0 || nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Chcesz usunąć centralkę i podłączone do niej czujniki?")) != OdpowiedzTak) return;
     ZapiszZdarzenieCentralki(6, pole(QStringLiteral("NAZWA")).toString());
     DMbazy->KasujCentralke(nr);

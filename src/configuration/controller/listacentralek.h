@@ -3,14 +3,24 @@
 // sensor list, the network settings and internet check of a networked recorder, the remote front
 // panel of a ZQ recorder, and the deletion of a controller with all its sensors and their data.
 
+#include "komunikacja.h"
 #include "listabazowa.h"
+#include "obrazyparametrow.h"
+#include "rekordy.h"
 
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QThread;
 class QToolButton;
+class WstrzymaniePrzepytywania;
 
 class Tflistacentralek : public TFCustomForm1 {
     Q_OBJECT
 public:
     explicit Tflistacentralek(QWidget* rodzic = nullptr);
+    ~Tflistacentralek() override;
 
     QToolButton* SpeedButton1;  // Konfiguracja rejestratora
     QToolButton* SpeedButton3;  // Wykaz czujników w centralce
@@ -31,8 +41,30 @@ public:
 
     int nrCentralki() const;
 
+    // The ZQ recorder's settings are being read again after its front panel closed: beside the
+    // window, so that the list and the main window behind it go on meanwhile; "Proszę czekać..." is
+    // shown and the tool bar is disabled until the answer is taken.
+    bool CzytaRejestrator() const { return odczyt_ != nullptr; }
+    // A close asked while the recorder is read waits for its answer, which is then taken; at the
+    // program's end the read gives a silent recorder up instead.
+    void done(int wynik) override;
+
 private:
+    // The re-read after the panel: its result, written by the reading thread before it ends.
+    struct OdczytZQ {
+        bool udany = false;
+        TFunkcjeZQ funkcje{};
+        TKonfigZQ konfig;
+    };
+    void odczytajPoPanelu(int nr, int adres, int nrSer, const TParamTrans& t);
+    void odczytano(int nr, int adres, const TParamTrans& t);
+
     bool podwojneKlikniecie_ = true;
+    QThread* odczyt_ = nullptr;
+    OdczytZQ wynikOdczytu_;
+    std::unique_ptr<WstrzymaniePrzepytywania> wstrzymanie_;
+    std::atomic<bool> przerwijOdczyt_{false};
+    std::optional<int> zamkniecie_;
 };
 
 // Shows the list modally; the number of the row current at the close, -1 when an exception passed.

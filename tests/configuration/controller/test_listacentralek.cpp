@@ -5,6 +5,7 @@
 #include "stanowiskocentralki.h"
 #include "dostepurzadzen.h"
 
+#include "czekanie.h"
 #include "komunikatniemodalny.h"
 #include "listacentralek.h"
 #include "roznicaczasu.h"
@@ -272,7 +273,8 @@ protected:
         czujnik(10, 1, 1, 12);
         sql("update czujniki set coilerejestracja = 15");
     }
-    // Runs the command; `wOknie` acts while the manual control window is open.
+    // Runs the command; `wOknie` acts while the manual control window is open. The re-read after it
+    // runs beside the list, which takes its answer when it comes.
     void steruj(const std::function<void()>& wOknie) {
         UstawHakDialogow([&](QDialog& d) {
             EXPECT_TRUE(qobject_cast<TFzqrecznaob*>(&d));
@@ -282,6 +284,8 @@ protected:
         auto l = lista();
         l->ustawBiezacyWiersz(0);
         l->SpeedButton2Click();
+        EXPECT_TRUE(l->CzytaRejestrator()) << "the re-read runs beside the window";
+        EXPECT_TRUE(czekajAz([&] { return !l->CzytaRejestrator(); }, CzasOdpowiedzi(15000)));
     }
     QStringList czestotliwosci() { return wiersze("select coilerejestracja from czujniki"); }
 };
