@@ -44,7 +44,9 @@ constexpr int OdstepEtykiet = 4;
 // whole wherever the axis has room for one.
 class TickerCzasu : public QCPAxisTicker {
 public:
-    explicit TickerCzasu(QCPAxis* os) : os_(os) {}
+    // `wObszarze`: labels count as drawn only inside the plot area (the overview, whose band handles
+    // cover its margins).
+    TickerCzasu(QCPAxis* os, bool wObszarze) : os_(os), wObszarze_(wObszarze) {}
 
 protected:
     double getTickStep(const QCPRange& r) override {
@@ -55,21 +57,21 @@ protected:
             etykieta_ = std::max(etykieta_, fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter,
                                                             getTickLabel(k, jezyk, QLatin1Char('g'), 0))
                                                 .width());
-        const double krok = WykresGlowny::KrokOsiCzasu(WykresGlowny::czasKlucza(r.lower),
-                                                       WykresGlowny::czasKlucza(r.upper), szerokosc(), etykieta_);
-        return krok;
+        return WykresGlowny::KrokOsiCzasu(WykresGlowny::NaZegarze(r.lower), WykresGlowny::NaZegarze(r.upper),
+                                          szerokosc(), etykieta_);
     }
     QVector<double> createTickVector(double krok, const QCPRange& r) override {
         // Where a label centred on its tick lies whole inside the chart, which is where the chart
-        // library draws it; a pixel to spare on each side.
+        // library draws it (or inside the plot area); a pixel to spare on each side.
         double widacOd = r.lower, widacDo = r.upper;
         const int w = szerokosc();
         if (w > 0 && r.size() > 0) {
-            const QRect v = os_->parentPlot()->viewport();
             const QMargins m = os_->axisRect()->margins();
             const double naPiksel = r.size() / w, pol = etykieta_ / 2.0 + 1;
-            widacOd = std::max(r.lower, r.lower + (pol - m.left()) * naPiksel);
-            widacDo = std::min(r.upper, r.lower + (v.width() - 1 - pol - m.left()) * naPiksel);
+            const int lewy = wObszarze_ ? 0 : m.left(), prawy = wObszarze_ ? 0 : m.right();
+            widacOd = std::max(r.lower, r.lower + (pol - lewy) * naPiksel);
+            // The chart's last column is its width less one.
+            widacDo = std::min(r.upper, r.upper - (pol + 1 - prawy) * naPiksel);
         }
         return WykresGlowny::TickiOsiCzasu(r.lower, r.upper, krok, widacOd, widacDo);
     }
@@ -98,6 +100,7 @@ private:
     }
 
     QCPAxis* os_;
+    bool wObszarze_;
     int etykieta_ = 0;
 };
 
@@ -136,8 +139,8 @@ private:
     QCPAxis* os_;
 };
 
-void osCzasu(QCPAxis* os) {
-    os->setTicker(QSharedPointer<TickerCzasu>::create(os));
+void osCzasu(QCPAxis* os, bool wObszarze) {
+    os->setTicker(QSharedPointer<TickerCzasu>::create(os, wObszarze));
     os->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
 }
 
@@ -238,7 +241,7 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
         g->setPen(QPen(KoloryWykresu[i % Czujnikow], i < Czujnikow ? 2 : 1));
         g->setVisible(false);
     }
-    osCzasu(Chart1->xAxis);
+    osCzasu(Chart1->xAxis, false);
     Chart1->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(Chart1->yAxis));
     Chart1->yAxis2->setTicker(QSharedPointer<TickerWartosci>::create(Chart1->yAxis2));
     Chart1->yAxis->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
@@ -255,7 +258,8 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     ChartCaly->setObjectName(QStringLiteral("ChartCaly"));
     ChartCaly->setFixedHeight(77);
     ChartCaly->addGraph()->setPen(QPen(KoloryWykresu[0]));
-    osCzasu(ChartCaly->xAxis);
+    osCzasu(ChartCaly->xAxis, true);
+    ChartCaly->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(ChartCaly->yAxis));
     lewa->addWidget(ChartCaly);
     PanelScrol = new QWidget(this);
     PanelScrol->setObjectName(QStringLiteral("PanelScrol"));
@@ -471,6 +475,7 @@ void WykresGlowny::DoladujDane(const QDateTime& d1, const QDateTime& d2) {
     }
     minY = mint;
     maxY = maxt;
+    skalujPrzeglad();
 }
 
 void WykresGlowny::odswiez() {
@@ -541,7 +546,14 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
         FDaneWykresu.WybranyMAX = klucz(d2);
     }
     ustaw(ChartCaly->xAxis);
+    skalujPrzeglad();
     OdswiezPozycjePodpowiedzi();
+}
+
+void WykresGlowny::skalujPrzeglad() {
+    bool sa = false;
+    const QCPRange r = ChartCaly->graph(0)->getValueRange(sa);
+    if (sa) ChartCaly->yAxis->setRange(r.lower - 1, r.upper + 1);
 }
 
 void WykresGlowny::UstawSerieDlaHinta(int nr) {

@@ -198,6 +198,8 @@ private:
     int dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie, double& mint,
                      double& maxt, bool& wilgotnosc, bool nowsze);
     void rysujProgi();
+    // The overview's value axis over its curve, a degree to spare on each side.
+    void skalujPrzeglad();
     void zbudujPasekZakresow(QBoxLayout* uklad);
     // The custom range's panel in the range bar's row, or in a row of its own when the row is too
     // narrow for it.

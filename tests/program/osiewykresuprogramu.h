@@ -61,8 +61,12 @@ protected:
         ASSERT_TRUE(o_->wykres->Chart1->isVisible());
     }
 
-    // The labels of an axis that the chart draws, in order along it.
+    // The labels of an axis that the chart draws, in order along it; on the overview those the band's
+    // handles do not cover.
     static std::vector<Etykieta> rysowane(QCustomPlot& w, QCPAxis* os) {
+        std::vector<QRect> zakryte;
+        if (auto* wykres = qobject_cast<WykresGlowny*>(w.parentWidget()); wykres && &w == wykres->ChartCaly)
+            for (QWidget* u : {wykres->JvSplitter1, wykres->JvSplitter2}) zakryte.push_back(u->geometry());
         const QFontMetrics fm(os->tickLabelFont());
         const QVector<double> ticki = os->tickVector();
         const QVector<QString> teksty = os->tickVectorLabels();
@@ -75,7 +79,12 @@ protected:
             const int x = int(std::lround(os->coordToPixel(ticki[i])));
             const int rozmiar = pozioma ? fm.horizontalAdvance(teksty[i]) : fm.height();
             const int od = x - rozmiar / 2;
-            if (od >= 0 && od + rozmiar <= dlugosc) e.push_back({od, od + rozmiar, teksty[i], ticki[i]});
+            if (od < 0 || od + rozmiar > dlugosc) continue;
+            if (pozioma && std::any_of(zakryte.begin(), zakryte.end(), [&](const QRect& z) {
+                    return z.isValid() && od <= z.right() && od + rozmiar > z.left();
+                }))
+                continue;
+            e.push_back({od, od + rozmiar, teksty[i], ticki[i]});
         }
         std::sort(e.begin(), e.end(), [](const Etykieta& a, const Etykieta& b) { return a.od < b.od; });
         return e;
@@ -115,8 +124,9 @@ protected:
         bezNakladania(e, opis);
     }
 
-    // The value axes' labels as drawn now.
-    static void sprawdzOsWartosci(QCustomPlot& w, const std::string& widok) {
+    // The value axes' labels as drawn now: apart, and on the chart (not on the overview, whose band
+    // covers them) at least one.
+    static void sprawdzOsWartosci(QCustomPlot& w, const std::string& widok, bool chocJedna) {
         w.replot();
         w.replot();
         for (QCPAxis* os : {w.yAxis, w.yAxis2}) {
@@ -124,7 +134,7 @@ protected:
             const std::string opis = widok + " on the value axis of " + w.objectName().toStdString() + " (" +
                                      std::to_string(os->axisRect()->height()) + " px)";
             const std::vector<Etykieta> e = rysowane(w, os);
-            EXPECT_GE(e.size(), 1u) << opis << ": no label drawn";
+            if (chocJedna) EXPECT_GE(e.size(), 1u) << opis << ": no label drawn";
             bezNakladania(e, opis);
         }
     }
@@ -145,16 +155,24 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Every view from a week to six months, loaded in summer and in winter under the Polish zone, and
-    // custom ranges in both seasons and across both changes of the clock: both time axes checked, and
-    // the value axis of the chart.
-    void sprawdzWidoki() {
-        const StrefaCzasu strefa("Europe/Warsaw");
+    // Every view from a week to six months, loaded in summer and in winter under the zone (the Polish
+    // one unless told), and custom ranges in both seasons and across both changes of the clock: both
+    // time axes checked, and the value axis of the chart.
+    void sprawdzWidoki(const char* nazwaStrefy = "Europe/Warsaw") {
+        const StrefaCzasu strefa(nazwaStrefy);
         WykresGlowny& w = *o_->wykres;
         const auto sprawdz = [&](const std::string& widok) {
-            sprawdzOsCzasu(*w.Chart1, widok);
-            sprawdzOsCzasu(*w.ChartCaly, widok);
-            sprawdzOsWartosci(*w.Chart1, widok);
+            const std::string opis = widok + " in " + nazwaStrefy;
+            sprawdzOsCzasu(*w.Chart1, opis);
+            sprawdzOsCzasu(*w.ChartCaly, opis);
+            sprawdzOsWartosci(*w.Chart1, opis, true);
+            sprawdzOsWartosci(*w.ChartCaly, opis, false);
+            // The overview's curve lies within its value axis.
+            bool sa = false;
+            const QCPRange krzywa = w.ChartCaly->graph(0)->getValueRange(sa);
+            EXPECT_TRUE(sa) << opis;
+            EXPECT_LE(w.ChartCaly->yAxis->range().lower, krzywa.lower) << opis;
+            EXPECT_GE(w.ChartCaly->yAxis->range().upper, krzywa.upper) << opis;
         };
         for (const QDateTime& teraz : {QDateTime(QDate(2026, 7, 8), QTime(12, 0)),
                                        QDateTime(QDate(2026, 2, 15), QTime(12, 0))}) {
