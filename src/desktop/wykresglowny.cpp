@@ -666,6 +666,9 @@ bool WykresGlowny::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && panelZakresu_[4] &&
+        o == panelZakresu_[4]->parentWidget())
+        ulozPasekZakresow();
     if (e->type() == QEvent::Resize && o == ChartCaly) {
         PanelWykresCaly->setGeometry(ChartCaly->rect());
         ulozPasmo();

@@ -105,6 +105,8 @@ void WykresGlowny::zbudujPasekZakresow(QBoxLayout* uklad) {
     wierszDat_ = new QHBoxLayout;
     wiersze->addLayout(wierszDat_);
     wierszZakresow_ = h;
+    // Laid out again when its width or its controls' sizes (a font) change.
+    pasek->installEventFilter(this);
     static const char* const Etykiety[] = {"", "1 dzień", "1 tydzień", "1 miesiąc"};
     static const int MaxIlosci[] = {0, 6, 4, 6};
     for (int i = 1; i <= 4; ++i) {
@@ -407,10 +409,11 @@ void WykresGlowny::ObslugaScorlowaniaDolu() {
 }
 
 void WykresGlowny::ulozPasekZakresow() {
+    QWidget* daty = panelZakresu_[4];
+    if (!daty) return;
     int szerokosc = 2 * 2 + 3 * wierszZakresow_->spacing();
     for (int i = 1; i <= 4; ++i) szerokosc += panelZakresu_[i]->minimumSizeHint().width();
-    QWidget* daty = panelZakresu_[4];
-    const bool wJednym = szerokosc <= width();
+    const bool wJednym = szerokosc <= daty->parentWidget()->width();
     if (wJednym == (wierszZakresow_->indexOf(daty) >= 0)) return;
     (wJednym ? wierszDat_ : wierszZakresow_)->removeWidget(daty);
     if (wJednym)
@@ -421,7 +424,6 @@ void WykresGlowny::ulozPasekZakresow() {
 
 void WykresGlowny::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    ulozPasekZakresow();
     if (tagTimeraZakresu == 1) {
         UstawRozmiarScrola();
         TimerUstawWyborZakresu->start();

@@ -124,18 +124,41 @@ TEST_F(Ekran800, PolaDatZakresuPokazujaCalaDateINieBiorKlawiszy) {
     WykresGlowny& w = *o_->wykres;
     QTest::mouseClick(w.FZakresyDat[4].Obrazek, Qt::LeftButton);
     ASSERT_TRUE(w.dateeditOd->isEnabled());
-    int prawo = 0;
-    for (QDateEdit* d : {w.dateeditOd, w.dateeditDo}) {
-        ASSERT_TRUE(d->isVisible());
-        const QRect r(d->mapTo(&w, QPoint(0, 0)), d->size());
-        EXPECT_TRUE(w.rect().contains(r)) << d->objectName().toStdString();
-        EXPECT_GT(r.left(), prawo) << d->objectName().toStdString() << " over the field before it";
-        prawo = r.right();
-        QLineEdit* e = d->findChild<QLineEdit*>();
-        ASSERT_NE(e, nullptr);
-        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("30.12.2026")))
-            << d->objectName().toStdString() << " shows " << d->text().toStdString() << " in " << e->width() << " px";
-    }
+    // Whole, inside the chart's frame, over none of the range bar's other controls; also where the
+    // frame is too narrow for the bar in one row (a narrower window, a larger font).
+    const auto calePola = [&](const std::string& gdzie) {
+        QWidget* pasek = w.findChild<QWidget*>(QStringLiteral("PasekZakresow"));
+        ASSERT_NE(pasek, nullptr);
+        for (QDateEdit* d : {w.dateeditOd, w.dateeditDo}) {
+            const std::string opis = d->objectName().toStdString() + " " + gdzie;
+            ASSERT_TRUE(d->isVisible()) << opis;
+            const QRect r(d->mapTo(&w, QPoint(0, 0)), d->size());
+            EXPECT_TRUE(w.rect().contains(r)) << opis;
+            for (QWidget* inny : pasek->findChildren<QWidget*>())
+                if (inny != d && !d->isAncestorOf(inny) && !inny->isAncestorOf(d) && inny->isVisible() &&
+                    !inny->findChild<QDateEdit*>())
+                    EXPECT_FALSE(r.intersects(QRect(inny->mapTo(&w, QPoint(0, 0)), inny->size())))
+                        << opis << " over " << inny->metaObject()->className() << " " << inny->objectName().toStdString();
+            QLineEdit* e = d->findChild<QLineEdit*>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("30.12.2026")))
+                << opis << " shows " << d->text().toStdString() << " in " << e->width() << " px";
+        }
+    };
+    calePola("on the 800 px screen");
+    QWidget* dni = w.FZakresyDat[1].Obrazek->parentWidget();
+    const auto wJednymRzedzie = [&] {
+        return w.dateeditOd->mapTo(&w, QPoint(0, 0)).y() < dni->mapTo(&w, QPoint(0, dni->height())).y();
+    };
+    EXPECT_TRUE(wJednymRzedzie());
+    QFont f = w.font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    w.setFont(f);
+    ASSERT_TRUE(czekajAz([&] { return !wJednymRzedzie(); }, 5000)) << "the dates in a row of their own";
+    calePola("with a larger font");
+    w.setFont(QFont());
+    ASSERT_TRUE(czekajAz(wJednymRzedzie, 5000)) << "the dates back in the row";
+    calePola("with the font back");
     QApplication::clipboard()->setText(QStringLiteral("14.09.1752"));
     const QDate od = w.dateeditOd->date();
     const double poczatek = w.Chart1->xAxis->range().lower;
