@@ -148,7 +148,8 @@ constexpr double Dzien = 86400;
 // 1970-01-05, a Monday: weeks on the axis start on Mondays.
 constexpr double Poniedzialek = 4 * Dzien;
 
-double kluczDnia(const QDate& d) { return WykresGlowny::klucz(QDateTime(d, QTime(0, 0))); }
+// The key of a day's midnight, from the day number alone (a zone may skip its midnight).
+double kluczDnia(const QDate& d) { return double(d.toJulianDay() - 2440588) * Dzien; }
 }  // namespace
 
 QDateTime WykresGlowny::NaZegarze(double k) {

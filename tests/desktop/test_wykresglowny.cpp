@@ -254,6 +254,9 @@ TEST_F(Wykres, TickiOsiCzasuNaPelnychKrokachZegara) {
     } przypadki[] = {
         {"summer week by days", k(2026, 7, 1), k(2026, 7, 3, 12), d, bez, bez,
          {k(2026, 7, 1), k(2026, 7, 2), k(2026, 7, 3)}},
+        {"a skipped midnight", k(2018, 10, 20, 10), k(2018, 12, 20), m, bez, bez, {k(2018, 11, 1), k(2018, 12, 1)}},
+        {"anchored on a skipped midnight", k(2018, 10, 20), k(2018, 11, 20), m, k(2018, 11, 3, 12), k(2018, 11, 10),
+         {k(2018, 11, 4)}},
         {"weeks on Mondays", k(2026, 6, 10), k(2026, 7, 8, 12), 7 * d, bez, bez,
          {k(2026, 6, 15), k(2026, 6, 22), k(2026, 6, 29), k(2026, 7, 6)}},
         {"two days", k(2026, 10, 20, 5), k(2026, 10, 26), 2 * d, bez, bez,
@@ -282,7 +285,8 @@ TEST_F(Wykres, TickiOsiCzasuNaPelnychKrokachZegara) {
         // The step's own ticks where labels are drawn: no anchoring.
         {"own ticks kept", k(2026, 7, 1), k(2026, 7, 31), m, k(2026, 7, 1), k(2026, 7, 29), {k(2026, 7, 1)}},
     };
-    for (const char* strefa : {"Europe/Warsaw", "Asia/Kolkata", "America/New_York"}) {
+    // Also where the clock skips midnight itself (São Paulo in November 2018).
+    for (const char* strefa : {"Europe/Warsaw", "Asia/Kolkata", "America/New_York", "America/Sao_Paulo"}) {
         const StrefaCzasu s(strefa);
         for (const auto& p : przypadki) {
             const double widacOd = std::isnan(p.widacOd) ? p.od : p.widacOd;
