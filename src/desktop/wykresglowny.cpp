@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QTimeZone>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -31,51 +32,180 @@ const QColor KoloryWykresu[WykresGlowny::Czujnikow] = {QColor(0, 128, 255), QCol
 const QColor KolorSiatki(237, 242, 245);
 const QColor KolorHinta(183, 233, 254);
 const QString FormatOsi = QStringLiteral("yyyy/MM/dd hh:mm");
+// Pixels between two labels of the value axis.
+constexpr int OdstepEtykiet = 4;
 
-// The time axis's labels: KrokOsiCzasu's step for the span the axis shows, widened until the labels
-// fit side by side on the axis's width. Worked out at every replot, so a zoom, a pan or a resize
-// never leaves the labels running into each other.
-class TickerCzasu : public QCPAxisTickerDateTime {
+// The time axis's ticks and labels. The keys are wall-clock seconds laid out without a time zone, so
+// the ticks are worked out on them directly: midnight for steps of a day or more, the first of a
+// month for months, whole hours and minutes below a day, whatever the machine's zone and season; a
+// label shows its key as it stands. The step is KrokOsiCzasu's for the span the axis shows, widened
+// until the labels fit side by side on the axis's width; worked out at every replot, so a zoom, a pan
+// or a resize never leaves the labels running into each other, and at least one of them is drawn
+// whole wherever the axis has room for one.
+class TickerCzasu : public QCPAxisTicker {
 public:
-    explicit TickerCzasu(QCPAxis* os) : os_(os) {}
+    // `wObszarze`: labels count as drawn only inside the plot area (the overview, whose band handles
+    // cover its margins).
+    TickerCzasu(QCPAxis* os, bool wObszarze) : os_(os), wObszarze_(wObszarze) {}
 
 protected:
     double getTickStep(const QCPRange& r) override {
         const QFontMetrics fm(os_->tickLabelFont());
         const QLocale jezyk = os_->parentPlot()->locale();
-        int etykieta = 0;
+        etykieta_ = 0;
         for (double k : {r.lower, r.upper})
-            etykieta = std::max(etykieta, fm.horizontalAdvance(jezyk.toString(keyToDateTime(k).toTimeSpec(mDateTimeSpec),
-                                                                             mDateTimeFormat)));
-        // The axis rectangle's width at this size of the chart: the chart's own width less the
-        // margins its last layout gave the axes (the rectangle itself is laid out after the ticks).
+            etykieta_ = std::max(etykieta_, fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter,
+                                                            getTickLabel(k, jezyk, QLatin1Char('g'), 0))
+                                                .width());
+        return WykresGlowny::KrokOsiCzasu(WykresGlowny::NaZegarze(r.lower), WykresGlowny::NaZegarze(r.upper),
+                                          szerokosc(), etykieta_);
+    }
+    QVector<double> createTickVector(double krok, const QCPRange& r) override {
+        // Where a label centred on its tick lies whole inside the chart, which is where the chart
+        // library draws it (or inside the plot area); a pixel to spare on each side.
+        double widacOd = r.lower, widacDo = r.upper;
+        const int w = szerokosc();
+        if (w > 0 && r.size() > 0) {
+            const QMargins m = os_->axisRect()->margins();
+            const double naPiksel = r.size() / w, pol = etykieta_ / 2.0 + 1;
+            const int lewy = wObszarze_ ? 0 : m.left(), prawy = wObszarze_ ? 0 : m.right();
+            widacOd = std::max(r.lower, r.lower + (pol - lewy) * naPiksel);
+            // The chart's last column is its width less one.
+            widacDo = std::min(r.upper, r.upper - (pol + 1 - prawy) * naPiksel);
+        }
+        return WykresGlowny::TickiOsiCzasu(r.lower, r.upper, krok, widacOd, widacDo);
+    }
+    int getSubTickCount(double krok) override {
+        // Sub-ticks on whole minutes, hours or days where the step has a few of them.
+        constexpr double h = 3600, d = 86400;
+        const struct {
+            double krok;
+            int podzialki;
+        } Podzialki[] = {{5 * 60, 4}, {15 * 60, 2}, {30 * 60, 1}, {h, 3}, {2 * h, 1}, {3 * h, 2}, {6 * h, 1},
+                         {12 * h, 3}, {d, 3},     {2 * d, 1},   {7 * d, 6}};
+        for (const auto& p : Podzialki)
+            if (std::abs(krok - p.krok) < 1) return p.podzialki;
+        return 0;
+    }
+    QString getTickLabel(double tick, const QLocale& jezyk, QChar, int) override {
+        return jezyk.toString(WykresGlowny::NaZegarze(tick), FormatOsi);
+    }
+
+private:
+    // The axis rectangle's width at this size of the chart: the chart's own width less the margins
+    // its last layout gave the axes (the rectangle itself is laid out after the ticks).
+    int szerokosc() const {
         const QCPAxisRect* p = os_->axisRect();
-        const int szerokosc = os_->parentPlot()->viewport().width() - p->margins().left() - p->margins().right();
-        const double krok = WykresGlowny::KrokOsiCzasu(WykresGlowny::czasKlucza(r.lower),
-                                                       WykresGlowny::czasKlucza(r.upper), szerokosc, etykieta);
-        // Steps of a month or more fall on the same day of each month, those of a day or more at the
-        // same time of day.
-        if (krok >= WykresGlowny::MiesiacOsi)
-            mDateStrategy = dsUniformDayInMonth;
-        else if (krok >= 86400)
-            mDateStrategy = dsUniformTimeInDay;
-        else
-            mDateStrategy = dsNone;
+        return os_->parentPlot()->viewport().width() - p->margins().left() - p->margins().right();
+    }
+
+    QCPAxis* os_;
+    bool wObszarze_;
+    int etykieta_ = 0;
+};
+
+// The value axis's labels: the chart library's readable step (1, 2, 2.5 or 5 times a power of ten),
+// widened until the labels, a line of the font each, stand apart on the axis's height.
+class TickerWartosci : public QCPAxisTicker {
+public:
+    explicit TickerWartosci(QCPAxis* os) : os_(os) {}
+
+protected:
+    double getTickStep(const QCPRange& r) override {
+        double krok = QCPAxisTicker::getTickStep(r);
+        const QCPAxisRect* p = os_->axisRect();
+        const int wysokosc = os_->parentPlot()->viewport().height() - p->margins().top() - p->margins().bottom();
+        if (wysokosc <= 0 || !(r.size() > 0) || !(krok > 0)) return krok;
+        const int etykieta = QFontMetrics(os_->tickLabelFont()).height() + OdstepEtykiet;
+        while (krok * wysokosc / r.size() < etykieta) {
+            double rzad = 1;
+            const double mantysa = getMantissa(krok, &rzad);
+            krok = (mantysa < 1.5 ? 2 : mantysa < 2.25 ? 2.5 : mantysa < 3.5 ? 5 : 10) * rzad;
+        }
         return krok;
+    }
+    QVector<double> createTickVector(double krok, const QCPRange& r) override {
+        QVector<double> t = QCPAxisTicker::createTickVector(krok, r);
+        // A step wider than the axis may leave no tick on it: one at a round value inside instead.
+        if (std::none_of(t.begin(), t.end(), [&](double k) { return r.contains(k); }) && r.size() > 0) {
+            double rzad = std::pow(10.0, std::floor(std::log10(r.size())));
+            for (int i = 0; i < 3 && std::ceil(r.lower / rzad) * rzad > r.upper; ++i) rzad /= 10;
+            t = {std::ceil(r.lower / rzad) * rzad};
+        }
+        return t;
     }
 
 private:
     QCPAxis* os_;
 };
 
-void osCzasu(QCPAxis* os) {
-    QSharedPointer<TickerCzasu> t(new TickerCzasu(os));
-    t->setDateTimeFormat(FormatOsi);
-    t->setDateTimeSpec(Qt::UTC);
-    os->setTicker(t);
+void osCzasu(QCPAxis* os, bool wObszarze) {
+    os->setTicker(QSharedPointer<TickerCzasu>::create(os, wObszarze));
     os->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
 }
+
+constexpr double Dzien = 86400;
+// 1970-01-05, a Monday: weeks on the axis start on Mondays.
+constexpr double Poniedzialek = 4 * Dzien;
+
+// The key of a day's midnight, from the day number alone (a zone may skip its midnight).
+double kluczDnia(const QDate& d) { return double(d.toJulianDay() - 2440588) * Dzien; }
 }  // namespace
+
+QDateTime WykresGlowny::NaZegarze(double k) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(k * 1000.0)), QTimeZone::utc());
+}
+
+QVector<double> WykresGlowny::TickiOsiCzasu(double od, double do_, double krok, double widacOd, double widacDo) {
+    QVector<double> ticki;
+    if (!(do_ >= od) || !(krok > 0)) return ticki;
+    const int miesiecy = krok >= MiesiacOsi * 0.99 ? int(std::lround(krok / MiesiacOsi)) : 0;
+    // Ticks every step from the tick `kotwica`, one beyond each end of od..do_.
+    const auto odKotwicy = [&](double kotwica) {
+        QVector<double> t;
+        if (miesiecy > 0) {
+            // Each counted from the anchor itself, so a day beyond a short month's end comes back.
+            const QDate a = NaZegarze(kotwica).date(), p = NaZegarze(od).date();
+            const int mies = (p.year() - a.year()) * 12 + p.month() - a.month();
+            int i = mies >= 0 ? mies / miesiecy : -((-mies + miesiecy - 1) / miesiecy);
+            for (--i; t.size() < 10000; ++i) {
+                const double k = kluczDnia(a.addMonths(i * miesiecy));
+                t.append(k);
+                if (k > do_) break;
+            }
+        } else {
+            const double n = std::floor((od - kotwica) / krok) - 1;
+            for (double i = n; t.size() < 10000; ++i) {
+                const double k = kotwica + i * krok;
+                t.append(k);
+                if (k > do_) break;
+            }
+        }
+        return t;
+    };
+    // On the wall clock's whole steps: months from January 1970 (a year's steps in January, a
+    // quarter's in January, April, July and October), days at midnight (a week's on Mondays), and
+    // below a day whole steps of the day, which each of them divides.
+    ticki = odKotwicy(miesiecy > 0 ? 0 : krok >= Dzien * 0.99 ? Poniedzialek : 0);
+    if (!(widacDo >= widacOd) ||
+        std::any_of(ticki.begin(), ticki.end(), [&](double k) { return k >= widacOd && k <= widacDo; }))
+        return ticki;
+    // None of them has its label drawn whole: the steps start from the first whole month, day, hour
+    // or minute (the step's own unit first) where a label is.
+    const double rzad[] = {Dzien, 3600, 60};
+    if (miesiecy > 0) {
+        const QDateTime p = NaZegarze(widacOd);
+        QDate d(p.date().year(), p.date().month(), 1);
+        if (kluczDnia(d) < widacOd) d = d.addMonths(1);
+        if (kluczDnia(d) <= widacDo) return odKotwicy(kluczDnia(d));
+    }
+    for (double r : rzad) {
+        if (krok < r * 0.99) continue;
+        const double k = std::ceil(widacOd / r) * r;
+        if (k <= widacDo) return odKotwicy(k);
+    }
+    return ticki;
+}
 
 // Seconds from 1970-01-01 00:00 of the wall clock, counted without any time zone.
 double WykresGlowny::klucz(const QDateTime& czas) {
@@ -92,14 +222,19 @@ QDateTime WykresGlowny::czasKlucza(double k) {
 
 WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okno_(okno) {
     setObjectName(QStringLiteral("WykresGlowny"));
-    auto* uklad = new QHBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    auto* lewa = new QVBoxLayout;
-    lewa->setSpacing(0);
+    // The caption and the range bar run over the whole width, above the legend too, so that the range
+    // bar has room for its dates also on the smallest screen.
+    auto* pion = new QVBoxLayout(this);
+    pion->setContentsMargins(0, 0, 0, 0);
+    pion->setSpacing(0);
     LabelWykresCzujnik = new QLabel(this);
     LabelWykresCzujnik->setObjectName(QStringLiteral("LabelWykresCzujnik"));
-    lewa->addWidget(LabelWykresCzujnik);
-    zbudujPasekZakresow(lewa);
+    pion->addWidget(LabelWykresCzujnik);
+    zbudujPasekZakresow(pion);
+    auto* uklad = new QHBoxLayout;
+    pion->addLayout(uklad, 1);
+    auto* lewa = new QVBoxLayout;
+    lewa->setSpacing(0);
     Chart1 = new QCustomPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     for (int i = 0; i < Serii; ++i) {
@@ -107,7 +242,9 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
         g->setPen(QPen(KoloryWykresu[i % Czujnikow], i < Czujnikow ? 2 : 1));
         g->setVisible(false);
     }
-    osCzasu(Chart1->xAxis);
+    osCzasu(Chart1->xAxis, false);
+    Chart1->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(Chart1->yAxis));
+    Chart1->yAxis2->setTicker(QSharedPointer<TickerWartosci>::create(Chart1->yAxis2));
     Chart1->yAxis->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
     Chart1->yAxis2->setRange(0, 100);
     Chart1->yAxis2->grid()->setVisible(false);
@@ -122,7 +259,8 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     ChartCaly->setObjectName(QStringLiteral("ChartCaly"));
     ChartCaly->setFixedHeight(77);
     ChartCaly->addGraph()->setPen(QPen(KoloryWykresu[0]));
-    osCzasu(ChartCaly->xAxis);
+    osCzasu(ChartCaly->xAxis, true);
+    ChartCaly->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(ChartCaly->yAxis));
     lewa->addWidget(ChartCaly);
     PanelScrol = new QWidget(this);
     PanelScrol->setObjectName(QStringLiteral("PanelScrol"));
@@ -338,6 +476,7 @@ void WykresGlowny::DoladujDane(const QDateTime& d1, const QDateTime& d2) {
     }
     minY = mint;
     maxY = maxt;
+    skalujPrzeglad();
 }
 
 void WykresGlowny::odswiez() {
@@ -408,7 +547,14 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
         FDaneWykresu.WybranyMAX = klucz(d2);
     }
     ustaw(ChartCaly->xAxis);
+    skalujPrzeglad();
     OdswiezPozycjePodpowiedzi();
+}
+
+void WykresGlowny::skalujPrzeglad() {
+    bool sa = false;
+    const QCPRange r = ChartCaly->graph(0)->getValueRange(sa);
+    if (sa) ChartCaly->yAxis->setRange(r.lower - 1, r.upper + 1);
 }
 
 void WykresGlowny::UstawSerieDlaHinta(int nr) {
@@ -521,6 +667,9 @@ bool WykresGlowny::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && panelZakresu_[4] &&
+        o == panelZakresu_[4]->parentWidget())
+        ulozPasekZakresow();
     if (e->type() == QEvent::Resize && o == ChartCaly) {
         PanelWykresCaly->setGeometry(ChartCaly->rect());
         ulozPasmo();

@@ -11,9 +11,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <array>
 
+class QBoxLayout;
 class QCustomPlot;
 class QCPGraph;
 class QCPItemStraightLine;
@@ -86,6 +88,14 @@ public:
     // The chart's key of a wall-clock time (seconds), and back.
     static double klucz(const QDateTime& czas);
     static QDateTime czasKlucza(double k);
+    // The wall-clock date and time of a key as a UTC time, so that no zone moves it (a key inside a
+    // daylight-saving gap stays the time it names).
+    static QDateTime NaZegarze(double k);
+    // The time axis's ticks over the keys od to do_ (one beyond each end) with the step (s): on the
+    // wall clock's whole steps, midnight for a day or more, the first of a month for months. When none
+    // of them lies between widacOd and widacDo (where a label is drawn whole), the steps start from
+    // the first whole month, day, hour or minute there instead, the step's own unit first.
+    static QVector<double> TickiOsiCzasu(double od, double do_, double krok, double widacOd, double widacDo);
     // Writes the printout (header, chart, series keys) as a whole PDF file; false (with the system's
     // reason in powod) when it was not written whole.
     bool ZapiszPdf(const QString& plik, const QString& naglowek, QString* powod = nullptr);
@@ -188,7 +198,12 @@ private:
     int dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie, double& mint,
                      double& maxt, bool& wilgotnosc, bool nowsze);
     void rysujProgi();
-    void zbudujPasekZakresow(class QBoxLayout* uklad);
+    // The overview's value axis over its curve, a degree to spare on each side.
+    void skalujPrzeglad();
+    void zbudujPasekZakresow(QBoxLayout* uklad);
+    // The custom range's panel in the range bar's row, or in a row of its own when the row is too
+    // narrow for it.
+    void ulozPasekZakresow();
     void zbudujPasmo();
     void zbudujPodpowiedz();
     QFrame* zbudujPanelLegendy(int ix);
@@ -203,6 +218,9 @@ private:
     int plotPrawy() const;
 
     TFMain& okno_;
+    std::array<QWidget*, 5> panelZakresu_{};  // 1 to 4
+    QBoxLayout* wierszZakresow_ = nullptr;
+    QBoxLayout* wierszDat_ = nullptr;
     std::array<QCPItemStraightLine*, 2 * Czujnikow> progi_{};
     int lewy_ = 0, prawy_ = 0;  // widths of the band's spacers
     int lewyMin_ = 0, prawyMin_ = 0;

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +58,30 @@ private:
     int x_ = 0;
 };
 
+// A date of the range bar, picked only on its calendar: no key, wheel or step menu changes it (a key
+// still moves the focus on), and it is wide enough for a whole date.
+class DataZakresu : public QDateEdit {
+public:
+    DataZakresu(const QDate& data, QWidget* rodzic) : QDateEdit(data, rodzic) {
+        setCalendarPopup(true);
+        if (QLineEdit* e = lineEdit()) e->setReadOnly(true);
+        setMinimumWidth(sizeHint().width());
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+            QDateEdit::keyPressEvent(e);
+        else
+            e->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
+    void inputMethodEvent(QInputMethodEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
+};
+
 QToolButton* przycisk(QWidget* rodzic, int tag) {
     auto* b = new QToolButton(rodzic);
     b->setAutoRaise(true);  // highlighted while the mouse is over it
@@ -71,8 +96,17 @@ QToolButton* przycisk(QWidget* rodzic, int tag) {
 void WykresGlowny::zbudujPasekZakresow(QBoxLayout* uklad) {
     auto* pasek = new QWidget(this);
     pasek->setObjectName(QStringLiteral("PasekZakresow"));
-    auto* h = new QHBoxLayout(pasek);
-    h->setContentsMargins(2, 2, 2, 2);
+    // One row; the custom range's dates go to a second one where the first has no room for them whole.
+    auto* wiersze = new QVBoxLayout(pasek);
+    wiersze->setContentsMargins(2, 2, 2, 2);
+    wiersze->setSpacing(0);
+    auto* h = new QHBoxLayout;
+    wiersze->addLayout(h);
+    wierszDat_ = new QHBoxLayout;
+    wiersze->addLayout(wierszDat_);
+    wierszZakresow_ = h;
+    // Laid out again when its width or its controls' sizes (a font) change.
+    pasek->installEventFilter(this);
     static const char* const Etykiety[] = {"", "1 dzień", "1 tydzień", "1 miesiąc"};
     static const int MaxIlosci[] = {0, 6, 4, 6};
     for (int i = 1; i <= 4; ++i) {
@@ -118,12 +152,9 @@ void WykresGlowny::zbudujPasekZakresow(QBoxLayout* uklad) {
             od->installEventFilter(this);
             ph->addWidget(od);
             const auto pole = [&](const char* nazwa, const QString& tytul, const QDate& data) {
-                auto* d = new QDateEdit(data, panel);
+                auto* d = new DataZakresu(data, panel);
                 d->setObjectName(QLatin1String(nazwa));
-                d->setCalendarPopup(true);
                 d->setToolTip(tytul);
-                // Dates only through the calendar.
-                if (auto* e = d->findChild<QLineEdit*>()) e->setReadOnly(true);
                 d->setEnabled(false);
                 ph->addWidget(d);
                 return d;
@@ -136,8 +167,10 @@ void WykresGlowny::zbudujPasekZakresow(QBoxLayout* uklad) {
             connect(dateeditDo, &QDateEdit::dateChanged, this, [this] { dateeditDoChange(); });
         }
         h->addWidget(panel);
+        panelZakresu_[i] = panel;
     }
     h->addStretch(1);
+    wierszDat_->addStretch(1);
     FZakresyDat[1].Wybrany = true;
     for (int i = 1; i <= 4; ++i) {
         const TZakresDat& z = FZakresyDat[i];
@@ -373,6 +406,20 @@ void WykresGlowny::ObslugaScorlowaniaDolu() {
     UstawZakresWybranyNaDole(true);
     ukryjPodpowiedz();
     FjestObslugaSrola = false;
+}
+
+void WykresGlowny::ulozPasekZakresow() {
+    QWidget* daty = panelZakresu_[4];
+    if (!daty) return;
+    int szerokosc = 2 * 2 + 3 * wierszZakresow_->spacing();
+    for (int i = 1; i <= 4; ++i) szerokosc += panelZakresu_[i]->minimumSizeHint().width();
+    const bool wJednym = szerokosc <= daty->parentWidget()->width();
+    if (wJednym == (wierszZakresow_->indexOf(daty) >= 0)) return;
+    (wJednym ? wierszDat_ : wierszZakresow_)->removeWidget(daty);
+    if (wJednym)
+        wierszZakresow_->insertWidget(3, daty);
+    else
+        wierszDat_->insertWidget(0, daty);
 }
 
 void WykresGlowny::resizeEvent(QResizeEvent* e) {

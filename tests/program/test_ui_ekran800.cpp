@@ -7,7 +7,7 @@
 
 #include "ekrantestowy800.h"
 #include "ekranprogramu.h"
-#include "uzytkownikprogramu.h"
+#include "osiewykresuprogramu.h"
 
 #include "konfigczujnik.h"
 #include "kreatorinstalacji.h"
@@ -17,6 +17,12 @@
 
 #include "sygnalizacjaalarmow.h"
 
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -28,7 +34,7 @@
 #include <cmath>
 
 namespace {
-class Ekran800 : public UzytkownikProgramu {
+class Ekran800 : public OsieWykresuProgramu {
 protected:
     static QRect naEkranie(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
 
@@ -112,51 +118,127 @@ TEST_F(Ekran800, GornyPasekIPanelPowiadomienSaNaEkranie) {
     EXPECT_TRUE(o_->PanelPowiadomienia->isHidden());
 }
 
-// The main chart's time-axis labels, at the width the 800 px screen leaves it, lie side by side without
-// touching, over spans from an hour to half a year; so do the overview's under it. Each label's rectangle
-// is measured with the font metrics the axis draws it with, around its tick; only the labels the chart
-// draws count (those inside its area).
+// The main chart's time-axis labels, at the width the 800 px screen leaves it beside the legend, lie side
+// by side without touching, over spans from an hour to half a year, at least one of them drawn whole; so
+// do the overview's under it. The views of the range bar from a week to six months, in summer and in
+// winter, tick days and months at their midnight; the value axis's labels, over readings from -25 to
+// -12.5, stand apart, also on the low chart below a row of tiles.
 TEST_F(Ekran800, EtykietyOsiCzasuWykresuNieNachodzaNaSiebie) {
-    o_->setWindowState(Qt::WindowNoState);
-    o_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(o_, 5000 * SkalaCzasuTestow()));
-    const QRect obszar = QGuiApplication::primaryScreen()->availableGeometry();
-    o_->resize(obszar.size() - (o_->frameGeometry().size() - o_->size()));
-    o_->move(obszar.topLeft());
-    QCoreApplication::processEvents();
-    // The chart as its switch shows it, below the tiles.
-    if (o_->FrameWykres->isHidden()) QTest::mouseClick(o_->ImgWykresonoff, Qt::LeftButton);
-    ASSERT_TRUE(o_->FrameWykres->isVisible());
-    QCoreApplication::processEvents();
+    odczytyCodzienne(1, QDate(2025, 7, 1), QDate(2026, 11, 21));
+    pokazWykres();
+    ASSERT_FALSE(HasFatalFailure());
     WykresGlowny& w = *o_->wykres;
-    ASSERT_TRUE(w.Chart1->isVisible());
     ASSERT_LE(w.Chart1->width(), 800);
+    for (TOknoPodglad2* k : o_->listaOkien) k->setWybrany(k->nr_czujnika == 1);
+    // Two rows of tiles leave the chart no room below them: it lies over the page.
     for (const qint64 sekundy : {qint64(3600), qint64(6 * 3600), qint64(86400), qint64(3 * 86400), qint64(20 * 86400),
                                  qint64(200 * 86400)}) {
         w.UstawOsWykresu(false, 0, 20, Teraz.addSecs(-sekundy), Teraz);
-        for (QCustomPlot* wykres : {w.Chart1, w.ChartCaly}) {
-            // The second replot lays the ticks out with the margins of the first.
-            wykres->replot();
-            wykres->replot();
-            QCPAxis* os = wykres->xAxis;
-            const QFontMetrics fm(os->tickLabelFont());
-            const QVector<double> ticki = os->tickVector();
-            const QVector<QString> etykiety = os->tickVectorLabels();
-            ASSERT_EQ(ticki.size(), etykiety.size());
-            std::vector<std::pair<int, int>> rysowane;
-            for (int i = 0; i < ticki.size(); ++i) {
-                const int x = int(std::lround(os->coordToPixel(ticki[i])));
-                const int szer = fm.horizontalAdvance(etykiety[i]);
-                const int lewo = x - szer / 2, prawo = lewo + szer;
-                if (lewo >= 0 && prawo <= wykres->width()) rysowane.emplace_back(lewo, prawo);
-            }
-            EXPECT_GE(rysowane.size(), 1u) << sekundy << " s on " << wykres->objectName().toStdString();
-            for (size_t i = 1; i < rysowane.size(); ++i)
-                EXPECT_LT(rysowane[i - 1].second, rysowane[i].first)
-                    << sekundy << " s on " << wykres->objectName().toStdString() << ": labels " << i - 1 << " and " << i
-                    << " of " << rysowane.size() << " overlap (axis " << os->axisRect()->width() << " px)";
-        }
+        for (QCustomPlot* wykres : {w.Chart1, w.ChartCaly}) sprawdzOsCzasu(*wykres, std::to_string(sekundy) + " s");
     }
+    sprawdzWidoki();
+    EXPECT_LT(w.Chart1->yAxis->range().lower, -20) << "the readings are charted";
+
+    // One row of tiles, the chart below it.
+    for (int nr : {15, 21, 29}) o_->UsunOknoCzujnika(kafel(nr));
+    o_->UstawWygladCzujnikow(3);
+    if (auto* min = o_->FrameWykres->findChild<QToolButton*>(QStringLiteral("imgmin")); min && min->isVisible())
+        QTest::mouseClick(min, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    int dol = 0;
+    for (TOknoPodglad2* k : o_->listaOkien) dol = std::max(dol, k->y() + k->height());
+    ASSERT_GT(o_->FrameWykres->y(), dol) << "the chart below the tiles";
+    sprawdzWidoki();
+}
+
+// The custom range's date fields at 800 x 600 show a whole date each, side by side on the chart's frame;
+// they take no key, no wheel and no paste (the date and the chart stay), and the calendar still sets
+// the date.
+TEST_F(Ekran800, PolaDatZakresuPokazujaCalaDateINieBiorKlawiszy) {
+    pokazWykres();
+    ASSERT_FALSE(HasFatalFailure());
+    WykresGlowny& w = *o_->wykres;
+    QTest::mouseClick(w.FZakresyDat[4].Obrazek, Qt::LeftButton);
+    ASSERT_TRUE(w.dateeditOd->isEnabled());
+    // Whole, inside the chart's frame, over none of the range bar's other controls; also where the
+    // frame is too narrow for the bar in one row (a narrower window, a larger font).
+    const auto calePola = [&](const std::string& gdzie) {
+        QWidget* pasek = w.findChild<QWidget*>(QStringLiteral("PasekZakresow"));
+        ASSERT_NE(pasek, nullptr);
+        for (QDateEdit* d : {w.dateeditOd, w.dateeditDo}) {
+            const std::string opis = d->objectName().toStdString() + " " + gdzie;
+            ASSERT_TRUE(d->isVisible()) << opis;
+            const QRect r(d->mapTo(&w, QPoint(0, 0)), d->size());
+            EXPECT_TRUE(w.rect().contains(r)) << opis;
+            for (QWidget* inny : pasek->findChildren<QWidget*>())
+                if (inny != d && !d->isAncestorOf(inny) && !inny->isAncestorOf(d) && inny->isVisible() &&
+                    !inny->findChild<QDateEdit*>())
+                    EXPECT_FALSE(r.intersects(QRect(inny->mapTo(&w, QPoint(0, 0)), inny->size())))
+                        << opis << " over " << inny->metaObject()->className() << " " << inny->objectName().toStdString();
+            QLineEdit* e = d->findChild<QLineEdit*>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("30.12.2026")))
+                << opis << " shows " << d->text().toStdString() << " in " << e->width() << " px";
+        }
+    };
+    calePola("on the 800 px screen");
+    QWidget* dni = w.FZakresyDat[1].Obrazek->parentWidget();
+    const auto wJednymRzedzie = [&] {
+        return w.dateeditOd->mapTo(&w, QPoint(0, 0)).y() < dni->mapTo(&w, QPoint(0, dni->height())).y();
+    };
+    EXPECT_TRUE(wJednymRzedzie());
+    QFont f = w.font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    w.setFont(f);
+    ASSERT_TRUE(czekajAz([&] { return !wJednymRzedzie(); }, 5000)) << "the dates in a row of their own";
+    calePola("with a larger font");
+    w.setFont(QFont());
+    ASSERT_TRUE(czekajAz(wJednymRzedzie, 5000)) << "the dates back in the row";
+    calePola("with the font back");
+    QApplication::clipboard()->setText(QStringLiteral("14.09.1752"));
+    const QDate od = w.dateeditOd->date();
+    const double poczatek = w.Chart1->xAxis->range().lower;
+    for (QDateEdit* d : {w.dateeditOd, w.dateeditDo}) {
+        const QDate przed = d->date();
+        d->setFocus();
+        const auto bezZmian = [&](const char* co) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d->date(), przed) << d->objectName().toStdString() << " after " << co;
+            EXPECT_EQ(w.dateeditOd->date(), od) << co;
+            EXPECT_DOUBLE_EQ(w.Chart1->xAxis->range().lower, poczatek) << co;
+        };
+        QTest::keyClicks(d, QStringLiteral("01.01.2000"));
+        bezZmian("typing");
+        for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Delete, Qt::Key_Backspace,
+                          Qt::Key_Home, Qt::Key_End, Qt::Key_Minus, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Escape}) {
+            QTest::keyClick(d, k);
+            bezZmian(QKeySequence(k).toString().toStdString().c_str());
+        }
+        QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(d, Qt::Key_Insert, Qt::ShiftModifier);
+        bezZmian("paste");
+        QWheelEvent kolko(QPointF(d->width() / 2.0, d->height() / 2.0), d->mapToGlobal(QPointF(d->width() / 2.0, 5)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(d, &kolko);
+        bezZmian("wheel");
+    }
+    // The calendar is the way in: its button opens it, a picked day becomes the range's start.
+    QStyleOptionComboBox opcje;
+    opcje.initFrom(w.dateeditOd);
+    opcje.editable = true;
+    opcje.subControls = QStyle::SC_All;
+    const QRect przycisk = w.dateeditOd->style()->subControlRect(QStyle::CC_ComboBox, &opcje, QStyle::SC_ComboBoxArrow,
+                                                                  w.dateeditOd);
+    QTest::mouseClick(w.dateeditOd, Qt::LeftButton, {}, przycisk.center());
+    QCalendarWidget* kalendarz = w.dateeditOd->calendarWidget();
+    ASSERT_NE(kalendarz, nullptr);
+    ASSERT_TRUE(czekajAz([&] { return kalendarz->isVisible(); }, 5000));
+    kalendarz->setSelectedDate(od.addDays(-2));
+    QTest::keyClick(kalendarz->focusWidget() ? kalendarz->focusWidget() : kalendarz, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.dateeditOd->date(), od.addDays(-2));
+    EXPECT_DOUBLE_EQ(w.Chart1->xAxis->range().lower, WykresGlowny::klucz(QDateTime(od.addDays(-2), QTime(0, 0))));
 }
 
 // The installation wizard (886 x 615 at its own size, frameless), opened by its menu command, is as large

@@ -1,0 +1,202 @@
+#pragma once
+// The main chart's axes as the assembled program draws them, on the views a user picks with the range
+// bar in summer and in winter: the time axis's ticks of a day or more at midnight of their day (a
+// month's on the first), each label the wall-clock time of its key, at least one label drawn whole and
+// none running into the next, on the chart and on its overview; the value axis's labels apart.
+//
+// Only the labels the chart library draws count: those lying whole inside the chart. Each one's extent
+// is measured with the font metrics the axis draws it with, centred on its tick.
+
+#include "uzytkownikprogramu.h"
+
+#include "dmbazy.h"
+#include "strefaczasu.h"
+#include "wykresglowny.h"
+
+#include <QTest>
+#include <qcustomplot.h>
+#include <algorithm>
+#include <cmath>
+
+class OsieWykresuProgramu : public UzytkownikProgramu {
+protected:
+    struct Etykieta {
+        int od, do_;  // pixels along the axis
+        QString tekst;
+        double klucz;
+    };
+
+    // Readings of a sensor every 6 hours from od to do_, from -25 to -12.5 and back each fortnight.
+    void odczytyCodzienne(int nr, const QDate& od, const QDate& do_) {
+        ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                        QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP, WILGOTNOSC) values "
+                                       "(:NR, :CZAS, :T, -200000)"));
+        try {
+            ZmianyBazy zmiany(q.transakcja());
+            int i = 0;
+            for (QDateTime t(od, QTime(6, 0)); t.date() < do_; t = t.addSecs(6 * 3600), ++i) {
+                q.ustawParametr(QStringLiteral("NR"), nr);
+                q.ustawParametr(QStringLiteral("CZAS"), t);
+                q.ustawParametr(QStringLiteral("T"), -25 + std::abs(i % 104 - 52) * 0.25);
+                q.wykonaj();
+            }
+            zmiany.zatwierdz();
+        } catch (const BladBazy& b) {
+            FAIL() << b.komunikat().toStdString();
+        }
+    }
+
+    // The main window as big as the screen lets it be, the chart under the tiles in sight.
+    void pokazWykres() {
+        o_->setWindowState(Qt::WindowNoState);
+        o_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(o_, 5000 * SkalaCzasuTestow()));
+        const QRect obszar = QGuiApplication::primaryScreen()->availableGeometry();
+        o_->resize(obszar.size() - (o_->frameGeometry().size() - o_->size()));
+        o_->move(obszar.topLeft());
+        QCoreApplication::processEvents();
+        if (o_->FrameWykres->isHidden()) QTest::mouseClick(o_->ImgWykresonoff, Qt::LeftButton);
+        ASSERT_TRUE(o_->FrameWykres->isVisible());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(o_->wykres->Chart1->isVisible());
+    }
+
+    // The labels of an axis that the chart draws, in order along it; on the overview those the band's
+    // handles do not cover.
+    static std::vector<Etykieta> rysowane(QCustomPlot& w, QCPAxis* os) {
+        std::vector<QRect> zakryte;
+        if (auto* wykres = qobject_cast<WykresGlowny*>(w.parentWidget()); wykres && &w == wykres->ChartCaly)
+            for (QWidget* u : {wykres->JvSplitter1, wykres->JvSplitter2}) zakryte.push_back(u->geometry());
+        const QFontMetrics fm(os->tickLabelFont());
+        const QVector<double> ticki = os->tickVector();
+        const QVector<QString> teksty = os->tickVectorLabels();
+        EXPECT_EQ(ticki.size(), teksty.size());
+        const bool pozioma = os->orientation() == Qt::Horizontal;
+        const int dlugosc = pozioma ? w.width() : w.height();
+        std::vector<Etykieta> e;
+        for (int i = 0; i < std::min(ticki.size(), teksty.size()); ++i) {
+            if (!os->range().contains(ticki[i])) continue;
+            const int x = int(std::lround(os->coordToPixel(ticki[i])));
+            const int rozmiar = pozioma ? fm.horizontalAdvance(teksty[i]) : fm.height();
+            const int od = x - rozmiar / 2;
+            if (od < 0 || od + rozmiar > dlugosc) continue;
+            if (pozioma && std::any_of(zakryte.begin(), zakryte.end(), [&](const QRect& z) {
+                    return z.isValid() && od <= z.right() && od + rozmiar > z.left();
+                }))
+                continue;
+            e.push_back({od, od + rozmiar, teksty[i], ticki[i]});
+        }
+        std::sort(e.begin(), e.end(), [](const Etykieta& a, const Etykieta& b) { return a.od < b.od; });
+        return e;
+    }
+
+    static void bezNakladania(const std::vector<Etykieta>& e, const std::string& opis) {
+        for (size_t i = 1; i < e.size(); ++i)
+            EXPECT_LT(e[i - 1].do_, e[i].od) << opis << ": labels " << e[i - 1].tekst.toStdString() << " and "
+                                             << e[i].tekst.toStdString() << " overlap";
+    }
+
+    // The time axis of a chart as drawn now (the second replot lays the ticks out with the margins of
+    // the first).
+    static void sprawdzOsCzasu(QCustomPlot& w, const std::string& widok) {
+        w.replot();
+        w.replot();
+        const std::string opis = widok + " on " + w.objectName().toStdString() + " (" +
+                                 std::to_string(w.xAxis->axisRect()->width()) + " px)";
+        QCPAxis* os = w.xAxis;
+        const QVector<double> ticki = os->tickVector();
+        const QVector<QString> teksty = os->tickVectorLabels();
+        ASSERT_EQ(ticki.size(), teksty.size()) << opis;
+        for (int i = 0; i < ticki.size(); ++i) {
+            // The label is the key's wall-clock time as it stands.
+            const QDateTime czas = QDateTime::fromString(teksty[i], QStringLiteral("yyyy/MM/dd hh:mm"));
+            ASSERT_TRUE(czas.isValid()) << opis << ": " << teksty[i].toStdString();
+            EXPECT_DOUBLE_EQ(WykresGlowny::klucz(czas), ticki[i]) << opis << ": " << teksty[i].toStdString();
+            // A day or more apart: midnight; a month or more: the first of the month.
+            const double krok = ticki.size() > 1 ? ticki[i == 0 ? 1 : i] - ticki[i == 0 ? 0 : i - 1] : 0;
+            if (krok >= 86400)
+                EXPECT_TRUE(teksty[i].endsWith(QLatin1String(" 00:00"))) << opis << ": " << teksty[i].toStdString();
+            if (krok >= 28 * 86400)
+                EXPECT_EQ(teksty[i].mid(8, 2), QStringLiteral("01")) << opis << ": " << teksty[i].toStdString();
+        }
+        const std::vector<Etykieta> e = rysowane(w, os);
+        EXPECT_GE(e.size(), 1u) << opis << ": no label drawn";
+        bezNakladania(e, opis);
+    }
+
+    // The value axes' labels as drawn now: apart, and on the chart (not on the overview, whose band
+    // covers them) at least one.
+    static void sprawdzOsWartosci(QCustomPlot& w, const std::string& widok, bool chocJedna) {
+        w.replot();
+        w.replot();
+        for (QCPAxis* os : {w.yAxis, w.yAxis2}) {
+            if (!os->visible()) continue;
+            const std::string opis = widok + " on the value axis of " + w.objectName().toStdString() + " (" +
+                                     std::to_string(os->axisRect()->height()) + " px)";
+            const std::vector<Etykieta> e = rysowane(w, os);
+            if (chocJedna) EXPECT_GE(e.size(), 1u) << opis << ": no label drawn";
+            bezNakladania(e, opis);
+        }
+    }
+
+    // The range bar as a user works it: the range's check picture, then its up arrow until the count.
+    void wybierzZakres(int indeks, int ile) {
+        WykresGlowny& w = *o_->wykres;
+        QTest::mouseClick(w.FZakresyDat[indeks].Obrazek, Qt::LeftButton);
+        while (w.FZakresyDat[indeks].Ilosc != ile) QTest::mouseClick(w.FZakresyDat[indeks].Gora, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The custom range, its dates as the calendar sets them.
+    void wybierzDaty(const QDate& od, const QDate& do_) {
+        WykresGlowny& w = *o_->wykres;
+        QTest::mouseClick(w.FZakresyDat[4].Obrazek, Qt::LeftButton);
+        w.dateeditDo->setDate(do_);
+        w.dateeditOd->setDate(od);
+        QCoreApplication::processEvents();
+    }
+
+    // Every view from a week to six months, loaded in summer and in winter under the zone (the Polish
+    // one unless told), and custom ranges in both seasons and across both changes of the clock: both
+    // time axes checked, and the value axis of the chart.
+    void sprawdzWidoki(const char* nazwaStrefy = "Europe/Warsaw") {
+        const StrefaCzasu strefa(nazwaStrefy);
+        WykresGlowny& w = *o_->wykres;
+        const auto sprawdz = [&](const std::string& widok) {
+            const std::string opis = widok + " in " + nazwaStrefy;
+            sprawdzOsCzasu(*w.Chart1, opis);
+            sprawdzOsCzasu(*w.ChartCaly, opis);
+            sprawdzOsWartosci(*w.Chart1, opis, true);
+            sprawdzOsWartosci(*w.ChartCaly, opis, false);
+            // The overview's curve lies within its value axis.
+            bool sa = false;
+            const QCPRange krzywa = w.ChartCaly->graph(0)->getValueRange(sa);
+            EXPECT_TRUE(sa) << opis;
+            EXPECT_LE(w.ChartCaly->yAxis->range().lower, krzywa.lower) << opis;
+            EXPECT_GE(w.ChartCaly->yAxis->range().upper, krzywa.upper) << opis;
+        };
+        for (const QDateTime& teraz : {QDateTime(QDate(2026, 7, 8), QTime(12, 0)),
+                                       QDateTime(QDate(2026, 2, 15), QTime(12, 0))}) {
+            Zegar::ustaw(teraz);
+            const std::string kiedy = teraz.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+            for (int n = 1; n <= 4; ++n) {
+                wybierzZakres(2, n);
+                sprawdz(std::to_string(n) + " weeks to " + kiedy);
+            }
+            for (int n = 1; n <= 6; ++n) {
+                wybierzZakres(3, n);
+                sprawdz(std::to_string(n) + " months to " + kiedy);
+            }
+        }
+        Zegar::ustaw(QDateTime(QDate(2026, 11, 20), QTime(12, 0)));
+        const struct {
+            QDate od, do_;
+        } Daty[] = {{QDate(2026, 7, 1), QDate(2026, 7, 31)},  {QDate(2026, 7, 1), QDate(2026, 7, 8)},
+                    {QDate(2026, 10, 10), QDate(2026, 10, 17)}, {QDate(2026, 1, 10), QDate(2026, 4, 20)},
+                    {QDate(2026, 5, 1), QDate(2026, 11, 1)},    {QDate(2026, 10, 20), QDate(2026, 10, 30)}};
+        for (const auto& d : Daty) {
+            wybierzDaty(d.od, d.do_);
+            ASSERT_DOUBLE_EQ(w.Chart1->xAxis->range().lower, WykresGlowny::klucz(QDateTime(d.od, QTime(0, 0))));
+            sprawdz(d.od.toString(Qt::ISODate).toStdString() + " to " + d.do_.toString(Qt::ISODate).toStdString());
+        }
+    }
+};
