@@ -71,6 +71,9 @@ fi
 if [ -z "${PAVONA_KEEP_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
     && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 1048576 ]; then
   test_tmp="$(mktemp -d /dev/shm/pavona-tests.XXXXXX)"
+  # Tests that run a part as an ordinary user (root's rights hide what a file's rights do) must reach
+  # their folders in it; nothing in it can be listed by another user.
+  chmod 0711 "$test_tmp"
   export TMPDIR="$test_tmp"
 fi
 cpu=0

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,11 +38,28 @@ bool jestRoot() { return ::geteuid() == 0; }
 QString niedostepny() {
     static const QString powod = [] {
         if (!jestRoot()) return QString();
+        // The child works in folders under the temporary folder and may run this program again: both
+        // must be reachable by the user (a private temporary folder, or a checkout in root's home, is not).
+        const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+        const QByteArray program = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
         const pid_t pid = ::fork();
         if (pid < 0) return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (pid == 0) ::_exit(porzucRoota() ? 0 : 1);
-        return czekaj(pid) == 0 ? QString()
-                                : QStringLiteral("the system does not let root's child drop to user %1").arg(Uid);
+        if (pid == 0) {
+            if (!porzucRoota()) ::_exit(1);
+            if (::access(tmp.constData(), X_OK) != 0) ::_exit(2);
+            if (::access(program.constData(), X_OK) != 0) ::_exit(3);
+            ::_exit(0);
+        }
+        switch (czekaj(pid)) {
+        case 0:
+            return QString();
+        case 2:
+            return QStringLiteral("user %1 cannot reach the temporary folder %2").arg(Uid).arg(QDir::tempPath());
+        case 3:
+            return QStringLiteral("user %1 cannot run the test program %2").arg(Uid).arg(QFile::decodeName(program));
+        default:
+            return QStringLiteral("the system does not let root's child drop to user %1").arg(Uid);
+        }
     }();
     return powod;
 }
