@@ -6,11 +6,13 @@
 #include "komunikaty.h"
 #include "numeracja.h"
 #include "polaczeniebazy.h"
+#include "strazprogramu.h"
 #include "wspolne.h"
 #include "zapytania.h"
 #include "zmianyodczytow.h"
 
 #include <QVariant>
+#include <ibase.h>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -619,7 +621,8 @@ QString drabina(PolaczenieBazy& baza) {
 // ends, and the roll-back at the end leaves nothing behind. The lock is kept out of the main database
 // on purpose: a transaction open there for the whole upgrade would keep alive the rows the key step
 // deletes, and its primary keys would then refuse them. Without a registry (or with one that cannot
-// be written) the database is upgraded without the lock.
+// be written) the database is upgraded without the lock; a wait for the lock that ends at the bound of
+// a server's calls is taken up again, however long the other program's upgrade lasts.
 //
 // On a server the registry lies beside the database: a connection lost while the lock is taken is the
 // database's lost server, and a server the database's connection lost is not asked for the lock's
@@ -627,14 +630,30 @@ QString drabina(PolaczenieBazy& baza) {
 class BlokadaAktualizacji {
 public:
     explicit BlokadaAktualizacji(PolaczenieBazy& baza) : baza_(baza) {
-        try {
-            rejestr_.otworz(TDMbazy::NazwaBazyProcesow(baza.nazwa()));
-            ZapytanieBazy q(rejestr_.edycja(), QStringLiteral("insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, "
-                                                              "ZAMYKANIE, POSTEP) values (-1, 'DB_UPGRADE', null, 0, 0)"));
-            q.wykonaj();
-        } catch (const BladBazy& e) {
-            if (baza.zdalne() && (e.utrataPolaczenia() || rejestr_.utracone())) utrata_ = e.komunikat();
-            zwolnij();
+        for (;;) {
+            try {
+                if (!rejestr_.otwarte()) rejestr_.otworz(TDMbazy::NazwaBazyProcesow(baza.nazwa()));
+                ZapytanieBazy q(rejestr_.edycja(), QStringLiteral("insert into PROCESY (NR_WEW, IPPROCESU, DATAWPISU, "
+                                                                  "ZAMYKANIE, POSTEP) values (-1, 'DB_UPGRADE', null, 0, 0)"));
+                q.wykonaj();
+                return;
+            } catch (const BladBazy& e) {
+                if (baza.zdalne() && (e.utrataPolaczenia() || rejestr_.utracone())) {
+                    utrata_ = e.komunikat();
+                } else if (trzymana(e) || (e.kodGds() == isc_unique_key_violation && !zapisana())) {
+                    // On a server a wait for a row ends at the bound of its calls, while an upgrade
+                    // of a large database takes longer: the other program still holds the lock, so
+                    // this one waits again rather than upgrade beside it; a program being stopped
+                    // leaves the check unfinished instead.
+                    if (!SygnalyZatrzymania::odebrano()) {
+                        rejestr_.edycja().wycofajPoBledzie();
+                        continue;
+                    }
+                    utrata_ = e.komunikat();
+                }
+                zwolnij();
+                return;
+            }
         }
     }
     ~BlokadaAktualizacji() { zwolnij(); }
@@ -653,6 +672,34 @@ public:
     const QString& utrata() const { return utrata_; }
 
 private:
+    // Whether the lock's row stands committed: then no transaction holds it and it never goes away by
+    // itself (a key conflict with a row another transaction only holds is how a wait for that
+    // transaction ends at the bound).
+    bool zapisana() {
+        try {
+            ZapytanieBazy q(rejestr_.przegladanie(), QStringLiteral("select count(*) from PROCESY where NR_WEW = -1"));
+            q.otworz();
+            const bool jest = !q.eof() && q.pole(0).toInt() > 0;
+            q.zamknij();
+            rejestr_.przegladanie().commit();
+            return jest;
+        } catch (const BladBazy&) {
+            return true;
+        }
+    }
+    // The insert waited for the row of a transaction that did not end in time.
+    static bool trzymana(const BladBazy& e) {
+        switch (e.kodGds()) {
+        case isc_lock_timeout:
+        case isc_lock_conflict:
+        case isc_deadlock:
+        case isc_update_conflict:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     PolaczenieBazy& baza_;
     PolaczenieBazy rejestr_;
     QString utrata_;

@@ -6,12 +6,16 @@
 #include "bazatestowa.h"
 #include "czekanie.h"
 #include "komunikaty.h"
+#include "plikini.h"
+#include "serwerfirebirdtestowy.h"
 #include "sprawdzeniebazy.h"
 #include "zapytania.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -657,3 +661,90 @@ TEST_F(KluczeStarejBazy, AFailedStepKeepsEveryRowAndCompletesAtTheNextStart) {
     EXPECT_EQ(linieKluczy(), linie);
 }
 }  // namespace
+
+namespace {
+class SprawdzenieNaSerwerze : public SerwerTestowy {};
+}  // namespace
+
+// On a server a wait for a row ends at the bound of its calls (a second here), while the first
+// program's upgrade of a large database lasts longer: the second keeps waiting for the lock, runs
+// nothing beside the first, and finds the database whole once the first lets go.
+TEST_F(SprawdzenieNaSerwerze, TheSecondStartWaitsForTheLockPastTheBoundOfTheServersCalls) {
+    ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "1"));
+    {
+        PolaczenieBazy rejestr;
+        Schemat::utworzBaze(rejestr, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+        PolaczenieBazy b;
+        Schemat::utworzBaze(b, polaczenie("stara.gdb"), Schemat::skryptBazyGlownej());
+    }
+    const QString baza = serwer.nazwaBazy(sciezka("stara.gdb"));
+    std::mutex m;
+    std::condition_variable cv;
+    bool pierwszyWNaprawie = false, pusc = false;
+    QStringList etapyDrugiego;
+    PolaczenieBazy pierwszy, drugi, rejestr;
+    pierwszy.otworz(baza);
+    drugi.otworz(baza);
+    rejestr.otworz(serwer.nazwaBazy(sciezka("datalog.gdb")));
+    ASSERT_TRUE(pierwszy.zdalne());
+    QStringList okna;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        std::lock_guard<std::mutex> l(m);
+        okna << tekst;
+        return OdpowiedzNie;
+    });
+    UstawHakSprawdzenia([&](PolaczenieBazy& b, EtapSprawdzenia e) {
+        std::unique_lock<std::mutex> l(m);
+        if (&b == &drugi) {
+            etapyDrugiego << (e == EtapSprawdzenia::Naprawa ? "naprawa" : "drabina");
+            return;
+        }
+        if (e != EtapSprawdzenia::Naprawa) return;
+        pierwszyWNaprawie = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return pusc; });
+    });
+    std::thread a([&] { SprawdzPoprawnoscBazy(pierwszy); });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return pierwszyWNaprawie; });
+    }
+    bool wynikDrugiego = false;
+    std::thread b([&] { wynikDrugiego = SprawdzPoprawnoscBazy(drugi); });
+    // The second's insert of the lock row waits; three bounds later it is still waiting (a wait that
+    // ended at the bound would have gone on to the upgrade at once).
+    const QString czeka = QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
+                                         "current_connection and mon$state = 1 and mon$sql_text containing 'DB_UPGRADE'");
+    const auto czekaNaBlokade = [&] {
+        rejestr.przegladanie().commit();
+        return wartosc(rejestr, czeka).toInt() == 1;
+    };
+    EXPECT_TRUE(czekajAz(czekaNaBlokade, 60000, 5));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3500) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        std::lock_guard<std::mutex> l(m);
+        EXPECT_TRUE(etapyDrugiego.isEmpty()) << etapyDrugiego.join(',').toStdString();
+    }
+    EXPECT_TRUE(czekajAz(czekaNaBlokade, 60000, 5));
+    {
+        std::lock_guard<std::mutex> l(m);
+        pusc = true;
+        cv.notify_all();
+    }
+    a.join();
+    b.join();
+    UstawHakSprawdzenia(nullptr);
+    UstawHakOkien(nullptr);
+    EXPECT_TRUE(wynikDrugiego);
+    EXPECT_TRUE(okna.isEmpty()) << okna.join("\n").toStdString();
+    // The second found nothing left to repair and ran only the ladder, which had nothing to do.
+    EXPECT_EQ(etapyDrugiego, QStringList{"drabina"});
+    PolaczenieBazy monitor;
+    monitor.otworz(baza);
+    EXPECT_EQ(WersjaBazy(monitor), WersjaSchematu);
+    EXPECT_TRUE(BrakiSchematu(monitor).isEmpty());
+    rejestr.przegladanie().commit();
+    EXPECT_EQ(wartosc(rejestr, "select count(*) from PROCESY").toInt(), 0);
+}
