@@ -21,6 +21,17 @@
 #include <thread>
 
 namespace {
+// Another program's insert of the upgrade lock's row waits in the engine (the registry's monitoring
+// tables, read through `rejestr`).
+bool czekaNaBlokade(PolaczenieBazy& rejestr) {
+    rejestr.przegladanie().commit();
+    ZapytanieBazy q(rejestr.przegladanie(), QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
+                                                           "current_connection and mon$state = 1 and mon$sql_text "
+                                                           "containing 'DB_UPGRADE'"));
+    q.otworz();
+    return q.pole(0).toInt() == 1;
+}
+
 class Sprawdzenie : public BazaTestowa {
 protected:
     void SetUp() override {
@@ -391,14 +402,7 @@ TEST_F(Sprawdzenie, TwoStartsOnANeverVersionedDatabaseUpgradeItOneAfterTheOther)
     std::thread b([&] { SprawdzPoprawnoscBazy(drugi); });
     // The second program's insert of the lock row runs and waits for the first's transaction (the
     // first's insert is done; the monitor's own statement names the row too).
-    const QString czeka = QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
-                                         "current_connection and mon$state = 1 and mon$sql_text containing 'DB_UPGRADE'");
-    const bool czekal = czekajAz(
-        [&] {
-            rejestr.przegladanie().commit();
-            return wartosc(rejestr, czeka).toInt() == 1;
-        },
-        60000, 5);
+    const bool czekal = czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5);
     {
         std::lock_guard<std::mutex> l(m);
         EXPECT_TRUE(czekal);
@@ -713,13 +717,7 @@ TEST_F(SprawdzenieNaSerwerze, TheSecondStartWaitsForTheLockPastTheBoundOfTheServ
     std::thread b([&] { wynikDrugiego = SprawdzPoprawnoscBazy(drugi); });
     // The second's insert of the lock row waits; three bounds later it is still waiting (a wait that
     // ended at the bound would have gone on to the upgrade at once).
-    const QString czeka = QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
-                                         "current_connection and mon$state = 1 and mon$sql_text containing 'DB_UPGRADE'");
-    const auto czekaNaBlokade = [&] {
-        rejestr.przegladanie().commit();
-        return wartosc(rejestr, czeka).toInt() == 1;
-    };
-    EXPECT_TRUE(czekajAz(czekaNaBlokade, 60000, 5));
+    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 3500) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -727,7 +725,7 @@ TEST_F(SprawdzenieNaSerwerze, TheSecondStartWaitsForTheLockPastTheBoundOfTheServ
         std::lock_guard<std::mutex> l(m);
         EXPECT_TRUE(etapyDrugiego.isEmpty()) << etapyDrugiego.join(',').toStdString();
     }
-    EXPECT_TRUE(czekajAz(czekaNaBlokade, 60000, 5));
+    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
     {
         std::lock_guard<std::mutex> l(m);
         pusc = true;

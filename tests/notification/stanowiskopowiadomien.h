@@ -90,6 +90,19 @@ protected:
         sql(QString("insert into adresy_poziomy (nr_wew, nr_czujnika, poziom, adresmail, numergsm) values "
                     "(%1, %2, %3, '%4', '%5')").arg(nrWew).arg(czujnik).arg(poziom).arg(mail, gsm));
     }
+    // A case's set-up lines: "A:poziom,mail,gsm" an address of sensor 1's level, "S:poziom,mail,gsm"
+    // one of the system list's (sensor 0), anything else a statement.
+    void przygotuj(const QStringList& linie) {
+        int nrWew = 1;
+        for (const QString& s : linie) {
+            if (s.startsWith("A:") || s.startsWith("S:")) {
+                const QStringList c = s.mid(2).split(',');
+                adres(nrWew++, s.startsWith("A:") ? 1 : 0, c[0].toInt(), c.value(1), c.value(2));
+            } else {
+                sql(s);
+            }
+        }
+    }
 
     // One engine call at minute m of the test clock; the reading (whose time a new alarm starts at) was
     // stamped `odczytPrzedMs` before the call: a second by default, 0 as the polling thread often does.

@@ -65,15 +65,7 @@ protected:
 TEST_P(Eskalacja, KazdyPoziomRazWSwoimCzasie) {
     const Przypadek& p = GetParam().p;
     odczytPrzedMs = GetParam().odczytPrzedMs;
-    int nrWew = 1;
-    for (const QString& s : p.przygotowanie) {
-        if (s.startsWith("A:") || s.startsWith("S:")) {
-            const QStringList c = s.mid(2).split(',');
-            adres(nrWew++, s.startsWith("A:") ? 1 : 0, c[0].toInt(), c.value(1), c.value(2));
-        } else {
-            sql(s);
-        }
-    }
+    przygotuj(p.przygotowanie);
     if (!p.emailA.isEmpty()) plik("EmailA.txt", p.emailA);
     if (!p.smsn.isEmpty()) plik("SMSn.txt", p.smsn);
     silnik->ustawienia.WysylacMAILBledyTrans = p.mailTrans;

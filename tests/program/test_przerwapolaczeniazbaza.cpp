@@ -271,6 +271,17 @@ protected:
         serwer_.wznow();
         PrzerwaSerwera::TearDown();
     }
+    // SIGTERM to the direct workstation: it ends in order within 5 s, with no forced end.
+    void zakonczWPorzadku() {
+        QElapsedTimer t;
+        t.start();
+        ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
+        ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
+        EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
+        EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+        EXPECT_FALSE(dziennik(dom_.path()).contains(QStringLiteral("Koniec wymuszony"))) << dziennik(dom_.path()).toStdString();
+    }
     // This process as a direct workstation polling the simulated sensor through the server.
     TFMain& uruchomStanowisko() {
         ustawStanowisko();
@@ -417,14 +428,7 @@ TEST_F(MilczacySerwer, StopSignalDuringTheSilenceEndsTheProgramInOrder) {
     serwer_.wstrzymaj();
     // The status clock asks the server every second: its call is waiting by now, or the close's are.
     QThread::msleep(1500);
-    QElapsedTimer t;
-    t.start();
-    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
-    ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
-    EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
-    EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
-    EXPECT_FALSE(dziennik(dom_.path()).contains(QStringLiteral("Koniec wymuszony"))) << dziennik(dom_.path()).toStdString();
+    zakonczWPorzadku();
 
     // The server answers again: the next start polls.
     serwer_.wznow();
@@ -468,16 +472,9 @@ TEST_F(MilczacySerwer, SingleUserShutdownThroughTheServerLeavesTheProgramRespons
         ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaWatku); }, 60000))
             << dziennik(dom_.path()).toStdString();
 
-        QElapsedTimer t;
-        t.start();
-        ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
-        ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
-        EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
-        EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+        zakonczWPorzadku();
         const QString d = dziennik(dom_.path());
         EXPECT_EQ(d.count(LiniaWatku), 1) << d.toStdString();
-        EXPECT_FALSE(d.contains(QStringLiteral("Koniec wymuszony"))) << d.toStdString();
 
         ASSERT_TRUE(gfixSerwera({"-online", bazaSerwera}, &wyjscie)) << wyjscie.toStdString();
     }
@@ -612,17 +609,10 @@ TEST_F(MilczacySerwer, StopSignalWhileTheStartupWaitsForTheServerEndsInOrder) {
     ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaStartu); }, 60000))
         << dziennik(dom_.path()).toStdString();
     ASSERT_TRUE(CzekajNaObslugeSygnalow(bezposredni_.processId()));
-    QElapsedTimer t;
-    t.start();
-    ::kill(static_cast<pid_t>(bezposredni_.processId()), SIGTERM);
-    ASSERT_TRUE(bezposredni_.waitForFinished(30000)) << dziennik(dom_.path()).toStdString();
-    EXPECT_LT(t.elapsed(), 5000) << dziennik(dom_.path()).toStdString();
-    EXPECT_EQ(bezposredni_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(bezposredni_.exitCode(), 0) << dziennik(dom_.path()).toStdString();
+    zakonczWPorzadku();
     const QString d = dziennik(dom_.path());
     EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
     EXPECT_FALSE(d.contains(BladAktualizacji)) << d.toStdString();
-    EXPECT_FALSE(d.contains(QStringLiteral("Koniec wymuszony"))) << d.toStdString();
     EXPECT_TRUE(d.contains(QStringLiteral("End Sundrel"))) << d.toStdString();
 
     serwer_.wznow();
