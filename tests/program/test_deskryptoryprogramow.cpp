@@ -142,7 +142,7 @@ TEST_P(DeskryptoryProgramow, SenderAndRepairProgramHoldNothingOfTheProgram) {
 
     // The sender, started with the program.
     QList<qint64> nadawcy;
-    ASSERT_TRUE(czekajAz([&] { return !(nadawcy = ProcesyPliku(nadawca())).isEmpty(); }, 30000));
+    ASSERT_TRUE(czekajAz([&] { return !(nadawcy = ProcesyPliku(nadawca())).isEmpty(); }, CzasOdpowiedzi(30000)));
     ASSERT_EQ(nadawcy.size(), 1);
     EXPECT_TRUE(odziedziczone(nadawcy[0]).isEmpty())
         << odziedziczone(nadawcy[0]).join(", ").toStdString() << "\nall: " << opis(nadawcy[0]).toStdString();
@@ -154,13 +154,16 @@ TEST_P(DeskryptoryProgramow, SenderAndRepairProgramHoldNothingOfTheProgram) {
     o_->TimerPierwszyOdczytTimer();
     Zegar::przesun(61 * 60 * 1000);
     QList<qint64> naprawy;
-    ASSERT_TRUE(czekajAz([&] { return !(naprawy = ProcesyPliku(plik("mendwell"))).isEmpty(); }, 30000))
+    ASSERT_TRUE(czekajAz([&] { return !(naprawy = ProcesyPliku(plik("mendwell"))).isEmpty(); }, CzasOdpowiedzi(30000)))
         << TrescPlikuZastepcy(plik("RaportSystem.txt")).toStdString();
     ASSERT_EQ(naprawy.size(), 1);
     EXPECT_TRUE(odziedziczone(naprawy[0]).isEmpty())
         << odziedziczone(naprawy[0]).join(", ").toStdString() << "\nall: " << opis(naprawy[0]).toStdString();
     // Its tool holds nothing of it either, nor of the program.
-    ASSERT_TRUE(czekajAz([&] { return pidNarzedzia() > 0 && ProgramProcesu(pidNarzedzia()) == "sleep"; }, 30000));
+    ASSERT_TRUE(czekajAz([&] { return pidNarzedzia() > 0 && ProgramProcesu(pidNarzedzia()) == "sleep"; }, CzasOdpowiedzi(30000)))
+        << "tool " << pidNarzedzia() << " " << ProgramProcesu(pidNarzedzia()).toStdString() << ", repair programs "
+        << ProcesyPliku(plik("mendwell")).size() << "\n"
+        << TrescPlikuZastepcy(plik("RaportSystem.txt")).toStdString();
     const QStringList d = DeskryptoryUspionego(pidNarzedzia());
     EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
 }
