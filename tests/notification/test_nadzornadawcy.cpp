@@ -214,10 +214,11 @@ TEST_F(NadzorNadawcyTest, UsunietyPlikBlokadyJedenNadawcaIKazdyMailRaz) {
     for (const QJsonObject& w : m) tematy.insert(w["temat"].toString());
     EXPECT_EQ(m.size(), 4);
     EXPECT_EQ(tematy.size(), 4);
-    // Its lock taken back at its next pass, and said.
-    EXPECT_TRUE(czekajAz([&] { return dziala(); }, 30000));
-    EXPECT_TRUE(log("RaportEMAIL.txt").filter(QString::fromUtf8("blokada wzięta ponownie")).size() == 1)
+    // Its lock taken back at its next pass, and said (the line follows the lock, so wait for both).
+    const auto wzieta = [&] { return log("RaportEMAIL.txt").filter(QString::fromUtf8("blokada wzięta ponownie")).size(); };
+    EXPECT_TRUE(czekajAz([&] { return dziala() && wzieta() > 0; }, 30000))
         << log("RaportEMAIL.txt").join("\n").toStdString();
+    EXPECT_EQ(wzieta(), 1) << log("RaportEMAIL.txt").join("\n").toStdString();
     for (int s = 125; s <= 240; s += 5) sekundy(s);
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
     EXPECT_EQ(przekaznik.wiadomosci().size(), 4);
