@@ -9,6 +9,8 @@
 #include "czekanie.h"
 #include "fmain.h"
 #include "haczyk.h"
+#include "modemgsmokna.h"
+#include "sterownikgsm.h"
 #include "zlozenie.h"
 
 class StanowiskoProgramu : public ::testing::Test {
@@ -56,6 +58,26 @@ protected:
     Zlozenie& zloz() {
         program = std::make_unique<Zlozenie>();
         return *program;
+    }
+
+    // The program started as its main starts it (its start timers fired in their order), its modem's
+    // pump stepping at once so that orders go out as soon as they are queued. Null when a step failed.
+    TFMain* uruchomZModemem() {
+        TFMain& o = zloz().okno();
+        o.Timer1Timer();
+        if (!o.Timerstart->isActive()) {
+            ADD_FAILURE() << "the start timer does not run: " << informacje.join('\n').toStdString();
+            return nullptr;
+        }
+        o.TimerstartTimer();
+        if (!o.modemGSM) {
+            ADD_FAILURE() << "the program has no modem";
+            return nullptr;
+        }
+        TForm3& g = o.modemGSM->sterownik();
+        g.interwaly.pompa = 50;
+        g.interwaly.zakonczProces = 20;
+        return &o;
     }
 
     QTemporaryDir folder_;

@@ -85,15 +85,9 @@ protected:
     }
     // The program started as its main starts it, its modem's pump stepping at once.
     void uruchom() {
-        o_ = &zloz().okno();
-        o_->Timer1Timer();
-        ASSERT_TRUE(o_->Timerstart->isActive());
-        o_->TimerstartTimer();
-        ASSERT_NE(o_->modemGSM, nullptr);
-        TForm3& g = o_->modemGSM->sterownik();
-        g.interwaly.pompa = 50;
-        g.interwaly.zakonczProces = 20;
-        g.interwaly.problem = 10;
+        o_ = uruchomZModemem();
+        ASSERT_NE(o_, nullptr);
+        o_->modemGSM->sterownik().interwaly.problem = 10;
         o_->modemGSM->WlaczSprawdzanie();
     }
     // The program ends.

@@ -124,14 +124,8 @@ protected:
 
     // The program started as its main starts it, its modem's pump stepping at once.
     void uruchom() {
-        o_ = &zloz().okno();
-        o_->Timer1Timer();
-        ASSERT_TRUE(o_->Timerstart->isActive());
-        o_->TimerstartTimer();
-        ASSERT_NE(o_->modemGSM, nullptr);
-        TForm3& g = o_->modemGSM->sterownik();
-        g.interwaly.pompa = 50;
-        g.interwaly.zakonczProces = 20;
+        o_ = uruchomZModemem();
+        ASSERT_NE(o_, nullptr);
         o_->modemGSM->WlaczSprawdzanie();
         nadzor_ = o_->findChild<QTimer*>(QStringLiteral("TimerNadzoruPowiadomien"));
         ASSERT_NE(nadzor_, nullptr);
