@@ -621,15 +621,18 @@ QString drabina(PolaczenieBazy& baza) {
 // ends, and the roll-back at the end leaves nothing behind. The lock is kept out of the main database
 // on purpose: a transaction open there for the whole upgrade would keep alive the rows the key step
 // deletes, and its primary keys would then refuse them. Without a registry (or with one that cannot
-// be written) the database is upgraded without the lock; a wait for the lock that ends at the bound of
-// a server's calls is taken up again, however long the other program's upgrade lasts.
+// be written) the database is upgraded without the lock, and the log says why; a wait for the lock
+// that ends at the bound of a server's calls is taken up again, however long the other program's
+// upgrade lasts, and the log says once that it waits.
 //
 // On a server the registry lies beside the database: a connection lost while the lock is taken is the
 // database's lost server, and a server the database's connection lost is not asked for the lock's
-// roll-back (the dropped connection ends the transaction).
+// roll-back (the dropped connection ends the transaction). A program being stopped leaves the check
+// unfinished, whatever its waiting call ended with (the stop cancels it).
 class BlokadaAktualizacji {
 public:
     explicit BlokadaAktualizacji(PolaczenieBazy& baza) : baza_(baza) {
+        bool czekaniePowiedziane = false;
         for (;;) {
             try {
                 if (!rejestr_.otwarte()) rejestr_.otworz(TDMbazy::NazwaBazyProcesow(baza.nazwa()));
@@ -638,19 +641,21 @@ public:
                 q.wykonaj();
                 return;
             } catch (const BladBazy& e) {
-                if (baza.zdalne() && (e.utrataPolaczenia() || rejestr_.utracone())) {
-                    utrata_ = e.komunikat();
-                } else if (trzymana(e) || (e.kodGds() == isc_unique_key_violation && !zapisana())) {
-                    // On a server a wait for a row ends at the bound of its calls, while an upgrade
-                    // of a large database takes longer: the other program still holds the lock, so
-                    // this one waits again rather than upgrade beside it; a program being stopped
-                    // leaves the check unfinished instead.
-                    if (!SygnalyZatrzymania::odebrano()) {
-                        rejestr_.edycja().wycofajPoBledzie();
-                        continue;
-                    }
-                    utrata_ = e.komunikat();
+                Stan stan = ocen(e);
+                // A key conflict is how a wait for the other transaction ends at the bound, unless the
+                // row stands committed: then no transaction holds it and it never goes away by itself.
+                if (stan == Stan::Konflikt) stan = zapisana();
+                if (stan == Stan::Czeka) {
+                    // On a server a wait for a row ends at the bound of its calls, while an upgrade of
+                    // a large database takes longer: the other program still holds the lock.
+                    if (!czekaniePowiedziane)
+                        LogujSystem(QStringLiteral("Aktualizacja bazy czeka, aż inny program skończy aktualizację"));
+                    czekaniePowiedziane = true;
+                    rejestr_.edycja().wycofajPoBledzie();
+                    continue;
                 }
+                if (stan == Stan::Inny)
+                    LogujSystem(QStringLiteral("Aktualizacja bazy bez blokady innych programów: ") + slowa_);
                 zwolnij();
                 return;
             }
@@ -670,21 +675,42 @@ public:
     }
     // The engine's words when the lock's connection to the database's server was lost; empty otherwise.
     const QString& utrata() const { return utrata_; }
+    // A stop signal came while the lock was being taken: the check goes no further.
+    bool zatrzymana() const { return zatrzymana_; }
 
 private:
-    // Whether the lock's row stands committed: then no transaction holds it and it never goes away by
-    // itself (a key conflict with a row another transaction only holds is how a wait for that
-    // transaction ends at the bound).
-    bool zapisana() {
+    enum class Stan { Czeka, Konflikt, Utrata, Zatrzymanie, ZapisanyWiersz, Inny };
+
+    // What a failed call of the lock says; a stop or a lost server is recorded.
+    Stan ocen(const BladBazy& e) {
+        if (SygnalyZatrzymania::odebrano()) {
+            zatrzymana_ = true;
+            return Stan::Zatrzymanie;
+        }
+        if (baza_.zdalne() && (e.utrataPolaczenia() || rejestr_.utracone())) {
+            utrata_ = e.komunikat();
+            return Stan::Utrata;
+        }
+        if (trzymana(e)) return Stan::Czeka;
+        if (e.kodGds() == isc_unique_key_violation) return Stan::Konflikt;
+        slowa_ = e.komunikat();
+        return Stan::Inny;
+    }
+    // After a key conflict: a committed lock row lets the upgrade go on without the lock (as ever);
+    // an uncommitted one is still held. A failed look is judged as the insert's failure would be.
+    Stan zapisana() {
         try {
             ZapytanieBazy q(rejestr_.przegladanie(), QStringLiteral("select count(*) from PROCESY where NR_WEW = -1"));
             q.otworz();
             const bool jest = !q.eof() && q.pole(0).toInt() > 0;
             q.zamknij();
             rejestr_.przegladanie().commit();
-            return jest;
-        } catch (const BladBazy&) {
-            return true;
+            return jest ? Stan::ZapisanyWiersz : Stan::Czeka;
+        } catch (const BladBazy& e) {
+            const Stan stan = ocen(e);
+            if (stan != Stan::Czeka && stan != Stan::Konflikt) return stan;
+            slowa_ = e.komunikat();
+            return Stan::Inny;
         }
     }
     // The insert waited for the row of a transaction that did not end in time.
@@ -703,6 +729,9 @@ private:
     PolaczenieBazy& baza_;
     PolaczenieBazy rejestr_;
     QString utrata_;
+    // The engine's words of a failure that leaves the upgrade without the lock.
+    QString slowa_;
+    bool zatrzymana_ = false;
 };
 
 // The check met the database's connection lost (a server that stopped answering, a network error, a
@@ -744,6 +773,8 @@ bool SprawdzPoprawnoscBazy(PolaczenieBazy& baza, QString* utrata) {
     QString blad;
     {
         BlokadaAktualizacji blokada(baza);
+        // Stopped: nothing was changed and the connection is sound; the caller ends.
+        if (blokada.zatrzymana()) return false;
         if (!blokada.utrata().isEmpty()) return przerwane(baza, utrata, blokada.utrata());
         // What the waiting was for may have been done meanwhile: the database is looked at again. The
         // repair pass runs whenever something it brings is missing, not only on a database without

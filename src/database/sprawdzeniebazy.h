@@ -49,7 +49,8 @@ inline constexpr int WersjaSchematu = 39;
 // lost (a server that stopped answering, a network error, a shutdown, on the database's connection or
 // on the lock's): it then stops where it is, shows no box, drops the connection and gives the
 // engine's words in `utrata`; run again once the database answers, it goes on safely from what was
-// committed.
+// committed. Also false, with the connection kept and `utrata` untouched, when a stop signal came
+// while it waited for another program's upgrade.
 bool SprawdzPoprawnoscBazy(PolaczenieBazy& baza, QString* utrata = nullptr);
 // The version ladder alone.
 void SprawdzPoprawnoscBazyNowa(PolaczenieBazy& baza);

@@ -20,6 +20,7 @@
 #include "przepytywanieokna.h"
 #include "przerwabazy.h"
 #include "sprawdzeniebazy.h"
+#include "strazprogramu.h"
 #include "modemgsmokna.h"
 #include "naprawabazy.h"
 #include "wspolne.h"
@@ -133,6 +134,8 @@ void TFMain::sprawdzBazeStartu() {
     const bool sprawdzona = SprawdzPoprawnoscBazy(DMbazy->IBDatabase1, &utrata);
     SladStartu(QStringLiteral("Sprawdz poprawność bazy KONIEC"));
     if (!sprawdzona) {
+        // Stopped while it waited for another program's upgrade: the close follows, no outage.
+        if (wylaczono() || SygnalyZatrzymania::odebrano()) return;
         CzekajNaBazeStartu(utrata, [this] { sprawdzBazeStartu(); });
         return;
     }

@@ -5,17 +5,21 @@
 #include "awariabazy.h"
 #include "bazatestowa.h"
 #include "czekanie.h"
+#include "kodowanie.h"
 #include "komunikaty.h"
 #include "plikini.h"
 #include "serwerfirebirdtestowy.h"
 #include "sprawdzeniebazy.h"
+#include "strazprogramu.h"
 #include "zapytania.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -31,6 +35,76 @@ bool czekaNaBlokade(PolaczenieBazy& rejestr) {
     q.otworz();
     return q.pole(0).toInt() == 1;
 }
+
+// The system log's lines.
+QStringList logSystemu() {
+    QFile f(FolderProgramu::plik(QStringLiteral("RaportSystem.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Kodowanie::zPliku(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// Two programs' checks of one database at once, each on a thread of its own: the first is held in its
+// repair pass, its lock taken, until `pusc`; the stages of both and every box shown are recorded.
+struct DwaSprawdzenia {
+    PolaczenieBazy pierwszy, drugi;
+    std::mutex m;
+    std::condition_variable cv;
+    bool pierwszyWNaprawie = false, puszczony = false;
+    QStringList etapyPierwszego, etapyDrugiego, okna;
+    bool wynikDrugiego = false;
+    QString utrataDrugiego;
+    std::atomic<bool> koniecDrugiego{false};
+    std::thread a, b;
+
+    // The first's check, until it holds the lock in its repair pass.
+    void uruchomPierwszego() {
+        UstawHakOkien([this](RodzajOkna, const QString&, const QString& tekst) {
+            std::lock_guard<std::mutex> l(m);
+            okna << tekst;
+            return OdpowiedzNie;
+        });
+        UstawHakSprawdzenia([this](PolaczenieBazy& baza, EtapSprawdzenia e) {
+            const QString nazwa = e == EtapSprawdzenia::Naprawa ? "naprawa" : "drabina";
+            std::unique_lock<std::mutex> l(m);
+            if (&baza == &drugi) {
+                etapyDrugiego << nazwa;
+                return;
+            }
+            etapyPierwszego << nazwa;
+            if (e != EtapSprawdzenia::Naprawa) return;
+            pierwszyWNaprawie = true;
+            cv.notify_all();
+            cv.wait(l, [this] { return puszczony; });
+        });
+        a = std::thread([this] { SprawdzPoprawnoscBazy(pierwszy); });
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [this] { return pierwszyWNaprawie; });
+    }
+    void uruchomDrugiego() {
+        b = std::thread([this] {
+            wynikDrugiego = SprawdzPoprawnoscBazy(drugi, &utrataDrugiego);
+            koniecDrugiego = true;
+        });
+    }
+    QStringList drugiego() {
+        std::lock_guard<std::mutex> l(m);
+        return etapyDrugiego;
+    }
+    void pusc() {
+        std::lock_guard<std::mutex> l(m);
+        puszczony = true;
+        cv.notify_all();
+    }
+    // Both checks ended and the hooks taken away.
+    void zakoncz() {
+        pusc();
+        if (a.joinable()) a.join();
+        if (b.joinable()) b.join();
+        UstawHakSprawdzenia(nullptr);
+        UstawHakOkien(nullptr);
+    }
+    ~DwaSprawdzenia() { zakoncz(); }
+};
 
 class Sprawdzenie : public BazaTestowa {
 protected:
@@ -366,59 +440,24 @@ TEST_F(Sprawdzenie, TwoStartsOnANeverVersionedDatabaseUpgradeItOneAfterTheOther)
                 QStringLiteral("insert into ODCZYTY values (1, '2024-03-01 10:%1', 5, 40)").arg(m, 2, 10, QLatin1Char('0')));
         b.zamknij();
     }
-    std::mutex m;
-    std::condition_variable cv;
-    QStringList okna;
-    bool pierwszyWNaprawie = false, pusc = false;
-    QStringList etapyPierwszego, etapyDrugiego;
-    PolaczenieBazy pierwszy, drugi, monitor;
-    pierwszy.otworz(polaczenie("stara.gdb"));
-    drugi.otworz(polaczenie("stara.gdb"));
+    DwaSprawdzenia d;
+    PolaczenieBazy monitor;
+    d.pierwszy.otworz(polaczenie("stara.gdb"));
+    d.drugi.otworz(polaczenie("stara.gdb"));
     monitor.otworz(polaczenie("stara.gdb"));
-    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
-        std::lock_guard<std::mutex> l(m);
-        okna << tekst;
-        return OdpowiedzNie;
-    });
-    UstawHakSprawdzenia([&](PolaczenieBazy& baza, EtapSprawdzenia e) {
-        const QString nazwa = e == EtapSprawdzenia::Naprawa ? "naprawa" : "drabina";
-        std::unique_lock<std::mutex> l(m);
-        if (&baza == &drugi) {
-            etapyDrugiego << nazwa;
-            return;
-        }
-        etapyPierwszego << nazwa;
-        if (e != EtapSprawdzenia::Naprawa) return;
-        pierwszyWNaprawie = true;
-        cv.notify_all();
-        cv.wait(l, [&] { return pusc; });
-    });
-    std::thread a([&] { SprawdzPoprawnoscBazy(pierwszy); });
-    {
-        std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [&] { return pierwszyWNaprawie; });
-    }
+    d.uruchomPierwszego();
     EXPECT_EQ(WersjaBazy(monitor), 1);
-    std::thread b([&] { SprawdzPoprawnoscBazy(drugi); });
+    d.uruchomDrugiego();
     // The second program's insert of the lock row runs and waits for the first's transaction (the
     // first's insert is done; the monitor's own statement names the row too).
-    const bool czekal = czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5);
-    {
-        std::lock_guard<std::mutex> l(m);
-        EXPECT_TRUE(czekal);
-        EXPECT_TRUE(etapyDrugiego.isEmpty()) << etapyDrugiego.join(',').toStdString();
-        pusc = true;
-        cv.notify_all();
-    }
-    a.join();
-    b.join();
-    UstawHakSprawdzenia(nullptr);
-    UstawHakOkien(nullptr);
+    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+    EXPECT_TRUE(d.drugiego().isEmpty()) << d.drugiego().join(',').toStdString();
+    d.zakoncz();
 
-    EXPECT_TRUE(okna.isEmpty()) << okna.join("\n").toStdString();
-    EXPECT_EQ(etapyPierwszego, (QStringList{"naprawa", "drabina"}));
+    EXPECT_TRUE(d.okna.isEmpty()) << d.okna.join("\n").toStdString();
+    EXPECT_EQ(d.etapyPierwszego, (QStringList{"naprawa", "drabina"}));
     // The second went straight to the ladder, which had nothing left to run.
-    EXPECT_EQ(etapyDrugiego, QStringList{"drabina"});
+    EXPECT_EQ(d.etapyDrugiego, QStringList{"drabina"});
     monitor.przegladanie().commit();
     EXPECT_EQ(WersjaBazy(monitor), WersjaSchematu);
     EXPECT_TRUE(BrakiSchematu(monitor).isEmpty());
@@ -666,83 +705,98 @@ TEST_F(KluczeStarejBazy, AFailedStepKeepsEveryRowAndCompletesAtTheNextStart) {
 }
 }  // namespace
 
+
 namespace {
-class SprawdzenieNaSerwerze : public SerwerTestowy {};
+class SprawdzenieNaSerwerze : public SerwerTestowy {
+protected:
+    // A never-versioned database and the registry beside it on the test's server, whose calls are
+    // bounded to a second; the registry watched through `rejestr`, the two checks opened on the database.
+    void SetUp() override {
+        SerwerTestowy::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "1"));
+        {
+            PolaczenieBazy r;
+            Schemat::utworzBaze(r, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
+            PolaczenieBazy b;
+            Schemat::utworzBaze(b, polaczenie("stara.gdb"), Schemat::skryptBazyGlownej());
+        }
+        baza = serwer.nazwaBazy(sciezka("stara.gdb"));
+        d.pierwszy.otworz(baza);
+        d.drugi.otworz(baza);
+        rejestr.otworz(serwer.nazwaBazy(sciezka("datalog.gdb")));
+        ASSERT_TRUE(d.pierwszy.zdalne());
+    }
+    void TearDown() override {
+        d.zakoncz();
+        for (PolaczenieBazy* p : {&d.pierwszy, &d.drugi, &rejestr}) {
+            try {
+                if (p->otwarte()) p->zamknij();
+            } catch (const BladBazy&) {
+            }
+        }
+        SerwerTestowy::TearDown();
+    }
+    QString baza;
+    DwaSprawdzenia d;
+    PolaczenieBazy rejestr;
+};
 }  // namespace
 
 // On a server a wait for a row ends at the bound of its calls (a second here), while the first
 // program's upgrade of a large database lasts longer: the second keeps waiting for the lock, runs
-// nothing beside the first, and finds the database whole once the first lets go.
+// nothing beside the first, says once that it waits, and finds the database whole once the first
+// lets go.
 TEST_F(SprawdzenieNaSerwerze, TheSecondStartWaitsForTheLockPastTheBoundOfTheServersCalls) {
-    ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "1"));
-    {
-        PolaczenieBazy rejestr;
-        Schemat::utworzBaze(rejestr, polaczenie("datalog.gdb"), Schemat::skryptRejestru());
-        PolaczenieBazy b;
-        Schemat::utworzBaze(b, polaczenie("stara.gdb"), Schemat::skryptBazyGlownej());
-    }
-    const QString baza = serwer.nazwaBazy(sciezka("stara.gdb"));
-    std::mutex m;
-    std::condition_variable cv;
-    bool pierwszyWNaprawie = false, pusc = false;
-    QStringList etapyDrugiego;
-    PolaczenieBazy pierwszy, drugi, rejestr;
-    pierwszy.otworz(baza);
-    drugi.otworz(baza);
-    rejestr.otworz(serwer.nazwaBazy(sciezka("datalog.gdb")));
-    ASSERT_TRUE(pierwszy.zdalne());
-    QStringList okna;
-    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
-        std::lock_guard<std::mutex> l(m);
-        okna << tekst;
-        return OdpowiedzNie;
-    });
-    UstawHakSprawdzenia([&](PolaczenieBazy& b, EtapSprawdzenia e) {
-        std::unique_lock<std::mutex> l(m);
-        if (&b == &drugi) {
-            etapyDrugiego << (e == EtapSprawdzenia::Naprawa ? "naprawa" : "drabina");
-            return;
-        }
-        if (e != EtapSprawdzenia::Naprawa) return;
-        pierwszyWNaprawie = true;
-        cv.notify_all();
-        cv.wait(l, [&] { return pusc; });
-    });
-    std::thread a([&] { SprawdzPoprawnoscBazy(pierwszy); });
-    {
-        std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [&] { return pierwszyWNaprawie; });
-    }
-    bool wynikDrugiego = false;
-    std::thread b([&] { wynikDrugiego = SprawdzPoprawnoscBazy(drugi); });
-    // The second's insert of the lock row waits; three bounds later it is still waiting (a wait that
-    // ended at the bound would have gone on to the upgrade at once).
+    d.uruchomPierwszego();
+    d.uruchomDrugiego();
+    const QString czeka = QString::fromUtf8("Aktualizacja bazy czeka, aż inny program skończy aktualizację");
+    // The second's insert of the lock row waits; once a wait has ended at the bound (said in the log)
+    // it waits again, where a wait that ended at the bound used to go on to the upgrade at once.
     EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 3500) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    {
-        std::lock_guard<std::mutex> l(m);
-        EXPECT_TRUE(etapyDrugiego.isEmpty()) << etapyDrugiego.join(',').toStdString();
-    }
+    EXPECT_TRUE(czekajAz([&] { return !logSystemu().filter(czeka).isEmpty(); }, 60000, 5)) << logSystemu().join('\n').toStdString();
     EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
-    {
-        std::lock_guard<std::mutex> l(m);
-        pusc = true;
-        cv.notify_all();
-    }
-    a.join();
-    b.join();
-    UstawHakSprawdzenia(nullptr);
-    UstawHakOkien(nullptr);
-    EXPECT_TRUE(wynikDrugiego);
-    EXPECT_TRUE(okna.isEmpty()) << okna.join("\n").toStdString();
+    EXPECT_TRUE(d.drugiego().isEmpty()) << d.drugiego().join(',').toStdString();
+    d.zakoncz();
+    EXPECT_TRUE(d.wynikDrugiego);
+    EXPECT_TRUE(d.okna.isEmpty()) << d.okna.join("\n").toStdString();
     // The second found nothing left to repair and ran only the ladder, which had nothing to do.
-    EXPECT_EQ(etapyDrugiego, QStringList{"drabina"});
+    EXPECT_EQ(d.etapyDrugiego, QStringList{"drabina"});
+    EXPECT_EQ(logSystemu().filter(czeka).size(), 1) << logSystemu().join('\n').toStdString();
+    EXPECT_TRUE(logSystemu().filter(QString::fromUtf8("bez blokady")).isEmpty()) << logSystemu().join('\n').toStdString();
     PolaczenieBazy monitor;
     monitor.otworz(baza);
     EXPECT_EQ(WersjaBazy(monitor), WersjaSchematu);
     EXPECT_TRUE(BrakiSchematu(monitor).isEmpty());
+    rejestr.przegladanie().commit();
+    EXPECT_EQ(wartosc(rejestr, "select count(*) from PROCESY").toInt(), 0);
+}
+
+// A stop signal while the second program waits for the first's upgrade: its check ends at once with
+// nothing run beside the first, its sound connection kept and no outage said; the first finishes.
+TEST_F(SprawdzenieNaSerwerze, AStopWhileWaitingForTheLockEndsTheCheckWithoutUpgradingOrAnOutage) {
+    d.uruchomPierwszego();
+    {
+        SygnalyZatrzymania sygnaly;
+        d.uruchomDrugiego();
+        ASSERT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+        ::raise(SIGTERM);
+        ASSERT_TRUE(czekajAz([&] { return d.koniecDrugiego.load(); }, 60000, 5));
+        d.b.join();
+    }
+    EXPECT_FALSE(d.wynikDrugiego);
+    EXPECT_TRUE(d.utrataDrugiego.isEmpty()) << d.utrataDrugiego.toStdString();
+    EXPECT_TRUE(d.drugiego().isEmpty()) << d.drugiego().join(',').toStdString();
+    EXPECT_TRUE(d.drugi.otwarte());
+    EXPECT_FALSE(d.drugi.utracone());
+    EXPECT_EQ(WersjaBazy(d.drugi), 1);
+    d.zakoncz();
+    EXPECT_TRUE(d.okna.isEmpty()) << d.okna.join("\n").toStdString();
+    EXPECT_EQ(d.etapyPierwszego, (QStringList{"naprawa", "drabina"}));
+    EXPECT_TRUE(logSystemu().filter(QString::fromUtf8("bez blokady")).isEmpty()) << logSystemu().join('\n').toStdString();
+    PolaczenieBazy monitor;
+    monitor.otworz(baza);
+    EXPECT_EQ(WersjaBazy(monitor), WersjaSchematu);
     rejestr.przegladanie().commit();
     EXPECT_EQ(wartosc(rejestr, "select count(*) from PROCESY").toInt(), 0);
 }
