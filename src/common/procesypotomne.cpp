@@ -1,6 +1,8 @@
 #include "procesypotomne.h"
 
 #include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -188,5 +190,20 @@ bool UruchomOdlaczony(const QString& program, const QStringList& argumenty, cons
     if (wnuk <= 0) return niepowodzenie(ECHILD);
     if (pid) *pid = wnuk;
     return true;
+}
+
+bool OtworzAdres(const QUrl& adres, QString* blad) {
+    if (adres.isEmpty() || !adres.isValid()) {
+        if (blad) *blad = QStringLiteral("nieprawidłowy adres");
+        return false;
+    }
+    const QString otwieracz = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (otwieracz.isEmpty()) {
+        if (blad) *blad = QStringLiteral("brak programu xdg-open");
+        return false;
+    }
+    // One argument, no shell: a document by its path, anything else by its encoded address.
+    return UruchomOdlaczony(otwieracz, {adres.isLocalFile() ? adres.toLocalFile() : adres.toString(QUrl::FullyEncoded)},
+                            QString(), nullptr, blad);
 }
 }  // namespace ProcesyPotomne

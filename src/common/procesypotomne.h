@@ -1,6 +1,7 @@
 #pragma once
 // The programs this system's programs start (the e-mail sender, the repair and archiving programs, the
-// user administration, the monitoring program started again after an optimisation, Firebird's tools)
+// user administration, the monitoring program started again after an optimisation, Firebird's tools,
+// the desktop's opener of addresses and documents)
 // hold nothing of their starter. A child inherits every descriptor its parent has not marked
 // close-on-exec: the open database file and the embedded engine's lock files, the sockets to a
 // database server. A sender that outlives the program would keep them (the server keeps the dead
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
+
 namespace ProcesyPotomne {
 // For a child between fork and exec (QProcess::setChildProcessModifier): every descriptor from 3 up is
 // made close-on-exec. Async-signal-safe: no allocation, no lock.
@@ -29,4 +32,9 @@ void BezDziedziczenia() noexcept;
 // then gets why. `pid` (may be null) gets the started program's process id.
 bool UruchomOdlaczony(const QString& program, const QStringList& argumenty, const QString& folder = QString(),
                       qint64* pid = nullptr, QString* blad = nullptr);
+
+// Opens an address or a document with the desktop's program for it, as QDesktopServices::openUrl
+// does (through xdg-open), but through the start above: the opener, and the browser or viewer it
+// starts, hold nothing of this process. False when the opener could not be started; `blad` then says why.
+bool OtworzAdres(const QUrl& adres, QString* blad = nullptr);
 }  // namespace ProcesyPotomne

@@ -5,13 +5,14 @@
 #include "komunikaty.h"
 #include "listarejestracji.h"
 #include "pomocnicze.h"
+#include "procesypotomne.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "wydrukipulpitu.h"
 #include "zegar.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfListaDostaw::TfListaDostaw(QWidget* rodzic) : QDialog(rodzic) {
@@ -139,7 +139,7 @@ void TFListaDokumentow::DrukujClick() {
     if (nr < 1) return;
     const QString plik = DrukujDokument(nr, pole(QStringLiteral("ROK_DOKUMENTU")).toInt());
     // The stored report is shown by the desktop's program for its type.
-    if (!plik.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(plik)))
+    if (!plik.isEmpty() && !ProcesyPotomne::OtworzAdres(QUrl::fromLocalFile(plik)))
         PokazInfo(QStringLiteral("Nie można otworzyć pliku raportu: ") + QDir::toNativeSeparators(plik));
 }
 

@@ -3,7 +3,7 @@
 #include "procesypotomne.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace EtykietaLink {
 namespace {
@@ -62,16 +61,16 @@ void otworz(const QString& cel, const QString& parametry, const QString& katalog
     case RodzajCelu::Brak:
         return;
     case RodzajCelu::Adres:
-        QDesktopServices::openUrl(c.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)
-                                      ? QUrl(QStringLiteral("http://") + c)
-                                      : QUrl(c));
+        ProcesyPotomne::OtworzAdres(c.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)
+                                        ? QUrl(QStringLiteral("http://") + c)
+                                        : QUrl(c));
         return;
     case RodzajCelu::Program:
         ProcesyPotomne::UruchomOdlaczony(plik(c, katalog).absoluteFilePath(), QProcess::splitCommand(parametry),
                                          katalog.trimmed().isEmpty() ? QString() : katalog);
         return;
     case RodzajCelu::Dokument:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(plik(c, katalog).absoluteFilePath()));
+        ProcesyPotomne::OtworzAdres(QUrl::fromLocalFile(plik(c, katalog).absoluteFilePath()));
         return;
     }
 }

@@ -2,8 +2,9 @@
 
 #include "folderprogramu.h"
 #include "komunikaty.h"
+#include "procesypotomne.h"
 
-#include <QDesktopServices>
+#include <QUrl>
 #include <QFileInfo>
 
 namespace {
@@ -29,7 +30,7 @@ void PokazPomoc(const QString& temat) {
         return;
     }
     const QUrl adres = QUrl::fromLocalFile(plik);
-    if (otwieranie() ? !otwieranie()(adres) : !QDesktopServices::openUrl(adres))
+    if (otwieranie() ? !otwieranie()(adres) : !ProcesyPotomne::OtworzAdres(adres))
         PokazInfo(QStringLiteral("Nie można otworzyć pliku pomocy: ") + PlikPomocy(temat));
 }
 

@@ -5,6 +5,8 @@
 // start keeps what QProcess::startDetached gives a program: its folder, its arguments whole, a session
 // of its own outside this process's children, no blocked signal and SIGPIPE at its default.
 
+#include "czasodpowiedzi.h"
+#include "czekanie.h"
 #include "deskryptoryprocesu.h"
 #include "folderprogramu.h"
 #include "procesypotomne.h"
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -191,4 +194,57 @@ TEST_F(Dziedziczone, SiblingProgramStartHoldsNothingOfTheProgram) {
     qint64 pid = 0;
     EXPECT_FALSE(ProgramyPomocnicze::Uruchom("EMAIL_SENDER\\sendrix.exe", {}, &pid, &powod));
     EXPECT_EQ(powod, ProgramyPomocnicze::TekstNieUruchomiono("EMAIL_SENDER\\sendrix.exe"));
+}
+
+// The desktop's opener of addresses and documents (a stand-in first on PATH that notes its argument and
+// its process, then sleeps) gets the address whole as one argument and holds nothing of the program;
+// without an opener the open is refused at once with its reason.
+TEST_F(Dziedziczone, DesktopOpenerGetsTheAddressWholeAndHoldsNothingOfTheProgram) {
+    const QString bin = folder_.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_FALSE(zapisz(bin + "/xdg-open",
+                        "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s' \"$1\" > \"$d/adres.tmp\"\necho $$ > \"$d/pid.tmp\"\n"
+                        "mv \"$d/adres.tmp\" \"$d/adres\"\nmv \"$d/pid.tmp\" \"$d/pid\"\nexec sleep 30\n",
+                        Wykonywalny)
+                     .isEmpty());
+    const QByteArray sciezki = qgetenv("PATH");
+    struct Przywroc {
+        QByteArray s;
+        ~Przywroc() { qputenv("PATH", s); }
+    } przywroc{sciezki};
+    qputenv("PATH", QFile::encodeName(bin) + ':' + sciezki);
+
+    const struct {
+        const char* opis;
+        QUrl adres;
+        QString argument;
+    } przypadki[] = {
+        {"document", QUrl::fromLocalFile(folder_.filePath("raport z dnia 1.pdf")), folder_.filePath("raport z dnia 1.pdf")},
+        {"web address", QUrl("http://serwis.test/pomoc strony?a=1&b=2"), "http://serwis.test/pomoc%20strony?a=1&b=2"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QFile::remove(bin + "/adres");
+        QFile::remove(bin + "/pid");
+        QString blad;
+        ASSERT_TRUE(ProcesyPotomne::OtworzAdres(p.adres, &blad)) << blad.toStdString();
+        ASSERT_TRUE(czekajAz([&] { return QFileInfo::exists(bin + "/pid"); }, CzasOdpowiedzi(10000)));
+        QFile a(bin + "/adres"), n(bin + "/pid");
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(a.readAll()), p.argument);
+        zabij(pid_);
+        pid_ = n.readAll().trimmed().toLongLong();
+        const QStringList d = DeskryptoryUspionego(pid_);
+        ASSERT_EQ(ProgramProcesu(pid_), "sleep");
+        EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
+    }
+
+    qputenv("PATH", QFile::encodeName(folder_.filePath("pusty")));
+    QElapsedTimer t;
+    t.start();
+    QString blad;
+    EXPECT_FALSE(ProcesyPotomne::OtworzAdres(QUrl::fromLocalFile(folder_.filePath("raport.pdf")), &blad));
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_FALSE(blad.isEmpty());
 }

@@ -2,12 +2,13 @@
 
 #include "dmbazy.h"
 #include "polaczeniebazy.h"
+#include "procesypotomne.h"
 
-#include <QDesktopServices>
+#include <QUrl>
 
 namespace UslugiSieci {
 Haczyk<bool(const QUrl&)> OtworzAdres{"UslugiSieci", "OtworzAdres", Domyslnie{},
-                                      [](const QUrl& a) { return QDesktopServices::openUrl(a); }};
+                                      [](const QUrl& a) { return ProcesyPotomne::OtworzAdres(a); }};
 
 CentralkaSieci CzytajCentralke(int nrCentralki) {
     CentralkaSieci c;
