@@ -47,6 +47,11 @@
 #include <cstdint>
 #include <optional>
 
+namespace StrazWywolan {
+// The bound of a call before the server is checked when the settings give none (or no positive one).
+inline constexpr std::chrono::milliseconds DomyslnyLimit{20000};
+}  // namespace StrazWywolan
+
 // What the guard knows of one remote connection. The calls' marks are atomics written by the
 // connection's thread; the handle is read by the guard under `blokada`.
 struct StanWywolan {
@@ -61,12 +66,10 @@ struct StanWywolan {
     QByteArray dpb;                    // guard's fresh attach
     QByteArray dpbPoSygnale;           // the same with the login time-out after a stop signal
     int sekundyLogowania = 0;          // the login time-out of dpb
-    std::chrono::milliseconds limit{20000};
+    std::chrono::milliseconds limit{StrazWywolan::DomyslnyLimit};
 };
 
 namespace StrazWywolan {
-// The bound of a call before the server is checked when the settings give none (or no positive one).
-inline constexpr std::chrono::milliseconds DomyslnyLimit{20000};
 // The bound of a call before the server is checked, from the settings.
 std::chrono::milliseconds limitZUstawien();
 // Seconds an attach to a server may take (the client's connect time-out): a server that cannot

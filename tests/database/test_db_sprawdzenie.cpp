@@ -25,17 +25,6 @@
 #include <thread>
 
 namespace {
-// Another program's insert of the upgrade lock's row waits in the engine (the registry's monitoring
-// tables, read through `rejestr`).
-bool czekaNaBlokade(PolaczenieBazy& rejestr) {
-    rejestr.przegladanie().commit();
-    ZapytanieBazy q(rejestr.przegladanie(), QStringLiteral("select count(*) from mon$statements where mon$attachment_id <> "
-                                                           "current_connection and mon$state = 1 and mon$sql_text "
-                                                           "containing 'DB_UPGRADE'"));
-    q.otworz();
-    return q.pole(0).toInt() == 1;
-}
-
 // The system log's lines.
 QStringList logSystemu() {
     QFile f(FolderProgramu::plik(QStringLiteral("RaportSystem.txt")));
@@ -450,7 +439,7 @@ TEST_F(Sprawdzenie, TwoStartsOnANeverVersionedDatabaseUpgradeItOneAfterTheOther)
     d.uruchomDrugiego();
     // The second program's insert of the lock row runs and waits for the first's transaction (the
     // first's insert is done; the monitor's own statement names the row too).
-    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+    EXPECT_TRUE(czekajAz([&] { return CzekaNaBlokadeAktualizacji(rejestr); }, 60000, 5));
     EXPECT_TRUE(d.drugiego().isEmpty()) << d.drugiego().join(',').toStdString();
     d.zakoncz();
 
@@ -753,9 +742,9 @@ TEST_F(SprawdzenieNaSerwerze, TheSecondStartWaitsForTheLockPastTheBoundOfTheServ
     const QString czeka = QString::fromUtf8("Aktualizacja bazy czeka, aż inny program skończy aktualizację");
     // The second's insert of the lock row waits; once a wait has ended at the bound (said in the log)
     // it waits again, where a wait that ended at the bound used to go on to the upgrade at once.
-    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+    EXPECT_TRUE(czekajAz([&] { return CzekaNaBlokadeAktualizacji(rejestr); }, 60000, 5));
     EXPECT_TRUE(czekajAz([&] { return !logSystemu().filter(czeka).isEmpty(); }, 60000, 5)) << logSystemu().join('\n').toStdString();
-    EXPECT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+    EXPECT_TRUE(czekajAz([&] { return CzekaNaBlokadeAktualizacji(rejestr); }, 60000, 5));
     EXPECT_TRUE(d.drugiego().isEmpty()) << d.drugiego().join(',').toStdString();
     d.zakoncz();
     EXPECT_TRUE(d.wynikDrugiego);
@@ -779,7 +768,7 @@ TEST_F(SprawdzenieNaSerwerze, AStopWhileWaitingForTheLockEndsTheCheckWithoutUpgr
     {
         SygnalyZatrzymania sygnaly;
         d.uruchomDrugiego();
-        ASSERT_TRUE(czekajAz([&] { return czekaNaBlokade(rejestr); }, 60000, 5));
+        ASSERT_TRUE(czekajAz([&] { return CzekaNaBlokadeAktualizacji(rejestr); }, 60000, 5));
         ::raise(SIGTERM);
         ASSERT_TRUE(czekajAz([&] { return d.koniecDrugiego.load(); }, 60000, 5));
         d.b.join();

@@ -40,6 +40,7 @@
 #include "sprawdzeniebazy.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
+#include "wierszebazy.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -594,17 +595,7 @@ TEST_F(MilczacySerwer, StopSignalWhileTheStartupWaitsForTheServerEndsInOrder) {
     ASSERT_TRUE(PlikIni(dom_.filePath("ustawienia.ini"))
                     .zapiszTekst("Baza", "CzasOdpowiedziSerwera", QString::number(CzasOdpowiedziS(4))));
     uruchomBezposredni();
-    const auto czekaNaBlokade = [&] {
-        ZapytanieBazy q(podglad.przegladanie(),
-                        QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "
-                                       "<> current_connection and MON$SQL_TEXT containing 'DB_UPGRADE'"));
-        q.otworz();
-        const bool czeka = q.pole(0).toInt() > 0;
-        q.zamknij();
-        podglad.przegladanie().commit();
-        return czeka;
-    };
-    ASSERT_TRUE(czekajAz(czekaNaBlokade, 60000)) << dziennik(dom_.path()).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return CzekaNaBlokadeAktualizacji(podglad); }, 60000)) << dziennik(dom_.path()).toStdString();
     serwer_.wstrzymaj();
     ASSERT_TRUE(czekajAz([&] { return dziennik(dom_.path()).contains(LiniaStartu); }, 60000))
         << dziennik(dom_.path()).toStdString();

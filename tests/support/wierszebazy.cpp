@@ -29,3 +29,15 @@ int ObcePolaczenia(PolaczenieBazy& baza) {
     baza.przegladanie().commit();
     return n;
 }
+
+bool CzekaNaBlokadeAktualizacji(PolaczenieBazy& rejestr) {
+    rejestr.przegladanie().commit();
+    ZapytanieBazy q(rejestr.przegladanie(), "select count(*) from mon$statements where mon$state = 1 and "
+                                            "mon$attachment_id <> current_connection and mon$sql_text containing "
+                                            "'DB_UPGRADE'");
+    q.otworz();
+    const bool czeka = q.pole(0).toInt() > 0;
+    q.zamknij();
+    rejestr.przegladanie().commit();
+    return czeka;
+}
