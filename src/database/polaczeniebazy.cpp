@@ -357,7 +357,7 @@ QString PolaczenieBazy::hasloAdministratora() {
     return OdkodujHaslo(ini.czytajTekst(QStringLiteral("Baza"), QStringLiteral("HasloSYSDBA"), QString()));
 }
 
-QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) const {
+QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) {
     QByteArray dpb;
     auto dodaj = [&dpb](char znacznik, const QByteArray& wartosc) {
         dpb.append(znacznik);
@@ -414,7 +414,7 @@ std::unique_ptr<StrazWywolan::SprawdzenieSerwera> PolaczenieBazy::sprawdzSerwer(
     KorzenFirebird::przygotuj();
     const int sekundy = StrazWywolan::czasLogowania(StrazWywolan::limitZUstawien());
     return std::make_unique<StrazWywolan::SprawdzenieSerwera>(klient.toUtf8(),
-                                                              PolaczenieBazy().parametryPolaczenia(false, false, sekundy), sekundy);
+                                                              parametryPolaczenia(false, false, sekundy), sekundy);
 }
 
 PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polaczenie.stan_.get()) {

@@ -214,7 +214,7 @@ private:
     friend class ZapytanieBazy;
     friend class StatusKlienta;
     // czasLogowania: the connect time-out in seconds, 0 for none.
-    QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania) const;
+    static QByteArray parametryPolaczenia(bool nowaBaza, bool wbudowany, int czasLogowania);
     // Attaches to an existing database or creates a new one, leaving this connection open on it.
     void dolacz(const QString& polaczenie, bool nowaBaza);
     // Marks the connection lost; a server connection is dropped on the client side. zWywolania: a call
