@@ -258,6 +258,8 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
         return QString();
     };
     sprawdz(QStringLiteral("ustawienia.ini"), nullptr);
+    // The daily jobs' marks: one the reader cannot take would have them run again at every check.
+    sprawdz(QStringLiteral("naprawa.ini"), nullptr);
 
     QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));

@@ -205,6 +205,7 @@ struct PlikiStartu {
     QStringList odlozone;      // the files set aside
     QStringList nieczytelne;   // the files left in place as unreadable
     bool alarmyWylaczone;      // said: alarm e-mail and SMS run on their defaults, off
+    QByteArray naprawa = {};   // the daily jobs' marks
 };
 
 class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
@@ -212,7 +213,8 @@ class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
 TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) {
     const PlikiStartu p = GetParam();
     TymczasowyFolder folder;
-    for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin}}) {
+    for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin},
+                                     std::pair{"naprawa.ini", p.naprawa}}) {
         if (tresc.isNull()) continue;
         if (tresc == "<folder>")
             ASSERT_TRUE(QDir().mkpath(folder.plik(nazwa)));
@@ -289,7 +291,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlikiStartu{"kerrowin_sam_sort", Ustawienia, QByteArray("[Parametry]\r\nSensorSort=2\r\n"), {}, {}, true},
         PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"), {}, {}, true},
         PlikiStartu{"kerrowin_jeden_przelacznik", Ustawienia, QByteArray("[Parametry]\r\nWysylacGSM=1\r\n"), {}, {}, false},
-        PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true}),
+        PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true},
+        PlikiStartu{"naprawa_cala", Ustawienia, Kerrowin, {}, {}, false, QByteArray("[Opcje]\r\nLastZip=46082\r\n")},
+        PlikiStartu{"naprawa_same_zera", Ustawienia, Kerrowin, {"naprawa.ini"}, {}, false, Zera},
+        PlikiStartu{"naprawa_dowiazanie_bez_celu", Ustawienia, Kerrowin, {}, {"naprawa.ini"}, false, QByteArray("<link>")},
+        PlikiStartu{"wszystkie_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "naprawa.ini", "Kerrowin.ini"}, {}, true,
+                    QByteArray("")}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 // A Kerrowin.ini cut by an earlier version's failed save runs on defaults with alarms off, said; the
