@@ -16,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void zapisz(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 QStringList linie(const QString& p) {
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -56,10 +51,10 @@ TEST(UstawieniaProgramu, BezPlikowDomyslne) {
 
 TEST(UstawieniaProgramu, WygladIKoloryWObieStrony) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"),
-           "[Parametry]\r\nwygladczujnika=7\r\nkolortemp=0\r\nKolorWilg=255\r\nSensorSort=2\r\nPositionH=abc\r\n"
-           "poprawnoscBazy3.10.1=0\r\nLastPingDay=5\r\n");
-    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nIleSleep=10\r\nPrefix=   \r\nLogoFile=logo.png\r\n");
+    folder.zapisz("Kerrowin.ini",
+                  "[Parametry]\r\nwygladczujnika=7\r\nkolortemp=0\r\nKolorWilg=255\r\nSensorSort=2\r\nPositionH=abc\r\n"
+                  "poprawnoscBazy3.10.1=0\r\nLastPingDay=5\r\n");
+    folder.zapisz("ustawienia.ini", "[Parametry]\r\nIleSleep=10\r\nPrefix=   \r\nLogoFile=logo.png\r\n");
     UstawieniaProgramu u;
     CzytajUstawienia(u);
     CzytajWyglad(u);
@@ -176,9 +171,9 @@ TEST(UstawieniaProgramu, WbudowaneHasloTylkoDlaKontaProducenta) {
 
 TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nSerwerPoczty=\r\nAdresNadawcy=chlodnia@example.com\r\nTrybPracy=2\r\n"
-                                         "NazwaSerwera=serwer:/dane/DATAnew.gdb\r\n");
-    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nSciezkaDoPlikuBazy=/dane/x.gdb\r\nPrefix=embedded:\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\nSerwerPoczty=\r\nAdresNadawcy=chlodnia@example.com\r\nTrybPracy=2\r\n"
+                                  "NazwaSerwera=serwer:/dane/DATAnew.gdb\r\n");
+    folder.zapisz("ustawienia.ini", "[Parametry]\r\nSciezkaDoPlikuBazy=/dane/x.gdb\r\nPrefix=embedded:\r\n");
     UstawieniaProgramu u;
     CzytajUstawienia(u);
     CzytajWyglad(u);
@@ -191,7 +186,7 @@ TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {
 
 TEST(UstawieniaProgramu, PlikArchiwum) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("archivstatus.ini"), "[Opcje]\r\nIsArchive=1\r\n");
+    folder.zapisz("archivstatus.ini", "[Opcje]\r\nIsArchive=1\r\n");
     EXPECT_TRUE(CzytajTrybArchiwum());
 }
 
@@ -221,7 +216,7 @@ TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) 
         else if (tresc == "<link>")
             ASSERT_TRUE(QFile::link(folder.plik("offline/") + nazwa, folder.plik(nazwa)));
         else
-            zapisz(folder.plik(nazwa), tresc);
+            folder.zapisz(nazwa, tresc);
     }
     const QStringList przed = QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     PlikiOdlozone::odbierz();
@@ -303,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
 // close then writes the whole set beside the keys it held, and the next start says nothing more.
 TEST(UstawieniaProgramu, KerrowinBezPrzelacznikowAlarmowDzialaNaDomyslnychIMowiRaz) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
     PlikiOdlozone::odbierz();
     SprawdzPlikiUstawien();
     ASSERT_EQ(PlikiOdlozone::odbierz().size(), 1u);
