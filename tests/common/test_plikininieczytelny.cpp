@@ -143,7 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Zawartosc{"klucze_i_zera", "[Parametry]\r\nPrefix=embedded:\r\n" + Zera, ""},
                       Zawartosc{"zera_w_linii", "[Parametry]\r\nIleSleep=7\r\nReadInt" + Zera, ""},
                       Zawartosc{"sama_sekcja", "[Parametry]\r\n", ""},
-                      Zawartosc{"klucz_bez_sekcji", "A=1\r\n", ""}),
+                      Zawartosc{"klucz_bez_sekcji", "A=1\r\n", ""},
+                      // Zero bytes before a section or key on its line: the reader sees neither.
+                      Zawartosc{"zera_przed_sekcja", Zera + "[Parametry]\r\n", "plik nie zawiera żadnej sekcji ani klucza"},
+                      Zawartosc{"zera_przed_kluczem", QByteArray(16, '\0') + "IleSleep=7\r\n",
+                                "plik nie zawiera żadnej sekcji ani klucza"},
+                      Zawartosc{"zera_po_sekcji", "[Parametry]" + Zera + "\r\n", ""}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 TEST(PlikIniZBajtamiZerowymi, KluczePrzedNimiSaCzytane) {
