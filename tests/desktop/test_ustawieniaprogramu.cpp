@@ -220,11 +220,20 @@ TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) 
     }
     const QStringList przed = QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     PlikiOdlozone::odbierz();
-    SprawdzPlikiUstawien();
+    const std::vector<PlikiOdlozone::Odlozony> zwrocone = SprawdzPlikiUstawien();
+    const std::vector<PlikiOdlozone::Odlozony> odebrane = PlikiOdlozone::odbierz();
+    // What the start says in its box is what the panel takes: the same notices in the same order.
+    ASSERT_EQ(zwrocone.size(), odebrane.size());
+    for (size_t i = 0; i < zwrocone.size(); ++i) {
+        EXPECT_EQ(zwrocone[i].sciezka, odebrane[i].sciezka);
+        EXPECT_EQ(zwrocone[i].rodzaj, odebrane[i].rodzaj);
+        EXPECT_EQ(zwrocone[i].nowaNazwa, odebrane[i].nowaNazwa);
+        EXPECT_EQ(zwrocone[i].powod + zwrocone[i].opis, odebrane[i].powod + odebrane[i].opis);
+    }
     QStringList odlozone, nieczytelne;
     QString alarmy;
     using Rodzaj = PlikiOdlozone::Odlozony::Rodzaj;
-    for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::odbierz()) {
+    for (const PlikiOdlozone::Odlozony& o : odebrane) {
         if (o.rodzaj == Rodzaj::Odlozony) {
             odlozone << o.plik;
             EXPECT_TRUE(QFileInfo::exists(folder.plik(o.nowaNazwa))) << o.nowaNazwa.toStdString();
