@@ -106,20 +106,19 @@ PlikIni::Stan PlikIni::stan() const {
 QString PlikIni::brakUstawien() const {
     const QStringList linie = wczytajLinie();
     if (wersja_ == Wersja{}) return QString();  // missing or unreadable
-    bool zera = false;
+    bool puste = true, zera = true;
     for (const QString& surowa : linie) {
-        QString l = surowa;
-        if (l.contains(QChar(0))) {
-            zera = true;
-            l.remove(QChar(0));
+        // Judged as the reader takes the line: a section or key after zero bytes is none to it.
+        const QString l = surowa.trimmed();
+        QString nazwa;
+        if (sekcjaLinii(l, &nazwa) || kluczLinii(l, &nazwa)) {
+            if (!nazwa.isEmpty() && !nazwa.contains(QChar(0))) return QString();
         }
-        l = l.trimmed();
-        if (l.isEmpty() || l.startsWith(';') || l.startsWith('#')) continue;
-        if (l.startsWith('[') && l.indexOf(']') > 1) return QString();
-        if (l.indexOf('=') > 0) return QString();
+        if (l.isEmpty()) continue;
+        puste = false;
+        QString bezZer = l;
+        if (!bezZer.remove(QChar(0)).trimmed().isEmpty()) zera = false;
     }
-    bool puste = true;
-    for (const QString& l : linie) puste = puste && l.trimmed().isEmpty();
     if (puste) return QStringLiteral("plik jest pusty");
     if (zera) return QStringLiteral("plik zawiera same bajty zerowe");
     return QStringLiteral("plik nie zawiera żadnej sekcji ani klucza");
@@ -145,15 +144,29 @@ bool PlikIni::zapiszLinie(const QStringList& linie) const {
     return ZapisCalegoPliku::zapisz(sciezka_, Kodowanie::naCp1250(tekst), &bladZapisu_);
 }
 
+bool PlikIni::sekcjaLinii(const QString& linia, QString* nazwa) {
+    if (!linia.startsWith('[')) return false;
+    const int z = linia.indexOf(']');
+    *nazwa = linia.mid(1, z < 0 ? -1 : z - 1).trimmed();
+    return true;
+}
+
+bool PlikIni::kluczLinii(const QString& linia, QString* nazwa) {
+    if (linia.startsWith(';') || linia.startsWith('#')) return false;
+    const int rowna = linia.indexOf('=');
+    if (rowna < 0) return false;
+    *nazwa = linia.left(rowna).trimmed();
+    return true;
+}
+
 int PlikIni::znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz,
                     int* koniecSekcji) {
     bool wSekcji = false;
     int koniec = -1;
+    QString nazwa;
     for (int i = 0; i < linie.size(); ++i) {
         const QString l = linie[i].trimmed();
-        if (l.startsWith('[')) {
-            const int z = l.indexOf(']');
-            const QString nazwa = l.mid(1, z < 0 ? -1 : z - 1).trimmed();
+        if (sekcjaLinii(l, &nazwa)) {
             if (wSekcji) break;  // only the first section of that name counts
             wSekcji = nazwa.compare(sekcja, Qt::CaseInsensitive) == 0;
             if (wSekcji) koniec = i + 1;
@@ -161,10 +174,8 @@ int PlikIni::znajdz(const QStringList& linie, const QString& sekcja, const QStri
         }
         if (!wSekcji) continue;
         if (!l.isEmpty()) koniec = i + 1;
-        if (l.startsWith(';') || l.startsWith('#')) continue;
-        const int rowna = l.indexOf('=');
-        if (rowna < 0) continue;
-        if (l.left(rowna).trimmed().compare(klucz, Qt::CaseInsensitive) == 0) {
+        if (!kluczLinii(l, &nazwa)) continue;
+        if (nazwa.compare(klucz, Qt::CaseInsensitive) == 0) {
             if (koniecSekcji) *koniecSekcji = koniec;
             return i;
         }

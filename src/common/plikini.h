@@ -28,8 +28,9 @@ public:
     // Why the last read failed (the system's text); empty after a read that succeeded or found no file.
     QString bladOdczytu() const { return bladOdczytu_; }
     // Why the reader can take nothing from a file that was read: empty, only zero bytes and blanks, or
-    // no section or key line at all. Empty when it holds a section or a key (stray bytes after them do
-    // not count), or when the file is missing or unreadable.
+    // no section or key line at all, judged as the reader takes each line (a line that starts with zero
+    // bytes opens no section). Empty when it holds a section or a key (stray bytes after them do not
+    // count), or when the file is missing or unreadable.
     QString brakUstawien() const;
     // Why a file of this process could not be read, when it could not; empty otherwise. Its writes
     // fail for the rest of the process.
@@ -59,6 +60,10 @@ private:
     // False (with bladZapisu set) when the file may not be written: some read of it failed.
     bool wolnoZapisac() const;
     bool zapiszLinie(const QStringList& linie) const;
+    // How the reader takes a line (trimmed of blanks): the section it opens, or the key it sets (a
+    // comment sets none); false when it is neither.
+    static bool sekcjaLinii(const QString& linia, QString* nazwa);
+    static bool kluczLinii(const QString& linia, QString* nazwa);
     // Index of the key line within the section, or -1; sets koniecSekcji to the line after the
     // section's last non-empty line (or -1 when the section is missing).
     static int znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz,

@@ -15,7 +15,6 @@ namespace PlikiOdlozone {
 namespace {
 QMutex blokada;
 std::vector<Odlozony> oczekujace;
-std::vector<Odlozony> odlozone;
 
 QString wolnaNazwa(const QString& sciezka) {
     const QString baza =
@@ -27,7 +26,7 @@ QString wolnaNazwa(const QString& sciezka) {
 }
 }  // namespace
 
-QString odloz(const QString& sciezka, const QString& powod) {
+QString odloz(const QString& sciezka, const QString& powod, Odlozony* wpis) {
     const QString nowa = wolnaNazwa(sciezka);
     // rename() moves a folder as well as a file, and never copies: nothing of it is lost on a full disk.
     const bool przeniesiony = std::rename(QFile::encodeName(sciezka).constData(), QFile::encodeName(nowa).constData()) == 0;
@@ -39,38 +38,33 @@ QString odloz(const QString& sciezka, const QString& powod) {
     else
         LogujSystem(QStringLiteral("Plik %1 uszkodzony (%2) i nie można zmienić jego nazwy: praca trwa bez niego")
                         .arg(QDir::toNativeSeparators(sciezka), powod));
+    if (wpis) *wpis = o;
     QMutexLocker l(&blokada);
     oczekujace.push_back(o);
-    odlozone.push_back(o);
     return przeniesiony ? nowa : QString();
 }
 
-void nieczytelny(const QString& sciezka, const QString& powod) {
+Odlozony nieczytelny(const QString& sciezka, const QString& powod) {
     LogujSystem(QStringLiteral("Plik %1 nie daje się odczytać (%2): pozostawiony bez zmian i nie będzie zapisywany "
                                "do końca pracy programu, praca trwa na ustawieniach domyślnych")
                     .arg(QDir::toNativeSeparators(sciezka), powod));
     QMutexLocker l(&blokada);
     const Odlozony o{QFileInfo(sciezka).fileName(), QString(), powod, Odlozony::Rodzaj::Nieczytelny, sciezka, {}, {}};
     oczekujace.push_back(o);
-    odlozone.push_back(o);
+    return o;
 }
 
-void uwaga(const QString& sciezka, const QString& naglowek, const QString& opis) {
+Odlozony uwaga(const QString& sciezka, const QString& naglowek, const QString& opis) {
     QMutexLocker l(&blokada);
     const Odlozony o{QFileInfo(sciezka).fileName(), QString(), QString(), Odlozony::Rodzaj::Uwaga, sciezka,
                      naglowek, opis};
     oczekujace.push_back(o);
-    odlozone.push_back(o);
+    return o;
 }
 
 std::vector<Odlozony> odbierz() {
     QMutexLocker l(&blokada);
     return std::exchange(oczekujace, {});
-}
-
-std::vector<Odlozony> wszystkie() {
-    QMutexLocker l(&blokada);
-    return odlozone;
 }
 
 }  // namespace PlikiOdlozone

@@ -27,22 +27,20 @@ struct Odlozony {
 };
 
 // Renames the file (or whatever stands in its place, a folder too) to "<name>.uszkodzony-<date>-<time>"
-// beside it ("-2", "-3"... when that is taken), logs the line and keeps the notice. Returns the new
-// path, empty when the rename failed (the file is then left as it is and the line says so).
-QString odloz(const QString& sciezka, const QString& powod);
+// beside it ("-2", "-3"... when that is taken), logs the line and keeps the notice (also given in
+// wpis, when asked). Returns the new path, empty when the rename failed (the file is then left as it
+// is and the line says so).
+QString odloz(const QString& sciezka, const QString& powod, Odlozony* wpis = nullptr);
 
-// A file that is there but could not be read: left in place; logs the line and keeps the notice.
-void nieczytelny(const QString& sciezka, const QString& powod);
+// A file that is there but could not be read: left in place; logs the line and keeps the notice,
+// which it returns.
+Odlozony nieczytelny(const QString& sciezka, const QString& powod);
 
 // A notice of the caller's about the file at sciezka (logged by the caller), shown in the panel as the
-// entry naglowek / opis.
-void uwaga(const QString& sciezka, const QString& naglowek, const QString& opis);
+// entry naglowek / opis; returned as kept.
+Odlozony uwaga(const QString& sciezka, const QString& naglowek, const QString& opis);
 
 // The notices not yet taken, oldest first; they are taken with this call.
 std::vector<Odlozony> odbierz();
-
-// Every notice of this process, taken or not (a start that ends before the panel exists says them
-// in its box).
-std::vector<Odlozony> wszystkie();
 
 }  // namespace PlikiOdlozone

@@ -3,6 +3,7 @@
 #include "archiwum.h"
 #include "konserwacja.h"
 #include "plikini.h"
+#include "plikiniznacznikdnia.h"
 #include "polaczeniebazy.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -14,13 +15,10 @@ const QString opcje = QStringLiteral("opcje");
 
 QDate pierwszyDzien(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 
-// A mark that cannot be written leaves the file as it was (the settings kept) and is logged with the
-// file and the reason.
+// A mark that cannot be written leaves the file as it was (the settings kept): the day is kept for the
+// rest of the run, and logged once with the file and the reason.
 void zapiszZnacznik(const QString& klucz, int dzien) {
-    PlikIni ini(plik);
-    if (!ini.zapiszInt(opcje, klucz, dzien))
-        LogujSystem(QStringLiteral("Archiwum automatyczne: nie zapisano %1 w pliku %2: %3")
-                        .arg(klucz, ini.sciezka(), ini.bladZapisu()));
+    ZnacznikDnia::zapisz(plik, opcje, klucz, dzien, QStringLiteral("Archiwum automatyczne"));
 }
 }  // namespace
 
@@ -28,10 +26,10 @@ Ustawienia Ustawienia::czytaj() {
     const PlikIni ini(plik);
     Ustawienia u;
     u.aktywne = ini.czytajInt(opcje, QStringLiteral("AutomaticArchiveActive"), 0) != 0;
-    u.ostatnie = ini.czytajInt(opcje, QStringLiteral("LastArchive"), 0);
+    u.ostatnie = ZnacznikDnia::czytaj(plik, opcje, QStringLiteral("LastArchive"));
     u.miesiace = ini.czytajInt(opcje, QStringLiteral("monthArchive"), 1);
     u.dzien = ini.czytajInt(opcje, QStringLiteral("ArchiveDay"), 15);
-    u.nieudane = ini.czytajInt(opcje, QStringLiteral("LastFailedArchive"), 0);
+    u.nieudane = ZnacznikDnia::czytaj(plik, opcje, QStringLiteral("LastFailedArchive"));
     return u;
 }
 

@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "plikiniznacznikdnia.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -40,20 +41,20 @@ bool Konserwacja::uruchom(const QString& nazwa, const QStringList& argumenty) {
 }
 
 bool Konserwacja::ObslugaKopiiIArchiwum() {
-    PlikIni ini(naprawa);
+    const PlikIni ini(naprawa);
     const int ostatniaKopia = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastCopy"), 0);
     const int ostatniaOptymalizacja = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastRestore"), 0);
-    const int ostatnieCzyszczenie = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastZip"), 0);
+    const int ostatnieCzyszczenie = ZnacznikDnia::czytaj(naprawa, opcjeNaprawy, QStringLiteral("LastZip"));
     if (PierwszyStartPoinstalacji != 0) return false;
     const QDateTime teraz = Zegar::teraz();
     const int dzis = NumerDnia(teraz);
 
     if (dzis > ostatnieCzyszczenie + 30) {
-        ini.zapiszInt(opcjeNaprawy, QStringLiteral("LastZip"), dzis);
+        ZnacznikDnia::zapisz(naprawa, opcjeNaprawy, QStringLiteral("LastZip"), dzis, QStringLiteral("Konserwacja"));
         try {
             CzyscKatalogDanych();
         } catch (const std::exception&) {
-            ini.zapiszInt(opcjeNaprawy, QStringLiteral("LastZip"), 0);
+            ZnacznikDnia::zapisz(naprawa, opcjeNaprawy, QStringLiteral("LastZip"), 0, QStringLiteral("Konserwacja"));
         }
     }
 

@@ -198,7 +198,9 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
         if (QFile::remove(folder + QLatin1Char('/') + kopie[i]))
             LogujSystem(QStringLiteral("Kopia bazy: usunięto starą kopię ") + kopie[i]);
     }
-    ini.zapiszInt(opcje, QStringLiteral("LastCopy"), dzien);
+    // The monitoring program starts this backup again at its next check while the day is not marked.
+    if (!ini.zapiszInt(opcje, QStringLiteral("LastCopy"), dzien))
+        LogujSystem(QStringLiteral("Kopia bazy: nie zapisano LastCopy w pliku %1: %2").arg(ini.sciezka(), ini.bladZapisu()));
     LogujSystem(QStringLiteral("Kopia bazy KONIEC: ") + docelowy);
     return Zrobiona;
 }

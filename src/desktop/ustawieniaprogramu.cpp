@@ -235,29 +235,28 @@ QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
 }  // namespace
 
 std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
-    const size_t wczesniejsze = PlikiOdlozone::wszystkie().size();
-    auto moje = [wczesniejsze] {
-        std::vector<PlikiOdlozone::Odlozony> w = PlikiOdlozone::wszystkie();
-        w.erase(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(std::min(wczesniejsze, w.size())));
-        return w;
-    };
+    std::vector<PlikiOdlozone::Odlozony> moje;
     // A file the reader can take nothing from is set aside; one that cannot be read stays where it is
     // (the ini class keeps every writer from rewriting it from defaults).
-    auto sprawdz = [](const QString& nazwa, QString* odlozonyJako) {
+    auto sprawdz = [&moje](const QString& nazwa, QString* odlozonyJako) {
         const QString sciezka = FolderProgramu::plik(nazwa);
         const PlikIni plik(sciezka);
         if (plik.stan() == PlikIni::Stan::Nieczytelny) {
-            PlikiOdlozone::nieczytelny(sciezka, plik.bladOdczytu());
+            moje.push_back(PlikiOdlozone::nieczytelny(sciezka, plik.bladOdczytu()));
             return plik.bladOdczytu();
         }
         const QString brak = plik.brakUstawien();
         if (!brak.isEmpty()) {
-            const QString nowa = PlikiOdlozone::odloz(sciezka, brak);
+            PlikiOdlozone::Odlozony wpis;
+            const QString nowa = PlikiOdlozone::odloz(sciezka, brak, &wpis);
+            moje.push_back(wpis);
             if (odlozonyJako) *odlozonyJako = nowa.isEmpty() ? QString() : QFileInfo(nowa).fileName();
         }
         return QString();
     };
     sprawdz(QStringLiteral("ustawienia.ini"), nullptr);
+    // The daily jobs' marks: one the reader cannot take would have them run again at every check.
+    sprawdz(QStringLiteral("naprawa.ini"), nullptr);
 
     QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));
@@ -276,14 +275,14 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
         if (!k.maKlucz(P, QStringLiteral("WysylacPocztaAlarmy")) && !k.maKlucz(P, QStringLiteral("WysylacGSM")))
             dlaczego = QStringLiteral("w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
     }
-    if (dlaczego.isEmpty()) return moje();
+    if (dlaczego.isEmpty()) return moje;
     LogujSystem(QStringLiteral("Powiadamianie o alarmach przez e-mail i SMS wyłączone do czasu przywrócenia ustawień lub "
                                "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %1 (%2)")
                     .arg(QDir::toNativeSeparators(kerrowin), dlaczego));
-    PlikiOdlozone::uwaga(kerrowin,
-                         QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone do przywrócenia lub ponownego ustawienia"),
-                         dlaczego);
-    return moje();
+    moje.push_back(PlikiOdlozone::uwaga(
+        kerrowin, QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone do przywrócenia lub ponownego ustawienia"),
+        dlaczego));
+    return moje;
 }
 
 bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {

@@ -7,6 +7,7 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "plikini.h"
+#include "plikiniznacznikdnia.h"
 #include "pomocnicze.h"
 #include "uslugilist.h"
 #include "wspolne.h"
@@ -140,9 +141,9 @@ void SprawdzAutomatyczneRaportyCSV() {
 }
 
 void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QString& mail, const QString& nazwagr) {
-    PlikIni naprawa(FolderProgramu::plik(QStringLiteral("naprawa.ini")));
+    const QString naprawa = FolderProgramu::plik(QStringLiteral("naprawa.ini"));
     const QString klucz = QStringLiteral("LastCSV") + QString::number(nr_grupy);
-    const int ostatni = naprawa.czytajInt(QStringLiteral("Opcje"), klucz, 0);
+    const int ostatni = ZnacznikDnia::czytaj(naprawa, QStringLiteral("Opcje"), klucz);
     const QDateTime teraz = Zegar::teraz();
     const int dzis = int(std::floor(CzasDni::naDni(QDateTime(teraz.date(), QTime(0, 0)))));
     if (ostatni >= dzis || teraz.time().hour() < godzina) return;
@@ -167,5 +168,5 @@ void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QS
     const QStringList tresc{QStringLiteral("Raport CSV. Grupa: ") + nazwagr};
     if (!UslugiRaportow::MySendMessageAtt(mail, QStringLiteral("Auto CSV. Grupa: ") + nazwagr, plik, tresc)) return;
     // The day is done once its task exists; a failed one is tried again at the next check.
-    naprawa.zapiszInt(QStringLiteral("Opcje"), klucz, dzis);
+    ZnacznikDnia::zapisz(naprawa, QStringLiteral("Opcje"), klucz, dzis, QStringLiteral("Raport CSV"));
 }

@@ -277,7 +277,10 @@ void TFListaCzujnikow::FormClose() {
     if (zamkniete_) return;
     zamkniete_ = true;
     ListaCzujnikowWidoczna = false;
-    UslugiList::PlikUstawien().zapiszTekst(QStringLiteral("Parametry"), QStringLiteral("SensorSort"), frazaorder);
+    // Written when the list closes, which nobody asked to save: a refusal is logged, not boxed.
+    PlikIni& plik = UslugiList::PlikUstawien();
+    if (!plik.zapiszTekst(QStringLiteral("Parametry"), QStringLiteral("SensorSort"), frazaorder))
+        LogujSystem(QStringLiteral("Lista czujników: nie zapisano sortowania w pliku %1: %2").arg(plik.sciezka(), plik.bladZapisu()));
 }
 
 void TFListaCzujnikow::done(int wynik) {

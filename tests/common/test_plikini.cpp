@@ -11,23 +11,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
-void zapisz(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-QByteArray czytaj(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
-
 TEST(PlikIni, CzytaBezWzgleduNaWielkoscIDomyslne) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("ustawienia.ini"),
-           "; komentarz\r\n[Parametry]\r\nIleSleep=7\r\nreadinterval = 300\r\nZly=abc\r\nNazwa=Ch\xB3odnia 1\r\n"
-           "Przel=1\r\nPrzel2=2\r\n[Inna]\r\nIleSleep=99\r\n");
+    folder.zapisz("ustawienia.ini",
+                  "; komentarz\r\n[Parametry]\r\nIleSleep=7\r\nreadinterval = 300\r\nZly=abc\r\nNazwa=Ch\xB3odnia 1\r\n"
+                  "Przel=1\r\nPrzel2=2\r\n[Inna]\r\nIleSleep=99\r\n");
     PlikIni ini("USTAWIENIA.INI");  // found without regard to case
     EXPECT_EQ(ini.czytajInt("parametry", "ILESLEEP", 5), 7);
     EXPECT_EQ(ini.czytajInt("Parametry", "ReadInterval", 500), 300);
@@ -43,20 +31,20 @@ TEST(PlikIni, CzytaBezWzgleduNaWielkoscIDomyslne) {
 
 TEST(PlikIni, CzytaUtf8) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("a.ini"), QString::fromUtf8("[S]\nK=żółw\n").toUtf8());
+    folder.zapisz("a.ini", QString::fromUtf8("[S]\nK=żółw\n").toUtf8());
     EXPECT_EQ(PlikIni("a.ini").czytajTekst("S", "K", ""), QString::fromUtf8("żółw"));
-    zapisz(folder.plik("b.ini"), "\xEF\xBB\xBF[S]\nK=x\n");
+    folder.zapisz("b.ini", "\xEF\xBB\xBF[S]\nK=x\n");
     EXPECT_EQ(PlikIni("b.ini").czytajTekst("S", "K", ""), "x");
 }
 
 TEST(PlikIni, ZapisZmieniaJedenKluczIZachowujeResztę) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\n; uwaga\r\nA=1\r\nObcy=zostaje\r\n\r\n[Kolory]\r\nTlo=5\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\n; uwaga\r\nA=1\r\nObcy=zostaje\r\n\r\n[Kolory]\r\nTlo=5\r\n");
     PlikIni ini("Kerrowin.ini");
     ASSERT_TRUE(ini.zapiszInt("PARAMETRY", "a", 2));
     ASSERT_TRUE(ini.zapiszTekst("Parametry", "Nowy", QString::fromUtf8("ąę")));
     ASSERT_TRUE(ini.zapiszTekst("Opcje", "IsArchive", "1"));
-    EXPECT_EQ(czytaj(folder.plik("Kerrowin.ini")),
+    EXPECT_EQ(folder.czytaj("Kerrowin.ini"),
               QByteArray("[Parametry]\r\n; uwaga\r\na=2\r\nObcy=zostaje\r\nNowy=\xB9\xEA\r\n\r\n[Kolory]\r\nTlo=5\r\n\r\n"
                          "[Opcje]\r\nIsArchive=1\r\n"));
     ASSERT_TRUE(ini.usunKlucz("parametry", "OBCY"));
@@ -69,13 +57,13 @@ TEST(PlikIni, BrakPlikuTworzyGoPrzyZapisie) {
     PlikIni ini("naprawa.ini");
     EXPECT_EQ(ini.czytajInt("Opcje", "sound", 1), 1);
     ASSERT_TRUE(ini.zapiszInt("Opcje", "sound", 0));
-    EXPECT_EQ(czytaj(folder.plik("naprawa.ini")), QByteArray("[Opcje]\r\nsound=0\r\n"));
+    EXPECT_EQ(folder.czytaj("naprawa.ini"), QByteArray("[Opcje]\r\nsound=0\r\n"));
 }
 
 TEST(FolderProgramu, NazwyZUkosnikamiIWielkosciaLiter) {
     TymczasowyFolder folder;
     QDir().mkpath(folder.plik("Data/Sub"));
-    zapisz(folder.plik("Data/Sub/Plik.TXT"), "x");
+    folder.zapisz("Data/Sub/Plik.TXT", "x");
     EXPECT_EQ(FolderProgramu::plik("data\\sub\\plik.txt"), folder.plik("Data/Sub/Plik.TXT"));
     EXPECT_EQ(FolderProgramu::plik("DATA/brak/x.txt"), folder.plik("Data/brak/x.txt"));
     EXPECT_EQ(FolderProgramu::plik("c:\\tmp\\a.txt"), "/tmp/a.txt");
@@ -116,7 +104,7 @@ TEST(PlikIni, ZmianaPlikuWidocznaDlaInnegoObiektu) {
     // One object reads many keys in a row from what it read once; a change made meanwhile through
     // another object (or another program) is seen at the next read.
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nA=1\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\nA=1\r\n");
     PlikIni czytelnik("Kerrowin.ini");
     EXPECT_EQ(czytelnik.czytajInt("Parametry", "A", 0), 1);
     PlikIni pisarz("Kerrowin.ini");

@@ -19,15 +19,6 @@
 #include <unistd.h>
 
 namespace {
-void zapisz(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-QByteArray czytaj(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak>");
-}
 QString systemowy(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
 
 const QByteArray Ustawienia = "[Parametry]\r\nWysylacPocztaAlarmy=1\r\nWysylacGSM=1\r\n";
@@ -67,11 +58,11 @@ TEST(PlikIniNieczytelny, DowiazanieBezCeluCzytaDomyslneINieJestZapisywane) {
     // The share is back: the file reads, but what this process read of it was defaults, so its
     // writes still fail; the next start reads and writes it as usual.
     ASSERT_TRUE(QDir().mkpath(folder.plik("udzial")));
-    zapisz(cel, Ustawienia);
+    folder.zapisz("udzial/Kerrowin.ini", Ustawienia);
     EXPECT_EQ(ini.stan(), PlikIni::Stan::Odczytany);
     EXPECT_TRUE(ini.czytajPrzelacznik("Parametry", "WysylacPocztaAlarmy", false));
     EXPECT_TRUE(zapisyOdmowione(link, QString()));
-    EXPECT_EQ(czytaj(cel), Ustawienia);
+    EXPECT_EQ(folder.czytaj("udzial/Kerrowin.ini"), Ustawienia);
 }
 
 TEST(PlikIniNieczytelny, FolderNaMiejscuPlikuNieJestZapisywany) {
@@ -101,7 +92,7 @@ TEST(PlikIniNieczytelny, PlikBezPrawaOdczytuZostajeNietkniety) {
     if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
     TymczasowyFolder folder;
     const QString sciezka = folder.plik("Kerrowin.ini");
-    zapisz(sciezka, Ustawienia);
+    folder.zapisz("Kerrowin.ini", Ustawienia);
     // Root's own file without other's rights, or (run as an ordinary user) one without the owner's.
     ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), InnyUzytkownik::jestRoot() ? 0600 : 0200), 0);
     const int wynik = InnyUzytkownik::wDziecku(folder.sciezka(), [&] {
@@ -115,7 +106,7 @@ TEST(PlikIniNieczytelny, PlikBezPrawaOdczytuZostajeNietkniety) {
     ASSERT_NE(wynik, -1) << "the child could not drop to the ordinary user";
     EXPECT_EQ(wynik, 0);
     ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0600), 0);
-    EXPECT_EQ(czytaj(sciezka), Ustawienia);
+    EXPECT_EQ(folder.czytaj("Kerrowin.ini"), Ustawienia);
     EXPECT_EQ(QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"Kerrowin.ini"});
 }
@@ -133,7 +124,7 @@ class ZawartoscPlikuIni : public ::testing::TestWithParam<Zawartosc> {};
 TEST_P(ZawartoscPlikuIni, BezUstawienTylkoGdyNieMaSekcjiAniKlucza) {
     const Zawartosc z = GetParam();
     TymczasowyFolder folder;
-    zapisz(folder.plik("ustawienia.ini"), z.tresc);
+    folder.zapisz("ustawienia.ini", z.tresc);
     const PlikIni ini("ustawienia.ini");
     EXPECT_EQ(ini.stan(), PlikIni::Stan::Odczytany);
     EXPECT_EQ(ini.brakUstawien(), QString::fromUtf8(z.brakUstawien));
@@ -152,12 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Zawartosc{"klucze_i_zera", "[Parametry]\r\nPrefix=embedded:\r\n" + Zera, ""},
                       Zawartosc{"zera_w_linii", "[Parametry]\r\nIleSleep=7\r\nReadInt" + Zera, ""},
                       Zawartosc{"sama_sekcja", "[Parametry]\r\n", ""},
-                      Zawartosc{"klucz_bez_sekcji", "A=1\r\n", ""}),
+                      Zawartosc{"klucz_bez_sekcji", "A=1\r\n", ""},
+                      // Zero bytes before a section or key on its line: the reader sees neither.
+                      Zawartosc{"zera_przed_sekcja", Zera + "[Parametry]\r\n", "plik nie zawiera żadnej sekcji ani klucza"},
+                      Zawartosc{"zera_przed_kluczem", QByteArray(16, '\0') + "IleSleep=7\r\n",
+                                "plik nie zawiera żadnej sekcji ani klucza"},
+                      Zawartosc{"zera_po_sekcji", "[Parametry]" + Zera + "\r\n", ""}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 TEST(PlikIniZBajtamiZerowymi, KluczePrzedNimiSaCzytane) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\nIleSleep=7\r\nRead" + Zera);
+    folder.zapisz("ustawienia.ini", "[Parametry]\r\nPrefix=embedded:\r\nIleSleep=7\r\nRead" + Zera);
     PlikIni ini("ustawienia.ini");
     EXPECT_EQ(ini.czytajTekst("Parametry", "Prefix", ""), "embedded:");
     EXPECT_EQ(ini.czytajInt("Parametry", "IleSleep", 5), 7);

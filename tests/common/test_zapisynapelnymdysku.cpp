@@ -16,13 +16,6 @@
 
 namespace {
 
-void zapisz(const QString& p, const QByteArray& b) {
-    QDir().mkpath(QFileInfo(p).path());
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-
 class ZapisyNaPelnymDysku : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,8 +29,8 @@ TEST_F(ZapisyNaPelnymDysku, UstawieniaIPlikZSumaZostajaIPodajaPowod) {
     // Kerrowin.ini as a plant has it: the alarm switches on, a few hundred bytes of other keys.
     QByteArray kerrowin = "[Parametry]\r\nWysylacPocztaAlarmy=1\r\nWysylacGSM=1\r\n";
     for (int i = 0; kerrowin.size() < 1480; ++i) kerrowin += "Klucz" + QByteArray::number(i) + "=wartosc\r\n";
-    zapisz(folder_.plik("Kerrowin.ini"), kerrowin);
-    zapisz(folder_.plik("SENDBUF/00000012_GSM.roz"), QByteArray(300, 'g'));
+    folder_.zapisz("Kerrowin.ini", kerrowin);
+    folder_.zapisz("SENDBUF/00000012_GSM.roz", QByteArray(300, 'g'));
     const QList<PisarzeNaPelnymDysku::Pisarz> pisarze = {
         {"PlikIni", "Kerrowin.ini",
          [](const QString&) {
@@ -61,8 +54,8 @@ TEST_F(ZapisyNaPelnymDysku, UstawieniaIPlikZSumaZostajaIPodajaPowod) {
 // both stay as they were, so no page is lost, and the outcome says why.
 TEST_F(ZapisyNaPelnymDysku, ScalenieStronNieGubiZadnejStrony) {
     const QByteArray stare = "01 02 03\r\n04 05 06\r\n", nowe = "07 08 09\r\n";
-    zapisz(folder_.plik("data/5.txt"), stare);
-    zapisz(folder_.plik("data/1005.txt"), nowe);
+    folder_.zapisz("data/5.txt", stare);
+    folder_.zapisz("data/1005.txt", nowe);
     const QString raport = folder_.plik("wynik.txt");
     const int kod = PelnyDysk::wDziecku(folder_.plik("data"), 1024 * 1024, [&] {
         PelnyDysk::zapelnij(folder_.plik("data"));

@@ -8,9 +8,11 @@
 #include "plikini.h"
 #include "schemat.h"
 #include "wspolne.h"
+#include "zapiscalegopliku.h"
 #include "zegar.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
@@ -21,6 +23,7 @@ const QDateTime dzis(QDate(2026, 3, 20), QTime(0, 0));
 class KonserwacjaTest : public BazaTestowa {
 protected:
     void TearDown() override {
+        ZapisCalegoPliku::ustawAwarie({});
         Zegar::systemowy();
         BazaTestowa::TearDown();
     }
@@ -196,6 +199,54 @@ TEST_F(KonserwacjaTest, DataFolderCleaningRecordsTodayAndSparesPageFilesAndTheBa
     EXPECT_EQ(QDir(sciezka("data")).entryList(QDir::Files, QDir::Name),
               QStringList({"5.txt", "Marzec.qvo", "flash5.txt", "lastGoodConfiguration.txt", "swiezy.bin"}));
 }
+
+// A naprawa.ini that refuses "LastZip" keeps the settings it has: the day is kept for the rest of the
+// run, so the next hourly check does not clean the data folder again, and the refusal is said once.
+// Refused as unreadable (a link to a missing target, for every user) and as full (the day read from
+// the file is older than the one kept).
+class OdmowaZnacznikaCzyszczenia : public KonserwacjaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OdmowaZnacznikaCzyszczenia, TheDataFolderIsCleanedOnceAndTheRefusalSaidOnce) {
+    const bool nieczytelny = GetParam();
+    ASSERT_TRUE(QDir().mkpath(sciezka("data")));
+    const auto staryPlik = [&](const QString& nazwa) {
+        QFile f(sciezka("data/" + nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(10, 0)), QFileDevice::FileModificationTime));
+    };
+    if (nieczytelny) {
+        ASSERT_TRUE(QFile::link(sciezka("offline/naprawa.ini"), sciezka("naprawa.ini")));
+    } else {
+        naprawa(D, D, D - 31);
+        ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString& p) {
+            return k == ZapisCalegoPliku::Krok::Zapis && p.endsWith("naprawa.ini") ? ENOSPC : 0;
+        });
+    }
+    Konserwacja k;
+    k.PierwszyStartPoinstalacji = 0;
+    k.startOkna = QDateTime(dzis.date(), QTime(12, 0));  // the backup waits: only the cleaning runs
+    staryPlik("pierwszy.bin");
+    Zegar::ustaw(QDateTime(dzis.date(), QTime(12, 0)));
+    EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+    EXPECT_FALSE(QFile::exists(sciezka("data/pierwszy.bin")));
+    staryPlik("drugi.bin");
+    Zegar::ustaw(QDateTime(dzis.date(), QTime(12, 40)));
+    EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_TRUE(QFile::exists(sciezka("data/drugi.bin")));
+    EXPECT_TRUE(k.uruchomione.isEmpty()) << k.uruchomione.join('\n').toStdString();
+    if (nieczytelny) EXPECT_FALSE(QFileInfo::exists(sciezka("naprawa.ini")));
+    else EXPECT_EQ(PlikIni("naprawa.ini").czytajInt("Opcje", "LastZip", -1), D - 31);
+    QFile raport(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(raport.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(raport.readAll());
+    EXPECT_EQ(log.count("Konserwacja: nie zapisano LastZip w pliku " + sciezka("naprawa.ini") + ": "), 1) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Odmowy, OdmowaZnacznikaCzyszczenia, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "nieczytelny" : "pelny_dysk"); });
 
 class OczekiwanieTest : public BazaTestowa {
 protected:

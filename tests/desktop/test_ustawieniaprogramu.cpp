@@ -16,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void zapisz(const QString& p, const QByteArray& b) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 QStringList linie(const QString& p) {
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -56,10 +51,10 @@ TEST(UstawieniaProgramu, BezPlikowDomyslne) {
 
 TEST(UstawieniaProgramu, WygladIKoloryWObieStrony) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"),
-           "[Parametry]\r\nwygladczujnika=7\r\nkolortemp=0\r\nKolorWilg=255\r\nSensorSort=2\r\nPositionH=abc\r\n"
-           "poprawnoscBazy3.10.1=0\r\nLastPingDay=5\r\n");
-    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nIleSleep=10\r\nPrefix=   \r\nLogoFile=logo.png\r\n");
+    folder.zapisz("Kerrowin.ini",
+                  "[Parametry]\r\nwygladczujnika=7\r\nkolortemp=0\r\nKolorWilg=255\r\nSensorSort=2\r\nPositionH=abc\r\n"
+                  "poprawnoscBazy3.10.1=0\r\nLastPingDay=5\r\n");
+    folder.zapisz("ustawienia.ini", "[Parametry]\r\nIleSleep=10\r\nPrefix=   \r\nLogoFile=logo.png\r\n");
     UstawieniaProgramu u;
     CzytajUstawienia(u);
     CzytajWyglad(u);
@@ -176,9 +171,9 @@ TEST(UstawieniaProgramu, WbudowaneHasloTylkoDlaKontaProducenta) {
 
 TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nSerwerPoczty=\r\nAdresNadawcy=chlodnia@example.com\r\nTrybPracy=2\r\n"
-                                         "NazwaSerwera=serwer:/dane/DATAnew.gdb\r\n");
-    zapisz(folder.plik("ustawienia.ini"), "[Parametry]\r\nSciezkaDoPlikuBazy=/dane/x.gdb\r\nPrefix=embedded:\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\nSerwerPoczty=\r\nAdresNadawcy=chlodnia@example.com\r\nTrybPracy=2\r\n"
+                                  "NazwaSerwera=serwer:/dane/DATAnew.gdb\r\n");
+    folder.zapisz("ustawienia.ini", "[Parametry]\r\nSciezkaDoPlikuBazy=/dane/x.gdb\r\nPrefix=embedded:\r\n");
     UstawieniaProgramu u;
     CzytajUstawienia(u);
     CzytajWyglad(u);
@@ -191,7 +186,7 @@ TEST(UstawieniaProgramu, PustySerwerPocztyISciezkaBazy) {
 
 TEST(UstawieniaProgramu, PlikArchiwum) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("archivstatus.ini"), "[Opcje]\r\nIsArchive=1\r\n");
+    folder.zapisz("archivstatus.ini", "[Opcje]\r\nIsArchive=1\r\n");
     EXPECT_TRUE(CzytajTrybArchiwum());
 }
 
@@ -205,6 +200,7 @@ struct PlikiStartu {
     QStringList odlozone;      // the files set aside
     QStringList nieczytelne;   // the files left in place as unreadable
     bool alarmyWylaczone;      // said: alarm e-mail and SMS run on their defaults, off
+    QByteArray naprawa = {};   // the daily jobs' marks
 };
 
 class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
@@ -212,22 +208,32 @@ class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
 TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) {
     const PlikiStartu p = GetParam();
     TymczasowyFolder folder;
-    for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin}}) {
+    for (const auto& [nazwa, tresc] : {std::pair{"ustawienia.ini", p.ustawienia}, std::pair{"Kerrowin.ini", p.kerrowin},
+                                     std::pair{"naprawa.ini", p.naprawa}}) {
         if (tresc.isNull()) continue;
         if (tresc == "<folder>")
             ASSERT_TRUE(QDir().mkpath(folder.plik(nazwa)));
         else if (tresc == "<link>")
             ASSERT_TRUE(QFile::link(folder.plik("offline/") + nazwa, folder.plik(nazwa)));
         else
-            zapisz(folder.plik(nazwa), tresc);
+            folder.zapisz(nazwa, tresc);
     }
     const QStringList przed = QDir(folder.sciezka()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     PlikiOdlozone::odbierz();
-    SprawdzPlikiUstawien();
+    const std::vector<PlikiOdlozone::Odlozony> zwrocone = SprawdzPlikiUstawien();
+    const std::vector<PlikiOdlozone::Odlozony> odebrane = PlikiOdlozone::odbierz();
+    // What the start says in its box is what the panel takes: the same notices in the same order.
+    ASSERT_EQ(zwrocone.size(), odebrane.size());
+    for (size_t i = 0; i < zwrocone.size(); ++i) {
+        EXPECT_EQ(zwrocone[i].sciezka, odebrane[i].sciezka);
+        EXPECT_EQ(zwrocone[i].rodzaj, odebrane[i].rodzaj);
+        EXPECT_EQ(zwrocone[i].nowaNazwa, odebrane[i].nowaNazwa);
+        EXPECT_EQ(zwrocone[i].powod + zwrocone[i].opis, odebrane[i].powod + odebrane[i].opis);
+    }
     QStringList odlozone, nieczytelne;
     QString alarmy;
     using Rodzaj = PlikiOdlozone::Odlozony::Rodzaj;
-    for (const PlikiOdlozone::Odlozony& o : PlikiOdlozone::odbierz()) {
+    for (const PlikiOdlozone::Odlozony& o : odebrane) {
         if (o.rodzaj == Rodzaj::Odlozony) {
             odlozone << o.plik;
             EXPECT_TRUE(QFileInfo::exists(folder.plik(o.nowaNazwa))) << o.nowaNazwa.toStdString();
@@ -289,14 +295,19 @@ INSTANTIATE_TEST_SUITE_P(
         PlikiStartu{"kerrowin_sam_sort", Ustawienia, QByteArray("[Parametry]\r\nSensorSort=2\r\n"), {}, {}, true},
         PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"), {}, {}, true},
         PlikiStartu{"kerrowin_jeden_przelacznik", Ustawienia, QByteArray("[Parametry]\r\nWysylacGSM=1\r\n"), {}, {}, false},
-        PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true}),
+        PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true},
+        PlikiStartu{"naprawa_cala", Ustawienia, Kerrowin, {}, {}, false, QByteArray("[Opcje]\r\nLastZip=46082\r\n")},
+        PlikiStartu{"naprawa_same_zera", Ustawienia, Kerrowin, {"naprawa.ini"}, {}, false, Zera},
+        PlikiStartu{"naprawa_dowiazanie_bez_celu", Ustawienia, Kerrowin, {}, {"naprawa.ini"}, false, QByteArray("<link>")},
+        PlikiStartu{"wszystkie_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "naprawa.ini", "Kerrowin.ini"}, {}, true,
+                    QByteArray("")}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 // A Kerrowin.ini cut by an earlier version's failed save runs on defaults with alarms off, said; the
 // close then writes the whole set beside the keys it held, and the next start says nothing more.
 TEST(UstawieniaProgramu, KerrowinBezPrzelacznikowAlarmowDzialaNaDomyslnychIMowiRaz) {
     TymczasowyFolder folder;
-    zapisz(folder.plik("Kerrowin.ini"), "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
+    folder.zapisz("Kerrowin.ini", "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
     PlikiOdlozone::odbierz();
     SprawdzPlikiUstawien();
     ASSERT_EQ(PlikiOdlozone::odbierz().size(), 1u);

@@ -277,9 +277,17 @@ TEST_P(PlikUstawienNieczytelny, PozostawionyNiezapisanyIPowiedziany) {
         const QStringList status = log().filter("Status systemu: nie zapisano pliku " + sciezka);
         ASSERT_EQ(status.size(), 1) << log().join('\n').toStdString();
         EXPECT_TRUE(status[0].contains(QString::fromUtf8("nie dał się odczytać"))) << status[0].toStdString();
-        // The sensor list's sort at its close, and the program's close.
-        odpowiedzDialogu = [](QDialog&) { return int(QDialog::Rejected); };
+        // The sensor list's sort at its close (the window really closed: its close saves the sort),
+        // and the program's close.
+        odpowiedzDialogu = [](QDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        };
         o.akcja(QStringLiteral("Lista czujników"))->trigger();
+        const QStringList sort = log().filter(QString::fromUtf8("Lista czujników: nie zapisano sortowania w pliku ") + sciezka);
+        ASSERT_EQ(sort.size(), 1) << log().join('\n').toStdString();
+        EXPECT_TRUE(sort[0].contains(QString::fromUtf8("nie dał się odczytać"))) << sort[0].toStdString();
+        EXPECT_TRUE(wCalosci());
         informacje.clear();
         o.ZapiszUstawienia();
         ASSERT_EQ(informacje.size(), 1);

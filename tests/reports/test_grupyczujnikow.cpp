@@ -559,6 +559,27 @@ TEST_F(RaportyCSV, NoTaskMeansTheDayIsNotDoneAndAClientMakesNoReports) {
     EXPECT_TRUE(zadania().isEmpty());
 }
 
+// A naprawa.ini that refuses the day (here a link to a missing target, unreadable for every user) is
+// left as it is: the day is kept for the rest of the run, so checks after the hour make one task a
+// day, not one a minute, and the refusal is said once.
+TEST_F(RaportyCSV, ADayTheFileRefusesIsKeptForTheRunAndSaidOnce) {
+    const QString naprawa = FolderProgramu::plik("naprawa.ini");
+    ASSERT_TRUE(QFile::link(FolderProgramu::plik("offline/naprawa.ini"), naprawa));
+    for (const char* kiedy : {"2026-03-05T06:00:00", "2026-03-05T06:01:00", "2026-03-05T07:00:00"}) {
+        Zegar::ustaw(t(kiedy));
+        SprawdzAutomatyczneRaportyCSV();
+    }
+    EXPECT_EQ(zadania().size(), 1);
+    Zegar::ustaw(t("2026-03-06T06:00:00"));
+    SprawdzAutomatyczneRaportyCSV();
+    SprawdzAutomatyczneRaportyCSV();
+    EXPECT_EQ(zadania().size(), 2);
+    EXPECT_TRUE(QFileInfo(naprawa).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(naprawa));
+    const QString log = QString::fromLatin1(plik(FolderProgramu::plik("RaportSystem.txt")));
+    EXPECT_EQ(log.count("Raport CSV: nie zapisano LastCSV7 w pliku " + naprawa + ": "), 1) << log.toStdString();
+}
+
 TEST_F(RaportyCSV, SettingsWindowReadsAndStoresTheGroupRow) {
     dialog_ = [](QDialog& d) {
         auto& w = dynamic_cast<TfUstawAutoCSV&>(d);

@@ -1,5 +1,8 @@
 #include "innyuzytkownik.h"
 
+#include "czasodpowiedzi.h"
+#include "procesdziecka.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,26 +13,15 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace InnyUzytkownik {
 namespace {
-const char* const ZmiennaPowtorzenia = "PAVONA_TEST_INNY_UZYTKOWNIK";
-
 // In a child: drops to the ordinary user for good. False when the system refuses.
 bool porzucRoota() {
     if (::geteuid() != 0) return true;
     return ::setgroups(0, nullptr) == 0 && ::setresgid(Gid, Gid, Gid) == 0 && ::setresuid(Uid, Uid, Uid) == 0 &&
            ::geteuid() == Uid;
-}
-
-int czekaj(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 254) return -1;
-    return WEXITSTATUS(status);
 }
 }  // namespace
 
@@ -42,17 +34,16 @@ QString niedostepny() {
         // must be reachable by the user (a private temporary folder, or a checkout in root's home, is not).
         const QByteArray tmp = QFile::encodeName(QDir::tempPath());
         const QByteArray program = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-        const pid_t pid = ::fork();
-        if (pid < 0) return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (pid == 0) {
-            if (!porzucRoota()) ::_exit(1);
-            if (::access(tmp.constData(), X_OK) != 0) ::_exit(2);
-            if (::access(program.constData(), X_OK) != 0) ::_exit(3);
-            ::_exit(0);
-        }
-        switch (czekaj(pid)) {
+        switch (ProcesDziecka::wykonaj([&] {
+            if (!porzucRoota()) return 1;
+            if (::access(tmp.constData(), X_OK) != 0) return 2;
+            if (::access(program.constData(), X_OK) != 0) return 3;
+            return 0;
+        })) {
         case 0:
             return QString();
+        case ProcesDziecka::BezDziecka:
+            return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
         case 2:
             return QStringLiteral("user %1 cannot reach the temporary folder %2").arg(Uid).arg(QDir::tempPath());
         case 3:
@@ -66,16 +57,9 @@ QString niedostepny() {
 
 int wDziecku(const QString& folder, const std::function<int()>& cialo) {
     if (jestRoot() && ::chown(QFile::encodeName(folder).constData(), Uid, Gid) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (!porzucRoota()) ::_exit(255);
-        ::_exit(cialo() & 0xff);
-    }
-    return czekaj(pid);
+    const int wynik = ProcesDziecka::wykonaj([&] { return porzucRoota() ? cialo() : 255; });
+    return wynik < 0 ? -1 : wynik;
 }
-
-bool wPowtorzeniu() { return qEnvironmentVariableIsSet(ZmiennaPowtorzenia); }
 
 int powtorzTest(const std::function<void(const QString&, QProcessEnvironment&)>& przygotuj) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -84,7 +68,6 @@ int powtorzTest(const std::function<void(const QString&, QProcessEnvironment&)>&
     if (!folder.isValid()) return -1;
     if (jestRoot() && ::chown(QFile::encodeName(folder.path()).constData(), Uid, Gid) != 0) return -1;
     QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
-    srodowisko.insert(QString::fromLatin1(ZmiennaPowtorzenia), QStringLiteral("1"));
     srodowisko.insert(QStringLiteral("TMPDIR"), folder.path());
     srodowisko.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
     srodowisko.insert(QStringLiteral("HOME"), folder.path());
@@ -99,10 +82,12 @@ int powtorzTest(const std::function<void(const QString&, QProcessEnvironment&)>&
     p.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
             {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
                                                           QString::fromUtf8(test->name()))});
-    if (!p.waitForStarted(10000)) return -1;
-    if (!p.waitForFinished(300000)) {
+    // A whole test case of the assembled program: its start and its database engine, on a machine as
+    // loaded as the stage says.
+    if (!p.waitForStarted(CzasOdpowiedzi(10000))) return -1;
+    if (!p.waitForFinished(CzasOdpowiedzi(300000))) {
         p.kill();
-        p.waitForFinished(10000);
+        p.waitForFinished(CzasOdpowiedzi(10000));
         return -1;
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 255) return -1;

@@ -31,13 +31,11 @@ QString niedostepny();
 // child could not drop to the user or died.
 int wDziecku(const QString& folder, const std::function<int()>& cialo);
 
-// True in the child started by powtorzTest.
-bool wPowtorzeniu();
-
 // Runs the current test case again in a child of this program started as the ordinary user, with
 // TMPDIR a fresh folder of that user; przygotuj (when given) may put files for the child there and add
 // to its environment. The child's output goes to this one's. Returns the child's exit code (0 when
-// the test case passed there), -1 when it could not be started or did not end within the limit.
+// the test case passed there), -1 when it could not be started or did not end within five minutes
+// (times the stage's time scale, see czasodpowiedzi.h).
 int powtorzTest(const std::function<void(const QString& folderDziecka, QProcessEnvironment& srodowisko)>& przygotuj = {});
 
 }  // namespace InnyUzytkownik

@@ -1,5 +1,7 @@
 #include "pelnydysk.h"
 
+#include "procesdziecka.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace PelnyDysk {
@@ -79,9 +80,7 @@ QMap<QString, QByteArray> wszystko(const QString& folder, QStringList* foldery) 
 
 QString niedostepny() {
     static const QString powod = [] {
-        const pid_t pid = ::fork();
-        if (pid < 0) return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (pid == 0) {
+        switch (ProcesDziecka::wykonaj([] {
             char wzor[] = "/tmp/pelnydysk-XXXXXX";
             const char* folder = ::mkdtemp(wzor);
             int kod = 1;
@@ -91,15 +90,17 @@ QString niedostepny() {
                 ::umount(folder);
                 ::rmdir(folder);
             }
-            ::_exit(kod);
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return QString();
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            return kod;
+        })) {
+        case 0:
+            return QString();
+        case ProcesDziecka::BezDziecka:
+            return QStringLiteral("fork: ") + QString::fromLocal8Bit(std::strerror(errno));
+        case 2:
             return QStringLiteral("the system refuses a tmpfs in a user namespace");
-        return QStringLiteral("the system refuses a user and mount namespace (unshare)");
+        default:
+            return QStringLiteral("the system refuses a user and mount namespace (unshare)");
+        }
     }();
     return powod;
 }
@@ -117,28 +118,22 @@ void zapelnij(const QString& folder) {
 
 int wDziecku(const QString& folder, qint64 rozmiar, const std::function<int()>& cialo) {
     const QByteArray sciezka = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (!wejdzDoPrzestrzeni()) ::_exit(255);
+    const int wynik = ProcesDziecka::wykonaj([&] {
+        if (!wejdzDoPrzestrzeni()) return 255;
         const QMap<QString, QByteArray> przed = wszystko(QString::fromLocal8Bit(sciezka), nullptr);
         const QByteArray opcje = "size=" + QByteArray::number(rozmiar);
-        if (::mount("tmpfs", sciezka.constData(), "tmpfs", 0, opcje.constData()) != 0) ::_exit(255);
+        if (::mount("tmpfs", sciezka.constData(), "tmpfs", 0, opcje.constData()) != 0) return 255;
         odtworz(QString::fromLocal8Bit(sciezka), przed);
         const int wynik = cialo();
         QStringList foldery;
         const QMap<QString, QByteArray> po = wszystko(QString::fromLocal8Bit(sciezka), &foldery);
-        if (::umount(sciezka.constData()) != 0) ::_exit(254);
+        if (::umount(sciezka.constData()) != 0) return 254;
         wyczysc(QString::fromLocal8Bit(sciezka));
         for (const QString& f : foldery) QDir(QString::fromLocal8Bit(sciezka)).mkpath(f);
         odtworz(QString::fromLocal8Bit(sciezka), po);
-        ::_exit(wynik & 0x7f);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 254) return -1;
-    return WEXITSTATUS(status);
+        return wynik & 0x7f;
+    });
+    return wynik < 0 ? -1 : wynik;
 }
 
 Polecenie polecenie(const QString& folder, qint64 rozmiar, const QString& program, const QStringList& argumenty,
