@@ -138,9 +138,10 @@ private:
     std::optional<int> opoznieniePoziomu(int poziom);
     void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom,
                        const std::map<int, QDateTime>& starty = {}, const Powiadomione& powiadamia = {});
-    // Adds `powiadamia` to the record of who was told of one row (`start`: of that alarm only); a row
-    // without a record gets the one its reached level meant before the level rises.
-    void oznaczPowiadomione(int nr, int kod, const std::optional<QDateTime>& start, const Powiadomione& powiadamia);
+    // Raises one row (`start`: of that alarm only) to `poziom` and adds `powiadamia` to its record of
+    // who was told, in one statement of `zapytanie`; throws BladBazy when it fails, leaving both.
+    void podniesWiersz(QLatin1String zapytanie, int nr, int kod, const std::optional<QDateTime>& start, int poziom,
+                       const Powiadomione& powiadamia);
     // The starts of the carried codes' rows, as the order of an SMS keeps them.
     static std::map<int, QDateTime> startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     // Hands one alarm e-mail's task to `maile` with its register rows and confirmation, or keeps it in
@@ -157,8 +158,7 @@ private:
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;
     std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
-    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_,
-        qPodniesAlarmu_, qPowiadomione_, qPowiadomioneAlarmu_, qZapiszPowiadomione_, qZapiszPowiadomioneAlarmu_;
+    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
 };
 
 // The codes an SMS order carries.
