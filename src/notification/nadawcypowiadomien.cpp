@@ -62,33 +62,52 @@ void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlar
         const auto start = starty.find(kod);
         if (!starty.empty() && start == starty.end()) continue;
         try {
-            podniesWiersz(starty.empty() ? QLatin1String(nazwa) : QLatin1String("qEdytujWystapienieSMSStartu"), nr, kod,
-                          starty.empty() ? std::nullopt : std::optional<QDateTime>(start->second), poziom, powiadamia);
+            podniesWiersz(nazwa, nr, kod, starty.empty() ? std::nullopt : std::optional<QDateTime>(start->second), poziom,
+                          powiadamia);
         } catch (const BladBazy& e) {
             LogujSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat()));
         }
     }
 }
 
-void SilnikPowiadomien::podniesWiersz(QLatin1String nazwa, int nr, int kod, const std::optional<QDateTime>& start,
+void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, const std::optional<QDateTime>& start,
                                       int poziom, const Powiadomione& powiadamia) {
-    // Null keeps the stored record: nothing to add, so nothing to read.
-    QVariant zapis;
-    if (!powiadamia.pusty()) {
-        const std::optional<StanWystapienia> w = wystapienie(nr, kod);
-        if (!w) return;
-        Powiadomione suma = w->powiadomione;
-        suma.dodaj(powiadamia);
-        zapis = suma.tekst();
+    Niezapisane n{zapytanie, start, poziom, powiadamia};
+    if (const auto it = niezapisane_.find({nr, kod}); it != niezapisane_.end()) {
+        // A kept raise of another start of the code belongs to an alarm that has ended.
+        const Niezapisane& k = it->second;
+        if (!start || !k.start || TeSameAlarmy({{kod, *start}}, {{kod, *k.start}})) {
+            if (!n.start) n.start = k.start;
+            n.poziom = std::max(n.poziom, k.poziom);
+            n.powiadamia.dodaj(k.powiadamia);
+        }
     }
-    ZapytanieBazy& q = dm2_.zapytanie(nazwa);
-    q.ustawParametr(QStringLiteral("POWIADOMIONE"), zapis);
-    q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
-    q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
-    q.ustawParametr(QStringLiteral("ALARM"), kod);
-    if (start) q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *start);
-    std::unique_ptr<BladBazy> blad;
-    if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
+    try {
+        // Null keeps the stored record: nothing to add, so nothing to read.
+        QVariant zapis;
+        if (!n.powiadamia.pusty()) {
+            const std::optional<StanWystapienia> w = wystapienie(nr, kod);
+            if (!w) {
+                niezapisane_.erase({nr, kod});
+                return;
+            }
+            Powiadomione suma = w->powiadomione;
+            suma.dodaj(n.powiadamia);
+            zapis = suma.tekst();
+        }
+        ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(n.start ? "qEdytujWystapienieSMSStartu" : n.zapytanie));
+        q.ustawParametr(QStringLiteral("POWIADOMIONE"), zapis);
+        q.ustawParametr(QStringLiteral("POWIADOMIENIE"), n.poziom);
+        q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
+        q.ustawParametr(QStringLiteral("ALARM"), kod);
+        if (n.start) q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *n.start);
+        std::unique_ptr<BladBazy> blad;
+        if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
+        niezapisane_.erase({nr, kod});
+    } catch (const BladBazy&) {
+        niezapisane_[{nr, kod}] = n;
+        throw;
+    }
 }
 
 void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia) {

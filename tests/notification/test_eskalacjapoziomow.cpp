@@ -257,10 +257,10 @@ TEST_F(StanowiskoPowiadomien, ZapisPowiadomionychWWierszuIWKolejce) {
               QStringList({"2/2/1-2", "6/0/Sm,Ss"}));
 }
 
-// A level's confirmation whose record of who was told cannot be written leaves the row as it was,
-// its level too: the level is offered again at the next call, and the general lists, told already,
-// are not. Written at that next call, the level and its record stand together.
-TEST_F(StanowiskoPowiadomien, NiezapisanyRekordPowiadomionychNiePodnosiPoziomu) {
+// A level's confirmation whose record of who was told cannot be written leaves the row as it was, its
+// level too (neither is written without the other); the engine keeps the raise, so nobody is told
+// again while the write fails, and writes it at the first call after.
+TEST_F(StanowiskoPowiadomien, NiezapisanyRekordPowiadomionychNiePodnosiPoziomuINiePowtarzaPowiadomienia) {
     sql("create exception e_odmowa 'odmowa'");
     sql("create trigger t_odmowa for wystapienia_alarmow before update as begin "
         "if (new.powiadomione is distinct from old.powiadomione) then exception e_odmowa; end");
@@ -272,11 +272,15 @@ TEST_F(StanowiskoPowiadomien, NiezapisanyRekordPowiadomionychNiePodnosiPoziomu) 
     wywolaj(0, 2);
     EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom", "lista@x.test | lista"}));
     EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
-    sql("drop trigger t_odmowa");
     wywolaj(1, 2);
-    EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom"}));
-    EXPECT_EQ(wiersze(stan), QStringList({"2/1/1"}));
+    EXPECT_EQ(rodzaje(), QStringList());
+    EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
+    sql("drop trigger t_odmowa");
     wywolaj(2, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+    EXPECT_EQ(wiersze(stan), QStringList({"2/1/1"}));
+    nowySilnik();
+    wywolaj(3, 2);
     EXPECT_EQ(rodzaje(), QStringList());
 }
 
