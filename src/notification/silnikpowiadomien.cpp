@@ -8,10 +8,10 @@
 #include "wspolne.h"
 #include "zegar.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 void logSystem(const QString& tekst) {
