@@ -273,10 +273,16 @@ const DefinicjaZapytania definicje[] = {
      R"sql(select * from  WYSTAPIENIA_ALARMOW where NR_CZUJNIKA= :NR and  ALARM = :ALARM)sql"},
     {"qDodajWystapienie", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
      R"sql(insert into WYSTAPIENIA_ALARMOW (NR_CZUJNIKA,ALARM,DATA_WYSTAPIENIA,POWIADOMIENIE,POWIADOMGSM,POWIADOMIONE) values (:NR_CZUJNIKA,:ALARM,:DATA_WYSTAPIENIA,:POWIADOMIENIE, :POWIADOMGSM, :POWIADOMIONE))sql"},
+    // The reached level rises together with the record of who was told (:POWIADOMIONE, or null to
+    // keep it): one statement, so neither is written without the other. A row without a record (an
+    // older program's) gets the one its level meant before the level rises and would mean more.
     {"qEdytujWystapienieMAIL", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
-     R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM and POWIADOMIENIE < :POWIADOMIENIE2)sql"},
+     R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIONE = coalesce(cast(:POWIADOMIONE as varchar(1000)), POWIADOMIONE, case when POWIADOMIENIE > 0 then '0-' || POWIADOMIENIE when POWIADOMIENIE = 0 then '0' else '' end), POWIADOMIENIE = maxvalue(POWIADOMIENIE, cast(:POWIADOMIENIE as integer)) where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM)sql"},
     {"qEdytujWystapienieSMS", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
-     R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM and POWIADOMIENIE < :POWIADOMIENIE2)sql"},
+     R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIONE = coalesce(cast(:POWIADOMIONE as varchar(1000)), POWIADOMIONE, case when POWIADOMIENIE > 0 then '0-' || POWIADOMIENIE when POWIADOMIENIE = 0 then '0' else '' end), POWIADOMIENIE = maxvalue(POWIADOMIENIE, cast(:POWIADOMIENIE as integer)) where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM)sql"},
+    // The same for the row of one alarm start only (an SMS order made for that alarm).
+    {"qEdytujWystapienieSMSStartu", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Edycja,
+     R"sql(update WYSTAPIENIA_ALARMOW set POWIADOMIONE = coalesce(cast(:POWIADOMIONE as varchar(1000)), POWIADOMIONE, case when POWIADOMIENIE > 0 then '0-' || POWIADOMIENIE when POWIADOMIENIE = 0 then '0' else '' end), POWIADOMIENIE = maxvalue(POWIADOMIENIE, cast(:POWIADOMIENIE as integer)) where NR_CZUJNIKA = :NR_CZUJNIKA and ALARM = :ALARM and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA)sql"},
     {"qNajstarszyAlarm", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,
      R"sql(select max(w.DATA_WYSTAPIENIA) as czas_wystapienia from WYSTAPIENIA_ALARMOW w where w.nr_czujnika<>0 and exists (select 1 from CZUJNIKI c where c.NR_CZUJNIKA = w.NR_CZUJNIKA))sql"},
     {"qAdresyAlarmowe", Modul::Tdmbazy2, Baza::Glowna, Rodzaj::Przegladanie,

@@ -13,7 +13,6 @@
 #include "konfiguracjaprogramu.h"
 #include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
-#include "programypomocnicze.h"
 #include "wspolne.h"
 #include "zegar.h"
 
@@ -119,10 +118,7 @@ void TFMain::ACTKonfiguracjaprogExecute() {
         }
         // The e-mail sender follows the mode the program is in now, a failed switch to a server
         // included: watched (and started when none runs) in direct mode, left alone in client mode.
-        if (powiadomienia)
-            powiadomienia->nadawca().zmianaTrybu(TrybPracy == 1);
-        else if (TrybPracy == 1 && przed.TrybPracy != 1)
-            ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
+        if (powiadomienia) powiadomienia->nadawca().zmianaTrybu(TrybPracy == 1);
         AktywnyPodklad = 1;
         WczytajPanel(QStringLiteral("a"));
         zablokujPrzyciskiStron();

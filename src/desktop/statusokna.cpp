@@ -8,14 +8,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+// One order of e-mail tasks with the alarm senders.
 StatusOkna::StatusOkna(TFMain& okno, TDMbazy& dm, PowiadomieniaOkna& powiadomienia)
-    : okno_(okno), status_(dm, powiadomienia.kolejka()) {
+    : okno_(okno), status_(dm, powiadomienia.kolejka(), powiadomienia.silnik().maile) {
     zegar_ = new QLabel(QStringLiteral("00:00"), okno.statusBar());
     zegar_->setObjectName(QStringLiteral("LabelCzas"));
     okno.statusBar()->addPermanentWidget(zegar_);
     status_.ustawPanel(&powiadomienia.sygnalizacja());
-    // One order of e-mail tasks with the alarm senders.
-    status_.maile = &powiadomienia.silnik().maile;
     okno.statusOkna = this;
 }
 

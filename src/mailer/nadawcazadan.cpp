@@ -393,6 +393,10 @@ std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QStr
     return czytajStan(folderStanow(folder) + QLatin1Char('/') + nazwa);
 }
 
+QStringList ZadaniaZeStanemPonowien(const QString& folder) {
+    return QDir(folderStanow(folder)).entryList({QStringLiteral("*.emt")}, QDir::Files | QDir::Hidden);
+}
+
 UstawieniaNadawcy CzytajUstawieniaNadawcy() {
     UstawieniaNadawcy u;
     PlikIni ini(QStringLiteral("ustawienia.ini"));

@@ -91,6 +91,8 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u);
 
 // The retry state of the task file `nazwa` of the folder; nothing when it has never waited.
 std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa);
+// The task files of the folder that have a retry state (have waited), in one listing.
+QStringList ZadaniaZeStanemPonowien(const QString& folder);
 
 // The lock file of the running sender in its folder (one sender runs at a time).
 QString PlikBlokadyNadawcy(const QString& folder);

@@ -130,16 +130,21 @@ bool TeSameAlarmy(const std::map<int, QDateTime>& a, const std::map<int, QDateTi
     });
 }
 
+namespace {
+// The order of the same alarm (or any, without starts) to the same number, as the queue stores it.
+auto tenSamRozkaz(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
+    return [temat = temat.left(200), telefon = telefon.left(30), &starty](const RozkazSMS& r) {
+        return r.temat == temat && r.telefon == telefon && (starty.empty() || TeSameAlarmy(r.starty, starty));
+    };
+}
+}  // namespace
+
 bool KolejkaSMS::jest(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) const {
-    return std::any_of(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) {
-        return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || TeSameAlarmy(r.starty, starty));
-    });
+    return std::any_of(rozkazy_.begin(), rozkazy_.end(), tenSamRozkaz(temat, telefon, starty));
 }
 
 RozkazSMS* KolejkaSMS::oczekujacy(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
-    const auto it = std::find_if(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) {
-        return r.temat == temat.left(200) && r.telefon == telefon.left(30) && (starty.empty() || TeSameAlarmy(r.starty, starty));
-    });
+    const auto it = std::find_if(rozkazy_.begin(), rozkazy_.end(), tenSamRozkaz(temat, telefon, starty));
     return it == rozkazy_.end() ? nullptr : &*it;
 }
 

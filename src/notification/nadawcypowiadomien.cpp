@@ -47,52 +47,6 @@ std::map<int, QDateTime> SilnikPowiadomien::startyKodow(const TKodyAlarmow& k, c
     return w;
 }
 
-void SilnikPowiadomien::oznaczPowiadomione(int nr, int kod, const std::optional<QDateTime>& start,
-                                           const Powiadomione& powiadamia) {
-    try {
-        std::unique_ptr<ZapytanieBazy>& q = start ? qPowiadomioneAlarmu_ : qPowiadomione_;
-        if (!q)
-            q = std::make_unique<ZapytanieBazy>(
-                dm_.IBTransactionBrowse(),
-                QStringLiteral("select POWIADOMIENIE, POWIADOMIONE from WYSTAPIENIA_ALARMOW where NR_CZUJNIKA = :NR and "
-                               "ALARM = :ALARM") +
-                    (start ? QStringLiteral(" and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA") : QString()));
-        q->zamknij();
-        q->ustawParametr(QStringLiteral("NR"), nr);
-        q->ustawParametr(QStringLiteral("ALARM"), kod);
-        if (start) q->ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *start);
-        q->otworz();
-        if (q->eof()) {
-            q->zamknij();
-            return;
-        }
-        const QVariant pole = q->pole(1);
-        Powiadomione w = Powiadomione::zPola(pole, q->pole(0).isNull() ? -1 : q->pole(0).toInt());
-        q->zamknij();
-        // A row without a record gets it now, before its level rises and would mean more.
-        if (!pole.isNull() && w.zawiera(powiadamia)) return;
-        w.dodaj(powiadamia);
-        std::unique_ptr<ZapytanieBazy>& u = start ? qZapiszPowiadomioneAlarmu_ : qZapiszPowiadomione_;
-        if (!u)
-            u = std::make_unique<ZapytanieBazy>(
-                dm_.IBTransactionEdit(),
-                QStringLiteral("update WYSTAPIENIA_ALARMOW set POWIADOMIONE = :POWIADOMIONE where NR_CZUJNIKA = :NR and "
-                               "ALARM = :ALARM") +
-                    (start ? QStringLiteral(" and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA") : QString()));
-        u->ustawParametr(QStringLiteral("POWIADOMIONE"), w.tekst());
-        u->ustawParametr(QStringLiteral("NR"), nr);
-        u->ustawParametr(QStringLiteral("ALARM"), kod);
-        if (start) u->ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *start);
-        dm_.WykonajZapis(*u);
-    } catch (const BladBazy& e) {
-        // The level still rises; only the record of who was told lags.
-        try {
-            LogSystem(LiniaLogu(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat())));
-        } catch (const std::exception&) {
-        }
-    }
-}
-
 void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlarmow& k, int poziom,
                                       const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) {
     std::vector<int> kody;
@@ -103,34 +57,56 @@ void SilnikPowiadomien::podniesPoziom(const char* nazwa, int nr, const TKodyAlar
     for (const auto& [kod, start] : starty)
         if (std::find(kody.begin(), kody.end(), kod) == kody.end()) kody.push_back(kod);
     for (int kod : kody) {
-        if (starty.empty()) {
-            oznaczPowiadomione(nr, kod, std::nullopt, powiadamia);
-            ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(nazwa));
-            q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
-            q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
-            q.ustawParametr(QStringLiteral("ALARM"), kod);
-            q.ustawParametr(QStringLiteral("POWIADOMIENIE2"), poziom);
-            dm_.WykonajZapis(q);
-            continue;
-        }
         // Only the row of the alarm the order was made for: a code it carries without a start has
         // no row of its own to raise.
         const auto start = starty.find(kod);
-        if (start == starty.end()) continue;
-        oznaczPowiadomione(nr, kod, start->second, powiadamia);
-        if (!qPodniesAlarmu_)
-            qPodniesAlarmu_ = std::make_unique<ZapytanieBazy>(
-                dm_.IBTransactionEdit(),
-                QStringLiteral("update WYSTAPIENIA_ALARMOW set POWIADOMIENIE = :POWIADOMIENIE where NR_CZUJNIKA = "
-                               ":NR_CZUJNIKA and ALARM = :ALARM and DATA_WYSTAPIENIA = :DATA_WYSTAPIENIA and "
-                               "POWIADOMIENIE < :POWIADOMIENIE2"));
-        ZapytanieBazy& q = *qPodniesAlarmu_;
-        q.ustawParametr(QStringLiteral("POWIADOMIENIE"), poziom);
+        if (!starty.empty() && start == starty.end()) continue;
+        try {
+            podniesWiersz(nazwa, nr, kod, starty.empty() ? std::nullopt : std::optional<QDateTime>(start->second), poziom,
+                          powiadamia);
+        } catch (const BladBazy& e) {
+            LogujSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat()));
+        }
+    }
+}
+
+void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, const std::optional<QDateTime>& start,
+                                      int poziom, const Powiadomione& powiadamia) {
+    Niezapisane n{zapytanie, start, poziom, powiadamia};
+    if (const auto it = niezapisane_.find({nr, kod}); it != niezapisane_.end()) {
+        // A kept raise of another start of the code belongs to an alarm that has ended.
+        const Niezapisane& k = it->second;
+        if (!start || !k.start || TeSameAlarmy({{kod, *start}}, {{kod, *k.start}})) {
+            if (!n.start) n.start = k.start;
+            n.poziom = std::max(n.poziom, k.poziom);
+            n.powiadamia.dodaj(k.powiadamia);
+        }
+    }
+    try {
+        // Null keeps the stored record: nothing to add, so nothing to read.
+        QVariant zapis;
+        if (!n.powiadamia.pusty()) {
+            const std::optional<StanWystapienia> w = wystapienie(nr, kod);
+            if (!w) {
+                niezapisane_.erase({nr, kod});
+                return;
+            }
+            Powiadomione suma = w->powiadomione;
+            suma.dodaj(n.powiadamia);
+            zapis = suma.tekst();
+        }
+        ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(n.start ? "qEdytujWystapienieSMSStartu" : n.zapytanie));
+        q.ustawParametr(QStringLiteral("POWIADOMIONE"), zapis);
+        q.ustawParametr(QStringLiteral("POWIADOMIENIE"), n.poziom);
         q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         q.ustawParametr(QStringLiteral("ALARM"), kod);
-        q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), start->second);
-        q.ustawParametr(QStringLiteral("POWIADOMIENIE2"), poziom);
-        dm_.WykonajZapis(q);
+        if (n.start) q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), *n.start);
+        std::unique_ptr<BladBazy> blad;
+        if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
+        niezapisane_.erase({nr, kod});
+    } catch (const BladBazy&) {
+        niezapisane_[{nr, kod}] = n;
+        throw;
     }
 }
 

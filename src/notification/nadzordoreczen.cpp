@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 void logNadzoru(const QString& tekst) {
@@ -92,11 +93,15 @@ void NadzorDoreczen::sprawdz() {
         }
 
     // E-mail tasks still waiting for the sender; one it gave up but could not move aside is given up.
+    // The retry states listed once: only a task that has waited has one to read.
+    const QStringList stany = ZadaniaZeStanemPonowien(folder);
+    const QSet<QString> zeStanem(stany.begin(), stany.end());
     std::map<QString, QDateTime> widziane;
     std::set<QString> poznych;
     QStringList porzuconeWMiejscu;
     for (const QString& n : zadaniaWFolderze(folder)) {
-        if (const std::optional<StanPonowien> s = CzytajStanPonowien(folder, n); s && s->porzucony) {
+        const std::optional<StanPonowien> s = zeStanem.contains(n) ? CzytajStanPonowien(folder, n) : std::nullopt;
+        if (s && s->porzucony) {
             porzuconeWMiejscu << n;
             continue;
         }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 void logSystem(const QString& tekst) {
@@ -112,6 +113,14 @@ std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
                             Powiadomione::zPola(q.pole(QStringLiteral("POWIADOMIONE")), poziom)};
     }
     q.zamknij();
+    // A raise of this alarm that could not be written counts as the row's own.
+    if (const auto it = niezapisane_.find({nr, kod}); w && it != niezapisane_.end()) {
+        const Niezapisane& n = it->second;
+        if (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, w->start}})) {
+            w->poziom = std::max(w->poziom, n.poziom);
+            w->powiadomione.dodaj(n.powiadamia);
+        }
+    }
     return w;
 }
 
@@ -124,7 +133,10 @@ void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
     ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qUsunWystapienia"));
     q.ustawParametr(QStringLiteral("NR"), nr);
     q.ustawParametr(QStringLiteral("ALARM"), kod);
-    if (dm_.WykonajZapis(q)) starty_.erase({nr, kod});
+    if (dm_.WykonajZapis(q)) {
+        starty_.erase({nr, kod});
+        niezapisane_.erase({nr, kod});
+    }
 }
 
 std::vector<WierszAdresu> SilnikPowiadomien::adresy(bool grupy, int nr, std::optional<int> doPoziomu) {
@@ -199,6 +211,14 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
     bool cokolwiek = false;
     for (const Stan& s : stany) {
         if (s.kod != 0) {
+            if (const auto it = niezapisane_.find({nr, s.kod}); it != niezapisane_.end()) {
+                // A raise whose write failed is written now, or kept for the next call; said once.
+                const Niezapisane n = it->second;
+                try {
+                    podniesWiersz(n.zapytanie, nr, s.kod, n.start, n.poziom, n.powiadamia);
+                } catch (const BladBazy&) {
+                }
+            }
             std::optional<StanWystapienia> w = wystapienie(nr, s.kod);
             if (!w) {
                 w = StanWystapienia{s.kod == 6 ? teraz : czas, -1, Powiadomione()};  // nobody told

@@ -12,7 +12,9 @@
 // rows, the moment of each open alarm's start it wrote: the row holds wall-clock fields, which in the
 // hour the clock repeats in autumn name two moments, and every wait (first transmission notice,
 // escalation, HACCP entry) runs from the moment, so none ends an hour early in that hour's second
-// pass. A row it did not write (after a restart) is read as its fields' earlier occurrence. Every
+// pass. A row it did not write (after a restart) is read as its fields' earlier occurrence. A row's
+// raise (its level with the record of who was told, written together) that fails to be written is
+// kept too, read as the row's own and written at the next call, so nobody is told twice. Every
 // e-mail goes through the task queue `maile`: one whose file cannot be written is kept there and
 // written in order later, and counts as handed over (register row, confirmation) all the same, so it
 // is never offered again; only one whose task cannot be made at all (a bad port setting) leaves a
@@ -138,9 +140,11 @@ private:
     std::optional<int> opoznieniePoziomu(int poziom);
     void podniesPoziom(const char* zapytanie, int nr, const TKodyAlarmow& k, int poziom,
                        const std::map<int, QDateTime>& starty = {}, const Powiadomione& powiadamia = {});
-    // Adds `powiadamia` to the record of who was told of one row (`start`: of that alarm only); a row
-    // without a record gets the one its reached level meant before the level rises.
-    void oznaczPowiadomione(int nr, int kod, const std::optional<QDateTime>& start, const Powiadomione& powiadamia);
+    // Raises one row (`start`: of that alarm only, else by the statement `zapytanie`) to `poziom` and
+    // adds `powiadamia` to its record of who was told, in one statement, together with a raise of the
+    // row kept unwritten; throws BladBazy when it fails, leaving both in the row and the raise kept.
+    void podniesWiersz(const char* zapytanie, int nr, int kod, const std::optional<QDateTime>& start, int poziom,
+                       const Powiadomione& powiadamia);
     // The starts of the carried codes' rows, as the order of an SMS keeps them.
     static std::map<int, QDateTime> startyKodow(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     // Hands one alarm e-mail's task to `maile` with its register rows and confirmation, or keeps it in
@@ -157,8 +161,16 @@ private:
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;
     std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
-    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_,
-        qPodniesAlarmu_, qPowiadomione_, qPowiadomioneAlarmu_, qZapiszPowiadomione_, qZapiszPowiadomioneAlarmu_;
+    // A row's raise whose write failed, per sensor and code: every read of the row sees it, so the
+    // people it tells are not told again; written with the row's next raise or at the next call.
+    struct Niezapisane {
+        const char* zapytanie;
+        std::optional<QDateTime> start;  // of that alarm only
+        int poziom = -1;
+        Powiadomione powiadamia;
+    };
+    std::map<std::pair<int, int>, Niezapisane> niezapisane_;
+    std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
 };
 
 // The codes an SMS order carries.

@@ -35,8 +35,8 @@ bool StatusNalezny(const QDateTime& teraz, int odKtorej, int coIle, int ostatniD
     return teraz.date().day() != ostatniDzien || godzina - ostatniaGodzina >= coIle;
 }
 
-StatusSystemu::StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka)
-    : dm_(dm), kolejka_(kolejka), przerwa_(QStringLiteral("Czas serwera")) {}
+StatusSystemu::StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka, KolejkaZadanEmail& maile)
+    : dm_(dm), kolejka_(kolejka), maile_(maile), przerwa_(QStringLiteral("Czas serwera")) {}
 
 QString StatusSystemu::TekstStatusu(const QDateTime& teraz) {
     return UsunPolskieZnaki(QStringLiteral("PAVONA-SOFT status: ") + FormatPowiadomien::dataCzas(teraz));
@@ -133,7 +133,7 @@ void StatusSystemu::WysylajMaileStatus() {
     const QStringList tresc{TekstStatusu(teraz)};
     for (const QString& adres : *lista) {
         if (ustawienia.JestModem) break;
-        kolejkaMaili().przekaz(u.konto, adres, temat, &tresc, logMailaStatusu);
+        maile_.przekaz(u.konto, adres, temat, &tresc, logMailaStatusu);
         czekaj();
     }
 }

@@ -46,16 +46,14 @@ bool StatusNalezny(const QDateTime& teraz, int odKtorej, int coIle, int ostatniD
 
 class StatusSystemu {
 public:
-    StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka);
+    // `maile`: the program's e-mail task queue, shared with the alarm senders.
+    StatusSystemu(TDMbazy& dm, KolejkaSMS& kolejka, KolejkaZadanEmail& maile);
 
     UstawieniaStatusu ustawienia;
     // The file holding the bookkeeping keys in section "Parametry" ("Kerrowin.ini").
     QString plikUstawien = QStringLiteral("Kerrowin.ini");
     // Pause between recipients (ms), during which pending events run.
     int pauzaMs = 100;
-    // The program's e-mail task queue, shared with the alarm senders; unset, one of its own.
-    KolejkaZadanEmail* maile = nullptr;
-
     // One tick: trybPracy 1 direct, 2 network client. Returns the time to show ("hh:mm").
     QString TimerCzasTimer(int trybPracy);
     void WysylajMaileStatus();
@@ -84,11 +82,9 @@ private:
     std::optional<QDateTime> czytajCzasSerwera();
     void czekaj();
 
-    KolejkaZadanEmail& kolejkaMaili() { return maile ? *maile : wlasneMaile_; }
-
     TDMbazy& dm_;
     KolejkaSMS& kolejka_;
-    KolejkaZadanEmail wlasneMaile_;
+    KolejkaZadanEmail& maile_;
     // Network client: the server time last read, the local moment it changed, the time last shown.
     QDateTime ostatnioOdczytanyCzas_;
     QDateTime chwilaZmiany_;

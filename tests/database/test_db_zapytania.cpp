@@ -39,7 +39,7 @@ TEST_F(Zapytania, EveryNamedStatementPrepares) {
         EXPECT_EQ(select, d.transakcja == TransakcjaBazy::Rodzaj::Przegladanie);
         ++ile;
     }
-    EXPECT_EQ(ile, 143);
+    EXPECT_EQ(ile, 144);
     EXPECT_NE(ZnajdzZapytanie("qdodajodczyt"), nullptr);
     EXPECT_EQ(ZnajdzZapytanie("qKasujAlarmy"), nullptr);
     EXPECT_EQ(ZnajdzZapytanie("qProcesyMoj")->baza, DefinicjaZapytania::Baza::Rejestr);

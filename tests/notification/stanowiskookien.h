@@ -7,6 +7,7 @@
 
 #include "kolejkasms.h"
 #include "silnikpowiadomien.h"
+#include "zadaniafolderu.h"
 #include "zadanieemail.h"
 
 #include <QDir>
@@ -49,25 +50,7 @@ protected:
 
     // Task files as "to | kind" (kind: list, level, end), sorted, and taken away.
     QStringList maile() {
-        QStringList w;
-        const QString folder = sciezka("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files)) {
-            QFile f(folder + "/" + n);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const auto z = CzytajZadanieEmail(f.readAll());
-            f.remove();
-            if (!z) {
-                w << "?";
-                continue;
-            }
-            const QString rodzaj = z->subject.startsWith("PAVONASoft ALARM!: ")          ? "poziom"
-                                   : z->subject.startsWith("PAVONASoft ALARM! ")         ? "lista"
-                                   : z->subject.startsWith("PavonaSOFT Koniec alarmu ") ? "koniec"
-                                                                                         : z->subject;
-            w << z->to + " | " + rodzaj;
-        }
-        w.sort();
-        return w;
+        return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), true);
     }
 
     // The modal hook: each window that opens goes to the first handler that takes its type.

@@ -10,6 +10,7 @@
 #include "komunikaty.h"
 #include "silnikpowiadomien.h"
 #include "wierszebazy.h"
+#include "zadaniafolderu.h"
 #include "zadanieemail.h"
 #include "zegar.h"
 
@@ -117,27 +118,11 @@ protected:
     }
 
     // Task files as "to | subject", sorted; `usun` takes them away.
-    QStringList maile(bool usun = true) {
-        QStringList w;
-        const QString folder = sciezka("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files)) {
-            QFile f(folder + "/" + n);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const auto z = CzytajZadanieEmail(f.readAll());
-            w << (z ? z->to + " | " + z->subject : "?");
-            if (usun) f.remove();
-        }
-        w.sort();
-        return w;
-    }
+    QStringList maile(bool usun = true) { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), false, usun); }
     std::vector<ZadanieEmail> zadania() {
         std::vector<ZadanieEmail> w;
-        const QString folder = sciezka("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files, QDir::Name)) {
-            QFile f(folder + "/" + n);
-            if (f.open(QIODevice::ReadOnly))
-                if (auto z = CzytajZadanieEmail(f.readAll())) w.push_back(*z);
-        }
+        for (const auto& z : zadaniafolderu::Zadania(sciezka("EMAIL_SENDER")))
+            if (z.tresc) w.push_back(*z.tresc);
         return w;
     }
     // Orders as "telefon|etap|temat".

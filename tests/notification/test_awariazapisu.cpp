@@ -110,7 +110,8 @@ public:
     SygnalizacjaAlarmow panel;
     NadzorDoreczen nadzor{kolejka, panel};
     TDMbazy dm;
-    StatusSystemu status{dm, kolejka};
+    KolejkaZadanEmail maile;
+    StatusSystemu status{dm, kolejka, maile};
 };
 
 // ---- one line at each end and one panel entry, whichever writer ----

@@ -5,6 +5,7 @@
 // end of a transmission alarm for everyone told of it, once per person.
 
 #include "stanowiskopowiadomien.h"
+#include "zadaniafolderu.h"
 
 namespace {
 struct Krok {
@@ -38,19 +39,9 @@ protected:
     // What one call handed over; the orders are then sent and confirmed, as the modem does.
     QStringList zdarzeniaKroku(int sekunda) {
         QStringList w;
-        const QString folder = sciezka("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files)) {
-            QFile f(folder + "/" + n);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const auto z = CzytajZadanieEmail(f.readAll());
-            f.remove();
-            if (!z) continue;
-            const QString rodzaj = z->subject.startsWith("PAVONASoft ALARM!: ")  ? "poziom"
-                                   : z->subject.startsWith("PAVONASoft ALARM! ") ? "lista"
-                                   : z->subject.startsWith("PavonaSOFT Koniec alarmu ") ? "koniec"
-                                                                                     : z->subject;
-            w << QString("%1 mail %2 %3").arg(sekunda).arg(z->to, rodzaj);
-        }
+        for (const auto& z : zadaniafolderu::Zadania(sciezka("EMAIL_SENDER"), zadaniafolderu::Kolejnosc::Nazw, true))
+            if (z.tresc)
+                w << QString("%1 mail %2 %3").arg(sekunda).arg(z.tresc->to, zadaniafolderu::RodzajTematu(z.tresc->subject));
         const std::deque<RozkazSMS> r = kolejka.rozkazy();
         kolejka.wyczysc();
         for (const RozkazSMS& o : r) {
@@ -135,18 +126,20 @@ const Przypadek Poziomy[] = {
       "700 mail zero@x.test koniec"}},
 };
 
-std::vector<Parametr> zPrzesunieciami() {
+// Each case with the reading stamped in the call's millisecond, 1 ms and 1 s before it.
+template <std::size_t N>
+std::vector<Parametr> zPrzesunieciami(const Przypadek (&przypadki)[N]) {
     std::vector<Parametr> w;
-    for (const Przypadek& p : Poziomy)
+    for (const Przypadek& p : przypadki)
         for (int ms : {0, 1, 1000}) w.push_back({p, ms});
     return w;
 }
 
-INSTANTIATE_TEST_SUITE_P(Poziomy, Eskalacja, ::testing::ValuesIn(zPrzesunieciami()), [](const auto& i) {
+INSTANTIATE_TEST_SUITE_P(Poziomy, Eskalacja, ::testing::ValuesIn(zPrzesunieciami(Poziomy)), [](const auto& i) {
     return std::string(i.param.p.opis) + "_" + std::to_string(i.param.odczytPrzedMs) + "ms";
 });
 
-// The alarm panel alone and the transmission alarm's ends; the reading a second before the call.
+// The alarm panel alone and the transmission alarm's ends, the reading stamped as the level table's.
 const Przypadek Inne[] = {
     {"prealarm_5_minut_centrala_sama_jeden_rozkaz_drugi_prealarm_drugi",
      {},
@@ -209,12 +202,9 @@ const Przypadek Inne[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inne, Eskalacja, ::testing::ValuesIn([] {
-                             std::vector<Parametr> w;
-                             for (const Przypadek& p : Inne) w.push_back({p, 1000});
-                             return w;
-                         }()),
-                         [](const auto& i) { return std::string(i.param.p.opis); });
+INSTANTIATE_TEST_SUITE_P(Inne, Eskalacja, ::testing::ValuesIn(zPrzesunieciami(Inne)), [](const auto& i) {
+    return std::string(i.param.p.opis) + "_" + std::to_string(i.param.odczytPrzedMs) + "ms";
+});
 
 // The panel's order stands for the pre-alarm it was made for: confirmed after that pre-alarm ended
 // and a new one of the same code began, it leaves the new one untold, which gets its own order.
@@ -265,6 +255,52 @@ TEST_F(StanowiskoPowiadomien, ZapisPowiadomionychWWierszuIWKolejce) {
     for (const RozkazSMS& r : poRestarcie.rozkazy()) silnik->PotwierdzWyslanieSMSA(r, true);
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
               QStringList({"2/2/1-2", "6/0/Sm,Ss"}));
+}
+
+// A level's confirmation whose record of who was told cannot be written leaves the row as it was, its
+// level too (neither is written without the other); the engine keeps the raise, so nobody is told
+// again while the write fails, and writes it at the first call after.
+TEST_F(StanowiskoPowiadomien, NiezapisanyRekordPowiadomionychNiePodnosiPoziomuINiePowtarzaPowiadomienia) {
+    sql("create exception e_odmowa 'odmowa'");
+    sql("create trigger t_odmowa for wystapienia_alarmow before update as begin "
+        "if (new.powiadomione is distinct from old.powiadomione) then exception e_odmowa; end");
+    sql("update poziomy_alarmow set opoznienie = 0 where nr_poziomu = 1");
+    adres(1, 1, 1, "jeden@x.test");
+    plik("EmailA.txt", {"lista@x.test"});
+    const QString stan = "select alarm, powiadomienie, coalesce(powiadomione, 'NULL') from wystapienia_alarmow";
+    const auto rodzaje = [this] { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), true); };
+    wywolaj(0, 2);
+    EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom", "lista@x.test | lista"}));
+    EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
+    wywolaj(1, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+    EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
+    sql("drop trigger t_odmowa");
+    wywolaj(2, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+    EXPECT_EQ(wiersze(stan), QStringList({"2/1/1"}));
+    nowySilnik();
+    wywolaj(3, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+}
+
+// A row an older program wrote (no record) that rises without anybody to add keeps the record its
+// level meant, written in the same statement; one that rises with a level adds it to that record.
+TEST_F(StanowiskoPowiadomien, PodniesienieWierszaDawnegoZapisujeJegoRekord) {
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm) values "
+        "(1, 2, '2026-03-02 08:00:00', 1, -1)");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm) values "
+        "(1, 4, '2026-03-02 08:00:00', 0, -1)");
+    TKodyAlarmow a;
+    a.alarm1 = 2;
+    silnik->PotwierdzWyslanieMaila(1, a, 3);
+    TKodyAlarmow h;
+    h.alarm2 = 4;
+    Powiadomione trzeci;
+    trzeci.dodajPoziom(3);
+    silnik->PotwierdzWyslanieMaila(1, h, 3, trzeci);
+    EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
+              QStringList({"2/3/0-1", "4/3/0,3"}));
 }
 
 TEST(Powiadomione, TekstPrzedzialyIWierszeDawne) {

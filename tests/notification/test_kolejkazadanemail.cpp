@@ -15,6 +15,7 @@
 #include "sygnalizacjaalarmow.h"
 #include "tymczasowyfolder.h"
 #include "wspolne.h"
+#include "zadaniafolderu.h"
 #include "zadanieemail.h"
 #include "zegar.h"
 
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(8, 0, 0));
@@ -35,28 +35,7 @@ QStringList liniePliku(const QString& sciezka) {
 }
 
 // The task files of a folder in the order the sender takes them (their stamps), as "to | subject".
-QStringList zadaniaPoKolei(const QString& folder) {
-    struct Plik {
-        timespec czas;
-        QString opis;
-    };
-    std::vector<Plik> p;
-    for (const QString& n : QDir(folder).entryList({QStringLiteral("*.emt")}, QDir::Files)) {
-        const QString sciezka = folder + QLatin1Char('/') + n;
-        struct stat s {};
-        if (::stat(QFile::encodeName(sciezka).constData(), &s) != 0) continue;
-        QFile f(sciezka);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const std::optional<ZadanieEmail> z = CzytajZadanieEmail(f.readAll());
-        p.push_back({s.st_mtim, z ? z->to + QStringLiteral(" | ") + z->subject : QStringLiteral("?")});
-    }
-    std::sort(p.begin(), p.end(), [](const Plik& a, const Plik& b) {
-        return a.czas.tv_sec != b.czas.tv_sec ? a.czas.tv_sec < b.czas.tv_sec : a.czas.tv_nsec < b.czas.tv_nsec;
-    });
-    QStringList w;
-    for (const Plik& x : p) w << x.opis;
-    return w;
-}
+QStringList zadaniaPoKolei(const QString& folder) { return zadaniafolderu::PoKolei(folder); }
 
 class KolejkaZadanEmailTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(8, 0, 0));
@@ -129,6 +130,31 @@ TEST_F(NadzorDoreczenTest, ZaniechanyMailZostajeDoPotwierdzeniaRowniezPoRestarci
     drugi.sprawdz();
     ASSERT_EQ(drugiPanel.wpisy().size(), 1);
     EXPECT_EQ(drugiPanel.wpisy()[0].komunikat2, "do 1 odbiorcy - zaniechane");
+}
+
+// A task the sender gave up but could not move aside is given up by its retry state; one whose state
+// says it waits, and one without a state, are waiting. A state of no task present counts for nothing.
+TEST_F(NadzorDoreczenTest, StanyPonowienCzytaneZJednejListy) {
+    const QString porzucony = zadanie("kierownik@chlodnia.test");
+    const QString ponawiany = zadanie("zmiana@chlodnia.test");
+    const QString nowy = zadanie("brygadzista@chlodnia.test");
+    ASSERT_FALSE(porzucony.isEmpty() || ponawiany.isEmpty() || nowy.isEmpty());
+    const QString stany = FolderZadanEmail() + "/.ponowienia";
+    ASSERT_TRUE(QDir().mkpath(stany));
+    const auto stan = [&](const QString& nazwa, bool porzuc) {
+        QFile f(stany + "/" + nazwa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("pierwsza=%1\nnastepna=%1\nproby=3\nblad=550\n%2")
+                    .arg(T0.toUTC().toString(Qt::ISODateWithMs), porzuc ? "porzucony=1\n" : "")
+                    .toUtf8());
+    };
+    stan(QFileInfo(porzucony).fileName(), true);
+    stan(QFileInfo(ponawiany).fileName(), false);
+    stan("00000000-brak.emt", true);
+    minuty(0);
+    minuty(6);
+    EXPECT_EQ(wpisy(), QStringList({"32|" + NieMail + "|do 1 odbiorcy - zaniechane",
+                                    "30|" + NieMail + QString::fromUtf8("|do 2 odbiorców - ponawiane")}));
 }
 
 TEST_F(NadzorDoreczenTest, RozkazSMSCzekajacyIPorzuconyZPlikuKolejki) {

@@ -162,10 +162,20 @@ TEST_F(NadzorNadawcyTest, PrzelaczenieTrybuUruchamiaAlboUsypiaNadzor) {
     nadzor.zmianaTrybu(true);
     ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
-    // Into direct mode again while it runs (a failed switch to a server): none beside it.
+    // Into direct mode again while it runs, 50 s later (a failed switch to a server): none beside it,
+    // and no start tried, so the minute between starts still runs from the switch's start: killed
+    // then, it is started again at 180 s, where a start tried at this switch would put it off to 230 s.
+    Zegar::ustaw(T0.addSecs(170));
     nadzor.zmianaTrybu(true);
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
-    for (int s = 125; s <= 240; s += 5) sekundy(s);
+    zabij();
+    ASSERT_FALSE(HasFatalFailure());
+    sekundy(175);
+    EXPECT_TRUE(ProcesyPliku(program()).isEmpty());
+    sekundy(180);
+    EXPECT_EQ(ProcesyPliku(program()).size(), 1);
+    ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
+    for (int s = 185; s <= 240; s += 5) sekundy(s);
     EXPECT_EQ(ProcesyPliku(program()).size(), 1);
 
     nadzor.zmianaTrybu(false);
@@ -178,15 +188,18 @@ TEST_F(NadzorNadawcyTest, PrzelaczenieTrybuUruchamiaAlboUsypiaNadzor) {
     EXPECT_TRUE(wpisy().isEmpty());
 }
 
-// The lock file cleaned away while the sender works through its e-mails against a relay that holds
-// each final answer: the watch finds the sender by its process and starts none beside it for two
-// minutes of looks, a copy started by hand ends at once, the sender takes its lock back, and every
+// The lock file cleaned away while the sender waits for the relay's answer to its first e-mail (the
+// relay keeps it until the test lets it go, so the sender cannot take its lock back meanwhile): the
+// watch finds the sender by its process and starts none beside it for two minutes of looks, a copy
+// started by hand ends at once, and once the relay answers the sender takes its lock back and every
 // e-mail reaches the relay once.
 TEST_F(NadzorNadawcyTest, UsunietyPlikBlokadyJedenNadawcaIKazdyMailRaz) {
     SerwerSMTPTestowy przekaznik;
     SerwerSMTPTestowy::Odmowy o;
     o.zwlokaKoncaS = 0.5;
+    o.sterowane = true;
     ASSERT_TRUE(przekaznik.uruchom(SerwerSMTPTestowy::Tryb::Jawny, {}, {}, false, 0, o));
+    ASSERT_TRUE(przekaznik.wstrzymaj());
     KontoPoczty k;
     k.SerwerPoczty = "127.0.0.1";
     k.PortPoczty = QString::number(przekaznik.port());
@@ -195,8 +208,9 @@ TEST_F(NadzorNadawcyTest, UsunietyPlikBlokadyJedenNadawcaIKazdyMailRaz) {
         ASSERT_TRUE(ZapiszZadanieEmail(k, "kierownik@chlodnia.test", QString("ALARM! Komora %1").arg(i), &tresc));
 
     nadzor.uruchom();
-    ASSERT_TRUE(czekajAz([&] { return dziala(); }, 30000));
-    ASSERT_TRUE(QFile::remove(PlikBlokadyNadawcy(folder.plik("EMAIL_SENDER"))));
+    ASSERT_TRUE(czekajAz([&] { return dziala() && przekaznik.wstrzymane() == 1; }, 30000));
+    const QString blokada = PlikBlokadyNadawcy(folder.plik("EMAIL_SENDER"));
+    ASSERT_TRUE(QFile::remove(blokada));
     EXPECT_FALSE(dziala());
     // Started by hand meanwhile: the older copy serves the folder, this one ends without a message.
     QProcess reczny;
@@ -209,6 +223,12 @@ TEST_F(NadzorNadawcyTest, UsunietyPlikBlokadyJedenNadawcaIKazdyMailRaz) {
         sekundy(s);
         EXPECT_EQ(ProcesyPliku(program()).size(), 1) << s;
     }
+    // All of them while the lock file was gone: the sender still waits for the relay.
+    EXPECT_FALSE(QFile::exists(blokada));
+    EXPECT_FALSE(dziala());
+    EXPECT_EQ(przekaznik.wstrzymane(), 1);
+    EXPECT_TRUE(przekaznik.wiadomosci().isEmpty());
+    ASSERT_TRUE(przekaznik.wstrzymaj(false));
     const QList<QJsonObject> m = przekaznik.czekajNa(4);
     QSet<QString> tematy;
     for (const QJsonObject& w : m) tematy.insert(w["temat"].toString());

@@ -7,7 +7,6 @@
 #include "wspolne.h"
 
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 struct Krok {
@@ -254,19 +253,8 @@ TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaCzekaWPamieciIPotwierdzonyRa
     ASSERT_TRUE(QFile::remove(sciezka("EMAIL_SENDER")));
     Zegar::ustaw(T0.addSecs(7 * 60));
     silnik->maile.ponow();
-    std::vector<std::pair<qint64, QString>> pliki;
-    for (const QFileInfo& f : QDir(sciezka("EMAIL_SENDER")).entryInfoList({"*.emt"}, QDir::Files)) {
-        QFile p(f.absoluteFilePath());
-        ASSERT_TRUE(p.open(QIODevice::ReadOnly));
-        const auto z = CzytajZadanieEmail(p.readAll());
-        ASSERT_TRUE(z);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(f.absoluteFilePath()).constData(), &st), 0);
-        pliki.push_back({qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, z->to + " | " + z->subject});
-    }
-    std::sort(pliki.begin(), pliki.end());
-    QStringList zapisane;
-    for (const auto& p : pliki) zapisane << p.second;
+    const QStringList zapisane = zadaniafolderu::PoKolei(sciezka("EMAIL_SENDER"));
+    EXPECT_FALSE(zapisane.contains("?"));
     EXPECT_EQ(zapisane, wKolejnosci);
     EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2"}));
     EXPECT_EQ(logEmail().count(": OK "), 5);

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         StanowiskoPowiadomien::SetUp();
         if (HasFatalFailure()) return;
-        status = std::make_unique<StatusSystemu>(*dm, kolejka);
+        status = std::make_unique<StatusSystemu>(*dm, kolejka, kolejkaMaili);
         status->pauzaMs = 0;
         UstawieniaStatusu& u = status->ustawienia;
         u.WysylacPocztaAlarmy = true;
@@ -79,6 +79,7 @@ protected:
                        "cast(extract(second from czas_serwera) as integer) from konfiguracja")
             .join(";");
     }
+    KolejkaZadanEmail kolejkaMaili;
     std::unique_ptr<StatusSystemu> status;
 };
 
@@ -99,7 +100,7 @@ TEST_F(StatusSystemuTest, MailStatusuDoKazdejLiniiEmailAIKsiegowanieWPliku) {
     EXPECT_EQ(log.readAll().count(": OK "), 2);
 
     // Within the hour, also after a restart: nothing more.
-    status = std::make_unique<StatusSystemu>(*dm, kolejka);
+    status = std::make_unique<StatusSystemu>(*dm, kolejka, kolejkaMaili);
     status->ustawienia.WysylacPocztaAlarmy = status->ustawienia.PingujDzialanie = true;
     Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(9, 59, 59)));
     status->WysylajMaileStatus();

@@ -23,11 +23,11 @@
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
+#include "zadaniafolderu.h"
 #include "zadanieemail.h"
 
 #include <QTimerEvent>
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(9, 58, 0));
@@ -130,13 +130,14 @@ protected:
         nadzor_ = o_->findChild<QTimer*>(QStringLiteral("TimerNadzoruPowiadomien"));
         ASSERT_NE(nadzor_, nullptr);
     }
-    // A reading of sensor 1 at this moment, handed over as the polling thread hands it; then the
-    // clock's tick and the supervisor's tick of the program, fired as their timers would.
+    // A reading of sensor 1 at this moment, stamped in the same millisecond as the polling thread
+    // stamps it and handed over as it hands it; then the clock's tick and the supervisor's tick of the
+    // program, fired as their timers would.
     void odczyt(const QDateTime& t, double temperatura) {
         Zegar::ustaw(t);
         TDaneQVT d;
         d.temperatura = temperatura;
-        d.czas_odczytu = t.addSecs(-1);
+        d.czas_odczytu = t;
         program->przepytywanie().ZapiszDoBazyOstatniOdczyt(1, d, 0);
         o_->TimerCzasTimer();
         QTimerEvent e(nadzor_->timerId());
@@ -163,22 +164,7 @@ protected:
         return int(std::count_if(w.begin(), w.end(), [typ](const WpisPowiadomienia& x) { return x.typ_alarmu == typ; }));
     }
     // The task files in the order the sender takes them (their stamps), as "to | subject".
-    QStringList zadania() const {
-        std::vector<std::pair<qint64, QString>> p;
-        const QString folder = QDir(sciezka_).filePath("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files)) {
-            const QString s = folder + "/" + n;
-            struct stat st {};
-            QFile f(s);
-            if (::stat(QFile::encodeName(s).constData(), &st) != 0 || !f.open(QIODevice::ReadOnly)) continue;
-            const auto z = CzytajZadanieEmail(f.readAll());
-            p.push_back({qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, z ? z->to + " | " + z->subject : "?"});
-        }
-        std::sort(p.begin(), p.end());
-        QStringList w;
-        for (const auto& x : p) w << x.second;
-        return w;
-    }
+    QStringList zadania() const { return zadaniafolderu::PoKolei(QDir(sciezka_).filePath("EMAIL_SENDER")); }
 
     QTemporaryDir bazy_;
     modemsim::SymulatorGSM modem;

@@ -13,6 +13,7 @@
 #include "stanowiskolist.h"
 #include "sygnalizatorzewnetrzny.h"
 #include "ustawieniaprotokolu.h"
+#include "zadaniafolderu.h"
 #include "zadanieemail.h"
 
 #include <QDir>
@@ -100,19 +101,7 @@ protected:
     }
 
     // Task files as "to | subject", taken away.
-    QStringList maile() {
-        QStringList w;
-        const QString folder = sciezka("EMAIL_SENDER");
-        for (const QString& n : QDir(folder).entryList({"*.emt"}, QDir::Files)) {
-            QFile f(folder + "/" + n);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const auto z = CzytajZadanieEmail(f.readAll());
-            w << (z ? z->to + " | " + z->subject : "?");
-            f.remove();
-        }
-        w.sort();
-        return w;
-    }
+    QStringList maile() { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER")); }
 };
 
 TEST_F(UsunietyCzujnik, TheDeletedSensorLeavesNothingLiveAndTheNewOneTakesANewNumberAndStartsBare) {

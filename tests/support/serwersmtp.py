@@ -6,8 +6,11 @@
 # holds a text (554 after the data), and refuse one recipient for now (450 to RCPT). With a control
 # folder it refuses for now while a file there says so: "mail" every sender (451 to MAIL FROM),
 # "rcpt-<address>" that recipient (450 to RCPT), "dane-<address>" that recipient's message after its
-# data (451), "temat-<text>" a message whose subject holds the text, after its data (451). It may hold its final answer after the data a while. Every refusal is a line of
-# "odmowy.log" in the output folder: the code, the command and the address.
+# data (451), "temat-<text>" a message whose subject holds the text, after its data (451); and while
+# "wstrzymaj" is there it keeps every final answer after the data (the message stored only with it),
+# each message so kept marked by a file "wstrzymana-<n>" in the output folder until it goes. It may
+# also hold its final answer after the data a fixed while. Every refusal is a line of "odmowy.log" in
+# the output folder: the code, the command and the address.
 import argparse
 import asyncio
 import email
@@ -52,6 +55,7 @@ def odmowa(odpowiedz, komenda, adres):
 class Odbior:
     def __init__(self):
         self.n = 0
+        self.wstrzymane = 0
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
         if wlaczone("mail"):
@@ -78,6 +82,13 @@ class Odbior:
             return odmowa("554 5.6.0 Wiadomosc odrzucona", "DATA", adresat)
         if wlaczone("dane-" + adresat) or any(t[6:] in str(m["subject"]) for t in wlaczone_tematy()):
             return odmowa("451 4.7.1 Wiadomosc chwilowo nie przyjeta", "DATA", adresat)
+        if wlaczone("wstrzymaj"):
+            self.wstrzymane += 1
+            znak = os.path.join(a.katalog, "wstrzymana-%d" % self.wstrzymane)
+            open(znak, "w").close()
+            while wlaczone("wstrzymaj"):
+                await asyncio.sleep(0.02)
+            os.remove(znak)
         # The header lines as they came over the line, for checks of their length and folding.
         linie = surowa.split(b"\r\n\r\n", 1)[0].decode("latin-1").split("\r\n")
         czesci = []

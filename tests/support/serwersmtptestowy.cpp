@@ -126,6 +126,17 @@ bool SerwerSMTPTestowy::wlaczOdmowe(Chwilowa rodzaj, const QString& adres, bool 
     return f.open(QIODevice::WriteOnly);
 }
 
+bool SerwerSMTPTestowy::wstrzymaj(bool wlaczone) {
+    if (!sterowanie_.isValid()) return false;
+    QFile f(sterowanie_.filePath(QStringLiteral("wstrzymaj")));
+    if (!wlaczone) return !f.exists() || f.remove();
+    return f.open(QIODevice::WriteOnly);
+}
+
+int SerwerSMTPTestowy::wstrzymane() const {
+    return int(QDir(odebrane_.path()).entryList({QStringLiteral("wstrzymana-*")}, QDir::Files).size());
+}
+
 QStringList SerwerSMTPTestowy::odmowy() const {
     QFile f(odebrane_.filePath("odmowy.log"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();

@@ -36,8 +36,8 @@ private:
 
 // What the test server refuses for good: one recipient, and messages whose subject holds a text; and
 // a recipient it refuses for now (450). With a control folder it refuses for now what its files say
-// while they are there (SerwerSMTPTestowy::wlaczOdmowe()); it may hold its final answer after the data
-// a while.
+// while they are there (SerwerSMTPTestowy::wlaczOdmowe()), and holds the final answers while told
+// (SerwerSMTPTestowy::wstrzymaj()); it may hold its final answer after the data a fixed while.
 struct OdmowySMTP {
     QString adresat;
     QString temat;
@@ -55,6 +55,10 @@ public:
     // after its data (451).
     enum class Chwilowa { Nadawca, Adresat, PoDanych, Temat };
     bool wlaczOdmowe(Chwilowa rodzaj, const QString& adresLubTekst = QString(), bool wlaczona = true);
+    // While held (a control folder needed), every final answer after the data is kept, the message
+    // not yet stored, until released; wstrzymane() counts the messages it keeps now.
+    bool wstrzymaj(bool wlaczone = true);
+    int wstrzymane() const;
     // The refusals it made, in order: "code command address" ("450 RCPT a@b.test").
     QStringList odmowy() const;
     // Starts the server; uzytkownik empty: no login required (a login is still checked when made).
