@@ -16,7 +16,6 @@
 #include "powiadomieniaokna.h"
 #include "plikiodlozone.h"
 #include "polaczeniebazy.h"
-#include "programypomocnicze.h"
 #include "przepytywanieokna.h"
 #include "przerwabazy.h"
 #include "sprawdzeniebazy.h"
@@ -116,10 +115,7 @@ void TFMain::Timer1Timer() {
     if (TrybPracy == 1) {
         // Watched from now on: started again when it no longer runs; a sender that cannot be started
         // or keeps ending is shown in the notification panel and logged.
-        if (powiadomienia)
-            powiadomienia->nadawca().uruchom();
-        else
-            ProgramyPomocnicze::Uruchom(QStringLiteral("EMAIL_SENDER\\sendrix.exe"));
+        if (powiadomienia) powiadomienia->nadawca().uruchom();
     } else {
         ZarejestrujKlienta();
     }
