@@ -1,5 +1,7 @@
 // The event log and its export, the HACCP book, print headers and the report range picker,
 // recording-time groups, and the deliveries and documents lists, each on a seeded embedded database.
+#include "czasodpowiedzi.h"
+#include "czekanie.h"
 #include "dziennikzdarzen.h"
 #include "grupyczest.h"
 #include "listadostaw.h"
@@ -8,7 +10,6 @@
 #include "tekstrtf.h"
 
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 QByteArray plik(const QString& p) {
@@ -485,13 +488,29 @@ TEST_F(Dostawy, DocumentsListColumnsAndPrintFindsTheFileInsideTheReportsFolder) 
     EXPECT_EQ(komunikaty_.size(), 1);
 }
 
-// Stands for the desktop's program for a file type: it takes the addresses QDesktopServices hands it.
-class ProgramPulpitu : public QObject {
-    Q_OBJECT
+// Stands for the desktop's opener of documents (xdg-open, first on PATH while it exists): it notes
+// each document it is handed, a line each.
+class ProgramPulpitu {
 public:
-    QStringList otwarte;
-public slots:
-    void otworz(const QUrl& adres) { otwarte << adres.toLocalFile(); }
+    explicit ProgramPulpitu(const QString& folder) : folder_(folder), sciezki_(qgetenv("PATH")) {
+        QDir().mkpath(folder_);
+        QFile f(folder_ + "/xdg-open");
+        if (f.open(QIODevice::WriteOnly))
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/otwarte\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder_) + ':' + sciezki_);
+    }
+    ~ProgramPulpitu() { qputenv("PATH", sciezki_); }
+    QStringList otwarte() const {
+        QFile f(folder_ + "/otwarte");
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString folder_;
+    QByteArray sciezki_;
 };
 
 TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNot) {
@@ -506,8 +525,8 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
     // Stored in other case than the file has.
     plikRaportu("r1.fr3");
     dokument(4, "2026\\R1.FR3", "2026-03-04T00:00:00");
-    ProgramPulpitu program;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &program, "otworz");
+    auto program = std::make_unique<ProgramPulpitu>(sciezka("bin"));
+    QStringList otwarte;
 
     enum class Jak { Przycisk, Enter, DwaKlikniecia };
     const struct {
@@ -524,7 +543,6 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wiersz * 10 + int(p.jak));
-        program.otwarte.clear();
         komunikaty_.clear();
         // The list as the program opens it, driven as a user would.
         dialog_ = [&](QDialog& d) {
@@ -548,13 +566,18 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
             return int(QDialog::Rejected);
         };
         PokazListeDokumentow();
-        EXPECT_EQ(program.otwarte, p.otwarte);
+        // The opener runs on its own: what it was handed is waited for.
+        otwarte += p.otwarte;
+        EXPECT_TRUE(czekajAz([&] { return program->otwarte().size() >= otwarte.size(); }, CzasOdpowiedzi(10000)));
+        EXPECT_EQ(program->otwarte(), otwarte);
         EXPECT_EQ(komunikaty_, p.komunikaty);
     }
 
-    // With no program for the file's type the user is told so (only where no desktop would start one).
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    // With no opener the user is told so.
+    program.reset();
+    const QByteArray sciezki = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(sciezka("pusty")));
+    {
         komunikaty_.clear();
         dialog_ = [](QDialog& d) {
             auto& okno = dynamic_cast<TFListaDokumentow&>(d);
@@ -566,7 +589,7 @@ TEST_F(Dostawy, DocumentsListOpensTheStoredFileWithTheDesktopsProgramOrSaysWhyNo
         PokazListeDokumentow();
         EXPECT_EQ(komunikaty_, QStringList{"Nie można otworzyć pliku raportu: " + sciezka("Docs/2026/a2026.fr3")});
     }
+    qputenv("PATH", sciezki);
 }
 }  // namespace
 
-#include "test_pozostalelisty.moc"
