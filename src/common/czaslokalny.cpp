@@ -83,6 +83,21 @@ QDateTime CzasLokalnyZMsPol(qint64 msPol) {
     return QDateTime::fromMSecsSinceEpoch(msPol - przesunieciaDnia(dzienPol(msPol)).przed * 1000LL, Qt::LocalTime);
 }
 
+QDateTime CzasLokalnyPoLuce(const QDate& data, const QTime& czas) {
+    if (!data.isValid() || !czas.isValid()) return CzasLokalnyZPol(data, czas);
+    const qint64 f = jakoUtc(data, czas);
+    if (const auto u = chwila(f)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);
+    // The change lies after the fields read with the later offset and no later than them read with the
+    // earlier one: the first millisecond with the later offset.
+    const Przesuniecia p = przesunieciaDnia(dzienPol(f));
+    qint64 a = f - p.po * 1000LL, b = f - p.przed * 1000LL;
+    while (b - a > 1) {
+        const qint64 s = a + (b - a) / 2;
+        (przesuniecieW(s) == p.po ? b : a) = s;
+    }
+    return QDateTime::fromMSecsSinceEpoch(b, Qt::LocalTime);
+}
+
 QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas) {
     if (!data.isValid() || !czas.isValid()) return CzasLokalnyZPol(data, czas);
     if (const auto u = chwila(jakoUtc(data, czas), true)) return QDateTime::fromMSecsSinceEpoch(*u, Qt::LocalTime);

@@ -21,6 +21,10 @@ inline QDateTime CzasLokalnyZPol(const QDateTime& pola) { return CzasLokalnyZPol
 // seconds), as a stored timestamp counts them: no date and time to build first.
 QDateTime CzasLokalnyZMsPol(qint64 msPol);
 
+// The same, but fields inside the skipped hour name the first moment after it (the clock's change
+// itself): the edge of a span of fields, so that the span keeps every moment its fields cover.
+QDateTime CzasLokalnyPoLuce(const QDate& data, const QTime& czas);
+
 // The same, but fields inside the repeated hour name their later occurrence.
 QDateTime PozniejszeWystapieniePol(const QDate& data, const QTime& czas);
 // A due time read back from its fields with nothing else known of it: the earlier occurrence when that

@@ -1,5 +1,6 @@
 #include "wykresglowny.h"
 
+#include "czaslokalny.h"
 #include "dmbazy.h"
 #include "fmain.h"
 #include "oknopodglad2.h"
@@ -148,8 +149,12 @@ constexpr double Dzien = 86400;
 // 1970-01-05, a Monday: weeks on the axis start on Mondays.
 constexpr double Poniedzialek = 4 * Dzien;
 
-// The key of a day's midnight, from the day number alone (a zone may skip its midnight).
-double kluczDnia(const QDate& d) { return double(d.toJulianDay() - 2440588) * Dzien; }
+// The key of a day's midnight, from the day number alone (a zone may skip its midnight): days since
+// 1970-01-01, the keys' day 0.
+double kluczDnia(const QDate& d) {
+    constexpr qint64 Dzien1970 = 2440588;
+    return double(d.toJulianDay() - Dzien1970) * Dzien;
+}
 }  // namespace
 
 QDateTime WykresGlowny::NaZegarze(double k) {
@@ -209,15 +214,15 @@ QVector<double> WykresGlowny::TickiOsiCzasu(double od, double do_, double krok, 
 
 // Seconds from 1970-01-01 00:00 of the wall clock, counted without any time zone.
 double WykresGlowny::klucz(const QDateTime& czas) {
-    constexpr qint64 Dzien1970 = 2440588;
-    return double(czas.date().toJulianDay() - Dzien1970) * 86400.0 + czas.time().msecsSinceStartOfDay() / 1000.0;
+    return kluczDnia(czas.date()) + czas.time().msecsSinceStartOfDay() / 1000.0;
 }
 
+// A key is an edge of what the chart shows or asks for: one in the skipped hour is the first moment
+// after it (no local time lies between), one in the repeated hour its first pass, whatever was converted
+// last.
 QDateTime WykresGlowny::czasKlucza(double k) {
-    constexpr qint64 Dzien1970 = 2440588;
-    const qint64 ms = qint64(std::llround(k * 1000.0));
-    const qint64 dni = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-    return QDateTime(QDate::fromJulianDay(dni + Dzien1970), QTime::fromMSecsSinceStartOfDay(int(ms - dni * 86400000)));
+    const QDateTime pola = NaZegarze(k);
+    return CzasLokalnyPoLuce(pola.date(), pola.time());
 }
 
 WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okno_(okno) {

@@ -85,7 +85,8 @@ public:
     static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_, int szerokoscOsi, int szerokoscEtykiety);
     // A month on the time axis (s): labels a month or more apart fall on the same day of each month.
     static constexpr double MiesiacOsi = 86400 * 30.4375;
-    // The chart's key of a wall-clock time (seconds), and back.
+    // The chart's key of a wall-clock time (seconds), and back as a local time: a key in the hour the
+    // clock skips is the first moment after it, one in the repeated hour its first pass.
     static double klucz(const QDateTime& czas);
     static QDateTime czasKlucza(double k);
     // The wall-clock date and time of a key as a UTC time, so that no zone moves it (a key inside a

@@ -59,13 +59,12 @@ private:
 };
 
 // A date of the range bar, picked only on its calendar: no key, wheel or step menu changes it (a key
-// still moves the focus on), and it is wide enough for a whole date.
+// still moves the focus on), and it is as wide as its size hint: a whole date in its font.
 class DataZakresu : public QDateEdit {
 public:
     DataZakresu(const QDate& data, QWidget* rodzic) : QDateEdit(data, rodzic) {
         setCalendarPopup(true);
         if (QLineEdit* e = lineEdit()) e->setReadOnly(true);
-        setMinimumWidth(sizeHint().width());
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 

@@ -53,9 +53,6 @@ void ustawStylBoksu(QDialog& okno) {
     okno.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
 }
 
-// Room left on the screen around a box for its window frame and title bar.
-constexpr int RamkaBoksu = RamkaOkna;
-constexpr int TytulBoksu = TytulOkna;
 // The label's margins in a box: 10 px on either side, 30 px above and below with the buttons.
 constexpr int MarginesyEtykiety = 20;
 constexpr int OdstepyPionowe = 30;
@@ -95,8 +92,9 @@ QString zawinTekst(const QString& tekst, const QFont& czcionka, int szerokosc) {
 // label, or the scroll area holding it.
 QWidget* wstawTekst(QDialog& okno, QLabel* etykieta, const QString& tekst, int wysokoscPrzyciskow) {
     const QRect ekran = obszarEkranu();
-    const int szerokosc = std::max(1, ekran.width() - 2 * RamkaBoksu - MarginesyEtykiety);
-    const int wysokosc = std::max(1, ekran.height() - RamkaBoksu - TytulBoksu - OdstepyPionowe - wysokoscPrzyciskow);
+    // The screen's room less the box's window frame and title bar.
+    const int szerokosc = std::max(1, ekran.width() - 2 * RamkaOkna - MarginesyEtykiety);
+    const int wysokosc = std::max(1, ekran.height() - RamkaOkna - TytulOkna - OdstepyPionowe - wysokoscPrzyciskow);
     // A text set again starts from the label alone.
     if (auto* dawne = okno.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
         dawne->takeWidget();

@@ -144,12 +144,7 @@ void przewinTresc(QWidget& okno, const QSize& miejsce) {
     }
     przewijanie->show();
 }
-}  // namespace
-
-bool PrzewijaTresc(const QWidget& okno) {
-    return okno.findChild<QScrollArea*>(NazwaPrzewijania, Qt::FindDirectChildrenOnly) != nullptr;
-}
-
+// Applies the rule of the header to one top-level window (before its show, or while shown).
 void ZmiescNaEkranie(QWidget& okno) {
     QScreen* ekran = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
     if (!ekran) return;
@@ -178,12 +173,18 @@ void ZmiescNaEkranie(QWidget& okno) {
     if (r.topLeft() != okno.pos()) okno.move(r.topLeft());
 }
 
+// Moves a shown window whose frame reaches past its screen's available area back inside it.
 void WsunNaEkran(QWidget& okno) {
     QScreen* ekran = okno.screen() ? okno.screen() : QGuiApplication::primaryScreen();
     if (!ekran || !okno.isVisible()) return;
     const QRect ramka = okno.frameGeometry();
     const QRect r = wObszarze(ramka, ekran->availableGeometry());
     if (r.topLeft() != ramka.topLeft()) okno.move(r.topLeft());
+}
+}  // namespace
+
+bool PrzewijaTresc(const QWidget& okno) {
+    return okno.findChild<QScrollArea*>(NazwaPrzewijania, Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 OknaNaEkranie::OknaNaEkranie() {

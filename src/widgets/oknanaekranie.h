@@ -15,17 +15,11 @@ class QWidget;
 inline constexpr int RamkaOkna = 16;
 inline constexpr int TytulOkna = 40;
 
-// Applies the rule above to one top-level window (before its show, or while shown).
-void ZmiescNaEkranie(QWidget& okno);
-
-// Moves a shown window whose frame reaches past its screen's available area back inside it.
-void WsunNaEkran(QWidget& okno);
-
 // The window was given a scroll area for its content (its buttons, if any, below it).
 bool PrzewijaTresc(const QWidget& okno);
 
-// For its lifetime every top-level window of the application is kept on its screen as it is shown
-// (ZmiescNaEkranie): dialogs, wizards, windows left open, whichever routine shows them. Pop-ups, menus
+// For its lifetime every top-level window of the application is kept on its screen as it is shown, by
+// the rule above: dialogs, wizards, windows left open, whichever routine shows them. Pop-ups, menus
 // and tips are left to Qt, as are maximised and full-screen windows.
 class OknaNaEkranie : public QObject {
 public:

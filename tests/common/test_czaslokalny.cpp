@@ -1,7 +1,7 @@
 // Wall-clock fields made local times in Warsaw around both changes of 2026 (29 March 02:00 -> 03:00,
-// 25 October 03:00 -> 02:00): the skipped hour taken forward, the repeated hour always its earlier
-// occurrence whatever was converted before, the second pass and its end recognised, hours counted back
-// on the wall clock, and date texts that write the fields.
+// 25 October 03:00 -> 02:00): the skipped hour taken forward (or to its end, for a span's edge), the
+// repeated hour always its earlier occurrence whatever was converted before, the second pass and its
+// end recognised, hours counted back on the wall clock, and date texts that write the fields.
 
 #include "czaslokalny.h"
 #include "formatwyswietlania.h"
@@ -65,6 +65,10 @@ TEST(CzasLokalny, FieldsBecomeOneMomentAtTheGapTheRepeatedHourAndAnOrdinaryHour)
             EXPECT_EQ(zMs.toMSecsSinceEpoch(), p.chwila.toMSecsSinceEpoch()) << p.opis;
             EXPECT_EQ(zMs.timeSpec(), Qt::LocalTime) << p.opis;
             EXPECT_EQ(PolaWLuce(p.data, p.pola), p.wLuce) << p.opis;
+            // As the edge of a span: fields in the gap name the change itself, 03:00.
+            const QDateTime poLuce = CzasLokalnyPoLuce(p.data, p.pola);
+            EXPECT_EQ(poLuce.toMSecsSinceEpoch(), (p.wLuce ? utc(Wiosna, QTime(1, 0)) : p.chwila).toMSecsSinceEpoch()) << p.opis;
+            EXPECT_EQ(poLuce.timeSpec(), Qt::LocalTime) << p.opis;
             if (!p.wLuce) {
                 EXPECT_EQ(t.date(), p.data) << p.opis;
                 EXPECT_EQ(t.time(), p.pola) << p.opis;

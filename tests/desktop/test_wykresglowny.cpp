@@ -313,7 +313,19 @@ TEST_F(Wykres, CzasZeganNieZaginaSiePrzyZmianieCzasu) {
                      7200);
     EXPECT_DOUBLE_EQ(WykresGlowny::klucz(QDateTime(jesien, QTime(3, 0))) - WykresGlowny::klucz(QDateTime(jesien, QTime(1, 0))),
                      7200);
-    EXPECT_EQ(WykresGlowny::czasKlucza(WykresGlowny::klucz(QDateTime(jesien, QTime(2, 30)))), QDateTime(jesien, QTime(2, 30)));
+    // Back from a key: the repeated hour's first pass, the skipped hour's end, whatever the C library
+    // converted last.
+    const auto utc = [](const QDate& d, const QTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+    };
+    const auto klucz = [](const QDate& d, const QTime& t) { return WykresGlowny::klucz(QDateTime(d, t, Qt::UTC)); };
+    for (const QDateTime& przed : {utc(jesien, QTime(0, 30)), utc(jesien, QTime(1, 30))}) {
+        (void)przed.toMSecsSinceEpoch();
+        EXPECT_EQ(WykresGlowny::czasKlucza(klucz(jesien, QTime(2, 30))), utc(jesien, QTime(0, 30)));
+        EXPECT_EQ(WykresGlowny::czasKlucza(klucz(wiosna, QTime(2, 30))), utc(wiosna, QTime(1, 0)));
+        EXPECT_EQ(WykresGlowny::czasKlucza(klucz(wiosna, QTime(3, 0))), utc(wiosna, QTime(1, 0)));
+        EXPECT_EQ(WykresGlowny::czasKlucza(klucz(wiosna, QTime(1, 59))), utc(wiosna, QTime(0, 59)));
+    }
     if (poprzednia.isEmpty())
         qunsetenv("TZ");
     else

@@ -5,6 +5,7 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "strefaczasu.h"
 #include "wykresglowny.h"
 
 #include <QDateEdit>
@@ -362,6 +363,88 @@ TEST_F(WykresZakres, PrzesuwaniePrawymPrzyciskiemDoczytujeStarszeOdczyty) {
     EXPECT_DOUBLE_EQ(w.FDaneWykresu.WybranyMin, po.lower);
     // The newest reading stays where appends go on from.
     EXPECT_EQ(w.ostatniaProbka[0], Teraz.addSecs(-600));
+}
+
+// A window panned back to an edge inside the hour the spring change skips reads from the first moment
+// after it, 03:00, and the overview starts there; an edge inside the repeated autumn hour is its first
+// pass, whichever pass the C library converted last, and the readings from the edge on are read. The zoom undone afterwards gives the window the overview's range again, unshifted.
+TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
+    const StrefaCzasu strefa("Europe/Warsaw");
+    const QDate wiosna(2026, 3, 29), jesien(2026, 10, 25);
+    const auto utc = [](const QDate& d, const QTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+    };
+    const auto pola = [](const QDate& d, int g, int m) { return k(QDateTime(d, QTime(g, m), Qt::UTC)); };
+    TFMain& o = stanowisko();
+    WykresGlowny& w = *o.wykres;
+    // As stored: the wall clock's fields (a reading of either pass of the repeated hour has the same).
+    const auto wstaw = [&](const QDate& d, const char* czas, double t) {
+        sql(QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) values (1, '%1 %2', %3)")
+                .arg(d.toString(Qt::ISODate), QLatin1String(czas))
+                .arg(t));
+    };
+    for (const char* czas : {"01:50", "03:00", "03:10", "03:40"}) wstaw(wiosna, czas, 4);
+    for (const char* czas : {"01:50", "02:20", "02:40", "03:10"}) wstaw(jesien, czas, 5);
+    wstaw(wiosna.addDays(1), "12:00", 6);
+    wstaw(jesien.addDays(1), "12:00", 6);
+
+    const struct {
+        const char* opis;
+        QDate dzien;
+        QDateTime przed;      // converted last before the pan
+        QDateTime pierwszaChwila;  // of the edge's hour as the chart takes it
+        double odKlucza;      // the first reading read
+        int przeczytane;      // readings read by the pan
+    } przypadki[] = {
+        {"spring gap", wiosna, QDateTime(jesien, QTime(1, 30)), utc(wiosna, QTime(1, 0)), pola(wiosna, 3, 0), 3},
+        {"repeated hour after its first pass", jesien, utc(jesien, QTime(0, 30)), utc(jesien, QTime(0, 0)),
+         pola(jesien, 2, 40), 2},
+        {"repeated hour after its second pass", jesien, utc(jesien, QTime(1, 30)), utc(jesien, QTime(0, 0)),
+         pola(jesien, 2, 40), 2},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        // The last day from 00:00 of the day after the change: one reading.
+        Zegar::ustaw(QDateTime(p.dzien.addDays(2), QTime(6, 0)));
+        wczytaj(o);
+        ASSERT_EQ(punkty(o), 1);
+        const double start = k(QDateTime(p.dzien.addDays(1), QTime(0, 0)));
+        ASSERT_DOUBLE_EQ(przeglad(o).lower, start);
+        // Panned back with the right button until the window starts at 02:30 of the change's day.
+        QCustomPlot* c = w.Chart1;
+        const QRect pole = c->axisRect()->rect();
+        const QCPRange r = okno(o);
+        const int px = int(std::lround((r.lower - pola(p.dzien, 2, 30)) / (r.size() / pole.width())));
+        const QPoint a(pole.left() + 20, pole.center().y());
+        ASSERT_LT(a.x() + px, pole.right());
+        QTest::mousePress(c, Qt::RightButton, Qt::NoModifier, a);
+        (void)p.przed.toMSecsSinceEpoch();
+        QTest::mouseRelease(c, Qt::RightButton, Qt::NoModifier, a + QPoint(px, 0));
+        const double krawedz = okno(o).lower;
+        ASSERT_GT(krawedz, pola(p.dzien, 2, 21));
+        ASSERT_LT(krawedz, pola(p.dzien, 2, 39));
+        // The overview starts at the moment the edge names, read from there up to the loaded start.
+        const QDateTime m = w.MinimumPrzegladu();
+        ASSERT_TRUE(m.isValid());
+        EXPECT_GE(m, p.pierwszaChwila);
+        EXPECT_LT(m, p.pierwszaChwila.addSecs(3600));
+        EXPECT_EQ(m.offsetFromUtc(), 7200);  // summer time: after the skipped hour, the first pass
+        EXPECT_NEAR(przeglad(o).lower, WykresGlowny::klucz(m), 0.001);
+        EXPECT_NEAR(przeglad(o).lower, p.dzien == wiosna ? pola(wiosna, 3, 0) : krawedz, 0.001);
+        EXPECT_EQ(punkty(o), 1 + p.przeczytane);
+        ASSERT_GT(punkty(o), 1);
+        EXPECT_DOUBLE_EQ(w.seria(0)->data()->constBegin()->key, p.odKlucza);
+        // Zoomed in and undone: the window is the overview's range again.
+        const QPoint z1(pole.left() + 100, pole.center().y()), z2(pole.left() + 300, pole.center().y());
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, z1);
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, z2);
+        (void)p.przed.toMSecsSinceEpoch();
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, z2);
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, z1);
+        EXPECT_NEAR(okno(o).lower, przeglad(o).lower, 0.001);
+        EXPECT_NEAR(przeglad(o).lower, WykresGlowny::klucz(m), 0.001);
+        EXPECT_EQ(w.MinimumPrzegladu(), m);
+    }
 }
 
 // ---- cursor hint ----

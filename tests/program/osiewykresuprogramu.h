@@ -2,7 +2,8 @@
 // The main chart's axes as the assembled program draws them, on the views a user picks with the range
 // bar in summer and in winter: the time axis's ticks of a day or more at midnight of their day (a
 // month's on the first), each label the wall-clock time of its key, at least one label drawn whole and
-// none running into the next, on the chart and on its overview; the value axis's labels apart.
+// none running into the next, on the chart and on its overview; the value axis's labels apart. A day's
+// view on the days of both changes of the clock, zoomed in to the night, ticks whole hours, 02:00 too.
 //
 // Only the labels the chart library draws count: those lying whole inside the chart. Each one's extent
 // is measured with the font metrics the axis draws it with, centred on its tick.
@@ -108,9 +109,11 @@ protected:
         const QVector<QString> teksty = os->tickVectorLabels();
         ASSERT_EQ(ticki.size(), teksty.size()) << opis;
         for (int i = 0; i < ticki.size(); ++i) {
-            // The label is the key's wall-clock time as it stands.
-            const QDateTime czas = QDateTime::fromString(teksty[i], QStringLiteral("yyyy/MM/dd hh:mm"));
-            ASSERT_TRUE(czas.isValid()) << opis << ": " << teksty[i].toStdString();
+            // The label is the key's wall-clock time as it stands: read without a zone, so that 02:00 of
+            // the day the clock skips it reads as itself.
+            const QDateTime czas(QDate::fromString(teksty[i].left(10), QStringLiteral("yyyy/MM/dd")),
+                                 QTime::fromString(teksty[i].mid(11), QStringLiteral("hh:mm")), Qt::UTC);
+            ASSERT_TRUE(czas.isValid() && teksty[i].size() == 16) << opis << ": " << teksty[i].toStdString();
             EXPECT_DOUBLE_EQ(WykresGlowny::klucz(czas), ticki[i]) << opis << ": " << teksty[i].toStdString();
             // A day or more apart: midnight; a month or more: the first of the month.
             const double krok = ticki.size() > 1 ? ticki[i == 0 ? 1 : i] - ticki[i == 0 ? 0 : i - 1] : 0;
@@ -137,6 +140,37 @@ protected:
             if (chocJedna) EXPECT_GE(e.size(), 1u) << opis << ": no label drawn";
             bezNakladania(e, opis);
         }
+    }
+
+    // Ticks an hour or two apart on the keys' whole hours, 02:00 of the day among them and its label
+    // drawn: the keys are wall-clock time, so the hour the clock skips keeps its place and the repeated
+    // one is there once.
+    static void sprawdzGodziny(QCustomPlot& w, const QDate& dzien, const std::string& opis) {
+        const QVector<double> t = w.xAxis->tickVector();
+        ASSERT_GE(t.size(), 2) << opis;
+        const double krok = t[1] - t[0];
+        EXPECT_TRUE(krok == 3600 || krok == 7200) << opis << ": ticks " << krok << " s apart";
+        for (int i = 0; i < t.size(); ++i) {
+            EXPECT_EQ(std::fmod(t[i], 3600), 0) << opis << ": a tick off the whole hour at " << t[i];
+            if (i > 0) EXPECT_EQ(t[i] - t[i - 1], krok) << opis << ": ticks unevenly apart at " << t[i];
+        }
+        const QString druga = QDateTime(dzien, QTime(2, 0), Qt::UTC).toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+        EXPECT_TRUE(std::find(t.begin(), t.end(), WykresGlowny::klucz(QDateTime(dzien, QTime(2, 0), Qt::UTC))) !=
+                    t.end())
+            << opis << ": no tick at " << druga.toStdString();
+        const std::vector<Etykieta> e = rysowane(w, w.xAxis);
+        EXPECT_TRUE(std::any_of(e.begin(), e.end(), [&](const Etykieta& x) { return x.tekst == druga; }))
+            << opis << ": " << druga.toStdString() << " not drawn";
+    }
+
+    // A rectangle drawn over the chart from the key od to the key do_: to the right it zooms in on them,
+    // to the left it undoes the zoom.
+    void prostokat(double od, double do_) {
+        QCustomPlot& c = *o_->wykres->Chart1;
+        const int y = c.axisRect()->center().y();
+        QTest::mousePress(&c, Qt::LeftButton, Qt::NoModifier, QPoint(int(std::lround(c.xAxis->coordToPixel(od))), y));
+        QTest::mouseRelease(&c, Qt::LeftButton, Qt::NoModifier, QPoint(int(std::lround(c.xAxis->coordToPixel(do_))), y));
+        QCoreApplication::processEvents();
     }
 
     // The range bar as a user works it: the range's check picture, then its up arrow until the count.
@@ -197,6 +231,25 @@ protected:
             wybierzDaty(d.od, d.do_);
             ASSERT_DOUBLE_EQ(w.Chart1->xAxis->range().lower, WykresGlowny::klucz(QDateTime(d.od, QTime(0, 0))));
             sprawdz(d.od.toString(Qt::ISODate).toStdString() + " to " + d.do_.toString(Qt::ISODate).toStdString());
+        }
+        // A day's view on the days of both changes of the clock, then zoomed in to the night around them.
+        for (const QDate& dzien : {QDate(2026, 3, 29), QDate(2026, 10, 25)}) {
+            Zegar::ustaw(QDateTime(dzien, QTime(12, 0)));
+            wybierzZakres(1, 1);
+            const std::string widok = "1 day to " + dzien.toString(Qt::ISODate).toStdString();
+            ASSERT_DOUBLE_EQ(w.Chart1->xAxis->range().lower, WykresGlowny::klucz(QDateTime(dzien.addDays(-1), QTime(0, 0))));
+            sprawdz(widok);
+            // Hours around 02:00, as many as leave an hour some 150 px of the axis.
+            const double druga = WykresGlowny::klucz(QDateTime(dzien, QTime(2, 0), Qt::UTC));
+            const double pol = std::clamp(w.Chart1->axisRect()->width() / 150.0, 2.0, 11.0) * 1800;
+            prostokat(druga - pol, druga + pol);
+            ASSERT_TRUE(w.FDaneWykresu.FbyloWybrane) << widok << ": not zoomed";
+            const std::string noc = widok + " zoomed to " + std::to_string(int(pol / 60)) + " min either side of 02:00";
+            sprawdz(noc);
+            sprawdzGodziny(*w.Chart1, dzien, noc + " in " + nazwaStrefy);
+            // Undone: the day's view with the band over it whole, as the views after it start from.
+            prostokat(druga + pol, druga - pol);
+            ASSERT_FALSE(w.FDaneWykresu.FbyloWybrane) << widok << ": the zoom not undone";
         }
     }
 };

@@ -50,21 +50,8 @@ protected:
         QTest::mouseClick(pod, Qt::LeftButton, {}, pod->mapFromGlobal(srodek));
         return true;
     }
-    static bool wPrzewijanym(const QWidget* w) {
-        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (qobject_cast<const QScrollArea*>(p)) return true;
-        return false;
-    }
     static bool naEkranieZRamka(const QWidget& okno) {
         return QGuiApplication::primaryScreen()->availableGeometry().contains(okno.frameGeometry());
-    }
-    QAction* polecenie(const QString& tekst) {
-        QList<QAction*> menu;
-        for (QAction* a : o_->menuBar()->actions())
-            if (a->menu()) polecenia(a->menu(), menu);
-        for (QAction* a : menu)
-            if (a->text() == tekst) return a;
-        return nullptr;
     }
 };
 
@@ -280,7 +267,7 @@ TEST_F(Ekran800, KreatorIDialogCzujnikaMieszczaSieZPrzyciskamiWZasieguMyszy) {
                 dialog.przewija = PrzewijaTresc(*k);
                 dialog.przyciskiWWidoku = true;
                 for (QPushButton* b : {k->ButtonOK, k->ButtonAnuluj})
-                    dialog.przyciskiWWidoku = dialog.przyciskiWWidoku && !wPrzewijanym(b) &&
+                    dialog.przyciskiWWidoku = dialog.przyciskiWWidoku && !WPrzewijanym(b) &&
                                               k->rect().contains(QRect(b->mapTo(k, QPoint(0, 0)), b->size()));
                 dialog.kliknieto = kliknijMysza(k->ButtonAnuluj);
                 if (k->isVisible()) k->reject();

@@ -97,12 +97,7 @@ TEST_F(EkranProgramu, KreatorIDialogCzujnikaZachowujaRozmiar) {
         d.hide();
         return int(QDialog::Rejected);
     };
-    QList<QAction*> menu;
-    for (QAction* a : o_->menuBar()->actions())
-        if (a->menu()) polecenia(a->menu(), menu);
-    QAction* dodaj = nullptr;
-    for (QAction* a : menu)
-        if (a->text() == QStringLiteral("Dodaj rejestrator")) dodaj = a;
+    QAction* dodaj = polecenie(QStringLiteral("Dodaj rejestrator"));
     ASSERT_NE(dodaj, nullptr);
     dodaj->trigger();
     EXPECT_EQ(kreator, QSize(886, 615));

@@ -1,6 +1,7 @@
 // The main chart's axes in the assembled program on a 1366 x 768 screen (osiewykresuprogramu.h): the
 // range bar's views from a week to six months, in summer and in winter, tick days and months at their
-// midnight, draw at least one whole label and none over the next, on the chart and its overview; the
+// midnight, a day's view on the days the clock changes zoomed in to the night ticks whole hours, 02:00
+// too; each draws at least one whole label and none over the next, on the chart and its overview; the
 // value axis's labels stand apart. The same under a zone half an hour off the whole hours: the ticks
 // follow the stored wall-clock times, not the machine's zone.
 

@@ -78,17 +78,23 @@ protected:
         return {q.pole(0).toInt(), q.pole(1).toInt()};
     }
 
-    // The panel is open with the recorder's display shown; the recorder then goes silent and the
-    // panel's X is clicked. The count of settings reads at the X.
-    size_t milknieIZamyka(TFzqrecznaob& p) {
-        czekajAz([&] { return p.Linia1->text() == QStringLiteral("Temp.  -18.5 C  "); }, CzasOdpowiedzi(10000));
-        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = 1; });
-        const size_t n = odczytyUstawien();
+    // The panel is open with the recorder's display shown; the recorder is then told to leave its next
+    // `bezOdpowiedzi` settings reads unanswered (it answers the one after them by itself) and the
+    // panel's X is clicked. `przyZamknieciu`: the count of settings reads at the X.
+    void milknieIZamyka(TFzqrecznaob& p, int bezOdpowiedzi, size_t& przyZamknieciu) {
+        const bool ekran =
+            czekajAz([&] { return p.Linia1->text() == QStringLiteral("Temp.  -18.5 C  "); }, CzasOdpowiedzi(10000));
+        zq->zmien(AdresZQ, [&](devsim::StanZQ& s) { s.bezOdpowiedzi[0x84] = bezOdpowiedzi; });
+        przyZamknieciu = odczytyUstawien();
+        // Closed also when the display never came, so that the test goes on to its end.
         QTest::mouseClick(p.ButtonZamknij, Qt::LeftButton);
-        return n;
+        ASSERT_TRUE(ekran) << "the panel never showed the recorder's display: " << p.Linia1->text().toStdString();
     }
     void odpowiadaZnowu() {
-        zq->zmien(AdresZQ, [](devsim::StanZQ& s) { s.nrSeryjny = SerialZQ; });
+        zq->zmien(AdresZQ, [](devsim::StanZQ& s) {
+            s.nrSeryjny = SerialZQ;
+            s.bezOdpowiedzi.clear();
+        });
     }
 
     // Opens the list from the left panel; in it the ZQ recorder's "Sterowanie ręczne" is clicked, and
@@ -219,34 +225,38 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
     EXPECT_LT(zamknietyPo, 1000) << "the panel was gone at once after its X";
     EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
 }
-// The recorder goes silent before the panel's X: the list's re-read of its settings waits beside the
-// window. The main window's loop goes on through a whole unanswered try (a timer on it keeps firing),
-// the list shows that it is reading ("Proszę czekać...", its tool bar disabled), and when the recorder
-// answers again the list takes the answer: its sensors are stored with the recorder's interval, and
-// the list is shown and running as before.
+// The recorder leaves the settings reads after the panel's X unanswered but for the last try: the
+// list's re-read of its settings waits beside the window. The main window's loop goes on through a
+// whole unanswered try (a timer on it keeps firing), the list shows that it is reading ("Proszę
+// czekać...", its tool bar disabled), and when the recorder answers the list takes the answer: its
+// sensors are stored with the recorder's interval, and the list is shown and running as before.
 TEST_F(SterowanieZQ, OdczytListyPoPaneluNieWstrzymujeGlownegoOkna) {
-    size_t przyZamknieciu = 0;
+    size_t przyZamknieciu = 0, poOdczycie = 0;
     bool czytala = false, czekanie = false, pasekWylaczony = false, czytalaPoProbie = false, poOdpowiedzi = false;
     int takty = -1;
     qint64 przerwa = -1;
     std::pair<int, int> przedOdpowiedzia{-1, -1};
-    steruj([&](TFzqrecznaob& p) { przyZamknieciu = milknieIZamyka(p); },
+    steruj([&](TFzqrecznaob& p) { milknieIZamyka(p, 2, przyZamknieciu); },
            [&](Tflistacentralek& l) {
                TaktPetli takt(20, o_);
                czytala = l.CzytaRejestrator();
                czekanie = IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
                           FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać...");
                pasekWylaczony = !l.SpeedButton2->isEnabled() && !l.SpeedButton3->isEnabled();
-               // One try waited out, the next one sent: the recorder answers the last.
-               czekajAz([&] { return odczytyUstawien() >= przyZamknieciu + 2; }, CzasOdpowiedzi(10000));
+               // One try waited out, the next one sent; the recorder answers the third by itself.
+               ASSERT_TRUE(czekajAz([&] { return odczytyUstawien() >= przyZamknieciu + 2; }, CzasOdpowiedzi(10000)))
+                   << "the list's second settings read never came: " << odczytyUstawien() - przyZamknieciu;
                takty = takt.ile();
                przerwa = takt.najdluzszaPrzerwa();
+               // Still reading: nothing of the answer taken yet (this thread takes it).
                czytalaPoProbie = l.CzytaRejestrator();
                przedOdpowiedzia = czujnikiZQ();
-               odpowiadaZnowu();
-               czekajAz([&] { return !l.CzytaRejestrator(); }, CzasOdpowiedzi(10000));
+               ASSERT_TRUE(czekajAz([&] { return !l.CzytaRejestrator(); }, CzasOdpowiedzi(10000)))
+                   << "the list's re-read never ended";
+               poOdczycie = odczytyUstawien() - przyZamknieciu;
                poOdpowiedzi = l.isVisible() && !IstniejeKomunikatNiemodalny() && l.SpeedButton2->isEnabled();
            });
+    EXPECT_EQ(poOdczycie, 3u) << "answered on its third try";
     EXPECT_EQ(panele, 1);
     EXPECT_TRUE(czytala) << "the re-read runs beside the list";
     EXPECT_TRUE(czekanie) << "the list shows it is reading";
@@ -282,19 +292,24 @@ TEST_F(SterowanieZQ, ZamkniecieListyPodczasOdczytu) {
         size_t przyZamknieciu = 0;
         bool zostala = false;
         qint64 zamknietaPo = -1;
-        steruj([&](TFzqrecznaob& p) { przyZamknieciu = milknieIZamyka(p); },
+        // By the user the recorder answers the second try; at the end it stays silent to the last.
+        steruj([&](TFzqrecznaob& p) { milknieIZamyka(p, koniecProgramu ? 3 : 1, przyZamknieciu); },
                [&](Tflistacentralek& l) {
-                   czekajAz([&] { return odczytyUstawien() > przyZamknieciu; }, CzasOdpowiedzi(10000));
+                   // Closed by the harness when this gives up: end the program's stop whatever comes.
+                   struct Koniec {
+                       ~Koniec() { UstawKoniecProgramu(false); }
+                   } koniec;
+                   ASSERT_TRUE(czekajAz([&] { return odczytyUstawien() > przyZamknieciu; }, CzasOdpowiedzi(10000)))
+                       << "the list's settings read never came";
                    UstawKoniecProgramu(koniecProgramu);
                    QElapsedTimer t;
                    t.start();
                    for (QPushButton* b : l.findChildren<QPushButton*>())
                        if (b->text() == QStringLiteral("Zamknij")) QTest::mouseClick(b, Qt::LeftButton);
                    zostala = l.isVisible() && l.CzytaRejestrator();
-                   if (!koniecProgramu) odpowiadaZnowu();
-                   czekajAz([&] { return !l.isVisible(); }, CzasOdpowiedzi(10000));
+                   ASSERT_TRUE(czekajAz([&] { return !l.isVisible(); }, CzasOdpowiedzi(10000)))
+                       << "the list stayed after its read";
                    zamknietaPo = t.elapsed();
-                   UstawKoniecProgramu(false);
                });
         EXPECT_EQ(panele, 1);
         EXPECT_TRUE(zostala) << "the close waits for the read";

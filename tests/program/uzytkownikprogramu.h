@@ -127,6 +127,16 @@ protected:
         }
     }
 
+    // The main menu's command with the text that the user can reach now, or null.
+    QAction* polecenie(const QString& tekst) const {
+        QList<QAction*> menu;
+        for (QAction* a : o_->menuBar()->actions())
+            if (a->menu()) polecenia(a->menu(), menu);
+        for (QAction* a : menu)
+            if (a->text() == tekst) return a;
+        return nullptr;
+    }
+
     // Runs every command the user can reach, in a fixed order, and hands each one's name and trace to
     // `zapisz`: the tile menu on a tile of each kind (removal left out: it changes the desktop), the
     // desktop menu, the left panel's buttons, the top panel's buttons with a tile selected, and the main

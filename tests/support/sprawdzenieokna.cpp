@@ -211,6 +211,12 @@ QStringList UsterkiMyszy(QWidget& okno) {
     return usterki;
 }
 
+bool WPrzewijanym(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
 // Shows the window when it is hidden, lets it lay itself out, and checks it.
 QStringList SprawdzOkno(QWidget& okno) {
     if (!okno.isVisible()) okno.show();

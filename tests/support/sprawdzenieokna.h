@@ -36,6 +36,9 @@ QStringList SprawdzOkno(QWidget& okno);
 // mouse meets it and not another widget of the window. One line per fault.
 QStringList UsterkiMyszy(QWidget& okno);
 
+// The widget lies inside a scroll area (and may be scrolled out of view).
+bool WPrzewijanym(const QWidget* w);
+
 // The contrast ratio of a widget's text against its background in the widget's present state (1 to
 // 21; below 4.5 ordinary text is hard to read).
 double KontrastTekstu(const QWidget& w, QPalette::ColorRole tekst = QPalette::Text, QPalette::ColorRole tlo = QPalette::Base);

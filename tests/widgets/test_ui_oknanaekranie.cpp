@@ -43,12 +43,6 @@ QStringList pokaz(QWidget& okno) {
     return UsterkiOkna(okno);
 }
 
-bool wPrzewijanym(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<const QScrollArea*>(p)) return true;
-    return false;
-}
-
 // A window as a program builds it, the widget a user must reach in it, and what the rule must make
 // of it.
 struct Przypadek {
@@ -145,7 +139,7 @@ TEST_P(OknoNaEkranie, LezyNaEkranieZPrzyciskamiWZasiegu) {
         EXPECT_TRUE(obszar().contains(d->frameGeometry())) << sprawdzenieokna::wymiary(d->frameGeometry()).toStdString();
         if (p.rozmiar.isValid()) EXPECT_EQ(d->size(), p.rozmiar);
         EXPECT_EQ(PrzewijaTresc(*d), p.przewija);
-        EXPECT_EQ(!wPrzewijanym(cel), p.wWidoku);
+        EXPECT_EQ(!WPrzewijanym(cel), p.wWidoku);
         EXPECT_EQ(UsterkiMyszy(*d), QStringList());
         d->hide();
     }

@@ -15,6 +15,11 @@ std::optional<Odpowiedz> ModelZQ::zq(StanZQ& s, const QByteArray& z) {
     }
     // Every other request carries the serial number; a recorder ignores one meant for another.
     if (z.size() < 9 || W(z, 5) != s.nrSeryjny) return std::nullopt;
+    if (f == 'F')
+        if (const auto m = s.bezOdpowiedzi.find(sub); m != s.bezOdpowiedzi.end() && m->second > 0) {
+            --m->second;
+            return std::nullopt;
+        }
     const QByteArray dane = DaneZadania(z).mid(2);
     QByteArray ser;
     DodajW(ser, s.nrSeryjny);

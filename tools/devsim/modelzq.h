@@ -2,8 +2,9 @@
 // Model of the ZQ recorder and the ZQTV-16 controller on an RS-485 line: the current values of the
 // recorder's inputs, page pointers and pages, clocks, recording interval, configuration header,
 // set-up block, texts, alarm limits, unit, keypad and screen; the ZQTV-16 page pointer, pages, clock
-// and current values. A ZQ recorder answers only requests that carry its serial number. Answers are
-// built here from the wire layouts.
+// and current values. A ZQ recorder answers only requests that carry its serial number, and may be
+// told to leave a number of its next reads of a kind unanswered. Answers are built here from the wire
+// layouts.
 
 #include "modelrodziny.h"
 
@@ -23,6 +24,9 @@ struct WejscieZQ {
 struct StanZQ {
     bool zqtv = false;            // a ZQTV-16 controller instead of a ZQ recorder
     uint16_t nrSeryjny = 0;       // the low 16 bits the requests must carry
+    // Reads ('F') by sub-command: how many more of them, counted as they come, are left unanswered
+    // before the recorder answers them again.
+    std::map<uint8_t, int> bezOdpowiedzi;
     std::map<int, WejscieZQ> wejscia;
     uint16_t strona = 0, probka = 0;
     std::map<int, QByteArray> strony;  // page data by page number (266 bytes)
