@@ -10,7 +10,6 @@
 #include "pomocnikcentralki.h"
 #include "ponowpavona.h"
 #include "ponowzq.h"
-#include "przerwaniewymiany.h"
 #include "uslugilist.h"
 #include "sterowanierecznezq.h"
 #include "ustawieniasieciowe.h"
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <optional>
@@ -211,19 +209,17 @@ void Tflistacentralek::SpeedButton2Click() {
 
 Tflistacentralek::~Tflistacentralek() {
     // A read still under way (the window torn down without its close) gives the recorder up.
-    if (odczyt_) {
-        przerwijOdczyt_ = true;
-        odczyt_->wait();
-        delete odczyt_;
-        odczyt_ = nullptr;
+    if (odczyt_.trwa()) {
+        odczyt_.przerwij();
+        odczyt_.zaczekaj();
         ZamknijKomunikatNiemodalny();
     }
 }
 
 void Tflistacentralek::done(int wynik) {
-    if (odczyt_) {
+    if (odczyt_.trwa()) {
         zamkniecie_ = wynik;
-        if (KoniecProgramu()) przerwijOdczyt_ = true;
+        if (KoniecProgramu()) odczyt_.przerwij();
         return;
     }
     TFCustomForm1::done(wynik);
@@ -235,28 +231,20 @@ void Tflistacentralek::odczytajPoPanelu(int nr, int adres, int nrSer, const TPar
     PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
     Panel1->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    przerwijOdczyt_ = false;
     wynikOdczytu_ = OdczytZQ{};
     // The recorder's settings as the manual control left them. Unless both reads succeed nothing
     // changes: a recorder silent by now would otherwise give every sensor an interval of 0.
-    odczyt_ = QThread::create([this, adres, nrSer, t] {
-        const WarunekPrzerwaniaWatku przerwanie([this] { return przerwijOdczyt_.load(); });
+    odczyt_.uruchom([this, adres, nrSer, t] {
         QByteArray odp;
         OdczytZQ w;
         w.udany = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK &&
                       DekodujFunkcjeZQ(odp, w.funkcje) &&
                       CzytajSetupZQPonow(w.konfig, static_cast<uint8_t>(adres), nrSer, t) == Kod::OK;
         wynikOdczytu_ = w;
-    });
-    connect(odczyt_, &QThread::finished, this, [this, nr, adres, t] { odczytano(nr, adres, t); }, Qt::QueuedConnection);
-    odczyt_->start();
+    }, [this, nr, adres, t] { odczytano(nr, adres, t); });
 }
 
 void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
-    if (!odczyt_) return;
-    odczyt_->wait();
-    delete odczyt_;
-    odczyt_ = nullptr;
     struct Koniec {
         Tflistacentralek* l;
         ~Koniec() {
@@ -271,7 +259,7 @@ void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
             }
         }
     } koniec{this};
-    if (przerwijOdczyt_) return;
+    if (odczyt_.przerwany()) return;
     const OdczytZQ w = wynikOdczytu_;
     if (!w.udany) {
         ZamknijKomunikatNiemodalny();

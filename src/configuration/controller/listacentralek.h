@@ -7,12 +7,11 @@
 #include "listabazowa.h"
 #include "obrazyparametrow.h"
 #include "rekordy.h"
+#include "watekwymiany.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
-class QThread;
 class QToolButton;
 class WstrzymaniePrzepytywania;
 
@@ -44,7 +43,7 @@ public:
     // The ZQ recorder's settings are being read again after its front panel closed: beside the
     // window, so that the list and the main window behind it go on meanwhile; "Proszę czekać..." is
     // shown and the tool bar is disabled until the answer is taken.
-    bool CzytaRejestrator() const { return odczyt_ != nullptr; }
+    bool CzytaRejestrator() const { return odczyt_.trwa(); }
     // A close asked while the recorder is read waits for its answer, which is then taken; at the
     // program's end the read gives a silent recorder up instead.
     void done(int wynik) override;
@@ -60,11 +59,10 @@ private:
     void odczytano(int nr, int adres, const TParamTrans& t);
 
     bool podwojneKlikniecie_ = true;
-    QThread* odczyt_ = nullptr;
     OdczytZQ wynikOdczytu_;
     std::unique_ptr<WstrzymaniePrzepytywania> wstrzymanie_;
-    std::atomic<bool> przerwijOdczyt_{false};
     std::optional<int> zamkniecie_;
+    WatekWymiany odczyt_{this};
 };
 
 // Shows the list modally; the number of the row current at the close, -1 when an exception passed.

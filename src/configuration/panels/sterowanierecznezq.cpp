@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -105,18 +104,17 @@ TFzqrecznaob::TFzqrecznaob(QWidget* rodzic) : QDialog(rodzic) {
 
 TFzqrecznaob::~TFzqrecznaob() {
     zamykanie_ = true;
+    watek_.przerwij();
     Timer1->stop();
     FHelpZQ->hide();
     // The exchange under way has been told to give up: a frame on the wire is finished, a silent
     // recorder is not waited for. The line is free when polling takes it back.
-    if (watek_) {
-        watek_->wait();
-        delete watek_;
-    }
+    watek_.zaczekaj();
 }
 
 void TFzqrecznaob::done(int wynik) {
     zamykanie_ = true;
+    watek_.przerwij();
     Timer1->stop();
     klawisze_.clear();
     QDialog::done(wynik);
@@ -140,7 +138,7 @@ void TFzqrecznaob::PrzylozPomoc() {
 void TFzqrecznaob::TimerTick() {
     Timer1->stop();
     if (FHelpZQ->isVisible()) PrzylozPomoc();
-    if (watek_ || zamykanie_) return;
+    if (watek_.trwa() || zamykanie_) return;
     uruchom(-1);
 }
 
@@ -148,7 +146,7 @@ void TFzqrecznaob::NacisnijClick(int kod) {
     if (zamykanie_) return;
     Timer1->stop();
     klawisze_.append(kod);
-    if (!watek_) uruchom(klawisze_.takeFirst());
+    if (!watek_.trwa()) uruchom(klawisze_.takeFirst());
 }
 
 void TFzqrecznaob::uruchom(int kod) {
@@ -157,8 +155,7 @@ void TFzqrecznaob::uruchom(int kod) {
     tekstEkranu_.clear();
     // The window's close stops the exchange waiting for a silent recorder (a frame on its way and an
     // answer coming in are not cut) and takes no further try.
-    watek_ = QThread::create([this, kod] {
-        const WarunekPrzerwaniaWatku przerwanie([this] { return zamykanie_.load(); });
+    watek_.uruchom([this, kod] {
         if (kod >= 0) {
             NacisnijPrzyciskZQPonow(uint8_t(kod), uint8_t(adres), nr_seryjny, trans);
             // The recorder shows the key's effect before its display is read.
@@ -167,16 +164,10 @@ void TFzqrecznaob::uruchom(int kod) {
         QString t;
         wynikEkranu_ = ZrzutEkranuZQPonow(t, uint8_t(adres), nr_seryjny, trans);
         tekstEkranu_ = t;
-    });
-    connect(watek_, &QThread::finished, this, &TFzqrecznaob::zakonczono, Qt::QueuedConnection);
-    watek_->start();
+    }, [this] { zakonczono(); });
 }
 
 void TFzqrecznaob::zakonczono() {
-    if (!watek_) return;
-    watek_->wait();
-    delete watek_;
-    watek_ = nullptr;
     klawiszWToku_ = -1;
     if (zamykanie_) return;
     if (wynikEkranu_ == 0) pokazEkran(tekstEkranu_);

@@ -3,16 +3,15 @@
 // keys, pressed remotely; a side window shows a help picture beside the panel.
 
 #include "komunikacja.h"
+#include "watekwymiany.h"
 
 #include <QDialog>
 #include <QList>
 #include <QMap>
-#include <atomic>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QThread;
 class QTimer;
 
 class TFHelpZQ : public QDialog {
@@ -44,9 +43,9 @@ public:
     void NacisnijClick(int kod);
     void PomocClick();
     // The timer's display read is under way.
-    bool CzytaEkran() const { return watek_ != nullptr && klawiszWToku_ < 0; }
+    bool CzytaEkran() const { return watek_.trwa() && klawiszWToku_ < 0; }
     // An exchange of the panel (a display read, or a key with its display read) is under way.
-    bool Wymienia() const { return watek_ != nullptr; }
+    bool Wymienia() const { return watek_.trwa(); }
     // Keys pressed and not yet begun.
     int CzekajaceKlawisze() const { return int(klawisze_.size()); }
     // Every way out: no further exchange, the keys not yet begun are dropped; an exchange under way
@@ -80,14 +79,15 @@ private:
     // The exchange beside the window ended: its display is shown, the next key or the timer follows.
     void zakonczono();
 
-    // Every exchange runs beside the window, so that the window (and the program's main window behind
-    // it) never waits for a silent recorder and its close acts at once; one exchange at a time.
-    QThread* watek_ = nullptr;
     int klawiszWToku_ = -1;  // the key of the exchange under way, -1 for the timer's read
     QList<int> klawisze_;
     int wynikEkranu_ = -1;
     QString tekstEkranu_;
-    std::atomic<bool> zamykanie_{false};
+    // The window is closing: no further exchange.
+    bool zamykanie_ = false;
+    // Every exchange runs beside the window, so that the window (and the program's main window behind
+    // it) never waits for a silent recorder and its close acts at once; one exchange at a time.
+    WatekWymiany watek_{this};
 };
 
 void PokazSterowanieReczne(int adres, int nr_seryjny, TParamTrans trans);

@@ -1,0 +1,42 @@
+#pragma once
+// An exchange with a device run on a thread of its own beside a window, so that the window's loop goes
+// on while the device answers or stays silent. The stop flag is the thread's stop condition
+// (przerwaniewymiany.h): once set, the exchange takes no further try and stops waiting for a silent
+// device. When the exchange has ended, the thread is gone and `koniec` runs on the owner's thread. An
+// exception escaping the exchange ends it there (logged), not the program.
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+class WatekWymiany {
+public:
+    // `wlasciciel` (the window) receives the end of each exchange; it outlives this object.
+    explicit WatekWymiany(QObject* wlasciciel) : wlasciciel_(wlasciciel) {}
+    // Waits for an exchange still under way (zaczekaj).
+    ~WatekWymiany();
+    WatekWymiany(const WatekWymiany&) = delete;
+    WatekWymiany& operator=(const WatekWymiany&) = delete;
+
+    // Starts `wymiana` (with the stop flag cleared); `koniec` runs on the owner's thread once it has
+    // ended. One exchange at a time: false while one is under way.
+    bool uruchom(std::function<void()> wymiana, std::function<void()> koniec);
+    // An exchange is under way (its end not yet taken on the owner's thread).
+    bool trwa() const { return watek_ != nullptr; }
+
+    void przerwij() { przerwij_ = true; }
+    bool przerwany() const { return przerwij_.load(); }
+    // Waits for an exchange under way to end and lets it go: its `koniec` does not run. Set the stop
+    // flag first where a silent device must not be waited out; an owner whose members the exchange
+    // uses calls this before they go.
+    void zaczekaj();
+
+private:
+
+    QObject* wlasciciel_;
+    QThread* watek_ = nullptr;
+    std::atomic<bool> przerwij_{false};
+};
