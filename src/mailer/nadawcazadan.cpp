@@ -17,14 +17,19 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
+// A line the log cannot take goes to standard error, so that it is said somewhere.
 void log(const QString& tekst) {
+    const QString linia = LiniaLogu(QStringLiteral("sendrix: ") + tekst);
     try {
-        LogEmail(LiniaLogu(QStringLiteral("sendrix: ") + tekst));
+        LogEmail(linia);
     } catch (const std::exception&) {
+        std::fprintf(stderr, "%s\n", linia.toLocal8Bit().constData());
+        std::fflush(stderr);
     }
 }
 
@@ -48,6 +53,7 @@ QByteArray trescStanu(const StanPonowien& s) {
                     .arg(blad);
     if (s.wlasna) t += QStringLiteral("wlasna=1\nwlasnaod=%1\n").arg(chwila(s.wlasnaOd.isValid() ? s.wlasnaOd : s.pierwsza));
     if (s.porzucony) t += QStringLiteral("porzucony=1\n");
+    if (s.wyslany) t += QStringLiteral("wyslany=1\n");
     return t.toUtf8();
 }
 
@@ -67,6 +73,7 @@ std::optional<StanPonowien> czytajStan(const QString& plik) {
         else if (k == QLatin1String("wlasna")) s.wlasna = w == QLatin1String("1");
         else if (k == QLatin1String("wlasnaod")) s.wlasnaOd = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
         else if (k == QLatin1String("porzucony")) s.porzucony = w == QLatin1String("1");
+        else if (k == QLatin1String("wyslany")) s.wyslany = w == QLatin1String("1");
     }
     // Written before the own refusal's start was kept: its first failure stands for it.
     if (s.wlasna && !s.wlasnaOd.isValid()) s.wlasnaOd = s.pierwsza;
@@ -121,7 +128,16 @@ struct NadawcaZadan::Zadanie {
     QString przekaznik;
 };
 
-NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {}
+NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {
+    // Sent by an earlier start whose states could not be written: never sent again.
+    listaWyslanych_ = WyslaneNieusuniete(folder_);
+    for (const QString& n : listaWyslanych_) {
+        StanPonowien s;
+        s.pierwsza = s.nastepna = Zegar::teraz();
+        s.wyslany = true;
+        stany_[n] = s;
+    }
+}
 
 std::optional<StanPonowien> NadawcaZadan::stan(const QString& nazwa) {
     if (const auto it = stany_.find(nazwa); it != stany_.end()) return it->second;
@@ -135,6 +151,31 @@ std::optional<StanPonowien> NadawcaZadan::stanPrzekaznika(const QString& klucz) 
     const std::optional<StanPonowien> s = czytajStan(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz);
     if (s) przekazniki_[klucz] = *s;
     return s;
+}
+
+// The list beside the task folder follows the tasks sent whose files stay; it goes with the last.
+void NadawcaZadan::zapiszWyslane() {
+    QStringList nazwy;
+    for (const auto& [n, s] : stany_)
+        if (s.wyslany) nazwy << n;
+    if (nazwy == listaWyslanych_) return;
+    const QString plik = PlikWyslanychNieusunietych(folder_);
+    bool ok = false;
+    if (nazwy.isEmpty())
+        ok = QFile::remove(plik) || !QFile::exists(plik);
+    else
+        ok = ZapisCalegoPliku::zapisz(plik, (nazwy.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    // Not written: tried again at the next change; the states in memory hold meanwhile.
+    if (ok) listaWyslanych_ = nazwy;
+}
+
+// A task sent earlier whose file stayed: its removal tried again.
+bool NadawcaZadan::usunWyslany(const QString& nazwa) {
+    const QString sciezka = folder_ + QLatin1Char('/') + nazwa;
+    if (!QFile::remove(sciezka) && QFile::exists(sciezka)) return false;
+    usunStan(nazwa);
+    log(QString::fromUtf8("%1 (wysłany wcześniej) usunięty").arg(nazwa));
+    return true;
 }
 
 void NadawcaZadan::zapisz(const QString& plik, const StanPonowien& s) {
@@ -160,8 +201,11 @@ void NadawcaZadan::zapiszStanPrzekaznika(const QString& klucz, const StanPonowie
 }
 
 void NadawcaZadan::usunStan(const QString& nazwa) {
-    stany_.erase(nazwa);
+    const auto it = stany_.find(nazwa);
+    const bool wyslany = it != stany_.end() && it->second.wyslany;
+    if (it != stany_.end()) stany_.erase(it);
     QFile::remove(folderStanow(folder_) + QLatin1Char('/') + nazwa);
+    if (wyslany) zapiszWyslane();
 }
 
 void NadawcaZadan::usunStanPrzekaznika(const QString& klucz) {
@@ -220,6 +264,11 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
     const QStringList pliki = QDir(folder_).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
     std::vector<Zadanie> zadania;
     for (const QString& nazwa : pliki) {
+        // Sent, its file left: never read or sent again, removed once it can be.
+        if (const std::optional<StanPonowien> s = stan(nazwa); s && s->wyslany) {
+            if (!usunWyslany(nazwa)) ++w.nieusuniete;
+            continue;
+        }
         // Given up where it lay: never read or sent again, moved aside once the folder can be made.
         if (const std::optional<StanPonowien> s = stan(nazwa); s && s->porzucony) {
             QString blad;
@@ -308,13 +357,32 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             if (WyslijSMTP(konto, {t.z.to, t.z.subject, t.z.body, t.z.zalacznik, QString()}, &blad, &ostateczna,
                            &tejWiadomosci)) {
                 ++w.wyslane;
-                QFile::remove(folder_ + QLatin1Char('/') + t.nazwa);
-                usunStan(t.nazwa);
                 // The relay takes messages again: its pause is over for every task after this one.
                 usunStanPrzekaznika(klucz);
-                log(s && s->proby > 0
-                        ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach").arg(t.nazwa, t.z.to).arg(s->proby)
-                        : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to));
+                const QString wyslany = s && s->proby > 0 ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach")
+                                                                 .arg(t.nazwa, t.z.to)
+                                                                 .arg(s->proby)
+                                                           : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to);
+                QFile plik(folder_ + QLatin1Char('/') + t.nazwa);
+                if (plik.remove() || !plik.exists()) {
+                    usunStan(t.nazwa);
+                    log(wyslany);
+                    continue;
+                }
+                // The file stays (a read-only folder, no right to delete): kept as sent, so that it never
+                // goes again, and removed at a later pass once it can be.
+                StanPonowien ws;
+                ws.pierwsza = s ? s->pierwsza : Zegar::teraz();
+                ws.nastepna = Zegar::teraz();
+                ws.proby = s ? s->proby : 0;
+                ws.blad = plik.errorString();
+                ws.wyslany = true;
+                zapiszStan(t.nazwa, ws);
+                zapiszWyslane();
+                ++w.nieusuniete;
+                log(QString::fromUtf8("%1; nie można usunąć pliku: %2; zadanie nie zostanie wysłane ponownie, "
+                                      "usunięcie ponawiane")
+                        .arg(wyslany, ws.blad));
                 continue;
             }
             const QDateTime poTej = Zegar::teraz();
@@ -395,6 +463,20 @@ std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QStr
 
 QStringList ZadaniaZeStanemPonowien(const QString& folder) {
     return QDir(folderStanow(folder)).entryList({QStringLiteral("*.emt")}, QDir::Files | QDir::Hidden);
+}
+
+QString PlikWyslanychNieusunietych(const QString& folder) { return QDir::cleanPath(folder) + QStringLiteral(".wyslane"); }
+
+QStringList WyslaneNieusuniete(const QString& folder) {
+    QStringList w;
+    QFile f(PlikWyslanychNieusunietych(folder));
+    if (!f.open(QIODevice::ReadOnly)) return w;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString n = l.trimmed();
+        // A name only, never a path: nothing outside the folder is touched through it.
+        if (n.endsWith(QLatin1String(".emt")) && !n.contains(QLatin1Char('/')) && !w.contains(n)) w << n;
+    }
+    return w;
 }
 
 UstawieniaNadawcy CzytajUstawieniaNadawcy() {

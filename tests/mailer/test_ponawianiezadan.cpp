@@ -8,10 +8,12 @@
 // refusal never lets a later message to the same recipient overtake an earlier one (a sender refused
 // for now holds the whole relay, a recipient or a message refused for now holds that recipient's
 // later tasks for at most five minutes); a task given up where "nieudane" cannot be made stays, is
-// never sent again and is moved once it can be; and the sendrix program, started again, delivers what
-// an earlier start left waiting, once.
+// never sent again and is moved once it can be; a task sent whose file cannot be removed (a read-only
+// folder) is never sent again and its file goes once it can; and the sendrix program, started again,
+// delivers what an earlier start left waiting, once.
 
 #include "folderprogramu.h"
+#include "foldertylkodoodczytu.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
 #include "serwersmtptestowy.h"
@@ -20,6 +22,10 @@
 
 #include <QProcess>
 #include <QTcpServer>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QDateTime T0(QDate(2026, 5, 4), QTime(9, 0, 0));
@@ -62,6 +68,12 @@ protected:
         k.HasloNadawcy = "Haslo-1";
         k.PortPoczty = QString::number(port);
         return k;
+    }
+    // The sendrix program's own settings: the test CA for the relay's certificate.
+    bool ustawieniaSendrix() const {
+        QFile ini(dir_.path() + "/ustawienia.ini");
+        if (!ini.open(QIODevice::WriteOnly)) return false;
+        return ini.write(("[Parametry]\r\nPlikCAPoczty=" + CertyfikatyTestowe::wspolne().ca() + "\r\n").toUtf8()) > 0;
     }
     bool zadanie(int port, const QString& do_, const QString& temat) {
         const QStringList t{"ALARM!", "Komora 1"};
@@ -518,6 +530,101 @@ TEST_F(PonawianieZadan, ZaniechanyBezFolderuNieudanychZostajeINieIdziePonownie) 
             EXPECT_FALSE(CzytajStanPonowien(folder(), nazwa));
             EXPECT_EQ(s.odmowy().size(), 1);
         }
+    }
+}
+
+// The task folder turns read-only with three alarm e-mails waiting (a file system remounted so after an
+// I/O error): alone, and with the whole program folder, so that no state and no log line can be
+// written there either. A pass every 5 s for a minute: each e-mail reaches the relay once, its file
+// cannot be removed and that is said once per task (in the log, or on standard error where the log
+// cannot be written), and the task is skipped from then on; where the list beside the folder can be
+// written, the sendrix program started meanwhile sends none of them again. Once the folder is
+// writable again the files go at the next pass (of the program, where it could know them), none sent.
+TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny) {
+    if (const QString powod = FolderTylkoDoOdczytu::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    const QStringList adresaci{"kierownik@chlodnia.test", "zmiana@chlodnia.test", "brygadzista@chlodnia.test"};
+    for (const bool calyFolder : {false, true}) {
+        SCOPED_TRACE(calyFolder ? "folder programu tylko do odczytu" : "folder zadań tylko do odczytu");
+        QDir(folder()).removeRecursively();
+        QFile::remove(dir_.path() + "/RaportEMAIL.txt");
+        ASSERT_TRUE(ustawieniaSendrix());
+        SerwerSMTPTestowy s;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+        Zegar::ustaw(T0);
+        for (const QString& a : adresaci) ASSERT_TRUE(zadanie(s.port(), a, "ALARM! " + a));
+        const QStringList nazwy = zadania();
+        ASSERT_EQ(nazwy.size(), 3);
+        QTemporaryDir wyjscie;
+        ASSERT_TRUE(wyjscie.isValid());
+        const QByteArray bledy = QFile::encodeName(wyjscie.filePath("stderr.txt"));
+        const QString tylkoDoOdczytu = calyFolder ? dir_.path() : folder();
+        // Checked in the child: a number says which check failed.
+        const int kod = FolderTylkoDoOdczytu::wDziecku(tylkoDoOdczytu, [&]() -> int {
+            const int fd = ::open(bledy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || ::dup2(fd, 2) < 0) return 1;
+            UstawieniaNadawcy u;
+            u.plikCA = CertyfikatyTestowe::wspolne().ca();
+            u.wszystkieTeraz = true;
+            NadawcaZadan nadawca(folder());
+            int wyslane = 0;
+            for (int t = 0; t <= 60; t += 5) {
+                Zegar::ustaw(T0.addSecs(t));
+                const WynikNadawcy w = nadawca.przebieg(u);
+                u.wszystkieTeraz = false;
+                wyslane += w.wyslane;
+                if (w.nieusuniete != 3 || w.czekajace != 0 || w.nieudane != 0) return 2;
+            }
+            if (wyslane != 3) return 3;
+            if (zadania() != nazwy) return 4;
+            // The list the monitoring program reads, where it could be written.
+            QStringList lista = WyslaneNieusuniete(folder());
+            lista.sort();
+            if (lista != (calyFolder ? QStringList() : nazwy)) return 9;
+#ifdef PROGRAM_SENDRIX
+            // Another start of the program reads the list beside the folder: nothing goes again.
+            const auto sendrix = [&] {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    ::setenv("PAVONA_HOME", QFile::encodeName(dir_.path()).constData(), 1);
+                    ::execl(PROGRAM_SENDRIX, PROGRAM_SENDRIX, "--raz", static_cast<char*>(nullptr));
+                    ::_exit(127);
+                }
+                int status = 0;
+                return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            };
+            if (!calyFolder && !sendrix()) return 5;
+#endif
+            if (!FolderTylkoDoOdczytu::ustaw(tylkoDoOdczytu, false)) return 6;
+            Zegar::ustaw(T0.addSecs(65));
+#ifdef PROGRAM_SENDRIX
+            if (!calyFolder) return sendrix() ? 0 : 7;
+#endif
+            const WynikNadawcy w = nadawca.przebieg(u);
+            return w.sprobowane == 0 && w.nieusuniete == 0 ? 0 : 8;
+        });
+        EXPECT_EQ(kod, 0);
+        EXPECT_TRUE(zadania().isEmpty());
+        QStringList tematy;
+        for (const QJsonObject& m : s.wiadomosci()) tematy << m["temat"].toString();
+        tematy.sort();
+        QStringList oczekiwane;
+        for (const QString& a : adresaci) oczekiwane << "ALARM! " + a;
+        oczekiwane.sort();
+        EXPECT_EQ(tematy, oczekiwane);
+        QFile f(QString::fromLocal8Bit(bledy));
+        const QString naBledy = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+        // The failure said where it could be: the log, or standard error.
+        const QString l = log(), gdzie = calyFolder ? naBledy : l;
+        for (const QString& n : nazwy) {
+            EXPECT_EQ(gdzie.count(n + QString::fromUtf8(" wysłany do")), 1) << gdzie.toStdString();
+            EXPECT_EQ(l.count(n + QString::fromUtf8(" (wysłany wcześniej) usunięty")), 1) << l.toStdString();
+        }
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("nie można usunąć pliku")), 3) << gdzie.toStdString();
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("nie zapisano stanu ponowień")), 1) << gdzie.toStdString();
+        if (!calyFolder) EXPECT_TRUE(naBledy.isEmpty()) << naBledy.toStdString();
+        // Nothing of the states is left.
+        EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
+        EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
     }
 }
 
