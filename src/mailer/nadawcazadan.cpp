@@ -52,6 +52,7 @@ QByteArray trescStanu(const StanPonowien& s) {
                     .arg(s.proby)
                     .arg(blad);
     if (s.wlasna) t += QStringLiteral("wlasna=1\nwlasnaod=%1\n").arg(chwila(s.wlasnaOd.isValid() ? s.wlasnaOd : s.pierwsza));
+    if (s.wlasna && s.ostatnia.isValid()) t += QStringLiteral("ostatnia=%1\n").arg(chwila(s.ostatnia));
     if (s.porzucony) t += QStringLiteral("porzucony=1\n");
     if (s.wyslany) t += QStringLiteral("wyslany=1\n");
     return t.toUtf8();
@@ -72,11 +73,14 @@ std::optional<StanPonowien> czytajStan(const QString& plik) {
         else if (k == QLatin1String("blad")) s.blad = w;
         else if (k == QLatin1String("wlasna")) s.wlasna = w == QLatin1String("1");
         else if (k == QLatin1String("wlasnaod")) s.wlasnaOd = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
+        else if (k == QLatin1String("ostatnia")) s.ostatnia = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
         else if (k == QLatin1String("porzucony")) s.porzucony = w == QLatin1String("1");
         else if (k == QLatin1String("wyslany")) s.wyslany = w == QLatin1String("1");
     }
     // Written before the own refusal's start was kept: its first failure stands for it.
     if (s.wlasna && !s.wlasnaOd.isValid()) s.wlasnaOd = s.pierwsza;
+    // Written before the last try was kept: its pause was set from it.
+    if (s.wlasna && !s.ostatnia.isValid() && s.nastepna.isValid()) s.ostatnia = s.nastepna.addMSecs(-PauzaPonowieniaMs(s.proby));
     // A state that cannot be read whole counts as none: the file is tried now and its day starts anew.
     if (!s.pierwsza.isValid() || !s.nastepna.isValid() || !proby || s.proby < 0) return std::nullopt;
     return s;
@@ -95,6 +99,14 @@ bool wstrzymuje(const StanPonowien& s, const QDateTime& teraz) {
     if (!s.wlasna || !s.wlasnaOd.isValid()) return false;
     const qint64 od = s.wlasnaOd.msecsTo(teraz);
     return od < PauzaPonowieniaMaksMs() && od > -PauzaPonowieniaMaksMs();
+}
+
+// The hold of a task refused for now has lapsed since its last try: it is tried now, before the later
+// tasks it held, whatever its own pause.
+bool wstrzymanieMinelo(const StanPonowien& s, const QDateTime& teraz) {
+    if (!s.wlasna || !s.wlasnaOd.isValid()) return false;
+    const QDateTime koniec = s.wlasnaOd.addMSecs(PauzaPonowieniaMaksMs());
+    return teraz >= koniec && (!s.ostatnia.isValid() || s.ostatnia < koniec);
 }
 
 // A recipient as the relay's tasks are held by it: one address however its case is written.
@@ -335,7 +347,9 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 continue;
             }
             const std::optional<StanPonowien> s = stan(t.nazwa);
-            if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz())) {
+            // Its hold over the later tasks has just lapsed: it is tried before them.
+            if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz()) &&
+                !wstrzymanieMinelo(*s, Zegar::teraz())) {
                 ++w.czekajace;
                 if (wstrzymuje(*s, Zegar::teraz())) wstrzymani.insert(adresat);
                 continue;
@@ -401,6 +415,7 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 // tasks behind it.
                 nowy.wlasna = true;
                 nowy.wlasnaOd = s && s->wlasna ? s->wlasnaOd : poTej;
+                nowy.ostatnia = poTej;
                 nowy.nastepna = poTej.addMSecs(PauzaPonowieniaMs(nowy.proby));
             } else {
                 StanPonowien p;

@@ -14,9 +14,10 @@
 // is the relay's too: it names no recipient. A refusal of one message for now (its recipient, or its
 // content after the data) holds that task for its own pause, and the later tasks of the relay to the
 // same recipient wait behind it, so that no later message (an end notice) overtakes it; they wait
-// for at most the longest pause since its first own refusal, and then go while it keeps waiting. The
-// relay's tasks to other recipients go. A task is given up when a day has passed since it first could
-// not go.
+// for at most the longest pause since its first own refusal. When that hold lapses the held task is
+// tried at once, before them, whatever its own pause: taken, it goes first; refused again, it waits on
+// its own pauses and they go. The relay's tasks to other recipients go. A task is given up when a day
+// has passed since it first could not go.
 //
 // A task sent is never sent again, whatever becomes of its file: a file that cannot be removed after
 // its delivery (a read-only folder, no right to delete) gets "wyslany=1" in its state and a line in
@@ -28,8 +29,8 @@
 // What the monitoring program reads of it, files only: a task file still in the folder is not yet
 // delivered, unless its state or the list says it was sent, or its state says it was given up; one in
 // "nieudane" was given up. The retry state of a waiting file is kept beside it in the hidden folder
-// .ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad=", "wlasna=1" with
-// "wlasnaod=" for a pause of its own, "wyslany=1" for a task sent whose file stays),
+// ".ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad=", "wlasna=1" with
+// "wlasnaod=" and "ostatnia=" for a pause of its own, "wyslany=1" for a task sent whose file stays),
 // that of a relay in ".ponowienia/przekazniki", written whole and removed with the file's last try. A
 // file given up that cannot be moved into "nieudane" (the folder cannot be made) stays where it
 // is with "porzucony=1" in its state: never tried again, and moved at every pass until the move
@@ -64,6 +65,7 @@ struct StanPonowien {
     QString blad;         // the last reason
     bool wlasna = false;  // a task's pause of its own (its message refused for now), not its relay's
     QDateTime wlasnaOd;   // with `wlasna`: its first own refusal, from which its recipient's later tasks wait
+    QDateTime ostatnia;   // with `wlasna`: its last try
     bool porzucony = false;  // given up, but it could not be moved into "nieudane"
     bool wyslany = false;    // sent, but its file could not be removed: never sent again
 };

@@ -7,10 +7,11 @@
 // all in one pass; the pauses and the day hold where the retry state cannot be written; a temporary
 // refusal never lets a later message to the same recipient overtake an earlier one (a sender refused
 // for now holds the whole relay, a recipient or a message refused for now holds that recipient's
-// later tasks for at most five minutes); a task given up where "nieudane" cannot be made stays, is
-// never sent again and is moved once it can be; a task sent whose file cannot be removed (a read-only
-// folder) is never sent again and its file goes once it can; and the sendrix program, started again,
-// delivers what an earlier start left waiting, once.
+// later tasks for at most five minutes, and a task so held is tried when its hold lapses, before
+// them); a task given up where "nieudane" cannot be made stays, is never sent again and is moved once
+// it can be; a task sent whose file cannot be removed (a read-only folder) is never sent again and
+// its file goes once it can; and the sendrix program, started again, delivers what an earlier start
+// left waiting, once.
 
 #include "folderprogramu.h"
 #include "foldertylkodoodczytu.h"
@@ -407,8 +408,9 @@ TEST_F(PonawianieZadan, ChwilowaOdmowaNieDajeKoncowiWyprzedzicAlarmu) {
 
 // The alarm notice refused for now all the time, at RCPT (its recipient) or after its data (its
 // message): the end notice to the same recipient waits behind it for five minutes from its first
-// refusal, not a moment less, and is then handed to the relay while the alarm notice keeps waiting on
-// its own pauses (shown as not yet delivered: its file stays).
+// refusal, not a moment less; then the alarm notice is tried once more, before it, and refused again
+// it keeps waiting on its own pauses (shown as not yet delivered: its file stays) while the end notice
+// is handed to the relay in the same pass.
 TEST_F(PonawianieZadan, WstrzymanyAdresatDostajeNastepnyPoPieciuMinutach) {
     using C = SerwerSMTPTestowy::Chwilowa;
     const QString x = "kierownik@chlodnia.test";
@@ -461,14 +463,98 @@ TEST_F(PonawianieZadan, WstrzymanyAdresatDostajeNastepnyPoPieciuMinutach) {
         EXPECT_TRUE(stan->wlasna);
         EXPECT_FALSE(stan->porzucony);
         EXPECT_EQ(stan->wlasnaOd, t0);
-        // Tried at 0, 10, 30, 70 and 150 s: its own pauses, never held by anything.
-        EXPECT_EQ(stan->proby, 5);
+        // Tried at 0, 10, 30, 70 and 150 s on its own pauses, never held by anything, and at 300 s
+        // when its hold lapsed; its pauses go on from there.
+        EXPECT_EQ(stan->proby, 6);
+        EXPECT_EQ(stan->ostatnia, t0.addSecs(300));
+        EXPECT_EQ(stan->nastepna, t0.addSecs(600));
         // Mended: it goes at its next due time.
         ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, p.czego, false));
         Zegar::ustaw(stan->nastepna);
         nadawca.przebieg(u);
         EXPECT_TRUE(zadania().isEmpty());
         EXPECT_EQ(s.wiadomosci().size(), 2);
+    }
+}
+
+// A recipient refused for now for a while, as a greylisting relay does (451 to RCPT) or after its
+// message's data (451), its end notice written 5 s after its alarm notice, a pass every 5 s as the
+// program makes them. Refused for up to 5 minutes, the person gets the alarm notice first and then the
+// end notice, each once: on its own pauses (tries at 0, 10, 30, 70 and 150 s) while the relay took it
+// by then, else at 300 s, when its hold over the end notice lapses, tried before it in the same pass.
+// Refused longer, the alarm notice is refused once more at 300 s and the end notice is no longer held
+// by it: it goes first, the alarm notice on its own next pause (600 s). Another recipient is never
+// held.
+TEST_F(PonawianieZadan, OdmowaDoPieciuMinutAlarmDocieraPrzedKoncem) {
+    using C = SerwerSMTPTestowy::Chwilowa;
+    const QString x = "kierownik@chlodnia.test", y = "zmiana@chlodnia.test";
+    struct Przypadek {
+        C rodzaj;
+        int odmowaS;     // refused from 0 s until this moment
+        int alarmW;      // when x's alarm notice reaches the relay
+        int koniecW;     // when x's end notice does
+        int odmow;       // refusals in all
+    };
+    // Refused for 400 s the alarm notice is tried at 0, 10, 30, 70, 150 and 300 s, its pause then 5
+    // minutes; the end notice at 300 s, refused, and on its own pauses at 310, 330, 370 and 450 s.
+    const Przypadek przypadki[] = {
+        {C::SzaraLista, 150, 150, 150, 4}, {C::SzaraLista, 200, 300, 300, 5}, {C::SzaraLista, 250, 300, 300, 5},
+        {C::SzaraLista, 290, 300, 300, 5}, {C::SzaraLista, 400, 600, 450, 10}, {C::PoDanych, 150, 150, 150, 4},
+        {C::PoDanych, 200, 300, 300, 5},   {C::PoDanych, 250, 300, 300, 5},   {C::PoDanych, 290, 300, 300, 5},
+        {C::PoDanych, 400, 600, 450, 10},
+    };
+    const QString alarm = "ALARM! Komora 1", koniec = "Koniec alarmu Komora 1";
+    int godzina = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(QString("%1 przez %2 s").arg(p.rodzaj == C::SzaraLista ? "451 do RCPT" : "451 po danych").arg(p.odmowaS).toStdString());
+        const QDateTime t0 = T0.addSecs(3600 * godzina++);
+        QDir(folder()).removeRecursively();
+        SerwerSMTPTestowy s;
+        SerwerSMTPTestowy::Odmowy o;
+        o.sterowane = true;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0, o));
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x));
+        const auto tematy = [&](const QString& adresat) {
+            QStringList t;
+            for (const QJsonObject& m : s.wiadomosci())
+                if (m["do"].toArray().first().toString() == adresat) t << m["temat"].toString();
+            return t;
+        };
+        Zegar::ustaw(t0);
+        ASSERT_TRUE(zadanie(s.port(), x, alarm));
+        ASSERT_TRUE(zadanie(s.port(), y, "ALARM! Komora 2"));
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        u.wszystkieTeraz = true;
+        NadawcaZadan nadawca(folder());
+        // When each of x's messages reached the relay, and when y had both of its.
+        std::map<QString, int> dotarl;
+        int yOba = -1;
+        for (int t = 0; t <= 700; t += 5) {
+            Zegar::ustaw(t0.addSecs(t));
+            if (t == p.odmowaS) ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x, false));
+            if (t == 5) {
+                ASSERT_TRUE(zadanie(s.port(), x, koniec));
+                ASSERT_TRUE(zadanie(s.port(), y, "Koniec alarmu Komora 2"));
+            }
+            nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            for (const QString& m : tematy(x)) dotarl.emplace(m, t);
+            if (yOba < 0 && tematy(y).size() == 2) yOba = t;
+        }
+        EXPECT_EQ(tematy(x).join(" | ").toStdString(),
+                  (p.alarmW <= p.koniecW ? QStringList({alarm, koniec}) : QStringList({koniec, alarm})).join(" | ").toStdString());
+        EXPECT_EQ(dotarl[alarm], p.alarmW);
+        EXPECT_EQ(dotarl[koniec], p.koniecW);
+        EXPECT_EQ(tematy(y), QStringList({"ALARM! Komora 2", "Koniec alarmu Komora 2"}));
+        EXPECT_EQ(yOba, 5);
+        EXPECT_TRUE(zadania().isEmpty());
+        EXPECT_TRUE(zadania("/nieudane").isEmpty());
+        // Every refusal was x's.
+        const QStringList odmowy = s.odmowy();
+        const QString kod = p.rodzaj == C::SzaraLista ? "451 RCPT " : "451 DATA ";
+        EXPECT_EQ(odmowy.count(kod + x), odmowy.size()) << odmowy.join(", ").toStdString();
+        EXPECT_EQ(odmowy.size(), p.odmow) << odmowy.join(", ").toStdString();
     }
 }
 
