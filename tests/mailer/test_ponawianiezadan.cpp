@@ -15,6 +15,7 @@
 
 #include "folderprogramu.h"
 #include "foldertylkodoodczytu.h"
+#include "innyuzytkownik.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
 #include "serwersmtptestowy.h"
@@ -25,6 +26,7 @@
 #include <QTcpServer>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -712,6 +714,68 @@ TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny)
         EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
         EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
     }
+}
+
+// The sender runs as a user that may read the task files but not delete them (their folder is not its
+// to write, nor is a retry state there): each e-mail reaches the relay once over a minute of passes,
+// the failure is said once per task, and a sender started anew reads from the list beside the folder
+// what was sent and sends nothing. Once the folder is the sender's to write, the files go at the next
+// pass, none sent.
+TEST_F(PonawianieZadan, BezPrawaUsunieciaKazdyMailRazAPlikiIdaGdyWolno) {
+    if (const QString powod = InnyUzytkownik::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+    Zegar::ustaw(T0);
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 1"));
+    ASSERT_TRUE(zadanie(s.port(), "zmiana@chlodnia.test", "ALARM! Komora 2"));
+    const QStringList nazwy = zadania();
+    ASSERT_EQ(nazwy.size(), 2);
+    // Readable by the sender's user; the CA where it may read it.
+    const QString ca = dir_.path() + "/ca.pem";
+    ASSERT_TRUE(QFile::copy(CertyfikatyTestowe::wspolne().ca(), ca));
+    for (const QString& n : nazwy) ASSERT_EQ(::chmod(QFile::encodeName(folder() + "/" + n).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ca).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
+    UstawieniaNadawcy u;
+    u.plikCA = ca;
+    u.wszystkieTeraz = true;
+    // Checked in the child: a number says which check failed.
+    int kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
+        NadawcaZadan nadawca(folder());
+        int wyslane = 0;
+        for (int t = 0; t <= 60; t += 5) {
+            Zegar::ustaw(T0.addSecs(t));
+            const WynikNadawcy w = nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            wyslane += w.wyslane;
+            if (w.nieusuniete != 2 || w.czekajace != 0 || w.nieudane != 0) return 1;
+        }
+        if (wyslane != 2 || zadania() != nazwy) return 2;
+        u.wszystkieTeraz = true;
+        const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+        return w.sprobowane == 0 && w.nieusuniete == 2 ? 0 : 3;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(s.wiadomosci().size(), 2);
+
+    if (InnyUzytkownik::jestRoot())
+        ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), InnyUzytkownik::Uid, InnyUzytkownik::Gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+    kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
+        Zegar::ustaw(T0.addSecs(65));
+        const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+        return w.sprobowane == 0 && w.nieusuniete == 0 && zadania().isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(s.wiadomosci().size(), 2);
+    EXPECT_TRUE(zadania().isEmpty());
+    const QString l = log();
+    for (const QString& n : nazwy) {
+        EXPECT_EQ(l.count(n + QString::fromUtf8(" wysłany do")), 1) << l.toStdString();
+        EXPECT_EQ(l.count(n + QString::fromUtf8(" (wysłany wcześniej) usunięty")), 1) << l.toStdString();
+    }
+    EXPECT_EQ(l.count(QString::fromUtf8("nie można usunąć pliku")), 2) << l.toStdString();
+    EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
 }
 
 #ifdef PROGRAM_SENDRIX
