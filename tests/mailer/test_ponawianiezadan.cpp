@@ -9,9 +9,9 @@
 // for now holds the whole relay, a recipient or a message refused for now holds that recipient's
 // later tasks for at most five minutes, and a task so held is tried when its hold lapses, before
 // them); a task given up where "nieudane" cannot be made stays, is never sent again and is moved once
-// it can be; a task sent whose file cannot be removed (a read-only folder) is never sent again and
-// its file goes once it can; and the sendrix program, started again, delivers what an earlier start
-// left waiting, once.
+// it can be; a task sent whose file cannot be removed (a read-only folder, no right to delete it) is
+// never sent again and its file goes once it can; and the sendrix program, started again, delivers
+// what an earlier start left waiting, once.
 
 #include "folderprogramu.h"
 #include "foldertylkodoodczytu.h"
