@@ -18,6 +18,7 @@
 #include <functional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace FolderTylkoDoOdczytu {
@@ -49,12 +50,28 @@ inline bool wejdzDoPrzestrzeni() {
 
 inline QByteArray sciezka(const QString& folder) { return QFile::encodeName(QFileInfo(folder).absoluteFilePath()); }
 
+// The flags of the mount under the folder that a remount keeps: in a user namespace those of the
+// outer mount may not be dropped.
+inline unsigned long flagiMontowania(const QByteArray& s) {
+    struct statvfs v {};
+    if (::statvfs(s.constData(), &v) != 0) return 0;
+    unsigned long f = 0;
+    if (v.f_flag & ST_NOSUID) f |= MS_NOSUID;
+    if (v.f_flag & ST_NODEV) f |= MS_NODEV;
+    if (v.f_flag & ST_NOEXEC) f |= MS_NOEXEC;
+    if (v.f_flag & ST_NOATIME) f |= MS_NOATIME;
+    if (v.f_flag & ST_NODIRATIME) f |= MS_NODIRATIME;
+    if (v.f_flag & ST_RELATIME) f |= MS_RELATIME;
+    return f;
+}
+
 }  // namespace detal
 
 // In the child: the bound folder read-only, or writable again.
 inline bool ustaw(const QString& folder, bool tylkoDoOdczytu) {
     const QByteArray s = detal::sciezka(folder);
-    return ::mount(nullptr, s.constData(), nullptr, MS_REMOUNT | MS_BIND | (tylkoDoOdczytu ? MS_RDONLY : 0), nullptr) == 0;
+    const unsigned long flagi = MS_REMOUNT | MS_BIND | detal::flagiMontowania(s) | (tylkoDoOdczytu ? MS_RDONLY : 0);
+    return ::mount(nullptr, s.constData(), nullptr, flagi, nullptr) == 0;
 }
 
 // Runs cialo in a forked child where `folder` (an existing folder) is read-only. Returns its result
