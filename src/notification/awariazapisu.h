@@ -16,7 +16,7 @@
 class SygnalizacjaAlarmow;
 
 // Entry types of the panel for failures of the running program's own stores: its unattended writes,
-// the readings the database refuses, and the files set aside at the start (30-33 are
+// the readings the database refuses, and the files set aside at the start (30-33 and 50 are
 // NadzorDoreczen's, 38 NadzorNadawcy's).
 namespace WpisyAwarii {
 inline constexpr int ZapisStatusu = 34;

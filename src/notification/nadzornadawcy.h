@@ -21,7 +21,7 @@ class NadzorNadawcy {
 public:
     explicit NadzorNadawcy(SygnalizacjaAlarmow& panel);
 
-    // The panel's entry type (30-33 are NadzorDoreczen's, 34-37 and 40-49 WpisyAwarii's).
+    // The panel's entry type (30-33 and 50 are NadzorDoreczen's, 34-37 and 40-49 WpisyAwarii's).
     static constexpr int TypNadawcaNieDziala = 38;
 
     // The start-up's start; the watch begins.
