@@ -1,5 +1,5 @@
-// The assembled program with a "naprawa.ini" it cannot read (a folder in its place, a link to a
-// missing file), on a driven clock through a night, the day after and the next night, its scheduler
+// The assembled program with a "naprawa.ini" it cannot read (a link to a share that is offline; the
+// other kinds: tests/database/test_db_konserwacja.cpp), on a driven clock through a night, the day after and the next night, its scheduler
 // ticking once an hour. The night's first check closes it for the optimisation without a box (any
 // box fails the test through the box hook): what the close could not write goes to the system log.
 // The program the repair program starts again, given the day of that optimisation, does not close
@@ -19,7 +19,7 @@
 namespace {
 const QDate Dzien(2026, 3, 20);
 
-class NaprawaNieczytelna : public StanowiskoProgramu, public ::testing::WithParamInterface<bool> {
+class NaprawaNieczytelna : public StanowiskoProgramu {
 protected:
     void SetUp() override {
         StanowiskoProgramu::SetUp();
@@ -41,10 +41,7 @@ protected:
         f.write("#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } >> \"$0.log\"\n");
         ASSERT_TRUE(f.commit());
         ASSERT_TRUE(QFile::setPermissions(plik("mendwell"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        if (GetParam())
-            ASSERT_TRUE(QDir().mkpath(plik("naprawa.ini")));
-        else
-            ASSERT_TRUE(QFile::link(plik("offline/naprawa.ini"), plik("naprawa.ini")));
+        ASSERT_TRUE(QFile::link(plik("offline/naprawa.ini"), plik("naprawa.ini")));
     }
     void TearDown() override {
         UstawKoniecProgramu(false);
@@ -80,7 +77,7 @@ protected:
 };
 }  // namespace
 
-TEST_P(NaprawaNieczytelna, OneOptimisationANightWithoutABoxAndOneBackupADay) {
+TEST_F(NaprawaNieczytelna, OneOptimisationANightWithoutABoxAndOneBackupADay) {
     const int D = Konserwacja::NumerDnia(QDateTime(Dzien, QTime(12, 0)));
     // Night: the first check closes the program for the optimisation.
     TFMain& o = uruchom(QDateTime(Dzien, QTime(0, 20)), {});
@@ -129,8 +126,6 @@ TEST_P(NaprawaNieczytelna, OneOptimisationANightWithoutABoxAndOneBackupADay) {
     EXPECT_EQ(l.count("Konserwacja: nie można odczytać pliku " + plik("naprawa.ini")), 2) << l.toStdString();
     EXPECT_EQ(l.mid(zamkniecie.size()).count("Konserwacja: nie można odczytać pliku"), 1);
     EXPECT_EQ(PlikIni(plik("naprawa.ini")).stan(), PlikIni::Stan::Nieczytelny);
-    if (GetParam()) EXPECT_TRUE(QFileInfo(plik("naprawa.ini")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(plik("naprawa.ini")));
+    EXPECT_TRUE(QFileInfo(plik("naprawa.ini")).isSymLink());
 }
-
-INSTANTIATE_TEST_SUITE_P(Rodzaje, NaprawaNieczytelna, ::testing::Values(true, false),
-                         [](const auto& i) { return std::string(i.param ? "Folder" : "DanglingLink"); });
