@@ -29,6 +29,9 @@ inline constexpr int ZapisZadanEmail = 39;
 // this type on, kept until acknowledged.
 inline constexpr int PlikOdlozony = 40;
 inline constexpr int PlikowOdlozonych = 10;
+// "naprawa.ini" cannot be read (the maintenance's day marks), or could not be written at a close the
+// program made by itself; kept while that lasts.
+inline constexpr int PlikNaprawy = 58;
 
 // Every file set aside so far (PlikiOdlozone) gets its entry, to be acknowledged; the notices go.
 void PokazOdlozone(SygnalizacjaAlarmow& panel);
