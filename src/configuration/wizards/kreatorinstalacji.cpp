@@ -12,6 +12,7 @@
 #include "pomocnikkreatora.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
+#include "przerwaniewymiany.h"
 #include "watekwizard.h"
 #include "zegar.h"
 
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,7 +89,10 @@ TFWizardNew::TFWizardNew(QWidget* rodzic) : QDialog(rodzic, Qt::FramelessWindowH
     otworzStrone(QStringLiteral("START_PLUS"));
 }
 
-TFWizardNew::~TFWizardNew() = default;
+TFWizardNew::~TFWizardNew() {
+    // A silent recorder is not waited out when the window goes.
+    wymiana_.przerwij();
+}
 
 QString TFWizardNew::strona() const {
     QWidget* w = Notebook1->currentWidget();
@@ -137,6 +142,43 @@ void TFWizardNew::ustawStatus(const QString& strona, const QString& tekst, const
 }
 
 // ---- worker ----------------------------------------------------------------------------------------
+
+bool TFWizardNew::uruchomWymiane(std::function<void()> praca, std::function<void()> koniec) {
+    const bool ok = wymiana_.uruchom(std::move(praca), [this, koniec = std::move(koniec)] {
+        unsetCursor();
+        if (koniec) koniec();
+    });
+    // The window shows that it waits, and stays usable.
+    if (ok) setCursor(Qt::BusyCursor);
+    return ok;
+}
+
+void TFWizardNew::zatrzymajWymiane() {
+    // A step waiting for the exchange goes on without its end.
+    if (petlaCzekania_) petlaCzekania_->quit();
+    if (!wymiana_.trwa()) return;
+    wymiana_.przerwij();
+    wymiana_.zaczekaj();
+    unsetCursor();
+}
+
+void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca) {
+    zatrzymajWymiane();
+    QEventLoop petla;
+    bool gotowe = false;
+    if (!uruchomWymiane(std::move(praca), [&] {
+            gotowe = true;
+            petla.quit();
+        }))
+        return;
+    Klepsydra k;
+    // The program's timers and painting go on; a click or key waits for the end, so no second
+    // command reaches the recorder meanwhile.
+    if (gotowe) return;
+    petlaCzekania_ = &petla;
+    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    petlaCzekania_ = nullptr;
+}
 
 void TFWizardNew::uruchomWatek(int tryb) {
     // The wizard owns its worker and joins it once the result is in: no worker is left finishing
@@ -537,24 +579,38 @@ void TFWizardNew::RozpocznijSkanowanieSIM() {
 void TFWizardNew::ZakonczSkanowanieSIM() {
     koniecTrybuPIN = true;
     timerSprawdzaniePIN->stop();
+    // A check under way is dropped; the line is free for the step that follows.
+    zatrzymajWymiane();
 }
 
 void TFWizardNew::tickPIN() {
     if (koniecTrybuPIN) return;
     timerSprawdzaniePIN->stop();
-    int32_t stan = 0;
-    const int w = OmniblocSprawdzPINPonow(stan, static_cast<uint8_t>(adresRS), t);
-    QString nastepna;
-    if (w == 0 && (stan == 1 || stan == 4 || stan == 5 || stan == 6)) nastepna = QStringLiteral("NUMERYTELEFONOW");
-    else if (w == 0 && (stan == 2 || stan == 3)) nastepna = QStringLiteral("WPROWADZPIN");
-    if (!nastepna.isEmpty()) {
-        ZakonczSkanowanieSIM();
-        FNastepnaStrona = nastepna;
-        ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KoloryKreatora::Sukcesu);
-        link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Dalej >"));
-        return;
-    }
-    if (!koniecTrybuPIN) timerSprawdzaniePIN->start();
+    struct Wynik {
+        int kod = -1;
+        int32_t stan = 0;
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const bool ok = uruchomWymiane([w, a, tr] { w->kod = OmniblocSprawdzPINPonow(w->stan, a, tr); }, [this, w] {
+        if (koniecTrybuPIN) return;
+        QString nastepna;
+        if (w->kod == 0 && (w->stan == 1 || w->stan == 4 || w->stan == 5 || w->stan == 6))
+            nastepna = QStringLiteral("NUMERYTELEFONOW");
+        else if (w->kod == 0 && (w->stan == 2 || w->stan == 3))
+            nastepna = QStringLiteral("WPROWADZPIN");
+        if (!nastepna.isEmpty()) {
+            ZakonczSkanowanieSIM();
+            FNastepnaStrona = nastepna;
+            ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KoloryKreatora::Sukcesu);
+            link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Dalej >"));
+            return;
+        }
+        timerSprawdzaniePIN->start();
+    });
+    // The next check comes after the exchange under way.
+    if (!ok) timerSprawdzaniePIN->start();
 }
 
 void TFWizardNew::linkWlozKarte() {
@@ -645,28 +701,57 @@ void TFWizardNew::SprawdzSiec(bool cloud) {
     ustawStatus(n, QStringLiteral("UWAGA! Brak połączenia z internetem!"), KoloryKreatora::Bledu);
     paski_.value(n)->show();
     otworzStrone(n);
-    const uint8_t a = static_cast<uint8_t>(adresRS);
-    {
-        Klepsydra k;
+    zatrzymajWymiane();
+    struct Wynik {
+        bool odczytany = false;
         eth_config_t e{};
-        if (OdczytajETHPavonaPonow(e, a, t) == 0) {
-            FUstawieniaLAN = e;
-            FjestObrazLAN = true;
-            FUstawieniaLAN.ip_from_dhcp = 1;
-            ZapiszETHPavonaPonow(FUstawieniaLAN, a, t);
-            UruchomPonowniePAVONAPonow(a, t);
-        }
-    }
-    TimerSprawdzDHCP->start();
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    uruchomWymiane(
+        [w, a, tr] {
+            eth_config_t e{};
+            if (OdczytajETHPavonaPonow(e, a, tr) != 0) return;
+            e.ip_from_dhcp = 1;
+            w->e = e;
+            w->odczytany = true;
+            // The address switch takes effect only with the restart: a cancel waits for both.
+            const WarunekPrzerwaniaWatku bezPrzerwy([] { return false; });
+            ZapiszETHPavonaPonow(e, a, tr);
+            UruchomPonowniePAVONAPonow(a, tr);
+        },
+        [this, w] {
+            if (w->odczytany) {
+                FUstawieniaLAN = w->e;
+                FjestObrazLAN = true;
+            }
+            TimerSprawdzDHCP->start();
+        });
 }
 
 void TFWizardNew::tickDHCP() {
     TimerSprawdzDHCP->stop();
-    int32_t status = 0, typ = 0;
-    if (OdczytajStatusLANPavonaPonow(status, typ, static_cast<uint8_t>(adresRS), t) != 0 || status != 1) {
-        TimerSprawdzDHCP->start();
-        return;
-    }
+    struct Wynik {
+        int kod = -1;
+        int32_t status = 0, typ = 0;
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const bool ok = uruchomWymiane([w, a, tr] { w->kod = OdczytajStatusLANPavonaPonow(w->status, w->typ, a, tr); },
+                                   [this, w] {
+                                       if (w->kod != 0 || w->status != 1) {
+                                           TimerSprawdzDHCP->start();
+                                           return;
+                                       }
+                                       polaczenieSieciOK();
+                                   });
+    // The next check comes after the exchange under way.
+    if (!ok) TimerSprawdzDHCP->start();
+}
+
+void TFWizardNew::polaczenieSieciOK() {
     if (strona() == stronaSprawdzania_) {
         EtykietaKreatora* l = link(stronaSprawdzania_, QStringLiteral("dalej"));
         l->setText(QStringLiteral("Dalej >"));
@@ -680,6 +765,9 @@ void TFWizardNew::tickDHCP() {
 void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
     paski_.value(n)->hide();
+    // The check under way is dropped (a network write under way ends with its restart first).
+    TimerSprawdzDHCP->stop();
+    zatrzymajWymiane();
     if (link(n, QStringLiteral("dalej"))->tag == 1) {
         if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));
         else PokazNumeryTelefonow();
@@ -767,6 +855,7 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
     // A recorder left in its sensor search would keep searching: every way out ends it. A close while
     // the worker searches asks as any close from outside does.
     if (!FjestWatek && (wyjscie || trybCzujnikow)) {
+        zatrzymajWymiane();
         if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
         e->accept();
         return;
@@ -779,8 +868,9 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     wyjdzzWyszukiwania = true;
-    // The search stops at once and leaves the line free.
+    // The search stops at once and leaves the line free; so does an exchange of a page.
     zatrzymajWatek();
+    zatrzymajWymiane();
     if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
     koniecTrybuSzukania = true;
     koniecTrybuPIN = true;

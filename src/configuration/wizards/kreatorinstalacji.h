@@ -14,6 +14,7 @@
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "stronakreatora.h"
+#include "watekwymiany.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QEventLoop;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -53,6 +55,9 @@ public:
     // reason, and named again on the last page.
     void ustawieniaWRejestratorze(const QString& ustawienia, bool zapisane, const QString& powod);
 
+    // A device exchange of the window is under way beside its loop.
+    bool wymianaTrwa() const { return wymiana_.trwa(); }
+
     // Operating system major version, as the welcome page asks it (tests set it).
     int wersjaSystemu = 10;
 
@@ -65,7 +70,9 @@ public:
     void SprawdzenieCzyCentralaNowa();
     void NowyStart();
     void PrzepiszDaneZCentrali();
-    void RozpocznijWyszukiwanieCzujnikow();
+    // With `zIdentyfikatoremSieci` the recorder's radio network identifier is read after the search has
+    // been started and shown beside the list.
+    void RozpocznijWyszukiwanieCzujnikow(bool zIdentyfikatoremSieci = false);
     void UruchomSzukanieCzujnikow();
     void SkanujPamiecRadiowa();
     void KoniecWyszukiwaniaCzujnikow();
@@ -187,6 +194,23 @@ protected:
 
 private:
     void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
+    // The window's device exchanges run on the exchange thread, one at a time, so that the program's
+    // loop goes on while the recorder answers or stays silent. `praca` runs there on copies of what it
+    // needs and leaves its results in objects it shares with `koniec`, which takes them on the
+    // window's thread; false (and nothing started) while another exchange is under way.
+    bool uruchomWymiane(std::function<void()> praca, std::function<void()> koniec);
+    // The exchange under way is told to stop (no further try, a silent recorder not waited for) and
+    // joined; its `koniec` does not run.
+    void zatrzymajWymiane();
+    // An exchange the window waits for before it goes on; the program's loop goes on meanwhile, the
+    // operator's input to it waits until the exchange has ended.
+    void wymianaZCzekaniem(std::function<void()> praca);
+    // One pass of the sensor search: the table read, then the state reads of the numbers it needs.
+    void czytajStanyCzujnikow(const QByteArray& tabela);
+    void zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<int, TDaneQVT>& odczytane);
+    void koniecPrzebiegu();
+    // The recorder searches for sensors: the passes begin.
+    void szukanieWlaczone();
     void uruchomWatek(int tryb);
     // The running worker asked to stop (its exchange cut short, no further try) and joined: the line
     // is free when this returns.
@@ -207,6 +231,8 @@ private:
     void tickPANID();
     void tickPIN();
     void tickDHCP();
+    // The recorder reported its working internet connection.
+    void polaczenieSieciOK();
     void linkWlozKarte();
     void linkSprawdzDHCP(bool cloud);
     void wypelnijAdresy(bool cloud);
@@ -246,6 +272,9 @@ private:
     QMap<QString, QLabel*> statusy_;
     QMap<QString, QProgressBar*> paski_;
     QString stronaSprawdzania_;
+    QEventLoop* petlaCzekania_ = nullptr;  // while wymianaZCzekaniem waits
+    // Last, so that it is gone (its exchange ended) before anything else of the window.
+    WatekWymiany wymiana_{this};
 };
 
 // Creates the wizard, shows it modally and frees it; `koniec` is 1 when the installation was completed.

@@ -453,6 +453,8 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
     w->wybor("WYBORABONAMENTU", "pavonaSMS")->click();
     w->link("WYBORABONAMENTU", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
+    // The page is open while its network write and the restart run beside it.
+    ASSERT_TRUE(czekaj([&] { return !w->wymianaTrwa(); }));
     EXPECT_EQ(nowy->stan().ileRestartow, 1);
     EXPECT_EQ(uint8_t(nowy->omnibloc().stan().eth[offsetof(eth_config_t, ip_from_dhcp)]), 1);
     EXPECT_EQ(nowy->omnibloc().stan().eth.left(2), eth.left(2));
