@@ -1,0 +1,158 @@
+// The wizards as the program runs them (modal, their own loop) while the recorder falls silent on a
+// line that waits out every try: the sensor search page of the new-sensor wizard and the network check
+// page of the installation wizard keep polling as before, the program's loop keeps turning through
+// every try (a timer on it never stands still for longer than a second), and Escape closes the window
+// at once, the exchange under way dropped and no request sent after it.
+
+#include "stanowiskokreatora.h"
+
+#include "czasodpowiedzi.h"
+#include "kreatorczujnikow.h"
+#include "kreatorinstalacji.h"
+#include "taktpetli.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using devsim::ModelPavonaPlus;
+
+namespace {
+
+// A silent try waits this long (short, so that the test costs seconds; three of them are still a
+// stall of the window's loop when they run on it).
+int CiszaProby() { return CzasCiszy(250); }
+// The longest the program's loop may stand still, and the longest Escape may take.
+int NajdluzszaPrzerwa() { return 1000 * SkalaCzasuTestow(); }
+int CzasEscape() { return 2000 * SkalaCzasuTestow(); }
+
+class KreatorCichyRejestrator : public StanowiskoKreatora {
+protected:
+    void SetUp() override {
+        StanowiskoKreatora::SetUp();
+        if (HasFatalFailure()) return;
+        rejestrator = std::make_shared<ModelPavonaPlus>(1, 222);
+        sim.ustawModel(rejestrator);
+        porty({"COM1=" + sim.sciezkaPortu()});
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+    }
+
+    // Requests of one sub-command received by the simulator.
+    int ile(char f, int sub) const {
+        int n = 0;
+        for (const QByteArray& z : sim.odebrane())
+            if (z.size() > 2 && z[1] == f && uint8_t(z[2]) == sub) ++n;
+        return n;
+    }
+    int wszystkie() const { return int(sim.odebrane().size()); }
+
+    // Escape pressed to the modal window; how long until it was gone, and the requests by then.
+    void escape(QDialog& w) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        escapePo = t.elapsed();
+        zamkniety = !w.isVisible();
+        zadanPrzyZamknieciu = wszystkie();
+    }
+
+    devsim::Symulator sim;
+    std::shared_ptr<ModelPavonaPlus> rejestrator;
+    qint64 escapePo = -1;
+    bool zamkniety = false;
+    int zadanPrzyZamknieciu = -1;
+};
+
+// "Dodaj czujniki" with its one recorder silent: the page opens at once, the search start and every
+// pass wait out their tries beside the window, a pass starts only after the one before has ended, the
+// list stays empty and "Dalej >" inactive; Escape during a pass closes the wizard.
+TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrzymujePetli) {
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny, "
+        "nr_seryjny) values (4, 'Magazyn', 14, 0, 12, 1, 1, 222)");
+    ciszaKosztujeCzas(CiszaProby());
+    milknie(sim);
+    TaktPetli takt;
+    int odswiezenia = 0;
+    QString strona, lista;
+    int tagDalej = -1, odczytyTabeli = -1;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfWizardCzujnikiNEW*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        // The only recorder is taken without a link test.
+        ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
+        w->link("WLACZCZUJNIKI", "dalej")->kliknij();
+        strona = w->strona();
+        // The start (search mode, search, network identifier: three tries each), then the first pass
+        // (search again, address table: three tries each), then the second pass begins.
+        const bool drugi = czekaj([&] { return wszystkie() > 15; }, 30000 * SkalaCzasuTestow());
+        odczytyTabeli = ile('F', 0x31);
+        lista = w->memoCzujniki->toPlainText();
+        tagDalej = w->link("DODAJCZUJNIKI", "dalej")->tag;
+        escape(*w);
+        ASSERT_TRUE(drugi) << wszystkie();
+    });
+    PokazKreatorCzujnikow([&] { ++odswiezenia; });
+    EXPECT_EQ(strona, "DODAJCZUJNIKI");
+    EXPECT_EQ(odczytyTabeli, 3) << "the second pass began only after the first one's three tries";
+    EXPECT_TRUE(lista.isEmpty());
+    EXPECT_EQ(tagDalej, 0);
+    EXPECT_TRUE(zamkniety);
+    EXPECT_LT(escapePo, CzasEscape());
+    EXPECT_EQ(odswiezenia, 1);
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
+}
+
+// The installation walked with the recorder answering up to the choice of notification; then it falls
+// silent and "Pavona SMS Alarm" opens the network check: the network image read and every status read
+// wait out their tries beside the window, the page keeps saying there is no connection, and Escape asks
+// and, on "Tak", closes the wizard during a status read.
+TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzymujePetli) {
+    ciszaKosztujeCzas(CiszaProby());
+    TaktPetli takt;
+    auto w = std::make_unique<TFWizardNew>();
+    QString status, linkTekst;
+    int zadanPoCiszy = -1;
+    QTimer::singleShot(0, w.get(), [&] {
+        w->link("START_PLUS", "dalej")->kliknij();
+        w->link("PLUS_PODLACZENIA", "dalej")->kliknij();
+        ASSERT_EQ(w->link("USB", "dalej")->tag, 1);
+        w->link("USB", "dalej")->kliknij();
+        ASSERT_EQ(w->strona(), "NAZWACENTRALKI");
+        w->link("NAZWACENTRALKI", "dalej")->kliknij();
+        ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
+        w->link("WLACZCZUJNIKI", "dalej")->kliknij();
+        ASSERT_EQ(w->strona(), "DODAJCZUJNIKI");
+        // No sensor to add: F10 lets the installation go on.
+        QTest::keyClick(w.get(), Qt::Key_F10);
+        w->link("DODAJCZUJNIKI", "dalej")->kliknij();
+        ASSERT_EQ(w->strona(), "WYBORABONAMENTU");
+        milknie(sim);
+        const int przed = wszystkie();
+        w->wybor("WYBORABONAMENTU", "pavonaSMS")->click();
+        w->link("WYBORABONAMENTU", "dalej")->kliknij();
+        ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
+        // The network image read (three tries), one status check (three tries), then the next begins.
+        const bool drugi = czekaj([&] { return wszystkie() - przed > 6; }, 30000 * SkalaCzasuTestow());
+        zadanPoCiszy = wszystkie() - przed;
+        status = w->statusStrony("SPRAWDZDHCP");
+        linkTekst = w->link("SPRAWDZDHCP", "dalej")->text();
+        odpowiedz_ = OdpowiedzTak;
+        escape(*w);
+        ASSERT_TRUE(drugi) << zadanPoCiszy;
+    });
+    WykonajModalnie(*w);
+    EXPECT_GT(zadanPoCiszy, 6);
+    EXPECT_EQ(status, "UWAGA! Brak połączenia z internetem!");
+    EXPECT_EQ(linkTekst, "Ustaw parametry sieciowe ręcznie >");
+    EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
+    EXPECT_TRUE(zamkniety);
+    EXPECT_LT(escapePo, CzasEscape());
+    EXPECT_EQ(rejestrator->stan().ileRestartow, 0) << "nothing was written to a recorder that was not read";
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"0"}) << "the unfinished installation is undone";
+}
+
+}  // namespace
