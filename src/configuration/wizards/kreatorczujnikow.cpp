@@ -39,7 +39,9 @@ TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) 
         }
         if (!czytajWybranaCentralke()) return;
         QByteArray tabela;
-        if (OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t) != 0) {
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        if (wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }) != 0) {
             PokazInfo(QStringLiteral("Brak komunikacji"));
             return;
         }

@@ -255,8 +255,9 @@ void TFWizardNew::dalejZPolaczenia(const QString& n) {
 
 void TFWizardNew::ustawZegar() {
     QDateTime teraz = Zegar::teraz();
-    Klepsydra k;
-    ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    wymianaWynik([&teraz, a, tr] { return ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr); });
 }
 
 void TFWizardNew::SzukajRejestratora(bool usb) {
@@ -414,8 +415,10 @@ void TFWizardNew::ZapiszCentralke() {
 
 void TFWizardNew::SprawdzenieCzyCentralaNowa() {
     QByteArray tabela;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t); });
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); });
     if (w != 0 || tabela.size() < 133) {
         // Never taken for an empty recorder: clearing it would lose its sensors.
         PokazInfo(QStringLiteral("Brak komunikacji"));
@@ -441,13 +444,15 @@ void TFWizardNew::SprawdzenieCzyCentralaNowa() {
 }
 
 void TFWizardNew::NowyStart() {
-    {
-        Klepsydra k;
-        kasujCentralkeOmniblocPonow(AdresSerwisowy, t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const QString nazwa = nazwaCentr;
+    wymianaZCzekaniem([a, tr, nazwa] {
+        kasujCentralkeOmniblocPonow(AdresSerwisowy, tr);
         QDateTime teraz = Zegar::teraz();
-        ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
-        WyslijNazweCentraliPavonaPonow(nazwaCentr, static_cast<uint8_t>(adresRS), t);
-    }
+        ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr);
+        WyslijNazweCentraliPavonaPonow(nazwa, a, tr);
+    });
     otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
 }
 
@@ -457,6 +462,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     Klepsydra k;
     LabelCzekaj->show();
     const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
                                  int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
         const QString p = QLatin1String(pref);
@@ -492,19 +498,24 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         ":czas_trwania_deadalarmu  where nr_czujnika  = :NR ");
 
     for (const CzujnikNaLiscie& c : memCzujnikiPamiec) {
-        QCoreApplication::processEvents();
         const int n = c.id;
         QByteArray ramka;
         TDaneQVT d;
-        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
         int16_t tmax = 80, tmin = 20, hmax = 0, hmin = 0, ta = 1, ha = 0, tmax2 = 70, tmin2 = 30, hmax2 = 0, hmin2 = 0,
                 ta2 = 0, ha2 = 0;
         int32_t op = 5, op2 = 1;
         QString nazwa = QStringLiteral("Lodówka ") + QString::number(n);
         int32_t interwal = 15;
-        CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a, t);
-        CzytajNazwePavonaPonow(nazwa, a, n, t);
-        CzytajCzestotliwoscPAVONAPonow(interwal, n, a, t);
+        // The sensor's state, then its alarm settings, name and interval, in one exchange.
+        bool odpowiada = false;
+        wymianaZCzekaniem([&, n, a, tr] {
+            odpowiada = odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0;
+            if (!odpowiada) return;
+            CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a, tr);
+            CzytajNazwePavonaPonow(nazwa, a, n, tr);
+            CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
+        });
+        if (!odpowiada) continue;
 
         TDaneCzujnika z;
         z.nazwa = nazwa;
@@ -544,13 +555,17 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             nrCzujnika = DMbazy->zapiszCzujnik(z);
         }
         try {
-            if (CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
-                                          n, a, t) == 0) {
+            if (wymianaWynik([&, n, a, tr] {
+                    return CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2,
+                                                     ha2, op2, n, a, tr);
+                }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
                 if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
             }
-            if (CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
-                                           n, a, t) == 0) {
+            if (wymianaWynik([&, n, a, tr] {
+                    return CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2,
+                                                      ha2, op2, n, a, tr);
+                }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
             }
@@ -558,7 +573,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         }
     }
     int32_t numer = 0;
-    if (OdczytajNumerRejOmniblocPonow(numer, a, t) == 0 && numer > 20000)
+    if (wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }) == 0 && numer > 20000)
         ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
                      {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
     LabelCzekaj->hide();
@@ -629,8 +644,11 @@ void TFWizardNew::linkWlozKarte() {
 // "Dalej >" of the PIN page: a PIN the recorder rejects keeps the page.
 void TFWizardNew::wprowadzPIN() {
     int32_t st = 0;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t); });
+    const QString pin = EDITPIN->text();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&st, pin, a, tr] { return OmniblocWprowadzPINPonow(st, pin, a, tr); });
     if (w != 0) return;
     FPin = EDITPIN->text();
     PokazNumeryTelefonow();
@@ -638,8 +656,9 @@ void TFWizardNew::wprowadzPIN() {
 
 void TFWizardNew::PokazNumeryTelefonow() {
     QByteArray ramka;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t); });
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w = wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); });
     if (w == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
@@ -668,9 +687,10 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
         }
         FNumeryTelefonow << ObrazGSM::NumerDoZapisu(EditNr[i]->text());
     }
-    Klepsydra k;
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     QByteArray ramka;
-    if (OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t) == 0) {
+    if (wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }) == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
     }
@@ -687,7 +707,8 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
     for (int i = 0; i < 10; ++i)
         ObrazGSM::UstawTekst(Ustawienia, ObrazGSM::Telefony + 12 * i, ObrazGSM::DlugoscTelefonu,
                              ObrazGSM::NumerDoZapisu(FNumeryTelefonow[i]));
-    ustawieniaWRejestratorze(numery, WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(Ustawienia), static_cast<uint8_t>(adresRS), t) == 0,
+    const QByteArray obraz = ObrazGSM::ZCRC(Ustawienia);
+    ustawieniaWRejestratorze(numery, wymianaWynik([obraz, a, tr] { return WyslijGSMOmniblocPonow(obraz, a, tr); }) == 0,
                              QStringLiteral("Rejestrator nie przyjął ustawień GSM."));
     return true;
 }
@@ -776,9 +797,10 @@ void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     TimerSprawdzDHCP->stop();
     if (!cloud) FTrybSMS = 1;
     otworzStrone(cloud ? QStringLiteral("USTAWSIECLOUD") : QStringLiteral("ABONAMENTSMS"));
-    Klepsydra k;
     eth_config_t e{};
-    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0) {
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    if (wymianaWynik([&e, a, tr] { return OdczytajETHPavonaPonow(e, a, tr); }) == 0) {
         FUstawieniaLAN = e;
         FjestObrazLAN = true;
     }
@@ -821,8 +843,10 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t); });
+    eth_config_t obraz = FUstawieniaLAN;
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w = wymianaWynik([&obraz, a, tr] { return ZapiszETHPavonaPonow(obraz, a, tr); });
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 
@@ -832,8 +856,9 @@ void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
     FBylUstawionyLAN = 1;
     if (cloud) {
         otworzStrone(QStringLiteral("EKRANKONCOWY"));
-        Klepsydra k;
-        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); });
     } else {
         PokazNumeryTelefonow();
     }
@@ -843,8 +868,9 @@ void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
 
 void TFWizardNew::KoniecInstalacji() {
     if (nrWbazie > 0) {
-        Klepsydra k;
-        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); });
     }
     wyjscie = true;
     koniec = 1;

@@ -191,9 +191,6 @@ protected:
     // links that toggle their boxes.
     void podpisyAlarmowBezLinkow();
     QList<int> zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
-
-private:
-    void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
     // The window's device exchanges run on the exchange thread, one at a time, so that the program's
     // loop goes on while the recorder answers or stays silent. `praca` runs there on copies of what it
     // needs and leaves its results in objects it shares with `koniec`, which takes them on the
@@ -205,6 +202,17 @@ private:
     // An exchange the window waits for before it goes on; the program's loop goes on meanwhile, the
     // operator's input to it waits until the exchange has ended.
     void wymianaZCzekaniem(std::function<void()> praca);
+    // A step's exchange that returns its result code, run as wymianaZCzekaniem runs it; `praca` works
+    // on the step's own copies, never on the window.
+    template <class Praca>
+    KodWynikuKomunikacji wymianaWynik(Praca&& praca) {
+        KodWynikuKomunikacji w = Kod::Zamykanie;
+        wymianaZCzekaniem([&w, &praca] { w = praca(); });
+        return w;
+    }
+
+private:
+    void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
     // One pass of the sensor search: the table read, then the state reads of the numbers it needs.
     void czytajStanyCzujnikow(const QByteArray& tabela);
     void zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<int, TDaneQVT>& odczytane);

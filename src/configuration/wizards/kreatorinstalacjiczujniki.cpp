@@ -492,8 +492,12 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
         op[io] = pre ? inny.pczas : inny.czas;
     }
     const auto wyslij = pre ? WyslijPreAlarmPavonaPonow : WyslijAlarmPavonaPonow;
-    return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
-                  ha[1], op[1], slot, static_cast<uint8_t>(adresRS), t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    return wymianaWynik([wyslij, k, ta, ha, op, slot, a, tr] {
+        return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
+                      ha[1], op[1], slot, a, tr);
+    });
 }
 
 void TFWizardNew::ZapiszParametryCzujnika() {
@@ -532,18 +536,26 @@ void TFWizardNew::ZapiszParametryCzujnika() {
     } catch (const BladBazy&) {
     }
     const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     QByteArray interwal(8, '\0');
     interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
-    if (ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, t) == 0)
+    if (wymianaWynik([slot, interwal, a, tr] { return ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, tr); }) == 0)
         ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
                      {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
-    if (!FDrugi) WyslijNazweCzujnikaRadioOmniblocPonow(EditnazwaCzujnika->text(), slot, a, t);
+    if (!FDrugi) {
+        const QString nazwa = EditnazwaCzujnika->text();
+        wymianaWynik([nazwa, slot, a, tr] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, slot, a, tr); });
+    }
     if (WyslijAlarmyCzujnika(false) == 0) {
         WyslijAlarmyCzujnika(true);
-    } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
-                                             CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
-        PokazInfo(TekstBrakuKomunikacji());
+        return;
     }
+    const int16_t tmax = Dziesiate(FloatEdit2->value()), tmin = Dziesiate(FloatEdit1->value());
+    const int32_t aktywny = CheckBox25->isChecked() ? 1 : 0, opoznienie = IntEdit4->value();
+    if (wymianaWynik([tmax, tmin, aktywny, opoznienie, slot, a, tr] {
+            return WyslijAlarmOmniblocRadioPonow(tmax, tmin, 0, 0, aktywny, 0, opoznienie, slot, a, tr);
+        }) != 0)
+        PokazInfo(TekstBrakuKomunikacji());
 }
 
 void TFWizardNew::pytanieOSonde() {

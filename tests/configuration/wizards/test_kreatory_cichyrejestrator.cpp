@@ -19,9 +19,11 @@ using devsim::ModelPavonaPlus;
 
 namespace {
 
-// A silent try waits this long (short, so that the test costs seconds; three of them are still a
-// stall of the window's loop when they run on it).
-int CiszaProby() { return CzasCiszy(250); }
+// A silent try waits this long: short, so that a test costs seconds, yet the tries of one exchange
+// (three, with their pauses) would stand the window's loop still for over a second on its thread; a
+// pass of the sensor search holds two exchanges, the network check one.
+int CiszaProbySzukania() { return CzasCiszy(300); }
+int CiszaProbySieci() { return CzasCiszy(400); }
 // The longest the program's loop may stand still, and the longest Escape may take.
 int NajdluzszaPrzerwa() { return 1000 * SkalaCzasuTestow(); }
 int CzasEscape() { return 2000 * SkalaCzasuTestow(); }
@@ -69,7 +71,7 @@ protected:
 TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrzymujePetli) {
     sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny, "
         "nr_seryjny) values (4, 'Magazyn', 14, 0, 12, 1, 1, 222)");
-    ciszaKosztujeCzas(CiszaProby());
+    ciszaKosztujeCzas(CiszaProbySzukania());
     milknie(sim);
     TaktPetli takt;
     int odswiezenia = 0;
@@ -109,7 +111,7 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
 // wait out their tries beside the window, the page keeps saying there is no connection, and Escape asks
 // and, on "Tak", closes the wizard during a status read.
 TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzymujePetli) {
-    ciszaKosztujeCzas(CiszaProby());
+    ciszaKosztujeCzas(CiszaProbySieci());
     TaktPetli takt;
     auto w = std::make_unique<TFWizardNew>();
     QString status, linkTekst;
