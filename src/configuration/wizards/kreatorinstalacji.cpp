@@ -1,5 +1,5 @@
-// The installation wizard's window and steps: the pages' order and state, the worker, finding and
-// registering the recorder, keeping or clearing what it holds, the notification (SIM, PIN, phone
+// The installation wizard's window and steps: the pages' order and state, the device exchanges,
+// finding and registering the recorder, keeping or clearing what it holds, the notification (SIM, PIN, phone
 // numbers) and the recorder's network, and the end and close. The sensor steps are in
 // kreatorinstalacjiczujniki.cpp, the page builders in kreatorinstalacjistrony.cpp.
 
@@ -13,7 +13,6 @@
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
 #include "przerwaniewymiany.h"
-#include "watekwizard.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -141,7 +140,7 @@ void TFWizardNew::ustawStatus(const QString& strona, const QString& tekst, const
     }
 }
 
-// ---- worker ----------------------------------------------------------------------------------------
+// ---- device exchanges ------------------------------------------------------------------------------
 
 bool TFWizardNew::uruchomWymiane(std::function<void()> praca, std::function<void()> koniec) {
     const bool ok = wymiana_.uruchom(std::move(praca), [this, koniec = std::move(koniec)] {
@@ -181,30 +180,42 @@ void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca) {
 }
 
 void TFWizardNew::uruchomWatek(int tryb) {
-    // The wizard owns its worker and joins it once the result is in: no worker is left finishing
-    // behind the window or the program.
-    WatekWizard w(tryb, t, AdresSerwisowy);
     FjestWatek = true;
     FwynikWatka = 0;
-    // Bound before the start, so the result cannot pass unseen.
-    connect(&w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
-    watek_ = &w;
-    w.start();
-    while (FjestWatek) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    w.wait();
-    watek_ = nullptr;
+    struct Wynik {
+        uint32_t numer = 0;
+        QStringList lista;
+    };
+    auto w = std::make_shared<Wynik>();
+    const TParamTrans tr = t;
+    // Mode 1 reads the serial number of a recorder on one COM port, mode 2 searches the network. The
+    // window answers meanwhile: a close asks as any close does.
+    if (!uruchomWymiane(
+            [w, tryb, tr] {
+                if (tryb == 1) {
+                    uint32_t data = 0, numer = 0;
+                    if (OdczytajSoftOmniblocPonow(data, numer, AdresSerwisowy, tr, 14) == 0) w->numer = numer;
+                } else if (tryb == 2 && Fkomunikacja) {
+                    Fkomunikacja->SzukajUDPPavona2(w->lista);
+                }
+            },
+            [this, w, tryb] {
+                if (tryb == 1) FwynikWatka = w->numer;
+                else Memo7 = w->lista;
+                FjestWatek = false;
+            })) {
+        FjestWatek = false;
+        return;
+    }
+    while (FjestWatek && wymiana_.trwa())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    FjestWatek = false;
 }
 
 void TFWizardNew::zatrzymajWatek() {
-    if (!watek_) return;
-    watek_->requestInterruption();
-    // Its result still comes to the waiting loop, which then returns to a search told to end.
-    watek_->wait();
-}
-
-void TFWizardNew::watekGotowy(WatekWizard* w) {
-    if (w->Ftryb == 1) FwynikWatka = w->FWynik;
-    else Memo7 = w->memowyniki;
+    if (!FjestWatek) return;
+    // The search under way stops at once; the waiting loop then returns to a search told to end.
+    zatrzymajWymiane();
     FjestWatek = false;
 }
 
@@ -879,7 +890,7 @@ void TFWizardNew::KoniecInstalacji() {
 
 void TFWizardNew::closeEvent(QCloseEvent* e) {
     // A recorder left in its sensor search would keep searching: every way out ends it. A close while
-    // the worker searches asks as any close from outside does.
+    // the recorder search runs asks as any close from outside does.
     if (!FjestWatek && (wyjscie || trybCzujnikow)) {
         zatrzymajWymiane();
         if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();

@@ -34,7 +34,6 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTimer;
-class WatekWizard;
 
 class TFWizardNew : public QDialog {
     Q_OBJECT
@@ -96,8 +95,7 @@ public:
     uint32_t nr_seryjny_centralki = 0;
     QString nazwaCentr;
     uint32_t FwynikWatka = 0;
-    bool FjestWatek = false;
-    WatekWizard* watek_ = nullptr;  // the running worker, while FjestWatek
+    bool FjestWatek = false;  // the recorder search's exchange is under way
     bool wyjdzzWyszukiwania = false;
     bool FbyloWiecejCentral = false;
     bool FBylOdzyskCzujnikow = false;
@@ -219,11 +217,12 @@ private:
     void koniecPrzebiegu();
     // The recorder searches for sensors: the passes begin.
     void szukanieWlaczone();
+    // The recorder search's exchange on one COM port (mode 1) or the network (mode 2), waited for with
+    // the window answering.
     void uruchomWatek(int tryb);
-    // The running worker asked to stop (its exchange cut short, no further try) and joined: the line
-    // is free when this returns.
+    // The recorder search's exchange asked to stop (cut short, no further try) and joined: the line is
+    // free when this returns.
     void zatrzymajWatek();
-    void watekGotowy(WatekWizard* w);
     void krokWstecz();
     void porzuc();
     void usunZapisanaCentralke();
