@@ -1,6 +1,6 @@
 // The installation wizard's window and steps: the pages' order and state, the device exchanges,
-// finding and registering the recorder, keeping or clearing what it holds, the notification (SIM, PIN, phone
-// numbers) and the recorder's network, and the end and close. The sensor steps are in
+// finding and registering the recorder, keeping or clearing what it holds, the notification (SIM,
+// PIN, phone numbers) and the recorder's network, and the end and close. The sensor steps are in
 // kreatorinstalacjiczujniki.cpp, the page builders in kreatorinstalacjistrony.cpp.
 
 #include "kreatorinstalacji.h"
@@ -522,7 +522,8 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         wymianaZCzekaniem([&, n, a, tr] {
             odpowiada = odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0;
             if (!odpowiada) return;
-            CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a, tr);
+            CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a,
+                                   tr);
             CzytajNazwePavonaPonow(nazwa, a, n, tr);
             CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
         });
@@ -567,15 +568,15 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         }
         try {
             if (wymianaWynik([&, n, a, tr] {
-                    return CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2,
-                                                     ha2, op2, n, a, tr);
+                    return CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
+                                                     ta2, ha2, op2, n, a, tr);
                 }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
                 if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
             }
             if (wymianaWynik([&, n, a, tr] {
-                    return CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2,
-                                                      ha2, op2, n, a, tr);
+                    return CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
+                                                      ta2, ha2, op2, n, a, tr);
                 }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
@@ -748,6 +749,8 @@ void TFWizardNew::SprawdzSiec(bool cloud) {
             e.ip_from_dhcp = 1;
             w->e = e;
             w->odczytany = true;
+            // A cancel after the read writes nothing.
+            if (PrzerwanieWymiany::Przerwano()) return;
             // The address switch takes effect only with the restart: a cancel waits for both.
             const WarunekPrzerwaniaWatku bezPrzerwy([] { return false; });
             ZapiszETHPavonaPonow(e, a, tr);
@@ -798,7 +801,6 @@ void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
     paski_.value(n)->hide();
     // The check under way is dropped (a network write under way ends with its restart first).
-    TimerSprawdzDHCP->stop();
     zatrzymajWymiane();
     if (link(n, QStringLiteral("dalej"))->tag == 1) {
         if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));

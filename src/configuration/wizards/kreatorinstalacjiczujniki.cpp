@@ -248,7 +248,8 @@ void TFWizardNew::czytajStanyCzujnikow(const QByteArray& tabela) {
                 if (PrzerwanieWymiany::Przerwano()) return;
                 QByteArray ramka;
                 TDaneQVT d;
-                if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0) odczytane->insert(n, d);
+                if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0)
+                    odczytane->insert(n, d);
             }
         },
         [this, tabela, odczytane] {
@@ -495,8 +496,8 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
     return wymianaWynik([wyslij, k, ta, ha, op, slot, a, tr] {
-        return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
-                      ha[1], op[1], slot, a, tr);
+        return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3],
+                      ta[1], ha[1], op[1], slot, a, tr);
     });
 }
 
