@@ -2,7 +2,8 @@
 // line that waits out every try: the sensor search page of the new-sensor wizard and the network check
 // page of the installation wizard keep polling as before, the program's loop keeps turning through
 // every try (a timer on it never stands still for longer than a second), and Escape closes the window
-// at once, the exchange under way dropped and no request sent after it.
+// at once, the exchange under way dropped and no request sent after it; a step's single exchange (the
+// new-sensor wizard's link test) lets the loop turn as well.
 
 #include "stanowiskokreatora.h"
 
@@ -47,6 +48,13 @@ protected:
         return n;
     }
     int wszystkie() const { return int(sim.odebrane().size()); }
+    // The loop's timer has fired, so that its longest gap covers what comes next.
+    static bool taktBiegnie(const TaktPetli& t) { return czekaj([&] { return t.ile() >= 2; }, 10000); }
+    // The loop's timer fires once more: its longest gap then covers everything up to now.
+    static bool jeszczeTakt(const TaktPetli& t) {
+        const int ile = t.ile();
+        return czekaj([&] { return t.ile() > ile; }, 10000);
+    }
 
     // Escape pressed to the modal window; how long until it was gone, and the requests by then.
     void escape(QDialog& w) {
@@ -80,6 +88,7 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<TfWizardCzujnikiNEW*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(taktBiegnie(takt));
         // The only recorder is taken without a link test.
         ASSERT_EQ(w->strona(), "WLACZCZUJNIKI");
         w->link("WLACZCZUJNIKI", "dalej")->kliknij();
@@ -94,6 +103,7 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
         ASSERT_TRUE(drugi) << wszystkie();
     });
     PokazKreatorCzujnikow([&] { ++odswiezenia; });
+    ASSERT_TRUE(jeszczeTakt(takt));
     EXPECT_EQ(strona, "DODAJCZUJNIKI");
     EXPECT_EQ(odczytyTabeli, 3) << "the second pass began only after the first one's three tries";
     EXPECT_TRUE(lista.isEmpty());
@@ -104,6 +114,38 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
     EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
     EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
     EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
+}
+
+// "Dodaj czujniki" with two recorders, the chosen one silent: the link test's tries run while the
+// program's loop turns, "Brak komunikacji" keeps the first page, and Escape then closes the wizard.
+TEST_F(KreatorCichyRejestrator, TestPolaczeniaPrzyCichymRejestratorzeNieWstrzymujePetli) {
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+        "values (1, 'A', 14, 0, 12, 1, 1)");
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+        "values (2, 'B', 14, 0, 12, 9, 1)");
+    ciszaKosztujeCzas(CiszaProbySieci());
+    milknie(sim);
+    TaktPetli takt;
+    QString strona;
+    int zadan = -1;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfWizardCzujnikiNEW*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(taktBiegnie(takt));
+        ASSERT_EQ(w->strona(), "START");
+        w->link("START", "dalej")->kliknij();
+        strona = w->strona();
+        zadan = wszystkie();
+        escape(*w);
+    });
+    EXPECT_FALSE(PokazKreatorCzujnikow());
+    ASSERT_TRUE(jeszczeTakt(takt));
+    EXPECT_EQ(zadan, 3) << "the link test's three tries";
+    EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(strona, "START");
+    EXPECT_TRUE(zamkniety);
+    EXPECT_LT(escapePo, CzasEscape());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
 }
 
 // The installation walked with the recorder answering up to the choice of notification; then it falls
@@ -117,6 +159,7 @@ TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzy
     QString status, linkTekst;
     int zadanPoCiszy = -1;
     QTimer::singleShot(0, w.get(), [&] {
+        ASSERT_TRUE(taktBiegnie(takt));
         w->link("START_PLUS", "dalej")->kliknij();
         w->link("PLUS_PODLACZENIA", "dalej")->kliknij();
         ASSERT_EQ(w->link("USB", "dalej")->tag, 1);
@@ -145,6 +188,7 @@ TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzy
         ASSERT_TRUE(drugi) << zadanPoCiszy;
     });
     WykonajModalnie(*w);
+    ASSERT_TRUE(jeszczeTakt(takt));
     EXPECT_GT(zadanPoCiszy, 6);
     EXPECT_EQ(status, "UWAGA! Brak połączenia z internetem!");
     EXPECT_EQ(linkTekst, "Ustaw parametry sieciowe ręcznie >");
