@@ -41,7 +41,10 @@ TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) 
         QByteArray tabela;
         const uint8_t a = static_cast<uint8_t>(adresRS);
         const TParamTrans tr = t;
-        if (wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }) != 0) {
+        const KodWynikuKomunikacji w =
+            wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }, true);
+        if (zamknijPoEscape()) return;
+        if (w != 0) {
             PokazInfo(QStringLiteral("Brak komunikacji"));
             return;
         }

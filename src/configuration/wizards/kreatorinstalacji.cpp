@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstring>
 #include <memory>
 
@@ -40,6 +41,44 @@ namespace {
 using namespace PomocKreatora;
 
 constexpr uint8_t AdresSerwisowy = 246;
+
+// While a step waits for a read that Escape may end: the operator's input to the window is dropped,
+// Escape runs `naEscape`.
+class FiltrCzekania : public QObject {
+public:
+    FiltrCzekania(QWidget* okno, std::function<void()> naEscape) : okno_(okno), naEscape_(std::move(naEscape)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        if (!wOknie(o)) return false;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && naEscape_) {
+            auto n = std::move(naEscape_);
+            naEscape_ = nullptr;
+            n();
+        }
+        return true;
+    }
+
+private:
+    bool wOknie(QObject* o) const {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w == okno_ || okno_->isAncestorOf(w);
+        return o == static_cast<QObject*>(okno_->windowHandle());
+    }
+    QWidget* okno_;
+    std::function<void()> naEscape_;
+};
 
 void kolor(QWidget* w, const QColor& k) {
     QPalette p = w->palette();
@@ -161,8 +200,9 @@ void TFWizardNew::zatrzymajWymiane() {
     unsetCursor();
 }
 
-void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca) {
+void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca, bool przerywalna) {
     zatrzymajWymiane();
+    escapeWCzasieWymiany_ = false;
     QEventLoop petla;
     bool gotowe = false;
     if (!uruchomWymiane(std::move(praca), [&] {
@@ -171,12 +211,30 @@ void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca) {
         }))
         return;
     Klepsydra k;
-    // The program's timers and painting go on; a click or key waits for the end, so no second
-    // command reaches the recorder meanwhile.
     if (gotowe) return;
     petlaCzekania_ = &petla;
-    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    if (przerywalna) {
+        // The read's end is the answer or the stop: the step then goes on as without an answer.
+        FiltrCzekania filtr(this, [this] {
+            escapeWCzasieWymiany_ = true;
+            wymiana_.przerwij();
+        });
+        qApp->installEventFilter(&filtr);
+        petla.exec();
+        qApp->removeEventFilter(&filtr);
+    } else {
+        // The program's timers and painting go on; a click or key waits for the end, so no second
+        // command reaches the recorder meanwhile.
+        petla.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     petlaCzekania_ = nullptr;
+}
+
+bool TFWizardNew::zamknijPoEscape() {
+    if (!escapeWCzasieWymiany_) return false;
+    escapeWCzasieWymiany_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+    return true;
 }
 
 void TFWizardNew::uruchomWatek(int tryb) {
@@ -429,7 +487,8 @@ void TFWizardNew::SprawdzenieCzyCentralaNowa() {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
     const KodWynikuKomunikacji w =
-        wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); });
+        wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }, true);
+    if (zamknijPoEscape()) return;
     if (w != 0 || tabela.size() < 133) {
         // Never taken for an empty recorder: clearing it would lose its sensors.
         PokazInfo(QStringLiteral("Brak komunikacji"));
@@ -670,7 +729,9 @@ void TFWizardNew::PokazNumeryTelefonow() {
     QByteArray ramka;
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
-    const KodWynikuKomunikacji w = wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); });
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }, true);
+    if (zamknijPoEscape()) return;
     if (w == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
@@ -813,7 +874,9 @@ void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     eth_config_t e{};
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
-    if (wymianaWynik([&e, a, tr] { return OdczytajETHPavonaPonow(e, a, tr); }) == 0) {
+    const KodWynikuKomunikacji w = wymianaWynik([&e, a, tr] { return OdczytajETHPavonaPonow(e, a, tr); }, true);
+    if (zamknijPoEscape()) return;
+    if (w == 0) {
         FUstawieniaLAN = e;
         FjestObrazLAN = true;
     }

@@ -198,14 +198,19 @@ protected:
     // joined; its `koniec` does not run.
     void zatrzymajWymiane();
     // An exchange the window waits for before it goes on; the program's loop goes on meanwhile, the
-    // operator's input to it waits until the exchange has ended.
-    void wymianaZCzekaniem(std::function<void()> praca);
+    // operator's input to the window waits until the exchange has ended. A read whose step changes
+    // nothing without its answer is `przerywalna`: Escape then ends it at once (no further try, a
+    // silent recorder not waited for), the step is left (zamknijPoEscape) and the window closes as on
+    // any Escape; every other input to the window is dropped meanwhile.
+    void wymianaZCzekaniem(std::function<void()> praca, bool przerywalna = false);
+    // Escape ended the step's read: true, and the window's close follows once the step has returned.
+    bool zamknijPoEscape();
     // A step's exchange that returns its result code, run as wymianaZCzekaniem runs it; `praca` works
     // on the step's own copies, never on the window.
     template <class Praca>
-    KodWynikuKomunikacji wymianaWynik(Praca&& praca) {
+    KodWynikuKomunikacji wymianaWynik(Praca&& praca, bool przerywalna = false) {
         KodWynikuKomunikacji w = Kod::Zamykanie;
-        wymianaZCzekaniem([&w, &praca] { w = praca(); });
+        wymianaZCzekaniem([&w, &praca] { w = praca(); }, przerywalna);
         return w;
     }
 
@@ -280,6 +285,7 @@ private:
     QMap<QString, QProgressBar*> paski_;
     QString stronaSprawdzania_;
     QEventLoop* petlaCzekania_ = nullptr;  // while wymianaZCzekaniem waits
+    bool escapeWCzasieWymiany_ = false;
     // Last, so that it is gone (its exchange ended) before anything else of the window.
     WatekWymiany wymiana_{this};
 };

@@ -148,6 +148,51 @@ TEST_F(KreatorCichyRejestrator, TestPolaczeniaPrzyCichymRejestratorzeNieWstrzymu
     EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
 }
 
+// Escape while the link test waits for the silent recorder: the read ends at once without its further
+// tries, no "Brak komunikacji" is shown for it, and the wizard closes; a click meanwhile does nothing.
+TEST_F(KreatorCichyRejestrator, EscapePodczasTestuPolaczeniaKonczyOdczytIZamyka) {
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+        "values (1, 'A', 14, 0, 12, 1, 1)");
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+        "values (2, 'B', 14, 0, 12, 9, 1)");
+    ciszaKosztujeCzas(CiszaProbySieci());
+    milknie(sim);
+    TaktPetli takt;
+    QElapsedTimer odEscape;
+    qint64 zamknietyPo = -1;
+    QString stronaPoKliknieciu;
+    int zadanPrzyEscape = -1;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfWizardCzujnikiNEW*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(taktBiegnie(takt));
+        // While the first try waits: a click on "Zamknij", then Escape.
+        QTimer naPierwszaProbe;
+        naPierwszaProbe.setInterval(5);
+        QObject::connect(&naPierwszaProbe, &QTimer::timeout, [&] {
+            if (wszystkie() < 1) return;
+            naPierwszaProbe.stop();
+            QTest::mouseClick(w->link("START", "zamknij"), Qt::LeftButton);
+            stronaPoKliknieciu = w->isVisible() ? w->strona() : QString();
+            zadanPrzyEscape = wszystkie();
+            odEscape.start();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        naPierwszaProbe.start();
+        w->link("START", "dalej")->kliknij();
+    });
+    PokazKreatorCzujnikow();
+    if (odEscape.isValid()) zamknietyPo = odEscape.elapsed();
+    ASSERT_TRUE(jeszczeTakt(takt));
+    EXPECT_EQ(stronaPoKliknieciu, "START") << "the click did nothing while the read waited";
+    EXPECT_EQ(zadanPrzyEscape, 1);
+    EXPECT_EQ(wszystkie(), 1) << "no further try after Escape";
+    EXPECT_GE(zamknietyPo, 0);
+    EXPECT_LT(zamknietyPo, CzasEscape());
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+}
+
 // The installation walked with the recorder answering up to the choice of notification; then it falls
 // silent and "Pavona SMS Alarm" opens the network check: the network image read and every status read
 // wait out their tries beside the window, the page keeps saying there is no connection, and Escape asks
