@@ -132,6 +132,9 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     ChartCaly->addGraph()->setPen(QPen(KoloryWykresu[0]));
     osCzasu(ChartCaly->xAxis, true);
     ChartCaly->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(ChartCaly->yAxis));
+    // The band's left handle lies over the margin beside the plot area: the value labels stand clear
+    // of it, a narrow one too.
+    ChartCaly->yAxis->setTickLabelPadding(SzerokoscUchwytu + OdstepEtykiet);
     lewa->addWidget(ChartCaly);
     PanelScrol = new QWidget(this);
     PanelScrol->setObjectName(QStringLiteral("PanelScrol"));
