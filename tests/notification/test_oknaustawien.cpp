@@ -202,7 +202,7 @@ TEST_F(OknoModemu, ZapiszKopiujeDoRekorduIPlikuAnulujNic) {
     EXPECT_EQ(r.PingujOdKtorej, 8);
     EXPECT_EQ(r.PingujCoIle, 4);
     EXPECT_EQ(r.numeralarmowej, "600999000");
-    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt"), QStringList({"600100200", "+48 600 100 201"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt").linie, QStringList({"600100200", "+48 600 100 201"}));
 
     UstawHakDialogow([](QDialog& o) {
         auto& k = static_cast<TFkonfigSMS&>(o);
@@ -213,7 +213,7 @@ TEST_F(OknoModemu, ZapiszKopiujeDoRekorduIPlikuAnulujNic) {
     });
     EXPECT_FALSE(PokazKonfiguracjeGSM(r));
     EXPECT_EQ(r.iledzien, 3);
-    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt"), QStringList({"600100200", "+48 600 100 201"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt").linie, QStringList({"600100200", "+48 600 100 201"}));
 }
 
 // ---- the e-mail window ----
@@ -250,7 +250,7 @@ TEST_F(OknaUstawien, OknoPocztyPortSSLZapisIListaAdresow) {
     EXPECT_EQ(u.PingujOdKtorej, 7);
     EXPECT_TRUE(u.JestModem);  // kept as loaded
     EXPECT_EQ(u.NazwaPolaczeniaModemowego, "dial");
-    EXPECT_EQ(CzytajListeOdbiorcow("EmailA.txt"), QStringList({"jan@chlodnia.test", "ewa@chlodnia.test"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("EmailA.txt").linie, QStringList({"jan@chlodnia.test", "ewa@chlodnia.test"}));
 
     UstawHakDialogow([](QDialog& o) {
         static_cast<TFOpcje&>(o).EditSerwer->setText("inny");
