@@ -303,6 +303,29 @@ TEST_F(StanowiskoPowiadomien, PodniesienieWierszaDawnegoZapisujeJegoRekord) {
               QStringList({"2/3/0-1", "4/3/0,3,Lm,Ls"}));
 }
 
+// Rows the previous program wrote mid-escalation, before the general lists were marked by themselves:
+// one above -1 had its general lists told and is not offered to them again; one still at -1 is, once;
+// a level's confirmation keeps what the row meant.
+TEST_F(StanowiskoPowiadomien, WierszePoprzedniegoProgramuListyOgolne) {
+    plik("EmailA.txt", {"lista@x.test"});
+    adres(1, 1, 1, "jeden@x.test");
+    sql("update poziomy_alarmow set opoznienie = 10 where nr_poziomu = 1");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm, powiadomione) "
+        "values (1, 2, '2026-03-02 07:55:00', 0, -1, '')");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm, powiadomione) "
+        "values (1, 4, '2026-03-02 07:59:00', -1, -1, '')");
+    const auto rodzaje = [this] { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), true); };
+    wywolaj(0, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList({"lista@x.test | lista"}));
+    EXPECT_EQ(zadania().size(), 0u);
+    wywolaj(1, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+    wywolaj(6, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom"}));
+    EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
+              QStringList({"2/1/1,Lm,Ls", "4/0/Lm"}));
+}
+
 TEST(Powiadomione, TekstPrzedzialyIWierszeDawne) {
     const struct {
         const char* tekst;

@@ -148,4 +148,22 @@ TEST_F(StanowiskoWstrzymanych, KoniecZaWstrzymanymAlarmem) {
     wywolaj(2, 0);
     EXPECT_EQ(zapisane(), QStringList());
 }
+// A level told by its SMS stays told when its e-mail, held, is lost at a restart: the record is per
+// level, not per channel. The general list, told by e-mail alone, is offered again.
+TEST_F(StanowiskoWstrzymanych, PoziomPowiedzianySMSemZostajePowiedziany) {
+    silnik->ustawienia.WysylacGSM = true;
+    sql("update adresy_poziomy set numergsm = '500100300' where adresmail = 'zero@x.test'");
+    wywolaj(0, 2);
+    ASSERT_EQ(kolejka.rozkazy().size(), 1u);
+    silnik->PotwierdzWyslanieSMSA(kolejka.rozkazy().front(), true);
+    kolejka.wyczysc();
+    EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"), QStringList({"2/0/0,L"}));
+    nowySilnik();
+    zwolnijMiejsce();
+    wywolaj(1, 2);
+    wywolaj(1.5, 2);
+    EXPECT_EQ(zapisane(), QStringList({"lista@x.test | lista"}));
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"), QStringList({"2/0/0,Lm"}));
+}
 }  // namespace
