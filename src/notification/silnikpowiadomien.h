@@ -99,11 +99,12 @@ public:
     // The end-of-alarm e-mail of one code (nothing when its row is gone or was never notified).
     void WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d);
     // Confirmations: a register row and the carried codes raised to the level (never lowered), and
-    // `powiadamia` (the level's addresses, the system list 0; nothing for the general lists) marked
-    // told in their rows. An SMS order carries the alarm it was made for (`starty`: per code, the start
-    // of its open-alarm row): only the rows of that alarm rise, so the late confirmation of an alarm
-    // that has ended changes no row, also not the row of a newer alarm of the same sensor and code.
-    // Without `starty` the rows are found by sensor and code.
+    // `powiadamia` (the level's addresses, a general list, the system list 0; nothing for the alarm
+    // panel) marked told in their rows. An SMS order, and an e-mail written after being held, carries
+    // the alarm it was made for (`starty`: per code, the start of its open-alarm row): only the rows of
+    // that alarm rise, so the late confirmation of an alarm that has ended changes no row, also not the
+    // row of a newer alarm of the same sensor and code. Without `starty` the rows are found by sensor
+    // and code.
     void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia = {},
                                 const std::map<int, QDateTime>& starty = {});
     void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
