@@ -105,6 +105,9 @@ void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, co
         std::unique_ptr<BladBazy> blad;
         if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
         niezapisane_.erase({nr, kod});
+        if (const auto it = wstrzymane_.find({nr, kod});
+            it != wstrzymane_.end() && (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, it->second.start}})))
+            it->second.zapisane.dodaj(n.powiadamia);
     } catch (const BladBazy&) {
         niezapisane_[{nr, kod}] = n;
         throw;
@@ -164,7 +167,8 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
     const auto potwierdz = [this, nr, k, poziom, powiadamia, starty] {
         PotwierdzWyslanieMaila(nr, k, poziom, powiadamia, starty);
     };
-    switch (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail, nullptr, potwierdz)) {
+    const auto ponowi = [this, nr, starty, powiadamia] { return ponowiPoStarcie(nr, starty, powiadamia); };
+    switch (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail, nullptr, potwierdz, ponowi)) {
     case WynikPrzekazania::Zapisane:
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
         PotwierdzWyslanieMaila(nr, k, poziom, powiadamia);
@@ -186,6 +190,17 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 1);
         break;
     }
+}
+
+bool SilnikPowiadomien::ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty,
+                                        const Powiadomione& powiadamia) const {
+    for (const auto& [kod, start] : starty) {
+        const auto it = wstrzymane_.find({nr, kod});
+        if (it != wstrzymane_.end() && TeSameAlarmy({{kod, it->second.start}}, {{kod, start}}) &&
+            !it->second.zapisane.zawiera(powiadamia))
+            return true;
+    }
+    return false;
 }
 
 void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc) {

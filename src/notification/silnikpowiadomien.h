@@ -189,7 +189,11 @@ private:
         QDateTime start;
         int poziom = -1;
         Powiadomione powiadamia;
+        Powiadomione zapisane;  // stored as told since (by a write or an SMS)
     };
+    // A held e-mail telling `powiadamia` of the alarm of these starts would be offered again by the
+    // next start: the alarm lasts and the row does not store it as told.
+    bool ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) const;
     std::map<std::pair<int, int>, Wstrzymane> wstrzymane_;
     std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
 };

@@ -149,7 +149,8 @@ TEST_F(StanowiskoWstrzymanych, KoniecZaWstrzymanymAlarmem) {
     EXPECT_EQ(zapisane(), QStringList());
 }
 // A level told by its SMS stays told when its e-mail, held, is lost at a restart: the record is per
-// level, not per channel. The general list, told by e-mail alone, is offered again.
+// level, not per channel, and the close does not promise it again. The general list, told by e-mail
+// alone, is offered again.
 TEST_F(StanowiskoWstrzymanych, PoziomPowiedzianySMSemZostajePowiedziany) {
     silnik->ustawienia.WysylacGSM = true;
     sql("update adresy_poziomy set numergsm = '500100300' where adresmail = 'zero@x.test'");
@@ -158,6 +159,14 @@ TEST_F(StanowiskoWstrzymanych, PoziomPowiedzianySMSemZostajePowiedziany) {
     silnik->PotwierdzWyslanieSMSA(kolejka.rozkazy().front(), true);
     kolejka.wyczysc();
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"), QStringList({"2/0/0,L"}));
+    // The close names what the next start sends again: the list's e-mail, not the told level's.
+    silnik->maile.zamknij();
+    const QStringList utracone = log().filter(QString::fromUtf8("zamknięcie programu, utracona"));
+    ASSERT_EQ(utracone.size(), 2) << log().join('\n').toStdString();
+    EXPECT_TRUE(utracone[0].contains("lista@x.test") && utracone[0].contains("ponownie po starcie"))
+        << utracone[0].toStdString();
+    EXPECT_TRUE(utracone[1].contains("zero@x.test") && !utracone[1].contains("ponownie po starcie"))
+        << utracone[1].toStdString();
     nowySilnik();
     zwolnijMiejsce();
     wywolaj(1, 2);
