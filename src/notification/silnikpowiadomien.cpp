@@ -267,7 +267,9 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
             return s.poziom == -1 || &s != &p.pary[Para::TR] || s.powiadomione.listaMail || s.powiadomione.listaSMS;
         };
         listaMail = kody([&](const StanWystapienia& s) { return !s.powiadomione.listaMail && wlaczona(s); });
-        listaSMS = kody([&](const StanWystapienia& s) { return (s.poziom == -1 || !s.powiadomione.listaSMS) && wlaczona(s); });
+        listaSMS = kody([&](const StanWystapienia& s) {
+            return (s.poziom == -1 || !s.powiadomione.listaSMS) && wlaczona(s);
+        });
         if (listaMail.cokolwiek() && !(listaMail.tylkoTransmisja() && !u.WysylacMAILBledyTrans))
             WyslijMailDoListy(listaMail, p);
         if (listaSMS.cokolwiek() && !(listaSMS.tylkoTransmisja() && !u.WysylacSMSBledyTrans))
