@@ -368,6 +368,12 @@ bool TFKonfCentralka::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
 }
 
 void TFKonfCentralka::closeEvent(QCloseEvent* e) {
+    if (wymiana_.trwa()) {
+        // Taken once the exchange has stopped (done).
+        reject();
+        e->ignore();
+        return;
+    }
     Timer1->stop();
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
     QDialog::closeEvent(e);
@@ -411,7 +417,28 @@ TParamTrans TFKonfCentralka::TransUDP() const {
     return t;
 }
 
-bool TFKonfCentralka::WolnoUrzadzenie() const { return !DostepDoUrzadzen::Odmowa(TrybPr); }
+bool TFKonfCentralka::WolnoUrzadzenie() const { return !wymiana_.trwa() && !DostepDoUrzadzen::Odmowa(TrybPr); }
+
+void TFKonfCentralka::done(int wynik) {
+    if (wymiana_.trwa()) {
+        zamkniecie_ = wynik;
+        wymiana_.przerwij();
+        return;
+    }
+    QDialog::done(wynik);
+}
+
+bool TFKonfCentralka::wymien(const std::function<void()>& praca) {
+    // The wait notice may have taken the focus: the window keeps its keys (Escape).
+    if (isVisible()) activateWindow();
+    wymiana_.wykonaj(praca);
+    if (!zamkniecie_) return true;
+    const int wynik = *zamkniecie_;
+    zamkniecie_.reset();
+    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    QDialog::done(wynik);
+    return false;
+}
 
 void TFKonfCentralka::ustawAdresBezZdarzen(int a) {
     const bool b = ladowanie;

@@ -270,7 +270,10 @@ void TFKonfCentralka::OdczytajInfoLAN() {
     c.emplace();
     if (RxSpinEditadres->hasFocus()) RxSpinEditadresChange();
     eth_config_t eth{};
-    const int wynik = OdczytajETHPavonaPonow(eth, u8(adres()), TransUDP());
+    int wynik = -1;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = TransUDP();
+    if (!wymien([&] { wynik = OdczytajETHPavonaPonow(eth, a, t); })) return;
     c.reset();
     QApplication::processEvents();
     if (wynik != Kod::OK) {
