@@ -429,8 +429,7 @@ void TFKonfCentralka::done(int wynik) {
 }
 
 bool TFKonfCentralka::wymien(const std::function<void()>& praca) {
-    // The wait notice may have taken the focus: the window keeps its keys (Escape).
-    if (isVisible()) activateWindow();
+    const PomocCentralki::EscapeZKomunikatu escape(*this);
     wymiana_.wykonaj(praca);
     if (!zamkniecie_) return true;
     const int wynik = *zamkniecie_;

@@ -231,8 +231,7 @@ void Tflistacentralek::done(int wynik) {
 bool Tflistacentralek::wymien(const std::function<void()>& praca) {
     komenda_ = true;
     Panel1->setEnabled(false);
-    // The wait notice may have taken the focus: the window keeps its keys (Escape).
-    activateWindow();
+    const EscapeZKomunikatu escape(*this);
     const bool ok = odczyt_.wykonaj(praca);
     komenda_ = false;
     Panel1->setEnabled(true);
