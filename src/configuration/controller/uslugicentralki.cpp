@@ -376,7 +376,8 @@ void TFKonfCentralka::SpeedButton13Click() {
 }
 
 void TFKonfCentralka::RxSpinEditadresChange() {
-    if (ladowanie || RxSpinEditadres->value() == AdresRS485) return;
+    // During a device command the change waits for the edit's next focus loss.
+    if (ladowanie || wymiana_.trwa() || RxSpinEditadres->value() == AdresRS485) return;
     const int nowy = RxSpinEditadres->value();
     const int typ = Typ();
     const bool pyta = typ == 0 || typ == 2 || typ == 3 || typ == 4 || typ == 9 || typ == 11;
@@ -389,62 +390,72 @@ void TFKonfCentralka::RxSpinEditadresChange() {
         AdresRS485 = nowy;
         return;
     }
+    if (wymiana_.trwa()) return;
     WstrzymaniePrzepytywania w;
     const TParamTrans t = Trans();
     const uint8_t stary = u8(AdresRS485);
+    const int kod = KodPredkosci(ComboBox2->currentIndex());
+    bool odczytano = true;
     int wynik = Kod::OK;
+    bool dalej = true;
     {
         Klepsydra k;
-        switch (typ) {
-            case 0: {
-                QByteArray odp;
-                if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+        // The read, then the write of the changed image: a cancel may come between them, not after.
+        dalej = wymien([&] {
+            switch (typ) {
+                case 0: {
+                    QByteArray odp;
+                    if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
+                        odczytano = false;
+                        return;
+                    }
+                    odp[5] = char(nowy >> 8);
+                    odp[6] = char(nowy & 0xFF);
+                    wynik = ZapiszSetupQVDLPonow(odp, stary, t);
+                    break;
                 }
-                odp[5] = char(nowy >> 8);
-                odp[6] = char(nowy & 0xFF);
-                wynik = ZapiszSetupQVDLPonow(odp, stary, t);
-                break;
-            }
-            case 3: {
-                QByteArray odp;
-                if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+                case 3: {
+                    QByteArray odp;
+                    if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
+                        odczytano = false;
+                        return;
+                    }
+                    TFunkcjeQVSA f;
+                    DekodujFunkcjeQVSA(odp, f);
+                    f.F[0] = int16_t(nowy);
+                    wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
+                    break;
                 }
-                TFunkcjeQVSA f;
-                DekodujFunkcjeQVSA(odp, f);
-                f.F[0] = int16_t(nowy);
-                wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
-                break;
-            }
-            case 4: {
-                QByteArray odp;
-                if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+                case 4: {
+                    QByteArray odp;
+                    if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
+                        odczytano = false;
+                        return;
+                    }
+                    TFunkcjeKRD f{};
+                    DekodujFunkcjeKRD(odp, f);
+                    f.F[0] = int16_t(nowy);
+                    wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
+                    break;
                 }
-                TFunkcjeKRD f{};
-                DekodujFunkcjeKRD(odp, f);
-                f.F[0] = int16_t(nowy);
-                wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
-                break;
+                case 2: wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), stary, u8(nowy), t); break;
+                case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(kod, stary, nowy, t); break;
+                case 11: {
+                    QByteArray dane;
+                    dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
+                    wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
+                    break;
+                }
+                default: break;
             }
-            case 2:
-                wynik = ZapiszPredkoscTransKLEMPOPonow(u8(KodPredkosci(ComboBox2->currentIndex())), stary, u8(nowy), t);
-                break;
-            case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(KodPredkosci(ComboBox2->currentIndex()), stary, nowy, t); break;
-            case 11: {
-                QByteArray dane;
-                dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
-                wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
-                break;
-            }
-            default: break;
-        }
+        });
+    }
+    if (!odczytano) {
+        if (dalej) PokazInfo(TekstBrakuKomunikacji());
+        return;
     }
     if (wynik != Kod::OK) {
+        if (!dalej) return;
         PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić adresu w urządzeniu"));
         const bool b = ladowanie;
         ladowanie = true;
@@ -452,8 +463,9 @@ void TFKonfCentralka::RxSpinEditadresChange() {
         ladowanie = b;
         return;
     }
+    // The device answers at its new address from now on, also when the window was closed meanwhile.
     AdresRS485 = nowy;
-    PokazInfo(QStringLiteral("Zmiana adresu w urządzeniu zakończona"));
+    if (dalej) PokazInfo(QStringLiteral("Zmiana adresu w urządzeniu zakończona"));
 }
 
 void TFKonfCentralka::ComboBox2Change() {
@@ -466,6 +478,11 @@ void TFKonfCentralka::ComboBox2Change() {
         ComboBox2->setCurrentIndex(PredkoscTR);
         ladowanie = b;
     };
+    // No second device command while one is under way.
+    if (wymiana_.trwa()) {
+        wroc();
+        return;
+    }
     const int kod = KodPredkosci(nowy);
     if (kod == 100) {
         PokazInfo(QStringLiteral("Centralka nie obsługuje tej prędkości transmisji"));
@@ -476,38 +493,54 @@ void TFKonfCentralka::ComboBox2Change() {
         PredkoscTR = nowy;
         return;
     }
+    if (wymiana_.trwa()) {
+        wroc();
+        return;
+    }
     WstrzymaniePrzepytywania w;
     TParamTrans t = Trans();
     t.predkosc = PredkoscTR;
+    const uint8_t a = u8(adres()), aRS = u8(AdresRS485);
+    bool odczytano = true;
     int wynik = Kod::OK;
+    bool dalej = true;
     {
         Klepsydra k;
-        if (typ == 2) {
-            wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), u8(adres()), u8(adres()), t);
-        } else {
+        dalej = wymien([&] {
+            if (typ == 2) {
+                wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), a, a, t);
+                return;
+            }
             QByteArray odp;
-            if (OdczytajSetupQVDLPonow(odp, u8(AdresRS485), t) != Kod::OK || odp.size() < 9) {
-                PokazInfo(TekstBrakuKomunikacji());
-                wroc();
+            if (OdczytajSetupQVDLPonow(odp, aRS, t) != Kod::OK || odp.size() < 9) {
+                odczytano = false;
                 return;
             }
             odp[7] = char(kod >> 8);
             odp[8] = char(kod & 0xFF);
-            wynik = ZapiszSetupQVDLPonow(odp, u8(adres()), t);
-        }
+            wynik = ZapiszSetupQVDLPonow(odp, a, t);
+        });
+    }
+    if (!odczytano) {
+        if (!dalej) return;
+        PokazInfo(TekstBrakuKomunikacji());
+        wroc();
+        return;
     }
     if (wynik != Kod::OK) {
+        if (!dalej) return;
         PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić prędkość transmisji w urządzeniu"));
         wroc();
         return;
     }
+    // The device talks at the new speed from now on, also when the window was closed meanwhile.
     PredkoscTR = nowy;
-    PokazInfo(QStringLiteral("Zmiana prędkość transmisji w urządzeniu zakończona"));
+    if (dalej) PokazInfo(QStringLiteral("Zmiana prędkość transmisji w urządzeniu zakończona"));
 }
 
 namespace {
-// Reads the four areas (Klempos commands for type 2, radio commands otherwise); false at the first
-// failure.
+// Reads the four areas (Klempos commands for type 2, radio commands otherwise), beside the window;
+// false at the first failure. `poObszarze` (areas 0 to 2) is handed to the window's thread.
 bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArray, 4>& o,
                    const std::function<void(int)>& poObszarze = {}) {
     for (int i = 0; i < 4; ++i) {
@@ -520,8 +553,8 @@ bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArr
             o[i] = odp.mid(6, ObszaryCentralki::DlugoscRadio);
         }
         if (i < 3) {
-            Czekaj(200);
-            if (poObszarze) poObszarze(i);
+            if (!PrzerwanieWymiany::Czekaj(200)) return false;
+            if (poObszarze) QMetaObject::invokeMethod(qApp, [poObszarze, i] { poObszarze(i); }, Qt::QueuedConnection);
         }
     }
     return true;
@@ -533,13 +566,17 @@ void TFKonfCentralka::SpeedButton3Click() {
     const QString plik = PlikObrazuDoZapisu();
     if (plik.isEmpty()) return;
     if (!ZapiszCentralke()) return;
+    if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     std::array<QByteArray, 4> o;
     bool ok = false;
     {
         Klepsydra k;
         Czekanie c;
-        ok = czytajObszary(Typ(), u8(adres()), Trans(), o);
+        const int typ = Typ();
+        const uint8_t a = u8(adres());
+        const TParamTrans t = Trans();
+        if (!wymien([&] { ok = czytajObszary(typ, a, t, o); })) return;
     }
     if (!ok) {
         PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
@@ -560,8 +597,10 @@ void TFKonfCentralka::SpeedButton4Click() {
     if (plik.isEmpty()) return;
     if (ZadajPytanie(QStringLiteral("Czy chcesz przywrócić zapisaną konfigurację centralki?")) != OdpowiedzTak) return;
     if (!ZapiszCentralke()) return;
+    if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     bool blad = false;
+    bool dalej = true;
     {
         Klepsydra k;
         Czekanie c;
@@ -576,19 +615,28 @@ void TFKonfCentralka::SpeedButton4Click() {
         ZapiszZdarzenieCentralki(4, EditNazwa->text());
         const TParamTrans t = Trans();
         const uint8_t a = u8(adres());
-        Czekaj(1000);
-        if (typ == 1) {
-            OdblokujFlashRadioPonow(a, t);
-            Czekaj(1000);
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) Czekaj(1000);
-            const int wynik = typ == 1 ? ZapiszPamiecCentralkiRadiowejPonow(o[i], u8(i), a, t)
-                                       : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
-            if (wynik != Kod::OK) blad = true;
-        }
-        DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
+        bool zaczete = false;
+        dalej = wymien([&] {
+            // A cancel still counts in the pause before anything is sent; once the controller's memory
+            // is being written, every area is written.
+            if (!PrzerwanieWymiany::Czekaj(1000)) return;
+            zaczete = true;
+            WatekWymiany::bezPrzerwania([&] {
+                if (typ == 1) {
+                    OdblokujFlashRadioPonow(a, t);
+                    PrzerwanieWymiany::Czekaj(1000);
+                }
+                for (int i = 0; i < 4; ++i) {
+                    if (i > 0) PrzerwanieWymiany::Czekaj(1000);
+                    const int wynik = typ == 1 ? ZapiszPamiecCentralkiRadiowejPonow(o[i], u8(i), a, t)
+                                               : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
+                    if (wynik != Kod::OK) blad = true;
+                }
+            });
+        });
+        if (zaczete) DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
     }
+    if (!dalej) return;
     PokazInfo(blad ? QStringLiteral("Nie udało się zapisać konfiguracji centralki")
                    : QStringLiteral("Konfiguracja została wprowadzona do centralki"));
 }
@@ -603,7 +651,11 @@ void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
         ~Ukryj() { PasekPostepu()->hide(); }
     } ukryj;
     std::array<QByteArray, 4> o;
-    if (!czytajObszary(2, u8(adres()), Trans(), o, [](int i) { UstawPostep(i + 2, 5, QString()); })) {
+    bool ok = false;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = Trans();
+    if (!wymien([&] { ok = czytajObszary(2, a, t, o, [](int i) { UstawPostep(i + 2, 5, QString()); }); })) return;
+    if (!ok) {
         PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
         return;
     }
@@ -613,7 +665,9 @@ void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
 
 void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int nr, TParamTrans t) {
     TKonfigKLEMPOS kk;
-    if (CzytajSetupKlemposPonow(kk, u8(adres()), t) != Kod::OK) return;
+    const uint8_t a = u8(adres());
+    int wynik = -1;
+    if (!wymien([&] { wynik = CzytajSetupKlemposPonow(kk, a, t); }) || wynik != Kod::OK) return;
     bool liczba = false;
     int wersja = kk.wersja.trimmed().toInt(&liczba);
     if (!liczba) wersja = 0;
@@ -626,9 +680,13 @@ void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int
         const int jest = DMbazy->JestCzujnikOTakimNumerze(nr, e.nrSeryjny, nowe);
         int nrCzujnika = jest;
         if (jest == -1) {
-            Czekaj(100);
+            // After a cancel the rows are still brought in line, with the interval of a failed read.
             int32_t c = 15;
-            if (OdczytCzestotliwosciKlemposPonow(c, u8(adres()), t) != Kod::OK) c = 15;
+            if (!wymiana_.przerwany()) {
+                wymien([&] {
+                    if (!PrzerwanieWymiany::Czekaj(100) || OdczytCzestotliwosciKlemposPonow(c, a, t) != Kod::OK) c = 15;
+                });
+            }
             TDaneCzujnika d;
             d.nr_czujnika = -1;
             d.nazwa = QStringLiteral("Czujnik %1").arg(e.nrSeryjny);
