@@ -221,6 +221,8 @@ private:
     // False when a close was asked meanwhile: the window is closed by then, and the caller shows
     // nothing more (the results are there all the same, for a step that must follow a write).
     bool wymien(const std::function<void()>& praca);
+    // One exchange giving a result code; -1 after a cancel.
+    int wymienWynik(const std::function<int()>& praca);
     // A cancel stopped a device command: the window is closed, no further device work follows.
     bool zamykane() const { return wymiana_.przerwany(); }
     WatekWymiany wymiana_{this};
