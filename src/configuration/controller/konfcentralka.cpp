@@ -431,7 +431,8 @@ void TFKonfCentralka::done(int wynik) {
 
 bool TFKonfCentralka::wymien(const std::function<void()>& praca) {
     const PomocCentralki::EscapeZKomunikatu escape(*this);
-    wymiana_.wykonaj(praca);
+    // Stopped without a close asked: the program is ending; nothing more is shown either.
+    if (!wymiana_.wykonaj(praca) && wymiana_.przerwany() && !zamkniecie_) return false;
     if (!zamkniecie_) return true;
     const int wynik = *zamkniecie_;
     zamkniecie_.reset();

@@ -242,7 +242,8 @@ bool Tflistacentralek::wymien(const std::function<void()>& praca) {
         TFCustomForm1::done(wynik);
         return false;
     }
-    return ok;
+    // Stopped without a close asked (the program is ending): nothing more is shown.
+    return ok || !odczyt_.przerwany();
 }
 
 void Tflistacentralek::odczytajPoPanelu(int nr, int adres, int nrSer, const TParamTrans& t) {
