@@ -5,7 +5,6 @@
 // timer on the main window tells how long the thread's loop stood still, an observer on the same loop
 // notes the wait notice, and (where asked) presses Escape once the first request has gone out.
 
-#include "taktpetli.h"
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 class WymianyCentralek : public UzytkownikProgramu {
@@ -29,7 +29,7 @@ protected:
     struct Przebieg {
         bool wykonany = false;          // the command was clicked
         int takty = 0;                  // firings of the main window's timer during the command
-        qint64 przerwa = -1;            // the longest gap between two of them
+        qint64 przerwa = -1;            // the longest gap between two of them, the click and the return included
         bool czekanie = false;          // "Proszę czekać..." shown while the exchange was under way
         bool wymiana = false;           // the exchange ran beside the window
         size_t zapytaniaPrzyEscape = 0; // requests the device had got when Escape was pressed
@@ -75,11 +75,22 @@ protected:
                 }
             });
             obserwator.start();
-            TaktPetli takt(20, o_);
+            // A timer on the main window; the gaps count from the click to the command's return.
+            QElapsedTimer zegar;
+            qint64 ostatni = 0;
+            p.przerwa = 0;
+            QTimer takt(o_);
+            QObject::connect(&takt, &QTimer::timeout, [&] {
+                const qint64 teraz = zegar.elapsed();
+                p.przerwa = std::max(p.przerwa, teraz - ostatni);
+                ostatni = teraz;
+                ++p.takty;
+            });
+            takt.start(20);
+            zegar.start();
             p.wykonany = true;
             QTest::mouseClick(b, Qt::LeftButton);
-            p.takty = takt.ile();
-            p.przerwa = takt.najdluzszaPrzerwa();
+            p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
             p.zapytaniaPoKoncu = zapytania();
             if (odEscape.isValid()) p.escape = odEscape.elapsed();
             p.zamkniete = !okno.isVisible();
