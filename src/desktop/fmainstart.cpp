@@ -1,5 +1,5 @@
 // The timed start-up stages of the main window: the 500 ms stage (desktop page, settings, database,
-// schema check), the 300 ms stage (user, desktop, installation wizard) and the 500 ms hand-over to
+// schema check), the 300 ms stage (user, the user's desktop, installation wizard) and the 500 ms hand-over to
 // the scheduler. Pending events are let through during the long steps; a close that began meanwhile
 // ends the stage.
 
@@ -208,8 +208,21 @@ void TFMain::ustalUzytkownikaStartu() {
         return;
     }
     przerwaStartu_->odpowiedz();
+    wczytajPulpitStartu();
+}
+
+void TFMain::wczytajPulpitStartu() {
+    // The user's desktop read on a lost connection is an outage like the user's read: the start-up
+    // waits for the database and reads the desktop again, never going on with an empty page.
     AktywnyPodklad = 1;
-    WczytajPanel(plikPulpitu);
+    std::optional<QString> utrata;
+    WczytajPanel(plikPulpitu, &utrata);
+    if (wylaczono()) return;
+    if (utrata) {
+        CzekajNaBazeStartu(*utrata, [this] { wczytajPulpitStartu(); });
+        return;
+    }
+    przerwaStartu_->odpowiedz();
     zablokujPrzyciskiStron();
     if (wylaczono()) return;
     ustawAkcjePowiekszenia();
