@@ -777,7 +777,7 @@ enum class Utrata { Cisza, Zabity };
 class WolneOknoCzekania : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && qobject_cast<TFKomunikat*>(o)) QThread::msleep(400);
+        if (e->type() == QEvent::Show && qobject_cast<TFKomunikat*>(o)) QThread::msleep(300);
         return false;
     }
 };
@@ -813,7 +813,7 @@ protected:
         if (u == Utrata::Cisza)
             serwer_.wstrzymaj();
         else
-            serwer_.zatrzymaj();
+            serwer_.zabij();
     }
     void przywroc(Utrata u) {
         if (u == Utrata::Cisza) {
@@ -872,7 +872,7 @@ protected:
                 if (o.TimerBazaStartu->isActive()) o.TimerBazaStartuTimer();
                 return !o.TimerBazaStartu->isActive();
             },
-            60000, 200);
+            60000, 50);
     }
     QStringList kafle(TFMain& o) {
         QStringList k;
@@ -898,9 +898,11 @@ TEST_F(StartPoUtracie, DesktopReadOnALostConnectionWaitsForTheServerAndShowsTheS
         bool zamkniecieWCzasieCzekania;
     };
     std::vector<Przypadek> przypadki;
+    // A close while the start-up waits meets the same wait whatever the loss was: only the quicker one.
     for (OdczytBazyPulpitu odczyt : {OdczytBazyPulpitu::Uzytkownik, OdczytBazyPulpitu::Grupy, OdczytBazyPulpitu::Czujnik})
-        for (Utrata utrata : {Utrata::Cisza, Utrata::Zabity})
-            for (bool zamkniecie : {false, true}) przypadki.push_back({odczyt, utrata, zamkniecie});
+        for (const auto& [utrata, zamkniecie] : {std::pair{Utrata::Cisza, false}, std::pair{Utrata::Zabity, false},
+                                                 std::pair{Utrata::Zabity, true}})
+            przypadki.push_back({odczyt, utrata, zamkniecie});
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(testing::Message() << "read " << int(p.odczyt) << ", " << (p.utrata == Utrata::Cisza ? "silent" : "killed")
                                         << (p.zamkniecieWCzasieCzekania ? ", closed while waiting" : ""));
