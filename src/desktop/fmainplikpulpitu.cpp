@@ -134,8 +134,8 @@ void TFMain::WczytajPanel(const QString& nazwa, std::optional<QString>* utrata) 
             return;
         }
         pulpitNiepelny = blad->tekst;
-        LogujSystem(QStringLiteral("Pulpit nie został wczytany w całości z bazy danych (%1); do zamknięcia programu "
-                                   "nie będzie zapisywany")
+        LogujSystem(QStringLiteral("Pulpit nie został wczytany w całości z bazy danych (%1); nie zostanie zapisany "
+                                   "przy zamknięciu programu ani zmianie użytkownika")
                         .arg(blad->tekst));
     };
     QString plik;

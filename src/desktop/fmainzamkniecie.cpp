@@ -73,6 +73,9 @@ void TFMain::ZamknijNaSygnal() {
         return;
     }
     ZadajZamkniecie();
+    // Asked while another close request is being handled (from inside its question's loop), the
+    // request is dropped as a nested close: asked again once that one has ended.
+    if (!zamknieto_ && !Timerwyjscie->isActive()) QTimer::singleShot(50, this, &TFMain::ZamknijNaSygnal);
 }
 
 bool TFMain::FormCloseQuery() {
