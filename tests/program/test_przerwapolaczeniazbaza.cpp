@@ -952,6 +952,34 @@ TEST_F(StartPoUtracie, DesktopReadOnALostConnectionWaitsForTheServerAndShowsTheS
         EXPECT_EQ(d.count(PowrotStartu), 1) << d.toStdString();
         zakonczProgram();
     }
+
+    // Read again outside the start-up (as after a change of user) with the server gone: nothing waits,
+    // so the page keeps what it showed and counts as not read whole; the close keeps the stored
+    // desktop and says why.
+    {
+        QFile f(plik("default.qvp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(plikDomyslny);
+    }
+    TFMain& o = nowyProgram();
+    o.Timer1Timer();
+    o.TimerstartTimer();
+    ASSERT_TRUE(o.ZapisacUstawienia) << dziennik(sciezka_).toStdString();
+    ASSERT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+    utrac(Utrata::Zabity);
+    o.WczytajPanel(o.plikPulpitu);
+    EXPECT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+    EXPECT_FALSE(o.pulpitNiepelny.isEmpty());
+    o.close();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(QStringLiteral("End Sundrel")); }, 30000))
+        << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(tresc("default.qvp"), plikDomyslny);
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(QStringLiteral("Pulpit nie został zapisany")), 1) << d.toStdString();
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    przywroc(Utrata::Zabity);
+    EXPECT_EQ(pulpitWBazie(), zapisany);
+    zakonczProgram();
 }
 
 // A stop right after a start-up that met an outage (at the schema check, the user's read or the
