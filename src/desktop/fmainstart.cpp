@@ -1,5 +1,5 @@
 // The timed start-up stages of the main window: the 500 ms stage (desktop page, settings, database,
-// schema check), the 300 ms stage (user, the user's desktop, installation wizard) and the 500 ms hand-over to
+// schema check), the 300 ms stage (user, desktop, installation wizard) and the 500 ms hand-over to
 // the scheduler. Pending events are let through during the long steps; a close that began meanwhile
 // ends the stage.
 
