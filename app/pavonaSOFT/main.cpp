@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         Zlozenie program;
         QObject::connect(&program.okno(), &TFMain::zamkniete, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         straz.zakonczPrzez(&program.okno(), [okno = &program.okno()] { okno->ZamknijNaSygnal(); });
+        // Named by a hard end until the close says where it is.
+        StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("program nie przyjął sygnału zatrzymania (wątek główny zajęty)"));
         const int wynik = app.exec();
         return program.okno().BazaNieOtwarta ? 1 : wynik;
     } catch (const std::exception& e) {

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -34,6 +36,11 @@ std::atomic<qint64> chwilaSygnalu{0};
 std::atomic<int> ostatniSygnal{0};
 // The hard end's watcher: the write end of its pipe.
 std::atomic<int> potokStraznika{-1};
+// What the end waits for, in the log's code page: texts kept for the whole run (few, one per step of
+// the close), so the watcher reads one without a lock whatever the other threads do.
+std::atomic<const QByteArray*> oczekiwanieKonca{nullptr};
+std::mutex blokadaOczekiwan;
+std::vector<std::unique_ptr<QByteArray>> oczekiwania;
 struct sigaction poprzednieObslugi[NSIG];
 
 void obsluzSygnal(int numer) {
@@ -298,7 +305,15 @@ struct StrazProgramu::Straznik {
             const int fd = ::open(raport.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 (void)::write(fd, data, n);
-                (void)::write(fd, tekst.constData(), static_cast<size_t>(tekst.size()));
+                const QByteArray* co = oczekiwanieKonca.load();
+                if (co && !co->isEmpty()) {
+                    // The line's own end comes after what did not end.
+                    (void)::write(fd, tekst.constData(), static_cast<size_t>(tekst.size() - 2));
+                    (void)::write(fd, co->constData(), static_cast<size_t>(co->size()));
+                    (void)::write(fd, "\r\n", 2);
+                } else {
+                    (void)::write(fd, tekst.constData(), static_cast<size_t>(tekst.size()));
+                }
                 ::close(fd);
             }
         }
@@ -346,6 +361,22 @@ void StrazProgramu::twardyKoniecPo(std::chrono::milliseconds limit) {
         throw;
     }
     straznik_ = nowy.release();
+}
+
+void StrazProgramu::ustawOczekiwanieKonca(const QString& co) {
+    if (co.isEmpty()) {
+        oczekiwanieKonca.store(nullptr);
+        return;
+    }
+    const QByteArray tekst = Kodowanie::naCp1250(QStringLiteral("; nie zakończono: ") + co);
+    std::lock_guard l(blokadaOczekiwan);
+    for (const auto& o : oczekiwania)
+        if (*o == tekst) {
+            oczekiwanieKonca.store(o.get());
+            return;
+        }
+    oczekiwania.push_back(std::make_unique<QByteArray>(tekst));
+    oczekiwanieKonca.store(oczekiwania.back().get());
 }
 
 QString StrazProgramu::plikWFolderzeTymczasowym(const QString& nazwa) {

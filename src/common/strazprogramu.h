@@ -132,6 +132,9 @@ public:
     void twardyKoniecPo(std::chrono::milliseconds limit);
     // The status of a hard end after the signal `numer`.
     static int kodTwardegoKonca(int numer) { return 128 + numer; }
+    // What the end waits for now (the close's step in hand), named by the hard end's line after
+    // "; nie zakończono: "; empty: nothing named. Any thread.
+    static void ustawOczekiwanieKonca(const QString& co);
 
 signals:
     // Every stop signal, after the end it started was set going.

@@ -183,8 +183,14 @@ public:
     void acterrorstatuscentralkiradioExecute();
 
     // ---- desktop files (fmainplikpulpitu.cpp) ----
-    void WczytajPanel(const QString& plik);
+    // A named desktop read on a lost connection leaves the page as it was: with `utrata` given, the
+    // engine's words go there for the caller to wait and read again; without it the desktop shown
+    // counts as not loaded whole.
+    void WczytajPanel(const QString& plik, std::optional<QString>* utrata = nullptr);
     void ZapiszPanel(const QString& plik);
+    // Why the desktop shown is not the stored one (a read that failed): the close and a change of
+    // user then keep the stored desktop. Empty once a named desktop was read whole.
+    QString pulpitNiepelny;
     void ZapiszPulpitUzytkownika(const QString& tekst);
     void ACTZapiszExecute();
     void ACTOtworzPanelExecute();
@@ -483,6 +489,7 @@ private:
     // The second and third stages' parts that talk to the database, each run again after a wait.
     void sprawdzBazeStartu();
     void ustalUzytkownikaStartu();
+    void wczytajPulpitStartu();
     void dokonczTrzeciEtap();
 
     bool startZakonczony_ = false;  // the scheduler has been handed over

@@ -21,6 +21,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 struct FlagaWczytywania {
@@ -44,6 +46,14 @@ QString wybierzPlikPulpitu(QWidget* rodzic, bool zapis) {
 
 void TFMain::ZapiszPanel(const QString& nazwa) {
     FlagaWczytywania flaga;
+    // The close and a change of user never write a desktop that was not read whole over the stored
+    // one; a file the user picks is his to write.
+    if (!nazwa.isEmpty() && !pulpitNiepelny.isEmpty()) {
+        LogujSystem(QStringLiteral("Pulpit nie został zapisany: nie został wczytany w całości z bazy danych (%1); "
+                                   "zapisany pulpit użytkownika i plik %2 pozostają bez zmian")
+                        .arg(pulpitNiepelny, QFileInfo(nazwa).fileName()));
+        return;
+    }
     TFramepod* strona = AktywnaStrona();
     if (!strona) return;
     const QString plik = nazwa.isEmpty() ? wybierzPlikPulpitu(this, true) : nazwa;
@@ -87,10 +97,47 @@ void TFMain::ZapiszPulpitUzytkownika(const QString& tekst) {
     }
 }
 
-void TFMain::WczytajPanel(const QString& nazwa) {
+namespace {
+// A database read of the desktop that failed: the engine's words, and whether the connection was lost
+// (the server stopped, silent or cut off) rather than the read refused.
+struct BladOdczytuPulpitu {
+    QString tekst;
+    bool utrata = false;
+};
+
+BladOdczytuPulpitu bladOdczytu(const BladBazy& e) {
+    const bool utracone = DMbazy && DMbazy->IBDatabase1.utracone();
+    return {e.komunikat().trimmed(), e.utrataPolaczenia() || utracone};
+}
+
+// The main connection is closed or known lost: no read is tried on it.
+std::optional<BladOdczytuPulpitu> bazaBezPolaczenia() {
+    if (!DMbazy) return std::nullopt;
+    const PolaczenieBazy& b = DMbazy->IBDatabase1;
+    if (b.otwarte() && !b.utracone()) return std::nullopt;
+    QString tekst = b.otwarte() ? b.tekstUtraty() : DMbazy->OstatniBladOtwarcia();
+    if (tekst.isEmpty()) tekst = QStringLiteral("Database is not open");
+    return BladOdczytuPulpitu{tekst, true};
+}
+}  // namespace
+
+void TFMain::WczytajPanel(const QString& nazwa, std::optional<QString>* utrata) {
     FlagaWczytywania flaga;
     TFramepod* strona = AktywnaStrona();
     if (!strona) return;
+    // A read that failed: on a lost connection the caller that waits for the database is told and
+    // the page is left as it was; otherwise the desktop shown is not the stored one, and it is said.
+    std::optional<BladOdczytuPulpitu> blad;
+    const auto przerwane = [&] {
+        if (utrata && blad->utrata) {
+            *utrata = blad->tekst;
+            return;
+        }
+        pulpitNiepelny = blad->tekst;
+        LogujSystem(QStringLiteral("Pulpit nie został wczytany w całości z bazy danych (%1); nie zostanie zapisany "
+                                   "przy zamknięciu programu ani zmianie użytkownika")
+                        .arg(blad->tekst));
+    };
     QString plik;
     std::optional<QString> tekstPulpitu;
     if (nazwa.isEmpty()) {
@@ -98,15 +145,25 @@ void TFMain::WczytajPanel(const QString& nazwa) {
         if (plik.isEmpty()) return;
     } else {
         std::optional<QString> pulpit;
-        try {
-            if (dmbazy2 && DMbazy && DMbazy->IBDatabase1.otwarte()) {
-                ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneUsera"));
-                q.ustawParametr(QStringLiteral("NR_UZYTKOWNIKA"), int(Wspolne::NrUzytkownika));
-                q.otworz();
-                if (!q.eof()) pulpit = q.pole(QStringLiteral("PULPIT")).toString();
-                q.zamknij();
+        if (dmbazy2 && DMbazy) {
+            blad = bazaBezPolaczenia();
+            if (!blad) {
+                try {
+                    HakOdczytuPulpitu(OdczytBazyPulpitu::Uzytkownik);
+                    ZapytanieBazy& q = dmbazy2->zapytanie(QStringLiteral("qDaneUsera"));
+                    q.ustawParametr(QStringLiteral("NR_UZYTKOWNIKA"), int(Wspolne::NrUzytkownika));
+                    q.otworz();
+                    if (!q.eof()) pulpit = q.pole(QStringLiteral("PULPIT")).toString();
+                    q.zamknij();
+                } catch (const BladBazy& e) {
+                    blad = bladOdczytu(e);
+                }
             }
-        } catch (const BladBazy&) {
+            // A user whose row could not be read has no answer in the file: the page stays.
+            if (blad) {
+                przerwane();
+                return;
+            }
         }
         if (pulpit) {
             plik = FolderProgramu::plik(QStringLiteral("tmp%1.qvp").arg(AktywnyPodklad));
@@ -123,6 +180,35 @@ void TFMain::WczytajPanel(const QString& nazwa) {
         tekstPulpitu = Kodowanie::zPliku(f.readAll());
     }
     const OdczytPulpitu o = PlikPulpitu::Czytaj(*tekstPulpitu);
+
+    // The rows of the tiles to be placed, read before the page changes: a connection lost on the way
+    // leaves the page as it was. A row refused otherwise drops only its tile.
+    ZakresWierszyPulpitu zakres(*this);
+    std::vector<std::optional<WierszCzujnikaPulpitu>> wiersze(o.bloki.size());
+    std::optional<BladOdczytuPulpitu> odmowa;
+    const auto czytaj = [&](const std::function<void()>& odczyt) {
+        try {
+            odczyt();
+        } catch (const BladBazy& e) {
+            const BladOdczytuPulpitu b = bladOdczytu(e);
+            if (b.utrata) blad = b;
+            else if (!odmowa) odmowa = b;
+        }
+        return !blad;
+    };
+    bool cale = czytaj([&] {
+        HakOdczytuPulpitu(OdczytBazyPulpitu::Grupy);
+        zakres.czytajGrupy();
+    });
+    for (size_t i = 0; cale && i < o.bloki.size(); ++i)
+        cale = czytaj([&] {
+            HakOdczytuPulpitu(OdczytBazyPulpitu::Czujnik);
+            wiersze[i] = CzytajCzujnikPulpitu(*this, o.bloki[i].nr);
+        });
+    if (blad) {
+        przerwane();
+        return;
+    }
 
     // 5. The page's tiles go.
     kafelMenu = nullptr;
@@ -157,25 +243,15 @@ void TFMain::WczytajPanel(const QString& nazwa) {
 
     // 8. One tile per block, in the file's order.
     OdczytWstepny = true;
-    {
-        ZakresWierszyPulpitu zakres(*this);
-        try {
-            zakres.czytajGrupy();
-        } catch (const BladBazy&) {
-        }
-        for (const BlokPulpitu& b : o.bloki) {
-            std::optional<WierszCzujnikaPulpitu> w;
-            try {
-                w = CzytajCzujnikPulpitu(*this, b.nr);
-            } catch (const BladBazy&) {
-            }
-            TOknoPodglad2* k = nullptr;
-            if (!w || ZnajdzOknoCzujnika(b.nr, k)) continue;
-            DodajOknoCzujnika(b.nr, w->typ, w->nazwa, b.left, b.top, true);
-            if (!ZnajdzOknoCzujnika(b.nr, k)) continue;
-            if (w->aktywny == 0) k->setAktywny(false);
-            k->setWybrany(b.wybrany);
-        }
+    for (size_t i = 0; i < o.bloki.size(); ++i) {
+        const BlokPulpitu& b = o.bloki[i];
+        const std::optional<WierszCzujnikaPulpitu>& w = wiersze[i];
+        TOknoPodglad2* k = nullptr;
+        if (!w || ZnajdzOknoCzujnika(b.nr, k)) continue;
+        DodajOknoCzujnika(b.nr, w->typ, w->nazwa, b.left, b.top, true);
+        if (!ZnajdzOknoCzujnika(b.nr, k)) continue;
+        if (w->aktywny == 0) k->setAktywny(false);
+        k->setWybrany(b.wybrany);
     }
     OdczytWstepny = false;
 
@@ -184,6 +260,20 @@ void TFMain::WczytajPanel(const QString& nazwa) {
     static const char* const pozycje[] = {"Duże czujniki", "Średnie czujniki", "Małe tła"};
     if (QAction* a = akcja(QString::fromUtf8(pozycje[Wygladczujnika - 3])); a && !a->isChecked()) a->trigger();
     PanelPodResize();
+
+    // The tiles' own reads (their controller, their values) may have met the loss: the desktop is
+    // then read again once the database answers.
+    if (const std::optional<BladOdczytuPulpitu> poUtracie = bazaBezPolaczenia(); poUtracie && !nazwa.isEmpty()) {
+        blad = poUtracie;
+        przerwane();
+        return;
+    }
+    if (odmowa) {
+        blad = odmowa;
+        przerwane();
+        return;
+    }
+    pulpitNiepelny.clear();
 }
 
 void TFMain::ACTZapiszExecute() { ZapiszPanel(QString()); }

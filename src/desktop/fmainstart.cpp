@@ -208,8 +208,21 @@ void TFMain::ustalUzytkownikaStartu() {
         return;
     }
     przerwaStartu_->odpowiedz();
+    wczytajPulpitStartu();
+}
+
+void TFMain::wczytajPulpitStartu() {
+    // The user's desktop read on a lost connection is an outage like the user's read: the start-up
+    // waits for the database and reads the desktop again, never going on with an empty page.
     AktywnyPodklad = 1;
-    WczytajPanel(plikPulpitu);
+    std::optional<QString> utrata;
+    WczytajPanel(plikPulpitu, &utrata);
+    if (wylaczono()) return;
+    if (utrata) {
+        CzekajNaBazeStartu(*utrata, [this] { wczytajPulpitStartu(); });
+        return;
+    }
+    przerwaStartu_->odpowiedz();
     zablokujPrzyciskiStron();
     if (wylaczono()) return;
     ustawAkcjePowiekszenia();

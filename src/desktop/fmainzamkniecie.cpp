@@ -19,6 +19,7 @@
 #include "polaczeniebazy.h"
 #include "sygnalizacjaalarmow.h"
 #include "oknakonserwacji.h"
+#include "strazprogramu.h"
 #include "uzytkownicy.h"
 #include "wspolne.h"
 
@@ -62,16 +63,21 @@ void TFMain::ZamknijNaSygnal() {
     if (zamknieto_) return;
     wychodzenieciche = true;
     UstawKoniecProgramu(true);
+    StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("zamknięcie okna głównego"));
     // The caller of a modal window waits in its own loop and goes on with its work when the window
     // returns: the close runs only after that loop has ended, never inside it.
     // Closing (not rejecting) lets the window finish its own work first, as an unfinished wizard removes
     // what it had stored; a window that is waiting for a device refuses and is asked again.
     if (QWidget* modalne = QApplication::activeModalWidget()) {
+        StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("okno \"%1\" nie zamknęło się").arg(modalne->windowTitle()));
         modalne->close();
         QTimer::singleShot(50, this, &TFMain::ZamknijNaSygnal);
         return;
     }
     ZadajZamkniecie();
+    // Asked while another close request is being handled (from inside its question's loop), the
+    // request is dropped as a nested close: asked again once that one has ended.
+    if (!zamknieto_ && !Timerwyjscie->isActive()) QTimer::singleShot(50, this, &TFMain::ZamknijNaSygnal);
 }
 
 bool TFMain::FormCloseQuery() {
@@ -113,6 +119,7 @@ bool TFMain::FormCloseQuery() {
         Timerwyjscie->start();
         Fkomunikacja->KoniecPracy = true;
         if (iloscwatkow > 0) ZakonczWatek();
+        StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("zamknięcie czeka na koniec wątku odczytu czujników"));
         if (!IstniejeKomunikatNiemodalny() || !FKomunikat()->isVisible())
             PokazKomunikatNiemodalny(QStringLiteral("Proszę zaczekać na zamknięcie systemu PAVONA-soft"), Qt::black);
         // Each exchange opens and frees its own port, so no device port stays open to be closed here.
@@ -127,11 +134,16 @@ void TFMain::TimerwyjscieTimer() {
     ++TimerwyjscieTag;
     wychodzenieciche = true;
     ZadajZamkniecie();
+    // A retry that comes while the close request is still being handled (inside the loop its wait
+    // window's painting runs) is dropped by the window system as a nested close: the retries go on
+    // until the close has run, or the wait for the thread would end with nothing left to ask again.
+    if (!zamknieto_ && !Timerwyjscie->isActive()) Timerwyjscie->start();
 }
 
 void TFMain::FormClose() {
     if (zamknieto_) return;
     zamknieto_ = true;
+    StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("zamknięcie programu (zapis pulpitu i ustawień, bazy danych)"));
     // 1.
     wychodzenie = true;
     for (QTimer* t : findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) t->stop();
@@ -203,5 +215,6 @@ void TFMain::FormClose() {
         } catch (const std::exception&) {
         }
     }
+    StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("zakończenie procesu po zamknięciu okna głównego"));
     emit zamkniete();
 }

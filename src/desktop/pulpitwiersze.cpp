@@ -12,7 +12,14 @@ const QString SqlGrupWszystkich = QStringLiteral(
     "g.AUTOMAT=1");
 
 int liczba(const ZapytanieBazy& q, const char* pole) { return q.pole(QLatin1String(pole)).toInt(); }
+
+std::function<void(OdczytBazyPulpitu)> hakOdczytu;
 }  // namespace
+
+void UstawHakOdczytuPulpitu(std::function<void(OdczytBazyPulpitu)> hak) { hakOdczytu = std::move(hak); }
+void HakOdczytuPulpitu(OdczytBazyPulpitu odczyt) {
+    if (hakOdczytu) hakOdczytu(odczyt);
+}
 
 ZakresWierszyPulpitu::ZakresWierszyPulpitu(TFMain& okno) : okno_(okno) {
     if (!okno_.pamiecWierszy) {

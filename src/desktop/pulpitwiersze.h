@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -66,3 +67,9 @@ std::optional<WierszCentralkiPulpitu> CzytajCentralkePulpitu(TFMain& okno, int n
 bool PlanowaneWylaczenieCzujnika(TFMain& okno, int nr, const QDateTime& teraz);
 // The number of the automatic group the sensor belongs to, 0 when none. Throws BladBazy.
 int GrupaAutomatycznaCzujnika(TFMain& okno, int nr);
+
+// The desktop load's reads from the database, in their order: the user's stored desktop, the
+// automatic groups, each placed sensor's row. A test cuts the server just before one of them.
+enum class OdczytBazyPulpitu { Uzytkownik, Grupy, Czujnik };
+void UstawHakOdczytuPulpitu(std::function<void(OdczytBazyPulpitu)> hak);
+void HakOdczytuPulpitu(OdczytBazyPulpitu odczyt);

@@ -143,5 +143,10 @@ TEST_F(KoniecNaSygnal, StuckDeviceThreadIsCutShortAtTheBound) {
     const QString r = raport();
     EXPECT_EQ(r.count(QString::fromUtf8("Koniec wymuszony: program nie zakończył się w ciągu 15 s od sygnału zatrzymania")), 1)
         << r.toStdString();
+    // The line names what the end was waiting on.
+    EXPECT_EQ(r.count(QString::fromUtf8("od sygnału zatrzymania; nie zakończono: zamknięcie czeka na koniec wątku odczytu "
+                                        "czujników\r\n")),
+              1)
+        << r.toStdString();
     przylaczaSieOdRazu();
 }

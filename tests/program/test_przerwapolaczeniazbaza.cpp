@@ -29,6 +29,7 @@
 #include "czasodpowiedzi.h"
 #include "dmbazy.h"
 #include "kodowanie.h"
+#include "komunikatniemodalny.h"
 #include "modelprzewodowe.h"
 #include "obslugasygnalow.h"
 #include "oknopodglad2.h"
@@ -36,6 +37,7 @@
 #include "plikpulpitu.h"
 #include "przepytywanieokna.h"
 #include "przerwabazy.h"
+#include "pulpitwiersze.h"
 #include "serwerfirebird.h"
 #include "sprawdzeniebazy.h"
 #include "symulator.h"
@@ -46,6 +48,7 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -800,4 +803,293 @@ TEST_F(BazaJednegoUzytkownika, PollingSaysItCannotReachTheDatabaseAndResumesOnce
     ASSERT_TRUE(cykl(o));
     EXPECT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
     EXPECT_EQ(dziennik(sciezka_).count(LiniaWatku), 1);
+}
+
+namespace {
+// How the server is lost at the chosen moment: held silent (a partition that drops every packet looks
+// the same to the client) or killed and started again.
+enum class Utrata { Cisza, Zabity };
+
+// A loaded machine: the close's wait window takes longer to come up than the close's 200 ms retry,
+// so the retry falls due inside the loop that the window's showing runs.
+class WolneOknoCzekania : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<TFKomunikat*>(o)) QThread::msleep(300);
+        return false;
+    }
+};
+
+// Fresh starts of this process's program as a direct workstation on the served database, each meeting
+// the loss of the server at one moment of its start-up.
+class StartPoUtracie : public MilczacySerwer {
+protected:
+    void SetUp() override {
+        MilczacySerwer::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ustawStanowisko();
+    }
+    void TearDown() override {
+        UstawHakOdczytuPulpitu(nullptr);
+        UstawHakSprawdzenia(nullptr);
+        MilczacySerwer::TearDown();
+    }
+    TFMain& nowyProgram() {
+        zakonczProgram();
+        informacje.clear();
+        dialogi.clear();
+        QFile::remove(plik("RaportSystem.txt"));
+        return zloz().okno();
+    }
+    void zakonczProgram() {
+        if (!program) return;
+        program->przepytywanie().WylaczPrzepytywanie();
+        czekajAz([&] { return program->okno().iloscwatkow == 0; }, 60000);
+        program.reset();
+    }
+    void utrac(Utrata u) {
+        if (u == Utrata::Cisza)
+            serwer_.wstrzymaj();
+        else
+            serwer_.zabij();
+    }
+    void przywroc(Utrata u) {
+        if (u == Utrata::Cisza) {
+            serwer_.wznow();
+        } else {
+            const QString blad = serwer_.uruchom();
+            ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
+        }
+    }
+    // User 1's stored desktop, through the server (which may still be starting: tried until it answers).
+    QString pulpitWBazie() {
+        QString pulpit = QStringLiteral("<not read>");
+        czekajAz(
+            [&] {
+                try {
+                    PolaczenieBazy b;
+                    b.otworz(serwer_.nazwaBazy(baza_));
+                    ZapytanieBazy q(b.przegladanie(),
+                                    QStringLiteral("select PULPIT from UZYTKOWNICY where NR_UZYTKOWNIKA = 1"));
+                    q.otworz();
+                    pulpit = q.eof() ? QString() : q.pole(0).toString();
+                    return true;
+                } catch (const BladBazy&) {
+                    return false;
+                }
+            },
+            30000, 100);
+        return pulpit;
+    }
+    bool zapiszPulpitWBazie(const QString& tekst) {
+        return czekajAz(
+            [&] {
+                try {
+                    PolaczenieBazy b;
+                    b.otworz(serwer_.nazwaBazy(baza_));
+                    ZapytanieBazy q(b.edycja(),
+                                    QStringLiteral("update UZYTKOWNICY set PULPIT = :PULPIT where NR_UZYTKOWNIKA = 1"));
+                    q.ustawParametr(QStringLiteral("PULPIT"), tekst);
+                    q.wykonaj();
+                    b.edycja().commit();
+                    return true;
+                } catch (const BladBazy&) {
+                    return false;
+                }
+            },
+            30000, 100);
+    }
+    QByteArray tresc(const QString& nazwa) {
+        QFile f(plik(nazwa));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    // The waiting start-up taken up as its timer does once the server answers.
+    bool wznowStart(TFMain& o) {
+        return czekajAz(
+            [&] {
+                if (o.TimerBazaStartu->isActive()) o.TimerBazaStartuTimer();
+                return !o.TimerBazaStartu->isActive();
+            },
+            60000, 50);
+    }
+    QStringList kafle(TFMain& o) {
+        QStringList k;
+        for (TOknoPodglad2* t : o.listaOkien) k << QStringLiteral("%1%2").arg(t->nr_czujnika).arg(t->FWybrany ? "*" : "");
+        return k;
+    }
+};
+}  // namespace
+
+// The server lost while the start-up reads the user's desktop, its groups or its first sensor: the
+// start-up says it waits, shows no box and keeps the page as it was; once the server answers it takes
+// the desktop up again and shows the user's stored tiles. Closed while it waits, the program leaves the
+// user's stored desktop and "default.qvp" as they were, byte for byte, and says why.
+TEST_F(StartPoUtracie, DesktopReadOnALostConnectionWaitsForTheServerAndShowsTheStoredDesktop) {
+    const QString zapisany = pulpitWBazie();
+    ASSERT_FALSE(zapisany.isEmpty());
+    // "default.qvp" of an earlier close, unlike the user's desktop.
+    NaglowekPulpitu n;
+    const QByteArray plikDomyslny = Kodowanie::naCp1250(PlikPulpitu::Tekst(n, {BlokPulpitu{1, 300, 200, false}}));
+    struct Przypadek {
+        OdczytBazyPulpitu odczyt;
+        Utrata utrata;
+        bool zamkniecieWCzasieCzekania;
+    };
+    std::vector<Przypadek> przypadki;
+    // A close while the start-up waits meets the same wait whatever the loss was: only the quicker one.
+    for (OdczytBazyPulpitu odczyt : {OdczytBazyPulpitu::Uzytkownik, OdczytBazyPulpitu::Grupy, OdczytBazyPulpitu::Czujnik})
+        for (const auto& [utrata, zamkniecie] : {std::pair{Utrata::Cisza, false}, std::pair{Utrata::Zabity, false},
+                                                 std::pair{Utrata::Zabity, true}})
+            przypadki.push_back({odczyt, utrata, zamkniecie});
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << "read " << int(p.odczyt) << ", " << (p.utrata == Utrata::Cisza ? "silent" : "killed")
+                                        << (p.zamkniecieWCzasieCzekania ? ", closed while waiting" : ""));
+        {
+            QFile f(plik("default.qvp"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(plikDomyslny);
+        }
+        TFMain& o = nowyProgram();
+        o.Timer1Timer();
+        ASSERT_TRUE(o.Timerstart->isActive()) << informacje.join('\n').toStdString();
+        bool utracony = false;
+        UstawHakOdczytuPulpitu([&](OdczytBazyPulpitu odczyt) {
+            if (odczyt != p.odczyt || utracony) return;
+            utracony = true;
+            utrac(p.utrata);
+        });
+        o.TimerstartTimer();
+        UstawHakOdczytuPulpitu(nullptr);
+        ASSERT_TRUE(utracony);
+        EXPECT_TRUE(o.TimerBazaStartu->isActive());
+        EXPECT_FALSE(o.ZapisacUstawienia);
+        EXPECT_FALSE(o.TimerPierwszyOdczyt->isActive());
+        EXPECT_TRUE(o.listaOkien.isEmpty()) << kafle(o).join(' ').toStdString();
+        EXPECT_EQ(dziennik(sciezka_).count(LiniaStartu), 1) << dziennik(sciezka_).toStdString();
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+
+        if (p.zamkniecieWCzasieCzekania) {
+            // The user closes the program; the server answers again only afterwards.
+            o.close();
+            ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(QStringLiteral("End Sundrel")); }, 30000))
+                << dziennik(sciezka_).toStdString();
+            przywroc(p.utrata);
+            EXPECT_EQ(tresc("default.qvp"), plikDomyslny);
+            EXPECT_EQ(pulpitWBazie(), zapisany);
+            EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+            zakonczProgram();
+            continue;
+        }
+        przywroc(p.utrata);
+        ASSERT_TRUE(wznowStart(o)) << dziennik(sciezka_).toStdString();
+        EXPECT_TRUE(o.ZapisacUstawienia);
+        EXPECT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+        const QString d = dziennik(sciezka_);
+        EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+        EXPECT_EQ(d.count(PowrotStartu), 1) << d.toStdString();
+        zakonczProgram();
+    }
+
+    // Read again outside the start-up (as after a change of user) with the server gone: nothing waits,
+    // so the page keeps what it showed and counts as not read whole; the close keeps the stored
+    // desktop and says why.
+    {
+        QFile f(plik("default.qvp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(plikDomyslny);
+    }
+    TFMain& o = nowyProgram();
+    o.Timer1Timer();
+    o.TimerstartTimer();
+    ASSERT_TRUE(o.ZapisacUstawienia) << dziennik(sciezka_).toStdString();
+    ASSERT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+    utrac(Utrata::Zabity);
+    o.WczytajPanel(o.plikPulpitu);
+    EXPECT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+    EXPECT_FALSE(o.pulpitNiepelny.isEmpty());
+    o.close();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(QStringLiteral("End Sundrel")); }, 30000))
+        << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(tresc("default.qvp"), plikDomyslny);
+    const QString d = dziennik(sciezka_);
+    EXPECT_EQ(d.count(QStringLiteral("Pulpit nie został zapisany")), 1) << d.toStdString();
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    przywroc(Utrata::Zabity);
+    EXPECT_EQ(pulpitWBazie(), zapisany);
+    zakonczProgram();
+}
+
+// A stop right after a start-up that met an outage (at the schema check, the user's read or the
+// desktop's read) while the first polling cycle runs, on a machine loaded so that the close's wait
+// window comes up slowly: the close waits for the cycle and ends in order within 5 s, its saves done.
+TEST_F(StartPoUtracie, StopSignalRightAfterAStartupThatMetAnOutageEndsInOrder) {
+    // The first cycle waits before its sensor until it is stopped: it runs when the stop comes.
+    UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 600000;
+    WolneOknoCzekania wolne;
+    enum class Chwila { Schemat, Uzytkownik, Pulpit };
+    const QString zapisany = pulpitWBazie();
+    for (Chwila chwila : {Chwila::Schemat, Chwila::Uzytkownik, Chwila::Pulpit})
+        for (int proba = 0; proba < 10; ++proba) {
+            SCOPED_TRACE(testing::Message() << "moment " << int(chwila) << ", run " << proba);
+            // The saves of the close are seen: the files gone and the stored desktop marked before.
+            QFile::remove(plik("default.qvp"));
+            QFile::remove(plik("data/lastGoodConfiguration.txt"));
+            ASSERT_TRUE(zapiszPulpitWBazie(zapisany + QStringLiteral("\r\n")));
+            if (chwila == Chwila::Schemat) wersjaWstecz();
+
+            TFMain& o = nowyProgram();
+            bool utracony = false;
+            const auto utrataTeraz = [&] {
+                if (utracony) return;
+                utracony = true;
+                utrac(Utrata::Zabity);
+            };
+            UstawHakSprawdzenia([&](PolaczenieBazy&, EtapSprawdzenia e) {
+                if (chwila == Chwila::Schemat && e == EtapSprawdzenia::Drabina) utrataTeraz();
+            });
+            UstawHakOdczytuPulpitu([&](OdczytBazyPulpitu odczyt) {
+                if (chwila == Chwila::Pulpit && odczyt == OdczytBazyPulpitu::Grupy) utrataTeraz();
+            });
+            o.Timer1Timer();
+            if (chwila == Chwila::Uzytkownik) utrataTeraz();
+            if (o.Timerstart->isActive()) o.TimerstartTimer();
+            ASSERT_TRUE(utracony);
+            ASSERT_TRUE(o.TimerBazaStartu->isActive()) << dziennik(sciezka_).toStdString();
+            UstawHakSprawdzenia(nullptr);
+            UstawHakOdczytuPulpitu(nullptr);
+            przywroc(Utrata::Zabity);
+            ASSERT_TRUE(wznowStart(o)) << dziennik(sciezka_).toStdString();
+            if (o.Timerstart->isActive()) o.TimerstartTimer();
+            ASSERT_TRUE(o.ZapisacUstawienia) << dziennik(sciezka_).toStdString();
+            // The hand-over to the scheduler and its first tick, as their timers run them.
+            ASSERT_TRUE(o.TimerPierwszyOdczyt->isActive());
+            o.TimerPierwszyOdczytTimer();
+            o.ZegarglownyTimer();
+            ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 30000)) << dziennik(sciezka_).toStdString();
+
+            qApp->installEventFilter(&wolne);
+            bool zamkniety = false;
+            QObject::connect(&o, &TFMain::zamkniete, &o, [&] { zamkniety = true; });
+            QElapsedTimer czas;
+            czas.start();
+            o.ZamknijNaSygnal();
+            const bool wPorzadku = czekajAz([&] { return zamkniety; }, 5000 * SkalaCzasuTestow());
+            qApp->removeEventFilter(&wolne);
+            ASSERT_TRUE(wPorzadku) << "threads " << o.iloscwatkow << ", retry timer "
+                                   << (o.Timerwyjscie->isActive() ? "running" : "stopped") << ", retries "
+                                   << o.TimerwyjscieTag << "\n" << dziennik(sciezka_).toStdString();
+            EXPECT_LT(czas.elapsed(), 5000 * SkalaCzasuTestow());
+            EXPECT_EQ(o.iloscwatkow, 0);
+            const QString d = dziennik(sciezka_);
+            EXPECT_EQ(d.count(LiniaStartu), 1) << d.toStdString();
+            EXPECT_TRUE(d.contains(QStringLiteral("End Sundrel"))) << d.toStdString();
+            EXPECT_TRUE(QFile::exists(plik("default.qvp")));
+            // The configuration backup's window (answered by the test's hook, so no file).
+            EXPECT_TRUE(dialogi.contains(QStringLiteral("TFTransmisja"))) << dialogi.join(' ').toStdString();
+            EXPECT_EQ(pulpitWBazie(), Kodowanie::zPliku(tresc("default.qvp")));
+            EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+            zakonczProgram();
+        }
+    UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
 }

@@ -95,6 +95,16 @@ void SerwerFirebird::wznow() {
 }
 QString SerwerFirebird::widokTmpfs() const { return PelnyDysk::widok(proces_.processId(), tmpfs_); }
 
+void SerwerFirebird::zabij() {
+    if (proces_.state() == QProcess::NotRunning) return;
+    if (!tmpfs_.isEmpty()) {
+        zatrzymaj();
+        return;
+    }
+    proces_.kill();
+    proces_.waitForFinished(10000);
+}
+
 void SerwerFirebird::zatrzymaj() {
     if (proces_.state() == QProcess::NotRunning) return;
     // A server held silent ends only once it runs again.

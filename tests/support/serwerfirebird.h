@@ -20,6 +20,9 @@ public:
     // Stops the server as the system stops a service (SIGTERM, then SIGKILL when it lingers); the
     // port refuses connections afterwards.
     void zatrzymaj();
+    // Kills the server at once (SIGKILL), as a crash or an out-of-memory kill ends it: its clients'
+    // connections are reset.
+    void zabij();
 
     // From the next start the server sees `folder` as a tmpfs of `rozmiar` bytes of its own (pelnydysk.h),
     // holding the folder's files; what it left there is copied back when it stops.
