@@ -22,7 +22,7 @@ const QString P = QStringLiteral("Parametry");
 const QString PrzelacznikPoczty = QStringLiteral("WysylacPocztaAlarmy");
 const QString PrzelacznikGSM = QStringLiteral("WysylacGSM");
 
-// What keeps "Kerrowin.ini" from giving an alarm switch (the key missing, empty, not a number); empty
+// What keeps "Kerrowin.ini" from giving an alarm switch (the key missing, empty, not a number); Zaden
 // when it gives one.
 enum class BrakPrzelacznika { Zaden, Klucz, Wartosc, Liczba };
 BrakPrzelacznika brakPrzelacznika(const PlikIni& k, const QString& klucz) {
@@ -320,7 +320,7 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
     // (its close writes them); anything else is said until acknowledged, naming the channel. The
     // panel's lines hold 100 characters: the entry says it briefly, the log in full.
     QString dlaczego;
-    bool poczta = true, gsm = true;
+    bool bezPoczty = true, bezGSM = true;  // the channels said off
     if (!nieczytelny.isEmpty()) {
         dlaczego = QStringLiteral("plik Kerrowin.ini nieczytelny (%1)").arg(nieczytelny);
     } else if (!odlozonyJako.isEmpty()) {
@@ -329,8 +329,8 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
         const PlikIni k(kerrowin);
         const BrakPrzelacznika bp = brakPrzelacznika(k, PrzelacznikPoczty);
         const BrakPrzelacznika bg = brakPrzelacznika(k, PrzelacznikGSM);
-        poczta = bp != BrakPrzelacznika::Zaden;
-        gsm = bg != BrakPrzelacznika::Zaden;
+        bezPoczty = bp != BrakPrzelacznika::Zaden;
+        bezGSM = bg != BrakPrzelacznika::Zaden;
         const auto jeden = [](BrakPrzelacznika b, const QString& klucz) {
             switch (b) {
             case BrakPrzelacznika::Klucz: return QStringLiteral("brak klucza %1").arg(klucz);
@@ -340,20 +340,22 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
             }
             return QString();
         };
-        if (poczta && gsm && bp == bg) {
+        if (bezPoczty && bezGSM && bp == bg) {
             static const QString oba[] = {QString(), QStringLiteral("brak kluczy"), QStringLiteral("puste klucze"),
                                           QStringLiteral("niepoprawne wartości kluczy")};
             dlaczego = QStringLiteral("w pliku Kerrowin.ini %1 %2 i %3")
                            .arg(oba[static_cast<int>(bp)], PrzelacznikPoczty, PrzelacznikGSM);
-        } else if (poczta || gsm) {
+        } else if (bezPoczty || bezGSM) {
             QStringList czesci;
-            if (poczta) czesci << jeden(bp, PrzelacznikPoczty);
-            if (gsm) czesci << jeden(bg, PrzelacznikGSM);
+            if (bezPoczty) czesci << jeden(bp, PrzelacznikPoczty);
+            if (bezGSM) czesci << jeden(bg, PrzelacznikGSM);
             dlaczego = QStringLiteral("w pliku Kerrowin.ini ") + czesci.join(QStringLiteral(", "));
         }
     }
     if (dlaczego.isEmpty()) return moje;
-    const QString kanaly = poczta && gsm ? QStringLiteral("e-mail i SMS") : poczta ? QStringLiteral("e-mail") : QStringLiteral("SMS");
+    const QString kanaly = bezPoczty && bezGSM ? QStringLiteral("e-mail i SMS")
+                           : bezPoczty         ? QStringLiteral("e-mail")
+                                               : QStringLiteral("SMS");
     LogujSystem(QStringLiteral("Powiadamianie o alarmach przez %1 wyłączone do czasu przywrócenia ustawień lub "
                                "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %2 (%3)")
                     .arg(kanaly, QDir::toNativeSeparators(kerrowin), dlaczego));

@@ -55,7 +55,7 @@ protected:
         Zegar::ustaw(T0);
         QFile k(plik(QStringLiteral("Kerrowin.ini")));
         ASSERT_TRUE(k.open(QIODevice::WriteOnly));
-        k.write("[Parametry]\r\nWysylacGSM=1\r\nPortGSM=1\r\nIleDzienGSM=100\r\n");
+        k.write("[Parametry]\r\nWysylacPocztaAlarmy=0\r\nWysylacGSM=1\r\nPortGSM=1\r\nIleDzienGSM=100\r\n");
     }
     void TearDown() override {
         zakoncz();
