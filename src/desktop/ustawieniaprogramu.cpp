@@ -216,7 +216,8 @@ QList<WartoscZamkniecia> wartosciZamkniecia(const UstawieniaProgramu& u) {
     };
     // Scrambled: the same secret is scrambled differently each time.
     auto h = [&](const char* klucz, const QString& v) {
-        w.append({QLatin1String(klucz), ZakodujHaslo(v), [v](const QString& wPliku) { return OdkodujHaslo(wPliku) == v; }});
+        w.append({QLatin1String(klucz), ZakodujHaslo(v),
+                  [v](const QString& wPliku) { return OdkodujHaslo(wPliku) == v; }});
     };
     i("MaxStaryOdczyt", u.MaxStaryOdczyt);
     i("CoIleSekundCzytac", u.CoIleSekundCzytac);
@@ -360,7 +361,8 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
                                "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %2 (%3)")
                     .arg(kanaly, QDir::toNativeSeparators(kerrowin), dlaczego));
     moje.push_back(PlikiOdlozone::uwaga(
-        kerrowin, QStringLiteral("Powiadamianie o alarmach %1 wyłączone do przywrócenia lub ponownego ustawienia").arg(kanaly),
+        kerrowin,
+        QStringLiteral("Powiadamianie o alarmach %1 wyłączone do przywrócenia lub ponownego ustawienia").arg(kanaly),
         dlaczego));
     return moje;
 }

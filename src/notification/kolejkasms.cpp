@@ -102,7 +102,8 @@ OdczytPliku czytajPlik(const QString& sciezka) {
         const int blad = errno;
         struct stat link {};
         if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) return o;
-        return nieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma") : tekstBledu(blad));
+        return nieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma")
+                                          : tekstBledu(blad));
     }
     if (S_ISDIR(st.st_mode)) return nieczytelny(tekstBledu(EISDIR));
     if (!S_ISREG(st.st_mode)) return nieczytelny(QStringLiteral("to nie jest zwykły plik"));
@@ -131,11 +132,13 @@ bool czytajKolejke(const QByteArray& bajty, std::deque<RozkazSMS>& rozkazy, std:
     QJsonParseError blad{};
     const QJsonDocument d = QJsonDocument::fromJson(bajty, &blad);
     if (!d.isObject()) {
-        *powod = blad.error != QJsonParseError::NoError ? blad.errorString() : QStringLiteral("to nie jest kolejka SMS");
+        *powod = blad.error != QJsonParseError::NoError ? blad.errorString()
+                                                        : QStringLiteral("to nie jest kolejka SMS");
         return false;
     }
     for (const QJsonValue& v : d.object()[QStringLiteral("rozkazy")].toArray()) rozkazy.push_back(zJson(v.toObject()));
-    for (const QJsonValue& v : d.object()[QStringLiteral("porzucone")].toArray()) porzucone.push_back(zJson(v.toObject()));
+    for (const QJsonValue& v : d.object()[QStringLiteral("porzucone")].toArray())
+        porzucone.push_back(zJson(v.toObject()));
     return true;
 }
 
@@ -208,7 +211,8 @@ bool KolejkaSMS::dolaczNieczytelny() {
     const std::vector<RozkazSMS> wyslane = std::exchange(wyslaneOdTegoCzasu_, {});
     if (panel_) panel_->UsunWpisOgolny(WpisyAwarii::ZapisKolejkiSMS);
     if (o.stan == OdczytPliku::Stan::Brak) {
-        LogujSystem(QStringLiteral("Kolejka SMS: pliku %1 nie ma już po %2: zapisywana jest bieżąca kolejka").arg(sciezka, trwalo));
+        LogujSystem(QStringLiteral("Kolejka SMS: pliku %1 nie ma już po %2: zapisywana jest bieżąca kolejka")
+                        .arg(sciezka, trwalo));
         return true;
     }
     std::deque<RozkazSMS> zPliku;

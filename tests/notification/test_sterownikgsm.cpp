@@ -638,9 +638,11 @@ TEST_P(SterownikGSMNieczytelnaKolejka, PozostawionaPowiedzianaAJejRozkazyINoweWy
             return taSama;
         }
         case NieczytelnaKolejka::Folder:
-            return QFileInfo(plikKolejki + "/stare").isDir() && QDir(plikKolejki).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() == 1;
+            return QFileInfo(plikKolejki + "/stare").isDir() &&
+                   QDir(plikKolejki).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() == 1;
         case NieczytelnaKolejka::DowiazanieBezCelu:
-            return QFileInfo(plikKolejki).isSymLink() && QFile::symLinkTarget(plikKolejki) == udzial && !QFileInfo::exists(udzial);
+            return QFileInfo(plikKolejki).isSymLink() && QFile::symLinkTarget(plikKolejki) == udzial &&
+                   !QFileInfo::exists(udzial);
         }
         return false;
     };
