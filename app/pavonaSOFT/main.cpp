@@ -17,6 +17,7 @@
 #include "aplikacjaprogramu.h"
 #include "blokstartowy.h"
 #include "fmain.h"
+#include "folderprogramu.h"
 #include "polaczeniebazy.h"
 #include "strazprogramu.h"
 #include "wspolne.h"
@@ -29,6 +30,9 @@ constexpr std::chrono::seconds LimitKoncaNaSygnal{15};
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A relative PAVONA_HOME is fixed against the folder the program was started from, before anything
+    // else looks at it; the programs it starts get that absolute folder.
+    FolderProgramu::sciezka();
     QStringList argumenty;
     for (int i = 0; i < argc; ++i) argumenty << QString::fromLocal8Bit(argv[i]);
     UstawPrzelacznikiStartu(argumenty);

@@ -20,14 +20,19 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace {
-// The sender's own lines go to "RaportEMAIL.txt"; a log that cannot be written never stops it.
+// The sender's own lines go to "RaportEMAIL.txt", or to standard error when it cannot be written; a
+// log that cannot be written never stops it.
 void loguj(const QString& tekst) {
+    const QString linia = LiniaLogu(QStringLiteral("sendrix: ") + tekst);
     try {
-        LogEmail(LiniaLogu(QStringLiteral("sendrix: ") + tekst));
+        LogEmail(linia);
     } catch (const std::exception&) {
+        std::fprintf(stderr, "%s\n", linia.toLocal8Bit().constData());
+        std::fflush(stderr);
     }
 }
 }  // namespace

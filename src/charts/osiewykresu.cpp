@@ -1,15 +1,13 @@
 #include "osiewykresu.h"
 
+#include "osczasu.h"
+
 #include <qcustomplot.h>
 
 namespace Wykresy {
 
-void UstawOsCzasu(QCPAxis& os) {
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
-    ticker->setDateTimeSpec(Qt::UTC);  // the axis counts wall-clock time, see msSciany
-    os.setTicker(ticker);
-}
+// The keys of the axis are wall-clock seconds (msSciany), the main chart's keys: its ticker.
+void UstawOsCzasu(QCPAxis& os) { TickerCzasu::Ustaw(&os, QStringLiteral("yyyy-MM-dd hh:mm")); }
 
 void UstawOsieOdczytow(QCustomPlot& wykres) {
     UstawOsCzasu(*wykres.xAxis);

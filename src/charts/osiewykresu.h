@@ -7,7 +7,8 @@ class QCPAxis;
 class QCustomPlot;
 
 namespace Wykresy {
-// The time axis's labels: wall-clock time, "yyyy-MM-dd hh:mm".
+// The time axis's ticks and labels: wall-clock time on the calendar's whole steps, as every chart of
+// the program ticks it (TickerCzasu), written "yyyy-MM-dd hh:mm".
 void UstawOsCzasu(QCPAxis& os);
 // The time axis as above, the temperature axis and the visible humidity axis titled "%".
 void UstawOsieOdczytow(QCustomPlot& wykres);

@@ -509,6 +509,8 @@ bool TFWykres::WczytajDane() {
     }
     for (QCPGraph* g : serie_) g->data()->clear();
     wilgotnoscDostepna_ = ileW > 0;
+    // A sensor without humidity shows no humidity axis, not an empty one.
+    DBChart1->yAxis2->setVisible(wilgotnoscDostepna_);
     CheckBox5->setEnabled(wilgotnoscDostepna_);
     Label12->setEnabled(wilgotnoscDostepna_);
     if (!wilgotnoscDostepna_ && CheckBox5->isChecked()) {

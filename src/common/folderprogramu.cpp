@@ -8,6 +8,10 @@
 namespace {
 QMutex blokada;
 QString nadpisany;
+// PAVONA_HOME as found and the absolute folder it named then: a relative value is taken against the
+// working folder once, so every later look-up and every started program get the same folder.
+QByteArray zmienna;
+QString zeZmiennej;
 
 QString znajdzBezWielkosciLiter(const QString& sciezka) {
     if (QFileInfo::exists(sciezka)) return sciezka;
@@ -38,12 +42,18 @@ QString znajdzBezWielkosciLiter(const QString& sciezka) {
 }  // namespace
 
 QString FolderProgramu::sciezka() {
+    const QByteArray env = qgetenv("PAVONA_HOME");
     {
         QMutexLocker l(&blokada);
         if (!nadpisany.isEmpty()) return nadpisany;
+        if (!env.isEmpty()) {
+            if (env != zmienna || zeZmiennej.isEmpty()) {
+                zmienna = env;
+                zeZmiennej = QDir::cleanPath(QDir(QString::fromLocal8Bit(env)).absolutePath());
+            }
+            return zeZmiennej;
+        }
     }
-    const QByteArray env = qgetenv("PAVONA_HOME");
-    if (!env.isEmpty()) return QDir::cleanPath(QDir(QString::fromLocal8Bit(env)).absolutePath());
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     // Before the application object exists (the start-up switches): the executable's own folder.
     const QFileInfo exe(QStringLiteral("/proc/self/exe"));

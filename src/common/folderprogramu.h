@@ -5,7 +5,8 @@
 #include <QString>
 
 namespace FolderProgramu {
-// Absolute path of the program folder, without a trailing separator.
+// Absolute path of the program folder, without a trailing separator. A relative PAVONA_HOME is taken
+// against the working folder of the first look-up and kept: the working folder may change later.
 QString sciezka();
 // Overrides the folder for the rest of the run (tests); an empty text restores the default.
 void ustaw(const QString& folder);

@@ -1,5 +1,7 @@
 #include "procesypotomne.h"
 
+#include "folderprogramu.h"
+
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -80,7 +82,8 @@ pid_t forkWDziecku() noexcept {
 // The program's process, between its fork and its exec: the handlers of this process go (a signal
 // caught before the exec would run them here, and the stop handler would tell the starter it is
 // stopping), SIGPIPE is at its default and nothing is blocked, as QProcess leaves a program it starts.
-[[noreturn]] void wykonajProgram(const char* program, char* const* argv, const char* folder, int zgloszenie) noexcept {
+[[noreturn]] void wykonajProgram(const char* program, char* const* argv, char* const* envp, const char* folder,
+                                 int zgloszenie) noexcept {
     for (int s = 1; s < NSIG; ++s) {
         struct sigaction a;
         if (::sigaction(s, nullptr, &a) != 0) continue;
@@ -99,7 +102,7 @@ pid_t forkWDziecku() noexcept {
         ::_exit(127);
     }
     BezDziedziczenia();
-    ::execv(program, argv);
+    ::execve(program, argv, envp);
     wyslij(zgloszenie, errno);
     ::_exit(127);
 }
@@ -132,6 +135,15 @@ bool UruchomOdlaczony(const QString& program, const QStringList& argumenty, cons
     for (QByteArray& n : napisy) argv.push_back(n.data());
     argv.push_back(nullptr);
     const QByteArray katalog = QFile::encodeName(folder);
+    // This process's environment with PAVONA_HOME set to the absolute program folder: a relative value
+    // would be taken against the program's own working folder, another folder than this process's.
+    std::vector<QByteArray> zmienne;
+    zmienne.push_back("PAVONA_HOME=" + QFile::encodeName(FolderProgramu::sciezka()));
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "PAVONA_HOME=", 12) != 0) zmienne.emplace_back(*e);
+    std::vector<char*> envp;
+    for (QByteArray& z : zmienne) envp.push_back(z.data());
+    envp.push_back(nullptr);
 
     // The program's errno when it could not be run (closed unwritten by its exec), and its process id
     // from the child between.
@@ -157,8 +169,8 @@ bool UruchomOdlaczony(const QString& program, const QStringList& argumenty, cons
         const pid_t wnuk = forkWDziecku();
         if (wnuk == 0) {
             ::close(numer[1]);
-            wykonajProgram(sciezka.constData(), argv.data(), katalog.isEmpty() ? nullptr : katalog.constData(),
-                           zgloszenie[1]);
+            wykonajProgram(sciezka.constData(), argv.data(), envp.data(),
+                           katalog.isEmpty() ? nullptr : katalog.constData(), zgloszenie[1]);
         }
         const qint64 p = wnuk;
         const int e = errno;

@@ -26,7 +26,8 @@ namespace ProcesyPotomne {
 void BezDziedziczenia() noexcept;
 
 // Starts the program as QProcess::startDetached does (a session of its own, not a child of this
-// process, the working folder `folder` when not empty, this process's environment, standard input,
+// process, the working folder `folder` when not empty, this process's environment with PAVONA_HOME set
+// to the absolute program folder (FolderProgramu::sciezka), standard input,
 // output and error shared, SIGPIPE at its default, no signal blocked), but inheriting no other
 // descriptor. False when it could not be started, the exec's failure included; `blad` (may be null)
 // then gets why. `pid` (may be null) gets the started program's process id.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,10 +41,38 @@ bool Konserwacja::uruchom(const QString& nazwa, const QStringList& argumenty) {
     return true;
 }
 
+int Konserwacja::DzienOptymalizacjiZArgumentow(const QStringList& argumenty, int dzis) {
+    for (qsizetype i = 0; i + 1 < argumenty.size(); ++i) {
+        if (argumenty[i].trimmed().compare(QLatin1String("O"), Qt::CaseInsensitive) != 0) continue;
+        bool liczba = false;
+        const int dzien = argumenty[i + 1].trimmed().toInt(&liczba);
+        if (liczba && dzien > 0 && dzien <= dzis) return dzien;
+    }
+    return 0;
+}
+
+void Konserwacja::zglosOdczyt(const PlikIni& ini) {
+    const PlikIni::Stan stan = ini.stan();
+    const bool nieczytelny = stan == PlikIni::Stan::Nieczytelny;
+    if (nieczytelny == nieczytelny_) return;
+    nieczytelny_ = nieczytelny;
+    const QString powod = ini.bladOdczytu();
+    if (nieczytelny && !zgloszono_) {
+        zgloszono_ = true;
+        LogujSystem(QStringLiteral("Konserwacja: nie można odczytać pliku %1 (%2); dni ostatniej kopii i "
+                                   "optymalizacji bazy pamiętane do końca pracy programu, każda najwyżej raz dziennie")
+                        .arg(QDir::toNativeSeparators(ini.sciezka()), powod));
+    }
+    if (nieczytelnyPlikNaprawy) nieczytelnyPlikNaprawy(nieczytelny, ini.sciezka(), powod);
+}
+
 bool Konserwacja::ObslugaKopiiIArchiwum() {
     const PlikIni ini(naprawa);
-    const int ostatniaKopia = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastCopy"), 0);
-    const int ostatniaOptymalizacja = ini.czytajInt(opcjeNaprawy, QStringLiteral("LastRestore"), 0);
+    // A file that cannot be read gives no day: the days of this run stand for it.
+    zglosOdczyt(ini);
+    const int ostatniaKopia = std::max(ini.czytajInt(opcjeNaprawy, QStringLiteral("LastCopy"), 0), dzienKopii);
+    const int ostatniaOptymalizacja =
+        std::max(ini.czytajInt(opcjeNaprawy, QStringLiteral("LastRestore"), 0), dzienOptymalizacji);
     const int ostatnieCzyszczenie = ZnacznikDnia::czytaj(naprawa, opcjeNaprawy, QStringLiteral("LastZip"));
     if (PierwszyStartPoinstalacji != 0) return false;
     const QDateTime teraz = Zegar::teraz();
@@ -67,11 +96,12 @@ bool Konserwacja::ObslugaKopiiIArchiwum() {
             LogujSystem(QStringLiteral("Brak programu Mendwell: optymalizacja bazy pominięta"));
             return false;
         }
+        dzienOptymalizacji = dzis;
         if (zamknijDlaOptymalizacji) zamknijDlaOptymalizacji();
         return true;
     }
-    if (ostatniaKopia < dzis && dzialaOd45Minut())
-        uruchom(QStringLiteral("Mendwell.exe"), {QStringLiteral("A")});
+    if (ostatniaKopia < dzis && dzialaOd45Minut() && uruchom(QStringLiteral("Mendwell.exe"), {QStringLiteral("A")}))
+        dzienKopii = dzis;
     if (ostatniaKopia >= dzis && ostatniaOptymalizacja + 7 < dzis && pokazPytanieOptymalizacji)
         pokazPytanieOptymalizacji(1, true);
     return false;

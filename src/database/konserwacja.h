@@ -34,6 +34,15 @@ public:
     std::function<void()> zamknijDlaOptymalizacji;
     // The prompt that the database has not been optimised (kind 1), shown when `pokaz`.
     std::function<void(int rodzaj, bool pokaz)> pokazPytanieOptymalizacji;
+    // "naprawa.ini" could not be read (`trwa`, with the file and the system's reason), or can be read
+    // again: for the panel's entry, which lasts as long as that.
+    std::function<void(bool trwa, const QString& plik, const QString& powod)> nieczytelnyPlikNaprawy;
+
+    // The days this run started the daily backup and closed for the optimisation (or, for the latter,
+    // the day the restart after it carried): the check takes the later of these and the file's
+    // "LastCopy" and "LastRestore", so each job starts at most once a day whatever the file does.
+    int dzienKopii = 0;
+    int dzienOptymalizacji = 0;
 
     // Once an hour on a direct-mode workstation; true when the program is closing for an optimisation.
     bool ObslugaKopiiIArchiwum();
@@ -49,7 +58,17 @@ public:
     // Whole day numbers counted from 30 December 1899.
     static int NumerDnia(const QDateTime& chwila);
 
+    // The repair program's restart after an optimisation names the day it optimised: "O" and the day
+    // number among the program's arguments. That day, 0 when there is none or it is not a day up to
+    // `dzis` (a later one would keep the optimisation off).
+    static int DzienOptymalizacjiZArgumentow(const QStringList& argumenty, int dzis);
+
 private:
+    // Says the first failed read of the run in the system log, and each change to the panel.
+    void zglosOdczyt(const class PlikIni& ini);
+    bool nieczytelny_ = false;
+    bool zgloszono_ = false;
+
     bool dzialaOd45Minut() const;
     bool uruchom(const QString& nazwa, const QStringList& argumenty = {});
 };

@@ -193,7 +193,13 @@ KopiaDzienna::Wynik KopiaDzienna::Wykonaj() {
     QStringList kopie;
     for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
         if (wzor.match(f).hasMatch()) kopie << f;
-    const int zostaw = IloscKopii();
+    // A settings file that cannot be read does not say how many to keep: none is deleted then.
+    const PlikIni ustawienia(plikNaprawy);
+    const QString nieczytelny = ustawienia.stan() == PlikIni::Stan::Nieczytelny ? ustawienia.bladOdczytu() : QString();
+    const int zostaw = nieczytelny.isEmpty() ? IloscKopii() : static_cast<int>(kopie.size());
+    if (!nieczytelny.isEmpty())
+        LogujSystem(QStringLiteral("Kopia bazy: nie można odczytać pliku %1 (%2); starsze kopie zostają")
+                        .arg(QDir::toNativeSeparators(ini.sciezka()), nieczytelny));
     for (qsizetype i = 0; i + zostaw < kopie.size(); ++i) {
         if (QFile::remove(folder + QLatin1Char('/') + kopie[i]))
             LogujSystem(QStringLiteral("Kopia bazy: usunięto starą kopię ") + kopie[i]);
@@ -282,7 +288,9 @@ int OptymalizacjaBazy::Wykonaj() {
         }
     }
     // Also after a failure: today's night check of the restarted program would otherwise close it again.
-    if (!ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzis()))
+    // The restart names the day too, for a program that cannot read it from the file.
+    dzien_ = dzis();
+    if (!ini.zapiszInt(opcje, QStringLiteral("LastRestore"), dzien_))
         LogujSystem(QStringLiteral("Optymalizacja bazy: nie zapisano LastRestore w ") + plikNaprawy);
     if (ok)
         LogujSystem(QStringLiteral("Optymalizacja bazy KONIEC"));
@@ -521,6 +529,7 @@ void OptymalizacjaBazy::restartuj() {
     const QString nr = QString::number(PlikIni(plikNaprawy).czytajInt(opcje, QStringLiteral("backParam"), 0));
     // Holding none of this run's descriptors (the embedded engine's files among them) for as long as
     // the program runs.
-    zrestartowano_ = ProcesyPotomne::UruchomOdlaczony(f.absoluteFilePath(), {QStringLiteral("U"), nr}, FolderProgramu::sciezka());
+    const QStringList argumenty{QStringLiteral("U"), nr, QStringLiteral("O"), QString::number(dzien_)};
+    zrestartowano_ = ProcesyPotomne::UruchomOdlaczony(f.absoluteFilePath(), argumenty, FolderProgramu::sciezka());
     LogujSystem((zrestartowano_ ? QStringLiteral("Uruchomiono program ") : QStringLiteral("Nie uruchomiono programu ")) + program_);
 }

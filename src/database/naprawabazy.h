@@ -22,7 +22,8 @@ QMap<QString, qint64> LiczbyWierszy(PolaczenieBazy& baza);
 // The daily backup: an online backup into a dated file "<database name>_yyyyMMdd_HHmmss.fbk" of the
 // folder "kopie" beside the program, verified by a restore into a temporary database whose every
 // table is read. Only a verified backup is kept; then the oldest backups beyond the number to keep
-// are deleted and "LastCopy" gets today's day. A failure leaves the backups and "LastCopy" as they
+// are deleted (none while "naprawa.ini" cannot be read, which holds that number) and "LastCopy" gets
+// today's day. A failure leaves the backups and "LastCopy" as they
 // were, removes the half-made file and logs "Kopia bazy nieudana" with the reason, so the next run
 // makes the backup. A server database that falls silent under the backup ends it after the bound of
 // the server's calls ("CzasOdpowiedziSerwera", strazwywolan.h) without progress, once a fresh attach
@@ -63,7 +64,8 @@ private:
 //   statistics of every index.
 // Then it clears the request, writes "LastRestore" (after any failure too, so the restarted program
 // does not close again the same night) and starts the monitoring program again with "U" and the
-// user of "backParam", whatever failed once the program had ended. The whole run is bound so that
+// user of "backParam", then "O" and the day of this optimisation (for a program that cannot read
+// "LastRestore"), whatever failed once the program had ended. The whole run is bound so that
 // the restart comes within the validity of the restart mark ("backParamCzas" + 10 minutes); a step
 // that would not end in time is abandoned and the original file stays in use. A stop signal abandons
 // the work the same way and restarts nothing.
@@ -118,4 +120,6 @@ private:
     const std::atomic<bool>* stop_;
     QDeadlineTimer termin_;
     bool zrestartowano_ = false;
+    // The day recorded as the optimisation's, passed to the restarted program.
+    int dzien_ = 0;
 };

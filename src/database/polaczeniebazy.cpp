@@ -419,6 +419,13 @@ std::unique_ptr<StrazWywolan::SprawdzenieSerwera> PolaczenieBazy::sprawdzSerwer(
 
 PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polaczenie.stan_.get()) {
     if (!stan_) return;
+    // One bound per silence: once the guard found the server silent, no call of any thread waits on it
+    // again until the guard sees it answer. The attachment is dropped on this side, so the call fails
+    // at once as a lost connection, as it would after the bound.
+    if (!polaczenie.porzucone_ && StrazWywolan::milczenie(stan_->sciezka)) {
+        stan_->anulowane = true;
+        polaczenie.oznaczUtrate();
+    }
     stan_->numer.fetch_add(1);
     const qint64 t = std::max<qint64>(1, StrazWywolan::teraz());
     stan_->poczatekOstatniego.store(t);

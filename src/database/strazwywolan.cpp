@@ -55,6 +55,8 @@ struct Milczacy {
 // its whole login time-out), it ends with the process.
 std::mutex& blokadaMilczacych = *new std::mutex;
 std::map<QByteArray, Milczacy>& milczace = *new std::map<QByteArray, Milczacy>;
+// How many servers are known silent: every call of a remote connection asks, and nearly always none is.
+std::atomic<int> liczbaMilczacych{0};
 
 // Between two fresh attaches to a silent server.
 constexpr qint64 OdstepProbMs = 2000;
@@ -70,7 +72,9 @@ std::map<QByteArray, OdpowiedziSerwera>& odpowiedzi = *new std::map<QByteArray, 
 void zapiszMilczenie(const QByteArray& sciezka, const QByteArray& dpb, int sekundy,
                      const StrazWywolan::MilczenieSerwera& blad) {
     std::lock_guard<std::mutex> l(blokadaMilczacych);
-    Milczacy& m = milczace[serwer(sciezka)];
+    const auto [it, nowy] = milczace.try_emplace(serwer(sciezka));
+    if (nowy) ++liczbaMilczacych;
+    Milczacy& m = it->second;
     m.blad = blad;
     m.sciezka = sciezka;
     m.dpb = dpb;
@@ -168,6 +172,11 @@ private:
             // The handler's own moment: a call that began after it is one of the end's own.
             chwilaSygnalu_ = SygnalyZatrzymania::chwilaOdebrania();
             if (chwilaSygnalu_ == 0) milczaceSerwery_.clear();
+            znaneMilczace_.clear();
+            if (liczbaMilczacych.load() > 0) {
+                std::lock_guard<std::mutex> lm(blokadaMilczacych);
+                for (const auto& [s, m] : milczace) znaneMilczace_.insert(s);
+            }
             for (auto& [klucz, o] : obserwacje_) krok(o, t);
             sprawdzMilczace(t);
             porzuconeProby_.erase(std::remove_if(porzuconeProby_.begin(), porzuconeProby_.end(),
@@ -195,6 +204,7 @@ private:
                 m.proba.reset();
                 if (!cisza) {
                     it = milczace.erase(it);
+                    --liczbaMilczacych;
                     continue;
                 }
                 m.koniecProby = t;
@@ -254,6 +264,12 @@ private:
         switch (o.faza) {
         case F::Czeka:
             if (t - poczatek < s.limit.count()) return;
+            // A server already found silent is not asked again: the call is dropped at its bound, so
+            // that a silence costs one bound and one login however many calls meet it.
+            if (znaneMilczace_.count(serwer(s))) {
+                porzuc(o, s);
+                return;
+            }
             o.proba = sprawdzSerwer(s, false);
             o.faza = F::Sprawdzanie;
             return;
@@ -261,9 +277,14 @@ private:
             bool milczy = false;
             if (!probaSkonczona) {
                 if (!o.proba->zawieszona(t)) return;
-                // No answer to the fresh attach either; it is left to end by itself.
+                // No answer to the fresh attach either; it is left to end by itself. The server is
+                // silent as surely as when the attach runs out its time-out.
                 porzuconeProby_.push_back(std::move(o.proba));
                 milczy = true;
+                zapiszMilczenie(s.sciezka, s.dpb, s.sekundyLogowania,
+                                {QString::fromUtf8("Serwer bazy danych nie odpowiada (%1).")
+                                     .arg(QString::fromUtf8(serwer(s))),
+                                 isc_network_error, -902});
             } else if (o.proba->wynik == 1) {
                 // A slow call of a server that answers: looked at again after another bound.
                 o.faza = F::Odpowiada;
@@ -288,6 +309,10 @@ private:
         }
         case F::Odpowiada:
             if (t - o.chwila < s.limit.count()) return;
+            if (znaneMilczace_.count(serwer(s))) {
+                porzuc(o, s);
+                return;
+            }
             o.proba = sprawdzSerwer(s, false);
             o.faza = F::Sprawdzanie;
             return;
@@ -323,6 +348,7 @@ private:
     std::map<StanWywolan*, Obserwacja> obserwacje_;
     qint64 chwilaSygnalu_ = 0;  // when the stop signal came; 0: none came
     std::set<QByteArray> milczaceSerwery_;  // servers whose call the end had to drop
+    std::set<QByteArray> znaneMilczace_;    // the servers known silent, as of this look
     // Fresh attaches whose call ended first: kept until their own time-out ends them.
     std::vector<std::shared_ptr<Proba>> porzuconeProby_;
     std::thread watek_;
@@ -356,6 +382,7 @@ void obserwuj(const std::shared_ptr<StanWywolan>& stan) { straznik().dodaj(stan)
 void zakoncz(const std::shared_ptr<StanWywolan>& stan) { straznik().usun(stan); }
 
 std::optional<MilczenieSerwera> milczenie(const QByteArray& sciezka) {
+    if (liczbaMilczacych.load() == 0) return std::nullopt;
     std::lock_guard<std::mutex> l(blokadaMilczacych);
     const auto it = milczace.find(serwer(sciezka));
     if (it == milczace.end()) return std::nullopt;

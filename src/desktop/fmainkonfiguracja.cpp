@@ -18,6 +18,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 // The box the start-up shows when the database does not open.
 void pokazBladOtwarcia(int wynik) {
@@ -94,6 +96,9 @@ void TFMain::ACTKonfiguracjaprogExecute() {
         Zegarglowny->setInterval(1000);
         zmiana = true;
     }
+    // A box about the switch waits until polling runs again in the mode settled: nobody may be there
+    // to close it, and monitoring must not stand behind it.
+    std::function<void()> komunikatZmiany;
     if (w.TrybPracy != przed.TrybPracy || (w.TrybPracy == 2 && w.NazwaSerwera != u.nazwaSerwera)) {
         zmiana = true;
         // The thread's exchange and its hand-overs end before the database changes under them.
@@ -107,13 +112,16 @@ void TFMain::ACTKonfiguracjaprogExecute() {
             } else {
                 UstawTrybPracy(1);
                 const int wynik = OtworzBaze(lokalna);
-                if (wynik != 0) pokazBladOtwarcia(wynik);
-                else DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
-                PokazInfo(QString::fromUtf8("Nie udało się połączyć ze zdalnym komputerem:  ") + u.nazwaSerwera);
+                if (wynik == 0) DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
+                const QString tekst = QString::fromUtf8("Nie udało się połączyć ze zdalnym komputerem:  ") + u.nazwaSerwera;
+                komunikatZmiany = [wynik, tekst] {
+                    if (wynik != 0) pokazBladOtwarcia(wynik);
+                    PokazInfo(tekst);
+                };
             }
         } else {
             const int wynik = OtworzBaze(lokalna);
-            if (wynik != 0) pokazBladOtwarcia(wynik);
+            if (wynik != 0) komunikatZmiany = [wynik] { pokazBladOtwarcia(wynik); };
             else DMbazy->UstawBazeProces(Wspolne::NazwaBazy);
         }
         // The e-mail sender follows the mode the program is in now, a failed switch to a server
@@ -138,5 +146,9 @@ void TFMain::ACTKonfiguracjaprogExecute() {
             DMbazy->WykonajZapis(q);
         } catch (const BladBazy&) {
         }
+    }
+    if (komunikatZmiany) {
+        AutomatycznyOdczytRejestracji = true;
+        komunikatZmiany();
     }
 }

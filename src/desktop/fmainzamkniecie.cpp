@@ -8,6 +8,7 @@
 
 #include "fmain.h"
 
+#include "awariazapisu.h"
 #include "dmbazy.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
@@ -16,6 +17,7 @@
 #include "konserwacja.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "sygnalizacjaalarmow.h"
 #include "oknakonserwacji.h"
 #include "uzytkownicy.h"
 #include "wspolne.h"
@@ -137,11 +139,20 @@ void TFMain::FormClose() {
     ZatrzymajImportStron(true);
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
     const int dzwiek = SpeedButton12->isChecked() ? 1 : 0;
+    // A close the program made by itself (a stop signal, the night optimisation) waits on nobody: the
+    // box's text goes to the system log instead, and to the panel while there is one.
+    const auto nieZapisano = [this](const QString& plik, const QString& powod) {
+        PokazNieZapisanoPliku(plik, powod);
+        if (KoniecProgramu() && panelPowiadomien)
+            panelPowiadomien->UstawWpisOgolny(WpisyAwarii::PlikNaprawy,
+                                              QStringLiteral("Nie zapisano pliku %1").arg(QFileInfo(plik).fileName()),
+                                              powod, false);
+    };
     // 2. Every file the close cannot write is said with its reason, in the shared box that a close on
     // a stop signal logs instead; the close goes on and the file keeps what it held.
     try {
         if (FPNaprawa && !FPNaprawa->zapiszInt(QStringLiteral("Opcje"), QStringLiteral("sound"), dzwiek))
-            PokazNieZapisanoPliku(FPNaprawa->sciezka(), FPNaprawa->bladZapisu());
+            nieZapisano(FPNaprawa->sciezka(), FPNaprawa->bladZapisu());
     } catch (const std::exception&) {
     }
     // 3. Desktop, settings and the configuration backup, only after a login.
@@ -182,9 +193,9 @@ void TFMain::FormClose() {
                 if (!naprawa.zapiszKlucze(QStringLiteral("Opcje"),
                                           {{QStringLiteral("backParam"), QString::number(Wspolne::NrUzytkownika)},
                                            {QStringLiteral("sound"), QString::number(dzwiek)}}))
-                    PokazNieZapisanoPliku(naprawa.sciezka(), naprawa.bladZapisu());
+                    nieZapisano(naprawa.sciezka(), naprawa.bladZapisu());
                 else if (!ZapiszZnacznikRestartu(Wspolne::NrUzytkownika, &powod))
-                    PokazNieZapisanoPliku(naprawa.sciezka(), powod);
+                    nieZapisano(naprawa.sciezka(), powod);
                 ProgramyPomocnicze::Uruchom(QStringLiteral("Mendwell.exe"),
                                             {QStringLiteral("O"), QCoreApplication::applicationFilePath()});
             }

@@ -1,18 +1,23 @@
 #include "konserwacjaokna.h"
 
+#include "awariazapisu.h"
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "farchiwa.h"
 #include "flagiodczytu.h"
 #include "fmain.h"
+#include "komunikaty.h"
 #include "konserwacja.h"
 #include "oknakonserwacji.h"
 #include "przepytywanieokna.h"
+#include "sygnalizacjaalarmow.h"
 #include "ustawieniaftp.h"
 #include "zegar.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 #include <optional>
 
 KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& przepytywanie)
@@ -20,7 +25,22 @@ KonserwacjaOkna::KonserwacjaOkna(TFMain& okno, TDMbazy& dm, PrzepytywanieOkna& p
       konserwacja_(std::make_unique<Konserwacja>()) {
     info_->optymalizuj = [this] { okno_.Optymalizacjabazydanych1Click(); };
     konserwacja_->startOkna = okno_.CzasStartProgram.isValid() ? okno_.CzasStartProgram : Zegar::teraz();
-    konserwacja_->zamknijDlaOptymalizacji = [this] { okno_.Optymalizacjabazydanych1Click(); };
+    // Nobody asked for this close: it shows no box.
+    konserwacja_->zamknijDlaOptymalizacji = [this] {
+        UstawKoniecProgramu(true, QStringLiteral("do optymalizacji bazy"));
+        okno_.Optymalizacjabazydanych1Click();
+    };
+    konserwacja_->nieczytelnyPlikNaprawy = [this](bool trwa, const QString& plik, const QString& powod) {
+        SygnalizacjaAlarmow* panel = okno_.panelPowiadomien;
+        if (!panel) return;
+        if (!trwa) {
+            panel->UsunWpisOgolny(WpisyAwarii::PlikNaprawy);
+            return;
+        }
+        panel->UstawWpisOgolny(WpisyAwarii::PlikNaprawy,
+                               QStringLiteral("Kopia i optymalizacja bazy bez dni z pliku %1").arg(QFileInfo(plik).fileName()),
+                               QStringLiteral("%1; każda najwyżej raz dziennie").arg(powod), false);
+    };
     konserwacja_->pokazPytanieOptymalizacji = [this](int rodzaj, bool pokaz) { PokazPytanieOptymalizacji(rodzaj, pokaz); };
 
     przepytywanie_.obslugaKopiiIArchiwum = [this] { return ObslugaKopiiIArchiwum(); };
@@ -45,6 +65,14 @@ KonserwacjaOkna::~KonserwacjaOkna() {
 bool KonserwacjaOkna::ObslugaKopiiIArchiwum() {
     konserwacja_->PierwszyStartPoinstalacji = okno_.ustawienia.PierwszyStartPoinstalacji;
     konserwacja_->SkipAutomaticRepair = okno_.ustawienia.SkipAutomaticRepair;
+    // The restart after an optimisation names its day among the start's arguments: no second close
+    // for it that night.
+    if (!argumentyStartu_) {
+        argumentyStartu_ = true;
+        konserwacja_->dzienOptymalizacji = std::max(
+            konserwacja_->dzienOptymalizacji,
+            Konserwacja::DzienOptymalizacjiZArgumentow(okno_.ParametryStartu, Konserwacja::NumerDnia(Zegar::teraz())));
+    }
     return konserwacja_->ObslugaKopiiIArchiwum();
 }
 

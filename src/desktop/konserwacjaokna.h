@@ -32,4 +32,5 @@ private:
     PrzepytywanieOkna& przepytywanie_;
     std::unique_ptr<TFormInfo> info_;
     std::unique_ptr<Konserwacja> konserwacja_;
+    bool argumentyStartu_ = false;
 };

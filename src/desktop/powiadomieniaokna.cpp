@@ -65,6 +65,7 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     // are said in the panel.
     kolejka_.ustawPanel(&sygnalizacja_);
     silnik_.maile.ustawPanel(&sygnalizacja_);
+    ListyOdbiorcow::UstawPanel(&sygnalizacja_);
     nadzor_.ustawMaile(&silnik_.maile);
     WpisyAwarii::PokazOdlozone(sygnalizacja_);
 
@@ -109,6 +110,7 @@ PowiadomieniaOkna::~PowiadomieniaOkna() {
     // E-mail tasks still kept in memory get a last try; what is lost is said.
     silnik_.maile.zamknij();
     silnik_.maile.ustawPanel(nullptr);
+    ListyOdbiorcow::UstawPanel(nullptr);
     if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;
     if (okno_.panelPowiadomien == &sygnalizacja_) okno_.panelPowiadomien = nullptr;
     // Its entries go with it.

@@ -2,6 +2,7 @@
 
 #include "folderprogramu.h"
 #include "plikini.h"
+#include "listyodbiorcow.h"
 #include "plikiodlozone.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
@@ -311,6 +312,8 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
     sprawdz(QStringLiteral("ustawienia.ini"), nullptr);
     // The daily jobs' marks: one the reader cannot take would have them run again at every check.
     sprawdz(QStringLiteral("naprawa.ini"), nullptr);
+    // A general recipient list that cannot be read is said now, not at the first alarm.
+    ListyOdbiorcow::Sprawdz();
 
     QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));

@@ -4,6 +4,7 @@
 #include "dmbazy.h"
 #include "fmain.h"
 #include "oknopodglad2.h"
+#include "osczasu.h"
 #include "czytaniewierszy.h"
 #include "polaczeniebazy.h"
 #include "zapiscalegopliku.h"
@@ -35,75 +36,6 @@ const QColor KolorHinta(183, 233, 254);
 const QString FormatOsi = QStringLiteral("yyyy/MM/dd hh:mm");
 // Pixels between two labels of the value axis.
 constexpr int OdstepEtykiet = 4;
-
-// The time axis's ticks and labels. The keys are wall-clock seconds laid out without a time zone, so
-// the ticks are worked out on them directly: midnight for steps of a day or more, the first of a
-// month for months, whole hours and minutes below a day, whatever the machine's zone and season; a
-// label shows its key as it stands. The step is KrokOsiCzasu's for the span the axis shows, widened
-// until the labels fit side by side on the axis's width; worked out at every replot, so a zoom, a pan
-// or a resize never leaves the labels running into each other, and at least one of them is drawn
-// whole wherever the axis has room for one.
-class TickerCzasu : public QCPAxisTicker {
-public:
-    // `wObszarze`: labels count as drawn only inside the plot area (the overview, whose band handles
-    // cover its margins).
-    TickerCzasu(QCPAxis* os, bool wObszarze) : os_(os), wObszarze_(wObszarze) {}
-
-protected:
-    double getTickStep(const QCPRange& r) override {
-        const QFontMetrics fm(os_->tickLabelFont());
-        const QLocale jezyk = os_->parentPlot()->locale();
-        etykieta_ = 0;
-        for (double k : {r.lower, r.upper})
-            etykieta_ = std::max(etykieta_, fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter,
-                                                            getTickLabel(k, jezyk, QLatin1Char('g'), 0))
-                                                .width());
-        return WykresGlowny::KrokOsiCzasu(WykresGlowny::NaZegarze(r.lower), WykresGlowny::NaZegarze(r.upper),
-                                          szerokosc(), etykieta_);
-    }
-    QVector<double> createTickVector(double krok, const QCPRange& r) override {
-        // Where a label centred on its tick lies whole inside the chart, which is where the chart
-        // library draws it (or inside the plot area); a pixel to spare on each side.
-        double widacOd = r.lower, widacDo = r.upper;
-        const int w = szerokosc();
-        if (w > 0 && r.size() > 0) {
-            const QMargins m = os_->axisRect()->margins();
-            const double naPiksel = r.size() / w, pol = etykieta_ / 2.0 + 1;
-            const int lewy = wObszarze_ ? 0 : m.left(), prawy = wObszarze_ ? 0 : m.right();
-            widacOd = std::max(r.lower, r.lower + (pol - lewy) * naPiksel);
-            // The chart's last column is its width less one.
-            widacDo = std::min(r.upper, r.upper - (pol + 1 - prawy) * naPiksel);
-        }
-        return WykresGlowny::TickiOsiCzasu(r.lower, r.upper, krok, widacOd, widacDo);
-    }
-    int getSubTickCount(double krok) override {
-        // Sub-ticks on whole minutes, hours or days where the step has a few of them.
-        constexpr double h = 3600, d = 86400;
-        const struct {
-            double krok;
-            int podzialki;
-        } Podzialki[] = {{5 * 60, 4}, {15 * 60, 2}, {30 * 60, 1}, {h, 3}, {2 * h, 1}, {3 * h, 2}, {6 * h, 1},
-                         {12 * h, 3}, {d, 3},     {2 * d, 1},   {7 * d, 6}};
-        for (const auto& p : Podzialki)
-            if (std::abs(krok - p.krok) < 1) return p.podzialki;
-        return 0;
-    }
-    QString getTickLabel(double tick, const QLocale& jezyk, QChar, int) override {
-        return jezyk.toString(WykresGlowny::NaZegarze(tick), FormatOsi);
-    }
-
-private:
-    // The axis rectangle's width at this size of the chart: the chart's own width less the margins
-    // its last layout gave the axes (the rectangle itself is laid out after the ticks).
-    int szerokosc() const {
-        const QCPAxisRect* p = os_->axisRect();
-        return os_->parentPlot()->viewport().width() - p->margins().left() - p->margins().right();
-    }
-
-    QCPAxis* os_;
-    bool wObszarze_;
-    int etykieta_ = 0;
-};
 
 // The value axis's labels: the chart library's readable step (1, 2, 2.5 or 5 times a power of ten),
 // widened until the labels, a line of the font each, stand apart on the axis's height.
@@ -141,81 +73,15 @@ private:
 };
 
 void osCzasu(QCPAxis* os, bool wObszarze) {
-    os->setTicker(QSharedPointer<TickerCzasu>::create(os, wObszarze));
+    TickerCzasu::Ustaw(os, FormatOsi, wObszarze);
     os->grid()->setPen(QPen(KolorSiatki, 1, Qt::DashLine));
-}
-
-constexpr double Dzien = 86400;
-// 1970-01-05, a Monday: weeks on the axis start on Mondays.
-constexpr double Poniedzialek = 4 * Dzien;
-
-// The key of a day's midnight, from the day number alone (a zone may skip its midnight): days since
-// 1970-01-01, the keys' day 0.
-double kluczDnia(const QDate& d) {
-    constexpr qint64 Dzien1970 = 2440588;
-    return double(d.toJulianDay() - Dzien1970) * Dzien;
 }
 }  // namespace
 
-QDateTime WykresGlowny::NaZegarze(double k) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(k * 1000.0)), QTimeZone::utc());
-}
-
-QVector<double> WykresGlowny::TickiOsiCzasu(double od, double do_, double krok, double widacOd, double widacDo) {
-    QVector<double> ticki;
-    if (!(do_ >= od) || !(krok > 0)) return ticki;
-    const int miesiecy = krok >= MiesiacOsi * 0.99 ? int(std::lround(krok / MiesiacOsi)) : 0;
-    // Ticks every step from the tick `kotwica`, one beyond each end of od..do_.
-    const auto odKotwicy = [&](double kotwica) {
-        QVector<double> t;
-        if (miesiecy > 0) {
-            // Each counted from the anchor itself, so a day beyond a short month's end comes back.
-            const QDate a = NaZegarze(kotwica).date(), p = NaZegarze(od).date();
-            const int mies = (p.year() - a.year()) * 12 + p.month() - a.month();
-            int i = mies >= 0 ? mies / miesiecy : -((-mies + miesiecy - 1) / miesiecy);
-            for (--i; t.size() < 10000; ++i) {
-                const double k = kluczDnia(a.addMonths(i * miesiecy));
-                t.append(k);
-                if (k > do_) break;
-            }
-        } else {
-            const double n = std::floor((od - kotwica) / krok) - 1;
-            for (double i = n; t.size() < 10000; ++i) {
-                const double k = kotwica + i * krok;
-                t.append(k);
-                if (k > do_) break;
-            }
-        }
-        return t;
-    };
-    // On the wall clock's whole steps: months from January 1970 (a year's steps in January, a
-    // quarter's in January, April, July and October), days at midnight (a week's on Mondays), and
-    // below a day whole steps of the day, which each of them divides.
-    ticki = odKotwicy(miesiecy > 0 ? 0 : krok >= Dzien * 0.99 ? Poniedzialek : 0);
-    if (!(widacDo >= widacOd) ||
-        std::any_of(ticki.begin(), ticki.end(), [&](double k) { return k >= widacOd && k <= widacDo; }))
-        return ticki;
-    // None of them has its label drawn whole: the steps start from the first whole month, day, hour
-    // or minute (the step's own unit first) where a label is.
-    const double rzad[] = {Dzien, 3600, 60};
-    if (miesiecy > 0) {
-        const QDateTime p = NaZegarze(widacOd);
-        QDate d(p.date().year(), p.date().month(), 1);
-        if (kluczDnia(d) < widacOd) d = d.addMonths(1);
-        if (kluczDnia(d) <= widacDo) return odKotwicy(kluczDnia(d));
-    }
-    for (double r : rzad) {
-        if (krok < r * 0.99) continue;
-        const double k = std::ceil(widacOd / r) * r;
-        if (k <= widacDo) return odKotwicy(k);
-    }
-    return ticki;
-}
-
 // Seconds from 1970-01-01 00:00 of the wall clock, counted without any time zone.
-double WykresGlowny::klucz(const QDateTime& czas) {
-    return kluczDnia(czas.date()) + czas.time().msecsSinceStartOfDay() / 1000.0;
-}
+double WykresGlowny::klucz(const QDateTime& czas) { return TickerCzasu::Klucz(czas); }
+
+QDateTime WykresGlowny::NaZegarze(double k) { return TickerCzasu::NaZegarze(k); }
 
 // A key is an edge of what the chart shows or asks for: one in the skipped hour is the first moment
 // after it (no local time lies between), one in the repeated hour its first pass, whatever was converted
@@ -266,6 +132,9 @@ WykresGlowny::WykresGlowny(TFMain& okno, QWidget* rodzic) : QWidget(rodzic), okn
     ChartCaly->addGraph()->setPen(QPen(KoloryWykresu[0]));
     osCzasu(ChartCaly->xAxis, true);
     ChartCaly->yAxis->setTicker(QSharedPointer<TickerWartosci>::create(ChartCaly->yAxis));
+    // The band's left handle lies over the margin beside the plot area: the value labels stand clear
+    // of it, a narrow one too.
+    ChartCaly->yAxis->setTickLabelPadding(SzerokoscUchwytu + OdstepEtykiet);
     lewa->addWidget(ChartCaly);
     PanelScrol = new QWidget(this);
     PanelScrol->setObjectName(QStringLiteral("PanelScrol"));
@@ -304,8 +173,8 @@ QCPGraph* WykresGlowny::seria(int i) const { return Chart1->graph(i); }
 
 QDateTime WykresGlowny::MinimumPrzegladu() const { return czasKlucza(ChartCaly->xAxis->range().lower); }
 
-int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie,
-                               double& mint, double& maxt, bool& wilgotnosc, bool nowsze) {
+int WykresGlowny::dodajOdczyty(int j, double od, bool wlacznie, double do_, bool doWlacznie, double& mint,
+                               double& maxt, bool& wilgotnosc, bool nowsze) {
     if (!DMbazy) return 0;
     // Straight through the client: a QVariant per column and a QDateTime per row cost more than the
     // fetch itself for a month of readings. The stored wall-clock time is the chart's key as it stands.
@@ -319,7 +188,8 @@ int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const 
     QVector<QCPGraphData> temp, wilg;
     int wiersze = 0;
     qint64 ostatni = 0;
-    CzytanieWierszy::CzytajWiersze(DMbazy->IBTransactionBrowse(), sql, {od, do_, nrSerii[j]},
+    // The bounds go as the keys' fields, the stored times' own kind.
+    CzytanieWierszy::CzytajWiersze(DMbazy->IBTransactionBrowse(), sql, {NaZegarze(od), NaZegarze(do_), nrSerii[j]},
                                  [&](const CzytanieWierszy::WierszOdczytu& r) {
                                      ++wiersze;
                                      ostatni = r.ms;
@@ -343,7 +213,7 @@ int WykresGlowny::dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const 
         seria(j + Czujnikow)->data()->add(wilg, true);
         seria(j + Czujnikow)->setVisible(true);
     }
-    if (nowsze && wiersze > 0) ostatniaProbka[j] = czasKlucza(ostatni / 1000.0);
+    if (nowsze && wiersze > 0) ostatniaProbka[j] = ostatni / 1000.0;
     return wiersze;
 }
 
@@ -370,7 +240,7 @@ void WykresGlowny::WczytajWykresCzujnika() {
             if (!k->FWybrany || j >= Czujnikow) continue;
             const int nr = k->nr_czujnika;
             nrSerii[j] = nr;
-            ostatniaProbka[j] = od;
+            ostatniaProbka[j] = klucz(od);
             seria(j)->setVisible(true);
             QString nazwa;
             if (DMbazy) {
@@ -395,7 +265,7 @@ void WykresGlowny::WczytajWykresCzujnika() {
             seria(j)->setName(nazwa);
             seria(j + Czujnikow)->setName(nazwa);
             bool wilgotnosc = false;
-            dodajOdczyty(j, od, true, do_, true, mint, maxt, wilgotnosc, true);
+            dodajOdczyty(j, klucz(od), true, klucz(do_), true, mint, maxt, wilgotnosc, true);
             UstawLegendeSerii(nazwa, j, wilgotnosc);
             if (wilgotnosc) Chart1->yAxis2->setVisible(true);
             ++j;
@@ -430,16 +300,18 @@ void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
         mint = minY;
         maxt = maxY;
     }
+    // Keys throughout: a reading stamped inside the hour the clock skips is newer than the one before
+    // it and older than the one after, as its key puts it.
     const QCPRange zakres = ChartCaly->xAxis->range();
-    QDateTime start = czasKlucza(zakres.lower), koniec = czasKlucza(zakres.upper);
-    const QDateTime teraz = Zegar::teraz();
+    const double start = zakres.lower, teraz = klucz(Zegar::teraz());
+    double koniec = zakres.upper;
     for (int j = 0; j < Czujnikow; ++j) {
         if (nrSerii[j] == 0) continue;
         // Recordings just downloaded may be older than what the series holds.
-        if (oddatty.isValid() && oddatty < ostatniaProbka[j]) {
-            ostatniaProbka[j] = oddatty;
+        if (oddatty.isValid() && klucz(oddatty) < ostatniaProbka[j]) {
+            ostatniaProbka[j] = klucz(oddatty);
             // What follows is fetched again, in full.
-            const double od = klucz(oddatty) + 0.0005, doKonca = std::numeric_limits<double>::max();
+            const double od = ostatniaProbka[j] + 0.0005, doKonca = std::numeric_limits<double>::max();
             seria(j)->data()->remove(od, doKonca);
             seria(j + Czujnikow)->data()->remove(od, doKonca);
             if (j == 0) ChartCaly->graph(0)->data()->remove(od, doKonca);
@@ -452,7 +324,7 @@ void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
     }
     // While the user looks at a narrower window only the overview follows the new readings.
     const bool wybrane = FDaneWykresu.FbyloWybrane;
-    UstawOsWykresu(wybrane, mint, maxt, start, koniec);
+    ustawOsie(wybrane, mint, maxt, start, koniec);
     minY = mint;
     maxY = maxt;
     rysujProgi();
@@ -463,14 +335,14 @@ void WykresGlowny::DodajDaneDoWykresu(const QDateTime& oddatty) {
         UstawSzerokoscPodswietleniaDol(Chart1->xAxis->range().lower, Chart1->xAxis->range().upper);
 }
 
-void WykresGlowny::DoladujDane(const QDateTime& d1, const QDateTime& d2) {
+void WykresGlowny::DoladujDane(double d1, double d2) {
     double mint = 1000, maxt = -100;
     if (JestAutomatycznaSkala) {
         mint = minY;
         maxt = maxY;
     }
     // The overview moves first, so that the band can show the window even when nothing older exists.
-    ChartCaly->xAxis->setRangeLower(klucz(d1));
+    ChartCaly->xAxis->setRangeLower(d1);
     for (int j = 0; j < Czujnikow; ++j) {
         if (nrSerii[j] == 0) continue;
         bool wilgotnosc = false;
@@ -491,50 +363,15 @@ void WykresGlowny::odswiez() {
 }
 
 double WykresGlowny::KrokOsiCzasu(const QDateTime& od, const QDateTime& do_) {
-    const double dni = double(od.msecsTo(do_)) / 86400000.0;
-    const double h = 3600, d = 86400;
-    if (dni > 150) return 30 * d;
-    if (dni > 30) return 7 * d;
-    if (dni > 15) return 2 * d;
-    if (dni > 6) return d;
-    if (dni > 2) return 12 * h;
-    if (dni > 1) return 6 * h;
-    if (dni > 0.5) return 2 * h;
-    if (dni > 0.25) return h;
-    if (dni > 30.0 / 1440) return 15 * 60;
-    if (dni > 10.0 / 1440) return 5 * 60;
-    return 60;
-}
-
-double WykresGlowny::KrokOsiCzasu(const QDateTime& od, const QDateTime& do_, int szerokoscOsi, int szerokoscEtykiety) {
-    constexpr double h = 3600, d = 86400, m = MiesiacOsi;
-    // KrokOsiCzasu's steps, with half an hour and three hours between its widest gaps, and months.
-    static constexpr double Kroki[] = {60,    5 * 60, 15 * 60, 30 * 60, h,     2 * h,  3 * h,  6 * h,
-                                       12 * h, d,     2 * d,   7 * d,   m,     2 * m,  3 * m,  6 * m, 12 * m};
-    const double krok = KrokOsiCzasu(od, do_);
-    // Not laid out yet: nothing to measure against.
-    if (szerokoscOsi <= 0) return krok;
-    const double sekundy = std::max(1.0, double(od.msecsTo(do_)) / 1000.0);
-    // A label and a gap of 12 px before the next; labels a month or more apart may be three days
-    // nearer than the step (February).
-    const auto miesci = [&](double k) {
-        const double odstep = k >= m ? k - 3 * d : k;
-        return odstep * szerokoscOsi / sekundy >= szerokoscEtykiety + 12;
-    };
-    // The step itself (30 days is a month here), then each wider one.
-    double wynik = krok;
-    for (double k : Kroki) {
-        if (k < krok * 0.99) continue;
-        wynik = k;
-        if (miesci(k)) return k;
-    }
-    // Beyond a year: years, doubled until they fit or one label is left.
-    while (!miesci(wynik) && wynik < sekundy) wynik *= 2;
-    return wynik;
+    return TickerCzasu::KrokOsiCzasu(od, do_);
 }
 
 void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDateTime d1, const QDateTime& d2) {
-    if (d1 > d2) d1 = d2.addDays(-1);
+    ustawOsie(tylkoDol, mint, maxt, klucz(d1), klucz(d2));
+}
+
+void WykresGlowny::ustawOsie(bool tylkoDol, double mint, double maxt, double d1, double d2) {
+    if (d1 > d2) d1 = d2 - 86400;
     if (mint > maxt) mint = maxt - 1;
     if (maxt < -50) {
         JestAutomatycznaSkala = false;
@@ -545,11 +382,11 @@ void WykresGlowny::UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDate
     }
     Chart1->yAxis->setRange(mint, maxt);
     // The axes' tickers choose their label step at each replot (TickerCzasu).
-    const auto ustaw = [&](QCPAxis* os) { os->setRange(klucz(d1), klucz(d2)); };
+    const auto ustaw = [&](QCPAxis* os) { os->setRange(d1, d2); };
     if (!tylkoDol) {
         ustaw(Chart1->xAxis);
-        FDaneWykresu.WybranyMin = klucz(d1);
-        FDaneWykresu.WybranyMAX = klucz(d2);
+        FDaneWykresu.WybranyMin = d1;
+        FDaneWykresu.WybranyMAX = d2;
     }
     ustaw(ChartCaly->xAxis);
     skalujPrzeglad();

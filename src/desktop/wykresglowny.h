@@ -74,29 +74,20 @@ public:
     // Readings newer than each series' newest; `oddatty`, when valid and earlier, moves every series'
     // start back to it (recordings downloaded from that time). After a failed load, the full reload.
     void DodajDaneDoWykresu(const QDateTime& oddatty);
-    // Readings from d1 up to (not including) d2, older than the loaded ones; the overview starts at d1.
-    void DoladujDane(const QDateTime& d1, const QDateTime& d2);
+    // Readings from the key d1 up to (not including) the key d2, older than the loaded ones; the
+    // overview starts at d1.
+    void DoladujDane(double d1, double d2);
     void UstawOsWykresu(bool tylkoDol, double mint, double maxt, QDateTime d1, const QDateTime& d2);
-    // Label step of the time axis in seconds for the span.
+    // Label step of the time axis in seconds for the span (TickerCzasu's, which every chart shares).
     static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_);
-    // The step the axis labels with: KrokOsiCzasu's, or the next wider one (half an hour and three
-    // hours, months and years among them) whose labels (each szerokoscEtykiety px) fit side by side on
-    // an axis szerokoscOsi px wide.
-    static double KrokOsiCzasu(const QDateTime& od, const QDateTime& do_, int szerokoscOsi, int szerokoscEtykiety);
-    // A month on the time axis (s): labels a month or more apart fall on the same day of each month.
-    static constexpr double MiesiacOsi = 86400 * 30.4375;
-    // The chart's key of a wall-clock time (seconds), and back as a local time: a key in the hour the
-    // clock skips is the first moment after it, one in the repeated hour its first pass.
+    // The chart's key of a wall-clock time (seconds, TickerCzasu::Klucz), and back as a local time, one
+    // definite moment: a key in the hour the clock skips is the first moment after it, one in the
+    // repeated hour its first pass. The reads of a range take the keys' own fields instead (NaZegarze).
     static double klucz(const QDateTime& czas);
     static QDateTime czasKlucza(double k);
     // The wall-clock date and time of a key as a UTC time, so that no zone moves it (a key inside a
     // daylight-saving gap stays the time it names).
     static QDateTime NaZegarze(double k);
-    // The time axis's ticks over the keys od to do_ (one beyond each end) with the step (s): on the
-    // wall clock's whole steps, midnight for a day or more, the first of a month for months. When none
-    // of them lies between widacOd and widacDo (where a label is drawn whole), the steps start from
-    // the first whole month, day, hour or minute there instead, the step's own unit first.
-    static QVector<double> TickiOsiCzasu(double od, double do_, double krok, double widacOd, double widacDo);
     // Writes the printout (header, chart, series keys) as a whole PDF file; false (with the system's
     // reason in powod) when it was not written whole.
     bool ZapiszPdf(const QString& plik, const QString& naglowek, QString* powod = nullptr);
@@ -171,7 +162,7 @@ public:
     // State of the chart as its fields.
     TDaneWykresu FDaneWykresu;
     std::array<int, Czujnikow> nrSerii{};              // sensor of series 0..7, 0 for none
-    std::array<QDateTime, Czujnikow> ostatniaProbka{};  // newest reading charted per sensor
+    std::array<double, Czujnikow> ostatniaProbka{};  // key of the newest reading charted per sensor
     std::array<TProgAlarmowy, Czujnikow> FProgiAlarmowe{};
     double minY = 0, maxY = 20;
     bool JestAutomatycznaSkala = false;
@@ -193,11 +184,15 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Adds the sensor's readings from `od` (strictly after it unless `wlacznie`) up to `do_` (strictly
-    // before it unless `doWlacznie`) to series j and its humidity series; returns the number of rows,
-    // widens mint/maxt and moves the series' newest time when `nowsze`.
-    int dodajOdczyty(int j, const QDateTime& od, bool wlacznie, const QDateTime& do_, bool doWlacznie, double& mint,
-                     double& maxt, bool& wilgotnosc, bool nowsze);
+    // Adds the sensor's readings from the key `od` (strictly after it unless `wlacznie`) up to the key
+    // `do_` (strictly before it unless `doWlacznie`) to series j and its humidity series; returns the
+    // number of rows, widens mint/maxt and moves the series' newest key when `nowsze`. The keys are
+    // compared with the stored wall-clock times as they stand, so a reading stamped inside the hour the
+    // clock skips is read like any other.
+    int dodajOdczyty(int j, double od, bool wlacznie, double do_, bool doWlacznie, double& mint, double& maxt,
+                     bool& wilgotnosc, bool nowsze);
+    // UstawOsWykresu over the keys d1 to d2.
+    void ustawOsie(bool tylkoDol, double mint, double maxt, double d1, double d2);
     void rysujProgi();
     // The overview's value axis over its curve, a degree to spare on each side.
     void skalujPrzeglad();

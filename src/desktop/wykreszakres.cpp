@@ -485,7 +485,7 @@ void WykresGlowny::Chart1MouseUp(Qt::MouseButton przycisk, const QPoint& p) {
         struct Przywroc {
             ~Przywroc() { QApplication::restoreOverrideCursor(); }
         } przywroc;
-        DoladujDane(czasKlucza(r.lower), czasKlucza(ChartCaly->xAxis->range().lower));
+        DoladujDane(r.lower, ChartCaly->xAxis->range().lower);
     }
     FDaneWykresu.WybranyMin = r.lower;
     FDaneWykresu.WybranyMAX = r.upper;
@@ -512,7 +512,7 @@ void WykresGlowny::Chart1UndoZoom() {
     if (!BylyWczytanedane) return;
     FDaneWykresu.FbyloWybrane = false;
     const QCPRange c = ChartCaly->xAxis->range();
-    UstawOsWykresu(false, minY, maxY, czasKlucza(c.lower), czasKlucza(c.upper));
+    ustawOsie(false, minY, maxY, c.lower, c.upper);
     UstawSzerokoscPodswietleniaDol(Chart1->xAxis->range().lower, Chart1->xAxis->range().upper);
 }
 

@@ -17,14 +17,19 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
+// A line the log cannot take goes to standard error, so that it is said somewhere.
 void log(const QString& tekst) {
+    const QString linia = LiniaLogu(QStringLiteral("sendrix: ") + tekst);
     try {
-        LogEmail(LiniaLogu(QStringLiteral("sendrix: ") + tekst));
+        LogEmail(linia);
     } catch (const std::exception&) {
+        std::fprintf(stderr, "%s\n", linia.toLocal8Bit().constData());
+        std::fflush(stderr);
     }
 }
 
@@ -47,7 +52,9 @@ QByteArray trescStanu(const StanPonowien& s) {
                     .arg(s.proby)
                     .arg(blad);
     if (s.wlasna) t += QStringLiteral("wlasna=1\nwlasnaod=%1\n").arg(chwila(s.wlasnaOd.isValid() ? s.wlasnaOd : s.pierwsza));
+    if (s.wlasna && s.ostatnia.isValid()) t += QStringLiteral("ostatnia=%1\n").arg(chwila(s.ostatnia));
     if (s.porzucony) t += QStringLiteral("porzucony=1\n");
+    if (s.wyslany) t += QStringLiteral("wyslany=1\n");
     return t.toUtf8();
 }
 
@@ -66,10 +73,14 @@ std::optional<StanPonowien> czytajStan(const QString& plik) {
         else if (k == QLatin1String("blad")) s.blad = w;
         else if (k == QLatin1String("wlasna")) s.wlasna = w == QLatin1String("1");
         else if (k == QLatin1String("wlasnaod")) s.wlasnaOd = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
+        else if (k == QLatin1String("ostatnia")) s.ostatnia = QDateTime::fromString(w, Qt::ISODateWithMs).toLocalTime();
         else if (k == QLatin1String("porzucony")) s.porzucony = w == QLatin1String("1");
+        else if (k == QLatin1String("wyslany")) s.wyslany = w == QLatin1String("1");
     }
     // Written before the own refusal's start was kept: its first failure stands for it.
     if (s.wlasna && !s.wlasnaOd.isValid()) s.wlasnaOd = s.pierwsza;
+    // Written before the last try was kept: its pause was set from it.
+    if (s.wlasna && !s.ostatnia.isValid() && s.nastepna.isValid()) s.ostatnia = s.nastepna.addMSecs(-PauzaPonowieniaMs(s.proby));
     // A state that cannot be read whole counts as none: the file is tried now and its day starts anew.
     if (!s.pierwsza.isValid() || !s.nastepna.isValid() || !proby || s.proby < 0) return std::nullopt;
     return s;
@@ -88,6 +99,14 @@ bool wstrzymuje(const StanPonowien& s, const QDateTime& teraz) {
     if (!s.wlasna || !s.wlasnaOd.isValid()) return false;
     const qint64 od = s.wlasnaOd.msecsTo(teraz);
     return od < PauzaPonowieniaMaksMs() && od > -PauzaPonowieniaMaksMs();
+}
+
+// The hold of a task refused for now has lapsed since its last try: it is tried now, before the later
+// tasks it held, whatever its own pause.
+bool wstrzymanieMinelo(const StanPonowien& s, const QDateTime& teraz) {
+    if (!s.wlasna || !s.wlasnaOd.isValid()) return false;
+    const QDateTime koniec = s.wlasnaOd.addMSecs(PauzaPonowieniaMaksMs());
+    return teraz >= koniec && (!s.ostatnia.isValid() || s.ostatnia < koniec);
 }
 
 // A recipient as the relay's tasks are held by it: one address however its case is written.
@@ -121,7 +140,16 @@ struct NadawcaZadan::Zadanie {
     QString przekaznik;
 };
 
-NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {}
+NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {
+    // Sent by an earlier start whose states could not be written: never sent again.
+    listaWyslanych_ = WyslaneNieusuniete(folder_);
+    for (const QString& n : listaWyslanych_) {
+        StanPonowien s;
+        s.pierwsza = s.nastepna = Zegar::teraz();
+        s.wyslany = true;
+        stany_[n] = s;
+    }
+}
 
 std::optional<StanPonowien> NadawcaZadan::stan(const QString& nazwa) {
     if (const auto it = stany_.find(nazwa); it != stany_.end()) return it->second;
@@ -135,6 +163,31 @@ std::optional<StanPonowien> NadawcaZadan::stanPrzekaznika(const QString& klucz) 
     const std::optional<StanPonowien> s = czytajStan(folderPrzekaznikow(folder_) + QLatin1Char('/') + klucz);
     if (s) przekazniki_[klucz] = *s;
     return s;
+}
+
+// The list beside the task folder follows the tasks sent whose files stay; it goes with the last.
+void NadawcaZadan::zapiszWyslane() {
+    QStringList nazwy;
+    for (const auto& [n, s] : stany_)
+        if (s.wyslany) nazwy << n;
+    if (nazwy == listaWyslanych_) return;
+    const QString plik = PlikWyslanychNieusunietych(folder_);
+    bool ok = false;
+    if (nazwy.isEmpty())
+        ok = QFile::remove(plik) || !QFile::exists(plik);
+    else
+        ok = ZapisCalegoPliku::zapisz(plik, (nazwy.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    // Not written: tried again at the next change; the states in memory hold meanwhile.
+    if (ok) listaWyslanych_ = nazwy;
+}
+
+// A task sent earlier whose file stayed: its removal tried again.
+bool NadawcaZadan::usunWyslany(const QString& nazwa) {
+    const QString sciezka = folder_ + QLatin1Char('/') + nazwa;
+    if (!QFile::remove(sciezka) && QFile::exists(sciezka)) return false;
+    usunStan(nazwa);
+    log(QString::fromUtf8("%1 (wysłany wcześniej) usunięty").arg(nazwa));
+    return true;
 }
 
 void NadawcaZadan::zapisz(const QString& plik, const StanPonowien& s) {
@@ -160,8 +213,11 @@ void NadawcaZadan::zapiszStanPrzekaznika(const QString& klucz, const StanPonowie
 }
 
 void NadawcaZadan::usunStan(const QString& nazwa) {
-    stany_.erase(nazwa);
+    const auto it = stany_.find(nazwa);
+    const bool wyslany = it != stany_.end() && it->second.wyslany;
+    if (it != stany_.end()) stany_.erase(it);
     QFile::remove(folderStanow(folder_) + QLatin1Char('/') + nazwa);
+    if (wyslany) zapiszWyslane();
 }
 
 void NadawcaZadan::usunStanPrzekaznika(const QString& klucz) {
@@ -220,6 +276,11 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
     const QStringList pliki = QDir(folder_).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
     std::vector<Zadanie> zadania;
     for (const QString& nazwa : pliki) {
+        // Sent, its file left: never read or sent again, removed once it can be.
+        if (const std::optional<StanPonowien> s = stan(nazwa); s && s->wyslany) {
+            if (!usunWyslany(nazwa)) ++w.nieusuniete;
+            continue;
+        }
         // Given up where it lay: never read or sent again, moved aside once the folder can be made.
         if (const std::optional<StanPonowien> s = stan(nazwa); s && s->porzucony) {
             QString blad;
@@ -286,7 +347,9 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 continue;
             }
             const std::optional<StanPonowien> s = stan(t.nazwa);
-            if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz())) {
+            // Its hold over the later tasks has just lapsed: it is tried before them.
+            if (s && s->wlasna && !u.wszystkieTeraz && !wypada(*s, Zegar::teraz()) &&
+                !wstrzymanieMinelo(*s, Zegar::teraz())) {
                 ++w.czekajace;
                 if (wstrzymuje(*s, Zegar::teraz())) wstrzymani.insert(adresat);
                 continue;
@@ -308,13 +371,32 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             if (WyslijSMTP(konto, {t.z.to, t.z.subject, t.z.body, t.z.zalacznik, QString()}, &blad, &ostateczna,
                            &tejWiadomosci)) {
                 ++w.wyslane;
-                QFile::remove(folder_ + QLatin1Char('/') + t.nazwa);
-                usunStan(t.nazwa);
                 // The relay takes messages again: its pause is over for every task after this one.
                 usunStanPrzekaznika(klucz);
-                log(s && s->proby > 0
-                        ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach").arg(t.nazwa, t.z.to).arg(s->proby)
-                        : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to));
+                const QString wyslany = s && s->proby > 0 ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach")
+                                                                 .arg(t.nazwa, t.z.to)
+                                                                 .arg(s->proby)
+                                                           : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to);
+                QFile plik(folder_ + QLatin1Char('/') + t.nazwa);
+                if (plik.remove() || !plik.exists()) {
+                    usunStan(t.nazwa);
+                    log(wyslany);
+                    continue;
+                }
+                // The file stays (a read-only folder, no right to delete): kept as sent, so that it never
+                // goes again, and removed at a later pass once it can be.
+                StanPonowien ws;
+                ws.pierwsza = s ? s->pierwsza : Zegar::teraz();
+                ws.nastepna = Zegar::teraz();
+                ws.proby = s ? s->proby : 0;
+                ws.blad = plik.errorString();
+                ws.wyslany = true;
+                zapiszStan(t.nazwa, ws);
+                zapiszWyslane();
+                ++w.nieusuniete;
+                log(QString::fromUtf8("%1; nie można usunąć pliku: %2; zadanie nie zostanie wysłane ponownie, "
+                                      "usunięcie ponawiane")
+                        .arg(wyslany, ws.blad));
                 continue;
             }
             const QDateTime poTej = Zegar::teraz();
@@ -333,6 +415,7 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 // tasks behind it.
                 nowy.wlasna = true;
                 nowy.wlasnaOd = s && s->wlasna ? s->wlasnaOd : poTej;
+                nowy.ostatnia = poTej;
                 nowy.nastepna = poTej.addMSecs(PauzaPonowieniaMs(nowy.proby));
             } else {
                 StanPonowien p;
@@ -395,6 +478,20 @@ std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QStr
 
 QStringList ZadaniaZeStanemPonowien(const QString& folder) {
     return QDir(folderStanow(folder)).entryList({QStringLiteral("*.emt")}, QDir::Files | QDir::Hidden);
+}
+
+QString PlikWyslanychNieusunietych(const QString& folder) { return QDir::cleanPath(folder) + QStringLiteral(".wyslane"); }
+
+QStringList WyslaneNieusuniete(const QString& folder) {
+    QStringList w;
+    QFile f(PlikWyslanychNieusunietych(folder));
+    if (!f.open(QIODevice::ReadOnly)) return w;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString n = l.trimmed();
+        // A name only, never a path: nothing outside the folder is touched through it.
+        if (n.endsWith(QLatin1String(".emt")) && !n.contains(QLatin1Char('/')) && !w.contains(n)) w << n;
+    }
+    return w;
 }
 
 UstawieniaNadawcy CzytajUstawieniaNadawcy() {

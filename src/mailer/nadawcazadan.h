@@ -14,16 +14,25 @@
 // is the relay's too: it names no recipient. A refusal of one message for now (its recipient, or its
 // content after the data) holds that task for its own pause, and the later tasks of the relay to the
 // same recipient wait behind it, so that no later message (an end notice) overtakes it; they wait
-// for at most the longest pause since its first own refusal, and then go while it keeps waiting. The
-// relay's tasks to other recipients go. A task is given up when a day has passed since it first could
-// not go.
+// for at most the longest pause since its first own refusal. When that hold lapses the held task is
+// tried at once, before them, whatever its own pause: taken, it goes first; refused again, it waits on
+// its own pauses and they go. The relay's tasks to other recipients go. A task is given up when a day
+// has passed since it first could not go.
+//
+// A task sent is never sent again, whatever becomes of its file: a file that cannot be removed after
+// its delivery (a read-only folder, no right to delete) gets "wyslany=1" in its state and a line in
+// the list beside the task folder ("EMAIL_SENDER.wyslane", which holds where a read-only task folder
+// takes no state, across restarts too), or is kept so in memory where neither can be written. It is
+// skipped at every pass and its removal tried again at each. The failure is said once per task in the
+// log (on standard error when the log cannot be written either).
 //
 // What the monitoring program reads of it, files only: a task file still in the folder is not yet
-// delivered, unless its state says it was given up; one in "nieudane" was given up. The retry state
-// of a waiting file is kept beside it in the hidden folder ".ponowienia" (same name, lines
-// "pierwsza=", "nastepna=", "proby=", "blad=", and "wlasna=1" with "wlasnaod=" for a pause of its
-// own), that of a relay in ".ponowienia/przekazniki", written whole and removed with the file's last
-// try. A file given up that cannot be moved into "nieudane" (the folder cannot be made) stays where it
+// delivered, unless its state or the list says it was sent, or its state says it was given up; one in
+// "nieudane" was given up. The retry state of a waiting file is kept beside it in the hidden folder
+// ".ponowienia" (same name, lines "pierwsza=", "nastepna=", "proby=", "blad=", "wlasna=1" with
+// "wlasnaod=" and "ostatnia=" for a pause of its own, "wyslany=1" for a task sent whose file stays),
+// that of a relay in ".ponowienia/przekazniki", written whole and removed with the file's last try. A
+// file given up that cannot be moved into "nieudane" (the folder cannot be made) stays where it
 // is with "porzucony=1" in its state: never tried again, and moved at every pass until the move
 // works. The task files themselves are never changed. A state that cannot be written is kept in
 // memory for as long as the sender runs, and said once in the log.
@@ -45,6 +54,7 @@ struct WynikNadawcy {
     int nieudane = 0;     // given up in this pass
     int czekajace = 0;    // left for a later try
     int sprobowane = 0;   // handed to the relay in this pass, whatever the result
+    int nieusuniete = 0;  // sent, their files left in the folder (they cannot be removed)
 };
 
 // The retry state of a waiting task file, or of a relay.
@@ -55,7 +65,9 @@ struct StanPonowien {
     QString blad;         // the last reason
     bool wlasna = false;  // a task's pause of its own (its message refused for now), not its relay's
     QDateTime wlasnaOd;   // with `wlasna`: its first own refusal, from which its recipient's later tasks wait
+    QDateTime ostatnia;   // with `wlasna`: its last try
     bool porzucony = false;  // given up, but it could not be moved into "nieudane"
+    bool wyslany = false;    // sent, but its file could not be removed: never sent again
 };
 
 // The sender across its passes; one per folder and process. Times come from the settable clock.
@@ -78,12 +90,15 @@ private:
     void odloz(const QString& nazwa, const QString& powod);
     bool przenies(const QString& nazwa, QString* blad);
     void usunOsierocone(const QStringList& zadania, const std::map<QString, int>& przekazniki);
+    void zapiszWyslane();
+    bool usunWyslany(const QString& nazwa);
 
     QString folder_;
     // The states as last set by this process: they count even when their files could not be written.
     std::map<QString, StanPonowien> stany_;
     std::map<QString, StanPonowien> przekazniki_;
     bool bladZapisu_ = false;  // a state could not be written (said once)
+    QStringList listaWyslanych_;  // as last written beside the folder
 };
 
 // One pass of a sender that keeps nothing in memory (its state from the files only).
@@ -93,6 +108,10 @@ WynikNadawcy WyslijZadania(const QString& folder, const UstawieniaNadawcy& u);
 std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QString& nazwa);
 // The task files of the folder that have a retry state (have waited), in one listing.
 QStringList ZadaniaZeStanemPonowien(const QString& folder);
+
+// The list beside the task folder of the tasks sent whose files could not be removed, and its names.
+QString PlikWyslanychNieusunietych(const QString& folder);
+QStringList WyslaneNieusuniete(const QString& folder);
 
 // The lock file of the running sender in its folder (one sender runs at a time).
 QString PlikBlokadyNadawcy(const QString& folder);

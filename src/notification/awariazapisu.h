@@ -16,7 +16,7 @@
 class SygnalizacjaAlarmow;
 
 // Entry types of the panel for failures of the running program's own stores: its unattended writes,
-// the readings the database refuses, and the files set aside at the start (30-33 are
+// the readings the database refuses, and the files set aside at the start (30-33 and 50 are
 // NadzorDoreczen's, 38 NadzorNadawcy's).
 namespace WpisyAwarii {
 inline constexpr int ZapisStatusu = 34;
@@ -29,6 +29,12 @@ inline constexpr int ZapisZadanEmail = 39;
 // this type on, kept until acknowledged.
 inline constexpr int PlikOdlozony = 40;
 inline constexpr int PlikowOdlozonych = 10;
+// "naprawa.ini" cannot be read (the maintenance's day marks), or could not be written at a close the
+// program made by itself; kept while that lasts.
+inline constexpr int PlikNaprawy = 58;
+// A general recipient list that cannot be read, while it lasts (listyodbiorcow.h).
+inline constexpr int ListaEmailNieczytelna = 54;
+inline constexpr int ListaSMSNieczytelna = 55;
 
 // Every file set aside so far (PlikiOdlozone) gets its entry, to be acknowledged; the notices go.
 void PokazOdlozone(SygnalizacjaAlarmow& panel);

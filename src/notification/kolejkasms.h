@@ -42,7 +42,7 @@ struct RozkazSMS {
     // Empty for an order of no alarm (a status message, a query's answer).
     std::map<int, QDateTime> starty;
     // Whom of the alarm's recipients it tells, marked told by its confirmation: a level's addresses,
-    // the system list 0; nothing for the general lists and the alarm panel.
+    // the general list "SMSn.txt", the system list 0; nothing for the alarm panel.
     Powiadomione powiadamia;
     QDateTime dodano;      // when it was queued (the settable clock)
     int odrzucenia = 0;    // times the network refused this text itself

@@ -16,7 +16,9 @@ QString folderZadan() { return QDir::toNativeSeparators(FolderZadanEmail()); }
 }  // namespace
 
 WynikPrzekazania KolejkaZadanEmail::przekaz(const KontoPoczty& konto, const QString& adresat, const QString& temat,
-                                            const QStringList* tresc, const Log& log, QString* blad) {
+                                            const QStringList* tresc, const Log& log, QString* blad,
+                                            std::function<void()> poZapisie,
+                                            std::function<bool()> ponowiPoStarcie) {
     const std::optional<QByteArray> plik = TrescZadaniaEmail(konto, adresat, temat, tresc, QString());
     if (!plik) {
         const QString powod = QStringLiteral("niepoprawny port poczty");
@@ -39,7 +41,8 @@ WynikPrzekazania KolejkaZadanEmail::przekaz(const KontoPoczty& konto, const QStr
         powod_ = powod;
     }
     const QDateTime teraz = Zegar::teraz();
-    zadania_.push_back({nastepneId_++, adresat, temat, *plik, teraz, log});
+    zadania_.push_back(
+        {nastepneId_++, adresat, temat, *plik, teraz, log, std::move(poZapisie), std::move(ponowiPoStarcie)});
     if (blad) *blad = powod_;
     if (log) log(powod_ + QString::fromUtf8(" - wiadomość czeka w pamięci na zapis"), QStringLiteral(": ERROR "));
     if (!poczatek_.isValid()) {
@@ -66,8 +69,10 @@ bool KolejkaZadanEmail::zapiszPierwsze() {
         z.log(QString(), QStringLiteral(": OK "));
     }
     zapisane_[QFileInfo(*sciezka).fileName()] = {z.przekazano, z.id};
+    const std::function<void()> poZapisie = std::move(z.poZapisie);
     zadania_.pop_front();
     ++zapisanychZPamieci_;
+    if (poZapisie) poZapisie();
     return true;
 }
 
@@ -112,11 +117,22 @@ void KolejkaZadanEmail::pokaz() {
 }
 
 void KolejkaZadanEmail::zamknij() {
-    ponow();
+    const auto ponowi = [](const Zadanie& z) { return z.ponowiPoStarcie && z.ponowiPoStarcie(); };
+    if (!potwierdzeniaMozliwe || potwierdzeniaMozliwe()) {
+        ponow();
+    } else {
+        // An alarm notice written now could not be stored as told and would go again after the start:
+        // the tasks before the first such one alone, in their order.
+        while (!zadania_.empty() && !ponowi(zadania_.front()) && zapiszPierwsze()) {
+        }
+    }
     for (const Zadanie& z : zadania_)
         LogujSystem(QString::fromUtf8("%1: zamknięcie programu, utracona niezapisana wiadomość do %2 \"%3\" "
-                                      "przekazana %4 (%5)")
-                        .arg(Zrodlo, z.adresat, z.temat, z.przekazano.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), powod_));
+                                      "przekazana %4 (%5)%6")
+                        .arg(Zrodlo, z.adresat, z.temat, z.przekazano.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), powod_,
+                             ponowi(z) ? QString::fromUtf8("; zostanie wysłana ponownie po starcie programu, "
+                                                           "jeśli alarm będzie trwał")
+                                       : QString()));
     zadania_.clear();
     poczatek_ = QDateTime();
     pokaz();

@@ -14,6 +14,11 @@
 // writes nothing. The delivery watch counts the kept tasks as waiting (wstrzymane()) and takes over
 // the age of each one once its file is written (odbierzZapisane()).
 //
+// An alarm notice is told when its file is written: a kept one carries what its writing confirms
+// (poZapisie), called once the file is written, and whether the next start would offer it again
+// (ponowiPoStarcie: its alarm lasts and what it tells is not stored as told); a close that loses such
+// a one names it as to be sent again after the start.
+//
 // A task whose content cannot be made at all (a port setting that is no number) is refused: it could
 // never be written, so it is not kept.
 //
@@ -49,6 +54,8 @@ public:
         QByteArray plik;         // the task file's bytes
         QDateTime przekazano;    // handed over (the program's clock)
         Log log;
+        std::function<void()> poZapisie;  // an alarm notice's confirmation, once its file is written
+        std::function<bool()> ponowiPoStarcie;
     };
     // A task file written from memory: when its task was handed over, and which task it was.
     struct ZapisanyZPamieci {
@@ -61,9 +68,11 @@ public:
     KolejkaZadanEmail& operator=(const KolejkaZadanEmail&) = delete;
 
     // Hands over one task: the kept tasks are tried first, then this one is written, or kept behind
-    // them. `blad`: the reason when it is not written now.
+    // them. `blad`: the reason when it is not written now. `poZapisie` is called when a kept task's
+    // file is written (a task written at once is confirmed by its caller, as the result says).
     WynikPrzekazania przekaz(const KontoPoczty& konto, const QString& adresat, const QString& temat,
-                             const QStringList* tresc, const Log& log, QString* blad = nullptr);
+                             const QStringList* tresc, const Log& log, QString* blad = nullptr,
+                             std::function<void()> poZapisie = {}, std::function<bool()> ponowiPoStarcie = {});
     // Writes the kept tasks in order, up to the first that still cannot be written.
     void ponow();
     const std::deque<Zadanie>& wstrzymane() const { return zadania_; }
@@ -74,7 +83,10 @@ public:
     // Where the failure is shown; one that lasts shows as soon as the panel is given.
     void ustawPanel(SygnalizacjaAlarmow* panel);
     // The program closes: one last try, and what is still kept is lost, each task said in the log.
+    // When the confirmations can no longer be stored (potwierdzeniaMozliwe false: the database is
+    // closed), the try stops before the first alarm notice that the next start offers again.
     void zamknij();
+    std::function<bool()> potwierdzeniaMozliwe;
 
 private:
     bool zapiszPierwsze();

@@ -86,14 +86,15 @@ void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, co
         // Null keeps the stored record: nothing to add, so nothing to read.
         QVariant zapis;
         if (!n.powiadamia.pusty()) {
-            const std::optional<StanWystapienia> w = wystapienie(nr, kod);
+            // What the row holds, without what e-mails still held tell for this run only.
+            const std::optional<StanWystapienia> w = wystapienie(nr, kod, true);
             if (!w) {
                 niezapisane_.erase({nr, kod});
                 return;
             }
             Powiadomione suma = w->powiadomione;
             suma.dodaj(n.powiadamia);
-            zapis = suma.tekst();
+            zapis = suma.tekstWiersza();
         }
         ZapytanieBazy& q = dm2_.zapytanie(QLatin1String(n.start ? "qEdytujWystapienieSMSStartu" : n.zapytanie));
         q.ustawParametr(QStringLiteral("POWIADOMIONE"), zapis);
@@ -104,15 +105,19 @@ void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, co
         std::unique_ptr<BladBazy> blad;
         if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
         niezapisane_.erase({nr, kod});
+        if (const auto it = wstrzymane_.find({nr, kod});
+            it != wstrzymane_.end() && (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, it->second.start}})))
+            it->second.zapisane.dodaj(n.powiadamia);
     } catch (const BladBazy&) {
         niezapisane_[{nr, kod}] = n;
         throw;
     }
 }
 
-void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia) {
+void SilnikPowiadomien::PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia,
+                                               const std::map<int, QDateTime>& starty) {
     dm_.DopiszDoRejestruPowiadomien(nr, 0, QString(), poziom, 2);
-    podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom, {}, powiadamia);
+    podniesPoziom("qEdytujWystapienieMAIL", nr, k, poziom, starty, powiadamia);
 }
 
 void SilnikPowiadomien::PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
@@ -144,7 +149,9 @@ void SilnikPowiadomien::OdrzucenieSMS(const RozkazSMS& r) {
 }
 
 void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, const QStringList& tresc,
-                                    const TKodyAlarmow& k, int poziom, int nr, const Powiadomione& powiadamia) {
+                                    const TKodyAlarmow& k, int poziom, const TDanePowiadomienia& p,
+                                    const Powiadomione& powiadamia) {
+    const int nr = p.nr;
     if (ustawienia.JestModem) {
         // One entry per address and codes: the bodies carry the time and would differ at every call.
         for (const WpisMaila& w : memMaile)
@@ -154,14 +161,46 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
         memMaile.push_back({temat, adres, tresc.join(QStringLiteral("\r\n")), k.alarm1, k.alarm2, k.drzwi, k.trans, nr, poziom});
         return;
     }
-    if (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail) != WynikPrzekazania::Odrzucone) {
-        // Written, or kept to be written in order: handed over either way, and never offered again.
+    // Confirmed once written: a kept task confirms the rows of this alarm only (they may have ended,
+    // and a newer alarm of the same code begun, by the time it is written).
+    const std::map<int, QDateTime> starty = startyKodow(k, p);
+    const auto potwierdz = [this, nr, k, poziom, powiadamia, starty] {
+        PotwierdzWyslanieMaila(nr, k, poziom, powiadamia, starty);
+    };
+    const auto ponowi = [this, nr, starty, powiadamia] { return ponowiPoStarcie(nr, starty, powiadamia); };
+    switch (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail, nullptr, potwierdz, ponowi)) {
+    case WynikPrzekazania::Zapisane:
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
         PotwierdzWyslanieMaila(nr, k, poziom, powiadamia);
-    } else {
+        break;
+    case WynikPrzekazania::Wstrzymane:
+        // Handed over, told for this run: neither offered again while it waits nor left without its
+        // end notice; stored as told only once written.
+        dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
+        for (const auto& [kod, start] : starty) {
+            Wstrzymane& w = wstrzymane_[{nr, kod}];
+            if (w.start.isValid() && !TeSameAlarmy({{kod, w.start}}, {{kod, start}})) w = Wstrzymane();
+            w.start = start;
+            w.poziom = std::max(w.poziom, poziom);
+            w.powiadamia.dodaj(powiadamia);
+        }
+        break;
+    case WynikPrzekazania::Odrzucone:
         // No task can be made of it: no confirmation, so the level is offered again at the next call.
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 1);
+        break;
     }
+}
+
+bool SilnikPowiadomien::ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty,
+                                        const Powiadomione& powiadamia) const {
+    for (const auto& [kod, start] : starty) {
+        const auto it = wstrzymane_.find({nr, kod});
+        if (it != wstrzymane_.end() && TeSameAlarmy({{kod, it->second.start}}, {{kod, start}}) &&
+            !it->second.zapisane.zawiera(powiadamia))
+            return true;
+    }
+    return false;
 }
 
 void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc) {
@@ -170,14 +209,17 @@ void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& t
 
 void SilnikPowiadomien::WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
     if (!ustawienia.WysylacPocztaAlarmy) return;
-    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
-    if (!lista) return;
+    // A list that cannot be read tells nobody and confirms nothing: offered again at the next call.
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::Email);
+    if (!lista.odczytana()) return;
     const QDateTime teraz = Zegar::teraz();
     const QString temat = UsunPolskieZnaki(teksty.tematMailaListy(p, teraz));
     const QStringList tresc = linieTresci(teksty.trescMailaListy(k, p, teraz));
-    for (const QString& adres : *lista) {
+    Powiadomione powiadamia;
+    powiadamia.listaMail = true;
+    for (const QString& adres : lista.linie) {
         przetworzZdarzenia();
-        przekazMail(adres, temat, tresc, k, 0, p.nr);
+        przekazMail(adres, temat, tresc, k, 0, p, powiadamia);
         czekaj(pauzaMailaMs);
     }
 }
@@ -189,13 +231,23 @@ void SilnikPowiadomien::WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString
     Powiadomione powiadamia;
     if (systemowa) powiadamia.systemowaMail = true;
     else powiadamia.dodajPoziom(poziom);
-    przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p.nr, powiadamia);
+    przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p, powiadamia);
 }
 
-void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p) {
+void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& wszystkie, const TDanePowiadomienia& p) {
     if (!ustawienia.WysylacGSM) return;
     const QDateTime teraz = Zegar::teraz();
-    if (ustawienia.wywylacalarmowa) {
+    // The members in the order of kody(), each with its pair.
+    static constexpr int pary[8] = {Para::A1, Para::A2, Para::DRZ, Para::TR, Para::P1, Para::P2, Para::D1, Para::D2};
+    const auto wybierz = [&](const std::function<bool(const StanWystapienia&)>& bierze) {
+        TKodyAlarmow k = wszystkie;
+        int* czlonki[8] = {&k.alarm1, &k.alarm2, &k.drzwi, &k.trans, &k.pre1, &k.pre2, &k.alarm3, &k.alarm4};
+        for (int i = 0; i < 8; ++i)
+            if (!bierze(p.pary[pary[i]])) *czlonki[i] = 0;
+        return k;
+    };
+    if (const TKodyAlarmow k = wybierz([](const StanWystapienia& s) { return s.poziom == -1; });
+        ustawienia.wywylacalarmowa && k.cokolwiek()) {
         QString numer = ustawienia.numeralarmowej;
         if (!qGrupaCentrali_)
             qGrupaCentrali_ = std::make_unique<ZapytanieBazy>(
@@ -226,13 +278,26 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
             dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
         }
     }
-    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt"));
-    if (!lista) return;
+    const TKodyAlarmow k = wybierz([](const StanWystapienia& s) { return !s.powiadomione.listaSMS; });
+    if (!k.cokolwiek()) return;
+    // A list that cannot be read tells nobody and confirms nothing: offered again at the next call.
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::SMS);
+    if (!lista.odczytana()) return;
     const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
     const QString tresc = UsunPolskieZnaki(teksty.trescSMSListy(k, p, teraz));
     const std::map<int, QDateTime> starty = startyKodow(k, p);
-    for (const QString& numer : *lista) {
-        if (numer.trimmed().isEmpty() || kolejka_.jest(klucz, numer, starty)) continue;
+    Powiadomione powiadamia;
+    powiadamia.listaSMS = true;
+    for (const QString& numer : lista.linie) {
+        if (numer.trimmed().isEmpty()) continue;
+        if (RozkazSMS* czeka = kolejka_.oczekujacy(klucz, numer, starty)) {
+            // The same alarm's SMS to this number waits already (a level's): it tells the list too.
+            if (!czeka->powiadamia.zawiera(powiadamia)) {
+                czeka->powiadamia.dodaj(powiadamia);
+                kolejka_.zachowaj();
+            }
+            continue;
+        }
         dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
         RozkazSMS r;
         r.temat = klucz;
@@ -243,6 +308,7 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiad
         r.nr_czuj = p.nr;
         r.etap = 0;
         r.starty = starty;
+        r.powiadamia = powiadamia;
         kolejka_.dopisz(r);
         przetworzZdarzenia();
     }
@@ -299,8 +365,8 @@ void SilnikPowiadomien::WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQ
         wyslane.insert(klucz);
         return true;
     };
-    if (const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"))) {
-        for (const QString& adres : *lista) {
+    if (const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::Email); lista.odczytana()) {
+        for (const QString& adres : lista.linie) {
             if (!nowy(adres)) continue;
             przetworzZdarzenia();
             zapiszMailZLogiem(adres, temat, tresc);
@@ -323,11 +389,11 @@ void SilnikPowiadomien::WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQ
 }
 
 void SilnikPowiadomien::wyslijMailaBladOgolny(const QString& temat, const QString& wiadomosc) {
-    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
-    if (!lista) return;
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::Email);
+    if (!lista.odczytana()) return;
     const QString t = UsunPolskieZnaki(temat);
     const QStringList tresc = linieTresci(wiadomosc);
-    for (const QString& adres : *lista) {
+    for (const QString& adres : lista.linie) {
         przetworzZdarzenia();
         zapiszMailZLogiem(adres, t, tresc);
         czekaj(pauzaMailaMs);

@@ -55,6 +55,7 @@ QString NadzorDoreczen::opis(int odbiorcow, Stan stan) {
     return (odbiorcow == 1 ? QStringLiteral("do 1 odbiorcy") : QString::fromUtf8("do %1 odbiorców").arg(odbiorcow)) +
            (stan == Stan::Zaniechane    ? QStringLiteral(" - zaniechane")
             : stan == Stan::Niewysylane ? QString::fromUtf8(" - niewysyłane")
+            : stan == Stan::Wyslane     ? QString::fromUtf8(" - wysłane")
                                         : QStringLiteral(" - ponawiane"));
 }
 
@@ -92,15 +93,21 @@ void NadzorDoreczen::sprawdz() {
             if (zgloszone_.erase(QStringLiteral("p:%1").arg(z.id))) zgloszone_.insert(QStringLiteral("m:") + n);
         }
 
-    // E-mail tasks still waiting for the sender; one it gave up but could not move aside is given up.
-    // The retry states listed once: only a task that has waited has one to read.
+    // E-mail tasks still waiting for the sender; one it gave up but could not move aside is given up,
+    // one it sent but could not remove is sent. The retry states listed once: only a task that has
+    // waited or stayed has one to read.
     const QStringList stany = ZadaniaZeStanemPonowien(folder);
     const QSet<QString> zeStanem(stany.begin(), stany.end());
+    const QStringList wyslane = WyslaneNieusuniete(folder);
     std::map<QString, QDateTime> widziane;
-    std::set<QString> poznych;
+    std::set<QString> poznych, nieusunietych;
     QStringList porzuconeWMiejscu;
     for (const QString& n : zadaniaWFolderze(folder)) {
         const std::optional<StanPonowien> s = zeStanem.contains(n) ? CzytajStanPonowien(folder, n) : std::nullopt;
+        if ((s && s->wyslany) || wyslane.contains(n)) {
+            nieusunietych.insert(odbiorca(adresatZadania(folder + QLatin1Char('/') + n), n));
+            continue;
+        }
         if (s && s->porzucony) {
             porzuconeWMiejscu << n;
             continue;
@@ -132,6 +139,11 @@ void NadzorDoreczen::sprawdz() {
                                .arg(MinutyDoZgloszeniaNiedoreczenia()));
         }
     ustawWpis(TypMailCzeka, QStringLiteral("e-mail"), int(poznych.size()));
+    if (nieusunietych.empty())
+        panel_.UsunWpisOgolny(TypMailNieusuniety);
+    else
+        panel_.UstawWpisOgolny(TypMailNieusuniety, QString::fromUtf8("Nie można usunąć pliku powiadomienia e-mail"),
+                               opis(int(nieusunietych.size()), Stan::Wyslane), false);
 
     // E-mail tasks the sender gave up, until acknowledged.
     const std::set<QString> potwierdzone = potwierdzoneMaile();

@@ -11,7 +11,10 @@
 // still in "EMAIL_SENDER" is not delivered (its age counted from when this supervisor first saw it);
 // one in "EMAIL_SENDER/nieudane" was given up, and its name, once acknowledged, is written to
 // "nieudane/.potwierdzone"; one the sender gave up but could not move there (its retry state says so)
-// is given up where it lies, acknowledged for the run. An e-mail task kept in memory because its file
+// is given up where it lies, acknowledged for the run; one it sent but could not remove (its retry
+// state or the sender's list beside the folder says so) is neither waiting nor given up: it has an
+// entry of its own ("Nie można usunąć pliku powiadomienia e-mail", "do 1 odbiorcy - wysłane") while
+// its file stays. An e-mail task kept in memory because its file
 // could not be written (KolejkaZadanEmail) waits as well, its age counted from when it was handed over,
 // also once its file is written. SMS orders are the queue's own: the moment each was queued, and the
 // orders it gave up.
@@ -39,6 +42,8 @@ public:
     static constexpr int TypSMSCzeka = 31;
     static constexpr int TypMailPorzucony = 32;
     static constexpr int TypSMSPorzucony = 33;
+    // Sent, its task file not removable (after WpisyAwarii's 40-49).
+    static constexpr int TypMailNieusuniety = 50;
 
     // The e-mail tasks kept in memory that count as waiting too.
     void ustawMaile(KolejkaZadanEmail* maile) { maile_ = maile; }
@@ -52,7 +57,7 @@ public:
     std::function<bool()> nadawcaNieDziala;
 
     // The entry's second line, e.g. "do 1 odbiorcy - ponawiane".
-    enum class Stan { Ponawiane, Zaniechane, Niewysylane };
+    enum class Stan { Ponawiane, Zaniechane, Niewysylane, Wyslane };
     static QString opis(int odbiorcow, Stan stan);
 
 private:

@@ -21,7 +21,7 @@ class NadzorNadawcy {
 public:
     explicit NadzorNadawcy(SygnalizacjaAlarmow& panel);
 
-    // The panel's entry type (30-33 are NadzorDoreczen's, 34-37 and 40-49 WpisyAwarii's).
+    // The panel's entry type (30-33 and 50 are NadzorDoreczen's, 34-37 and 40-49 WpisyAwarii's).
     static constexpr int TypNadawcaNieDziala = 38;
 
     // The start-up's start; the watch begins.
@@ -34,6 +34,8 @@ public:
     // Whether the program works in direct mode now; the watch rests while it does not (a switch to
     // network-client mode), its entry gone. Unset: always.
     std::function<bool()> trybBezposredni;
+    // The watch is on (direct mode).
+    bool pilnuje() const { return pilnuje_; }
     // The sender cannot be started or keeps ending: e-mails are not being sent.
     bool nieDziala() const { return startNieudany_ || szybkichKoncow_ >= 2; }
 

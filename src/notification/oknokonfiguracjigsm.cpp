@@ -64,6 +64,7 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
     ukladZatwierdzenia->addWidget(RadioZatwierdzenie[1] = new QRadioButton(QStringLiteral("<CR><LF> (Siemens)"), grupaZatwierdzenia));
     ZbudujHarmonogramStatusu(this, CheckStatus, PanelStatusu, SpinOdGodziny, SpinCoIle);
     MemoNumery = new QPlainTextEdit(this);
+    QWidget* zakladkaNumerow = ZakladkaListy(this, EtykietaListy, MemoNumery);
     CheckAlarmowa = new QCheckBox(QString::fromUtf8("Wysyłać alarm do centralki alarmowej"), this);
     EditNumerAlarmowej = new QLineEdit(this);
     EditNumerAlarmowej->setMaxLength(100);
@@ -116,7 +117,7 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
     fa->addRow(QString::fromUtf8("Na ile sekund wystawić wyjście"), SpinCzasAlarmu);
     auto* zakladki = new QTabWidget(this);
     zakladki->addTab(modem, QStringLiteral("Modem GSM"));
-    zakladki->addTab(MemoNumery, QString::fromUtf8("Numery telefonów"));
+    zakladki->addTab(zakladkaNumerow, QString::fromUtf8("Numery telefonów"));
     zakladki->addTab(alarmowa, QStringLiteral("Centralka alarmowa"));
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
@@ -155,8 +156,7 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
     PanelStatusu->setVisible(d.PingujDzialanie);
     SpinOdGodziny->setValue(d.PingujOdKtorej);
     SpinCoIle->setValue(d.PingujCoIle);
-    if (const auto lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt")))
-        MemoNumery->setPlainText(lista->join(QLatin1Char('\n')));
+    listaNieczytelna_ = !WczytajZakladkeListy(ListyOdbiorcow::SMS, EtykietaListy, MemoNumery);
 }
 
 TFkonfigSMS::~TFkonfigSMS() {
@@ -175,9 +175,10 @@ bool TFkonfigSMS::zapisz(TDaneGSM& d) const {
     const QString plik = FolderProgramu::plik(QStringLiteral("SMSn.txt"));
     QByteArray b;
     for (const QString& l : linie) b += Kodowanie::naCp1250(l + QStringLiteral("\r\n"));
-    // The numbers and the settings are kept together: neither is stored when the list is not.
+    // The numbers and the settings are kept together: neither is stored when the list is not. A list
+    // that could not be read is left as it is; the settings are stored.
     QString powod;
-    if (!ZapisCalegoPliku::zapisz(plik, b, &powod)) {
+    if (!listaNieczytelna_ && !ZapisCalegoPliku::zapisz(plik, b, &powod)) {
         PokazNieZapisanoPliku(plik, powod);
         return false;
     }

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -33,7 +34,8 @@ public:
     explicit TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic = nullptr);
     ~TFkonfigSMS() override;
 
-    // The controls back into a record; false when "SMSn.txt" could not be written.
+    // The controls back into a record; false when "SMSn.txt" could not be written (one that could not
+    // be read is not written, and the record is stored).
     bool zapisz(TDaneGSM& d) const;
 
     // The modem buttons.
@@ -61,6 +63,7 @@ public:
     QSpinBox* SpinOdGodziny;
     QSpinBox* SpinCoIle;
     QPlainTextEdit* MemoNumery;
+    QLabel* EtykietaListy;  // why the list cannot be shown, when it cannot
     QCheckBox* CheckAlarmowa;
     QLineEdit* EditNumerAlarmowej;
     QLineEdit* EditTekstAlarmowej;
@@ -92,6 +95,7 @@ private:
     QByteArray wyslany_;
     bool kursor_ = false;
     bool odpowiedziano_ = false;  // the step's first reply came
+    bool listaNieczytelna_ = false;  // "SMSn.txt" could not be read: never saved over
 };
 
 // Shows the window modally; on "Zapisz" the record takes the controls, "SMSn.txt" the list, and the

@@ -43,6 +43,35 @@ void zapiszListe(const QString& nazwa, const QStringList& linie) {
 
 bool CzytajRejestrPoczty(QString&, QString&, QString&) { return false; }
 
+QWidget* ZakladkaListy(QWidget* rodzic, QLabel*& etykieta, QPlainTextEdit* memo) {
+    auto* w = new QWidget(rodzic);
+    auto* uklad = new QVBoxLayout(w);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    etykieta = new QLabel(w);
+    etykieta->setWordWrap(true);
+    etykieta->setStyleSheet(QStringLiteral("color: red"));
+    etykieta->hide();
+    uklad->addWidget(etykieta);
+    uklad->addWidget(memo);
+    return w;
+}
+
+bool WczytajZakladkeListy(const QString& nazwa, QLabel* etykieta, QPlainTextEdit* memo) {
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(nazwa);
+    memo->setReadOnly(lista.nieczytelna());
+    etykieta->setVisible(lista.nieczytelna());
+    if (lista.nieczytelna()) {
+        // An empty list saved over it would drop the people it names.
+        memo->clear();
+        etykieta->setText(QString::fromUtf8("Nie można odczytać pliku %1 (%2). Jego odbiorcy nie są powiadamiani; "
+                                            "lista nie zostanie zapisana, by nie zastąpić tej z pliku.")
+                              .arg(nazwa, lista.powod));
+        return false;
+    }
+    memo->setPlainText(lista.linie.join(QLatin1Char('\n')));
+    return true;
+}
+
 QString TekstBrakuKontaPoczty() {
     return QString::fromUtf8("W tym systemie nie ma domyślnego konta programu pocztowego, z którego można pobrać "
                              "ustawienia. Ustawienia nie zostały zmienione.");
@@ -62,6 +91,7 @@ TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) 
     CheckWysylac = new QCheckBox(QString::fromUtf8("Wysyłać powiadomienia o alarmach pocztą elektroniczną"), this);
     ZbudujHarmonogramStatusu(this, CheckStatus, PanelStatusu, SpinOdGodziny, SpinCoIle);
     MemoAdresy = new QPlainTextEdit(this);
+    QWidget* zakladkaAdresow = ZakladkaListy(this, EtykietaListy, MemoAdresy);
     ButtonZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
     ButtonAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
     ButtonTestuj = new QPushButton(QStringLiteral("Testuj"), this);
@@ -80,7 +110,7 @@ TFOpcje::TFOpcje(UstawieniaPoczty& u, QWidget* rodzic) : QDialog(rodzic), u_(u) 
     formularz->addRow(PanelStatusu);
     auto* zakladki = new QTabWidget(this);
     zakladki->addTab(konto, QStringLiteral("Ustawienia"));
-    zakladki->addTab(MemoAdresy, QStringLiteral("Adresy E-Mail"));
+    zakladki->addTab(zakladkaAdresow, QStringLiteral("Adresy E-Mail"));
     auto* przyciski = new QHBoxLayout;
     przyciski->addWidget(ButtonDomyslne);
     przyciski->addWidget(ButtonTestuj);
@@ -129,8 +159,7 @@ void TFOpcje::FormShow() {
     PanelStatusu->setVisible(u_.PingujDzialanie);
     SpinOdGodziny->setValue(u_.PingujOdKtorej);
     SpinCoIle->setValue(u_.PingujCoIle);
-    if (const auto lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt")))
-        MemoAdresy->setPlainText(lista->join(QLatin1Char('\n')));
+    listaNieczytelna_ = !WczytajZakladkeListy(ListyOdbiorcow::Email, EtykietaListy, MemoAdresy);
 }
 
 void TFOpcje::ZapiszClick() {
@@ -144,8 +173,9 @@ void TFOpcje::ZapiszClick() {
     u_.PingujDzialanie = CheckStatus->isChecked();
     u_.PingujOdKtorej = SpinOdGodziny->value();
     u_.PingujCoIle = SpinCoIle->value();
-    // A list that cannot be written closes the window all the same: the settings are stored.
-    zapiszListe(QStringLiteral("EmailA.txt"), linieListy(MemoAdresy));
+    // A list that cannot be written closes the window all the same: the settings are stored. One that
+    // could not be read is left as it is.
+    if (!listaNieczytelna_) zapiszListe(ListyOdbiorcow::Email, linieListy(MemoAdresy));
     accept();
 }
 

@@ -36,9 +36,11 @@ class TFOpcje : public QDialog {
 public:
     explicit TFOpcje(UstawieniaPoczty& u, QWidget* rodzic = nullptr);
 
-    // Fills the controls (and the list from "EmailA.txt" when it exists).
+    // Fills the controls (and the list from "EmailA.txt" when it exists; one that cannot be read is
+    // said above the list, which is then neither shown nor saved).
     void FormShow();
-    // "Zapisz": the controls into the settings, the list into "EmailA.txt", close.
+    // "Zapisz": the controls into the settings, the list into "EmailA.txt" (unless it could not be
+    // read), close.
     void ZapiszClick();
     // "Testuj": the test task file; returns its path (empty when it could not be written).
     QString TestujClick();
@@ -55,6 +57,7 @@ public:
     QSpinBox* SpinOdGodziny;
     QSpinBox* SpinCoIle;
     QPlainTextEdit* MemoAdresy;
+    QLabel* EtykietaListy;  // why the list cannot be shown, when it cannot
     QPushButton* ButtonZapisz;
     QPushButton* ButtonAnuluj;
     QPushButton* ButtonTestuj;
@@ -65,6 +68,7 @@ protected:
 
 private:
     UstawieniaPoczty& u_;
+    bool listaNieczytelna_ = false;
 };
 
 // Shows the window modally; true when "Zapisz" stored the settings.
@@ -75,6 +79,12 @@ bool PokazOpcjePowiadamiania(UstawieniaPoczty& u, QWidget* rodzic = nullptr);
 bool CzytajRejestrPoczty(QString& nazwa, QString& serwer, QString& port);
 // What "Pobierz domyślne z OE" tells the user when there is no such account.
 QString TekstBrakuKontaPoczty();
+
+// A settings window's tab of a general recipient list: the warning label above the list.
+QWidget* ZakladkaListy(QWidget* rodzic, QLabel*& etykieta, QPlainTextEdit* memo);
+// Fills the tab from the list `nazwa`; false when the file is there but cannot be read: the label
+// then says so, the list stays empty and read-only, and its window must not save it.
+bool WczytajZakladkeListy(const QString& nazwa, QLabel* etykieta, QPlainTextEdit* memo);
 
 // Opens a help topic of "sundrel.chm" beside the program when a viewer for it exists.
 void PokazPomocPowiadomien(const QString& temat);

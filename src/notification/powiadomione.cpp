@@ -13,9 +13,18 @@ bool liczba(const QString& s, int* w) {
 }  // namespace
 
 Powiadomione Powiadomione::zPola(const QVariant& pole, int osiagniety) {
-    if (!pole.isNull() && pole.isValid()) return zTekstu(pole.toString());
     Powiadomione w;
-    if (osiagniety >= 0) w.dodajPrzedzial(0, osiagniety);
+    const bool zapisany = !pole.isNull() && pole.isValid();
+    if (zapisany) w = zTekstu(pole.toString());
+    else if (osiagniety >= 0) w.dodajPrzedzial(0, osiagniety);
+    // Written before the general lists were marked: both were told once the row rose.
+    bool listy = false;
+    if (zapisany)
+        for (const QString& s : pole.toString().split(QLatin1Char(','))) {
+            const QString t = s.trimmed();
+            if (t == QLatin1String("L") || t == QLatin1String("Lm") || t == QLatin1String("Ls")) listy = true;
+        }
+    if (!listy && osiagniety >= 0) w.listaMail = w.listaSMS = true;
     return w;
 }
 
@@ -24,7 +33,11 @@ Powiadomione Powiadomione::zTekstu(const QString& tekst) {
     for (const QString& surowy : tekst.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString s = surowy.trimmed();
         int od = 0, doPoziomu = 0;
-        if (s == QLatin1String("Sm")) {
+        if (s == QLatin1String("Lm")) {
+            w.listaMail = true;
+        } else if (s == QLatin1String("Ls")) {
+            w.listaSMS = true;
+        } else if (s == QLatin1String("Sm")) {
             w.systemowaMail = true;
         } else if (s == QLatin1String("Ss")) {
             w.systemowaSMS = true;
@@ -38,10 +51,18 @@ Powiadomione Powiadomione::zTekstu(const QString& tekst) {
     return w;
 }
 
-QString Powiadomione::tekst() const {
+QString Powiadomione::tekst() const { return tekst(false); }
+
+QString Powiadomione::tekstWiersza() const { return tekst(true); }
+
+QString Powiadomione::tekst(bool wiersza) const {
     QStringList w;
     for (const auto& [od, doPoziomu] : przedzialy_)
         w << (od == doPoziomu ? QString::number(od) : QStringLiteral("%1-%2").arg(od).arg(doPoziomu));
+    if (listaMail) w << QStringLiteral("Lm");
+    if (listaSMS) w << QStringLiteral("Ls");
+    // A row's record says the general lists even when it names neither.
+    if (wiersza && !listaMail && !listaSMS) w << QStringLiteral("L");
     if (systemowaMail) w << QStringLiteral("Sm");
     if (systemowaSMS) w << QStringLiteral("Ss");
     return w.join(QLatin1Char(','));
@@ -58,6 +79,8 @@ void Powiadomione::dodajPoziom(int poziom) {
 
 void Powiadomione::dodaj(const Powiadomione& inne) {
     for (const auto& [od, doPoziomu] : inne.przedzialy_) dodajPrzedzial(od, doPoziomu);
+    listaMail = listaMail || inne.listaMail;
+    listaSMS = listaSMS || inne.listaSMS;
     systemowaMail = systemowaMail || inne.systemowaMail;
     systemowaSMS = systemowaSMS || inne.systemowaSMS;
 }

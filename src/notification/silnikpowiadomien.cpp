@@ -38,19 +38,11 @@ const char* const sqlAdresowGrupyDo =
     "and pa.nr_poziomu<=:POZ order by poziom";
 }  // namespace
 
-std::optional<QStringList> CzytajListeOdbiorcow(const QString& nazwa) {
-    QFile f(FolderProgramu::plik(nazwa));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QString t = Kodowanie::zPliku(f.readAll());
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (t.isEmpty()) return QStringList();
-    QStringList l = t.split(QLatin1Char('\n'));
-    if (t.endsWith(QLatin1Char('\n'))) l.removeLast();  // a closing line break starts no line
-    return l;
-}
-
 SilnikPowiadomien::SilnikPowiadomien(TDMbazy& dm, Tdmbazy2& dm2, KolejkaSMS& kolejka)
-    : dm_(dm), dm2_(dm2), kolejka_(kolejka) {}
+    : dm_(dm), dm2_(dm2), kolejka_(kolejka) {
+    // An alarm notice written once the database is closed could not be stored as told.
+    maile.potwierdzeniaMozliwe = [this] { return dm_.IBDatabase1.otwarte(); };
+}
 
 SilnikPowiadomien::~SilnikPowiadomien() = default;
 
@@ -99,7 +91,7 @@ TDanePowiadomienia SilnikPowiadomien::czytajKontekst(int nr, const TDaneQVT& d) 
     return p;
 }
 
-std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
+std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod, bool zapisany) {
     ZapytanieBazy& q = dm2_.zapytanie(QStringLiteral("qDaneWystapienia"));
     q.zamknij();
     q.ustawParametr(QStringLiteral("NR"), nr);
@@ -121,6 +113,12 @@ std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod) {
             w->powiadomione.dodaj(n.powiadamia);
         }
     }
+    if (const auto it = wstrzymane_.find({nr, kod}); !zapisany && w && it != wstrzymane_.end()) {
+        if (TeSameAlarmy({{kod, it->second.start}}, {{kod, w->start}})) {
+            w->poziom = std::max(w->poziom, it->second.poziom);
+            w->powiadomione.dodaj(it->second.powiadamia);
+        }
+    }
     return w;
 }
 
@@ -136,6 +134,7 @@ void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
     if (dm_.WykonajZapis(q)) {
         starty_.erase({nr, kod});
         niezapisane_.erase({nr, kod});
+        wstrzymane_.erase({nr, kod});
     }
 }
 
@@ -228,7 +227,7 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
                 q.ustawParametr(QStringLiteral("DATA_WYSTAPIENIA"), w->start);
                 q.ustawParametr(QStringLiteral("POWIADOMIENIE"), -1);
                 q.ustawParametr(QStringLiteral("POWIADOMGSM"), -1);
-                q.ustawParametr(QStringLiteral("POWIADOMIONE"), QStringLiteral(""));
+                q.ustawParametr(QStringLiteral("POWIADOMIONE"), Powiadomione().tekstWiersza());
                 if (dm_.WykonajZapis(q)) starty_[{nr, s.kod}] = w->start;
             }
             p.pary[s.para] = *w;
@@ -243,22 +242,38 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
         }
     }
 
-    // First notification: the pairs taking part that nobody has been told of yet.
-    TKodyAlarmow pierwsze;
+    // First notification: each general list gets the pairs taking part that it has not told yet (a
+    // list it could not read is offered again at every call); `pierwsze`, the pairs nobody has been
+    // told of, goes to the alarm panel and lends its transmission code to the levels.
+    TKodyAlarmow pierwsze, listaMail, listaSMS;
     if (cokolwiek) {
-        auto bierze = [&](int para) { return wPierwszym[para] && p.pary[para].poziom == -1; };
-        if (bierze(Para::A1)) pierwsze.alarm1 = alarm1;
-        if (bierze(Para::A2)) pierwsze.alarm2 = alarm2 + 2;
-        if (bierze(Para::DRZ)) pierwsze.drzwi = 5;
-        if (bierze(Para::TR)) pierwsze.trans = 6;
-        if (bierze(Para::P1)) pierwsze.pre1 = prealarm1;
-        if (bierze(Para::P2)) pierwsze.pre2 = prealarm2;
-        if (bierze(Para::D1)) pierwsze.alarm3 = alarm3;
-        if (bierze(Para::D2)) pierwsze.alarm4 = alarm4;
-        if (pierwsze.cokolwiek()) {
-            if (!(pierwsze.tylkoTransmisja() && !u.WysylacMAILBledyTrans)) WyslijMailDoListy(pierwsze, p);
-            if (!(pierwsze.tylkoTransmisja() && !u.WysylacSMSBledyTrans)) WyslijSMSAlarmu(pierwsze, p);
-        }
+        auto kody = [&](const std::function<bool(const StanWystapienia&)>& bierze) {
+            TKodyAlarmow k;
+            auto b = [&](int para) { return wPierwszym[para] && bierze(p.pary[para]); };
+            if (b(Para::A1)) k.alarm1 = alarm1;
+            if (b(Para::A2)) k.alarm2 = alarm2 + 2;
+            if (b(Para::DRZ)) k.drzwi = 5;
+            if (b(Para::TR)) k.trans = 6;
+            if (b(Para::P1)) k.pre1 = prealarm1;
+            if (b(Para::P2)) k.pre2 = prealarm2;
+            if (b(Para::D1)) k.alarm3 = alarm3;
+            if (b(Para::D2)) k.alarm4 = alarm4;
+            return k;
+        };
+        pierwsze = kody([](const StanWystapienia& s) { return s.poziom == -1; });
+        // A transmission failure reaches the general lists only when nobody (list 0 meanwhile) was told
+        // of it by then; once a general list has told it, the other is owed it too.
+        const auto wlaczona = [&](const StanWystapienia& s) {
+            return s.poziom == -1 || &s != &p.pary[Para::TR] || s.powiadomione.listaMail || s.powiadomione.listaSMS;
+        };
+        listaMail = kody([&](const StanWystapienia& s) { return !s.powiadomione.listaMail && wlaczona(s); });
+        listaSMS = kody([&](const StanWystapienia& s) {
+            return (s.poziom == -1 || !s.powiadomione.listaSMS) && wlaczona(s);
+        });
+        if (listaMail.cokolwiek() && !(listaMail.tylkoTransmisja() && !u.WysylacMAILBledyTrans))
+            WyslijMailDoListy(listaMail, p);
+        if (listaSMS.cokolwiek() && !(listaSMS.tylkoTransmisja() && !u.WysylacSMSBledyTrans))
+            WyslijSMSAlarmu(listaSMS, p);
     }
 
     const bool grupy = p.uzywaGrupyAdr >= 1;

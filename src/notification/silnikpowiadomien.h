@@ -16,14 +16,21 @@
 // raise (its level with the record of who was told, written together) that fails to be written is
 // kept too, read as the row's own and written at the next call, so nobody is told twice. Every
 // e-mail goes through the task queue `maile`: one whose file cannot be written is kept there and
-// written in order later, and counts as handed over (register row, confirmation) all the same, so it
-// is never offered again; only one whose task cannot be made at all (a bad port setting) leaves a
-// status-1 row and its codes at their level.
+// written in order later. It is told when it is written: until then its level (or general list)
+// counts as told for this run only, in memory, so it is neither offered again nor left without its
+// end notice (which is written behind it); its confirmation (the register's row and the stored record)
+// follows the write, of that alarm's row only, or the register's row alone when the row has gone. A
+// restart that loses it leaves the level untold in the row, and the next start offers it again. Only
+// an e-mail whose task cannot be made at all (a bad port setting) leaves a status-1 row and its codes
+// at their level.
+// A general list that cannot be read tells nobody and is not confirmed; as each list is marked by
+// itself in the row's record, it is offered again at every call while the alarm lasts.
 // An error inside a call is logged and ends that call; it never reaches the intake.
 
 #include "kodyalarmow.h"
 #include "kolejkasms.h"
 #include "kolejkazadanemail.h"
+#include "listyodbiorcow.h"
 #include "tekstypowiadomien.h"
 #include "zadanieemail.h"
 
@@ -92,12 +99,14 @@ public:
     // The end-of-alarm e-mail of one code (nothing when its row is gone or was never notified).
     void WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d);
     // Confirmations: a register row and the carried codes raised to the level (never lowered), and
-    // `powiadamia` (the level's addresses, the system list 0; nothing for the general lists) marked
-    // told in their rows. An SMS order carries the alarm it was made for (`starty`: per code, the start
-    // of its open-alarm row): only the rows of that alarm rise, so the late confirmation of an alarm
-    // that has ended changes no row, also not the row of a newer alarm of the same sensor and code.
-    // Without `starty` the rows are found by sensor and code.
-    void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia = {});
+    // `powiadamia` (the level's addresses, a general list, the system list 0; nothing for the alarm
+    // panel) marked told in their rows. An SMS order, and an e-mail written after being held, carries
+    // the alarm it was made for (`starty`: per code, the start of its open-alarm row): only the rows of
+    // that alarm rise, so the late confirmation of an alarm that has ended changes no row, also not the
+    // row of a newer alarm of the same sensor and code. Without `starty` the rows are found by sensor
+    // and code.
+    void PotwierdzWyslanieMaila(int nr, const TKodyAlarmow& k, int poziom, const Powiadomione& powiadamia = {},
+                                const std::map<int, QDateTime>& starty = {});
     void PotwierdzWyslanieSMSA(int nr_czuj, const TKodyAlarmow& k, int etap, bool udane,
                                const std::map<int, QDateTime>& starty = {}, const Powiadomione& powiadamia = {});
     // An SMS the network kept refusing while others went out, or with a number that cannot be sent,
@@ -117,6 +126,8 @@ public:
     void WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     void WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom, const TDanePowiadomienia& p,
                              bool systemowa = false);
+    // The general SMS list takes the codes whose rows have not told it; the alarm panel those of rows
+    // nobody was told of (by the pairs' states in `p`).
     void WyslijSMSAlarmu(const TKodyAlarmow& k, const TDanePowiadomienia& p);
     void WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p,
                             bool systemowa = false);
@@ -133,7 +144,9 @@ public:
 
 private:
     TDanePowiadomienia czytajKontekst(int nr, const TDaneQVT& d);
-    std::optional<StanWystapienia> wystapienie(int nr, int kod);
+    // The row with a raise kept unwritten; with the levels told in memory by e-mails still held too
+    // unless `zapisany` (what the row is to store).
+    std::optional<StanWystapienia> wystapienie(int nr, int kod, bool zapisany = false);
     void usunWystapienie(int nr, int kod);
     // A sensor's own list (grupy false) or an address group's, all levels or up to doPoziomu.
     std::vector<WierszAdresu> adresy(bool grupy, int nr, std::optional<int> doPoziomu);
@@ -150,7 +163,7 @@ private:
     // Hands one alarm e-mail's task to `maile` with its register rows and confirmation, or keeps it in
     // memMaile while the modem switch is on.
     void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
-                     int poziom, int nr, const Powiadomione& powiadamia = {});
+                     int poziom, const TDanePowiadomienia& p, const Powiadomione& powiadamia);
     // A task with log lines only (end-of-alarm and plain notices), through `maile`.
     void zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc);
     void czekaj(int ms);
@@ -170,11 +183,20 @@ private:
         Powiadomione powiadamia;
     };
     std::map<std::pair<int, int>, Niezapisane> niezapisane_;
+    // Who is told by e-mails held in `maile`, per sensor and code, for the alarm of that start: told
+    // for this run, never stored until their writes confirm them.
+    struct Wstrzymane {
+        QDateTime start;
+        int poziom = -1;
+        Powiadomione powiadamia;
+        Powiadomione zapisane;  // stored as told since (by a write or an SMS)
+    };
+    // A held e-mail telling `powiadamia` of the alarm of these starts would be offered again by the
+    // next start: the alarm lasts and the row does not store it as told.
+    bool ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) const;
+    std::map<std::pair<int, int>, Wstrzymane> wstrzymane_;
     std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
 };
 
 // The codes an SMS order carries.
 TKodyAlarmow KodyRozkazuSMS(const RozkazSMS& r);
-
-// Lines of a recipient list beside the program ("EmailA.txt", "SMSn.txt"); nothing when missing.
-std::optional<QStringList> CzytajListeOdbiorcow(const QString& nazwa);

@@ -127,11 +127,11 @@ void StatusSystemu::WysylajMaileStatus() {
     if (!nalezny(ksiegowanieMaila_, teraz, u.PingujOdKtorej, u.PingujCoIle)) return;
     // Booked before sending: a failing send must not repeat every second.
     zaksieguj(ksiegowanieMaila_, teraz);
-    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("EmailA.txt"));
-    if (!lista) return;
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::Email);
+    if (!lista.odczytana()) return;
     const QString temat = QStringLiteral("PAVONA-SOFT");
     const QStringList tresc{TekstStatusu(teraz)};
-    for (const QString& adres : *lista) {
+    for (const QString& adres : lista.linie) {
         if (ustawienia.JestModem) break;
         maile_.przekaz(u.konto, adres, temat, &tresc, logMailaStatusu);
         czekaj();
@@ -144,10 +144,10 @@ void StatusSystemu::WysylajGSMStatus() {
     const QDateTime teraz = Zegar::teraz();
     if (!nalezny(ksiegowanieGSM_, teraz, u.GSMPingujOdKtorej, u.GSMPingujCoIle)) return;
     zaksieguj(ksiegowanieGSM_, teraz);
-    const std::optional<QStringList> lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt"));
-    if (!lista) return;
+    const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::SMS);
+    if (!lista.odczytana()) return;
     const QString tekst = TekstStatusu(teraz);
-    for (const QString& linia : *lista) {
+    for (const QString& linia : lista.linie) {
         if (linia.trimmed().isEmpty()) continue;
         if (!kolejka_.jest(tekst, linia)) {
             RozkazSMS r;

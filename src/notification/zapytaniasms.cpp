@@ -92,8 +92,8 @@ QSet<QString> ZnaneNumeryTelefonow(TDMbazy& dm, const QString& numerCentralkiAla
     auto dodaj = [&w](const QString& n) {
         if (auto k = KluczNumeruTelefonu(n)) w.insert(*k);
     };
-    if (const auto lista = CzytajListeOdbiorcow(QStringLiteral("SMSn.txt")))
-        for (const QString& l : *lista) dodaj(l.trimmed());
+    // A list that cannot be read names nobody (said once by its reader); the other numbers still count.
+    for (const QString& l : CzytajListeOdbiorcow(ListyOdbiorcow::SMS).linie) dodaj(l.trimmed());
     dodaj(numerCentralkiAlarmowej);
     swiezyOdczyt(dm);
     for (const char* sql : {"select numergsm from adresy_poziomy", "select numergsm from adresy_w_gr"}) {

@@ -2,6 +2,7 @@
 
 #include "przerwaniewymiany.h"
 
+#include <QEventLoop>
 #include <QThread>
 #include <QtDebug>
 
@@ -41,4 +42,28 @@ bool WatekWymiany::uruchom(std::function<void()> wymiana, std::function<void()> 
         Qt::QueuedConnection);
     w->start();
     return true;
+}
+
+bool WatekWymiany::wykonaj(std::function<void()> wymiana) {
+    QEventLoop petla;
+    bool skonczona = false;
+    if (!uruchom(std::move(wymiana), [&] {
+            skonczona = true;
+            petla.quit();
+        }))
+        return false;
+    // The end is taken by this loop at the earliest (it is queued to the owner's thread).
+    petla.exec();
+    if (!skonczona) {
+        // The loop was ended from outside (the application quits): the device is not waited out.
+        przerwij();
+        zaczekaj();
+        return false;
+    }
+    return !przerwany();
+}
+
+void WatekWymiany::bezPrzerwania(const std::function<void()>& krok) {
+    const WarunekPrzerwaniaWatku nigdy([] { return false; });
+    krok();
 }

@@ -4,6 +4,10 @@
 // (przerwaniewymiany.h): once set, the exchange takes no further try and stops waiting for a silent
 // device. When the exchange has ended, the thread is gone and `koniec` runs on the owner's thread. An
 // exception escaping the exchange ends it there (logged), not the program.
+//
+// A window's command that goes on in order with the answer (a box, the next exchange) uses wykonaj:
+// the command waits for its exchange while the owner's thread goes on with its events (painting, the
+// program's timers, the user's keys), so the window can show that it waits and take a cancel.
 
 #include <QObject>
 
@@ -24,6 +28,15 @@ public:
     // Starts `wymiana` (with the stop flag cleared); `koniec` runs on the owner's thread once it has
     // ended. One exchange at a time: false while one is under way.
     bool uruchom(std::function<void()> wymiana, std::function<void()> koniec);
+    // Runs `wymiana` beside the owner (as uruchom) and returns once it has ended, the owner's thread
+    // taking its events meanwhile. True when it ran to its end unstopped; false when the stop flag was
+    // set meanwhile, when another exchange is under way (it does not start then), or when the event
+    // loop was ended from outside (the exchange is then stopped and waited for). The exchange may use
+    // the caller's locals: it has ended whenever this returns.
+    bool wykonaj(std::function<void()> wymiana);
+    // For the exchange's own code: a step that must follow what the device already took (a restart
+    // after a written configuration) runs to its end whatever the stop flag.
+    static void bezPrzerwania(const std::function<void()>& krok);
     // An exchange is under way (its end not yet taken on the owner's thread).
     bool trwa() const { return watek_ != nullptr; }
 

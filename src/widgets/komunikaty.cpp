@@ -139,9 +139,17 @@ void UstawHakDialogow(HakDialogow hak) {
 
 namespace {
 std::atomic<bool> koniecProgramu{false};
+QMutex blokadaPrzyczyny;
+QString przyczynaKonca;
 }  // namespace
 
-void UstawKoniecProgramu(bool koniec) { koniecProgramu = koniec; }
+void UstawKoniecProgramu(bool koniec, const QString& przyczyna) {
+    {
+        QMutexLocker l(&blokadaPrzyczyny);
+        przyczynaKonca = przyczyna;
+    }
+    koniecProgramu = koniec;
+}
 bool KoniecProgramu() { return koniecProgramu; }
 
 namespace {
@@ -150,7 +158,12 @@ namespace {
 bool zapiszZamiastOkna(const QString& rodzaj, const QString& tekst) {
     if (!koniecProgramu) return false;
     QString t = TekstEtykiety(tekst).simplified();
-    LogujSystem(QStringLiteral("Koniec programu na sygnał, %1: %2").arg(rodzaj, t));
+    QString przyczyna;
+    {
+        QMutexLocker l(&blokadaPrzyczyny);
+        przyczyna = przyczynaKonca;
+    }
+    LogujSystem(QStringLiteral("Koniec programu %1, %2: %3").arg(przyczyna, rodzaj, t));
     return true;
 }
 }  // namespace

@@ -35,8 +35,10 @@ int WykonajModalnie(QDialog& okno);
 // Set while the program ends on a stop signal of the system: modal windows that would ask before
 // closing (an unfinished wizard) close without asking, since nobody is there to answer. The boxes
 // below are then not shown: their text goes to the system log ("RaportSystem.txt"), and a question
-// is answered "Nie", as a box closed otherwise is. A close asked by the user keeps its boxes.
-void UstawKoniecProgramu(bool koniec);
+// is answered "Nie", as a box closed otherwise is. A close asked by the user keeps its boxes. The same
+// holds for any other close the program makes by itself (the night optimisation): `przyczyna` then
+// names it in the log line.
+void UstawKoniecProgramu(bool koniec, const QString& przyczyna = QStringLiteral("na sygnał"));
 bool KoniecProgramu();
 
 void PokazInfo(const QString& tekst);

@@ -259,6 +259,29 @@ TEST_F(Wykres, PlikWidokuNaPelnymDyskuZostajeABladJestWLogu) {
     EXPECT_TRUE(linie.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << linie.toStdString();
 }
 
+// The humidity axis stands beside the chart only when the period holds humidity to draw against it:
+// for a sensor without humidity (none stored, or only the 200 that means none) it is hidden, so no
+// empty "%" axis shows; with humidity it shows with its unit.
+TEST_F(Wykres, HumidityAxisOnlyWhereThereIsHumidity) {
+    dodajOdczyt(1, D("10:00"), 4.0, QVariant());
+    dodajOdczyt(1, D("10:10"), 5.0, 200);
+    const auto os = [&](bool widac, const char* opis) {
+        ASSERT_TRUE(otworz(
+            [&](TFWykres& o) {
+                EXPECT_EQ(o.DBChart1->yAxis2->visible(), widac) << opis;
+                // Drawn as the user sees it: the right margin keeps room for the axis's labels only
+                // where it shows.
+                o.DBChart1->replot();
+                EXPECT_EQ(o.DBChart1->axisRect()->margins().right() > 20, widac)
+                    << opis << ": " << o.DBChart1->axisRect()->margins().right() << " px";
+            },
+            D("00:00"), D("23:00")));
+    };
+    os(false, "no humidity");
+    dodajOdczyt(1, D("10:20"), 6.0, 55);
+    os(true, "humidity");
+}
+
 TEST_F(Wykres, ViewFileEdgeCases) {
     dodajOdczyt(1, D("10:00"), 4.0, QVariant());
     // Humidity asked but the period has none: the box stays unticked; a short file is ignored.

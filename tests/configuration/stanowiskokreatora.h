@@ -1,8 +1,9 @@
 #pragma once
 // Bench of the wizard tests: a checked main database copied into a temporary program folder with the
 // main data module on it, the communication object with short read time-outs and ports that learn a
-// simulated device's silence from its simulator, a fixed clock, boxes answered and recorded, and
-// helpers to wait for the wizard's timers.
+// simulated device's silence from its simulator (or, for a test of what silence costs, wait it out as
+// a real line does), a fixed clock, boxes answered and recorded, and helpers to wait for the wizard's
+// timers.
 
 #include "bazatestowa.h"
 #include "czekanie.h"
@@ -11,6 +12,8 @@
 #include "komunikaty.h"
 #include "modelpavonaplus.h"
 #include "portsymulatora.h"
+#include "portszeregowy.h"
+#include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "zegar.h"
 
@@ -89,6 +92,24 @@ protected:
     QStringList wiersze(const QString& tekst) {
         dm_->IBTransactionBrowse().commit();
         return WierszeZapytania(dm_->IBTransactionBrowse(), tekst);
+    }
+
+    // A silent device costs every try its read time-out, `ms`, as on a real line: for a test that the
+    // window and the program keep turning meanwhile.
+    void ciszaKosztujeCzas(int ms) {
+        Ustawienia().timeoutStand = ms;
+        kom_->UstawFabrykePortow([] { return std::make_unique<PortPosix>(); });
+    }
+    // The simulated device answers nothing from now on (its model is kept for afterwards).
+    static void milknie(devsim::Symulator& s) {
+        devsim::Regula r;
+        r.pasuje = [](const QByteArray&) { return true; };
+        r.akcja = [](const QByteArray&) {
+            devsim::Odpowiedz o;
+            o.cisza = true;
+            return o;
+        };
+        s.dodajRegule(r);
     }
 
     // Processes events until the condition holds; false after the bound (a guard against hangs only).

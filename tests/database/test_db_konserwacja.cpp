@@ -4,6 +4,7 @@
 #include "bazatestowa.h"
 #include "czasodpowiedzi.h"
 #include "dmbazy.h"
+#include "kodowanie.h"
 #include "konserwacja.h"
 #include "plikini.h"
 #include "schemat.h"
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
+
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QDateTime dzis(QDate(2026, 3, 20), QTime(0, 0));
@@ -247,6 +251,133 @@ TEST_P(OdmowaZnacznikaCzyszczenia, TheDataFolderIsCleanedOnceAndTheRefusalSaidOn
 
 INSTANTIATE_TEST_SUITE_P(Odmowy, OdmowaZnacznikaCzyszczenia, ::testing::Values(true, false),
                          [](const auto& i) { return std::string(i.param ? "nieczytelny" : "pelny_dysk"); });
+
+// A naprawa.ini that cannot be read gives neither "LastCopy" nor "LastRestore". From the first night
+// check on, hour by hour through two nights and the day between: the program closes once a night for
+// the optimisation (the restarted program, given the day by the restart, does not close again that
+// night), starts the daily backup once a day, says the file once per run (the log and the panel's
+// callback) and never writes it.
+enum class Nieczytelny { Folder, Dowiazanie, BezPrawa };
+
+class NieczytelnaNaprawa : public KonserwacjaTest, public ::testing::WithParamInterface<Nieczytelny> {
+protected:
+    void TearDown() override {
+        ::chmod(QFile::encodeName(sciezka("naprawa.ini")).constData(), 0600);
+        KonserwacjaTest::TearDown();
+    }
+};
+
+TEST_P(NieczytelnaNaprawa, EachJobOnceADayAndTheFileSaidOnce) {
+    switch (GetParam()) {
+    case Nieczytelny::Folder:
+        ASSERT_TRUE(QDir().mkpath(sciezka("naprawa.ini/x")));
+        break;
+    case Nieczytelny::Dowiazanie:
+        ASSERT_TRUE(QFile::link(sciezka("offline/naprawa.ini"), sciezka("naprawa.ini")));
+        break;
+    case Nieczytelny::BezPrawa:
+        if (::geteuid() == 0) GTEST_SKIP() << "root reads a file without rights";
+        naprawa(D, D, D);
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka("naprawa.ini")).constData(), 0), 0);
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(stub("mendwell"));
+    QStringList zdarzenia;
+    const auto nowa = [&](const QDateTime& start, int dzienZRestartu) {
+        auto k = std::make_unique<Konserwacja>();
+        k->PierwszyStartPoinstalacji = 0;
+        k->startOkna = start;
+        k->dzienOptymalizacji = dzienZRestartu;
+        k->zamknijDlaOptymalizacji = [&zdarzenia] { zdarzenia << Zegar::teraz().toString("dd HH:mm") + " close"; };
+        k->nieczytelnyPlikNaprawy = [&zdarzenia](bool trwa, const QString& plik, const QString& powod) {
+            zdarzenia << QString("%1 %2 %3").arg(trwa ? "unreadable" : "readable", QFileInfo(plik).fileName(),
+                                                 powod.isEmpty() ? "no reason" : "reason");
+        };
+        return k;
+    };
+    // 00:30 of the 20th: the running program's check closes it for the optimisation.
+    QDateTime t(dzis.date(), QTime(0, 30));
+    Zegar::ustaw(t);
+    std::unique_ptr<Konserwacja> k = nowa(t.addDays(-3), 0);
+    EXPECT_TRUE(k->ObslugaKopiiIArchiwum());
+    // The repair program restarts it with the day it optimised; the program checks every hour to the
+    // end of the next night.
+    const QStringList restart{"U", "0", "O", QString::number(D)};
+    EXPECT_EQ(Konserwacja::DzienOptymalizacjiZArgumentow(restart, D), D);
+    t = t.addSecs(20 * 60);
+    Zegar::ustaw(t);
+    k = nowa(t, Konserwacja::DzienOptymalizacjiZArgumentow(restart, D));
+    for (int godzina = 0; godzina < 28; ++godzina) {
+        Zegar::ustaw(t.addSecs(3600 * godzina));
+        if (k->ObslugaKopiiIArchiwum()) break;
+    }
+    EXPECT_EQ(zdarzenia, QStringList({"unreadable naprawa.ini reason", "20 00:30 close", "unreadable naprawa.ini reason",
+                                      "21 00:50 close"}));
+    // One backup, at the first check 45 minutes after the restart (01:50, the night already optimised).
+    EXPECT_EQ(k->uruchomione, QStringList({"Mendwell.exe A"}));
+    EXPECT_EQ(k->dzienKopii, D);
+    const QStringList linie = zapisy("mendwell", 1);
+    EXPECT_EQ(linie, QStringList({folder_.path() + "|[A]"}));
+
+    QFile raport(sciezka("RaportSystem.txt"));
+    ASSERT_TRUE(raport.open(QIODevice::ReadOnly));
+    const QString log = Kodowanie::zPliku(raport.readAll());
+    // Said once by each of the two runs.
+    EXPECT_EQ(log.count("Konserwacja: nie można odczytać pliku " + sciezka("naprawa.ini")), 2) << log.toStdString();
+    EXPECT_EQ(PlikIni("naprawa.ini").stan(), PlikIni::Stan::Nieczytelny);
+    if (GetParam() == Nieczytelny::Folder) EXPECT_TRUE(QFileInfo(sciezka("naprawa.ini")).isDir());
+    if (GetParam() == Nieczytelny::Dowiazanie) EXPECT_FALSE(QFileInfo::exists(sciezka("naprawa.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rodzaje, NieczytelnaNaprawa,
+                         ::testing::Values(Nieczytelny::Folder, Nieczytelny::Dowiazanie, Nieczytelny::BezPrawa),
+                         [](const auto& i) {
+                             return std::string(i.param == Nieczytelny::Folder       ? "Folder"
+                                                : i.param == Nieczytelny::Dowiazanie ? "DanglingLink"
+                                                                                     : "NoReadRight");
+                         });
+
+// The file read again: its marks count again and the panel's entry goes; a carried day is only a day
+// up to today.
+TEST_F(KonserwacjaTest, ReadableAgainTheFileCountsAndTheCarriedDayIsBounded) {
+    ASSERT_NO_FATAL_FAILURE(stub("mendwell"));
+    ASSERT_TRUE(QDir().mkpath(sciezka("naprawa.ini")));
+    QStringList zdarzenia;
+    Konserwacja k;
+    k.PierwszyStartPoinstalacji = 0;
+    k.startOkna = QDateTime(dzis.date(), QTime(5, 0));
+    k.nieczytelnyPlikNaprawy = [&](bool trwa, const QString&, const QString&) { zdarzenia << (trwa ? "on" : "off"); };
+    Zegar::ustaw(QDateTime(dzis.date(), QTime(6, 0)));
+    EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+    EXPECT_EQ(k.uruchomione, QStringList({"Mendwell.exe A"}));
+    ASSERT_TRUE(QDir().rmdir(sciezka("naprawa.ini")));
+    // Put back by someone else (this process writes no file it could not read).
+    {
+        QFile f(sciezka("naprawa.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("[Opcje]\r\nLastCopy=%1\r\nLastRestore=%1\r\nLastZip=%2\r\n").arg(D - 1).arg(D).toLatin1());
+    }
+    Zegar::ustaw(QDateTime(dzis.date(), QTime(7, 0)));
+    EXPECT_FALSE(k.ObslugaKopiiIArchiwum());
+    EXPECT_EQ(zdarzenia, QStringList({"on", "off"}));
+    // Started today already: the file's older day does not start it again.
+    EXPECT_EQ(k.uruchomione, QStringList({"Mendwell.exe A"}));
+
+    const struct {
+        QStringList argumenty;
+        int dzien;
+    } przypadki[] = {
+        {{"U", "7", "O", QString::number(D)}, D},
+        {{"U", "7", "O", QString::number(D - 1)}, D - 1},
+        {{"U", "7", "O", QString::number(D + 1)}, 0},
+        {{"U", "7", "O"}, 0},
+        {{"U", "7", "O", "jutro"}, 0},
+        {{"U", "7"}, 0},
+        {{"/K"}, 0},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(Konserwacja::DzienOptymalizacjiZArgumentow(p.argumenty, D), p.dzien) << p.argumenty.join(' ').toStdString();
+}
 
 class OczekiwanieTest : public BazaTestowa {
 protected:

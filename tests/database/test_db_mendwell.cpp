@@ -139,6 +139,32 @@ TEST_F(Mendwell, RotationKeepsTheNumberToKeepAndTouchesNoOtherFile) {
     EXPECT_EQ(pliki[4], "inna.fbk");
 }
 
+// "naprawa.ini" there but unreadable (a folder in its place, a link to a missing file): it does not say
+// how many backups to keep, so none is deleted; the backup is made and the unwritten mark logged.
+TEST_F(Mendwell, UnreadableSettingsKeepEveryOlderBackup) {
+    const QStringList stare = {"DATAnew_20250101_010000.fbk", "DATAnew_20250102_010000.fbk", "DATAnew_20250103_010000.fbk",
+                               "DATAnew_20250104_010000.fbk", "DATAnew_20250105_010000.fbk", "DATAnew_20250106_010000.fbk",
+                               "DATAnew_20250107_010000.fbk", "DATAnew_20250108_010000.fbk"};
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "dangling link");
+        QDir(sciezka("kopie")).removeRecursively();
+        utworzKopie(stare);
+        QFile::remove(sciezka("naprawa.ini"));
+        QDir().rmdir(sciezka("naprawa.ini"));
+        if (folder)
+            ASSERT_TRUE(QDir().mkpath(sciezka("naprawa.ini")));
+        else
+            ASSERT_TRUE(QFile::link(sciezka("offline/naprawa.ini"), sciezka("naprawa.ini")));
+        ASSERT_EQ(wykonaj(program_, {"A"}), 0) << raport().toStdString();
+        const QStringList pliki = kopie();
+        ASSERT_EQ(pliki.size(), stare.size() + 1) << pliki.join(' ').toStdString();
+        EXPECT_EQ(pliki.mid(0, stare.size()), stare);
+        EXPECT_TRUE(raport().contains("starsze kopie zostają")) << raport().toStdString();
+        EXPECT_TRUE(raport().contains("Kopia bazy: nie zapisano LastCopy")) << raport().toStdString();
+    }
+    QDir().rmdir(sciezka("naprawa.ini"));
+}
+
 namespace {
 enum class Awaria { FolderBezZapisu, ZablokowanaBaza };
 
@@ -250,7 +276,7 @@ TEST_F(Optymalizacja, RebuildsTheDatabaseWithEveryRowAndStartsTheProgramAgain) {
     EXPECT_TRUE(plikiRobocze().isEmpty()) << plikiRobocze().join(' ').toStdString();
     EXPECT_EQ(opcja("LastRestore"), dzis());
     ASSERT_TRUE(czekajNaRestart());
-    EXPECT_EQ(restart(), "U 7");
+    EXPECT_EQ(restart(), "U 7 O " + QString::number(dzis()));
     EXPECT_TRUE(raport().contains("Optymalizacja bazy KONIEC")) << raport().toStdString();
 }
 
@@ -327,7 +353,7 @@ TEST_P(NieudanaOptymalizacja, TheOriginalStaysInUseAndTheProgramComesBack) {
     EXPECT_TRUE(plikiRobocze().isEmpty()) << plikiRobocze().join(' ').toStdString();
     EXPECT_EQ(opcja("LastRestore"), dzis());
     ASSERT_TRUE(czekajNaRestart());
-    EXPECT_EQ(restart(), "U 7");
+    EXPECT_EQ(restart(), "U 7 O " + QString::number(dzis()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Przeszkody, NieudanaOptymalizacja,
@@ -356,7 +382,7 @@ TEST_F(Optymalizacja, WaitsForTheMonitoringProgramToEnd) {
     ASSERT_TRUE(m.waitForFinished(180000));
     EXPECT_EQ(m.exitCode(), 0) << raport().toStdString();
     ASSERT_TRUE(czekajNaRestart());
-    EXPECT_EQ(restart(), "U 7");
+    EXPECT_EQ(restart(), "U 7 O " + QString::number(dzis()));
 }
 
 // A stop signal while it waits: the run ends in order, the database untouched, and nothing is started.

@@ -125,7 +125,8 @@ TEST_F(OptymalizacjaSerwera, ClientWaitsDisconnectedAndReconnectsAfterTheSweep) 
     EXPECT_EQ(zamykanie(rejestr), 0);
     EXPECT_EQ(PlikIni(sciezka("naprawa.ini")).czytajInt("Opcje", "LastRestore", 0),
               Konserwacja::NumerDnia(QDateTime::currentDateTime()));
-    ASSERT_TRUE(czekajAz([this] { return ArgumentyRestartu(folder_.path()) == "U 3"; }, 30000));
+    const QString restart = "U 3 O " + QString::number(Konserwacja::NumerDnia(QDateTime::currentDateTime()));
+    ASSERT_TRUE(czekajAz([&] { return ArgumentyRestartu(folder_.path()) == restart; }, 30000));
 
     // The client works on its database again.
     ASSERT_TRUE(dm.IBDatabase1.otwarte());

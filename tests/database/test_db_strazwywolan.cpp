@@ -155,6 +155,54 @@ TEST_F(StrazWywolanTest, AttachesToAServerFoundSilentFailAtOnceUntilItAnswersAga
     EXPECT_LT(t.elapsed(), 1000);
 }
 
+// One bound per silence: once a call was cut because its server stopped answering, every later call
+// to that server fails at once, on connections attached before the silence too and from any thread,
+// instead of each waiting its own bound and login; once the guard sees the server answer, the
+// connections open again.
+TEST_F(StrazWywolanTest, OnceACallIsCutForSilenceLaterCallsOfThatServerFailAtOnce) {
+    // Three seconds: a call that waited its own bound and login would take about six.
+    ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "3"));
+    PolaczenieBazy a, b, c;
+    for (PolaczenieBazy* p : {&a, &b, &c}) {
+        p->otworz(baza());
+        ASSERT_EQ(n(*p).toInt(), 1);
+        p->przegladanie().commit();
+    }
+    serwer.wstrzymaj();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(n(a), BladBazy);
+    EXPECT_GE(t.elapsed(), 3000);
+    EXPECT_TRUE(a.utracone());
+    ASSERT_TRUE(StrazWywolan::milczenie(baza().toUtf8()).has_value());
+
+    const auto utrataOdRazu = [&](PolaczenieBazy& p) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            n(p);
+            ADD_FAILURE() << "a statement on a silent server returned";
+        } catch (const BladBazy& e) {
+            EXPECT_TRUE(e.utrataPolaczenia()) << e.komunikat().toStdString();
+        }
+        EXPECT_LT(t.elapsed(), CzasOdpowiedzi(1000));
+        EXPECT_TRUE(p.utracone());
+    };
+    utrataOdRazu(b);
+    std::thread([&] { utrataOdRazu(c); }).join();
+    // Closing the lost connections asks nothing of the server either.
+    t.restart();
+    b.zamknij();
+    c.zamknij();
+    EXPECT_LT(t.elapsed(), CzasOdpowiedzi(1000));
+
+    serwer.wznow();
+    ASSERT_TRUE(czekajAz([&] { return otworz(b).isEmpty(); }, 15000));
+    EXPECT_FALSE(StrazWywolan::milczenie(baza().toUtf8()).has_value());
+    EXPECT_EQ(n(b).toInt(), 1);
+    EXPECT_FALSE(b.utracone());
+}
+
 // A server that refuses at once (its port closed, the login refused) is no silent server: its attach
 // keeps its own error, and the next attach once it takes connections again goes ahead at once.
 TEST_F(StrazWywolanTest, ServerThatRefusesAtOnceKeepsItsOwnErrorAndIsNotWaitedFor) {
@@ -177,7 +225,7 @@ TEST_F(StrazWywolanTest, ServerThatRefusesAtOnceKeepsItsOwnErrorAndIsNotWaitedFo
         t.start();
         bool utrata = !p.utrata;
         const QString blad = otworz(b, &utrata);
-        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_LT(t.elapsed(), CzasOdpowiedzi(1000));
         ASSERT_FALSE(blad.isEmpty());
         EXPECT_EQ(utrata, p.utrata) << blad.toStdString();
         if (!p.utrata) {
@@ -187,7 +235,10 @@ TEST_F(StrazWywolanTest, ServerThatRefusesAtOnceKeepsItsOwnErrorAndIsNotWaitedFo
         p.powrot();
         t.restart();
         EXPECT_EQ(otworz(b), QString());
-        EXPECT_LT(t.elapsed(), 1000);
+        // Not waited for as a silent server; a server just started again opens its database first,
+        // which takes longer on a busy machine.
+        EXPECT_FALSE(StrazWywolan::milczenie(baza().toUtf8()).has_value());
+        EXPECT_LT(t.elapsed(), CzasOdpowiedzi(1000));
     }
 }
 

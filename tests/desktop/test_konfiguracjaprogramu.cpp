@@ -8,6 +8,8 @@
 #include "flagiodczytu.h"
 #include "konfiguracjaprogramu.h"
 #include "oknainnychczesci.h"
+#include "powiadomieniaokna.h"
+#include "nadzornadawcy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +120,49 @@ TEST_F(Konfiguracja, NiedostepnySerwerZostawiaTrybBezposredni) {
     EXPECT_TRUE(DMbazy->IBDatabase1.otwarte());
     EXPECT_EQ(zdarzenia7(), 1);
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+}
+
+// The box of a failed switch to a server comes once direct mode is settled again: nobody may be at
+// the screen to close it, and for as long as it stands open polling runs, recordings are read and the
+// e-mail sender is watched in the mode the program fell back to.
+TEST_F(Konfiguracja, BoxOfAFailedSwitchToAServerStandsOpenWithMonitoringRunning) {
+    TFMain& o = uruchom();
+    PowiadomieniaOkna powiadomienia(o, *DMbazy, *dmbazy2);
+    o.powiadomienia = &powiadomienia;
+    struct Odlacz {
+        TFMain& o;
+        ~Odlacz() { o.powiadomienia = nullptr; }
+    } odlacz{o};
+    // Client mode first, so that the sender's watch rests until the fallback.
+    powiadomienia.nadawca().zmianaTrybu(false);
+    const QString serwer = QStringLiteral("127.0.0.1/1:/brak/bazy.gdb");
+    edytuj = [&](TFKonfiguracja& k) {
+        k.RadioSieciowy->click();
+        k.EditSerwer->setText(serwer);
+    };
+    struct StanPrzyOknie {
+        QString tekst;
+        int wstrzymania = -1;
+        int tryb = 0;
+        bool odczytRejestracji = false;
+        bool nadawcaPilnowany = false;
+        bool bazaOtwarta = false;
+    };
+    QList<StanPrzyOknie> okna;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        okna << StanPrzyOknie{tekst, DostepDoUrzadzen::Wstrzymania(), o.TrybPracy, AutomatycznyOdczytRejestracji,
+                              powiadomienia.nadawca().pilnuje(), DMbazy->IBDatabase1.otwarte()};
+        return 0;
+    });
+    o.akcja("Konfiguracja programu")->trigger();
+    ASSERT_EQ(okna.size(), 1);
+    EXPECT_EQ(okna[0].tekst, QString::fromUtf8("Nie udało się połączyć ze zdalnym komputerem:  ") + serwer);
+    EXPECT_EQ(okna[0].wstrzymania, 0);
+    EXPECT_EQ(okna[0].tryb, 1);
+    EXPECT_TRUE(okna[0].odczytRejestracji);
+    EXPECT_TRUE(okna[0].nadawcaPilnowany);
+    EXPECT_TRUE(okna[0].bazaOtwarta);
+    EXPECT_EQ(zdarzenia7(), 1);
 }
 
 TEST_F(Konfiguracja, ZmianaTrybuPrzelaczaBazePrzyWstrzymanymPrzepytywaniu) {

@@ -5,6 +5,8 @@
 
 #include "stanowiskopulpitu.h"
 
+#include "czaslokalny.h"
+#include "osczasu.h"
 #include "strefaczasu.h"
 #include "wykresglowny.h"
 
@@ -362,12 +364,14 @@ TEST_F(WykresZakres, PrzesuwaniePrawymPrzyciskiemDoczytujeStarszeOdczyty) {
     EXPECT_EQ(w.ChartCaly->graph(0)->data()->size(), 3);
     EXPECT_DOUBLE_EQ(w.FDaneWykresu.WybranyMin, po.lower);
     // The newest reading stays where appends go on from.
-    EXPECT_EQ(w.ostatniaProbka[0], Teraz.addSecs(-600));
+    EXPECT_DOUBLE_EQ(w.ostatniaProbka[0], k(Teraz.addSecs(-600)));
 }
 
-// A window panned back to an edge inside the hour the spring change skips reads from the first moment
-// after it, 03:00, and the overview starts there; an edge inside the repeated autumn hour is its first
-// pass, whichever pass the C library converted last, and the readings from the edge on are read. The zoom undone afterwards gives the window the overview's range again, unshifted.
+// A window panned back to an edge inside the hour the spring change skips reads from the edge's key, so
+// a reading stamped inside that hour after the edge is charted, and the overview starts at the edge;
+// as one moment the edge is the first after the skipped hour. An edge inside the repeated autumn hour
+// is its first pass, whichever pass the C library converted last, and the readings from the edge on
+// are read. The zoom undone afterwards gives the window the overview's range again, unshifted.
 TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
     const StrefaCzasu strefa("Europe/Warsaw");
     const QDate wiosna(2026, 3, 29), jesien(2026, 10, 25);
@@ -383,7 +387,8 @@ TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
                 .arg(d.toString(Qt::ISODate), QLatin1String(czas))
                 .arg(t));
     };
-    for (const char* czas : {"01:50", "03:00", "03:10", "03:40"}) wstaw(wiosna, czas, 4);
+    // 02:40 of the spring day as another program may store it: no local time, a key like any other.
+    for (const char* czas : {"01:50", "02:40", "03:00", "03:10", "03:40"}) wstaw(wiosna, czas, 4);
     for (const char* czas : {"01:50", "02:20", "02:40", "03:10"}) wstaw(jesien, czas, 5);
     wstaw(wiosna.addDays(1), "12:00", 6);
     wstaw(jesien.addDays(1), "12:00", 6);
@@ -396,7 +401,7 @@ TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
         double odKlucza;      // the first reading read
         int przeczytane;      // readings read by the pan
     } przypadki[] = {
-        {"spring gap", wiosna, QDateTime(jesien, QTime(1, 30)), utc(wiosna, QTime(1, 0)), pola(wiosna, 3, 0), 3},
+        {"spring gap", wiosna, QDateTime(jesien, QTime(1, 30)), utc(wiosna, QTime(1, 0)), pola(wiosna, 2, 40), 4},
         {"repeated hour after its first pass", jesien, utc(jesien, QTime(0, 30)), utc(jesien, QTime(0, 0)),
          pola(jesien, 2, 40), 2},
         {"repeated hour after its second pass", jesien, utc(jesien, QTime(1, 30)), utc(jesien, QTime(0, 0)),
@@ -429,8 +434,8 @@ TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
         EXPECT_GE(m, p.pierwszaChwila);
         EXPECT_LT(m, p.pierwszaChwila.addSecs(3600));
         EXPECT_EQ(m.offsetFromUtc(), 7200);  // summer time: after the skipped hour, the first pass
-        EXPECT_NEAR(przeglad(o).lower, WykresGlowny::klucz(m), 0.001);
-        EXPECT_NEAR(przeglad(o).lower, p.dzien == wiosna ? pola(wiosna, 3, 0) : krawedz, 0.001);
+        EXPECT_NEAR(przeglad(o).lower, krawedz, 0.001);
+        EXPECT_NEAR(WykresGlowny::klucz(m), p.dzien == wiosna ? pola(wiosna, 3, 0) : krawedz, 0.001);
         EXPECT_EQ(punkty(o), 1 + p.przeczytane);
         ASSERT_GT(punkty(o), 1);
         EXPECT_DOUBLE_EQ(w.seria(0)->data()->constBegin()->key, p.odKlucza);
@@ -442,8 +447,98 @@ TEST_F(WykresZakres, KrawedzOknaWZmianieCzasuToJednaChwila) {
         QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, z2);
         QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, z1);
         EXPECT_NEAR(okno(o).lower, przeglad(o).lower, 0.001);
-        EXPECT_NEAR(przeglad(o).lower, WykresGlowny::klucz(m), 0.001);
+        EXPECT_NEAR(przeglad(o).lower, krawedz, 0.001);
         EXPECT_EQ(w.MinimumPrzegladu(), m);
+    }
+}
+
+// Readings stamped inside the hour the spring change skips, stored as another program may store them,
+// come in by the live append one after another like any others: each later one too, and the reading at
+// the first valid moment after the gap. A zoom with an edge inside the gap and its undo show every
+// reading in view, also one appended while zoomed. In zones whose gap is half an hour and whose gap
+// swallows midnight as well.
+TEST_F(WykresZakres, OdczytyZLukiWiosennejDopisywaneIWidoczne) {
+    const struct {
+        const char* strefa;
+        QDate dzien;
+        QTime luka;       // where the clock jumps from
+        int minutLuki;    // how far
+    } przypadki[] = {
+        {"Europe/Warsaw", QDate(2026, 3, 29), QTime(2, 0), 60},
+        {"Australia/Lord_Howe", QDate(2026, 10, 4), QTime(2, 0), 30},
+        {"America/Sao_Paulo", QDate(2018, 11, 4), QTime(0, 0), 60},
+    };
+    TFMain& o = stanowisko();
+    WykresGlowny& w = *o.wykres;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.strefa);
+        const StrefaCzasu strefa(p.strefa);
+        sql(QStringLiteral("delete from ODCZYTY"));
+        const QDateTime luka(p.dzien, p.luka, Qt::UTC);  // fields only: the gap's start has no local time
+        const auto pola = [&](int minut) { return luka.addSecs(60LL * minut); };
+        const auto wstaw = [&](int minut, double t) {
+            sql(QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) values (1, '%1', %2)")
+                    .arg(pola(minut).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                    .arg(t));
+        };
+        // Before the gap, loaded whole; the clock then past the gap.
+        Zegar::ustaw(CzasLokalnyZPol(pola(-5)));
+        wstaw(-10, 3);
+        wczytaj(o);
+        ASSERT_EQ(punkty(o), 1);
+        Zegar::ustaw(CzasLokalnyZPol(pola(p.minutLuki + 5)));
+        ASSERT_EQ(Zegar::teraz().time(), pola(p.minutLuki + 5).time());
+        QList<double> klucze{k(pola(-10))};
+        const auto sprawdzWidoczne = [&](const char* kiedy) {
+            SCOPED_TRACE(kiedy);
+            const QCPRange r = okno(o);
+            int wWidoku = 0;
+            for (double t : klucze) {
+                const auto it = w.seria(0)->data()->findBegin(t, false);
+                EXPECT_TRUE(it != w.seria(0)->data()->constEnd() && it->key == t)
+                    << TickerCzasu::NaZegarze(t).toString(Qt::ISODate).toStdString() << " not charted";
+                if (r.contains(t)) ++wWidoku;
+            }
+            EXPECT_EQ(punkty(o), klucze.size());
+            return wWidoku;
+        };
+        // 10 minutes into the gap, two thirds into it, then its end: each appended in turn.
+        const int dwieTrzecie = p.minutLuki * 2 / 3;
+        for (int minut : {10, dwieTrzecie, p.minutLuki}) {
+            wstaw(minut, 4 + minut / 10.0);
+            klucze << k(pola(minut));
+            o.DodajDaneDoWykresu(QDateTime());
+            sprawdzWidoczne("appended");
+            EXPECT_DOUBLE_EQ(w.ostatniaProbka[0], k(pola(minut)));
+        }
+        EXPECT_EQ(sprawdzWidoczne("all appended"), klucze.size());
+        // Zoomed in from the middle of the gap to the newest reading: the reading two thirds into the
+        // gap is in view.
+        QCustomPlot* c = w.Chart1;
+        const int y = c->axisRect()->center().y();
+        const auto piksel = [&](double t) { return int(std::lround(c->xAxis->coordToPixel(t))); };
+        // First to the last hours, where half an hour is wide enough to draw a rectangle over.
+        const int x2 = piksel(okno(o).upper);
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(piksel(k(pola(-120))), y));
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, QPoint(x2, y));
+        const int x1 = piksel(k(pola(p.minutLuki / 2)));
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(x1, y));
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, QPoint(x2, y));
+        ASSERT_TRUE(w.FDaneWykresu.FbyloWybrane);
+        ASSERT_GT(okno(o).lower, k(pola(10)));
+        ASSERT_LT(okno(o).lower, k(pola(dwieTrzecie)));
+        EXPECT_TRUE(okno(o).contains(k(pola(dwieTrzecie))));
+        EXPECT_GE(sprawdzWidoczne("zoomed"), 1);
+        // A reading appended while zoomed, then the zoom undone: the whole loaded range, all charted.
+        Zegar::ustaw(Zegar::teraz().addSecs(60));
+        wstaw(p.minutLuki + 1, 7);
+        klucze << k(pola(p.minutLuki + 1));
+        o.DodajDaneDoWykresu(QDateTime());
+        sprawdzWidoczne("appended while zoomed");
+        QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(x2, y));
+        QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, QPoint(x1, y));
+        ASSERT_FALSE(w.FDaneWykresu.FbyloWybrane);
+        EXPECT_EQ(sprawdzWidoczne("zoom undone"), klucze.size());
     }
 }
 

@@ -7,11 +7,15 @@
 // all in one pass; the pauses and the day hold where the retry state cannot be written; a temporary
 // refusal never lets a later message to the same recipient overtake an earlier one (a sender refused
 // for now holds the whole relay, a recipient or a message refused for now holds that recipient's
-// later tasks for at most five minutes); a task given up where "nieudane" cannot be made stays, is
-// never sent again and is moved once it can be; and the sendrix program, started again, delivers what
-// an earlier start left waiting, once.
+// later tasks for at most five minutes, and a task so held is tried when its hold lapses, before
+// them); a task given up where "nieudane" cannot be made stays, is never sent again and is moved once
+// it can be; a task sent whose file cannot be removed (a read-only folder, no right to delete it) is
+// never sent again and its file goes once it can; and the sendrix program, started again, delivers
+// what an earlier start left waiting, once.
 
 #include "folderprogramu.h"
+#include "foldertylkodoodczytu.h"
+#include "innyuzytkownik.h"
 #include "kodowanie.h"
 #include "nadawcazadan.h"
 #include "serwersmtptestowy.h"
@@ -20,6 +24,11 @@
 
 #include <QProcess>
 #include <QTcpServer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const QDateTime T0(QDate(2026, 5, 4), QTime(9, 0, 0));
@@ -62,6 +71,12 @@ protected:
         k.HasloNadawcy = "Haslo-1";
         k.PortPoczty = QString::number(port);
         return k;
+    }
+    // The sendrix program's own settings: the test CA for the relay's certificate.
+    bool ustawieniaSendrix() const {
+        QFile ini(dir_.path() + "/ustawienia.ini");
+        if (!ini.open(QIODevice::WriteOnly)) return false;
+        return ini.write(("[Parametry]\r\nPlikCAPoczty=" + CertyfikatyTestowe::wspolne().ca() + "\r\n").toUtf8()) > 0;
     }
     bool zadanie(int port, const QString& do_, const QString& temat) {
         const QStringList t{"ALARM!", "Komora 1"};
@@ -395,8 +410,9 @@ TEST_F(PonawianieZadan, ChwilowaOdmowaNieDajeKoncowiWyprzedzicAlarmu) {
 
 // The alarm notice refused for now all the time, at RCPT (its recipient) or after its data (its
 // message): the end notice to the same recipient waits behind it for five minutes from its first
-// refusal, not a moment less, and is then handed to the relay while the alarm notice keeps waiting on
-// its own pauses (shown as not yet delivered: its file stays).
+// refusal, not a moment less; then the alarm notice is tried once more, before it, and refused again
+// it keeps waiting on its own pauses (shown as not yet delivered: its file stays) while the end notice
+// is handed to the relay in the same pass.
 TEST_F(PonawianieZadan, WstrzymanyAdresatDostajeNastepnyPoPieciuMinutach) {
     using C = SerwerSMTPTestowy::Chwilowa;
     const QString x = "kierownik@chlodnia.test";
@@ -449,14 +465,98 @@ TEST_F(PonawianieZadan, WstrzymanyAdresatDostajeNastepnyPoPieciuMinutach) {
         EXPECT_TRUE(stan->wlasna);
         EXPECT_FALSE(stan->porzucony);
         EXPECT_EQ(stan->wlasnaOd, t0);
-        // Tried at 0, 10, 30, 70 and 150 s: its own pauses, never held by anything.
-        EXPECT_EQ(stan->proby, 5);
+        // Tried at 0, 10, 30, 70 and 150 s on its own pauses, never held by anything, and at 300 s
+        // when its hold lapsed; its pauses go on from there.
+        EXPECT_EQ(stan->proby, 6);
+        EXPECT_EQ(stan->ostatnia, t0.addSecs(300));
+        EXPECT_EQ(stan->nastepna, t0.addSecs(600));
         // Mended: it goes at its next due time.
         ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, p.czego, false));
         Zegar::ustaw(stan->nastepna);
         nadawca.przebieg(u);
         EXPECT_TRUE(zadania().isEmpty());
         EXPECT_EQ(s.wiadomosci().size(), 2);
+    }
+}
+
+// A recipient refused for now for a while, as a greylisting relay does (451 to RCPT) or after its
+// message's data (451), its end notice written 5 s after its alarm notice, a pass every 5 s as the
+// program makes them. Refused for up to 5 minutes, the person gets the alarm notice first and then the
+// end notice, each once: on its own pauses (tries at 0, 10, 30, 70 and 150 s) while the relay took it
+// by then, else at 300 s, when its hold over the end notice lapses, tried before it in the same pass.
+// Refused longer, the alarm notice is refused once more at 300 s and the end notice is no longer held
+// by it: it goes first, the alarm notice on its own next pause (600 s). Another recipient is never
+// held.
+TEST_F(PonawianieZadan, OdmowaDoPieciuMinutAlarmDocieraPrzedKoncem) {
+    using C = SerwerSMTPTestowy::Chwilowa;
+    const QString x = "kierownik@chlodnia.test", y = "zmiana@chlodnia.test";
+    struct Przypadek {
+        C rodzaj;
+        int odmowaS;     // refused from 0 s until this moment
+        int alarmW;      // when x's alarm notice reaches the relay
+        int koniecW;     // when x's end notice does
+        int odmow;       // refusals in all
+    };
+    // Refused for 400 s the alarm notice is tried at 0, 10, 30, 70, 150 and 300 s, its pause then 5
+    // minutes; the end notice at 300 s, refused, and on its own pauses at 310, 330, 370 and 450 s.
+    const Przypadek przypadki[] = {
+        {C::SzaraLista, 150, 150, 150, 4}, {C::SzaraLista, 200, 300, 300, 5}, {C::SzaraLista, 250, 300, 300, 5},
+        {C::SzaraLista, 290, 300, 300, 5}, {C::SzaraLista, 400, 600, 450, 10}, {C::PoDanych, 150, 150, 150, 4},
+        {C::PoDanych, 200, 300, 300, 5},   {C::PoDanych, 250, 300, 300, 5},   {C::PoDanych, 290, 300, 300, 5},
+        {C::PoDanych, 400, 600, 450, 10},
+    };
+    const QString alarm = "ALARM! Komora 1", koniec = "Koniec alarmu Komora 1";
+    int godzina = 0;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(QString("%1 przez %2 s").arg(p.rodzaj == C::SzaraLista ? "451 do RCPT" : "451 po danych").arg(p.odmowaS).toStdString());
+        const QDateTime t0 = T0.addSecs(3600 * godzina++);
+        QDir(folder()).removeRecursively();
+        SerwerSMTPTestowy s;
+        SerwerSMTPTestowy::Odmowy o;
+        o.sterowane = true;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1", false, 0, o));
+        ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x));
+        const auto tematy = [&](const QString& adresat) {
+            QStringList t;
+            for (const QJsonObject& m : s.wiadomosci())
+                if (m["do"].toArray().first().toString() == adresat) t << m["temat"].toString();
+            return t;
+        };
+        Zegar::ustaw(t0);
+        ASSERT_TRUE(zadanie(s.port(), x, alarm));
+        ASSERT_TRUE(zadanie(s.port(), y, "ALARM! Komora 2"));
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        u.wszystkieTeraz = true;
+        NadawcaZadan nadawca(folder());
+        // When each of x's messages reached the relay, and when y had both of its.
+        std::map<QString, int> dotarl;
+        int yOba = -1;
+        for (int t = 0; t <= 700; t += 5) {
+            Zegar::ustaw(t0.addSecs(t));
+            if (t == p.odmowaS) ASSERT_TRUE(s.wlaczOdmowe(p.rodzaj, x, false));
+            if (t == 5) {
+                ASSERT_TRUE(zadanie(s.port(), x, koniec));
+                ASSERT_TRUE(zadanie(s.port(), y, "Koniec alarmu Komora 2"));
+            }
+            nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            for (const QString& m : tematy(x)) dotarl.emplace(m, t);
+            if (yOba < 0 && tematy(y).size() == 2) yOba = t;
+        }
+        EXPECT_EQ(tematy(x).join(" | ").toStdString(),
+                  (p.alarmW <= p.koniecW ? QStringList({alarm, koniec}) : QStringList({koniec, alarm})).join(" | ").toStdString());
+        EXPECT_EQ(dotarl[alarm], p.alarmW);
+        EXPECT_EQ(dotarl[koniec], p.koniecW);
+        EXPECT_EQ(tematy(y), QStringList({"ALARM! Komora 2", "Koniec alarmu Komora 2"}));
+        EXPECT_EQ(yOba, 5);
+        EXPECT_TRUE(zadania().isEmpty());
+        EXPECT_TRUE(zadania("/nieudane").isEmpty());
+        // Every refusal was x's.
+        const QStringList odmowy = s.odmowy();
+        const QString kod = p.rodzaj == C::SzaraLista ? "451 RCPT " : "451 DATA ";
+        EXPECT_EQ(odmowy.count(kod + x), odmowy.size()) << odmowy.join(", ").toStdString();
+        EXPECT_EQ(odmowy.size(), p.odmow) << odmowy.join(", ").toStdString();
     }
 }
 
@@ -519,6 +619,163 @@ TEST_F(PonawianieZadan, ZaniechanyBezFolderuNieudanychZostajeINieIdziePonownie) 
             EXPECT_EQ(s.odmowy().size(), 1);
         }
     }
+}
+
+// The task folder turns read-only with three alarm e-mails waiting (a file system remounted so after an
+// I/O error): alone, and with the whole program folder, so that no state and no log line can be
+// written there either. A pass every 5 s for a minute: each e-mail reaches the relay once, its file
+// cannot be removed and that is said once per task (in the log, or on standard error where the log
+// cannot be written), and the task is skipped from then on; where the list beside the folder can be
+// written, the sendrix program started meanwhile sends none of them again. Once the folder is
+// writable again the files go at the next pass (of the program, where it could know them), none sent.
+TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny) {
+    if (const QString powod = FolderTylkoDoOdczytu::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    const QStringList adresaci{"kierownik@chlodnia.test", "zmiana@chlodnia.test", "brygadzista@chlodnia.test"};
+    for (const bool calyFolder : {false, true}) {
+        SCOPED_TRACE(calyFolder ? "folder programu tylko do odczytu" : "folder zadań tylko do odczytu");
+        QDir(folder()).removeRecursively();
+        QFile::remove(dir_.path() + "/RaportEMAIL.txt");
+        ASSERT_TRUE(ustawieniaSendrix());
+        SerwerSMTPTestowy s;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+        Zegar::ustaw(T0);
+        for (const QString& a : adresaci) ASSERT_TRUE(zadanie(s.port(), a, "ALARM! " + a));
+        const QStringList nazwy = zadania();
+        ASSERT_EQ(nazwy.size(), 3);
+        QTemporaryDir wyjscie;
+        ASSERT_TRUE(wyjscie.isValid());
+        const QByteArray bledy = QFile::encodeName(wyjscie.filePath("stderr.txt"));
+        const QString tylkoDoOdczytu = calyFolder ? dir_.path() : folder();
+        // Checked in the child: a number says which check failed.
+        const int kod = FolderTylkoDoOdczytu::wDziecku(tylkoDoOdczytu, [&]() -> int {
+            const int fd = ::open(bledy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || ::dup2(fd, 2) < 0) return 1;
+            UstawieniaNadawcy u;
+            u.plikCA = CertyfikatyTestowe::wspolne().ca();
+            u.wszystkieTeraz = true;
+            NadawcaZadan nadawca(folder());
+            int wyslane = 0;
+            for (int t = 0; t <= 60; t += 5) {
+                Zegar::ustaw(T0.addSecs(t));
+                const WynikNadawcy w = nadawca.przebieg(u);
+                u.wszystkieTeraz = false;
+                wyslane += w.wyslane;
+                if (w.nieusuniete != 3 || w.czekajace != 0 || w.nieudane != 0) return 2;
+            }
+            if (wyslane != 3) return 3;
+            if (zadania() != nazwy) return 4;
+            // The list the monitoring program reads, where it could be written.
+            QStringList lista = WyslaneNieusuniete(folder());
+            lista.sort();
+            if (lista != (calyFolder ? QStringList() : nazwy)) return 9;
+#ifdef PROGRAM_SENDRIX
+            // Another start of the program reads the list beside the folder: nothing goes again.
+            const auto sendrix = [&] {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    ::setenv("PAVONA_HOME", QFile::encodeName(dir_.path()).constData(), 1);
+                    ::execl(PROGRAM_SENDRIX, PROGRAM_SENDRIX, "--raz", static_cast<char*>(nullptr));
+                    ::_exit(127);
+                }
+                int status = 0;
+                return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            };
+            if (!calyFolder && !sendrix()) return 5;
+#endif
+            if (!FolderTylkoDoOdczytu::ustaw(tylkoDoOdczytu, false)) return 6;
+            Zegar::ustaw(T0.addSecs(65));
+#ifdef PROGRAM_SENDRIX
+            if (!calyFolder) return sendrix() ? 0 : 7;
+#endif
+            const WynikNadawcy w = nadawca.przebieg(u);
+            return w.sprobowane == 0 && w.nieusuniete == 0 ? 0 : 8;
+        });
+        EXPECT_EQ(kod, 0);
+        EXPECT_TRUE(zadania().isEmpty());
+        QStringList tematy;
+        for (const QJsonObject& m : s.wiadomosci()) tematy << m["temat"].toString();
+        tematy.sort();
+        QStringList oczekiwane;
+        for (const QString& a : adresaci) oczekiwane << "ALARM! " + a;
+        oczekiwane.sort();
+        EXPECT_EQ(tematy, oczekiwane);
+        QFile f(QString::fromLocal8Bit(bledy));
+        const QString naBledy = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+        // The failure said where it could be: the log, or standard error.
+        const QString l = log(), gdzie = calyFolder ? naBledy : l;
+        for (const QString& n : nazwy) {
+            EXPECT_EQ(gdzie.count(n + QString::fromUtf8(" wysłany do")), 1) << gdzie.toStdString();
+            EXPECT_EQ(l.count(n + QString::fromUtf8(" (wysłany wcześniej) usunięty")), 1) << l.toStdString();
+        }
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("nie można usunąć pliku")), 3) << gdzie.toStdString();
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("nie zapisano stanu ponowień")), 1) << gdzie.toStdString();
+        if (!calyFolder) EXPECT_TRUE(naBledy.isEmpty()) << naBledy.toStdString();
+        // Nothing of the states is left.
+        EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
+        EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
+    }
+}
+
+// The sender runs as a user that may read the task files but not delete them (their folder is not its
+// to write, nor is a retry state there): each e-mail reaches the relay once over a minute of passes,
+// the failure is said once per task, and a sender started anew reads from the list beside the folder
+// what was sent and sends nothing. Once the folder is the sender's to write, the files go at the next
+// pass, none sent.
+TEST_F(PonawianieZadan, BezPrawaUsunieciaKazdyMailRazAPlikiIdaGdyWolno) {
+    if (const QString powod = InnyUzytkownik::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    SerwerSMTPTestowy s;
+    ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+    Zegar::ustaw(T0);
+    ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 1"));
+    ASSERT_TRUE(zadanie(s.port(), "zmiana@chlodnia.test", "ALARM! Komora 2"));
+    const QStringList nazwy = zadania();
+    ASSERT_EQ(nazwy.size(), 2);
+    // Readable by the sender's user; the CA where it may read it.
+    const QString ca = dir_.path() + "/ca.pem";
+    ASSERT_TRUE(QFile::copy(CertyfikatyTestowe::wspolne().ca(), ca));
+    for (const QString& n : nazwy) ASSERT_EQ(::chmod(QFile::encodeName(folder() + "/" + n).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ca).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
+    UstawieniaNadawcy u;
+    u.plikCA = ca;
+    u.wszystkieTeraz = true;
+    // Checked in the child: a number says which check failed.
+    int kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
+        NadawcaZadan nadawca(folder());
+        int wyslane = 0;
+        for (int t = 0; t <= 60; t += 5) {
+            Zegar::ustaw(T0.addSecs(t));
+            const WynikNadawcy w = nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            wyslane += w.wyslane;
+            if (w.nieusuniete != 2 || w.czekajace != 0 || w.nieudane != 0) return 1;
+        }
+        if (wyslane != 2 || zadania() != nazwy) return 2;
+        u.wszystkieTeraz = true;
+        const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+        return w.sprobowane == 0 && w.nieusuniete == 2 ? 0 : 3;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(s.wiadomosci().size(), 2);
+
+    if (InnyUzytkownik::jestRoot())
+        ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), InnyUzytkownik::Uid, InnyUzytkownik::Gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+    kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
+        Zegar::ustaw(T0.addSecs(65));
+        const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+        return w.sprobowane == 0 && w.nieusuniete == 0 && zadania().isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(s.wiadomosci().size(), 2);
+    EXPECT_TRUE(zadania().isEmpty());
+    const QString l = log();
+    for (const QString& n : nazwy) {
+        EXPECT_EQ(l.count(n + QString::fromUtf8(" wysłany do")), 1) << l.toStdString();
+        EXPECT_EQ(l.count(n + QString::fromUtf8(" (wysłany wcześniej) usunięty")), 1) << l.toStdString();
+    }
+    EXPECT_EQ(l.count(QString::fromUtf8("nie można usunąć pliku")), 2) << l.toStdString();
+    EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
 }
 
 #ifdef PROGRAM_SENDRIX

@@ -242,7 +242,7 @@ TEST_F(StanowiskoPowiadomien, ZapisPowiadomionychWWierszuIWKolejce) {
     wywolaj(5.1, 2, 0, false, 3);   // level 2 by e-mail
     wywolaj(10.1, 2, 0, false, 3);  // level 1 by SMS, still waiting
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
-              QStringList({"2/2/2", "6/0/Sm"}));
+              QStringList({"2/2/2,L", "6/0/L,Sm"}));
     {
         KolejkaSMS plikowa;
         ASSERT_TRUE(plikowa.powiazZPlikiem(sciezka("KolejkaSMS.json")));
@@ -254,7 +254,7 @@ TEST_F(StanowiskoPowiadomien, ZapisPowiadomionychWWierszuIWKolejce) {
     nowySilnik();
     for (const RozkazSMS& r : poRestarcie.rozkazy()) silnik->PotwierdzWyslanieSMSA(r, true);
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
-              QStringList({"2/2/1-2", "6/0/Sm,Ss"}));
+              QStringList({"2/2/1-2,L", "6/0/L,Sm,Ss"}));
 }
 
 // A level's confirmation whose record of who was told cannot be written leaves the row as it was, its
@@ -271,14 +271,14 @@ TEST_F(StanowiskoPowiadomien, NiezapisanyRekordPowiadomionychNiePodnosiPoziomuIN
     const auto rodzaje = [this] { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), true); };
     wywolaj(0, 2);
     EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom", "lista@x.test | lista"}));
-    EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
+    EXPECT_EQ(wiersze(stan), QStringList({"2/-1/L"}));
     wywolaj(1, 2);
     EXPECT_EQ(rodzaje(), QStringList());
-    EXPECT_EQ(wiersze(stan), QStringList({"2/0/"}));
+    EXPECT_EQ(wiersze(stan), QStringList({"2/-1/L"}));
     sql("drop trigger t_odmowa");
     wywolaj(2, 2);
     EXPECT_EQ(rodzaje(), QStringList());
-    EXPECT_EQ(wiersze(stan), QStringList({"2/1/1"}));
+    EXPECT_EQ(wiersze(stan), QStringList({"2/1/1,Lm"}));
     nowySilnik();
     wywolaj(3, 2);
     EXPECT_EQ(rodzaje(), QStringList());
@@ -300,19 +300,58 @@ TEST_F(StanowiskoPowiadomien, PodniesienieWierszaDawnegoZapisujeJegoRekord) {
     trzeci.dodajPoziom(3);
     silnik->PotwierdzWyslanieMaila(1, h, 3, trzeci);
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
-              QStringList({"2/3/0-1", "4/3/0,3"}));
+              QStringList({"2/3/0-1", "4/3/0,3,Lm,Ls"}));
+}
+
+// Rows the previous program wrote mid-escalation, before the general lists were marked by themselves:
+// one above -1 had its general lists told and is not offered to them again; one still at -1 is, once;
+// a level's confirmation keeps what the row meant.
+TEST_F(StanowiskoPowiadomien, WierszePoprzedniegoProgramuListyOgolne) {
+    plik("EmailA.txt", {"lista@x.test"});
+    adres(1, 1, 1, "jeden@x.test");
+    sql("update poziomy_alarmow set opoznienie = 10 where nr_poziomu = 1");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm, powiadomione) "
+        "values (1, 2, '2026-03-02 07:55:00', 0, -1, '')");
+    sql("insert into wystapienia_alarmow (nr_czujnika, alarm, data_wystapienia, powiadomienie, powiadomgsm, powiadomione) "
+        "values (1, 4, '2026-03-02 07:59:00', -1, -1, '')");
+    const auto rodzaje = [this] { return zadaniafolderu::Pobierz(sciezka("EMAIL_SENDER"), true); };
+    wywolaj(0, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList({"lista@x.test | lista"}));
+    EXPECT_EQ(zadania().size(), 0u);
+    wywolaj(1, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList());
+    wywolaj(6, 2, 2);
+    EXPECT_EQ(rodzaje(), QStringList({"jeden@x.test | poziom"}));
+    EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow order by alarm"),
+              QStringList({"2/1/1,Lm,Ls", "4/0/Lm"}));
 }
 
 TEST(Powiadomione, TekstPrzedzialyIWierszeDawne) {
     const struct {
         const char* tekst;
         const char* wynik;
-    } przypadki[] = {{"", ""}, {"0,1,2,5", "0-2,5"}, {"3,1-2,Ss,x,-1,4-2", "1-3,Ss"}, {"Sm, 7 ,6", "6-7,Sm"}};
+    } przypadki[] = {{"", ""},
+                     {"0,1,2,5", "0-2,5"},
+                     {"3,1-2,Ss,x,-1,4-2", "1-3,Ss"},
+                     {"Sm, 7 ,6", "6-7,Sm"},
+                     {"Ls,Sm,0,L,Lm", "0,Lm,Ls,Sm"}};
     for (const auto& p : przypadki) EXPECT_EQ(Powiadomione::zTekstu(p.tekst).tekst(), p.wynik) << p.tekst;
-    // A row without a record: every level up to the reached one.
-    EXPECT_EQ(Powiadomione::zPola(QVariant(), 2).tekst(), "0-2");
+    // A row without a record: every level up to the reached one, and both general lists once it rose.
+    EXPECT_EQ(Powiadomione::zPola(QVariant(), 2).tekst(), "0-2,Lm,Ls");
     EXPECT_EQ(Powiadomione::zPola(QVariant(), -1).tekst(), "");
-    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("")), 3).tekst(), "");
+    // A record written before the general lists were marked: both told once the row rose.
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("")), 3).tekst(), "Lm,Ls");
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("1,Sm")), 1).tekst(), "1,Lm,Ls,Sm");
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("")), -1).tekst(), "");
+    // Written since: each list as it says, whatever the level.
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("0-2,L")), 2).tekst(), "0-2");
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("0,Ls")), 0).tekst(), "0,Ls");
+    EXPECT_EQ(Powiadomione::zPola(QVariant(QString("0-2,L")), 2).tekstWiersza(), "0-2,L");
+    EXPECT_EQ(Powiadomione().tekstWiersza(), "L");
+    Powiadomione listy;
+    listy.listaMail = true;
+    EXPECT_FALSE(Powiadomione().zawiera(listy));
+    EXPECT_EQ(listy.tekstWiersza(), "Lm");
     Powiadomione p = Powiadomione::zTekstu("0-2");
     EXPECT_TRUE(p.poziom(1));
     EXPECT_FALSE(p.poziom(3));

@@ -261,6 +261,50 @@ TEST_F(KolejkaZadanEmailTest, ZamkniecieMowiOUtraconych) {
     EXPECT_EQ(zadania(), QStringList({"ola@chlodnia.test | alarm"}));
 }
 
+// An alarm notice kept in memory is confirmed when its file is written, once, and a close that loses it
+// names it as to be sent again after the start when the next start would offer it. When the
+// confirmations can no longer be stored (the database closed), the close's last try writes the tasks
+// before the first alarm notice that the next start would offer again.
+TEST_F(KolejkaZadanEmailTest, AlarmPotwierdzanyPrzyZapisieAZamkniecieGoNazywa) {
+    int potwierdzenia = 0;
+    const QStringList t{QStringLiteral("alarm")};
+    const auto alarm = [&](const QString& adres, bool ponowi = true) {
+        return maile.przekaz(konto, adres, QStringLiteral("alarm"), &t, {}, nullptr, [&] { ++potwierdzenia; },
+                             [ponowi] { return ponowi; });
+    };
+    zablokuj(true);
+    EXPECT_EQ(alarm("jan@chlodnia.test"), WynikPrzekazania::Wstrzymane);
+    zablokuj(false);
+    maile.ponow();
+    EXPECT_EQ(potwierdzenia, 1);
+    maile.ponow();
+    EXPECT_EQ(potwierdzenia, 1);
+    // Written at once: the caller confirms it, the queue does not.
+    EXPECT_EQ(alarm("ola@chlodnia.test"), WynikPrzekazania::Zapisane);
+    EXPECT_EQ(potwierdzenia, 1);
+
+    zablokuj(true);
+    przekaz("ewa@chlodnia.test", "status");
+    alarm("ola@chlodnia.test", false);  // its alarm has ended: nothing offers it again
+    alarm("jan@chlodnia.test");
+    przekaz("ewa@chlodnia.test", "koniec");
+    zablokuj(false);
+    bool baza = false;
+    maile.potwierdzeniaMozliwe = [&] { return baza; };
+    maile.zamknij();
+    EXPECT_EQ(potwierdzenia, 2);
+    EXPECT_TRUE(zadania().contains("ewa@chlodnia.test | status"));
+    EXPECT_EQ(zadania().count("ola@chlodnia.test | alarm"), 2);
+    EXPECT_FALSE(zadania().contains("ewa@chlodnia.test | koniec"));
+    const QStringList l = logSystemu().filter(QString::fromUtf8("zamknięcie programu"));
+    ASSERT_EQ(l.size(), 2) << logSystemu().join('\n').toStdString();
+    EXPECT_TRUE(l[0].contains(QString::fromUtf8("jan@chlodnia.test \"alarm\"")));
+    EXPECT_TRUE(l[0].endsWith(QString::fromUtf8("; zostanie wysłana ponownie po starcie programu, jeśli alarm będzie trwał")))
+        << l[0].toStdString();
+    EXPECT_TRUE(l[1].contains("ewa@chlodnia.test \"koniec\""));
+    EXPECT_FALSE(l[1].contains(QString::fromUtf8("ponownie")));
+}
+
 // A real full file system (a small tmpfs in a namespace of its own): the tasks are kept, nothing half
 // written is left, and once space returns all are written in order.
 TEST_F(KolejkaZadanEmailTest, PelnyDyskWstrzymujeIPoZwolnieniuZapisujeWKolejnosci) {

@@ -157,6 +157,48 @@ TEST_F(NadzorDoreczenTest, StanyPonowienCzytaneZJednejListy) {
                                     "30|" + NieMail + QString::fromUtf8("|do 2 odbiorców - ponawiane")}));
 }
 
+// Tasks the sender sent but could not remove (a read-only folder), known by their retry state or by
+// the sender's list beside the folder: neither waiting nor given up, however long they stay, but one
+// entry of their own saying so while any stays, and no line of the system log.
+TEST_F(NadzorDoreczenTest, WyslanyNieusuwalnyMaWlasnyWpisINieCzeka) {
+    const QString zeStanem = zadanie("kierownik@chlodnia.test");
+    const QString zListy = zadanie("zmiana@chlodnia.test");
+    const QString czeka = zadanie("brygadzista@chlodnia.test");
+    ASSERT_FALSE(zeStanem.isEmpty() || zListy.isEmpty() || czeka.isEmpty());
+    const QString stany = FolderZadanEmail() + "/.ponowienia";
+    ASSERT_TRUE(QDir().mkpath(stany));
+    {
+        QFile f(stany + "/" + QFileInfo(zeStanem).fileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("pierwsza=%1\nnastepna=%1\nproby=0\nblad=Read-only file system\nwyslany=1\n")
+                    .arg(T0.toUTC().toString(Qt::ISODateWithMs))
+                    .toUtf8());
+        QFile l(PlikWyslanychNieusunietych(FolderZadanEmail()));
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        l.write((QFileInfo(zListy).fileName() + "\n").toUtf8());
+    }
+    const QString Nieusuniety = QString::fromUtf8("50|Nie można usunąć pliku powiadomienia e-mail|");
+    minuty(0);
+    EXPECT_EQ(wpisy(), QStringList({Nieusuniety + QString::fromUtf8("do 2 odbiorców - wysłane")}));
+    minuty(60);
+    EXPECT_EQ(wpisy(), QStringList({Nieusuniety + QString::fromUtf8("do 2 odbiorców - wysłane"),
+                                    "30|" + NieMail + "|do 1 odbiorcy - ponawiane"}));
+    const QStringList log = logSystemu();
+    ASSERT_EQ(log.size(), 1) << log.join("\n").toStdString();
+    EXPECT_TRUE(log[0].contains("brygadzista@chlodnia.test"));
+    EXPECT_FALSE(panel.wpisy()[0].doPotwierdzenia);
+
+    // Removed at last: the entry follows, and goes with the last.
+    ASSERT_TRUE(QFile::remove(zeStanem));
+    minuty(61);
+    EXPECT_EQ(wpisy(), QStringList({Nieusuniety + QString::fromUtf8("do 1 odbiorcy - wysłane"),
+                                    "30|" + NieMail + "|do 1 odbiorcy - ponawiane"}));
+    ASSERT_TRUE(QFile::remove(zListy));
+    ASSERT_TRUE(QFile::remove(czeka));
+    minuty(62);
+    EXPECT_TRUE(wpisy().isEmpty());
+}
+
 TEST_F(NadzorDoreczenTest, RozkazSMSCzekajacyIPorzuconyZPlikuKolejki) {
     RozkazSMS r;
     r.telefon = "600100200";

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -202,7 +203,7 @@ TEST_F(OknoModemu, ZapiszKopiujeDoRekorduIPlikuAnulujNic) {
     EXPECT_EQ(r.PingujOdKtorej, 8);
     EXPECT_EQ(r.PingujCoIle, 4);
     EXPECT_EQ(r.numeralarmowej, "600999000");
-    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt"), QStringList({"600100200", "+48 600 100 201"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt").linie, QStringList({"600100200", "+48 600 100 201"}));
 
     UstawHakDialogow([](QDialog& o) {
         auto& k = static_cast<TFkonfigSMS&>(o);
@@ -213,7 +214,7 @@ TEST_F(OknoModemu, ZapiszKopiujeDoRekorduIPlikuAnulujNic) {
     });
     EXPECT_FALSE(PokazKonfiguracjeGSM(r));
     EXPECT_EQ(r.iledzien, 3);
-    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt"), QStringList({"600100200", "+48 600 100 201"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("SMSn.txt").linie, QStringList({"600100200", "+48 600 100 201"}));
 }
 
 // ---- the e-mail window ----
@@ -250,7 +251,7 @@ TEST_F(OknaUstawien, OknoPocztyPortSSLZapisIListaAdresow) {
     EXPECT_EQ(u.PingujOdKtorej, 7);
     EXPECT_TRUE(u.JestModem);  // kept as loaded
     EXPECT_EQ(u.NazwaPolaczeniaModemowego, "dial");
-    EXPECT_EQ(CzytajListeOdbiorcow("EmailA.txt"), QStringList({"jan@chlodnia.test", "ewa@chlodnia.test"}));
+    EXPECT_EQ(CzytajListeOdbiorcow("EmailA.txt").linie, QStringList({"jan@chlodnia.test", "ewa@chlodnia.test"}));
 
     UstawHakDialogow([](QDialog& o) {
         static_cast<TFOpcje&>(o).EditSerwer->setText("inny");
@@ -309,7 +310,7 @@ TEST_F(OknaUstawien, ListaOdbiorcowNaPelnymDyskuZostajeIJestPowiedziana) {
         });
         EXPECT_EQ(p.zapisz(), p.zapisane);
         ZapisCalegoPliku::ustawAwarie({});
-        EXPECT_EQ(CzytajListeOdbiorcow(p.plik), QStringList{p.stara});
+        EXPECT_EQ(CzytajListeOdbiorcow(p.plik).linie, QStringList{p.stara});
         ASSERT_EQ(info.size(), 1) << info.join('|').toStdString();
         EXPECT_TRUE(info[0].startsWith("Nie udało się zapisać pliku " + FolderProgramu::plik(p.plik) + ": "))
             << info[0].toStdString();
@@ -317,6 +318,65 @@ TEST_F(OknaUstawien, ListaOdbiorcowNaPelnymDyskuZostajeIJestPowiedziana) {
     }
     EXPECT_EQ(gsm.iledzien, 10);
     EXPECT_EQ(poczta.SerwerPoczty, "nowy.chlodnia.test");
+}
+
+// A list that is there but cannot be read (a folder in its place, a link to nothing) is said in its
+// window above an empty, read-only list and never saved over: the e-mail window and the modem window
+// store their settings and leave the file's place as it was.
+TEST_F(OknaUstawien, NieczytelnaListaPowiedzianaINiezapisana) {
+    TDaneGSM gsm;
+    gsm.iledzien = 10;
+    UstawieniaPoczty poczta;
+    struct Przypadek {
+        const char* plik;
+        bool folder;
+    };
+    for (const Przypadek p : {Przypadek{"EmailA.txt", true}, Przypadek{"EmailA.txt", false}, Przypadek{"SMSn.txt", true},
+                              Przypadek{"SMSn.txt", false}}) {
+        SCOPED_TRACE(std::string(p.plik) + (p.folder ? " folder" : " link"));
+        const QString sciezkaListy = sciezka(p.plik);
+        QFile::remove(sciezkaListy);
+        QDir().rmdir(sciezkaListy);
+        if (p.folder) ASSERT_TRUE(QDir().mkdir(sciezkaListy));
+        else ASSERT_TRUE(QFile::link(sciezka("udzial/lista.txt"), sciezkaListy));
+        info.clear();
+        QString etykieta;
+        bool tylkoDoOdczytu = false;
+        const auto sprawdz = [&](QLabel* e, QPlainTextEdit* m) {
+            etykieta = e->isHidden() ? QString() : e->text();
+            tylkoDoOdczytu = m->isReadOnly() && m->toPlainText().isEmpty();
+        };
+        if (QString(p.plik) == "SMSn.txt") {
+            UstawHakDialogow([&](QDialog& o) {
+                auto& k = static_cast<TFkonfigSMS&>(o);
+                sprawdz(k.EtykietaListy, k.MemoNumery);
+                k.SpinIleDzien->setValue(3);
+                k.ButtonZapisz->click();
+                return o.result();
+            });
+            EXPECT_TRUE(PokazKonfiguracjeGSM(gsm));
+            EXPECT_EQ(gsm.iledzien, 3);
+            gsm.iledzien = 10;
+        } else {
+            UstawHakDialogow([&](QDialog& o) {
+                auto& k = static_cast<TFOpcje&>(o);
+                sprawdz(k.EtykietaListy, k.MemoAdresy);
+                k.EditSerwer->setText("nowy.chlodnia.test");
+                k.ButtonZapisz->click();
+                return o.result();
+            });
+            EXPECT_TRUE(PokazOpcjePowiadamiania(poczta));
+            EXPECT_EQ(poczta.SerwerPoczty, "nowy.chlodnia.test");
+        }
+        EXPECT_TRUE(etykieta.startsWith(QString::fromUtf8("Nie można odczytać pliku %1 (").arg(p.plik)))
+            << etykieta.toStdString();
+        EXPECT_TRUE(tylkoDoOdczytu);
+        EXPECT_TRUE(info.isEmpty()) << info.join('|').toStdString();
+        // The file's place as it was.
+        if (p.folder) EXPECT_TRUE(QFileInfo(sciezkaListy).isDir());
+        else EXPECT_EQ(QFile::symLinkTarget(sciezkaListy), sciezka("udzial/lista.txt"));
+        EXPECT_EQ(CzytajListeOdbiorcow(p.plik).stan, ListaOdbiorcow::Stan::Nieczytelna);
+    }
 }
 
 TEST_F(OknaUstawien, TestowaWiadomoscDoNadawcyZWartosciamiOkna) {

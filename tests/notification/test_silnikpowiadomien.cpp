@@ -211,11 +211,12 @@ TEST_F(StanowiskoPowiadomien, AlarmBezPowiadomieniaKonczySieBezMaila) {
     EXPECT_EQ(rejestr(), QStringList());
 }
 
-// A task folder that cannot be made (a file in its place): each alarm e-mail counts as handed over
-// once (its register rows and confirmation, as a written task) and waits in memory; the calls
-// meanwhile add no row and no e-mail log line, whatever the SMS of the same level does to the row;
-// the plain notice and the end notices wait behind them, and the program's retry writes them all in
-// writing order once the folder can be made, though the alarm has ended.
+// A task folder that cannot be made (a file in its place): each alarm e-mail is handed over once (its
+// register row) and waits in memory, told for this run only: the row stays as its SMS leaves it, the
+// calls meanwhile add no row and no e-mail log line; the plain notice and the end notices wait behind
+// them, and the program's retry writes them all in writing order once the folder can be made, though
+// the alarm has ended; each alarm e-mail's confirmation follows its write, as a register row alone
+// since the alarm's row has gone.
 TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaCzekaWPamieciIPotwierdzonyRaz) {
     plik("EmailA.txt", {"lista@x.test"});
     adres(1, 1, 0, "zero@x.test", "600100200");
@@ -227,15 +228,16 @@ TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaCzekaWPamieciIPotwierdzonyRa
         return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
     };
     wywolaj(0, 2);
-    const QStringList wiersze{"0/lista@x.test/0/0", "0//0/2", "0/zero@x.test/0/0", "0//0/2", "1/600100200/0/0"};
+    const QStringList wiersze{"0/lista@x.test/0/0", "0/zero@x.test/0/0", "1/600100200/0/0"};
     EXPECT_EQ(rejestr(), wiersze);
-    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    EXPECT_EQ(wystapienia(), QStringList({"2/-1"}));
     EXPECT_EQ(logEmail().count(": ERROR "), 2);
     // The SMS of the same level goes out; the calls go on.
     silnik->PotwierdzWyslanieSMSA(kolejka.rozkazy().at(0), true);
     kolejka.wyczysc();
     for (int m = 1; m <= 5; ++m) wywolaj(m, 2);
     EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2"}));
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
     EXPECT_EQ(logEmail().count(": ERROR "), 2);
     silnik->wyslijMailaBladOgolny("Awaria", "Rejestrator milczy");
     wywolaj(6, 0);
@@ -256,7 +258,7 @@ TEST_F(StanowiskoPowiadomien, NiezapisanyPlikZadaniaCzekaWPamieciIPotwierdzonyRa
     const QStringList zapisane = zadaniafolderu::PoKolei(sciezka("EMAIL_SENDER"));
     EXPECT_FALSE(zapisane.contains("?"));
     EXPECT_EQ(zapisane, wKolejnosci);
-    EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2"}));
+    EXPECT_EQ(rejestr(), wiersze + QStringList({"1//0/2", "0//0/2", "0//0/2"}));
     EXPECT_EQ(logEmail().count(": OK "), 5);
 }
 

@@ -4,6 +4,8 @@
 // month's on the first), each label the wall-clock time of its key, at least one label drawn whole and
 // none running into the next, on the chart and on its overview; the value axis's labels apart. A day's
 // view on the days of both changes of the clock, zoomed in to the night, ticks whole hours, 02:00 too.
+// The same views on the time axis of the sensor chart, the common chart and the signal chart, opened
+// by their commands, under zones with whole-hour, half-hour and midnight changes of the clock.
 //
 // Only the labels the chart library draws count: those lying whole inside the chart. Each one's extent
 // is measured with the font metrics the axis draws it with, centred on its tick.
@@ -12,7 +14,10 @@
 
 #include "dmbazy.h"
 #include "strefaczasu.h"
+#include "wykres.h"
 #include "wykresglowny.h"
+#include "wykressyg.h"
+#include "wykreswspolny.h"
 
 #include <QTest>
 #include <qcustomplot.h>
@@ -97,9 +102,13 @@ protected:
                                              << e[i].tekst.toStdString() << " overlap";
     }
 
+    // The main chart's label format, and the chart windows'.
+    static inline const QString FormatGlowny = QStringLiteral("yyyy/MM/dd hh:mm");
+    static inline const QString FormatOkien = QStringLiteral("yyyy-MM-dd hh:mm");
+
     // The time axis of a chart as drawn now (the second replot lays the ticks out with the margins of
     // the first).
-    static void sprawdzOsCzasu(QCustomPlot& w, const std::string& widok) {
+    static void sprawdzOsCzasu(QCustomPlot& w, const std::string& widok, const QString& format = FormatGlowny) {
         w.replot();
         w.replot();
         const std::string opis = widok + " on " + w.objectName().toStdString() + " (" +
@@ -111,7 +120,7 @@ protected:
         for (int i = 0; i < ticki.size(); ++i) {
             // The label is the key's wall-clock time as it stands: read without a zone, so that 02:00 of
             // the day the clock skips it reads as itself.
-            const QDateTime czas(QDate::fromString(teksty[i].left(10), QStringLiteral("yyyy/MM/dd")),
+            const QDateTime czas(QDate::fromString(teksty[i].left(10), format.left(10)),
                                  QTime::fromString(teksty[i].mid(11), QStringLiteral("hh:mm")), Qt::UTC);
             ASSERT_TRUE(czas.isValid() && teksty[i].size() == 16) << opis << ": " << teksty[i].toStdString();
             EXPECT_DOUBLE_EQ(WykresGlowny::klucz(czas), ticki[i]) << opis << ": " << teksty[i].toStdString();
@@ -142,10 +151,11 @@ protected:
         }
     }
 
-    // Ticks an hour or two apart on the keys' whole hours, 02:00 of the day among them and its label
-    // drawn: the keys are wall-clock time, so the hour the clock skips keeps its place and the repeated
-    // one is there once.
-    static void sprawdzGodziny(QCustomPlot& w, const QDate& dzien, const std::string& opis) {
+    // Ticks an hour or two apart on the keys' whole hours, 02:00 of the day (or the hour given) among
+    // them and its label drawn: the keys are wall-clock time, so the hour the clock skips keeps its
+    // place and the repeated one is there once.
+    static void sprawdzGodziny(QCustomPlot& w, const QDate& dzien, const std::string& opis,
+                               const QString& format = FormatGlowny, const QTime& godzina = QTime(2, 0)) {
         const QVector<double> t = w.xAxis->tickVector();
         ASSERT_GE(t.size(), 2) << opis;
         const double krok = t[1] - t[0];
@@ -154,8 +164,8 @@ protected:
             EXPECT_EQ(std::fmod(t[i], 3600), 0) << opis << ": a tick off the whole hour at " << t[i];
             if (i > 0) EXPECT_EQ(t[i] - t[i - 1], krok) << opis << ": ticks unevenly apart at " << t[i];
         }
-        const QString druga = QDateTime(dzien, QTime(2, 0), Qt::UTC).toString(QStringLiteral("yyyy/MM/dd hh:mm"));
-        EXPECT_TRUE(std::find(t.begin(), t.end(), WykresGlowny::klucz(QDateTime(dzien, QTime(2, 0), Qt::UTC))) !=
+        const QString druga = QDateTime(dzien, godzina, Qt::UTC).toString(format);
+        EXPECT_TRUE(std::find(t.begin(), t.end(), WykresGlowny::klucz(QDateTime(dzien, godzina, Qt::UTC))) !=
                     t.end())
             << opis << ": no tick at " << druga.toStdString();
         const std::vector<Etykieta> e = rysowane(w, w.xAxis);
@@ -251,5 +261,120 @@ protected:
             prostokat(druga + pol, druga - pol);
             ASSERT_FALSE(w.FDaneWykresu.FbyloWybrane) << widok << ": the zoom not undone";
         }
+    }
+
+    // The views of sprawdzWidoki as spans of a time axis (keys), and those around São Paulo's skipped
+    // midnight of 2018; a day's view on a change of the clock also zoomed in to the night around the
+    // hour it changes at, as many hours as leave an hour some 150 px of an axis `szerokosc` px wide.
+    struct Widok {
+        std::string opis;
+        double od, do_;
+        QDate dzien;     // valid for the night's view: whole hours, `godzina` among them
+        QTime godzina;
+    };
+    static std::vector<Widok> widokiOsi(int szerokosc) {
+        const auto k = [](const QDate& d, const QTime& t = QTime(0, 0)) { return WykresGlowny::klucz(QDateTime(d, t, Qt::UTC)); };
+        const auto data = [](const QDate& d) { return d.toString(Qt::ISODate).toStdString(); };
+        std::vector<Widok> v;
+        for (const QDate& dzien : {QDate(2026, 7, 8), QDate(2026, 2, 15)}) {
+            const double teraz = k(dzien, QTime(12, 0));
+            for (int n = 1; n <= 4; ++n) v.push_back({std::to_string(n) + " weeks to " + data(dzien), k(dzien.addDays(-7 * n)), teraz});
+            for (int n = 1; n <= 6; ++n) {
+                const QDate m = QDate(dzien.year(), dzien.month(), 1).addMonths(-n);
+                v.push_back({std::to_string(n) + " months to " + data(dzien), k(m), teraz});
+            }
+        }
+        const struct {
+            QDate od, do_;
+        } Daty[] = {{QDate(2026, 7, 1), QDate(2026, 7, 31)},  {QDate(2026, 7, 1), QDate(2026, 7, 8)},
+                    {QDate(2026, 10, 10), QDate(2026, 10, 17)}, {QDate(2026, 1, 10), QDate(2026, 4, 20)},
+                    {QDate(2026, 5, 1), QDate(2026, 11, 1)},    {QDate(2026, 10, 20), QDate(2026, 10, 30)},
+                    {QDate(2018, 10, 20), QDate(2018, 12, 20)}, {QDate(2018, 11, 1), QDate(2018, 11, 8)}};
+        for (const auto& d : Daty) v.push_back({data(d.od) + " to " + data(d.do_), k(d.od), k(d.do_)});
+        const double pol = std::clamp(szerokosc / 150.0, 2.0, 11.0) * 1800;
+        const struct {
+            QDate dzien;
+            QTime godzina;
+        } Zmiany[] = {{QDate(2026, 3, 29), QTime(2, 0)}, {QDate(2026, 10, 25), QTime(2, 0)}, {QDate(2018, 11, 4), QTime(0, 0)}};
+        for (const auto& z : Zmiany) {
+            v.push_back({"1 day to " + data(z.dzien), k(z.dzien.addDays(-1)), k(z.dzien, QTime(12, 0))});
+            const double srodek = k(z.dzien, z.godzina);
+            v.push_back({"the night of " + data(z.dzien), srodek - pol, srodek + pol, z.dzien, z.godzina});
+        }
+        return v;
+    }
+
+    // The time axis of a chart window over every view of widokiOsi under each zone.
+    static void sprawdzOsOkna(QCustomPlot& w, const std::string& okno) {
+        w.replot();
+        const std::vector<Widok> widoki = widokiOsi(w.xAxis->axisRect()->width());
+        for (const char* nazwa : {"Europe/Warsaw", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe",
+                                  "America/Sao_Paulo"}) {
+            const StrefaCzasu strefa(nazwa);
+            for (const Widok& v : widoki) {
+                w.xAxis->setRange(v.od, v.do_);
+                const std::string opis = okno + ", " + v.opis + " in " + nazwa;
+                sprawdzOsCzasu(w, opis, FormatOkien);
+                if (v.dzien.isValid()) sprawdzGodziny(w, v.dzien, opis, FormatOkien, v.godzina);
+            }
+        }
+    }
+
+    // The sensor chart (a tile's "Wykres"), the common chart ("Wykres wspólny z pulpitu") and the
+    // signal chart (the chart button of a radio sensor's signal-level list), each opened once by its
+    // command over its proposed period, their time axes checked by sprawdzOsOkna.
+    void sprawdzOknaWykresow() {
+        {
+            // A radio sensor's signal levels of the last hours.
+            ZapytanieBazy q(DMbazy->IBTransactionEdit(),
+                            QStringLiteral("insert into SYGNALY (NR_CZUJNIKA, CZAS_ODCZYTU, SYGNAL) values (5, :CZAS, :S)"));
+            ZmianyBazy zmiany(q.transakcja());
+            for (int m = 1; m <= 5; ++m) {
+                q.ustawParametr(QStringLiteral("CZAS"), Zegar::teraz().addSecs(-600 * m));
+                q.ustawParametr(QStringLiteral("S"), 40 + m);
+                q.wykonaj();
+            }
+            zmiany.zatwierdz();
+        }
+        QStringList sprawdzone;
+        const auto odpowiedzPrzed = odpowiedzDialogu;
+        odpowiedzDialogu = [&](QDialog& d) {
+            QCustomPlot* wykres = nullptr;
+            if (auto* w = qobject_cast<TFWykres*>(&d)) wykres = w->DBChart1;
+            if (auto* w = qobject_cast<Tfwykreswspolny*>(&d)) wykres = w->DBChart1;
+            if (auto* w = qobject_cast<TFWykressyg*>(&d)) wykres = w->DBChart1;
+            if (wykres) {
+                d.show();
+                QCoreApplication::processEvents();
+                sprawdzone << QString::fromLatin1(d.metaObject()->className());
+                sprawdzOsOkna(*wykres, d.metaObject()->className());
+                return int(QDialog::Rejected);
+            }
+            if (auto* lista = qobject_cast<TFlistapoziomow*>(&d)) {
+                QCoreApplication::processEvents();
+                lista->WykresClick();
+                return int(QDialog::Rejected);
+            }
+            return odpowiedzPrzed(d);
+        };
+        const auto polecenie = [&](QMenu* menu, const QString& tekst, TOknoPodglad2* k) {
+            QList<QAction*> akcje;
+            polecenia(menu, akcje);
+            for (QAction* a : akcje)
+                if (a->text() == tekst) {
+                    o_->kafelMenu = k;
+                    a->trigger();
+                    return;
+                }
+            ADD_FAILURE() << "no command " << tekst.toStdString();
+        };
+        o_->PopupMenuCzujnikiPopup(kafel(1));
+        polecenie(o_->PopupMenuCzujnik, QStringLiteral("Wykres"), kafel(1));
+        polecenie(o_->PopupMenuGlowne, QString::fromUtf8("Wykres wspólny z pulpitu"), nullptr);
+        // The main window's signal-level list, as the sensor list's command opens it.
+        o_->PokazListesygnalow(5);
+        odpowiedzDialogu = odpowiedzPrzed;
+        EXPECT_EQ(sprawdzone, (QStringList{QStringLiteral("TFWykres"), QStringLiteral("Tfwykreswspolny"),
+                                            QStringLiteral("TFWykressyg")}));
     }
 };

@@ -33,14 +33,15 @@ protected:
         for (const qint64 pid : ProcesyPliku(plik("EMAIL_SENDER/sendrix"))) ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
     // The relay of the given kind; ustawienia and kerrowin: keys the files hold beside those the user set.
+    // wzgledny: the program started from the folder above its own, with its folder's name as PAVONA_HOME.
     void doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb, const QList<QPair<QString, QString>>& ustawienia,
-                                const QList<QPair<QString, QString>>& kerrowin);
+                                const QList<QPair<QString, QString>>& kerrowin, bool wzgledny = false);
 };
 }  // namespace
 
 void AlarmPrzezPrzekaznik::doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb,
                                                   const QList<QPair<QString, QString>>& ustawienia,
-                                                  const QList<QPair<QString, QString>>& kerrowin) {
+                                                  const QList<QPair<QString, QString>>& kerrowin, bool wzgledny) {
     SerwerSMTPTestowy przekaznik;
     ASSERT_TRUE(przekaznik.uruchom(tryb));
     if (!ustawienia.isEmpty()) ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszKlucze("Parametry", ustawienia));
@@ -61,7 +62,15 @@ void AlarmPrzezPrzekaznik::doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb,
         "AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, CZAS_TRWANIA_ALARMU) "
         "values (1, 'Mroznia', 1, 0, 6, 1, 0, 1, 1, -30, 30, 0)");
 
-    uruchomProgram();
+    if (wzgledny) {
+        const QFileInfo dom(dom_.path());
+        QProcessEnvironment env = srodowisko();
+        env.insert("PAVONA_HOME", dom.fileName());
+        program_.setWorkingDirectory(dom.absolutePath());
+        uruchom(program_, env, {});
+    } else {
+        uruchomProgram();
+    }
     const QList<QJsonObject> m = przekaznik.czekajNa(1, 120000 * SkalaCzasuTestow());
     ASSERT_FALSE(m.isEmpty()) << raport().toStdString() << QString::fromUtf8([this] {
         QFile f(plik("RaportEMAIL.txt"));
@@ -82,6 +91,13 @@ void AlarmPrzezPrzekaznik::doreczenieBezLogowania(SerwerSMTPTestowy::Tryb tryb,
 
 TEST_F(AlarmPrzezPrzekaznik, DeliveredWithoutLoginAndNoPasswordStored) {
     doreczenieBezLogowania(SerwerSMTPTestowy::Tryb::Jawny, {}, {});
+}
+
+// Started with a relative program folder from the folder above it: the sender it starts serves the
+// same folder, not one of that name inside it.
+TEST_F(AlarmPrzezPrzekaznik, DeliveredWhenStartedWithARelativeFolderFromAnotherFolder) {
+    doreczenieBezLogowania(SerwerSMTPTestowy::Tryb::Jawny, {}, {}, true);
+    EXPECT_FALSE(QFileInfo::exists(plik(QFileInfo(dom_.path()).fileName())));
 }
 
 // An earlier close stored the built-in password; the installation left its own in its place empty. A

@@ -85,7 +85,7 @@ TEST_F(FolderNiebezpieczny, EveryProgramLogsWhyAndEndsWithAFailureStatus) {
         EXPECT_TRUE(raport().contains("Optymalizacja bazy nieudana")) << raport().toStdString();
         EXPECT_EQ(PlikIni(sciezka("naprawa.ini")).czytajInt("Opcje", "LastRestore", 0), dzis());
         EXPECT_TRUE(czekajAz([&] { return !ArgumentyRestartu(folder_.path()).isEmpty(); }, 30000));
-        EXPECT_EQ(ArgumentyRestartu(folder_.path()), "U 7");
+        EXPECT_EQ(ArgumentyRestartu(folder_.path()), "U 7 O " + QString::number(dzis()));
         QFile::remove(sciezka("restart.txt"));
         PlikIni(sciezka("naprawa.ini")).zapiszInt("Opcje", "LastRestore", 5);
     };

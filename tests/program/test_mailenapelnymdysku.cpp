@@ -2,10 +2,11 @@
 // tmpfs in a namespace of its own (a holder process keeps it mounted, the test and the program reach it
 // through /proc), the databases beside it, the alarm SMS through the program's modem driver to a
 // simulated GSM modem. An alarm that starts and ends while the folder is full, with e-mail and SMS on
-// the same level, and the hourly status e-mail in between: each e-mail counts as handed over once (its
-// register rows, its confirmation), the SMS goes out meanwhile, the polls add no line and no row, the
-// system log says it once and the panel shows it; once space returns the program's own retry writes
-// every e-mail in writing order, the alarm notices before the status and the end notices.
+// the same level, and the hourly status e-mail in between: each e-mail is handed over once (its
+// register row), the SMS goes out meanwhile, the polls add no line and no row, the system log says it
+// once and the panel shows it; once space returns the program's own retry writes every e-mail in
+// writing order, the alarm notices before the status and the end notices, and each alarm e-mail is
+// confirmed as it is written.
 #include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
@@ -203,9 +204,10 @@ TEST_F(MaileNaPelnymDysku, AlarmIKoniecZPelnegoFolderuZapisaneWKolejnosciPoZwoln
     for (const auto& z : program->powiadomienia().silnik().maile.wstrzymane()) czekajace << z.adresat + " | " + z.temat;
     EXPECT_EQ(czekajace, wKolejnosci);
     EXPECT_TRUE(zadania().isEmpty()) << zadania().join('\n').toStdString();
-    // Each e-mail handed over once, the SMS confirmed; no row of a failure, none per poll.
-    const QStringList wierszeRejestru{"0/lista@chlodnia.test/0/0",   "0//0/2", "0/zmiana@chlodnia.test/0/0", "0//0/2",
-                                      "1/600100200/0/0", "1//0/2"};
+    // Each e-mail handed over once and confirmed only once written, the SMS confirmed; no row of a
+    // failure, none per poll.
+    const QStringList wierszeRejestru{"0/lista@chlodnia.test/0/0", "0/zmiana@chlodnia.test/0/0", "1/600100200/0/0",
+                                      "1//0/2"};
     EXPECT_EQ(rejestr(), wierszeRejestru);
     EXPECT_EQ(wiersze("select count(*) from wystapienia_alarmow"), QStringList({"0"}));
     // One pair of e-mail log lines per e-mail, not per poll.
@@ -236,7 +238,8 @@ TEST_F(MaileNaPelnymDysku, AlarmIKoniecZPelnegoFolderuZapisaneWKolejnosciPoZwoln
     EXPECT_TRUE(log[1].startsWith("2026-03-02 10:04:10: Zadania e-mail: zapis w folderze ")) << log[1].toStdString();
     EXPECT_TRUE(log[1].endsWith(QString::fromUtf8("zapisano 5 wiadomości z pamięci"))) << log[1].toStdString();
     EXPECT_EQ(linie("RaportEMAIL.txt").filter(": OK ").size(), 5);
-    EXPECT_EQ(rejestr(), wierszeRejestru);
+    // The alarm's row is gone: the confirmations are register rows alone.
+    EXPECT_EQ(rejestr(), wierszeRejestru + QStringList({"0//0/2", "0//0/2"}));
     // Still waiting for the sender, counted from when they were handed over: said once each.
     EXPECT_EQ(wpis(NadzorDoreczen::TypMailCzeka),
               QString::fromUtf8("Nie wysłano powiadomienia e-mail|do 2 odbiorców - niewysyłane"));

@@ -41,6 +41,7 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
+#include "zegar.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -415,6 +416,43 @@ TEST_F(MilczacySerwer, NetworkClientKeepsItsEventLoopThroughTheSilenceAndFollows
 
     serwer_.wznow();
     ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 60000)) << o.panelStatusu(2).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotKlienta); }, 60000)) << dziennik(sciezka_).toStdString();
+    EXPECT_EQ(dziennik(sciezka_).count(LiniaKlienta), 1);
+}
+
+// One bound per silence on a network client: after the first call cut for the silence, the work the
+// main thread then does on its other connections (the chart's append, made due by moving the clock a
+// minute, the server's clock, the sensors' state) meets the silence at once, so the window stands
+// still once for the bound and a login, not once per connection.
+TEST_F(MilczacySerwer, NetworkClientStandsStillOnceAsLongAsTheBoundPerSilence) {
+    // Two seconds, and a login of two: a second wait of the same kind would add four.
+    ASSERT_TRUE(PlikIni(plik("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "2"));
+    TFMain& o = uruchomKlienta();
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+
+    // The main loop's stands, each longer than half a second, added up.
+    QElapsedTimer zegar;
+    qint64 stoi = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        if (zegar.isValid() && zegar.elapsed() > 500) stoi += zegar.elapsed();
+        zegar.restart();
+    });
+    takt.start(50);
+    serwer_.wstrzymaj();
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaKlienta); }, 90000)) << dziennik(sciezka_).toStdString();
+    Zegar::przesun(61000);
+    ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWykresu); }, 60000)) << dziennik(sciezka_).toStdString();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    }
+    takt.stop();
+    EXPECT_LT(stoi, 4000 + CzasOdpowiedzi(2500)) << stoi;
+    EXPECT_EQ(o.panelStatusu(2), PrzepytywanieOkna::TekstBrakuBazy());
+
+    serwer_.wznow();
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotKlienta); }, 60000)) << dziennik(sciezka_).toStdString();
     EXPECT_EQ(dziennik(sciezka_).count(LiniaKlienta), 1);
 }

@@ -138,6 +138,39 @@ TEST_F(Ekran800, EtykietyOsiCzasuWykresuNieNachodzaNaSiebie) {
     sprawdzWidoki();
 }
 
+// The sensor, common and signal charts at 800 x 600 tick the main chart's views the same way: days at
+// midnight, months on the first, each label its key, none over the next, at least one whole.
+TEST_F(Ekran800, DniIMiesiaceOPolnocyNaWykresachOkien) { sprawdzOknaWykresow(); }
+
+// With no data, the overview's value labels stand clear of the band's handles, beside the plot area,
+// where the user reads them: as the chart library draws them, their ink lies left of the left handle.
+TEST_F(Ekran800, EtykietaWartosciPrzegladuBezDanychObokUchwytuPasma) {
+    pokazWykres();
+    ASSERT_FALSE(HasFatalFailure());
+    WykresGlowny& w = *o_->wykres;
+    // Sensor 5 has no readings.
+    for (TOknoPodglad2* k : o_->listaOkien) k->setWybrany(k->nr_czujnika == 5);
+    o_->WczytajWykresCzujnika();
+    ASSERT_TRUE(czekajAz([&] { return !w.TimerUstawWyborZakresu->isActive(); }, 5000 * SkalaCzasuTestow()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.ChartCaly->graph(0)->data()->size(), 0);
+    const QImage obraz = w.ChartCaly->toPixmap().toImage();
+    const QRect pole = w.ChartCaly->axisRect()->rect();
+    const QRect uchwyt = w.JvSplitter1->geometry();
+    ASSERT_TRUE(w.JvSplitter1->isVisible());
+    ASSERT_LE(uchwyt.left(), pole.left()) << "the left handle beside the plot area";
+    int lewa = obraz.width(), prawa = -1;
+    for (int x = 0; x < pole.left() - 2; ++x)
+        for (int y = pole.top(); y <= pole.bottom(); ++y)
+            if (qGray(obraz.pixel(x, y)) < 160) {
+                lewa = std::min(lewa, x);
+                prawa = std::max(prawa, x);
+            }
+    ASSERT_GE(prawa, 0) << "no value label drawn";
+    EXPECT_LT(prawa, uchwyt.left()) << "the value label, columns " << lewa << " to " << prawa
+                                    << ", under the handle at " << uchwyt.left() << " to " << uchwyt.right();
+}
+
 // The custom range's date fields at 800 x 600 show a whole date each, side by side on the chart's frame;
 // they take no key, no wheel and no paste (the date and the chart stay), and the calendar still sets
 // the date.

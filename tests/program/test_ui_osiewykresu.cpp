@@ -3,7 +3,8 @@
 // midnight, a day's view on the days the clock changes zoomed in to the night ticks whole hours, 02:00
 // too; each draws at least one whole label and none over the next, on the chart and its overview; the
 // value axis's labels stand apart. The same under a zone half an hour off the whole hours: the ticks
-// follow the stored wall-clock times, not the machine's zone.
+// follow the stored wall-clock times, not the machine's zone. The sensor, common and signal charts
+// tick the same views the same way under five zones.
 
 #include "ekrantestowy.h"
 #include "osiewykresuprogramu.h"
@@ -22,5 +23,9 @@ TEST_F(OsieWykresu1366, DniIMiesiaceOPolnocyWKazdymWidoku) {
     sprawdzWidoki();
     sprawdzWidoki("Asia/Kolkata");
     EXPECT_LT(o_->wykres->Chart1->yAxis->range().lower, -20) << "the readings are charted";
+}
+
+TEST_F(OsieWykresu1366, DniIMiesiaceOPolnocyNaWykresachOkien) {
+    sprawdzOknaWykresow();
 }
 }  // namespace

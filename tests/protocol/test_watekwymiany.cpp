@@ -1,7 +1,8 @@
 // An exchange run on a thread beside a window: its end is taken on the owner's thread once the thread
 // is gone; an exception escaping the exchange ends that exchange only (the next one runs); the stop
 // flag is the exchange's stop condition, so its pause ends at once; one exchange at a time; an owner
-// that waits for one under way lets it go without its end.
+// that waits for one under way lets it go without its end; a command that waits for its exchange
+// keeps the owner's loop going.
 
 #include "watekwymiany.h"
 
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,4 +91,60 @@ TEST(WatekWymiany, PrzerwanieKonczyPauzeWymianyIJednaNaRaz) {
     EXPECT_FALSE(w.trwa());
     obracajPrzez(50);
     EXPECT_FALSE(koniec) << "no end after the owner let it go";
+}
+
+// A command that waits for its exchange: the owner's thread keeps taking its events meanwhile (a
+// timer fires while the exchange works), the exchange's locals are there when it returns; the stop
+// flag set meanwhile (by an event of the owner's thread) makes it return false and ends the pause at
+// once, yet a step under bezPrzerwania still runs its pause to the end.
+TEST(WatekWymiany, WykonajCzekaZPetlaWlascicielaIOddajeWyniki) {
+    const auto app = aplikacja();
+    QObject wlasciciel;
+    WatekWymiany w(&wlasciciel);
+    int takty = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] { ++takty; });
+    t.start(5);
+    int wynik = 0;
+    ASSERT_TRUE(w.wykonaj([&] {
+        PrzerwanieWymiany::Czekaj(300);
+        wynik = 42;
+    }));
+    EXPECT_EQ(wynik, 42);
+    EXPECT_GE(takty, 10) << "the owner's loop stood still during the exchange";
+    EXPECT_FALSE(w.trwa());
+
+    struct Przypadek {
+        const char* nazwa;
+        bool bezPrzerwania;
+    };
+    for (const Przypadek& c : {Przypadek{"a cut pause", false}, Przypadek{"a step that must follow", true}}) {
+        SCOPED_TRACE(c.nazwa);
+        QTimer przerwij;
+        przerwij.setSingleShot(true);
+        QObject::connect(&przerwij, &QTimer::timeout, [&] { w.przerwij(); });
+        przerwij.start(50);
+        std::atomic<bool> pelna{false};
+        QElapsedTimer czas;
+        czas.start();
+        const bool dokonczona = w.wykonaj([&] {
+            const auto pauza = [&] { pelna = PrzerwanieWymiany::Czekaj(c.bezPrzerwania ? 400 : 60000); };
+            if (c.bezPrzerwania) WatekWymiany::bezPrzerwania(pauza);
+            else pauza();
+        });
+        EXPECT_FALSE(dokonczona) << "stopped meanwhile";
+        EXPECT_EQ(pelna.load(), c.bezPrzerwania);
+        EXPECT_LT(czas.elapsed(), 30000);
+        if (c.bezPrzerwania) EXPECT_GE(czas.elapsed(), 350);
+    }
+
+    // One at a time: a second command does not start while one is under way.
+    bool drugi = true, drugiRuszyl = false;
+    QTimer drugaKomenda;
+    drugaKomenda.setSingleShot(true);
+    QObject::connect(&drugaKomenda, &QTimer::timeout, [&] { drugi = w.wykonaj([&] { drugiRuszyl = true; }); });
+    drugaKomenda.start(10);
+    EXPECT_TRUE(w.wykonaj([] { PrzerwanieWymiany::Czekaj(200); }));
+    EXPECT_FALSE(drugi);
+    EXPECT_FALSE(drugiRuszyl);
 }

@@ -5,8 +5,8 @@
 # the system gives). It can refuse for good one recipient (550 to RCPT) and every message whose subject
 # holds a text (554 after the data), and refuse one recipient for now (450 to RCPT). With a control
 # folder it refuses for now while a file there says so: "mail" every sender (451 to MAIL FROM),
-# "rcpt-<address>" that recipient (450 to RCPT), "dane-<address>" that recipient's message after its
-# data (451), "temat-<text>" a message whose subject holds the text, after its data (451); and while
+# "rcpt-<address>" that recipient (450 to RCPT), "szara-<address>" that recipient as a greylisting
+# relay does (451 to RCPT), "dane-<address>" that recipient's message after its data (451), "temat-<text>" a message whose subject holds the text, after its data (451); and while
 # "wstrzymaj" is there it keeps every final answer after the data (the message stored only with it),
 # each message so kept marked by a file "wstrzymana-<n>" in the output folder until it goes. It may
 # also hold its final answer after the data a fixed while. Every refusal is a line of "odmowy.log" in
@@ -69,6 +69,8 @@ class Odbior:
             return odmowa("550 5.1.1 Nie ma takiego adresata", "RCPT", address)
         if (a.odrzuc_chwilowo and address == a.odrzuc_chwilowo) or wlaczone("rcpt-" + address):
             return odmowa("450 4.2.1 Skrzynka chwilowo niedostepna", "RCPT", address)
+        if wlaczone("szara-" + address):
+            return odmowa("451 4.7.1 Szara lista, sprobuj pozniej", "RCPT", address)
         envelope.rcpt_tos.append(address)
         return "250 OK"
 

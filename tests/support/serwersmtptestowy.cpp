@@ -120,6 +120,7 @@ bool SerwerSMTPTestowy::wlaczOdmowe(Chwilowa rodzaj, const QString& adres, bool 
     const QString nazwa = rodzaj == Chwilowa::Nadawca     ? QStringLiteral("mail")
                           : rodzaj == Chwilowa::Adresat  ? QStringLiteral("rcpt-") + adres
                           : rodzaj == Chwilowa::PoDanych ? QStringLiteral("dane-") + adres
+                          : rodzaj == Chwilowa::SzaraLista ? QStringLiteral("szara-") + adres
                                                          : QStringLiteral("temat-") + adres;
     QFile f(sterowanie_.filePath(nazwa));
     if (!wlaczona) return !f.exists() || f.remove();

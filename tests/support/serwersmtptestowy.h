@@ -52,8 +52,8 @@ public:
     using Odmowy = OdmowySMTP;
     // The refusals switched on and off while it runs: every sender (451 to MAIL FROM), a recipient
     // (450 to RCPT), a recipient's message after its data (451), a message whose subject holds a text
-    // after its data (451).
-    enum class Chwilowa { Nadawca, Adresat, PoDanych, Temat };
+    // after its data (451), a recipient as a greylisting relay refuses it (451 to RCPT).
+    enum class Chwilowa { Nadawca, Adresat, PoDanych, Temat, SzaraLista };
     bool wlaczOdmowe(Chwilowa rodzaj, const QString& adresLubTekst = QString(), bool wlaczona = true);
     // While held (a control folder needed), every final answer after the data is kept, the message
     // not yet stored, until released; wstrzymane() counts the messages it keeps now.

@@ -10,6 +10,7 @@
 #include "listaczujnikow.h"
 #include "obrazyparametrow.h"
 #include "pomoc.h"
+#include "przerwaniewymiany.h"
 #include "pomocnikcentralki.h"
 #include "polaczeniebazy.h"
 #include "ponowferox.h"
@@ -368,6 +369,12 @@ bool TFKonfCentralka::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
 }
 
 void TFKonfCentralka::closeEvent(QCloseEvent* e) {
+    if (wymiana_.trwa()) {
+        // Taken once the exchange has stopped (done).
+        reject();
+        e->ignore();
+        return;
+    }
     Timer1->stop();
     if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
     QDialog::closeEvent(e);
@@ -411,7 +418,28 @@ TParamTrans TFKonfCentralka::TransUDP() const {
     return t;
 }
 
-bool TFKonfCentralka::WolnoUrzadzenie() const { return !DostepDoUrzadzen::Odmowa(TrybPr); }
+bool TFKonfCentralka::WolnoUrzadzenie() const { return !wymiana_.trwa() && !DostepDoUrzadzen::Odmowa(TrybPr); }
+
+void TFKonfCentralka::done(int wynik) {
+    if (wymiana_.trwa()) {
+        zamkniecie_ = wynik;
+        wymiana_.przerwij();
+        return;
+    }
+    QDialog::done(wynik);
+}
+
+bool TFKonfCentralka::wymien(const std::function<void()>& praca) {
+    const PomocCentralki::EscapeZKomunikatu escape(*this);
+    // Stopped without a close asked: the program is ending; nothing more is shown either.
+    if (!wymiana_.wykonaj(praca) && wymiana_.przerwany() && !zamkniecie_) return false;
+    if (!zamkniecie_) return true;
+    const int wynik = *zamkniecie_;
+    zamkniecie_.reset();
+    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    QDialog::done(wynik);
+    return false;
+}
 
 void TFKonfCentralka::ustawAdresBezZdarzen(int a) {
     const bool b = ladowanie;
@@ -635,12 +663,18 @@ void TFKonfCentralka::Button2Click() {
         case 6: DodajCzujnikiZQ(); break;
         default: break;
     }
-    if (bylaZmianaNazwy && Typ() == 14 && TrybPr == 1) {
+    if (!zamykane() && bylaZmianaNazwy && Typ() == 14 && TrybPr == 1) {
         WstrzymaniePrzepytywania w;
-        WyslijNazweCentraliPavonaPonow(EditNazwa->text(), static_cast<uint8_t>(adres()), TransUDP());
+        const QString nazwa = EditNazwa->text();
+        const uint8_t a = static_cast<uint8_t>(adres());
+        const TParamTrans t = TransUDP();
+        Klepsydra k;
+        wymien([&] { WyslijNazweCentraliPavonaPonow(nazwa, a, t); });
     }
     UstawAktywnoscPulpitu();
     ZapiszZdarzenieCentralki(8, EditNazwa->text());
+    // Closed meanwhile (a cancel during a device read or the name write): the row is stored all the same.
+    if (zamykane()) return;
     if (byloWyszukiwanie &&
         ZadajPytanie(QStringLiteral("Czy zmienić ustawienie pulpitu umieszczając na nim wyłącznie aktywne czujniki?")) ==
             OdpowiedzTak) {
@@ -677,8 +711,12 @@ void TFKonfCentralka::DodajCzujnikiFerox() {
     int ile = 3;
     if (TrybPr == 1) {
         WstrzymaniePrzepytywania w;
-        QByteArray r;
-        if (CzytajDaneFEROXPonow(r, static_cast<uint8_t>(adres()), Trans()) == Kod::OK) ile = 4;
+        const uint8_t a = static_cast<uint8_t>(adres());
+        const TParamTrans t = Trans();
+        wymien([&] {
+            QByteArray r;
+            if (CzytajDaneFEROXPonow(r, a, t) == Kod::OK) ile = 4;
+        });
     }
     for (int s = 1; s <= ile; ++s)
         if (!jestSlot(NumerWBazie, s))
@@ -691,10 +729,14 @@ void TFKonfCentralka::DodajCzujnikiKRD() {
     int32_t jednostka = 0, czestotliwosc = 15;
     if (TrybPr == 1) {
         WstrzymaniePrzepytywania w;
-        int32_t v = 0;
-        if (CzytajFunkcjeKRDPonow(v, 24, static_cast<uint8_t>(adres()), Trans(), true) == Kod::OK) jednostka = v;
-        PomocCentralki::Czekaj(100);
-        if (CzytajFunkcjeKRDPonow(v, 6, static_cast<uint8_t>(adres()), Trans(), true) == Kod::OK) czestotliwosc = v;
+        const uint8_t a = static_cast<uint8_t>(adres());
+        const TParamTrans t = Trans();
+        wymien([&] {
+            int32_t v = 0;
+            if (CzytajFunkcjeKRDPonow(v, 24, a, t, true) == Kod::OK) jednostka = v;
+            if (!PrzerwanieWymiany::Czekaj(100)) return;
+            if (CzytajFunkcjeKRDPonow(v, 6, a, t, true) == Kod::OK) czestotliwosc = v;
+        });
     }
     for (int s = 1; s <= 8; ++s)
         if (!jestSlot(NumerWBazie, s))
@@ -718,13 +760,17 @@ void TFKonfCentralka::DodajCzujnikiQVSA() {
     int jednostka = 0, czestotliwosc = 15;
     if (TrybPr == 1) {
         WstrzymaniePrzepytywania w;
-        QByteArray odp;
-        if (OdczytajSetupQVSAPonow(odp, static_cast<uint8_t>(adres()), Trans()) == Kod::OK) {
-            TFunkcjeQVSA f;
-            DekodujFunkcjeQVSA(odp, f);
-            jednostka = f.F[11];
-            czestotliwosc = f.F[51];
-        }
+        const uint8_t a = static_cast<uint8_t>(adres());
+        const TParamTrans t = Trans();
+        wymien([&] {
+            QByteArray odp;
+            if (OdczytajSetupQVSAPonow(odp, a, t) == Kod::OK) {
+                TFunkcjeQVSA f;
+                DekodujFunkcjeQVSA(odp, f);
+                jednostka = f.F[11];
+                czestotliwosc = f.F[51];
+            }
+        });
     }
     for (int s = 1; s <= 2; ++s)
         DMbazy->zapiszCzujnik(wierszStaly(QStringLiteral("QVSA%1").arg(s), 9, NrPortu(), ComboBox2->currentIndex(),
@@ -735,10 +781,17 @@ void TFKonfCentralka::DodajCzujnikiZQ() {
     if (TrybPr != 1) return;
     WstrzymaniePrzepytywania w;
     TKonfigZQ konfig;
-    if (CzytajSetupZQPonow(konfig, static_cast<uint8_t>(AdresRS485), IntEdit1->value(), Trans()) != Kod::OK) return;
-    PomocCentralki::Czekaj(100);
     QByteArray odp;
-    if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(AdresRS485), IntEdit1->value(), Trans()) != Kod::OK) return;
+    bool ok = false;
+    const uint8_t a = static_cast<uint8_t>(AdresRS485);
+    const int nrSer = IntEdit1->value();
+    const TParamTrans t = Trans();
+    if (!wymien([&] {
+            ok = CzytajSetupZQPonow(konfig, a, nrSer, t) == Kod::OK && PrzerwanieWymiany::Czekaj(100) &&
+                 OdczytajSetupZQPonow(odp, a, nrSer, t) == Kod::OK;
+        }) ||
+        !ok)
+        return;
     TFunkcjeZQ f{};
     DekodujFunkcjeZQ(odp, f);
     DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485);
@@ -753,8 +806,15 @@ void TFKonfCentralka::btnszczegolyClick() {
     {
         WstrzymaniePrzepytywania w;
         switch (Typ()) {
-            case 0:
-                if (TrybPrzezroczystyQVDLPonow(static_cast<uint8_t>(adres()), Trans()) == Kod::OK) {
+            case 0: {
+                int wynik = -1;
+                const uint8_t a = static_cast<uint8_t>(adres());
+                const TParamTrans t = Trans();
+                {
+                    Klepsydra k;
+                    if (!wymien([&] { wynik = TrybPrzezroczystyQVDLPonow(a, t); })) return;
+                }
+                if (wynik == Kod::OK) {
                     PokazWyszukiwanie(lista, typCzujnika, 0, NrPortu(), 0, NumerWBazie, 2);
                     QApplication::processEvents();
                     PokazOczekiwanie();
@@ -762,6 +822,7 @@ void TFKonfCentralka::btnszczegolyClick() {
                 }
                 PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0);
                 break;
+            }
             case 2: {
                 PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
                 struct Zamknij {
@@ -781,6 +842,8 @@ void TFKonfCentralka::btnszczegolyClick() {
             default: PokazWyszukiwanie(lista, typCzujnika, 2, 0, 0, NumerWBazie, 0); break;
         }
     }
+    // Closed by a cancel during the device work.
+    if (zamykane()) return;
     Memo1->setPlainText(lista.join(QLatin1Char('\n')));
     PokazListeCzujnikowCentralki(NumerWBazie);
     byloWyszukiwanie = true;

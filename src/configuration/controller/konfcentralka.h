@@ -12,11 +12,13 @@
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "siecradiowa.h"
+#include "watekwymiany.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -193,8 +195,14 @@ public:
     TParamTrans Trans() const;
     // As Trans, but port -100 and the address edit's value when the recorder is reached by serial number.
     TParamTrans TransUDP() const;
-    // False (with the message) in network-client mode: nothing may reach a device then.
+    // False (with the message) in network-client mode: nothing may reach a device then. False
+    // (silently) while a device command of the window is under way: one at a time.
     bool WolnoUrzadzenie() const;
+    // A device command's exchange is under way beside the window.
+    bool Wymienia() const { return wymiana_.trwa(); }
+    // A close (Anuluj, Escape, the window's X) during a device command stops its exchange after the
+    // try under way and takes effect once it has ended.
+    void done(int wynik) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -208,6 +216,17 @@ private:
     void zmienCzestotliwosc(int wartosc);
     bool uniwersalne(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
     int poprzedniIndeksPredkosci_ = 6;
+    // Runs a command's exchange beside the window and waits for it with the window's events going on
+    // (painting, the program's timers, the keys). The exchange works on the caller's copies only.
+    // False when a close was asked meanwhile: the window is closed by then, and the caller shows
+    // nothing more (the results are there all the same, for a step that must follow a write).
+    bool wymien(const std::function<void()>& praca);
+    // One exchange giving a result code; -1 after a cancel.
+    int wymienWynik(const std::function<int()>& praca);
+    // A cancel stopped a device command: the window is closed, no further device work follows.
+    bool zamykane() const { return wymiana_.przerwany(); }
+    WatekWymiany wymiana_{this};
+    std::optional<int> zamkniecie_;
 };
 
 // Creates the window, fills it, shows it modally and frees it. nrCentralki -1: a new controller.

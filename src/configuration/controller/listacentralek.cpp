@@ -146,7 +146,7 @@ void Tflistacentralek::SpeedButton4Click() {
         struct Zamknij {
             ~Zamknij() { ZamknijKomunikatNiemodalny(); }
         } z;
-        wynik = OdczytajETHPavonaPonow(eth, static_cast<uint8_t>(adres), t);
+        if (!wymien([&] { wynik = OdczytajETHPavonaPonow(eth, static_cast<uint8_t>(adres), t); })) return;
     }
     QApplication::processEvents();
     QApplication::processEvents();
@@ -171,7 +171,8 @@ void Tflistacentralek::SpeedButton5Click() {
         struct Zamknij {
             ~Zamknij() { ZamknijKomunikatNiemodalny(); }
         } z;
-        wynik = OdczytajStatusLANPavonaPonow(status, typSMS, static_cast<uint8_t>(adres), t);
+        if (!wymien([&] { wynik = OdczytajStatusLANPavonaPonow(status, typSMS, static_cast<uint8_t>(adres), t); }))
+            return;
     }
     QApplication::processEvents();
     if (wynik != Kod::OK) PokazInfo(TekstBrakuKomunikacji());
@@ -195,7 +196,9 @@ void Tflistacentralek::SpeedButton2Click() {
         } zamknij;
         PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
         QByteArray odp;
-        if (OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t) != Kod::OK) {
+        int wynik = -1;
+        if (!wymien([&] { wynik = OdczytajSetupZQPonow(odp, static_cast<uint8_t>(adres), nrSer, t); })) return;
+        if (wynik != Kod::OK) {
             ZamknijKomunikatNiemodalny();
             PokazInfo(TekstBrakuKomunikacji());
             return;
@@ -219,10 +222,28 @@ Tflistacentralek::~Tflistacentralek() {
 void Tflistacentralek::done(int wynik) {
     if (odczyt_.trwa()) {
         zamkniecie_ = wynik;
-        if (KoniecProgramu()) odczyt_.przerwij();
+        if (komenda_ || KoniecProgramu()) odczyt_.przerwij();
         return;
     }
     TFCustomForm1::done(wynik);
+}
+
+bool Tflistacentralek::wymien(const std::function<void()>& praca) {
+    komenda_ = true;
+    Panel1->setEnabled(false);
+    const EscapeZKomunikatu escape(*this);
+    const bool ok = odczyt_.wykonaj(praca);
+    komenda_ = false;
+    Panel1->setEnabled(true);
+    if (zamkniecie_) {
+        const int wynik = *zamkniecie_;
+        zamkniecie_.reset();
+        ZamknijKomunikatNiemodalny();
+        TFCustomForm1::done(wynik);
+        return false;
+    }
+    // Stopped without a close asked (the program is ending): nothing more is shown.
+    return ok || !odczyt_.przerwany();
 }
 
 void Tflistacentralek::odczytajPoPanelu(int nr, int adres, int nrSer, const TParamTrans& t) {

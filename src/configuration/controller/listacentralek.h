@@ -9,6 +9,7 @@
 #include "rekordy.h"
 #include "watekwymiany.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,8 +46,12 @@ public:
     // shown and the tool bar is disabled until the answer is taken.
     bool CzytaRejestrator() const { return odczyt_.trwa(); }
     // A close asked while the recorder is read waits for its answer, which is then taken; at the
-    // program's end the read gives a silent recorder up instead.
+    // program's end the read gives a silent recorder up instead. A close (Escape, "Zamknij") during a
+    // command's own exchange stops it after the try under way and closes then.
     void done(int wynik) override;
+    // A command's exchange (network settings, connection status, the settings read before the front
+    // panel) is under way beside the window.
+    bool WykonujeKomende() const { return komenda_; }
 
 private:
     // The re-read after the panel: its result, written by the reading thread before it ends.
@@ -57,11 +62,16 @@ private:
     };
     void odczytajPoPanelu(int nr, int adres, int nrSer, const TParamTrans& t);
     void odczytano(int nr, int adres, const TParamTrans& t);
+    // Runs a command's exchange beside the window and waits for it with the window's events going on:
+    // the tool bar is disabled meanwhile. False when it was stopped (a close was asked: the window is
+    // closed on return) or could not start.
+    bool wymien(const std::function<void()>& praca);
 
     bool podwojneKlikniecie_ = true;
     OdczytZQ wynikOdczytu_;
     std::unique_ptr<WstrzymaniePrzepytywania> wstrzymanie_;
     std::optional<int> zamkniecie_;
+    bool komenda_ = false;
     WatekWymiany odczyt_{this};
 };
 

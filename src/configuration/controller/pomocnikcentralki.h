@@ -6,7 +6,10 @@
 #include "klepsydra.h"
 #include "komunikatniemodalny.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -20,4 +23,27 @@ inline void Czekaj(int ms) {
     QTimer::singleShot(ms, &petla, &QEventLoop::quit);
     petla.exec(QEventLoop::ExcludeUserInputEvents);
 }
+
+// While it lives, Escape pressed in the wait notice (which takes the focus when it shows) reaches the
+// window that waits behind it, as a press in the window itself would.
+class EscapeZKomunikatu : public QObject {
+public:
+    explicit EscapeZKomunikatu(QDialog& okno) : okno_(okno) { qApp->installEventFilter(this); }
+    ~EscapeZKomunikatu() override { qApp->removeEventFilter(this); }
+    EscapeZKomunikatu(const EscapeZKomunikatu&) = delete;
+    EscapeZKomunikatu& operator=(const EscapeZKomunikatu&) = delete;
+
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+        if (zdarzenie->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(zdarzenie)->key() != Qt::Key_Escape)
+            return false;
+        auto* w = qobject_cast<QWidget*>(obiekt);
+        if (!w || !FKomunikat() || w->window() != FKomunikat()) return false;
+        okno_.reject();
+        return true;
+    }
+
+private:
+    QDialog& okno_;
+};
 }  // namespace PomocCentralki

@@ -19,6 +19,7 @@
 #include "ponowrnq020.h"
 #include "ponowzigbit.h"
 #include "ponowzq.h"
+#include "przerwaniewymiany.h"
 #include "setupparametrow.h"
 #include "danediagnostyczne.h"
 #include "kalibracja.h"
@@ -48,6 +49,13 @@ int IndeksKodu(int kod) {
 }
 }  // namespace
 
+// One exchange beside the window; a cancel counts as a failed exchange (the window is closed by then).
+int TFKonfCentralka::wymienWynik(const std::function<int()>& praca) {
+    int wynik = -1;
+    if (!wymien([&] { wynik = praca(); })) return -1;
+    return wynik;
+}
+
 void TFKonfCentralka::zmienCzestotliwosc(int wartosc) {
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
@@ -75,7 +83,11 @@ void TFKonfCentralka::SpeedButton7Click() {
     WstrzymaniePrzepytywania w;
     QByteArray tabela;
     memCzujnikiR.clear();
-    if (OdczytajPamiecCentralkiZigBitPonow(tabela, u8(adres()), Trans()) != Kod::OK) {
+    const uint8_t a = u8(adres());
+    const TParamTrans t = Trans();
+    const int odczyt = wymienWynik([&] { return OdczytajPamiecCentralkiZigBitPonow(tabela, a, t); });
+    if (zamykane()) return;
+    if (odczyt != Kod::OK) {
         Czekaj(10);
         PokazInfo(TekstBrakuKomunikacji());
         PokazSchematPolaczen(memCzujnikiR, NumerWBazie);
@@ -87,10 +99,14 @@ void TFKonfCentralka::SpeedButton7Click() {
         const uint8_t lo = static_cast<uint8_t>(tabela[p + 1]);
         if ((hi == 0 && lo == 0) || (hi == 0xFF && lo == 0xFF)) continue;
         const int nr = hi << 8 | lo;
-        Czekaj(100);
         QByteArray r;
         TDaneQVT d;
-        if (odczytRadioZIGBEEPonow(r, d, u8(adres()), nr, nr, Trans(), false) != Kod::OK) {
+        const int wynik = wymienWynik([&] {
+            if (!PrzerwanieWymiany::Czekaj(100)) return -1;
+            return odczytRadioZIGBEEPonow(r, d, a, nr, nr, t, false);
+        });
+        if (zamykane()) return;
+        if (wynik != Kod::OK) {
             PokazInfo(TekstBrakuKomunikacji());
             return;
         }
@@ -121,7 +137,8 @@ void TFKonfCentralka::SpeedButton11Click() {
     switch (Typ()) {
         case 7: {
             QByteArray odp;
-            if (CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) != Kod::OK) {
+            if (wymienWynik([&] { return CzytajDaneRNQ020Ponow(odp, a, 0, 2, t); }) != Kod::OK) {
+                if (zamykane()) return;
                 c.zamknij();
                 PokazInfo(TekstBrakuKomunikacji());
                 return;
@@ -132,7 +149,8 @@ void TFKonfCentralka::SpeedButton11Click() {
         }
         case 0: {
             QByteArray odp;
-            if (OdczytajRejestryQVDLPonow(odp, a, t) != Kod::OK) {
+            if (wymienWynik([&] { return OdczytajRejestryQVDLPonow(odp, a, t); }) != Kod::OK) {
+                if (zamykane()) return;
                 c.zamknij();
                 PokazInfo(TekstBrakuKomunikacji());
                 return;
@@ -143,7 +161,7 @@ void TFKonfCentralka::SpeedButton11Click() {
         }
         case 3: {
             QByteArray odp;
-            if (OdczytajSetupQVSAPonow(odp, a, t) != Kod::OK) return;
+            if (wymienWynik([&] { return OdczytajSetupQVSAPonow(odp, a, t); }) != Kod::OK) return;
             TFunkcjeQVSA f;
             DekodujFunkcjeQVSA(odp, f);
             c.zamknij();
@@ -160,7 +178,7 @@ void TFKonfCentralka::SpeedButton11Click() {
         }
         case 4: {
             QByteArray odp;
-            if (OdczytajSetupKRDPonow(odp, a, t, true) != Kod::OK) return;
+            if (wymienWynik([&] { return OdczytajSetupKRDPonow(odp, a, t, true); }) != Kod::OK) return;
             TFunkcjeKRD f{};
             DekodujFunkcjeKRD(odp, f);
             c.zamknij();
@@ -174,7 +192,7 @@ void TFKonfCentralka::SpeedButton11Click() {
         case 5:
         case 10: {
             QByteArray odp;
-            if (OdczytajSetupFEROXPonow(odp, a, t) != Kod::OK || odp.size() < 6) return;
+            if (wymienWynik([&] { return OdczytajSetupFEROXPonow(odp, a, t); }) != Kod::OK || odp.size() < 6) return;
             const int podtyp = static_cast<uint8_t>(odp[5]);
             TFunkcjeFEROX f;
             DekodujFunkcjeFEROX(odp, podtyp, f);
@@ -190,18 +208,22 @@ void TFKonfCentralka::SpeedButton11Click() {
         case 6: {
             const int nrSer = IntEdit1->value();
             QByteArray odp;
-            if (OdczytajSetupZQPonow(odp, a, nrSer, t) != Kod::OK) return;
             TOpisyZQ opisy;
-            Czekaj(100);
-            CzytajNaglowkiZQPonow(opisy, a, nrSer, t);
-            Czekaj(100);
-            CzytajNazwyZQPonow(opisy, a, nrSer, t);
+            const int wynik = wymienWynik([&] {
+                const int w = OdczytajSetupZQPonow(odp, a, nrSer, t);
+                if (w != Kod::OK) return w;
+                if (PrzerwanieWymiany::Czekaj(100)) CzytajNaglowkiZQPonow(opisy, a, nrSer, t);
+                if (PrzerwanieWymiany::Czekaj(100)) CzytajNazwyZQPonow(opisy, a, nrSer, t);
+                return w;
+            });
+            // After a cancel the set-up window does not open on half-read descriptions.
+            if (wynik != Kod::OK || zamykane()) return;
             TFunkcjeZQ f{};
             DekodujFunkcjeZQ(odp, f);
             c.zamknij();
             if (!PokazSetupZQ(f, opisy, AdresRS485, t, nrSer)) return;
             TKonfigZQ konfig;
-            if (CzytajSetupZQPonow(konfig, a, nrSer, t) == Kod::OK)
+            if (wymienWynik([&] { return CzytajSetupZQPonow(konfig, a, nrSer, t); }) == Kod::OK)
                 DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485);
             zmienCzestotliwosc(f.F[1]);
             break;
@@ -230,13 +252,17 @@ void TFKonfCentralka::SpeedButtonGSMoldClick() {
     if (typ == 12 || typ == 14) {
         Czekanie c;
         QByteArray odp;
-        if (OdczytajGSMOmniblocPonow(odp, u8(adres()), TransUDP()) != Kod::OK) return;
+        const uint8_t a = u8(adres());
+        const TParamTrans t = TransUDP();
+        if (wymienWynik([&] { return OdczytajGSMOmniblocPonow(odp, a, t); }) != Kod::OK) return;
         c.zamknij();
         PokazPowiadomieniaSMSBezposrednio(NumerWBazie, odp, TransUDP(), typ == 14, adres());
     } else if (typ == 2 || typ == 8) {
         Czekanie c;
         QByteArray blok;
-        if (CzytajGSMKlemposPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
+        const uint8_t a = u8(adres());
+        const TParamTrans t = Trans();
+        if (wymienWynik([&] { return CzytajGSMKlemposPonow(blok, a, t); }) != Kod::OK) return;
         c.zamknij();
         PokazUstawieniaGSMKlempos(blok, adres(), Trans(), typ == 8);
     }
@@ -247,8 +273,13 @@ void TFKonfCentralka::SpeedButtonAlarmyClick() {
     WstrzymaniePrzepytywania w;
     Czekanie c;
     QByteArray s0, s1;
-    if (CzytajAlarmyKlemposPonow(s0, 0, u8(adres()), Trans()) != Kod::OK) return;
-    if (CzytajAlarmyKlemposPonow(s1, 1, u8(adres()), Trans()) != Kod::OK) return;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = Trans();
+    if (wymienWynik([&] {
+            const int w = CzytajAlarmyKlemposPonow(s0, 0, a, t);
+            return w != Kod::OK ? w : CzytajAlarmyKlemposPonow(s1, 1, a, t);
+        }) != Kod::OK)
+        return;
     c.zamknij();
     PokazAlarmyWCentralce(s0 + s1, NumerWBazie, Typ() == 8);
 }
@@ -258,7 +289,9 @@ void TFKonfCentralka::SpeedButton14Click() {
     WstrzymaniePrzepytywania w;
     Czekanie c;
     QByteArray blok;
-    if (OdczytajZadaneFEROXPonow(blok, u8(adres()), Trans()) != Kod::OK) return;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = Trans();
+    if (wymienWynik([&] { return OdczytajZadaneFEROXPonow(blok, a, t); }) != Kod::OK) return;
     c.zamknij();
     PokazZadaneFerox(blok, Trans(), adres());
 }
@@ -270,7 +303,10 @@ void TFKonfCentralka::OdczytajInfoLAN() {
     c.emplace();
     if (RxSpinEditadres->hasFocus()) RxSpinEditadresChange();
     eth_config_t eth{};
-    const int wynik = OdczytajETHPavonaPonow(eth, u8(adres()), TransUDP());
+    int wynik = -1;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = TransUDP();
+    if (!wymien([&] { wynik = OdczytajETHPavonaPonow(eth, a, t); })) return;
     c.reset();
     QApplication::processEvents();
     if (wynik != Kod::OK) {

@@ -12,6 +12,7 @@
 #include "ponowqvdl.h"
 #include "ponowradio.h"
 #include "ponowzq.h"
+#include "przerwaniewymiany.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -73,36 +75,58 @@ void TFroznicaCzasu::Timer1Timer() {
 }
 
 void TFroznicaCzasu::ZmienCzas() {
+    if (wymiana_.trwa()) return;
+    if (typ != 0 && typ != 1 && typ != 2 && typ != 3 && typ != 4 && typ != 5 && typ != 8 && typ != 11 && typ != 12 &&
+        typ != 14)
+        return;
     Timer1->stop();
-    struct Po {
-        QTimer* t;
-        ~Po() { t->start(); }
-    } po{Timer1};
-    if (DostepDoUrzadzen::Odmowa()) return;
+    if (DostepDoUrzadzen::Odmowa()) {
+        Timer1->start();
+        return;
+    }
     WstrzymaniePrzepytywania w;
     const uint8_t a = static_cast<uint8_t>(adres);
-    QDateTime czas = Zegar::teraz();
+    const int typUrzadzenia = typ;
+    const TParamTrans tr = t;
     int wynik = -1;
-    switch (typ) {
-        case 0: wynik = ZapiszCzasCentralkiQVDLPonow(czas, a, t); break;
-        case 1:
-            if (OdblokujFlashRadioPonow(a, t) != Kod::OK) break;
-            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
-            break;
-        case 8: wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t); break;
-        case 2: wynik = ZapiszCzasKlemposPonow(czas, a, t); break;
-        case 3: wynik = ZapiszCzasCentralkiQVSAPonow(czas, a, t); break;
-        case 4: wynik = ZapiszCzasKRDPonow(czas, a, t, true); break;
-        case 5: wynik = ZapiszCzasFEROX02Ponow(czas, a, t); break;
-        case 11: wynik = ZapiszCzasZQTVPonow(czas, a, t); break;
-        case 12:
-        case 14: wynik = ZapiszCzasCentralkiOmniblocPonow(czas, a, t); break;
-        default: return;
-    }
+    zamknij_ = false;
+    wymiana_.wykonaj([&] {
+        QDateTime czas = Zegar::teraz();
+        switch (typUrzadzenia) {
+            case 0: wynik = ZapiszCzasCentralkiQVDLPonow(czas, a, tr); break;
+            case 1:
+                if (OdblokujFlashRadioPonow(a, tr) != Kod::OK) break;
+                // The unlocked flash takes its time whatever a close.
+                WatekWymiany::bezPrzerwania([&] { wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, tr); });
+                break;
+            case 8: wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, tr); break;
+            case 2: wynik = ZapiszCzasKlemposPonow(czas, a, tr); break;
+            case 3: wynik = ZapiszCzasCentralkiQVSAPonow(czas, a, tr); break;
+            case 4: wynik = ZapiszCzasKRDPonow(czas, a, tr, true); break;
+            case 5: wynik = ZapiszCzasFEROX02Ponow(czas, a, tr); break;
+            case 11: wynik = ZapiszCzasZQTVPonow(czas, a, tr); break;
+            case 12:
+            case 14: wynik = ZapiszCzasCentralkiOmniblocPonow(czas, a, tr); break;
+            default: break;
+        }
+    });
     if (wynik == Kod::OK) czas_centralki = Zegar::teraz();
+    if (zamknij_) {
+        // Closed (and freed) once this handler has returned.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    Timer1->start();
 }
 
 void TFroznicaCzasu::closeEvent(QCloseEvent* e) {
+    if (wymiana_.trwa()) {
+        // The window goes once the clock setting has stopped.
+        zamknij_ = true;
+        wymiana_.przerwij();
+        e->ignore();
+        return;
+    }
     Timer1->stop();
     if (qAbs(czas_centralki.msecsTo(Zegar::teraz())) <= qint64(DopuszczalnaRoznicaCzasu()) * 60000)
         ZerujRozniceCzasu(nr_centralki);
@@ -207,29 +231,53 @@ Tftestpredkosci::Tftestpredkosci(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void Tftestpredkosci::Button1Click() {
-    if (DostepDoUrzadzen::Odmowa()) return;
+    if (wymiana_.trwa() || DostepDoUrzadzen::Odmowa()) return;
     WstrzymaniePrzepytywania w;
     TParamTrans t;
     t.port = PortSieciowy;
     t.predkosc = 825241648;
     udane = 0;
-    int bledy = 0;
-    while (udane < ileOdczytow) {
-        QByteArray dane;
-        if (OdczytajSektorCentralkiOmniblocPonow(dane, 1, 1, t) == Kod::OK) {
-            ++udane;
-            bledy = 0;
-        } else if (++bledy >= ileBledowPodRzad) {
-            // A recorder that stopped answering would keep the test going for ever.
-            PokazInfo(QStringLiteral("Brak odpowiedzi rejestratora"));
-            return;
+    const int ile = ileOdczytow, bledyMaks = ileBledowPodRzad;
+    int zrobione = 0;
+    bool brakOdpowiedzi = false;
+    zamknij_ = false;
+    QPointer<QProgressBar> pasek(ProgressBar1);
+    wymiana_.wykonaj([&] {
+        int bledy = 0, n = 0;
+        while (n < ile && !PrzerwanieWymiany::Przerwano()) {
+            QByteArray dane;
+            if (OdczytajSektorCentralkiOmniblocPonow(dane, 1, 1, t) == Kod::OK) {
+                ++n;
+                bledy = 0;
+            } else if (++bledy >= bledyMaks) {
+                // A recorder that stopped answering would keep the test going for ever.
+                brakOdpowiedzi = true;
+                break;
+            }
+            if (n % 100 == 0 && bledy == 0)
+                QMetaObject::invokeMethod(qApp, [pasek] {
+                    if (pasek) pasek->setValue(pasek->value() + 1);
+                }, Qt::QueuedConnection);
         }
-        if (udane % 100 == 0 && bledy == 0) {
-            ProgressBar1->setValue(ProgressBar1->value() + 1);
-            QApplication::processEvents();
-        }
+        zrobione = n;
+    });
+    udane = zrobione;
+    if (zamknij_) {
+        QDialog::done(zamkniecie_);
+        return;
     }
-    PokazInfo(QStringLiteral("ok"));
+    if (brakOdpowiedzi) PokazInfo(QStringLiteral("Brak odpowiedzi rejestratora"));
+    else if (udane >= ileOdczytow) PokazInfo(QStringLiteral("ok"));
+}
+
+void Tftestpredkosci::done(int wynik) {
+    if (wymiana_.trwa()) {
+        zamknij_ = true;
+        zamkniecie_ = wynik;
+        wymiana_.przerwij();
+        return;
+    }
+    QDialog::done(wynik);
 }
 
 void PokazTestPredkosci() {

@@ -4,6 +4,7 @@
 // whose recordings are downloaded, and the sector-read speed test of a networked recorder.
 
 #include "ramkaurzadzenia.h"
+#include "watekwymiany.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -36,11 +37,19 @@ public:
     QPushButton* SpeedButton3;  // close
     QTimer* Timer1;
 
+    // The clock is set beside the window; a close asked meanwhile stops it after the try under way
+    // and closes the window once it has ended.
     void ZmienCzas();
     void Timer1Timer();
+    // The clock is being set.
+    bool UstawiaCzas() const { return wymiana_.trwa(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    WatekWymiany wymiana_{this};
+    bool zamknij_ = false;
 };
 
 // The open window, or null.
@@ -71,7 +80,16 @@ public:
     int ileOdczytow = 10000;
     int ileBledowPodRzad = 20;
     int udane = 0;
+    // The reads run beside the window, the bar following them; a close asked meanwhile stops them
+    // after the read under way and closes the window once they have ended.
     void Button1Click();
+    bool Testuje() const { return wymiana_.trwa(); }
+    void done(int wynik) override;
+
+private:
+    WatekWymiany wymiana_{this};
+    bool zamknij_ = false;
+    int zamkniecie_ = 0;
 };
 
 void PokazTestPredkosci();

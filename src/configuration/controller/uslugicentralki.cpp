@@ -26,6 +26,8 @@
 #include "ponowzigbit.h"
 #include "ponowzq.h"
 #include "ponowztw.h"
+#include "przerwaniewymiany.h"
+#include "watekwymiany.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -51,49 +53,151 @@ bool rnqNaCzas(const QByteArray& odp, QDateTime& czas) {
     czas = QDateTime(d, t);
     return true;
 }
-}  // namespace
 
-void TFKonfCentralka::OdczytajCzasCentralki() {
-    if (!WolnoUrzadzenie()) return;
-    WstrzymaniePrzepytywania w;
-    Klepsydra k;
-    const int typ = Typ();
-    const TParamTrans t = TransUDP();
-    QDateTime czas;
+// The controller clock by type (a the address edit's value, aRS the confirmed address); runs beside
+// the window.
+int czytajZegar(int typ, uint8_t a, uint8_t aRS, int nrSer, const TParamTrans& t, QDateTime& czas) {
     int wynik = -1;
     switch (typ) {
         case 0: {
             QByteArray odp;
-            wynik = OdczytajRejestryQVDLPonow(odp, u8(adres()), t);
+            wynik = OdczytajRejestryQVDLPonow(odp, a, t);
             if (wynik == Kod::OK && !DekodujDateUrzadzenia(czas, odp)) wynik = Kod::ZlyZegar;
             break;
         }
         case 1:
         case 8:
         case 12:
-        case 14: wynik = OdczytajCzasCentralkiRadiowejPonow(czas, u8(adres()), t); break;
-        case 2: wynik = OdczytajCzasKlemposPonow(czas, u8(adres()), t); break;
+        case 14: wynik = OdczytajCzasCentralkiRadiowejPonow(czas, a, t); break;
+        case 2: wynik = OdczytajCzasKlemposPonow(czas, a, t); break;
         case 3: {
             TDaneQVT d;
             TDaneQVSA sa;
-            wynik = OdczytajQVSAPonow(d, sa, u8(AdresRS485), t, 1);
+            wynik = OdczytajQVSAPonow(d, sa, aRS, t, 1);
             czas = sa.DataCzas;
             break;
         }
-        case 4: wynik = OdczytajCzasKRDPonow(czas, u8(AdresRS485), t, true); break;
+        case 4: wynik = OdczytajCzasKRDPonow(czas, aRS, t, true); break;
         case 5:
-        case 10: wynik = OdczytajCzasFEROX02Ponow(czas, u8(AdresRS485), t); break;
-        case 6: wynik = OdczytajCzasZQPonow(czas, u8(adres()), IntEdit1->value(), t); break;
+        case 10: wynik = OdczytajCzasFEROX02Ponow(czas, aRS, t); break;
+        case 6: wynik = OdczytajCzasZQPonow(czas, a, nrSer, t); break;
         case 7: {
             QByteArray odp;
-            wynik = CzytajDaneRNQ020Ponow(odp, u8(adres()), 32, 6, t);
+            wynik = CzytajDaneRNQ020Ponow(odp, a, 32, 6, t);
             if (wynik == Kod::OK && !rnqNaCzas(odp, czas)) wynik = Kod::ZlyZegar;
             break;
         }
-        case 9: wynik = OdczytajCzas3kanalyPonow(czas, u8(AdresRS485), t); break;
-        case 11: wynik = OdczytajCzasZQTVPonow(czas, u8(adres()), t); break;
-        default: return;
+        case 9: wynik = OdczytajCzas3kanalyPonow(czas, aRS, t); break;
+        case 11: wynik = OdczytajCzasZQTVPonow(czas, a, t); break;
+        default: break;
     }
+    return wynik;
+}
+
+// Sets the controller clock by type to the workstation's time, taken just before the command (czas
+// is what was sent); runs beside the window. A radio controller's time follows its unlocked flash
+// whatever a cancel.
+int zapiszZegar(int typ, uint8_t a, int nrSer, const TParamTrans& t, QDateTime& czas) {
+    czas = Zegar::teraz();
+    int wynik = -1;
+    switch (typ) {
+        case 0: wynik = ZapiszCzasCentralkiQVDLPonow(czas, a, t); break;
+        case 1:
+            if (OdblokujFlashRadioPonow(a, t) != Kod::OK) break;
+            WatekWymiany::bezPrzerwania([&] {
+                czas = Zegar::teraz();
+                PrzerwanieWymiany::Czekaj(100);
+                wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
+            });
+            break;
+        case 2: wynik = ZapiszCzasKlemposPonow(czas, a, t); break;
+        case 3: wynik = ZapiszCzasCentralkiQVSAPonow(czas, a, t); break;
+        case 4: wynik = ZapiszCzasKRDPonow(czas, a, t, true); break;
+        case 5:
+        case 10: wynik = ZapiszCzasFEROX02Ponow(czas, a, t); break;
+        case 6: wynik = ZapiszCzasZQPonow(czas, a, nrSer, t); break;
+        case 7: {
+            const int rok = czas.date().year() > 2000 ? czas.date().year() - 2000 : czas.date().year() % 100;
+            QByteArray dane;
+            for (int v : {rok, czas.date().month(), czas.date().day(), czas.time().hour(), czas.time().minute(),
+                          czas.time().second()})
+                dane.append('\0').append(char(v));
+            wynik = ZapiszDaneRNQ020Ponow(dane, a, 32, 6, t);
+            break;
+        }
+        case 8:
+            if (!PrzerwanieWymiany::Czekaj(100)) break;
+            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
+            break;
+        case 9: wynik = ZapiszCzasCentralki3KanalyPonow(czas, a, t); break;
+        case 11: wynik = ZapiszCzasZQTVPonow(czas, a, t); break;
+        case 12:
+        case 14:
+            if (!PrzerwanieWymiany::Czekaj(100)) break;
+            wynik = ZapiszCzasCentralkiOmniblocPonow(czas, a, t);
+            break;
+        default: break;
+    }
+    return wynik;
+}
+
+// The connection test's one read by type; runs beside the window.
+bool testujPolaczenie(int typ, uint8_t a, int nrSer, const TParamTrans& t, const TParamTrans& tUDP) {
+    QByteArray odp;
+    switch (typ) {
+        case 0: return OdczytajSetupQVDLPonow(odp, a, t) == Kod::OK;
+        case 1: return OdczytajPamiecCentralkiRadiowejPonow(odp, 0, a, t) == Kod::OK;
+        case 2: {
+            TStronaKlempos s;
+            return AktualnaStronaIProbkaKlemposPonow(s, a, t) == Kod::OK;
+        }
+        case 3: {
+            TDaneQVT d;
+            TDaneQVSA sa;
+            return OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
+        }
+        case 4: return OdczytajBiezaceKRDPonow(odp, a, t, true) == Kod::OK;
+        case 5: {
+            TDaneQVT d;
+            return OdczytajBiezaceFEROXPonow(odp, d, 1, a, t) == Kod::OK;
+        }
+        case 6: {
+            TStronaKlempos s;
+            return AktualnaStronaIProbkaZQPonow(s, a, nrSer, t) == Kod::OK;
+        }
+        case 7: return CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) == Kod::OK;
+        case 8: {
+            int32_t soft = 0;
+            return SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
+        }
+        case 9: {
+            QString soft;
+            return SzukajCentralke3KanalyPonow(soft, a, t) == Kod::OK;
+        }
+        case 10: return CzytajDaneFEROXPonow(odp, a, t) == Kod::OK && odp.size() > 5 && odp[5] == 'F';
+        case 11: return CzytajBiezaceZQTV16Ponow(odp, a, t) == Kod::OK;
+        case 12:
+        case 14: {
+            uint32_t soft = 0, nr = 0;
+            return OdczytajSoftOmniblocPonow(soft, nr, a, tUDP, typ) == Kod::OK;
+        }
+        default: return false;
+    }
+}
+}  // namespace
+
+void TFKonfCentralka::OdczytajCzasCentralki() {
+    if (!WolnoUrzadzenie()) return;
+    const int typ = Typ();
+    if (typ < 0 || typ > 14 || typ == 13) return;
+    WstrzymaniePrzepytywania w;
+    Klepsydra k;
+    const TParamTrans t = TransUDP();
+    const uint8_t a = u8(adres()), aRS = u8(AdresRS485);
+    const int nrSer = IntEdit1->value();
+    QDateTime czas;
+    int wynik = -1;
+    if (!wymien([&] { wynik = czytajZegar(typ, a, aRS, nrSer, t, czas); })) return;
     if (wynik == Kod::OK && czas.isValid()) {
         CzasCentralki = czas;
         jestOdczytanyCzascentr = true;
@@ -105,54 +209,21 @@ void TFKonfCentralka::OdczytajCzasCentralki() {
 
 void TFKonfCentralka::ZapiszCzasCentralki() {
     if (!WolnoUrzadzenie()) return;
+    const int typ = Typ();
+    if (typ < 0 || typ > 14 || typ == 13) return;
     WstrzymaniePrzepytywania w;
     Klepsydra k;
-    const int typ = Typ();
     const TParamTrans t = TransUDP();
     const uint8_t a = u8(adres());
-    QDateTime czas = Zegar::teraz();
+    const int nrSer = IntEdit1->value();
+    QDateTime czas;
     int wynik = -1;
-    switch (typ) {
-        case 0: wynik = ZapiszCzasCentralkiQVDLPonow(czas, a, t); break;
-        case 1:
-            if (OdblokujFlashRadioPonow(a, t) != Kod::OK) break;
-            czas = Zegar::teraz();
-            Czekaj(100);
-            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
-            break;
-        case 2: wynik = ZapiszCzasKlemposPonow(czas, a, t); break;
-        case 3: wynik = ZapiszCzasCentralkiQVSAPonow(czas, a, t); break;
-        case 4: wynik = ZapiszCzasKRDPonow(czas, a, t, true); break;
-        case 5:
-        case 10: wynik = ZapiszCzasFEROX02Ponow(czas, a, t); break;
-        case 6: wynik = ZapiszCzasZQPonow(czas, a, IntEdit1->value(), t); break;
-        case 7: {
-            const int rok = czas.date().year() > 2000 ? czas.date().year() - 2000 : czas.date().year() % 100;
-            QByteArray dane;
-            for (int v : {rok, czas.date().month(), czas.date().day(), czas.time().hour(), czas.time().minute(),
-                          czas.time().second()})
-                dane.append('\0').append(char(v));
-            wynik = ZapiszDaneRNQ020Ponow(dane, a, 32, 6, t);
-            break;
-        }
-        case 8:
-            Czekaj(100);
-            wynik = ZapiszCzasCentralkiRadiowejPonow(czas, a, t);
-            break;
-        case 9: wynik = ZapiszCzasCentralki3KanalyPonow(czas, a, t); break;
-        case 11: wynik = ZapiszCzasZQTVPonow(czas, a, t); break;
-        case 12:
-        case 14:
-            Czekaj(100);
-            wynik = ZapiszCzasCentralkiOmniblocPonow(czas, a, t);
-            break;
-        default: return;
-    }
+    const bool dalej = wymien([&] { wynik = zapiszZegar(typ, a, nrSer, t, czas); });
     if (wynik != Kod::OK) {
-        PokazInfo(QStringLiteral("Nie udało się ustawić czasu w centralce"));
+        if (dalej) PokazInfo(QStringLiteral("Nie udało się ustawić czasu w centralce"));
         return;
     }
-    // Recorded only once the device took the time.
+    // Recorded only once the device took the time; also when the window was closed meanwhile.
     ZapiszZdarzenieCentralki(5, EditNazwa->text());
     CzasCentralki = czas;
     jestOdczytanyCzascentr = true;
@@ -165,31 +236,33 @@ void TFKonfCentralka::SpeedButton5Click() {
     if (ZadajPytanie(QStringLiteral("UWAGA! Wykonanie tej operacji spowoduje utratę danych. Czy chcesz zresetować centralkę?")) !=
         OdpowiedzTak)
         return;
+    if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     int wynik = Kod::OK;
-    bool jestKomenda = true;
-    {
+    const int typ = Typ();
+    const bool jestKomenda = typ == 1 || typ == 2 || typ == 3 || typ == 4 || typ == 5 || typ == 6 || typ == 8 || typ == 9;
+    bool dalej = true;
+    if (jestKomenda) {
         Klepsydra k;
         const TParamTrans t = Trans();
         const uint8_t a = u8(adres());
-        switch (Typ()) {
-            case 1: wynik = ResetujCentralkeRadioPonow(a, t); break;
-            case 2:
-                wynik = KasujRejestracjeKlemposPonow(a, t);
-                // The page bookkeeping starts again only when the device really cleared its pages.
-                if (wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
-                break;
-            case 3: wynik = ResetujQVSAPonow(a, t); break;
-            case 4: wynik = ResetujKRDPonow(a, t, true); break;
-            case 5: wynik = PotwierdzenieRejestryFEROX02Ponow(a, t); break;
-            case 6:
-                wynik = KasujRejestracjeZQPonow(a, IntEdit1->value(), t);
-                if (wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
-                break;
-            case 8: wynik = kasujCentralkeZigBeePonow(a, t); break;
-            case 9: wynik = kasujCentralke3KanalyPonow(a, a, t); break;
-            default: jestKomenda = false; break;
-        }
+        const int nrSer = IntEdit1->value();
+        dalej = wymien([&] {
+            switch (typ) {
+                case 1: wynik = ResetujCentralkeRadioPonow(a, t); break;
+                case 2: wynik = KasujRejestracjeKlemposPonow(a, t); break;
+                case 3: wynik = ResetujQVSAPonow(a, t); break;
+                case 4: wynik = ResetujKRDPonow(a, t, true); break;
+                case 5: wynik = PotwierdzenieRejestryFEROX02Ponow(a, t); break;
+                case 6: wynik = KasujRejestracjeZQPonow(a, nrSer, t); break;
+                case 8: wynik = kasujCentralkeZigBeePonow(a, t); break;
+                case 9: wynik = kasujCentralke3KanalyPonow(a, a, t); break;
+                default: break;
+            }
+        });
+        // The page bookkeeping starts again only when the device really cleared its pages (also when
+        // the window was closed meanwhile).
+        if ((typ == 2 || typ == 6) && wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
     }
     if (!jestKomenda) {
         // Nothing happened in the device, so nothing is recorded.
@@ -197,11 +270,11 @@ void TFKonfCentralka::SpeedButton5Click() {
         return;
     }
     if (wynik != Kod::OK) {
-        PokazInfo(QStringLiteral("Błąd przy resetowaniu centralki"));
+        if (dalej) PokazInfo(QStringLiteral("Błąd przy resetowaniu centralki"));
         return;
     }
     ZapiszZdarzenieCentralki(3, EditNazwa->text());
-    PokazInfo(QStringLiteral("Centralka została zresetowana"));
+    if (dalej) PokazInfo(QStringLiteral("Centralka została zresetowana"));
 }
 
 void TFKonfCentralka::SpeedButton6Click() {
@@ -211,57 +284,12 @@ void TFKonfCentralka::SpeedButton6Click() {
     {
         Czekanie c;
         if (RxSpinEditadres->hasFocus()) RxSpinEditadresChange();
-        const TParamTrans t = Trans();
+        const int typ = Typ();
+        if (typ < 0 || typ > 14 || typ == 13) return;
+        const TParamTrans t = Trans(), tUDP = TransUDP();
         const uint8_t a = u8(adres());
-        QByteArray odp;
-        switch (Typ()) {
-            case 0: ok = OdczytajSetupQVDLPonow(odp, a, t) == Kod::OK; break;
-            case 1: ok = OdczytajPamiecCentralkiRadiowejPonow(odp, 0, a, t) == Kod::OK; break;
-            case 2: {
-                TStronaKlempos s;
-                ok = AktualnaStronaIProbkaKlemposPonow(s, a, t) == Kod::OK;
-                break;
-            }
-            case 3: {
-                TDaneQVT d;
-                TDaneQVSA sa;
-                ok = OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
-                break;
-            }
-            case 4: ok = OdczytajBiezaceKRDPonow(odp, a, t, true) == Kod::OK; break;
-            case 5: {
-                TDaneQVT d;
-                ok = OdczytajBiezaceFEROXPonow(odp, d, 1, a, t) == Kod::OK;
-                break;
-            }
-            case 6: {
-                TStronaKlempos s;
-                ok = AktualnaStronaIProbkaZQPonow(s, a, IntEdit1->value(), t) == Kod::OK;
-                break;
-            }
-            case 7: ok = CzytajDaneRNQ020Ponow(odp, a, 0, 2, t) == Kod::OK; break;
-            case 8: {
-                int32_t soft = 0;
-                ok = SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
-                break;
-            }
-            case 9: {
-                QString soft;
-                ok = SzukajCentralke3KanalyPonow(soft, a, t) == Kod::OK;
-                break;
-            }
-            case 10:
-                ok = CzytajDaneFEROXPonow(odp, a, t) == Kod::OK && odp.size() > 5 && odp[5] == 'F';
-                break;
-            case 11: ok = CzytajBiezaceZQTV16Ponow(odp, a, t) == Kod::OK; break;
-            case 12:
-            case 14: {
-                uint32_t soft = 0, nr = 0;
-                ok = OdczytajSoftOmniblocPonow(soft, nr, a, TransUDP(), Typ()) == Kod::OK;
-                break;
-            }
-            default: return;
-        }
+        const int nrSer = IntEdit1->value();
+        if (!wymien([&] { ok = testujPolaczenie(typ, a, nrSer, t, tUDP); })) return;
     }
     Czekaj(10);
     PokazInfo(ok ? QStringLiteral("Komunikacja z centralką zakończona powodzeniem") : TekstBrakuKomunikacji());
@@ -269,78 +297,87 @@ void TFKonfCentralka::SpeedButton6Click() {
 
 void TFKonfCentralka::SpeedButton13Click() {
     if (!WolnoUrzadzenie()) return;
+    const int typ = Typ();
+    if (typ != 0 && typ != 1 && typ != 2 && typ != 3 && typ != 5 && typ != 6 && typ != 8 && typ != 9 && typ != 10 &&
+        typ != 12 && typ != 14)
+        return;
     WstrzymaniePrzepytywania w;
-    const TParamTrans t = Trans();
-    const uint8_t a = u8(AdresRS485);
+    const TParamTrans t = Trans(), tUDP = TransUDP();
+    const uint8_t a = u8(AdresRS485), aEdycji = u8(adres());
+    const int nrSer = IntEdit1->value();
+    if (typ == 6) nr_seryjny_centralki = nrSer;
     QString tekst;
     bool ok = false;
     {
         Klepsydra k;
-        switch (Typ()) {
-            case 0: {
-                QByteArray odp;
-                ok = OdczytajRejestryQVDLPonow(odp, a, t) == Kod::OK && odp.size() >= 18;
-                if (ok) tekst = FormatWyswietlania::liczba(static_cast<uint8_t>(odp[17]) / 100.0, 2);
-                break;
-            }
-            case 1: {
-                QByteArray odp;
-                ok = RejestryErrorStatusPonow(odp, a, t) == Kod::OK && odp.size() >= 3;
-                if (ok) tekst = QString::number(static_cast<uint8_t>(odp[odp.size() - 3]));
-                break;
-            }
-            case 2: {
-                TKonfigKLEMPOS kk;
-                ok = CzytajSetupKlemposPonow(kk, a, t) == Kod::OK;
-                tekst = kk.wersja;
-                break;
-            }
-            case 3: {
-                TDaneQVT d;
-                TDaneQVSA sa;
-                ok = OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
-                tekst = QString::number(sa.Wersja);
-                break;
-            }
-            case 5:
-            case 10: {
-                QByteArray odp;
-                TDaneFerox fx;
-                ok = CzytajDaneFEROXPonow(odp, u8(adres()), t) == Kod::OK && DekodujDaneFerox(fx, odp) == Kod::OK;
-                tekst = fx.wersja;
-                break;
-            }
-            case 6: {
-                TKonfigZQ kz;
-                nr_seryjny_centralki = IntEdit1->value();
-                ok = CzytajSetupZQPonow(kz, a, IntEdit1->value(), t) == Kod::OK;
-                tekst = kz.wersja;
-                break;
-            }
-            case 8: {
-                int32_t soft = 0;
-                ok = SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
-                tekst = QString::asprintf("%d", soft);
-                break;
-            }
-            case 9: ok = SzukajCentralke3KanalyPonow(tekst, a, t) == Kod::OK; break;
-            case 12:
-            case 14: {
-                uint32_t soft = 0, nr = 0;
-                ok = OdczytajSoftOmniblocPonow(soft, nr, u8(adres()), TransUDP(), Typ()) == Kod::OK;
-                tekst = QString::number(soft);
-                break;
-            }
-            default: return;
-        }
+        if (!wymien([&] {
+                switch (typ) {
+                    case 0: {
+                        QByteArray odp;
+                        ok = OdczytajRejestryQVDLPonow(odp, a, t) == Kod::OK && odp.size() >= 18;
+                        if (ok) tekst = FormatWyswietlania::liczba(static_cast<uint8_t>(odp[17]) / 100.0, 2);
+                        break;
+                    }
+                    case 1: {
+                        QByteArray odp;
+                        ok = RejestryErrorStatusPonow(odp, a, t) == Kod::OK && odp.size() >= 3;
+                        if (ok) tekst = QString::number(static_cast<uint8_t>(odp[odp.size() - 3]));
+                        break;
+                    }
+                    case 2: {
+                        TKonfigKLEMPOS kk;
+                        ok = CzytajSetupKlemposPonow(kk, a, t) == Kod::OK;
+                        tekst = kk.wersja;
+                        break;
+                    }
+                    case 3: {
+                        TDaneQVT d;
+                        TDaneQVSA sa;
+                        ok = OdczytajQVSAPonow(d, sa, a, t, 1) == Kod::OK;
+                        tekst = QString::number(sa.Wersja);
+                        break;
+                    }
+                    case 5:
+                    case 10: {
+                        QByteArray odp;
+                        TDaneFerox fx;
+                        ok = CzytajDaneFEROXPonow(odp, aEdycji, t) == Kod::OK && DekodujDaneFerox(fx, odp) == Kod::OK;
+                        tekst = fx.wersja;
+                        break;
+                    }
+                    case 6: {
+                        TKonfigZQ kz;
+                        ok = CzytajSetupZQPonow(kz, a, nrSer, t) == Kod::OK;
+                        tekst = kz.wersja;
+                        break;
+                    }
+                    case 8: {
+                        int32_t soft = 0;
+                        ok = SzukajCentralkeZigbitPonow(soft, a, t) == Kod::OK;
+                        tekst = QString::asprintf("%d", soft);
+                        break;
+                    }
+                    case 9: ok = SzukajCentralke3KanalyPonow(tekst, a, t) == Kod::OK; break;
+                    case 12:
+                    case 14: {
+                        uint32_t soft = 0, nr = 0;
+                        ok = OdczytajSoftOmniblocPonow(soft, nr, aEdycji, tUDP, typ) == Kod::OK;
+                        tekst = QString::number(soft);
+                        break;
+                    }
+                    default: break;
+                }
+            }))
+            return;
     }
     if (!ok) return;
     Label11->setText(tekst);
-    if (Typ() == 12 || Typ() == 14) OdczytajInfoLAN();
+    if (typ == 12 || typ == 14) OdczytajInfoLAN();
 }
 
 void TFKonfCentralka::RxSpinEditadresChange() {
-    if (ladowanie || RxSpinEditadres->value() == AdresRS485) return;
+    // During a device command the change waits for the edit's next focus loss.
+    if (ladowanie || wymiana_.trwa() || RxSpinEditadres->value() == AdresRS485) return;
     const int nowy = RxSpinEditadres->value();
     const int typ = Typ();
     const bool pyta = typ == 0 || typ == 2 || typ == 3 || typ == 4 || typ == 9 || typ == 11;
@@ -353,62 +390,72 @@ void TFKonfCentralka::RxSpinEditadresChange() {
         AdresRS485 = nowy;
         return;
     }
+    if (wymiana_.trwa()) return;
     WstrzymaniePrzepytywania w;
     const TParamTrans t = Trans();
     const uint8_t stary = u8(AdresRS485);
+    const int kod = KodPredkosci(ComboBox2->currentIndex());
+    bool odczytano = true;
     int wynik = Kod::OK;
+    bool dalej = true;
     {
         Klepsydra k;
-        switch (typ) {
-            case 0: {
-                QByteArray odp;
-                if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+        // The read, then the write of the changed image: a cancel may come between them, not after.
+        dalej = wymien([&] {
+            switch (typ) {
+                case 0: {
+                    QByteArray odp;
+                    if (OdczytajSetupQVDLPonow(odp, stary, t) != Kod::OK || odp.size() < 7) {
+                        odczytano = false;
+                        return;
+                    }
+                    odp[5] = char(nowy >> 8);
+                    odp[6] = char(nowy & 0xFF);
+                    wynik = ZapiszSetupQVDLPonow(odp, stary, t);
+                    break;
                 }
-                odp[5] = char(nowy >> 8);
-                odp[6] = char(nowy & 0xFF);
-                wynik = ZapiszSetupQVDLPonow(odp, stary, t);
-                break;
-            }
-            case 3: {
-                QByteArray odp;
-                if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+                case 3: {
+                    QByteArray odp;
+                    if (OdczytajSetupQVSAPonow(odp, stary, t) != Kod::OK) {
+                        odczytano = false;
+                        return;
+                    }
+                    TFunkcjeQVSA f;
+                    DekodujFunkcjeQVSA(odp, f);
+                    f.F[0] = int16_t(nowy);
+                    wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
+                    break;
                 }
-                TFunkcjeQVSA f;
-                DekodujFunkcjeQVSA(odp, f);
-                f.F[0] = int16_t(nowy);
-                wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
-                break;
-            }
-            case 4: {
-                QByteArray odp;
-                if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
-                    PokazInfo(TekstBrakuKomunikacji());
-                    return;
+                case 4: {
+                    QByteArray odp;
+                    if (OdczytajSetupKRDPonow(odp, stary, t, true) != Kod::OK) {
+                        odczytano = false;
+                        return;
+                    }
+                    TFunkcjeKRD f{};
+                    DekodujFunkcjeKRD(odp, f);
+                    f.F[0] = int16_t(nowy);
+                    wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
+                    break;
                 }
-                TFunkcjeKRD f{};
-                DekodujFunkcjeKRD(odp, f);
-                f.F[0] = int16_t(nowy);
-                wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
-                break;
+                case 2: wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), stary, u8(nowy), t); break;
+                case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(kod, stary, nowy, t); break;
+                case 11: {
+                    QByteArray dane;
+                    dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
+                    wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
+                    break;
+                }
+                default: break;
             }
-            case 2:
-                wynik = ZapiszPredkoscTransKLEMPOPonow(u8(KodPredkosci(ComboBox2->currentIndex())), stary, u8(nowy), t);
-                break;
-            case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(KodPredkosci(ComboBox2->currentIndex()), stary, nowy, t); break;
-            case 11: {
-                QByteArray dane;
-                dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
-                wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
-                break;
-            }
-            default: break;
-        }
+        });
+    }
+    if (!odczytano) {
+        if (dalej) PokazInfo(TekstBrakuKomunikacji());
+        return;
     }
     if (wynik != Kod::OK) {
+        if (!dalej) return;
         PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić adresu w urządzeniu"));
         const bool b = ladowanie;
         ladowanie = true;
@@ -416,8 +463,9 @@ void TFKonfCentralka::RxSpinEditadresChange() {
         ladowanie = b;
         return;
     }
+    // The device answers at its new address from now on, also when the window was closed meanwhile.
     AdresRS485 = nowy;
-    PokazInfo(QStringLiteral("Zmiana adresu w urządzeniu zakończona"));
+    if (dalej) PokazInfo(QStringLiteral("Zmiana adresu w urządzeniu zakończona"));
 }
 
 void TFKonfCentralka::ComboBox2Change() {
@@ -430,6 +478,11 @@ void TFKonfCentralka::ComboBox2Change() {
         ComboBox2->setCurrentIndex(PredkoscTR);
         ladowanie = b;
     };
+    // No second device command while one is under way.
+    if (wymiana_.trwa()) {
+        wroc();
+        return;
+    }
     const int kod = KodPredkosci(nowy);
     if (kod == 100) {
         PokazInfo(QStringLiteral("Centralka nie obsługuje tej prędkości transmisji"));
@@ -440,38 +493,54 @@ void TFKonfCentralka::ComboBox2Change() {
         PredkoscTR = nowy;
         return;
     }
+    if (wymiana_.trwa()) {
+        wroc();
+        return;
+    }
     WstrzymaniePrzepytywania w;
     TParamTrans t = Trans();
     t.predkosc = PredkoscTR;
+    const uint8_t a = u8(adres()), aRS = u8(AdresRS485);
+    bool odczytano = true;
     int wynik = Kod::OK;
+    bool dalej = true;
     {
         Klepsydra k;
-        if (typ == 2) {
-            wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), u8(adres()), u8(adres()), t);
-        } else {
+        dalej = wymien([&] {
+            if (typ == 2) {
+                wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), a, a, t);
+                return;
+            }
             QByteArray odp;
-            if (OdczytajSetupQVDLPonow(odp, u8(AdresRS485), t) != Kod::OK || odp.size() < 9) {
-                PokazInfo(TekstBrakuKomunikacji());
-                wroc();
+            if (OdczytajSetupQVDLPonow(odp, aRS, t) != Kod::OK || odp.size() < 9) {
+                odczytano = false;
                 return;
             }
             odp[7] = char(kod >> 8);
             odp[8] = char(kod & 0xFF);
-            wynik = ZapiszSetupQVDLPonow(odp, u8(adres()), t);
-        }
+            wynik = ZapiszSetupQVDLPonow(odp, a, t);
+        });
+    }
+    if (!odczytano) {
+        if (!dalej) return;
+        PokazInfo(TekstBrakuKomunikacji());
+        wroc();
+        return;
     }
     if (wynik != Kod::OK) {
+        if (!dalej) return;
         PokazInfo(QStringLiteral("UWAGA! Nie udało się zmienić prędkość transmisji w urządzeniu"));
         wroc();
         return;
     }
+    // The device talks at the new speed from now on, also when the window was closed meanwhile.
     PredkoscTR = nowy;
-    PokazInfo(QStringLiteral("Zmiana prędkość transmisji w urządzeniu zakończona"));
+    if (dalej) PokazInfo(QStringLiteral("Zmiana prędkość transmisji w urządzeniu zakończona"));
 }
 
 namespace {
-// Reads the four areas (Klempos commands for type 2, radio commands otherwise); false at the first
-// failure.
+// Reads the four areas (Klempos commands for type 2, radio commands otherwise), beside the window;
+// false at the first failure. `poObszarze` (areas 0 to 2) is handed to the window's thread.
 bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArray, 4>& o,
                    const std::function<void(int)>& poObszarze = {}) {
     for (int i = 0; i < 4; ++i) {
@@ -484,8 +553,8 @@ bool czytajObszary(int typ, uint8_t a, const TParamTrans& t, std::array<QByteArr
             o[i] = odp.mid(6, ObszaryCentralki::DlugoscRadio);
         }
         if (i < 3) {
-            Czekaj(200);
-            if (poObszarze) poObszarze(i);
+            if (!PrzerwanieWymiany::Czekaj(200)) return false;
+            if (poObszarze) QMetaObject::invokeMethod(qApp, [poObszarze, i] { poObszarze(i); }, Qt::QueuedConnection);
         }
     }
     return true;
@@ -497,13 +566,17 @@ void TFKonfCentralka::SpeedButton3Click() {
     const QString plik = PlikObrazuDoZapisu();
     if (plik.isEmpty()) return;
     if (!ZapiszCentralke()) return;
+    if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     std::array<QByteArray, 4> o;
     bool ok = false;
     {
         Klepsydra k;
         Czekanie c;
-        ok = czytajObszary(Typ(), u8(adres()), Trans(), o);
+        const int typ = Typ();
+        const uint8_t a = u8(adres());
+        const TParamTrans t = Trans();
+        if (!wymien([&] { ok = czytajObszary(typ, a, t, o); })) return;
     }
     if (!ok) {
         PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
@@ -524,8 +597,10 @@ void TFKonfCentralka::SpeedButton4Click() {
     if (plik.isEmpty()) return;
     if (ZadajPytanie(QStringLiteral("Czy chcesz przywrócić zapisaną konfigurację centralki?")) != OdpowiedzTak) return;
     if (!ZapiszCentralke()) return;
+    if (!WolnoUrzadzenie()) return;
     WstrzymaniePrzepytywania w;
     bool blad = false;
+    bool dalej = true;
     {
         Klepsydra k;
         Czekanie c;
@@ -540,19 +615,28 @@ void TFKonfCentralka::SpeedButton4Click() {
         ZapiszZdarzenieCentralki(4, EditNazwa->text());
         const TParamTrans t = Trans();
         const uint8_t a = u8(adres());
-        Czekaj(1000);
-        if (typ == 1) {
-            OdblokujFlashRadioPonow(a, t);
-            Czekaj(1000);
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) Czekaj(1000);
-            const int wynik = typ == 1 ? ZapiszPamiecCentralkiRadiowejPonow(o[i], u8(i), a, t)
-                                       : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
-            if (wynik != Kod::OK) blad = true;
-        }
-        DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
+        bool zaczete = false;
+        dalej = wymien([&] {
+            // A cancel still counts in the pause before anything is sent; once the controller's memory
+            // is being written, every area is written.
+            if (!PrzerwanieWymiany::Czekaj(1000)) return;
+            zaczete = true;
+            WatekWymiany::bezPrzerwania([&] {
+                if (typ == 1) {
+                    OdblokujFlashRadioPonow(a, t);
+                    PrzerwanieWymiany::Czekaj(1000);
+                }
+                for (int i = 0; i < 4; ++i) {
+                    if (i > 0) PrzerwanieWymiany::Czekaj(1000);
+                    const int wynik = typ == 1 ? ZapiszPamiecCentralkiRadiowejPonow(o[i], u8(i), a, t)
+                                               : ZapiszKonfiguracjeKlemposPonow(o[i], u8(i), a, t);
+                    if (wynik != Kod::OK) blad = true;
+                }
+            });
+        });
+        if (zaczete) DMbazy->ZapiszDoBazyDaneCentr(NumerWBazie, o);
     }
+    if (!dalej) return;
     PokazInfo(blad ? QStringLiteral("Nie udało się zapisać konfiguracji centralki")
                    : QStringLiteral("Konfiguracja została wprowadzona do centralki"));
 }
@@ -567,7 +651,11 @@ void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
         ~Ukryj() { PasekPostepu()->hide(); }
     } ukryj;
     std::array<QByteArray, 4> o;
-    if (!czytajObszary(2, u8(adres()), Trans(), o, [](int i) { UstawPostep(i + 2, 5, QString()); })) {
+    bool ok = false;
+    const uint8_t a = u8(adres());
+    const TParamTrans t = Trans();
+    if (!wymien([&] { ok = czytajObszary(2, a, t, o, [](int i) { UstawPostep(i + 2, 5, QString()); }); })) return;
+    if (!ok) {
         PokazInfo(QStringLiteral("Nie udało się odczytać konfiguracji centralki"));
         return;
     }
@@ -577,7 +665,9 @@ void TFKonfCentralka::OdczytajKonfiguracjeKlempos() {
 
 void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int nr, TParamTrans t) {
     TKonfigKLEMPOS kk;
-    if (CzytajSetupKlemposPonow(kk, u8(adres()), t) != Kod::OK) return;
+    const uint8_t a = u8(adres());
+    int wynik = -1;
+    if (!wymien([&] { wynik = CzytajSetupKlemposPonow(kk, a, t); }) || wynik != Kod::OK) return;
     bool liczba = false;
     int wersja = kk.wersja.trimmed().toInt(&liczba);
     if (!liczba) wersja = 0;
@@ -590,9 +680,13 @@ void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int
         const int jest = DMbazy->JestCzujnikOTakimNumerze(nr, e.nrSeryjny, nowe);
         int nrCzujnika = jest;
         if (jest == -1) {
-            Czekaj(100);
+            // After a cancel the rows are still brought in line, with the interval of a failed read.
             int32_t c = 15;
-            if (OdczytCzestotliwosciKlemposPonow(c, u8(adres()), t) != Kod::OK) c = 15;
+            if (!wymiana_.przerwany()) {
+                wymien([&] {
+                    if (!PrzerwanieWymiany::Czekaj(100) || OdczytCzestotliwosciKlemposPonow(c, a, t) != Kod::OK) c = 15;
+                });
+            }
             TDaneCzujnika d;
             d.nr_czujnika = -1;
             d.nazwa = QStringLiteral("Czujnik %1").arg(e.nrSeryjny);

@@ -3,6 +3,7 @@
 #include "dostepurzadzen.h"
 #include "edycjeliczbowe.h"
 #include "komunikaty.h"
+#include "pomocnikcentralki.h"
 #include "ponowpavona.h"
 #include "szukanieczujnika.h"
 
@@ -121,6 +122,7 @@ void TFustawieniasieciowe::Label128Click() {
 }
 
 bool TFustawieniasieciowe::ZapiszUstawieniaSieciowe() {
+    if (wymiana_.trwa()) return false;
     // A part of an address that is no number of 0..255 is refused: read as 0, or cut to a byte, it
     // would send the recorder another address than the one shown.
     TIntEdit** edycje[3] = {EditIP, EditMaska, EditBrama};
@@ -136,13 +138,40 @@ bool TFustawieniasieciowe::ZapiszUstawieniaSieciowe() {
     FUstawieniaLAN.ip_from_dhcp = rbDHCP1->isChecked() ? 1 : 0;
     for (int w = 0; w < 3; ++w)
         for (int i = 0; i < 4; ++i) pola[w][i] = bajty[w][i];
-    if (ZapiszETHPavonaPonow(FUstawieniaLAN, uint8_t(adresRS), Ft) != Kod::OK) {
+    eth_config_t eth = FUstawieniaLAN;
+    const uint8_t a = uint8_t(adresRS);
+    const TParamTrans t = Ft;
+    int wynik = -1;
+    {
+        Czekanie c;
+        const PomocCentralki::EscapeZKomunikatu escape(*this);
+        wymiana_.wykonaj([&] {
+            wynik = ZapiszETHPavonaPonow(eth, a, t);
+            // The recorder took its new settings: its restart follows whatever a cancel.
+            if (wynik == Kod::OK) WatekWymiany::bezPrzerwania([&] { UruchomPonowniePAVONAPonow(a, t); });
+        });
+    }
+    if (zamkniecie_) {
+        const int z = *zamkniecie_;
+        zamkniecie_.reset();
+        QDialog::done(z);
+        return false;
+    }
+    if (wynik != Kod::OK) {
         PokazWiadomosc(QString::fromUtf8("brak połączenia!"));
         return false;
     }
-    UruchomPonowniePAVONAPonow(uint8_t(adresRS), Ft);
     PokazWiadomosc(QStringLiteral("Konfiguracja zapisana poprawnie"));
     return true;
+}
+
+void TFustawieniasieciowe::done(int wynik) {
+    if (wymiana_.trwa()) {
+        zamkniecie_ = wynik;
+        wymiana_.przerwij();
+        return;
+    }
+    QDialog::done(wynik);
 }
 
 void TFustawieniasieciowe::BitBtn1Click() {

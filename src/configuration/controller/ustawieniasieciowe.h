@@ -5,8 +5,11 @@
 
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
+#include "watekwymiany.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -21,8 +24,15 @@ public:
 
     void PrzygotujDane();
     void UstawWidocznoscLAN();
-    // Controls to image, write, restart; false (the window stays open) when the write failed.
+    // Controls to image, write, restart; false (the window stays open) when the write failed. The
+    // write and the restart run beside the window, which shows that it waits meanwhile; false also
+    // when the window was closed meanwhile.
     bool ZapiszUstawieniaSieciowe();
+    // The write (with its restart) is under way.
+    bool Zapisuje() const { return wymiana_.trwa(); }
+    // "Anuluj", Escape or the X during the write: no further try of the write; a restart after a write
+    // the recorder took is still sent; the window closes once that has ended.
+    void done(int wynik) override;
 
     void rbDHCP1Click();
     void rbDHCP2Click();
@@ -49,6 +59,10 @@ public:
 
 protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
+
+private:
+    WatekWymiany wymiana_{this};
+    std::optional<int> zamkniecie_;
 };
 
 // Opens the window over an image read from the recorder at bus address `adresRS` with the

@@ -39,7 +39,12 @@ TfWizardCzujnikiNEW::TfWizardCzujnikiNEW(QWidget* rodzic) : TFWizardNew(rodzic) 
         }
         if (!czytajWybranaCentralke()) return;
         QByteArray tabela;
-        if (OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t) != 0) {
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        const KodWynikuKomunikacji w =
+            wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }, true);
+        if (zamknijPoEscape()) return;
+        if (w != 0) {
             PokazInfo(QStringLiteral("Brak komunikacji"));
             return;
         }

@@ -1,6 +1,6 @@
-// The installation wizard's window and steps: the pages' order and state, the worker, finding and
-// registering the recorder, keeping or clearing what it holds, the notification (SIM, PIN, phone
-// numbers) and the recorder's network, and the end and close. The sensor steps are in
+// The installation wizard's window and steps: the pages' order and state, the device exchanges,
+// finding and registering the recorder, keeping or clearing what it holds, the notification (SIM,
+// PIN, phone numbers) and the recorder's network, and the end and close. The sensor steps are in
 // kreatorinstalacjiczujniki.cpp, the page builders in kreatorinstalacjistrony.cpp.
 
 #include "kreatorinstalacji.h"
@@ -12,7 +12,7 @@
 #include "pomocnikkreatora.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
-#include "watekwizard.h"
+#include "przerwaniewymiany.h"
 #include "zegar.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstring>
 #include <memory>
 
@@ -39,6 +41,44 @@ namespace {
 using namespace PomocKreatora;
 
 constexpr uint8_t AdresSerwisowy = 246;
+
+// While a step waits for a read that Escape may end: the operator's input to the window is dropped,
+// Escape runs `naEscape`.
+class FiltrCzekania : public QObject {
+public:
+    FiltrCzekania(QWidget* okno, std::function<void()> naEscape) : okno_(okno), naEscape_(std::move(naEscape)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        if (!wOknie(o)) return false;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && naEscape_) {
+            auto n = std::move(naEscape_);
+            naEscape_ = nullptr;
+            n();
+        }
+        return true;
+    }
+
+private:
+    bool wOknie(QObject* o) const {
+        if (auto* w = qobject_cast<QWidget*>(o)) return w == okno_ || okno_->isAncestorOf(w);
+        return o == static_cast<QObject*>(okno_->windowHandle());
+    }
+    QWidget* okno_;
+    std::function<void()> naEscape_;
+};
 
 void kolor(QWidget* w, const QColor& k) {
     QPalette p = w->palette();
@@ -87,7 +127,10 @@ TFWizardNew::TFWizardNew(QWidget* rodzic) : QDialog(rodzic, Qt::FramelessWindowH
     otworzStrone(QStringLiteral("START_PLUS"));
 }
 
-TFWizardNew::~TFWizardNew() = default;
+TFWizardNew::~TFWizardNew() {
+    // A silent recorder is not waited out when the window goes.
+    wymiana_.przerwij();
+}
 
 QString TFWizardNew::strona() const {
     QWidget* w = Notebook1->currentWidget();
@@ -136,33 +179,101 @@ void TFWizardNew::ustawStatus(const QString& strona, const QString& tekst, const
     }
 }
 
-// ---- worker ----------------------------------------------------------------------------------------
+// ---- device exchanges ------------------------------------------------------------------------------
+
+bool TFWizardNew::uruchomWymiane(std::function<void()> praca, std::function<void()> koniec) {
+    const bool ok = wymiana_.uruchom(std::move(praca), [this, koniec = std::move(koniec)] {
+        unsetCursor();
+        if (koniec) koniec();
+    });
+    // The window shows that it waits, and stays usable.
+    if (ok) setCursor(Qt::BusyCursor);
+    return ok;
+}
+
+void TFWizardNew::zatrzymajWymiane() {
+    // A step waiting for the exchange goes on without its end.
+    if (petlaCzekania_) petlaCzekania_->quit();
+    if (!wymiana_.trwa()) return;
+    wymiana_.przerwij();
+    wymiana_.zaczekaj();
+    unsetCursor();
+}
+
+void TFWizardNew::wymianaZCzekaniem(std::function<void()> praca, bool przerywalna) {
+    zatrzymajWymiane();
+    escapeWCzasieWymiany_ = false;
+    QEventLoop petla;
+    bool gotowe = false;
+    if (!uruchomWymiane(std::move(praca), [&] {
+            gotowe = true;
+            petla.quit();
+        }))
+        return;
+    Klepsydra k;
+    if (gotowe) return;
+    petlaCzekania_ = &petla;
+    if (przerywalna) {
+        // The read's end is the answer or the stop: the step then goes on as without an answer.
+        FiltrCzekania filtr(this, [this] {
+            escapeWCzasieWymiany_ = true;
+            wymiana_.przerwij();
+        });
+        qApp->installEventFilter(&filtr);
+        petla.exec();
+        qApp->removeEventFilter(&filtr);
+    } else {
+        // The program's timers and painting go on; a click or key waits for the end, so no second
+        // command reaches the recorder meanwhile.
+        petla.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    petlaCzekania_ = nullptr;
+}
+
+bool TFWizardNew::zamknijPoEscape() {
+    if (!escapeWCzasieWymiany_) return false;
+    escapeWCzasieWymiany_ = false;
+    QTimer::singleShot(0, this, [this] { close(); });
+    return true;
+}
 
 void TFWizardNew::uruchomWatek(int tryb) {
-    // The wizard owns its worker and joins it once the result is in: no worker is left finishing
-    // behind the window or the program.
-    WatekWizard w(tryb, t, AdresSerwisowy);
     FjestWatek = true;
     FwynikWatka = 0;
-    // Bound before the start, so the result cannot pass unseen.
-    connect(&w, &WatekWizard::gotowe, this, &TFWizardNew::watekGotowy, Qt::QueuedConnection);
-    watek_ = &w;
-    w.start();
-    while (FjestWatek) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    w.wait();
-    watek_ = nullptr;
+    struct Wynik {
+        uint32_t numer = 0;
+        QStringList lista;
+    };
+    auto w = std::make_shared<Wynik>();
+    const TParamTrans tr = t;
+    // Mode 1 reads the serial number of a recorder on one COM port, mode 2 searches the network. The
+    // window answers meanwhile: a close asks as any close does.
+    if (!uruchomWymiane(
+            [w, tryb, tr] {
+                if (tryb == 1) {
+                    uint32_t data = 0, numer = 0;
+                    if (OdczytajSoftOmniblocPonow(data, numer, AdresSerwisowy, tr, 14) == 0) w->numer = numer;
+                } else if (tryb == 2 && Fkomunikacja) {
+                    Fkomunikacja->SzukajUDPPavona2(w->lista);
+                }
+            },
+            [this, w, tryb] {
+                if (tryb == 1) FwynikWatka = w->numer;
+                else Memo7 = w->lista;
+                FjestWatek = false;
+            })) {
+        FjestWatek = false;
+        return;
+    }
+    while (FjestWatek && wymiana_.trwa())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    FjestWatek = false;
 }
 
 void TFWizardNew::zatrzymajWatek() {
-    if (!watek_) return;
-    watek_->requestInterruption();
-    // Its result still comes to the waiting loop, which then returns to a search told to end.
-    watek_->wait();
-}
-
-void TFWizardNew::watekGotowy(WatekWizard* w) {
-    if (w->Ftryb == 1) FwynikWatka = w->FWynik;
-    else Memo7 = w->memowyniki;
+    if (!FjestWatek) return;
+    // The search under way stops at once; the waiting loop then returns to a search told to end.
+    zatrzymajWymiane();
     FjestWatek = false;
 }
 
@@ -213,8 +324,9 @@ void TFWizardNew::dalejZPolaczenia(const QString& n) {
 
 void TFWizardNew::ustawZegar() {
     QDateTime teraz = Zegar::teraz();
-    Klepsydra k;
-    ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    wymianaWynik([&teraz, a, tr] { return ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr); });
 }
 
 void TFWizardNew::SzukajRejestratora(bool usb) {
@@ -372,8 +484,11 @@ void TFWizardNew::ZapiszCentralke() {
 
 void TFWizardNew::SprawdzenieCzyCentralaNowa() {
     QByteArray tabela;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OdczytajPamiecRadioOmniblocPonow(tabela, static_cast<uint8_t>(adresRS), t); });
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&tabela, a, tr] { return OdczytajPamiecRadioOmniblocPonow(tabela, a, tr); }, true);
+    if (zamknijPoEscape()) return;
     if (w != 0 || tabela.size() < 133) {
         // Never taken for an empty recorder: clearing it would lose its sensors.
         PokazInfo(QStringLiteral("Brak komunikacji"));
@@ -399,13 +514,15 @@ void TFWizardNew::SprawdzenieCzyCentralaNowa() {
 }
 
 void TFWizardNew::NowyStart() {
-    {
-        Klepsydra k;
-        kasujCentralkeOmniblocPonow(AdresSerwisowy, t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const QString nazwa = nazwaCentr;
+    wymianaZCzekaniem([a, tr, nazwa] {
+        kasujCentralkeOmniblocPonow(AdresSerwisowy, tr);
         QDateTime teraz = Zegar::teraz();
-        ZapiszCzasCentralkiOmniblocPonow(teraz, static_cast<uint8_t>(adresRS), t);
-        WyslijNazweCentraliPavonaPonow(nazwaCentr, static_cast<uint8_t>(adresRS), t);
-    }
+        ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr);
+        WyslijNazweCentraliPavonaPonow(nazwa, a, tr);
+    });
     otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
 }
 
@@ -415,6 +532,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     Klepsydra k;
     LabelCzekaj->show();
     const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
                                  int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
         const QString p = QLatin1String(pref);
@@ -450,19 +568,25 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         ":czas_trwania_deadalarmu  where nr_czujnika  = :NR ");
 
     for (const CzujnikNaLiscie& c : memCzujnikiPamiec) {
-        QCoreApplication::processEvents();
         const int n = c.id;
         QByteArray ramka;
         TDaneQVT d;
-        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
         int16_t tmax = 80, tmin = 20, hmax = 0, hmin = 0, ta = 1, ha = 0, tmax2 = 70, tmin2 = 30, hmax2 = 0, hmin2 = 0,
                 ta2 = 0, ha2 = 0;
         int32_t op = 5, op2 = 1;
         QString nazwa = QStringLiteral("Lodówka ") + QString::number(n);
         int32_t interwal = 15;
-        CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a, t);
-        CzytajNazwePavonaPonow(nazwa, a, n, t);
-        CzytajCzestotliwoscPAVONAPonow(interwal, n, a, t);
+        // The sensor's state, then its alarm settings, name and interval, in one exchange.
+        bool odpowiada = false;
+        wymianaZCzekaniem([&, n, a, tr] {
+            odpowiada = odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0;
+            if (!odpowiada) return;
+            CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a,
+                                   tr);
+            CzytajNazwePavonaPonow(nazwa, a, n, tr);
+            CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
+        });
+        if (!odpowiada) continue;
 
         TDaneCzujnika z;
         z.nazwa = nazwa;
@@ -502,13 +626,17 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             nrCzujnika = DMbazy->zapiszCzujnik(z);
         }
         try {
-            if (CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
-                                          n, a, t) == 0) {
+            if (wymianaWynik([&, n, a, tr] {
+                    return CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
+                                                     ta2, ha2, op2, n, a, tr);
+                }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
                 if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
             }
-            if (CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2,
-                                           n, a, t) == 0) {
+            if (wymianaWynik([&, n, a, tr] {
+                    return CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
+                                                      ta2, ha2, op2, n, a, tr);
+                }) == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
             }
@@ -516,7 +644,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         }
     }
     int32_t numer = 0;
-    if (OdczytajNumerRejOmniblocPonow(numer, a, t) == 0 && numer > 20000)
+    if (wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }) == 0 && numer > 20000)
         ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
                      {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
     LabelCzekaj->hide();
@@ -537,24 +665,38 @@ void TFWizardNew::RozpocznijSkanowanieSIM() {
 void TFWizardNew::ZakonczSkanowanieSIM() {
     koniecTrybuPIN = true;
     timerSprawdzaniePIN->stop();
+    // A check under way is dropped; the line is free for the step that follows.
+    zatrzymajWymiane();
 }
 
 void TFWizardNew::tickPIN() {
     if (koniecTrybuPIN) return;
     timerSprawdzaniePIN->stop();
-    int32_t stan = 0;
-    const int w = OmniblocSprawdzPINPonow(stan, static_cast<uint8_t>(adresRS), t);
-    QString nastepna;
-    if (w == 0 && (stan == 1 || stan == 4 || stan == 5 || stan == 6)) nastepna = QStringLiteral("NUMERYTELEFONOW");
-    else if (w == 0 && (stan == 2 || stan == 3)) nastepna = QStringLiteral("WPROWADZPIN");
-    if (!nastepna.isEmpty()) {
-        ZakonczSkanowanieSIM();
-        FNastepnaStrona = nastepna;
-        ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KoloryKreatora::Sukcesu);
-        link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Dalej >"));
-        return;
-    }
-    if (!koniecTrybuPIN) timerSprawdzaniePIN->start();
+    struct Wynik {
+        int kod = -1;
+        int32_t stan = 0;
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const bool ok = uruchomWymiane([w, a, tr] { w->kod = OmniblocSprawdzPINPonow(w->stan, a, tr); }, [this, w] {
+        if (koniecTrybuPIN) return;
+        QString nastepna;
+        if (w->kod == 0 && (w->stan == 1 || w->stan == 4 || w->stan == 5 || w->stan == 6))
+            nastepna = QStringLiteral("NUMERYTELEFONOW");
+        else if (w->kod == 0 && (w->stan == 2 || w->stan == 3))
+            nastepna = QStringLiteral("WPROWADZPIN");
+        if (!nastepna.isEmpty()) {
+            ZakonczSkanowanieSIM();
+            FNastepnaStrona = nastepna;
+            ustawStatus(QStringLiteral("WLOZKARTESIM"), QStringLiteral("Karta SIM OK"), KoloryKreatora::Sukcesu);
+            link(QStringLiteral("WLOZKARTESIM"), QStringLiteral("dalej"))->setText(QStringLiteral("Dalej >"));
+            return;
+        }
+        timerSprawdzaniePIN->start();
+    });
+    // The next check comes after the exchange under way.
+    if (!ok) timerSprawdzaniePIN->start();
 }
 
 void TFWizardNew::linkWlozKarte() {
@@ -573,8 +715,11 @@ void TFWizardNew::linkWlozKarte() {
 // "Dalej >" of the PIN page: a PIN the recorder rejects keeps the page.
 void TFWizardNew::wprowadzPIN() {
     int32_t st = 0;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OmniblocWprowadzPINPonow(st, EDITPIN->text(), static_cast<uint8_t>(adresRS), t); });
+    const QString pin = EDITPIN->text();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&st, pin, a, tr] { return OmniblocWprowadzPINPonow(st, pin, a, tr); });
     if (w != 0) return;
     FPin = EDITPIN->text();
     PokazNumeryTelefonow();
@@ -582,8 +727,11 @@ void TFWizardNew::wprowadzPIN() {
 
 void TFWizardNew::PokazNumeryTelefonow() {
     QByteArray ramka;
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t); });
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w =
+        wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }, true);
+    if (zamknijPoEscape()) return;
     if (w == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
@@ -612,9 +760,10 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
         }
         FNumeryTelefonow << ObrazGSM::NumerDoZapisu(EditNr[i]->text());
     }
-    Klepsydra k;
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     QByteArray ramka;
-    if (OdczytajGSMOmniblocPonow(ramka, static_cast<uint8_t>(adresRS), t) == 0) {
+    if (wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }) == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
     }
@@ -631,7 +780,8 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
     for (int i = 0; i < 10; ++i)
         ObrazGSM::UstawTekst(Ustawienia, ObrazGSM::Telefony + 12 * i, ObrazGSM::DlugoscTelefonu,
                              ObrazGSM::NumerDoZapisu(FNumeryTelefonow[i]));
-    ustawieniaWRejestratorze(numery, WyslijGSMOmniblocPonow(ObrazGSM::ZCRC(Ustawienia), static_cast<uint8_t>(adresRS), t) == 0,
+    const QByteArray obraz = ObrazGSM::ZCRC(Ustawienia);
+    ustawieniaWRejestratorze(numery, wymianaWynik([obraz, a, tr] { return WyslijGSMOmniblocPonow(obraz, a, tr); }) == 0,
                              QStringLiteral("Rejestrator nie przyjął ustawień GSM."));
     return true;
 }
@@ -645,28 +795,59 @@ void TFWizardNew::SprawdzSiec(bool cloud) {
     ustawStatus(n, QStringLiteral("UWAGA! Brak połączenia z internetem!"), KoloryKreatora::Bledu);
     paski_.value(n)->show();
     otworzStrone(n);
-    const uint8_t a = static_cast<uint8_t>(adresRS);
-    {
-        Klepsydra k;
+    zatrzymajWymiane();
+    struct Wynik {
+        bool odczytany = false;
         eth_config_t e{};
-        if (OdczytajETHPavonaPonow(e, a, t) == 0) {
-            FUstawieniaLAN = e;
-            FjestObrazLAN = true;
-            FUstawieniaLAN.ip_from_dhcp = 1;
-            ZapiszETHPavonaPonow(FUstawieniaLAN, a, t);
-            UruchomPonowniePAVONAPonow(a, t);
-        }
-    }
-    TimerSprawdzDHCP->start();
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    uruchomWymiane(
+        [w, a, tr] {
+            eth_config_t e{};
+            if (OdczytajETHPavonaPonow(e, a, tr) != 0) return;
+            e.ip_from_dhcp = 1;
+            w->e = e;
+            w->odczytany = true;
+            // A cancel after the read writes nothing.
+            if (PrzerwanieWymiany::Przerwano()) return;
+            // The address switch takes effect only with the restart: a cancel waits for both.
+            const WarunekPrzerwaniaWatku bezPrzerwy([] { return false; });
+            ZapiszETHPavonaPonow(e, a, tr);
+            UruchomPonowniePAVONAPonow(a, tr);
+        },
+        [this, w] {
+            if (w->odczytany) {
+                FUstawieniaLAN = w->e;
+                FjestObrazLAN = true;
+            }
+            TimerSprawdzDHCP->start();
+        });
 }
 
 void TFWizardNew::tickDHCP() {
     TimerSprawdzDHCP->stop();
-    int32_t status = 0, typ = 0;
-    if (OdczytajStatusLANPavonaPonow(status, typ, static_cast<uint8_t>(adresRS), t) != 0 || status != 1) {
-        TimerSprawdzDHCP->start();
-        return;
-    }
+    struct Wynik {
+        int kod = -1;
+        int32_t status = 0, typ = 0;
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const bool ok = uruchomWymiane([w, a, tr] { w->kod = OdczytajStatusLANPavonaPonow(w->status, w->typ, a, tr); },
+                                   [this, w] {
+                                       if (w->kod != 0 || w->status != 1) {
+                                           TimerSprawdzDHCP->start();
+                                           return;
+                                       }
+                                       polaczenieSieciOK();
+                                   });
+    // The next check comes after the exchange under way.
+    if (!ok) TimerSprawdzDHCP->start();
+}
+
+void TFWizardNew::polaczenieSieciOK() {
     if (strona() == stronaSprawdzania_) {
         EtykietaKreatora* l = link(stronaSprawdzania_, QStringLiteral("dalej"));
         l->setText(QStringLiteral("Dalej >"));
@@ -680,6 +861,8 @@ void TFWizardNew::tickDHCP() {
 void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     const QString n = cloud ? QStringLiteral("SPRAWDZDHCPCLOUD") : QStringLiteral("SPRAWDZDHCP");
     paski_.value(n)->hide();
+    // The check under way is dropped (a network write under way ends with its restart first).
+    zatrzymajWymiane();
     if (link(n, QStringLiteral("dalej"))->tag == 1) {
         if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));
         else PokazNumeryTelefonow();
@@ -688,9 +871,12 @@ void TFWizardNew::linkSprawdzDHCP(bool cloud) {
     TimerSprawdzDHCP->stop();
     if (!cloud) FTrybSMS = 1;
     otworzStrone(cloud ? QStringLiteral("USTAWSIECLOUD") : QStringLiteral("ABONAMENTSMS"));
-    Klepsydra k;
     eth_config_t e{};
-    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0) {
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w = wymianaWynik([&e, a, tr] { return OdczytajETHPavonaPonow(e, a, tr); }, true);
+    if (zamknijPoEscape()) return;
+    if (w == 0) {
         FUstawieniaLAN = e;
         FjestObrazLAN = true;
     }
@@ -733,8 +919,10 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.subnet[i] = static_cast<uint8_t>(e[4 + i]->value());
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
-    const KodWynikuKomunikacji w = PodKlepsydra(
-        [&] { return ZapiszETHPavonaPonow(FUstawieniaLAN, static_cast<uint8_t>(adresRS), t); });
+    eth_config_t obraz = FUstawieniaLAN;
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const KodWynikuKomunikacji w = wymianaWynik([&obraz, a, tr] { return ZapiszETHPavonaPonow(obraz, a, tr); });
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
 }
 
@@ -744,8 +932,9 @@ void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
     FBylUstawionyLAN = 1;
     if (cloud) {
         otworzStrone(QStringLiteral("EKRANKONCOWY"));
-        Klepsydra k;
-        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); });
     } else {
         PokazNumeryTelefonow();
     }
@@ -755,8 +944,9 @@ void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
 
 void TFWizardNew::KoniecInstalacji() {
     if (nrWbazie > 0) {
-        Klepsydra k;
-        UruchomPonowniePAVONAPonow(static_cast<uint8_t>(adresRS), t);
+        const uint8_t a = static_cast<uint8_t>(adresRS);
+        const TParamTrans tr = t;
+        wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); });
     }
     wyjscie = true;
     koniec = 1;
@@ -765,8 +955,9 @@ void TFWizardNew::KoniecInstalacji() {
 
 void TFWizardNew::closeEvent(QCloseEvent* e) {
     // A recorder left in its sensor search would keep searching: every way out ends it. A close while
-    // the worker searches asks as any close from outside does.
+    // the recorder search runs asks as any close from outside does.
     if (!FjestWatek && (wyjscie || trybCzujnikow)) {
+        zatrzymajWymiane();
         if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
         e->accept();
         return;
@@ -779,8 +970,9 @@ void TFWizardNew::closeEvent(QCloseEvent* e) {
         return;
     }
     wyjdzzWyszukiwania = true;
-    // The search stops at once and leaves the line free.
+    // The search stops at once and leaves the line free; so does an exchange of a page.
     zatrzymajWatek();
+    zatrzymajWymiane();
     if (!koniecTrybuSzukania) KoniecWyszukiwaniaCzujnikow();
     koniecTrybuSzukania = true;
     koniecTrybuPIN = true;

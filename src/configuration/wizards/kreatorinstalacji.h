@@ -14,6 +14,7 @@
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "stronakreatora.h"
+#include "watekwymiany.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QEventLoop;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -32,7 +34,6 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTimer;
-class WatekWizard;
 
 class TFWizardNew : public QDialog {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     // reason, and named again on the last page.
     void ustawieniaWRejestratorze(const QString& ustawienia, bool zapisane, const QString& powod);
 
+    // A device exchange of the window is under way beside its loop.
+    bool wymianaTrwa() const { return wymiana_.trwa(); }
+
     // Operating system major version, as the welcome page asks it (tests set it).
     int wersjaSystemu = 10;
 
@@ -65,7 +69,9 @@ public:
     void SprawdzenieCzyCentralaNowa();
     void NowyStart();
     void PrzepiszDaneZCentrali();
-    void RozpocznijWyszukiwanieCzujnikow();
+    // With `zIdentyfikatoremSieci` the recorder's radio network identifier is read after the search has
+    // been started and shown beside the list.
+    void RozpocznijWyszukiwanieCzujnikow(bool zIdentyfikatoremSieci = false);
     void UruchomSzukanieCzujnikow();
     void SkanujPamiecRadiowa();
     void KoniecWyszukiwaniaCzujnikow();
@@ -89,8 +95,7 @@ public:
     uint32_t nr_seryjny_centralki = 0;
     QString nazwaCentr;
     uint32_t FwynikWatka = 0;
-    bool FjestWatek = false;
-    WatekWizard* watek_ = nullptr;  // the running worker, while FjestWatek
+    bool FjestWatek = false;  // the recorder search's exchange is under way
     bool wyjdzzWyszukiwania = false;
     bool FbyloWiecejCentral = false;
     bool FBylOdzyskCzujnikow = false;
@@ -184,14 +189,45 @@ protected:
     // links that toggle their boxes.
     void podpisyAlarmowBezLinkow();
     QList<int> zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d);
+    // The window's device exchanges run on the exchange thread, one at a time, so that the program's
+    // loop goes on while the recorder answers or stays silent. `praca` runs there on copies of what it
+    // needs and leaves its results in objects it shares with `koniec`, which takes them on the
+    // window's thread; false (and nothing started) while another exchange is under way.
+    bool uruchomWymiane(std::function<void()> praca, std::function<void()> koniec);
+    // The exchange under way is told to stop (no further try, a silent recorder not waited for) and
+    // joined; its `koniec` does not run.
+    void zatrzymajWymiane();
+    // An exchange the window waits for before it goes on; the program's loop goes on meanwhile, the
+    // operator's input to the window waits until the exchange has ended. A read whose step changes
+    // nothing without its answer is `przerywalna`: Escape then ends it at once (no further try, a
+    // silent recorder not waited for), the step is left (zamknijPoEscape) and the window closes as on
+    // any Escape; every other input to the window is dropped meanwhile.
+    void wymianaZCzekaniem(std::function<void()> praca, bool przerywalna = false);
+    // Escape ended the step's read: true, and the window's close follows once the step has returned.
+    bool zamknijPoEscape();
+    // A step's exchange that returns its result code, run as wymianaZCzekaniem runs it; `praca` works
+    // on the step's own copies, never on the window.
+    template <class Praca>
+    KodWynikuKomunikacji wymianaWynik(Praca&& praca, bool przerywalna = false) {
+        KodWynikuKomunikacji w = Kod::Zamykanie;
+        wymianaZCzekaniem([&w, &praca] { w = praca(); }, przerywalna);
+        return w;
+    }
 
 private:
     void ustawStatus(const QString& strona, const QString& tekst, const QColor& kolor);
+    // One pass of the sensor search: the table read, then the state reads of the numbers it needs.
+    void czytajStanyCzujnikow(const QByteArray& tabela);
+    void zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<int, TDaneQVT>& odczytane);
+    void koniecPrzebiegu();
+    // The recorder searches for sensors: the passes begin.
+    void szukanieWlaczone();
+    // The recorder search's exchange on one COM port (mode 1) or the network (mode 2), waited for with
+    // the window answering.
     void uruchomWatek(int tryb);
-    // The running worker asked to stop (its exchange cut short, no further try) and joined: the line
-    // is free when this returns.
+    // The recorder search's exchange asked to stop (cut short, no further try) and joined: the line is
+    // free when this returns.
     void zatrzymajWatek();
-    void watekGotowy(WatekWizard* w);
     void krokWstecz();
     void porzuc();
     void usunZapisanaCentralke();
@@ -207,6 +243,8 @@ private:
     void tickPANID();
     void tickPIN();
     void tickDHCP();
+    // The recorder reported its working internet connection.
+    void polaczenieSieciOK();
     void linkWlozKarte();
     void linkSprawdzDHCP(bool cloud);
     void wypelnijAdresy(bool cloud);
@@ -246,6 +284,10 @@ private:
     QMap<QString, QLabel*> statusy_;
     QMap<QString, QProgressBar*> paski_;
     QString stronaSprawdzania_;
+    QEventLoop* petlaCzekania_ = nullptr;  // while wymianaZCzekaniem waits
+    bool escapeWCzasieWymiany_ = false;
+    // Last, so that it is gone (its exchange ended) before anything else of the window.
+    WatekWymiany wymiana_{this};
 };
 
 // Creates the wizard, shows it modally and frees it; `koniec` is 1 when the installation was completed.

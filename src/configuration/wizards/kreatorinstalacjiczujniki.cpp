@@ -12,6 +12,7 @@
 #include "pomocnikkreatora.h"
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
+#include "przerwaniewymiany.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 namespace {
 using namespace PomocKreatora;
@@ -76,8 +78,34 @@ WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
 }  // namespace
 
 // ---- wireless sensor search ------------------------------------------------------------------------
+//
+// Every exchange of the search runs on the window's exchange thread: the page and the program stay
+// alive while the recorder is silent, and leaving the page drops the exchange under way.
 
-void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
+namespace {
+// The recorder put into its sensor search (mode 1 for VJ sensors, else mode 0 and the search started).
+void wlaczSzukanie(bool vj, uint8_t a, const TParamTrans& t) {
+    if (vj) {
+        TrybSzukaniaPAVONAPonow(1, a, t);
+    } else {
+        TrybSzukaniaPAVONAPonow(0, a, t);
+        UstawWyszukiwaniePavonaPonow(a, t);
+    }
+}
+
+// The sensor numbers of the recorder's address table, in slot order.
+QList<int> numeryZTabeli(const QByteArray& tabela) {
+    QList<int> numery;
+    for (int k = 0; k < 64; ++k) {
+        const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
+        if (n == 0xFFFF || n == 0) continue;
+        numery << n;
+    }
+    return numery;
+}
+}  // namespace
+
+void TFWizardNew::RozpocznijWyszukiwanieCzujnikow(bool zIdentyfikatoremSieci) {
     EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
     d->tag = 0;
     d->ustawAktywna(false);
@@ -85,43 +113,70 @@ void TFWizardNew::RozpocznijWyszukiwanieCzujnikow() {
     memoCzujniki->clear();
     Memo1.clear();
     jestobsluga = false;
-    if (FBylOdzyskCzujnikow || trybCzujnikow) {
-        UruchomSzukanieCzujnikow();
-        return;
-    }
-    Klepsydra k;
-    if (TrybSzukaniaPANIDPonow(static_cast<uint8_t>(adresRS), t) != 0) {
-        UruchomSzukanieCzujnikow();
-        return;
-    }
-    koniecSzukaniaSieci = false;
-    TimerSprawdzSkanowaniePavona->start();
+    zatrzymajWymiane();
+    // The radio network search first, unless the recorder kept its sensors or only new ones are added;
+    // when it cannot be started, the sensor search starts at once.
+    const bool siec = !(FBylOdzyskCzujnikow || trybCzujnikow);
+    const bool vj = CheckBoxCzujnikiVJ->isChecked();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    struct Wynik {
+        bool siecSzuka = false;
+        bool jestETH = false;
+        eth_config_t e{};
+    };
+    auto w = std::make_shared<Wynik>();
+    uruchomWymiane(
+        [w, siec, vj, a, tr, zIdentyfikatoremSieci] {
+            w->siecSzuka = siec && TrybSzukaniaPANIDPonow(a, tr) == 0;
+            if (!w->siecSzuka) wlaczSzukanie(vj, a, tr);
+            if (zIdentyfikatoremSieci) w->jestETH = OdczytajETHPavonaPonow(w->e, a, tr) == 0;
+        },
+        [this, w] {
+            if (w->jestETH) Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(w->e.pan_id_radio));
+            if (koniecTrybuSzukania) return;
+            if (w->siecSzuka) {
+                koniecSzukaniaSieci = false;
+                TimerSprawdzSkanowaniePavona->start();
+            } else {
+                szukanieWlaczone();
+            }
+        });
 }
 
 void TFWizardNew::tickPANID() {
     TimerSprawdzSkanowaniePavona->stop();
     // Left the page meanwhile: the sensor search is not started on another page.
     if (koniecSzukaniaSieci || koniecTrybuSzukania) return;
-    int32_t stan = 0;
-    if (SprawdzStanSzukaniaPANIDPonow(stan, static_cast<uint8_t>(adresRS), t) == 0 && stan == 2) {
-        koniecSzukaniaSieci = true;
-        if (!koniecTrybuSzukania) UruchomSzukanieCzujnikow();
-        return;
-    }
-    if (!koniecSzukaniaSieci && !koniecTrybuSzukania) TimerSprawdzSkanowaniePavona->start();
+    struct Wynik {
+        int kod = -1;
+        int32_t stan = 0;
+    };
+    auto w = std::make_shared<Wynik>();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    const bool ok = uruchomWymiane([w, a, tr] { w->kod = SprawdzStanSzukaniaPANIDPonow(w->stan, a, tr); }, [this, w] {
+        if (koniecSzukaniaSieci || koniecTrybuSzukania) return;
+        if (w->kod == 0 && w->stan == 2) {
+            koniecSzukaniaSieci = true;
+            UruchomSzukanieCzujnikow();
+            return;
+        }
+        TimerSprawdzSkanowaniePavona->start();
+    });
+    // The next poll comes after the exchange under way.
+    if (!ok) TimerSprawdzSkanowaniePavona->start();
 }
 
 void TFWizardNew::UruchomSzukanieCzujnikow() {
-    {
-        Klepsydra k;
-        const uint8_t a = static_cast<uint8_t>(adresRS);
-        if (CheckBoxCzujnikiVJ->isChecked()) {
-            TrybSzukaniaPAVONAPonow(1, a, t);
-        } else {
-            TrybSzukaniaPAVONAPonow(0, a, t);
-            UstawWyszukiwaniePavonaPonow(a, t);
-        }
-    }
+    const bool vj = CheckBoxCzujnikiVJ->isChecked();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    // Leaving the page drops this exchange with its end.
+    uruchomWymiane([vj, a, tr] { wlaczSzukanie(vj, a, tr); }, [this] { szukanieWlaczone(); });
+}
+
+void TFWizardNew::szukanieWlaczone() {
     koniecTrybuSzukania = false;
     Memo1.clear();
     jestobsluga = false;
@@ -130,20 +185,82 @@ void TFWizardNew::UruchomSzukanieCzujnikow() {
 }
 
 void TFWizardNew::tickSzukanie() {
-    if (koniecTrybuSzukania || jestobsluga) return;
+    // A tick while the pass before is under way starts nothing: the next pass comes after its end.
+    if (koniecTrybuSzukania || jestobsluga || wymianaTrwa()) return;
     jestobsluga = true;
     TimerSzukanie->stop();
     TimerSzukanie->setInterval(2000);
-    if (!CheckBoxCzujnikiVJ->isChecked()) UstawWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
     SkanujPamiecRadiowa();
-    if (!koniecTrybuSzukania) TimerSzukanie->start();
-    jestobsluga = false;
 }
 
+// The pass's first exchange: the recorder's sensor search started again (not for VJ sensors), then its
+// address table read. The pass ends with koniecPrzebiegu.
 void TFWizardNew::SkanujPamiecRadiowa() {
+    const bool vj = CheckBoxCzujnikiVJ->isChecked();
     const uint8_t a = static_cast<uint8_t>(adresRS);
-    QByteArray tabela;
-    if (OdczytajPamiecRadioOmniblocPonow(tabela, a, t) != 0 || tabela.size() < 133) return;
+    const TParamTrans tr = t;
+    struct Wynik {
+        int kod = -1;
+        QByteArray tabela;
+    };
+    auto w = std::make_shared<Wynik>();
+    const bool ok = uruchomWymiane(
+        [w, vj, a, tr] {
+            if (!vj) UstawWyszukiwaniePavonaPonow(a, tr);
+            w->kod = OdczytajPamiecRadioOmniblocPonow(w->tabela, a, tr);
+        },
+        [this, w] {
+            if (koniecTrybuSzukania) return;
+            // A failed read changes nothing; the next pass tries again.
+            if (w->kod != 0 || w->tabela.size() < 133) {
+                koniecPrzebiegu();
+                return;
+            }
+            czytajStanyCzujnikow(w->tabela);
+        });
+    if (!ok) koniecPrzebiegu();
+}
+
+// The state read of each number the pass needs (in slot order, once each): numbers listed in this
+// search are not read again; the new-sensor wizard reads only numbers without a row.
+void TFWizardNew::czytajStanyCzujnikow(const QByteArray& tabela) {
+    QList<int> doOdczytu;
+    for (const int n : numeryZTabeli(tabela)) {
+        if (doOdczytu.contains(n)) continue;
+        if (trybCzujnikow) {
+            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+        } else if (Memo1.contains(QString::number(n))) {
+            continue;
+        }
+        doOdczytu << n;
+    }
+    if (doOdczytu.isEmpty()) {
+        zapiszZnalezioneCzujniki(tabela, {});
+        return;
+    }
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    auto odczytane = std::make_shared<QMap<int, TDaneQVT>>();
+    const bool ok = uruchomWymiane(
+        [odczytane, doOdczytu, a, tr] {
+            for (const int n : doOdczytu) {
+                // A stop asked between two sensors ends the pass there.
+                if (PrzerwanieWymiany::Przerwano()) return;
+                QByteArray ramka;
+                TDaneQVT d;
+                if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0)
+                    odczytane->insert(n, d);
+            }
+        },
+        [this, tabela, odczytane] {
+            if (koniecTrybuSzukania) return;
+            zapiszZnalezioneCzujniki(tabela, *odczytane);
+        });
+    if (!ok) koniecPrzebiegu();
+}
+
+// The sensors that answered their state read, listed and stored in slot order.
+void TFWizardNew::zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<int, TDaneQVT>& odczytane) {
     QVariant akt, nrstr;
     if (trybCzujnikow) {
         try {
@@ -157,15 +274,12 @@ void TFWizardNew::SkanujPamiecRadiowa() {
         } catch (const BladBazy&) {
         }
     }
-    for (int k = 0; k < 64; ++k) {
-        const int n = (uint8_t(tabela[5 + 2 * k]) << 8) | uint8_t(tabela[6 + 2 * k]);
-        if (n == 0xFFFF || n == 0) continue;
+    for (const int n : numeryZTabeli(tabela)) {
         if (trybCzujnikow) {
             // Sensors that already have a row are neither listed nor read.
             if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
-            QByteArray ramka;
-            TDaneQVT d;
-            if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+            if (!odczytane.contains(n)) continue;
+            const TDaneQVT d = odczytane.value(n);
             Fwynik = true;
             if (!Memo1.contains(QString::number(n))) {
                 Memo1 << QString::number(n);
@@ -180,9 +294,8 @@ void TFWizardNew::SkanujPamiecRadiowa() {
             continue;
         }
         if (Memo1.contains(QString::number(n))) continue;
-        QByteArray ramka;
-        TDaneQVT d;
-        if (odczytRadioOmniblocPonow(ramka, d, a, -1, n, t, false, false, nullptr) != 0) continue;
+        if (!odczytane.contains(n)) continue;
+        const TDaneQVT d = odczytane.value(n);
         Memo1 << QString::number(n);
         memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
         if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -193,6 +306,12 @@ void TFWizardNew::SkanujPamiecRadiowa() {
         d->tag = 1;
         d->ustawAktywna(true);
     }
+    koniecPrzebiegu();
+}
+
+void TFWizardNew::koniecPrzebiegu() {
+    if (!koniecTrybuSzukania) TimerSzukanie->start();
+    jestobsluga = false;
 }
 
 QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
@@ -247,11 +366,9 @@ QList<int> TFWizardNew::zapiszWierszeNowegoCzujnika(int n, const TDaneQVT& d) {
 }
 
 // "Dalej >" of the page that asks to switch the sensors on.
+// The page opens at once and shows the radio network identifier once the recorder has given it.
 void TFWizardNew::dalejWlaczCzujniki() {
-    RozpocznijWyszukiwanieCzujnikow();
-    eth_config_t e{};
-    if (OdczytajETHPavonaPonow(e, static_cast<uint8_t>(adresRS), t) == 0)
-        Labelpanid->setText(QStringLiteral("PANID: ") + QString::number(e.pan_id_radio));
+    RozpocznijWyszukiwanieCzujnikow(true);
     otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
 }
 
@@ -260,9 +377,14 @@ void TFWizardNew::KoniecWyszukiwaniaCzujnikow() {
     koniecSzukaniaSieci = true;
     TimerSzukanie->stop();
     TimerSprawdzSkanowaniePavona->stop();
-    Klepsydra k;
-    KoniecWyszukiwaniePavonaPonow(static_cast<uint8_t>(adresRS), t);
-    TrybSzukaniaPAVONAPonow(0, static_cast<uint8_t>(adresRS), t);
+    // The pass under way is dropped; the search is ended before the window goes on.
+    zatrzymajWymiane();
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    wymianaZCzekaniem([a, tr] {
+        KoniecWyszukiwaniePavonaPonow(a, tr);
+        TrybSzukaniaPAVONAPonow(0, a, tr);
+    });
 }
 
 // ---- sensor settings -------------------------------------------------------------------------------
@@ -371,8 +493,12 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
         op[io] = pre ? inny.pczas : inny.czas;
     }
     const auto wyslij = pre ? WyslijPreAlarmPavonaPonow : WyslijAlarmPavonaPonow;
-    return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3], ta[1],
-                  ha[1], op[1], slot, static_cast<uint8_t>(adresRS), t);
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
+    return wymianaWynik([wyslij, k, ta, ha, op, slot, a, tr] {
+        return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3],
+                      ta[1], ha[1], op[1], slot, a, tr);
+    });
 }
 
 void TFWizardNew::ZapiszParametryCzujnika() {
@@ -411,18 +537,26 @@ void TFWizardNew::ZapiszParametryCzujnika() {
     } catch (const BladBazy&) {
     }
     const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     QByteArray interwal(8, '\0');
     interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
-    if (ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, t) == 0)
+    if (wymianaWynik([slot, interwal, a, tr] { return ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, tr); }) == 0)
         ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
                      {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
-    if (!FDrugi) WyslijNazweCzujnikaRadioOmniblocPonow(EditnazwaCzujnika->text(), slot, a, t);
+    if (!FDrugi) {
+        const QString nazwa = EditnazwaCzujnika->text();
+        wymianaWynik([nazwa, slot, a, tr] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, slot, a, tr); });
+    }
     if (WyslijAlarmyCzujnika(false) == 0) {
         WyslijAlarmyCzujnika(true);
-    } else if (WyslijAlarmOmniblocRadioPonow(Dziesiate(FloatEdit2->value()), Dziesiate(FloatEdit1->value()), 0, 0,
-                                             CheckBox25->isChecked() ? 1 : 0, 0, IntEdit4->value(), slot, a, t) != 0) {
-        PokazInfo(TekstBrakuKomunikacji());
+        return;
     }
+    const int16_t tmax = Dziesiate(FloatEdit2->value()), tmin = Dziesiate(FloatEdit1->value());
+    const int32_t aktywny = CheckBox25->isChecked() ? 1 : 0, opoznienie = IntEdit4->value();
+    if (wymianaWynik([tmax, tmin, aktywny, opoznienie, slot, a, tr] {
+            return WyslijAlarmOmniblocRadioPonow(tmax, tmin, 0, 0, aktywny, 0, opoznienie, slot, a, tr);
+        }) != 0)
+        PokazInfo(TekstBrakuKomunikacji());
 }
 
 void TFWizardNew::pytanieOSonde() {

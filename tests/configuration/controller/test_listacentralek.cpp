@@ -14,11 +14,13 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -228,6 +230,43 @@ TEST_F(Lista, ZamkniecieBezUstawieniaZostawiaZnacznik) {
     OtwartaRoznicaCzasu()->SpeedButton1->click();
     OtwartaRoznicaCzasu()->close();
     EXPECT_EQ(OtwartaRoznicaCzasu(), nullptr);
+    EXPECT_EQ(wiersze("select roznica_czasu from centralki"), QStringList{"1"});
+}
+
+// The window closed while it sets a silent controller's clock: the setting runs beside it and stops
+// after the try under way; the window goes then, and the flag stays.
+TEST_F(Lista, ZamkniecieRoznicyCzasuPodczasUstawiania) {
+    centralka(2, 2, 5);
+    sql("update centralki set roznica_czasu = 1");
+    PokazRozniceCzasu(2, 2, 5, TParamTrans{0, 6, 0, 0}, teraz.addSecs(-3600));
+    TFroznicaCzasu* o = OtwartaRoznicaCzasu();
+    ASSERT_NE(o, nullptr);
+    milczy();
+    Ustawienia().timeoutStand = CzasOdpowiedzi(1000);
+    bool obok = false;
+    size_t przyZamknieciu = 0, poKoncu = 0;
+    QElapsedTimer odZamkniecia;
+    QTimer obserwator;
+    QObject::connect(&obserwator, &QTimer::timeout, [&] {
+        if (odZamkniecia.isValid() || !o->UstawiaCzas() || sim.odebrane().empty()) return;
+        obok = true;
+        przyZamknieciu = sim.odebrane().size();
+        odZamkniecia.start();
+        o->close();
+    });
+    obserwator.start(5);
+    o->SpeedButton1->click();
+    poKoncu = sim.odebrane().size();
+    const qint64 po = odZamkniecia.isValid() ? odZamkniecia.elapsed() : -1;
+    obserwator.stop();
+    EXPECT_TRUE(czekajAz([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return OtwartaRoznicaCzasu() == nullptr;
+    }, CzasOdpowiedzi(2000)));
+    EXPECT_TRUE(obok) << "the clock was set beside the window";
+    EXPECT_GE(po, 0);
+    EXPECT_LT(po, CzasOdpowiedzi(2000));
+    EXPECT_EQ(poKoncu, przyZamknieciu) << "a try after the close";
     EXPECT_EQ(wiersze("select roznica_czasu from centralki"), QStringList{"1"});
 }
 

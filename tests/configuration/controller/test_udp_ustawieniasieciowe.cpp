@@ -17,9 +17,11 @@
 #include "szukanieczujnika.h"
 #include "ustawieniasieciowe.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstring>
 
 using devsim::ModelPavonaPlus;
@@ -143,6 +145,84 @@ TEST_F(UstawieniaSieciowe, NieudanyZapisZostawiaOknoOtwarteARejestratorBezZmian)
     EXPECT_EQ(komunikaty_, QStringList{QString::fromUtf8("brak połączenia!")});
     EXPECT_EQ(model->omnibloc().stan().eth, obraz);
     EXPECT_EQ(model->stan().ileRestartow, 0);
+}
+
+// "Anuluj" while the settings are written beside the window: to a silent recorder the write takes no
+// further try and the window closes at once, nothing written and no restart; once the recorder has
+// taken the settings, its restart is still sent (its unanswered first try is tried again) before the
+// window closes.
+TEST_F(UstawieniaSieciowe, AnulujPodczasZapisu) {
+    const auto ramki = [this](char kod) {
+        int n = 0;
+        for (const devsim::OdebranyUDP& d : sim->odebrane())
+            if (d.datagram.size() > 6 && d.datagram[5] == 'J' && d.datagram[6] == kod) ++n;
+        return n;
+    };
+    constexpr char Zapis = 0x03, Restart = 0x0A;
+    struct Przypadek {
+        const char* nazwa;
+        bool milczy;  // the recorder does not answer the write
+        int restarty;
+    };
+    for (const Przypadek& c : {Przypadek{"the recorder is silent", true, 0}, Przypadek{"the settings were taken", false, 1}}) {
+        SCOPED_TRACE(c.nazwa);
+        sim->wyczyscOdebrane();
+        sim->wyczyscReguly();
+        komunikaty_.clear();
+        model->omnibloc().zmien([this](devsim::StanOmnibloc& s) { s.eth = obraz; });
+        model->zmien([](devsim::StanPavonaPlus& s) { s.ileRestartow = 0; });
+        // The restart's first try goes unanswered.
+        sim->dodajRegule(devsim::RegulaUDP{
+            [](uint32_t, const QByteArray& r) { return r.size() > 2 && r[1] == 'J' && r[2] == Restart; },
+            [](uint32_t, const QByteArray&) { return std::vector<devsim::OdpowiedzUDP>{devsim::OdpowiedzUDP{{}, 0, true}}; },
+            1});
+        const eth_config_t odczytany = odczytaj();
+        bool zamkniete = false, zapisywalo = false;
+        int zapisyPrzyAnuluj = -1, zapisyPo = -1, restartyPrzyAnuluj = -1;
+        qint64 poAnuluj = -1;
+        UstawHakDialogow([&](QDialog& d) {
+            auto& o = dynamic_cast<TFustawieniasieciowe&>(d);
+            o.show();
+            o.rbDHCP2->click();
+            adres(o.EditIP, {10, 1, 1, 1});
+            if (c.milczy) o.Ft.predkosc = int32_t(Numer + 1);  // no recorder has this number
+            const int zapisyPrzed = ramki(Zapis);
+            QElapsedTimer odAnuluj;
+            QTimer obserwator;
+            QObject::connect(&obserwator, &QTimer::timeout, [&] {
+                if (odAnuluj.isValid() || !o.Zapisuje()) return;
+                zapisywalo = true;
+                const bool pora = c.milczy ? ramki(Zapis) > zapisyPrzed : ramki(Restart) > 0;
+                if (!pora) return;
+                zapisyPrzyAnuluj = ramki(Zapis);
+                restartyPrzyAnuluj = ramki(Restart);
+                odAnuluj.start();
+                o.BitBtn2->click();
+            });
+            obserwator.start(5);
+            o.BitBtn1->click();
+            if (odAnuluj.isValid()) poAnuluj = odAnuluj.elapsed();
+            zapisyPo = ramki(Zapis);
+            zamkniete = !o.isVisible();
+            return o.result();
+        });
+        PokazUstawieniaSieciowe(odczytany, int32_t(Numer), t);
+        EXPECT_TRUE(zapisywalo) << "the write ran beside the window";
+        EXPECT_TRUE(zamkniete);
+        EXPECT_GE(poAnuluj, 0) << "Anuluj came during the write";
+        EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+        EXPECT_EQ(model->stan().ileRestartow, c.restarty);
+        if (c.milczy) {
+            EXPECT_LT(poAnuluj, CzasOdpowiedzi(2000)) << "the close waited out the silent recorder";
+            EXPECT_EQ(zapisyPo, zapisyPrzyAnuluj) << "a try of the write after Anuluj";
+            EXPECT_EQ(model->omnibloc().stan().eth, obraz);
+            EXPECT_EQ(restartyPrzyAnuluj, 0);
+        } else {
+            EXPECT_EQ(restartyPrzyAnuluj, 1);
+            EXPECT_GE(ramki(Restart), 2) << "the restart was tried again after Anuluj";
+            EXPECT_EQ(model->omnibloc().stan().eth.left(4), QByteArray::fromHex("0a010101"));
+        }
+    }
 }
 
 TEST_F(UstawieniaSieciowe, StanowiskoKlientaSieciNieOtwieraOkna) {

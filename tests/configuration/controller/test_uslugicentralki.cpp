@@ -19,6 +19,7 @@
 #include "ustawieniaprotokolu.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QTimer>
 #include <array>
 
 namespace {
@@ -344,6 +347,72 @@ TEST_F(Uslugi, MilczaceUrzadzenieKazdegoTypu) {
         EXPECT_EQ(wiersze(QStringLiteral("select roznica_czasu from centralki where nr_centralki = %1").arg(nr)),
                   QStringList{"1"});
     }
+}
+
+// ---- exchanges beside the window ----
+
+// A silent controller asked by one of the window's commands: the exchange runs beside the window,
+// another device command meanwhile is refused (no frame of its own), and "Anuluj" or Escape closes the
+// window after the try under way: no further try, no box.
+TEST_F(Uslugi, WymianaObokOknaOdmawiaDrugiejIKonczySiePrzyZamknieciu) {
+    klempos->dodaj(5);
+    centralka(2, 2, 5, QStringLiteral("Mroźnia"));
+    struct Przypadek {
+        const char* nazwa;
+        QPushButton* TFKonfCentralka::*przycisk;
+        bool escape;
+    };
+    const Przypadek przypadki[] = {
+        {"clock read", &TFKonfCentralka::SpeedButton1, false},
+        {"clock set", &TFKonfCentralka::SpeedButton2, true},
+        {"link test", &TFKonfCentralka::SpeedButton6, true},
+        {"version", &TFKonfCentralka::SpeedButton13, false},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        milczy();
+        // A try long enough to be seen under way.
+        Ustawienia().timeoutStand = CzasOdpowiedzi(1000);
+        sim.wyczyscOdebrane();
+        komunikaty_.clear();
+        bool obok = false, odmowa = false, zamkniete = false;
+        size_t przyZamknieciu = 0, poKoncu = 0;
+        qint64 zamknietoPo = -1;
+        wOknie(2, [&](TFKonfCentralka& o) {
+            QPushButton* inny = c.przycisk == &TFKonfCentralka::SpeedButton13 ? o.SpeedButton6 : o.SpeedButton13;
+            QElapsedTimer odZamkniecia;
+            QTimer obserwator;
+            QObject::connect(&obserwator, &QTimer::timeout, [&] {
+                if (odZamkniecia.isValid() || !o.Wymienia() || sim.odebrane().empty()) return;
+                obok = true;
+                const size_t przed = sim.odebrane().size();
+                inny->click();
+                odmowa = o.Wymienia() && sim.odebrane().size() == przed;
+                przyZamknieciu = sim.odebrane().size();
+                odZamkniecia.start();
+                if (c.escape) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&o, &escape);
+                } else {
+                    o.Button1->click();
+                }
+            });
+            obserwator.start(5);
+            (o.*c.przycisk)->click();
+            if (odZamkniecia.isValid()) zamknietoPo = odZamkniecia.elapsed();
+            poKoncu = sim.odebrane().size();
+            zamkniete = !o.isVisible();
+        });
+        EXPECT_TRUE(obok) << "the exchange ran beside the window";
+        EXPECT_TRUE(odmowa) << "a second device command was not refused";
+        EXPECT_TRUE(zamkniete);
+        EXPECT_GE(zamknietoPo, 0);
+        EXPECT_LT(zamknietoPo, CzasOdpowiedzi(2000)) << "the close waited out the silent controller";
+        EXPECT_EQ(poKoncu, przyZamknieciu) << "a try after the close";
+        EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+        EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+    }
+    EXPECT_TRUE(zdarzenia().isEmpty()) << "nothing recorded for a clock the controller never took";
 }
 
 TEST_F(Uslugi, ZegarRNQBezDatyPokazujeKropke) {

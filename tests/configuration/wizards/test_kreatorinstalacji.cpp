@@ -453,6 +453,8 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
     w->wybor("WYBORABONAMENTU", "pavonaSMS")->click();
     w->link("WYBORABONAMENTU", "dalej")->kliknij();
     ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
+    // The page is open while its network write and the restart run beside it.
+    ASSERT_TRUE(czekaj([&] { return !w->wymianaTrwa(); }));
     EXPECT_EQ(nowy->stan().ileRestartow, 1);
     EXPECT_EQ(uint8_t(nowy->omnibloc().stan().eth[offsetof(eth_config_t, ip_from_dhcp)]), 1);
     EXPECT_EQ(nowy->omnibloc().stan().eth.left(2), eth.left(2));
@@ -466,6 +468,31 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
     const QByteArray g = nowy->omnibloc().stan().gsm;
     EXPECT_EQ(int(g[ObrazGSM::OnGsm]), 0);
     EXPECT_EQ(int(g[ObrazGSM::SmsNaFtp]), 1);
+}
+
+// Leaving the check page while the network write waits for the recorder's late answer: the write is
+// not cut short and the restart that makes it take effect still follows it before the page changes.
+TEST_F(KreatorPowiadomien, ZapisSieciNieJestOddzielonyOdRestartu) {
+    QByteArray eth(220, '\0');
+    eth[0] = char(192);
+    nowy->omnibloc().zmien([&](StanOmnibloc& s) { s.eth = eth; });
+    sim1.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 'J' && uint8_t(z[2]) == 0x03; },
+                      [m = nowy](const QByteArray& z) {
+                          devsim::Odpowiedz o = m->odpowiedz(z).value_or(devsim::Odpowiedz{});
+                          o.opoznienieMs = 600 * SkalaCzasuTestow();
+                          return o;
+                      }});
+    w->otworzStrone("WYBORABONAMENTU");
+    w->wybor("WYBORABONAMENTU", "pavonaSMS")->click();
+    w->link("WYBORABONAMENTU", "dalej")->kliknij();
+    ASSERT_EQ(w->strona(), "SPRAWDZDHCP");
+    ASSERT_TRUE(czekaj([&] { return ile(sim1, 'J', 0x03) == 1; }));
+    w->link("SPRAWDZDHCP", "dalej")->kliknij();
+    EXPECT_EQ(nowy->stan().ileRestartow, 1);
+    EXPECT_EQ(ile(sim1, 'J', 0x03), 1);
+    EXPECT_EQ(uint8_t(nowy->omnibloc().stan().eth[offsetof(eth_config_t, ip_from_dhcp)]), 1);
+    EXPECT_EQ(w->strona(), "ABONAMENTSMS");
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
 }
 
 // ---- close rules -----------------------------------------------------------------------------------

@@ -1,0 +1,168 @@
+#pragma once
+// The device commands of the controller windows in the assembled program, as a user reaches them: the
+// controller list opened from the left panel and run as a modal window, a command clicked in it or in
+// the controller window its "Konfiguracja rejestratora" opens. While the command's exchange runs, a
+// timer on the main window tells how long the thread's loop stood still, an observer on the same loop
+// notes the wait notice, and (where asked) presses Escape once the first request has gone out.
+
+#include "uzytkownikprogramu.h"
+
+#include "czasodpowiedzi.h"
+#include "komunikatniemodalny.h"
+#include "konfcentralka.h"
+#include "listacentralek.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+class WymianyCentralek : public UzytkownikProgramu {
+protected:
+    // What one command left behind.
+    struct Przebieg {
+        bool wykonany = false;          // the command was clicked
+        int takty = 0;                  // firings of the main window's timer during the command
+        qint64 przerwa = -1;            // the longest gap between two of them, the click and the return included
+        bool czekanie = false;          // "Proszę czekać..." shown while the exchange was under way
+        bool wymiana = false;           // the exchange ran beside the window
+        size_t zapytaniaPrzyEscape = 0; // requests the device had got when Escape was pressed
+        size_t zapytaniaPoKoncu = 0;    // and when the command returned
+        qint64 escape = -1;             // from Escape to the window's close
+        bool zamkniete = false;         // the window was closed when the command returned
+        QStringList informacje;         // the boxes of the command
+        QStringList dialogi;            // the modal windows it opened
+    };
+    // Where a command is clicked: in the list, or in the controller window of the list's current row.
+    enum class Okno { Lista, Centralka };
+
+    // The number of requests the device has got so far.
+    std::function<size_t()> zapytania;
+
+    // Opens the list, makes the row of controller `nr` current and clicks the button `przycisk` picks
+    // (in the list or in the controller window). `escape`: Escape is pressed once the first request of
+    // the command has gone out.
+    Przebieg polecenie(int nr, Okno gdzie, const std::function<QAbstractButton*(QWidget&)>& przycisk, bool escape) {
+        Przebieg p;
+        informacje.clear();
+        const auto wykonaj = [this, &p, przycisk, escape](QWidget& okno, const std::function<bool()>& wymienia) {
+            QAbstractButton* b = przycisk(okno);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible() && b->isEnabled());
+            const size_t przed = zapytania();
+            QElapsedTimer odEscape;
+            // Runs on the window's thread while the command waits for its exchange.
+            QTimer obserwator;
+            obserwator.setInterval(5);
+            QObject::connect(&obserwator, &QTimer::timeout, [&] {
+                if (!wymienia()) return;
+                p.wymiana = true;
+                if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
+                    FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
+                    p.czekanie = true;
+                if (escape && !odEscape.isValid() && zapytania() > przed) {
+                    p.zapytaniaPrzyEscape = zapytania();
+                    odEscape.start();
+                    // Where the user's key goes: the active window's focus.
+                    QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+                    QTest::keyClick(cel ? cel : &okno, Qt::Key_Escape);
+                }
+            });
+            obserwator.start();
+            // A timer on the main window; the gaps count from the click to the command's return.
+            QElapsedTimer zegar;
+            qint64 ostatni = 0;
+            p.przerwa = 0;
+            QTimer takt(o_);
+            QObject::connect(&takt, &QTimer::timeout, [&] {
+                const qint64 teraz = zegar.elapsed();
+                p.przerwa = std::max(p.przerwa, teraz - ostatni);
+                ostatni = teraz;
+                ++p.takty;
+            });
+            takt.start(20);
+            zegar.start();
+            p.wykonany = true;
+            QTest::mouseClick(b, Qt::LeftButton);
+            p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
+            p.zapytaniaPoKoncu = zapytania();
+            if (odEscape.isValid()) p.escape = odEscape.elapsed();
+            p.zamkniete = !okno.isVisible();
+        };
+        odpowiedzDialogu = [&p, nr, gdzie, wykonaj](QDialog& d) -> int {
+            if (auto* l = qobject_cast<Tflistacentralek*>(&d)) {
+                QTimer::singleShot(0, l, [l, nr, gdzie, wykonaj] {
+                    l->ustawBiezacyWiersz(l->qryGrid->znajdz("NR_CENTRALKI", nr));
+                    if (gdzie == Okno::Lista) wykonaj(*l, [l] { return l->WykonujeKomende(); });
+                    else QTest::mouseClick(l->SpeedButton1, Qt::LeftButton);
+                    if (l->isVisible()) l->reject();
+                });
+                return d.exec();
+            }
+            if (auto* o = qobject_cast<TFKonfCentralka*>(&d); o && gdzie == Okno::Centralka) {
+                QTimer::singleShot(0, o, [o, wykonaj] {
+                    wykonaj(*o, [o] { return o->Wymienia(); });
+                    if (o->isVisible()) o->reject();
+                });
+                return d.exec();
+            }
+            p.dialogi << QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        };
+        auto* lista = o_->PanelPrzyciski->findChild<QToolButton*>(QStringLiteral("LISTA REJESTRATORÓW"));
+        EXPECT_NE(lista, nullptr);
+        if (lista) QTest::mouseClick(lista, Qt::LeftButton);
+        p.informacje = informacje;
+        return p;
+    }
+
+    // The list's tool button with this hint, the controller window's push button with this text.
+    static std::function<QAbstractButton*(QWidget&)> wLiscie(const QString& podpowiedz) {
+        return [podpowiedz](QWidget& w) -> QAbstractButton* {
+            for (QToolButton* b : w.findChildren<QToolButton*>())
+                if (b->toolTip() == podpowiedz) return b;
+            return nullptr;
+        };
+    }
+    static std::function<QAbstractButton*(QWidget&)> wOknie(const QString& tekst) {
+        return [tekst](QWidget& w) -> QAbstractButton* {
+            for (QPushButton* b : w.findChildren<QPushButton*>())
+                if (b->text() == tekst) return b;
+            return nullptr;
+        };
+    }
+
+    // A command to a silent device: the main window's loop never stood still as long as a second, the
+    // notice was shown while the exchange ran beside the window, the command ended with "Brak
+    // komunikacji" and the window is still there.
+    void sprawdzCiszę(const Przebieg& p) {
+        ASSERT_TRUE(p.wykonany);
+        EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
+        EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
+        EXPECT_GE(p.takty, 10);
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+        EXPECT_EQ(p.informacje, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
+        EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
+        EXPECT_FALSE(p.zamkniete);
+        EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+    }
+    // Escape pressed while the silent device was asked: the window closed within 2 s, no further
+    // request after it, no box.
+    void sprawdzEscape(const Przebieg& p) {
+        ASSERT_TRUE(p.wykonany);
+        EXPECT_GT(p.zapytaniaPrzyEscape, 0u) << "Escape came while the device was asked";
+        EXPECT_GE(p.escape, 0);
+        EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
+        EXPECT_TRUE(p.zamkniete) << "Escape closed the window";
+        EXPECT_EQ(p.zapytaniaPoKoncu, p.zapytaniaPrzyEscape) << "a try was sent after Escape";
+        EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+    }
+};
