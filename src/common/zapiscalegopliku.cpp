@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace ZapisCalegoPliku {
@@ -30,6 +31,7 @@ QString nazwaKroku(Krok krok) {
     case Krok::Synchronizacja: return QStringLiteral("zapis na dysk");
     case Krok::Zamkniecie: return QStringLiteral("zamknięcie");
     case Krok::Zamiana: return QStringLiteral("zamiana pliku");
+    case Krok::Atrybuty: return QStringLiteral("przeniesienie listy dostępu (ACL) i atrybutów rozszerzonych");
     }
     return {};
 }
@@ -85,6 +87,74 @@ Wynik ustalCel(const QString& sciezka, Cel& cel) {
     return w;
 }
 
+// An extended attribute of the file (links followed): 0 with its value, or the system's error number
+// (ENODATA: the file has none; ENOTSUP: its file system keeps none).
+int czytajAtrybut(const QByteArray& plik, const char* nazwa, QByteArray& wartosc) {
+    for (;;) {
+        const ssize_t rozmiar = ::getxattr(plik.constData(), nazwa, nullptr, 0);
+        if (rozmiar < 0) return errno;
+        wartosc.resize(rozmiar);
+        if (rozmiar == 0) return 0;
+        const ssize_t n = ::getxattr(plik.constData(), nazwa, wartosc.data(), static_cast<size_t>(rozmiar));
+        if (n >= 0) {
+            wartosc.resize(n);
+            return 0;
+        }
+        if (errno != ERANGE) return errno;  // it grew meanwhile: read again
+    }
+}
+
+bool bezAtrybutow(int blad) { return blad == ENOTSUP || blad == EOPNOTSUPP || blad == ENODATA; }
+
+// The old file's access ACL (with acl, not for a mode the caller chose: an ACL would widen it) and its
+// "user." extended attributes, onto the temporary. A failure fails the write as any other step would;
+// a file system that keeps no attributes is none. The other namespaces ("security.", "trusted.") are
+// the system's: it labels the new file itself, and the process may not set them.
+Wynik kopiujAtrybuty(const Cel& cel, int fd, bool acl) {
+    if (int e = wstrzyknieta(Krok::Atrybuty, cel.docelowy)) return porazka(Krok::Atrybuty, e);
+    static const char* const Acl = "system.posix_acl_access";
+    const QString kopiaAcl = QStringLiteral("przeniesienie listy dostępu (ACL)");
+    if (acl) {
+        QByteArray wartosc;
+        if (const int blad = czytajAtrybut(cel.nazwa, Acl, wartosc); blad != 0) {
+            if (!bezAtrybutow(blad)) return porazka(kopiaAcl, blad);
+        } else if (::fsetxattr(fd, Acl, wartosc.constData(), static_cast<size_t>(wartosc.size()), 0) != 0 &&
+                   !bezAtrybutow(errno)) {
+            return porazka(kopiaAcl, errno);
+        }
+    }
+    QByteArray nazwy;
+    for (;;) {
+        const ssize_t rozmiar = ::listxattr(cel.nazwa.constData(), nullptr, 0);
+        if (rozmiar < 0) {
+            if (bezAtrybutow(errno)) return Wynik{true, 0, {}};
+            return porazka(QStringLiteral("odczyt atrybutów rozszerzonych"), errno);
+        }
+        nazwy.resize(rozmiar);
+        if (rozmiar == 0) break;
+        const ssize_t n = ::listxattr(cel.nazwa.constData(), nazwy.data(), static_cast<size_t>(rozmiar));
+        if (n >= 0) {
+            nazwy.resize(n);
+            break;
+        }
+        if (errno != ERANGE) return porazka(QStringLiteral("odczyt atrybutów rozszerzonych"), errno);
+    }
+    for (const QByteArray& nazwa : nazwy.split('\0')) {
+        if (!nazwa.startsWith("user.")) continue;
+        const QString kopia = QStringLiteral("przeniesienie atrybutu ") + QString::fromUtf8(nazwa);
+        QByteArray wartosc;
+        if (const int blad = czytajAtrybut(cel.nazwa, nazwa.constData(), wartosc); blad != 0) {
+            // Removed meanwhile: nothing to carry.
+            if (blad == ENODATA) continue;
+            return porazka(kopia, blad);
+        }
+        if (::fsetxattr(fd, nazwa.constData(), wartosc.constData(), static_cast<size_t>(wartosc.size()), 0) != 0 &&
+            !bezAtrybutow(errno))
+            return porazka(kopia, errno);
+    }
+    return Wynik{true, 0, {}};
+}
+
 // Makes the temporary beside the file, empty, with the new file's mode and (where the system allows)
 // the old file's owner and group. Hidden and ending in ".tmp", so no folder scan of the programs (page
 // files, task files) takes it. Returns the open descriptor, -1 with the failure in wynik.
@@ -129,6 +199,16 @@ int utworzTymczasowy(const Cel& cel, std::optional<unsigned> uprawnienia, QByteA
         ::close(fd);
         ::unlink(tymczasowy.constData());
         return -1;
+    }
+    // After the mode: a change of mode rewrites the ACL's mask.
+    if (cel.istnieje) {
+        const Wynik w = kopiujAtrybuty(cel, fd, !uprawnienia);
+        if (!w) {
+            wynik = w;
+            ::close(fd);
+            ::unlink(tymczasowy.constData());
+            return -1;
+        }
     }
     return fd;
 }

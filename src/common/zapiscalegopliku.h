@@ -11,8 +11,10 @@
 // on a file holds. A replaced file keeps its mode, and its owner and group where the system allows
 // (always for root: a maintenance run as root leaves no file the user's program must refuse). A
 // symbolic link, or a chain of them, is followed to the real file, which is the one replaced; the
-// links stay. A file with several hard links is replaced by a new one under this name alone: the
-// other names keep the old content.
+// links stay. It keeps the old file's access ACL and its "user." extended attributes where the file
+// system has them (a mode the caller chooses is not widened by the old ACL); one that cannot be
+// carried over fails the write. A file with several hard links is replaced by a new one under this
+// name alone: the other names keep the old content.
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +25,7 @@
 namespace ZapisCalegoPliku {
 
 // The steps of one write, as the failure seam names them.
-enum class Krok { Otwarcie, Zapis, Synchronizacja, Zamkniecie, Zamiana };
+enum class Krok { Otwarcie, Zapis, Synchronizacja, Zamkniecie, Zamiana, Atrybuty };
 
 // Writes tresc as the whole new content of sciezka (see above for links, owner and rights). A new file
 // gets the mode an ordinary creation would (0666 less the umask), an existing one keeps its mode;

@@ -458,6 +458,7 @@ void TFMain::KonfiguracjaGSM1Click() {
     d.PingujCoIle = u.GSMPingujCoIle;
     if (!modem.KonfiguracjaGSM(d)) return;
     u.WysylacGSM = d.wysylac;
+    u.zapisacWysylacGSM = true;  // the user set it here: the close writes it
     u.PINGSM = d.Pin;
     u.CentrumGSM = d.numercentrumWiadomosci;
     u.PortGSM = d.port;

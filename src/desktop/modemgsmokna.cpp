@@ -113,6 +113,7 @@ void ModemGSMOkna::PowiadamianieEmail() {
     u.UserNadawcy = p.UserNadawcy;
     u.jestSSL = p.jestSSL;
     u.WysylacPocztaAlarmy = p.WysylacPocztaAlarmy;
+    u.zapisacWysylacPocztaAlarmy = true;  // the user set it here: the close writes it
     u.PingujDzialanie = p.PingujDzialanie;
     u.PingujOdKtorej = p.PingujOdKtorej;
     u.PingujCoIle = p.PingujCoIle;

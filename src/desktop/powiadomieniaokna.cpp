@@ -14,7 +14,9 @@
 
 PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     : okno_(okno), silnik_(dm, dm2, kolejka_), sygnalizator_(dm, dm2) {
-    // Orders queued before the last end of the program are sent now.
+    // Orders queued before the last end of the program are sent now; those of a file that cannot be
+    // read yet, once it can, but not one whose SMS went meanwhile: its recipients are marked told.
+    kolejka_.juzWyslany = [this](const RozkazSMS& r) { silnik_.PotwierdzWyslanieSMSA(r, true); };
     kolejka_.powiazZPlikiem(FolderProgramu::plik(QStringLiteral("KolejkaSMS.json")));
     kopiujUstawienia();
     silnik_.zamykanie = [&okno] { return okno.trybwychodzenia.load() || okno.wychodzenie.load(); };
@@ -80,9 +82,9 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     QObject::connect(timerNadzoru_, &QTimer::timeout, timerNadzoru_, [this] {
         if (Wspolne::TrybArchiwum || okno_.wychodzenie) return;
         nadawca_.sprawdz();
-        // The queue's file lags behind after a failed write: tried again without waiting for a change;
-        // so are the e-mail tasks kept in memory, in their order.
-        if (kolejka_.zaleglyZapis()) kolejka_.zachowaj();
+        // The queue's file lags behind after a failed write, or could not be read: tried again without
+        // waiting for a change; so are the e-mail tasks kept in memory, in their order.
+        kolejka_.ponow();
         silnik_.maile.ponow();
         nadzor_.sprawdz();
     });

@@ -11,12 +11,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 
 namespace {
 const QString P = QStringLiteral("Parametry");
+
+const QString PrzelacznikPoczty = QStringLiteral("WysylacPocztaAlarmy");
+const QString PrzelacznikGSM = QStringLiteral("WysylacGSM");
+
+// What keeps "Kerrowin.ini" from giving an alarm switch (the key missing, empty, not a number); Zaden
+// when it gives one.
+enum class BrakPrzelacznika { Zaden, Klucz, Wartosc, Liczba };
+BrakPrzelacznika brakPrzelacznika(const PlikIni& k, const QString& klucz) {
+    if (!k.maKlucz(P, klucz)) return BrakPrzelacznika::Klucz;
+    const QString w = k.czytajTekst(P, klucz, QString());
+    if (w.isEmpty()) return BrakPrzelacznika::Wartosc;
+    bool liczba = false;
+    (void)w.toInt(&liczba);
+    return liczba ? BrakPrzelacznika::Zaden : BrakPrzelacznika::Liczba;
+}
+
+// "Kerrowin.ini" files this process set aside at its start: a new one the close makes is no first
+// start's, and gets no alarm switch the user did not set.
+QSet<QString>& odlozoneKerrowin() {
+    static QSet<QString> pliki;
+    return pliki;
+}
 
 uint32_t kolor(const PlikIni& ini, const char* klucz, uint32_t domyslny) {
     // Black cannot be kept: 0 (or a missing key) is read as the default.
@@ -115,8 +139,12 @@ void CzytajUstawienia(UstawieniaProgramu& u) {
     }
     u.JestModem = k.czytajPrzelacznik(P, QStringLiteral("JestModem"), false);
     u.NazwaPolaczeniaModemowego = k.czytajTekst(P, QStringLiteral("NazwaPolaczeniaModemowego"), QString());
-    u.WysylacPocztaAlarmy = k.czytajPrzelacznik(P, QStringLiteral("WysylacPocztaAlarmy"), false);
-    u.WysylacGSM = k.czytajPrzelacznik(P, QStringLiteral("WysylacGSM"), false);
+    u.WysylacPocztaAlarmy = k.czytajPrzelacznik(P, PrzelacznikPoczty, false);
+    u.WysylacGSM = k.czytajPrzelacznik(P, PrzelacznikGSM, false);
+    // A first start's close writes them; otherwise each only once the file or a settings window gave it.
+    const bool pierwszyStart = k.stan() == PlikIni::Stan::Brak && !odlozoneKerrowin().contains(k.sciezka());
+    u.zapisacWysylacPocztaAlarmy = pierwszyStart || brakPrzelacznika(k, PrzelacznikPoczty) == BrakPrzelacznika::Zaden;
+    u.zapisacWysylacGSM = pierwszyStart || brakPrzelacznika(k, PrzelacznikGSM) == BrakPrzelacznika::Zaden;
     u.IleDzienGSM = k.czytajInt(P, QStringLiteral("IleDzienGSM"), 10);
     u.PINGSM = OdkodujHaslo(k.czytajTekst(P, QStringLiteral("PINGSM"), QString()));
     u.CentrumGSM = k.czytajTekst(P, QStringLiteral("CentrumGSM"), QString());
@@ -160,12 +188,38 @@ void CzytajWyglad(UstawieniaProgramu& u) {
 }
 
 namespace {
+// One key a close writes: its text, and whether a line of the file already reads as its value (the
+// reader's way for its type, before any default or correction the reader applies).
+struct WartoscZamkniecia {
+    QString klucz, tekst;
+    std::function<bool(const QString& wPliku)> czytanyJako;
+};
+
 // What every close writes to "Kerrowin.ini", in the writer's order.
-QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
-    QList<QPair<QString, QString>> w;
-    auto i = [&](const char* klucz, qint64 v) { w.append({QLatin1String(klucz), QString::number(v)}); };
-    auto b = [&](const char* klucz, bool v) { i(klucz, v ? 1 : 0); };
-    auto t = [&](const char* klucz, const QString& v) { w.append({QLatin1String(klucz), v}); };
+QList<WartoscZamkniecia> wartosciZamkniecia(const UstawieniaProgramu& u) {
+    QList<WartoscZamkniecia> w;
+    auto i = [&](const char* klucz, qint64 v) {
+        w.append({QLatin1String(klucz), QString::number(v), [v](const QString& t) {
+                      bool ok = false;
+                      const qint64 wPliku = t.toLongLong(&ok);
+                      return ok && wPliku == v;
+                  }});
+    };
+    auto b = [&](const char* klucz, bool v) {
+        w.append({QLatin1String(klucz), QString::number(v ? 1 : 0), [v](const QString& t) {
+                      bool ok = false;
+                      const int wPliku = t.toInt(&ok);
+                      return ok && (wPliku == 1) == v;
+                  }});
+    };
+    auto t = [&](const char* klucz, const QString& v) {
+        w.append({QLatin1String(klucz), v, [v](const QString& wPliku) { return wPliku == v; }});
+    };
+    // Scrambled: the same secret is scrambled differently each time.
+    auto h = [&](const char* klucz, const QString& v) {
+        w.append({QLatin1String(klucz), ZakodujHaslo(v),
+                  [v](const QString& wPliku) { return OdkodujHaslo(wPliku) == v; }});
+    };
     i("MaxStaryOdczyt", u.MaxStaryOdczyt);
     i("CoIleSekundCzytac", u.CoIleSekundCzytac);
     i("COIleCzytacRejestracjeKabel", u.COIleCzytacRejestracjeKabel);
@@ -185,7 +239,7 @@ QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
     t("AdresNadawcy", u.AdresNadawcy);
     t("UserNadawcy", u.UserNadawcy);
     b("SSL", u.jestSSL);
-    t("HasloNadawcy", ZakodujHaslo(JestHaslemProducenta(u.HasloNadawcy) ? QString() : u.HasloNadawcy));
+    h("HasloNadawcy", JestHaslemProducenta(u.HasloNadawcy) ? QString() : u.HasloNadawcy);
     b("JestModem", u.JestModem);
     i("ktorypoziomHACCP", u.ktorypoziomHACCP);
     b("zapisywacHACCP", u.zapisywacHACCP);
@@ -196,7 +250,7 @@ QList<QPair<QString, QString>> wartosciZamkniecia(const UstawieniaProgramu& u) {
     b("PingujDzialanie", u.PingujDzialanie);
     i("PingujOdKtorej", u.PingujOdKtorej);
     i("PingujCoIle", u.PingujCoIle);
-    t("PINGSM", ZakodujHaslo(u.PINGSM));
+    h("PINGSM", u.PINGSM);
     i("IleDzienGSM", u.IleDzienGSM);
     t("CentrumGSM", u.CentrumGSM);
     i("PortGSM", u.PortGSM);
@@ -264,33 +318,72 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
     QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));
     const QString nieczytelny = sprawdz(QStringLiteral("Kerrowin.ini"), &odlozonyJako);
+    if (!odlozonyJako.isEmpty()) odlozoneKerrowin().insert(kerrowin);
 
-    // The alarm switches come from no file: the notification runs on their defaults, off. A missing file
-    // is a first start (its close writes them); anything else is said until acknowledged. The panel's
-    // lines hold 100 characters: the entry says it briefly, the log in full.
+    // An alarm switch that comes from no file runs on its default, off. A missing file is a first start
+    // (its close writes them); anything else is said until acknowledged, naming the channel. The
+    // panel's lines hold 100 characters: the entry says it briefly, the log in full.
     QString dlaczego;
+    bool bezPoczty = true, bezGSM = true;  // the channels said off
     if (!nieczytelny.isEmpty()) {
         dlaczego = QStringLiteral("plik Kerrowin.ini nieczytelny (%1)").arg(nieczytelny);
     } else if (!odlozonyJako.isEmpty()) {
         dlaczego = QStringLiteral("plik Kerrowin.ini odłożony jako %1").arg(odlozonyJako);
     } else if (QFileInfo(kerrowin).exists()) {
         const PlikIni k(kerrowin);
-        if (!k.maKlucz(P, QStringLiteral("WysylacPocztaAlarmy")) && !k.maKlucz(P, QStringLiteral("WysylacGSM")))
-            dlaczego = QStringLiteral("w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
+        const BrakPrzelacznika bp = brakPrzelacznika(k, PrzelacznikPoczty);
+        const BrakPrzelacznika bg = brakPrzelacznika(k, PrzelacznikGSM);
+        bezPoczty = bp != BrakPrzelacznika::Zaden;
+        bezGSM = bg != BrakPrzelacznika::Zaden;
+        const auto jeden = [](BrakPrzelacznika b, const QString& klucz) {
+            switch (b) {
+            case BrakPrzelacznika::Klucz: return QStringLiteral("brak klucza %1").arg(klucz);
+            case BrakPrzelacznika::Wartosc: return QStringLiteral("pusty klucz %1").arg(klucz);
+            case BrakPrzelacznika::Liczba: return QStringLiteral("niepoprawna wartość klucza %1").arg(klucz);
+            case BrakPrzelacznika::Zaden: break;
+            }
+            return QString();
+        };
+        if (bezPoczty && bezGSM && bp == bg) {
+            static const QString oba[] = {QString(), QStringLiteral("brak kluczy"), QStringLiteral("puste klucze"),
+                                          QStringLiteral("niepoprawne wartości kluczy")};
+            dlaczego = QStringLiteral("w pliku Kerrowin.ini %1 %2 i %3")
+                           .arg(oba[static_cast<int>(bp)], PrzelacznikPoczty, PrzelacznikGSM);
+        } else if (bezPoczty || bezGSM) {
+            QStringList czesci;
+            if (bezPoczty) czesci << jeden(bp, PrzelacznikPoczty);
+            if (bezGSM) czesci << jeden(bg, PrzelacznikGSM);
+            dlaczego = QStringLiteral("w pliku Kerrowin.ini ") + czesci.join(QStringLiteral(", "));
+        }
     }
     if (dlaczego.isEmpty()) return moje;
-    LogujSystem(QStringLiteral("Powiadamianie o alarmach przez e-mail i SMS wyłączone do czasu przywrócenia ustawień lub "
-                               "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %1 (%2)")
-                    .arg(QDir::toNativeSeparators(kerrowin), dlaczego));
+    const QString kanaly = bezPoczty && bezGSM ? QStringLiteral("e-mail i SMS")
+                           : bezPoczty         ? QStringLiteral("e-mail")
+                                               : QStringLiteral("SMS");
+    LogujSystem(QStringLiteral("Powiadamianie o alarmach przez %1 wyłączone do czasu przywrócenia ustawień lub "
+                               "ponownego ich ustawienia: program działa bez ustawień powiadamiania z pliku %2 (%3)")
+                    .arg(kanaly, QDir::toNativeSeparators(kerrowin), dlaczego));
     moje.push_back(PlikiOdlozone::uwaga(
-        kerrowin, QStringLiteral("Powiadamianie o alarmach e-mail i SMS wyłączone do przywrócenia lub ponownego ustawienia"),
+        kerrowin,
+        QStringLiteral("Powiadamianie o alarmach %1 wyłączone do przywrócenia lub ponownego ustawienia").arg(kanaly),
         dlaczego));
     return moje;
 }
 
 bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad) {
     PlikIni plik(QStringLiteral("Kerrowin.ini"));
-    if (plik.zapiszKlucze(P, wartosciZamkniecia(u))) return true;
+    // Only what differs from the file: a line the user wrote his way stays as it is, and an alarm switch
+    // the file lacks or cannot give is not made 0 behind the user's back.
+    QList<QPair<QString, QString>> zmienione;
+    for (const WartoscZamkniecia& w : wartosciZamkniecia(u)) {
+        if ((w.klucz == PrzelacznikPoczty && !u.zapisacWysylacPocztaAlarmy) ||
+            (w.klucz == PrzelacznikGSM && !u.zapisacWysylacGSM))
+            continue;
+        if (plik.maKlucz(P, w.klucz) && w.czytanyJako(plik.czytajTekst(P, w.klucz, QString()))) continue;
+        zmienione.append({w.klucz, w.tekst});
+    }
+    if (zmienione.isEmpty()) return true;
+    if (plik.zapiszKlucze(P, zmienione)) return true;
     if (blad) *blad = QDir::toNativeSeparators(plik.sciezka()) + QStringLiteral(": ") + plik.bladZapisu();
     return false;
 }

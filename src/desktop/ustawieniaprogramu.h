@@ -71,6 +71,11 @@ struct UstawieniaProgramu {
     QString NazwaPolaczeniaModemowego;
     bool WysylacPocztaAlarmy = false;
     bool WysylacGSM = false;
+    // Whether the close writes each alarm switch: one "Kerrowin.ini" gave as a number, both at a first
+    // start (no file, none set aside), and one a settings window stored. A switch the file did not give
+    // stays as the file has it, so that every start says its channel is off until someone sets it.
+    bool zapisacWysylacPocztaAlarmy = true;
+    bool zapisacWysylacGSM = true;
     int IleDzienGSM = 10;
     QString PINGSM;
     QString CentrumGSM;
@@ -125,16 +130,18 @@ QString DomyslnyAdresNadawcy();
 // from (empty, only zero bytes and blanks, no section or key line) is set aside under a new name, so
 // the start goes on with the defaults and nothing writes over it unseen; one that is there but cannot
 // be read is left in place, and no write of this process touches it (plikini.h). When the alarm
-// switches come from no "Kerrowin.ini" for one of these reasons, or it lacks both, a notice says that
-// alarm e-mail and SMS are off.
+// switches come from no "Kerrowin.ini" for one of these reasons, or it lacks either of them or gives
+// it empty or not as a number, a notice says in words which channel, e-mail or SMS, is off.
 // Returns the notices this check made.
 std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien();
 // Reads "ustawienia.ini" (including the protocol's keys), then the first part of "Kerrowin.ini".
 void CzytajUstawienia(UstawieniaProgramu& u);
 // Reads the work mode, server and look from "Kerrowin.ini".
 void CzytajWyglad(UstawieniaProgramu& u);
-// Writes "Kerrowin.ini" key by key in the writer's order, keeping keys other parts own. When the
-// file cannot be written, false, and `blad` (when given) gets the file's path and the reason.
+// Writes "Kerrowin.ini" key by key in the writer's order, keeping keys other parts own. A key whose
+// line the reader already takes for the value keeps its line as it stands; an alarm switch the file
+// did not give is written only as UstawieniaProgramu says. When the file cannot be written, false,
+// and `blad` (when given) gets the file's path and the reason.
 bool ZapiszUstawieniaDoPliku(const UstawieniaProgramu& u, QString* blad = nullptr);
 
 // "archivstatus.ini": true when the installation only browses an archive.

@@ -2,15 +2,25 @@
 
 #include "czaslokalny.h"
 #include "plikiodlozone.h"
+#include "przerwabazy.h"
+#include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
 #include "zapiscalegopliku.h"
 #include "zegar.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 // An alarm's start as its stored wall-clock fields: binding them back gives the very same fields.
@@ -68,35 +78,197 @@ RozkazSMS zJson(const QJsonObject& o) {
     r.powod = o[QStringLiteral("powod")].toString();
     return r;
 }
+
+// The file's bytes. A file that is there but cannot be read is a failure, never a missing file: it
+// may hold orders still waiting.
+struct OdczytPliku {
+    enum class Stan { Brak, Nieczytelny, Odczytany };
+    Stan stan = Stan::Brak;
+    QByteArray bajty;
+    QString powod;  // why it cannot be read
+};
+
+OdczytPliku czytajPlik(const QString& sciezka) {
+    OdczytPliku o;
+    const auto nieczytelny = [&o](const QString& powod) {
+        o.stan = OdczytPliku::Stan::Nieczytelny;
+        o.powod = powod;
+        return o;
+    };
+    const auto tekstBledu = [](int blad) { return QString::fromLocal8Bit(std::strerror(blad)); };
+    const QByteArray nazwa = QFile::encodeName(sciezka);
+    struct stat st {};
+    if (::stat(nazwa.constData(), &st) != 0) {
+        const int blad = errno;
+        struct stat link {};
+        if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) return o;
+        return nieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma")
+                                          : tekstBledu(blad));
+    }
+    if (S_ISDIR(st.st_mode)) return nieczytelny(tekstBledu(EISDIR));
+    if (!S_ISREG(st.st_mode)) return nieczytelny(QStringLiteral("to nie jest zwykły plik"));
+    const int fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nieczytelny(tekstBledu(errno));
+    char bufor[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bufor, sizeof bufor);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int blad = errno;
+            ::close(fd);
+            return nieczytelny(tekstBledu(blad));
+        }
+        if (n == 0) break;
+        o.bajty.append(bufor, n);
+    }
+    ::close(fd);
+    o.stan = OdczytPliku::Stan::Odczytany;
+    return o;
+}
+
+// The queue a file holds; false with why when it is no queue.
+bool czytajKolejke(const QByteArray& bajty, std::deque<RozkazSMS>& rozkazy, std::vector<RozkazSMS>& porzucone,
+                   QString* powod) {
+    QJsonParseError blad{};
+    const QJsonDocument d = QJsonDocument::fromJson(bajty, &blad);
+    if (!d.isObject()) {
+        *powod = blad.error != QJsonParseError::NoError ? blad.errorString()
+                                                        : QStringLiteral("to nie jest kolejka SMS");
+        return false;
+    }
+    for (const QJsonValue& v : d.object()[QStringLiteral("rozkazy")].toArray()) rozkazy.push_back(zJson(v.toObject()));
+    for (const QJsonValue& v : d.object()[QStringLiteral("porzucone")].toArray())
+        porzucone.push_back(zJson(v.toObject()));
+    return true;
+}
+
+template <typename Lista>
+int najwiekszyNumer(const Lista& l) {
+    int n = 0;
+    for (const RozkazSMS& r : l) n = std::max(n, r.numer);
+    return n;
+}
+
+// The order of the same alarm (or any, without starts) to the same number, as the queue stores it.
+auto tenSamRozkaz(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
+    return [temat = temat.left(200), telefon = telefon.left(30), &starty](const RozkazSMS& r) {
+        return r.temat == temat && r.telefon == telefon && (starty.empty() || TeSameAlarmy(r.starty, starty));
+    };
+}
 }  // namespace
 
 bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
     plik_ = sciezka;
     rozkazy_.clear();
     porzucone_.clear();
-    QFile f(sciezka);
-    if (!f.exists()) return true;
-    QJsonParseError blad{};
-    const bool otwarty = f.open(QIODevice::ReadOnly);
-    const QJsonDocument d = otwarty ? QJsonDocument::fromJson(f.readAll(), &blad) : QJsonDocument();
-    f.close();
-    if (!d.isObject()) {
+    nieczytelny_.clear();
+    wyslaneOdTegoCzasu_.clear();
+    const OdczytPliku o = czytajPlik(sciezka);
+    if (o.stan == OdczytPliku::Stan::Brak) return true;
+    if (o.stan == OdczytPliku::Stan::Nieczytelny) {
+        // Left as it is: its orders join the queue once it can be read.
+        nieczytelny_ = o.powod;
+        nieczytelnyOd_ = Zegar::teraz();
+        LogujSystem(QStringLiteral("Kolejka SMS: plik %1 nie daje się odczytać (%2): pozostawiony bez zmian, mogą w nim "
+                                   "czekać SMS; nowe SMS są wysyłane, a plik nie będzie zapisywany, dopóki nie da się "
+                                   "go odczytać")
+                        .arg(QDir::toNativeSeparators(sciezka), o.powod));
+        pokazNieczytelny();
+        return false;
+    }
+    QString powod;
+    if (!czytajKolejke(o.bajty, rozkazy_, porzucone_, &powod)) {
         // Never overwritten: what it holds is for the user to recover. Set aside, it makes room for
         // a queue that keeps the orders of this run over a restart.
-        const QString powod = !otwarty          ? f.errorString()
-                              : blad.error != QJsonParseError::NoError ? blad.errorString()
-                                                                         : QStringLiteral("to nie jest kolejka SMS");
+        rozkazy_.clear();
+        porzucone_.clear();
         if (PlikiOdlozone::odloz(sciezka, QStringLiteral("kolejka SMS: ") + powod).isEmpty()) plik_.clear();
         return false;
     }
-    for (const QJsonValue& v : d.object()[QStringLiteral("rozkazy")].toArray()) rozkazy_.push_back(zJson(v.toObject()));
-    for (const QJsonValue& v : d.object()[QStringLiteral("porzucone")].toArray())
-        porzucone_.push_back(zJson(v.toObject()));
     return true;
 }
 
+void KolejkaSMS::ustawPanel(SygnalizacjaAlarmow* panel) {
+    panel_ = panel;
+    awaria_.ustawPanel(panel);
+    if (plikNieczytelny()) pokazNieczytelny();
+}
+
+void KolejkaSMS::pokazNieczytelny() {
+    // The entry of the queue's file: a write cannot fail meanwhile, nothing is written.
+    if (panel_)
+        panel_->UstawWpisOgolny(WpisyAwarii::ZapisKolejkiSMS,
+                                QStringLiteral("Nieczytelny plik %1").arg(QFileInfo(plik_).fileName()),
+                                QStringLiteral("%1; mogą w nim czekać SMS do wysłania").arg(nieczytelny_), false);
+}
+
+bool KolejkaSMS::dolaczNieczytelny() {
+    const OdczytPliku o = czytajPlik(plik_);
+    if (o.stan == OdczytPliku::Stan::Nieczytelny) return false;
+    const QString sciezka = QDir::toNativeSeparators(plik_);
+    const QString trwalo = DlugoscPrzerwy(std::max<qint64>(0, nieczytelnyOd_.secsTo(Zegar::teraz())));
+    nieczytelny_.clear();
+    const std::vector<RozkazSMS> wyslane = std::exchange(wyslaneOdTegoCzasu_, {});
+    if (panel_) panel_->UsunWpisOgolny(WpisyAwarii::ZapisKolejkiSMS);
+    if (o.stan == OdczytPliku::Stan::Brak) {
+        LogujSystem(QStringLiteral("Kolejka SMS: pliku %1 nie ma już po %2: zapisywana jest bieżąca kolejka")
+                        .arg(sciezka, trwalo));
+        return true;
+    }
+    std::deque<RozkazSMS> zPliku;
+    std::vector<RozkazSMS> porzuconeZPliku;
+    QString powod;
+    if (!czytajKolejke(o.bajty, zPliku, porzuconeZPliku, &powod)) {
+        if (PlikiOdlozone::odloz(plik_, QStringLiteral("kolejka SMS: ") + powod).isEmpty()) plik_.clear();
+        if (panel_) WpisyAwarii::PokazOdlozone(*panel_);
+        return !plik_.isEmpty();
+    }
+    // Its orders are older than any in memory: they go first, with numbers of their own after every
+    // number in use (the driver finds the order it is sending by its number, which stays).
+    int numer = std::max(najwiekszyNumer(rozkazy_), najwiekszyNumer(porzucone_)) + 1;
+    std::deque<RozkazSMS> przed;
+    int pominiete = 0;
+    for (RozkazSMS& f : zPliku) {
+        const auto ten = tenSamRozkaz(f.temat, f.telefon, f.starty);
+        if (const auto q = std::find_if(rozkazy_.begin(), rozkazy_.end(), ten); q != rozkazy_.end()) {
+            // The same SMS waits: it tells this one's recipients too.
+            q->powiadamia.dodaj(f.powiadamia);
+            q->etap = std::max(q->etap, f.etap);
+            ++pominiete;
+            continue;
+        }
+        if (std::any_of(wyslane.begin(), wyslane.end(), ten)) {
+            ++pominiete;
+            if (juzWyslany) juzWyslany(f);
+            continue;
+        }
+        f.numer = numer++;
+        przed.push_back(f);
+    }
+    for (RozkazSMS& r : porzuconeZPliku) r.numer = numer++;
+    rozkazy_.insert(rozkazy_.begin(), przed.begin(), przed.end());
+    porzucone_.insert(porzucone_.begin(), porzuconeZPliku.begin(), porzuconeZPliku.end());
+    LogujSystem(QStringLiteral("Kolejka SMS: plik %1 znów daje się odczytać, po %2: dołączono %3 czekających SMS, "
+                               "pominięto %4 wysłanych lub czekających już w tym czasie")
+                    .arg(sciezka, trwalo)
+                    .arg(przed.size())
+                    .arg(pominiete));
+    return true;
+}
+
+int KolejkaSMS::nowyNumer() const { return najwiekszyNumer(rozkazy_) + 1; }
+
+void KolejkaSMS::ponow() {
+    if (plikNieczytelny()) {
+        if (dolaczNieczytelny()) zachowaj();
+        return;
+    }
+    if (awaria_.trwa()) zachowaj();
+}
+
 void KolejkaSMS::zachowaj() {
-    if (plik_.isEmpty()) return;
+    // Nothing goes over a file whose orders are not read yet.
+    if (plik_.isEmpty() || plikNieczytelny()) return;
     QJsonArray r, p;
     for (const RozkazSMS& o : rozkazy_) r.append(naJson(o));
     for (const RozkazSMS& o : porzucone_) p.append(naJson(o));
@@ -110,7 +282,7 @@ void KolejkaSMS::zachowaj() {
 }
 
 int KolejkaSMS::dopisz(RozkazSMS r) {
-    r.numer = rozkazy_.empty() ? 1 : rozkazy_.back().numer + 1;
+    r.numer = nowyNumer();
     r.rozkaz = QStringLiteral("1");
     r.telefon = r.telefon.left(30);
     r.tresc.remove(QChar(0x1A)).remove(QChar(0x1B));
@@ -130,14 +302,6 @@ bool TeSameAlarmy(const std::map<int, QDateTime>& a, const std::map<int, QDateTi
     });
 }
 
-namespace {
-// The order of the same alarm (or any, without starts) to the same number, as the queue stores it.
-auto tenSamRozkaz(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
-    return [temat = temat.left(200), telefon = telefon.left(30), &starty](const RozkazSMS& r) {
-        return r.temat == temat && r.telefon == telefon && (starty.empty() || TeSameAlarmy(r.starty, starty));
-    };
-}
-}  // namespace
 
 bool KolejkaSMS::jest(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) const {
     return std::any_of(rozkazy_.begin(), rozkazy_.end(), tenSamRozkaz(temat, telefon, starty));
@@ -158,6 +322,10 @@ std::optional<RozkazSMS> KolejkaSMS::pierwszy() const {
 }
 
 void KolejkaSMS::usun(int numer) {
+    // Sent while the file cannot be read: the file's order of the same SMS is not sent again.
+    if (plikNieczytelny())
+        for (const RozkazSMS& r : rozkazy_)
+            if (r.numer == numer) wyslaneOdTegoCzasu_.push_back(r);
     rozkazy_.erase(std::remove_if(rozkazy_.begin(), rozkazy_.end(), [numer](const RozkazSMS& r) { return r.numer == numer; }),
                    rozkazy_.end());
     zachowaj();
@@ -168,7 +336,7 @@ int KolejkaSMS::naKoniec(int numer) {
     if (it == rozkazy_.end()) return 0;
     RozkazSMS r = *it;
     rozkazy_.erase(it);
-    r.numer = rozkazy_.empty() ? 1 : rozkazy_.back().numer + 1;
+    r.numer = nowyNumer();
     rozkazy_.push_back(r);
     zachowaj();
     return r.numer;

@@ -7,8 +7,16 @@
 // order still waiting and none that was confirmed. Orders given up for good stay in the file too,
 // apart from the waiting ones, until the user acknowledges them. A write that fails (a full disk)
 // leaves the file as it was and the orders in memory; it is said once (AwariaZapisu) and the whole
-// queue is written at the next change or retry. A file that is no queue (cut, empty, garbage, a folder
-// in its place) is set aside under a new name and a new queue starts (PlikiOdlozone).
+// queue is written at the next change or retry. A file that is no queue (cut, empty, garbage) is set
+// aside under a new name and a new queue starts (PlikiOdlozone).
+//
+// A file that is there but cannot be read (no read right, a folder or a link to nothing in its place)
+// may hold SMS still waiting: it is left where it is and never set aside, said once in the system log
+// and by a panel entry while it lasts; new orders are sent as usual and kept in memory, and the file is
+// not written until it can be read. Each write (and the supervisor's retry) tries it again; once it
+// can be read, its orders go before the newer ones, except one of the same alarm's key to the same
+// number as an order sent or queued meanwhile: that one was told already and is dropped, its
+// recipients marked told through that order, so that no SMS goes twice.
 
 #include "awariazapisu.h"
 #include "powiadomione.h"
@@ -16,6 +24,7 @@
 #include <QDateTime>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -51,11 +60,19 @@ inline constexpr int ZnakowSMS = 160;
 class KolejkaSMS {
 public:
     // Reads the queue from the file and keeps it there from now on; a missing file is an empty
-    // queue. False when the file exists but is no queue: it is set aside and the queue starts empty
-    // (only in memory when even the setting aside failed).
+    // queue. False when the file's orders were not read: it exists but is no queue (it is set aside and
+    // the queue starts empty, only in memory when even the setting aside failed), or it cannot be read
+    // (left for later, see above).
     bool powiazZPlikiem(const QString& sciezka);
+    // The file could not be read and its orders wait to be joined: nothing is written to it meanwhile.
+    bool plikNieczytelny() const { return !nieczytelny_.isEmpty(); }
+    // Called for each order of that file dropped when it is joined because one of the same key to the
+    // same number was sent meanwhile: whom it tells was told by that one (the program marks it so).
+    // One that is still queued takes the dropped order's recipients instead, told at its confirmation.
+    std::function<void(const RozkazSMS&)> juzWyslany;
 
-    // Appends an order: its number is the last order's number + 1 (1 when empty), its kind "1", and
+    // Appends an order: its number is the last order's number + 1 (1 when empty; after a late file was
+    // joined in front, the largest number + 1), its kind "1", and
     // the texts are cut to their field widths, the message text to one SMS without Ctrl-Z and ESC
     // (they would end or cancel the text at the modem). Returns the number.
     int dopisz(RozkazSMS r);
@@ -68,17 +85,21 @@ public:
     const std::deque<RozkazSMS>& rozkazy() const { return rozkazy_; }
     std::optional<RozkazSMS> pierwszy() const;
     RozkazSMS* znajdz(int numer);
+    // The order was sent: out of the queue.
     void usun(int numer);
     // Moves an order behind all others with a fresh number (numbers keep growing along the queue);
     // returns the new number, 0 when no such order waits.
     int naKoniec(int numer);
     void wyczysc();
-    // Writes the queue after a change made through znajdz().
+    // Writes the queue after a change made through znajdz() (not while the file cannot be read).
     void zachowaj();
-    // The last write failed: the file lags behind the orders in memory.
-    bool zaleglyZapis() const { return awaria_.trwa(); }
-    // Where a failed write is said in the panel.
-    void ustawPanel(SygnalizacjaAlarmow* panel) { awaria_.ustawPanel(panel); }
+    // The supervisor's retry: a file that could not be read is tried again, and joined once it can
+    // be; a write that failed is tried again.
+    void ponow();
+    // The last write failed, or the file could not be read: the file lags behind the orders in memory.
+    bool zaleglyZapis() const { return awaria_.trwa() || plikNieczytelny(); }
+    // Where a failed write and a file that cannot be read are said in the panel.
+    void ustawPanel(SygnalizacjaAlarmow* panel);
 
     // Given up for good: out of the queue, kept with its reason until acknowledged.
     void porzuc(int numer, const QString& powod);
@@ -86,8 +107,19 @@ public:
     void potwierdzPorzucone();
 
 private:
+    // The file that could not be read, once it can: its orders joined, or set aside when it is no queue.
+    // False while it still cannot be read.
+    bool dolaczNieczytelny();
+    void pokazNieczytelny();
+    int nowyNumer() const;
+
     std::deque<RozkazSMS> rozkazy_;
     std::vector<RozkazSMS> porzucone_;
     QString plik_;
     AwariaZapisu awaria_{QStringLiteral("Kolejka SMS"), WpisyAwarii::ZapisKolejkiSMS};
+    SygnalizacjaAlarmow* panel_ = nullptr;
+    // While the file cannot be read: why, since when, and the orders sent meanwhile.
+    QString nieczytelny_;
+    QDateTime nieczytelnyOd_;
+    std::vector<RozkazSMS> wyslaneOdTegoCzasu_;
 };

@@ -1,6 +1,6 @@
 // The whole-file writer: a failure at any step keeps the old file's bytes and says why; a success
-// leaves the whole new content, the old mode, and no temporary behind; and on a real full file system
-// a small file is never emptied.
+// leaves the whole new content, the old mode, ACL and user attributes, and no temporary behind; and on
+// a real full file system a small file is never emptied.
 
 #include "innyuzytkownik.h"
 #include "pelnydysk.h"
@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -51,7 +52,8 @@ TEST_F(ZapisCalegoPlikuTest, KazdyKrokKtoryZawiedzieZostawiaStaryPlikIPodajePowo
     };
     const Przypadek przypadki[] = {{Krok::Otwarcie, ENOSPC}, {Krok::Otwarcie, EACCES}, {Krok::Zapis, ENOSPC},
                                    {Krok::Zapis, EIO},        {Krok::Synchronizacja, ENOSPC},
-                                   {Krok::Zamkniecie, EIO},   {Krok::Zamiana, EXDEV}};
+                                   {Krok::Zamkniecie, EIO},   {Krok::Zamiana, EXDEV},
+                                   {Krok::Atrybuty, EPERM}};
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(static_cast<int>(p.krok));
         const QString sciezka = plik("Kerrowin.ini");
@@ -229,6 +231,77 @@ TEST_F(ZapisCalegoPlikuTest, PelnyDyskNieOproznaPliku) {
     EXPECT_EQ(pliki.value("duzy.txt"), QByteArray(50000, 'N'));
     EXPECT_FALSE(pliki.contains("nowy.txt"));
     EXPECT_EQ(pliki.size(), 2) << pliki.keys().join(' ').toStdString();
+}
+
+// ---- the access ACL and the user's extended attributes ----
+
+// A POSIX access ACL as the system stores it: a version, then (tag, rights, id) entries by tag.
+QByteArray acl(std::initializer_list<std::tuple<uint16_t, uint16_t, uint32_t>> wpisy) {
+    QByteArray b;
+    auto dopisz = [&b](auto v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    dopisz(uint32_t{2});
+    for (const auto& [znacznik, prawa, id] : wpisy) {
+        dopisz(znacznik);
+        dopisz(prawa);
+        dopisz(id);
+    }
+    return b;
+}
+constexpr uint16_t Wlasciciel = 0x01, Uzytkownik = 0x02, Grupa = 0x04, Maska = 0x10, Inni = 0x20;
+constexpr uint32_t BezId = 0xFFFFFFFFu;
+constexpr uint32_t NazwanyUzytkownik = 4321;
+
+QByteArray atrybut(const QString& p, const char* nazwa) {
+    const QByteArray n = QFile::encodeName(p);
+    QByteArray b(4096, '\0');
+    const ssize_t r = ::getxattr(n.constData(), nazwa, b.data(), b.size());
+    return r < 0 ? QByteArray("<brak: ") + std::strerror(errno) + ">" : b.left(r);
+}
+
+// The owning group may read, a named user read and write (mask rw-, so the mode shows 664), and the
+// file carries an attribute of its user's: a save keeps all of it, the mode's group bits still the
+// mask; another namespace's attribute (root may set one) is the system's and does not stop the save.
+// A mode the caller chooses for a secret is not widened by the old ACL.
+TEST_F(ZapisCalegoPlikuTest, ListaDostepuIAtrybutyUzytkownikaPrzechodzaNaNowyPlik) {
+    const QString sciezka = plik("Kerrowin.ini");
+    zapiszZwykle(sciezka, "[Parametry]\r\nWysylacGSM=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0644), 0);
+    const QByteArray lista = acl({{Wlasciciel, 6, BezId}, {Uzytkownik, 6, NazwanyUzytkownik}, {Grupa, 4, BezId},
+                                  {Maska, 6, BezId}, {Inni, 4, BezId}});
+    const QByteArray n = QFile::encodeName(sciezka);
+    if (::setxattr(n.constData(), "system.posix_acl_access", lista.constData(), lista.size(), 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir_.path().toStdString() << " refuses an ACL: " << std::strerror(errno);
+    if (::setxattr(n.constData(), "user.pochodzenie", "serwis", 6, 0) != 0)
+        GTEST_SKIP() << "the file system of " << dir_.path().toStdString()
+                     << " refuses user attributes: " << std::strerror(errno);
+    const bool zaufany = ::setxattr(n.constData(), "trusted.znacznik", "1", 1, 0) == 0;
+    struct stat st {};
+    ASSERT_EQ(::stat(n.constData(), &st), 0);
+    ASSERT_EQ(st.st_mode & 07777, 0664u);
+
+    QString powod;
+    ASSERT_TRUE(ZapisCalegoPliku::zapisz(sciezka, "[Parametry]\r\nWysylacGSM=0\r\n", &powod)) << powod.toStdString();
+    EXPECT_EQ(czytajCaly(sciezka), QByteArray("[Parametry]\r\nWysylacGSM=0\r\n"));
+    EXPECT_EQ(atrybut(sciezka, "system.posix_acl_access"), lista);
+    EXPECT_EQ(atrybut(sciezka, "user.pochodzenie"), QByteArray("serwis"));
+    if (zaufany) EXPECT_TRUE(atrybut(sciezka, "trusted.znacznik").startsWith("<brak"));
+    ASSERT_EQ(::stat(n.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(nazwy(dir_.path()), QStringList{"Kerrowin.ini"});
+
+    // A step that fails while carrying them over keeps the old file, ACL and all.
+    ZapisCalegoPliku::ustawAwarie([](Krok k, const QString&) { return k == Krok::Atrybuty ? EIO : 0; });
+    EXPECT_FALSE(ZapisCalegoPliku::zapisz(sciezka, "nowy", &powod));
+    EXPECT_TRUE(powod.contains("ACL")) << powod.toStdString();
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_EQ(czytajCaly(sciezka), QByteArray("[Parametry]\r\nWysylacGSM=0\r\n"));
+    EXPECT_EQ(atrybut(sciezka, "system.posix_acl_access"), lista);
+
+    ASSERT_TRUE(ZapisCalegoPliku::zapisz(sciezka, "tajne", &powod, 0600)) << powod.toStdString();
+    ASSERT_EQ(::stat(n.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(atrybut(sciezka, "system.posix_acl_access").startsWith("<brak"));
+    EXPECT_EQ(atrybut(sciezka, "user.pochodzenie"), QByteArray("serwis"));
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ TEST_F(OknoGlowne, ZamkniecieZapisujeKerrowinWKolejnosciPisarza) {
         "MaxStaryOdczyt", "CoIleSekundCzytac", "COIleCzytacRejestracjeKabel", "COIleCzytacRejestracjeQVSA",
         "COIleCzytacRejestracjeKRD", "AutomatycznyOdczytKabla", "PierwszyStartPoinstalacji",
         "WymagaUwierzytelnienia", "SaLuzneCzujniki", "poprawnoscBazy3.10.1", "DomyslnyUser"};
-    ASSERT_EQ(klucze.size(), 66);
+    // The alarm switches the file did not give are not written (the start said they are off).
+    ASSERT_EQ(klucze.size(), 64);
+    EXPECT_FALSE(klucze.contains("WysylacPocztaAlarmy"));
+    EXPECT_FALSE(klucze.contains("WysylacGSM"));
     // Keys that were in the file stay in their lines; the others follow in the writer's order.
     EXPECT_EQ(klucze.mid(1, 4), (QStringList{"poprawnoscBazy3.10.1", "PositionH", "WygladCzujnika", "kolortemp"}));
     QStringList dopisane = klucze.mid(5);

@@ -2,6 +2,7 @@
 // the writer's keys in the writer's order, keys of other parts kept, scrambled secrets, and the
 // built-in mail password that only the maker's own account gets and that is never stored.
 
+#include "kodowanie.h"
 #include "plikini.h"
 #include "plikiodlozone.h"
 #include "tymczasowyfolder.h"
@@ -21,6 +22,12 @@ QStringList linie(const QString& p) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return l;
+}
+// The system log's lines as the program wrote them (Windows-1250).
+QStringList logSystemu(const QString& p) {
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Kodowanie::zPliku(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 }  // namespace
 
@@ -201,6 +208,7 @@ struct PlikiStartu {
     QStringList nieczytelne;   // the files left in place as unreadable
     bool alarmyWylaczone;      // said: alarm e-mail and SMS run on their defaults, off
     QByteArray naprawa = {};   // the daily jobs' marks
+    const char* kanaly = "e-mail i SMS";  // the channels said off
 };
 
 class UszkodzonePlikiUstawien : public ::testing::TestWithParam<PlikiStartu> {};
@@ -250,7 +258,8 @@ TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) 
     EXPECT_EQ(odlozone, p.odlozone);
     EXPECT_EQ(nieczytelne, p.nieczytelne);
     if (p.alarmyWylaczone) {
-        EXPECT_TRUE(alarmy.contains(QString::fromUtf8("Powiadamianie o alarmach e-mail i SMS wyłączone"))) << alarmy.toStdString();
+        EXPECT_TRUE(alarmy.contains(QString::fromUtf8("Powiadamianie o alarmach %1 wyłączone").arg(p.kanaly)))
+            << alarmy.toStdString();
         EXPECT_TRUE(alarmy.contains("Kerrowin.ini")) << alarmy.toStdString();
     } else {
         EXPECT_TRUE(alarmy.isEmpty()) << alarmy.toStdString();
@@ -259,7 +268,7 @@ TEST_P(UszkodzonePlikiUstawien, OdlozoneTylkoUszkodzoneNieczytelnePozostawione) 
     // unreadable one stays as it was.
     const QStringList log = linie(folder.plik("RaportSystem.txt"));
     EXPECT_EQ(log.size(), p.odlozone.size() + p.nieczytelne.size() + (p.alarmyWylaczone ? 1 : 0)) << log.join('\n').toStdString();
-    EXPECT_EQ(log.filter("Powiadamianie o alarmach przez e-mail i SMS").size(),
+    EXPECT_EQ(log.filter(QString("Powiadamianie o alarmach przez %1 wy").arg(p.kanaly)).size(),
               p.alarmyWylaczone ? 1 : 0);
     for (const QString& n : p.odlozone) EXPECT_FALSE(QFileInfo::exists(folder.plik(n)));
     for (const QString& n : p.nieczytelne) EXPECT_TRUE(przed.contains(n)) << n.toStdString();
@@ -294,7 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys only other windows write: read, but the alarm switches are the defaults.
         PlikiStartu{"kerrowin_sam_sort", Ustawienia, QByteArray("[Parametry]\r\nSensorSort=2\r\n"), {}, {}, true},
         PlikiStartu{"kerrowin_sam_status", Ustawienia, QByteArray("[Parametry]\r\nLastPingHourGSM=13\r\n"), {}, {}, true},
-        PlikiStartu{"kerrowin_jeden_przelacznik", Ustawienia, QByteArray("[Parametry]\r\nWysylacGSM=1\r\n"), {}, {}, false},
+        // One switch given: the other channel is off, and said.
+        PlikiStartu{"kerrowin_jeden_przelacznik", Ustawienia, QByteArray("[Parametry]\r\nWysylacGSM=1\r\n"), {}, {}, true,
+                    QByteArray(), "e-mail"},
         PlikiStartu{"oba_puste", QByteArray(""), QByteArray(""), {"ustawienia.ini", "Kerrowin.ini"}, {}, true},
         PlikiStartu{"naprawa_cala", Ustawienia, Kerrowin, {}, {}, false, QByteArray("[Opcje]\r\nLastZip=46082\r\n")},
         PlikiStartu{"naprawa_same_zera", Ustawienia, Kerrowin, {"naprawa.ini"}, {}, false, Zera},
@@ -303,8 +314,160 @@ INSTANTIATE_TEST_SUITE_P(
                     QByteArray("")}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
-// A Kerrowin.ini cut by an earlier version's failed save runs on defaults with alarms off, said; the
-// close then writes the whole set beside the keys it held, and the next start says nothing more.
+// ---- Kerrowin.ini cut at or between the alarm switches ----
+
+// A Kerrowin.ini as a close writes it (the user's own spelling kept in two lines), cut somewhere by a
+// save that failed half-way. A switch it lacks or gives empty or not as a number runs off, and the
+// start says which channel in one log line and one panel entry; the close writes the keys the cut
+// took, keeps every line the file had as it stood (the switches too), and never writes a switch the
+// file did not give as 0: the next start says it again, until a settings window sets it.
+const QByteArray Pelny = "[Parametry]\r\nMaxStaryOdczyt = 010\r\nDomyslnyUser=1\r\nPortPoczty=25\r\n"
+                         "WysylacPocztaAlarmy=1\r\nPingujDzialanie=0\r\nIleDzienGSM=10\r\nFlowControl=0\r\n"
+                         "WysylacGSM = 1 \r\nTrybPracy=1\r\nNazwaSerwera=serwer:c:\\baza.gdb\r\n";
+
+// The file up to (not including) the given text, then the text.
+QByteArray uciety(const char* przed, const QByteArray& koniec = {}) {
+    const qsizetype i = Pelny.indexOf(przed);
+    return Pelny.left(i) + koniec;
+}
+
+struct Uciety {
+    const char* nazwa;
+    QByteArray tresc;
+    const char* kanaly;  // said off; null: nothing said
+    const char* dlaczego;
+};
+
+class KerrowinUciety : public ::testing::TestWithParam<Uciety> {};
+
+TEST_P(KerrowinUciety, KanalPowiedzianyAZamkniecieNieZapisujePrzelacznikaKtoregoNieBylo) {
+    const Uciety p = GetParam();
+    TymczasowyFolder folder;
+    folder.zapisz("ustawienia.ini", Ustawienia);
+    folder.zapisz("Kerrowin.ini", p.tresc);
+    const QString kerrowin = folder.plik("Kerrowin.ini");
+    PlikiOdlozone::odbierz();
+    SprawdzPlikiUstawien();
+    std::vector<PlikiOdlozone::Odlozony> uwagi = PlikiOdlozone::odbierz();
+    QStringList log = logSystemu(folder.plik("RaportSystem.txt"));
+    if (!p.kanaly) {
+        EXPECT_TRUE(uwagi.empty());
+        EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    } else {
+        ASSERT_EQ(uwagi.size(), 1u);
+        EXPECT_EQ(uwagi[0].naglowek,
+                  QString::fromUtf8("Powiadamianie o alarmach %1 wyłączone do przywrócenia lub ponownego ustawienia").arg(p.kanaly));
+        EXPECT_EQ(uwagi[0].opis, QString::fromUtf8(p.dlaczego));
+        EXPECT_LE(uwagi[0].naglowek.size(), 100);
+        EXPECT_LE(uwagi[0].opis.size(), 100);
+        ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(log[0].contains(QString::fromUtf8("Powiadamianie o alarmach przez %1 wyłączone").arg(p.kanaly)))
+            << log[0].toStdString();
+        EXPECT_TRUE(log[0].contains(QString::fromUtf8(p.dlaczego))) << log[0].toStdString();
+    }
+
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    CzytajWyglad(u);
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+    const QByteArray po = [&] {
+        QFile f(kerrowin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Every line it had, as it stood, in its place; what the cut took comes after.
+    const QByteArray zakonczony = p.tresc.endsWith("\r\n") ? p.tresc : p.tresc + "\r\n";
+    EXPECT_TRUE(po.startsWith(zakonczony)) << po.toStdString();
+    const PlikIni k(kerrowin);
+    EXPECT_EQ(k.czytajInt("Parametry", "TrybPracy", 0), 1);
+    EXPECT_TRUE(k.maKlucz("Parametry", "BuczekWlaczony"));
+    folder.zapisz("przed.ini", p.tresc);
+    const PlikIni przed(folder.plik("przed.ini"));
+    for (const char* przelacznik : {"WysylacPocztaAlarmy", "WysylacGSM"}) {
+        SCOPED_TRACE(przelacznik);
+        EXPECT_EQ(k.maKlucz("Parametry", przelacznik), przed.maKlucz("Parametry", przelacznik));
+        EXPECT_EQ(k.czytajTekst("Parametry", przelacznik, "?"), przed.czytajTekst("Parametry", przelacznik, "?"));
+    }
+    EXPECT_EQ(log, logSystemu(folder.plik("RaportSystem.txt")));
+
+    // The next start says it again; a close after a settings window set the switch writes it, and
+    // then nothing is said.
+    SprawdzPlikiUstawien();
+    uwagi = PlikiOdlozone::odbierz();
+    EXPECT_EQ(uwagi.size(), p.kanaly ? 1u : 0u);
+    if (!p.kanaly) return;
+    UstawieniaProgramu v;
+    CzytajUstawienia(v);
+    v.WysylacPocztaAlarmy = v.WysylacGSM = true;
+    v.zapisacWysylacPocztaAlarmy = v.zapisacWysylacGSM = true;
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(v));
+    SprawdzPlikiUstawien();
+    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+    UstawieniaProgramu w;
+    CzytajUstawienia(w);
+    EXPECT_TRUE(w.WysylacPocztaAlarmy);
+    EXPECT_TRUE(w.WysylacGSM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, KerrowinUciety,
+    ::testing::Values(
+        Uciety{"caly", Pelny, nullptr, ""},
+        Uciety{"za_przelacznikami", uciety("TrybPracy"), nullptr, ""},
+        Uciety{"miedzy_przelacznikami", uciety("PingujDzialanie"), "SMS", "w pliku Kerrowin.ini brak klucza WysylacGSM"},
+        Uciety{"przed_WysylacGSM", uciety("WysylacGSM"), "SMS", "w pliku Kerrowin.ini brak klucza WysylacGSM"},
+        Uciety{"w_nazwie_WysylacGSM", uciety("WysylacGSM", "Wysyl"), "SMS", "w pliku Kerrowin.ini brak klucza WysylacGSM"},
+        Uciety{"w_wartosci_WysylacGSM", uciety("WysylacGSM", "WysylacGSM = "), "SMS",
+               "w pliku Kerrowin.ini pusty klucz WysylacGSM"},
+        Uciety{"w_wartosci_WysylacPocztaAlarmy", uciety("WysylacPocztaAlarmy", "WysylacPocztaAlarmy="), "e-mail i SMS",
+               "w pliku Kerrowin.ini pusty klucz WysylacPocztaAlarmy, brak klucza WysylacGSM"},
+        Uciety{"w_nazwie_WysylacPocztaAlarmy", uciety("WysylacPocztaAlarmy", "WysylacPoczta"), "e-mail i SMS",
+               "w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM"},
+        Uciety{"zera_w_wartosci", uciety("WysylacGSM", QByteArray("WysylacGSM=\0\0\0\0", 15)), "SMS",
+               "w pliku Kerrowin.ini niepoprawna wartość klucza WysylacGSM"},
+        Uciety{"niepoprawny_przelacznik_poczty", QByteArray("[Parametry]\r\nWysylacGSM=1\r\nWysylacPocztaAlarmy=tak\r\n"), "e-mail",
+               "w pliku Kerrowin.ini niepoprawna wartość klucza WysylacPocztaAlarmy"},
+        Uciety{"oba_puste", QByteArray("[Parametry]\r\nWysylacPocztaAlarmy=\r\nWysylacGSM=\r\n"), "e-mail i SMS",
+               "w pliku Kerrowin.ini puste klucze WysylacPocztaAlarmy i WysylacGSM"}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+
+// A first start (no file) writes both switches, off; a Kerrowin.ini set aside as damaged is no first
+// start: the new file the close makes lacks them, and the next start says so.
+TEST(UstawieniaProgramu, PierwszyStartZapisujePrzelacznikiOdlozonyNie) {
+    TymczasowyFolder folder;
+    PlikiOdlozone::odbierz();
+    SprawdzPlikiUstawien();
+    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+    UstawieniaProgramu u;
+    CzytajUstawienia(u);
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
+    {
+        const PlikIni k("Kerrowin.ini");
+        EXPECT_EQ(k.czytajTekst("Parametry", "WysylacPocztaAlarmy", ""), "0");
+        EXPECT_EQ(k.czytajTekst("Parametry", "WysylacGSM", ""), "0");
+    }
+    SprawdzPlikiUstawien();
+    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+
+    folder.zapisz("Kerrowin.ini", QByteArray(512, '\0'));
+    SprawdzPlikiUstawien();
+    ASSERT_EQ(PlikiOdlozone::odbierz().size(), 2u);  // set aside, and alarms said off
+    UstawieniaProgramu v;
+    CzytajUstawienia(v);
+    ASSERT_TRUE(ZapiszUstawieniaDoPliku(v));
+    {
+        const PlikIni k("Kerrowin.ini");
+        EXPECT_TRUE(k.maKlucz("Parametry", "TrybPracy"));
+        EXPECT_FALSE(k.maKlucz("Parametry", "WysylacPocztaAlarmy"));
+        EXPECT_FALSE(k.maKlucz("Parametry", "WysylacGSM"));
+    }
+    SprawdzPlikiUstawien();
+    const std::vector<PlikiOdlozone::Odlozony> uwagi = PlikiOdlozone::odbierz();
+    ASSERT_EQ(uwagi.size(), 1u);
+    EXPECT_EQ(uwagi[0].opis, "w pliku Kerrowin.ini brak kluczy WysylacPocztaAlarmy i WysylacGSM");
+}
+
+// A Kerrowin.ini cut by an earlier version's failed save before both switches runs on defaults with
+// alarms off, said; the close keeps the keys it held and writes the rest, but not the switches.
 TEST(UstawieniaProgramu, KerrowinBezPrzelacznikowAlarmowDzialaNaDomyslnychIMowiRaz) {
     TymczasowyFolder folder;
     folder.zapisz("Kerrowin.ini", "[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n");
@@ -318,8 +481,9 @@ TEST(UstawieniaProgramu, KerrowinBezPrzelacznikowAlarmowDzialaNaDomyslnychIMowiR
     ASSERT_TRUE(ZapiszUstawieniaDoPliku(u));
     const PlikIni k("Kerrowin.ini");
     EXPECT_EQ(k.czytajInt("Parametry", "LastPingHourGSM", 0), 13);
-    EXPECT_TRUE(k.maKlucz("Parametry", "WysylacGSM"));
+    EXPECT_TRUE(k.maKlucz("Parametry", "TrybPracy"));
+    EXPECT_FALSE(k.maKlucz("Parametry", "WysylacGSM"));
     SprawdzPlikiUstawien();
-    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+    EXPECT_EQ(PlikiOdlozone::odbierz().size(), 1u);
 }
 }  // namespace

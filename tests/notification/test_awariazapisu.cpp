@@ -4,7 +4,7 @@
 // while it lasts, however often the writer tries. On a real full file system (a small tmpfs in a user
 // and mount namespace) the settings keep alarm e-mail and SMS on and the queue keeps every order over
 // a restart. A queue file that is no queue is set aside, said once, and a new queue keeps the orders
-// queued after it.
+// queued after it; one that cannot be read is left in place until it can.
 
 #include "aplikacja_testowa.h"
 #include "awariazapisu.h"
@@ -281,7 +281,7 @@ TEST_F(AwariaZapisuTest, KolejkaNaPelnymDyskuZachowujeKazdyRozkaz) {
 
 struct Uszkodzenie {
     const char* nazwa;
-    QByteArray tresc;  // the file's bytes; a folder when null
+    QByteArray tresc;  // the file's bytes
 };
 
 class UszkodzonaKolejka : public AwariaZapisuTest, public ::testing::WithParamInterface<Uszkodzenie> {
@@ -291,21 +291,14 @@ TEST_P(UszkodzonaKolejka, OdlozonaPowiedzianaRazINowaKolejkaPrzetrwaRestart) {
     const Uszkodzenie u = GetParam();
     const QString plik = folder.plik("KolejkaSMS.json");
     QFile::remove(plik);
-    if (u.tresc.isNull()) {
-        ASSERT_TRUE(QDir().mkpath(plik + "/stare"));
-    } else {
-        zapiszPlik("KolejkaSMS.json", u.tresc);
-    }
+    zapiszPlik("KolejkaSMS.json", u.tresc);
     PlikiOdlozone::odbierz();
     Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(13, 5, 7)));
     KolejkaSMS k;
     EXPECT_FALSE(k.powiazZPlikiem(plik));
     const QString odlozony = plik + ".uszkodzony-20260302-130507";
     // Set aside as it was, nothing of it lost.
-    if (u.tresc.isNull())
-        EXPECT_TRUE(QFileInfo(odlozony + "/stare").isDir());
-    else
-        EXPECT_EQ(bajty(odlozony), u.tresc);
+    EXPECT_EQ(bajty(odlozony), u.tresc);
     QStringList l = log();
     ASSERT_EQ(l.size(), 1) << l.join('\n').toStdString();
     EXPECT_TRUE(l[0].startsWith("2026-03-02 13:05:07: Plik " + plik + " uszkodzony (kolejka SMS: ")) << l[0].toStdString();
@@ -335,7 +328,39 @@ INSTANTIATE_TEST_SUITE_P(Pliki, UszkodzonaKolejka,
                          ::testing::Values(Uszkodzenie{"obciety", QByteArray("{\"rozkazy\": [{\"numer\": 1, \"telefon\": \"6001")},
                                            Uszkodzenie{"pusty", QByteArray("")},
                                            Uszkodzenie{"smieci", QByteArray("\x00\x01\xff garbage \x1a", 14)},
-                                           Uszkodzenie{"folder", QByteArray()}),
+                                           Uszkodzenie{"same_zera", QByteArray(4096, '\0')}),
                          [](const auto& i) { return std::string(i.param.nazwa); });
+
+// A queue file that could not be read at the start (a folder in its place) is left there, its entry
+// shown while it lasts; when it can be read at last and turns out to be no queue, it is set aside
+// then, and the queue of this run is written in its place.
+TEST_F(AwariaZapisuTest, NieczytelnaKolejkaUszkodzonaGdyDaSieJaOdczytacOdlozona) {
+    const QString plik = folder.plik("KolejkaSMS.json");
+    QFile::remove(plik);
+    ASSERT_TRUE(QDir().mkpath(plik + "/stare"));
+    PlikiOdlozone::odbierz();
+    KolejkaSMS k;
+    EXPECT_FALSE(k.powiazZPlikiem(plik));
+    k.ustawPanel(&panel);
+    EXPECT_TRUE(QFileInfo(plik + "/stare").isDir());
+    EXPECT_TRUE(PlikiOdlozone::odbierz().empty());
+    ASSERT_EQ(wpisy().size(), 1);
+    EXPECT_TRUE(wpisy()[0].startsWith(QString("%1|Nieczytelny plik KolejkaSMS.json|").arg(WpisyAwarii::ZapisKolejkiSMS)))
+        << wpisy()[0].toStdString();
+    k.dopisz(rozkaz("600000001"));
+    EXPECT_TRUE(k.zaleglyZapis());
+    EXPECT_TRUE(QFileInfo(plik + "/stare").isDir());
+
+    ASSERT_TRUE(QDir(plik).removeRecursively());
+    zapiszPlik("KolejkaSMS.json", QByteArray(300, '\0'));
+    Zegar::ustaw(QDateTime(QDate(2026, 3, 2), QTime(13, 5, 7)));
+    k.ponow();
+    EXPECT_FALSE(k.zaleglyZapis());
+    EXPECT_EQ(bajty(plik + ".uszkodzony-20260302-130507"), QByteArray(300, '\0'));
+    EXPECT_EQ(poRestarcie(), std::vector<QString>({"600000001"}));
+    ASSERT_EQ(wpisy().size(), 1);
+    EXPECT_TRUE(wpisy()[0].contains("|Uszkodzony plik KolejkaSMS.json|")) << wpisy()[0].toStdString();
+    EXPECT_EQ(log().filter("uszkodzony (kolejka SMS: ").size(), 1);
+}
 
 }  // namespace

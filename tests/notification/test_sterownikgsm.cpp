@@ -4,9 +4,11 @@
 // refused numbers, and the SIM check. A modem that cannot send at all (every text refused, a SIM
 // waiting for its PIN, the port gone) keeps every order, rests a growing pause on the settable clock
 // and sends each once when it recovers, the panel meanwhile showing what waits; the queue's file
-// carries orders across a restart; a late confirmation raises only the alarm its order was made for.
+// carries orders across a restart, also one that could not be read at the start; a late confirmation
+// raises only the alarm its order was made for.
 
 #include "czekanie.h"
+#include "innyuzytkownik.h"
 #include "nadzordoreczen.h"
 #include "stanowiskopowiadomien.h"
 #include "sterownikgsm.h"
@@ -14,9 +16,12 @@
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
 #include "wspolne.h"
+#include "wzorzecbazy.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -563,6 +568,172 @@ TEST_F(SterownikGSM, RozkazZapisanyPrzedRestartemWysylanyRazPoNim) {
     EXPECT_EQ(sim->wyslane().size(), 1u);
     EXPECT_EQ(rejestr().filter("1/600100100").size(), 1);
 }
+
+// ---- a queue file that cannot be read at the start ----
+
+struct NieczytelnaKolejka {
+    const char* nazwa;
+    enum Rodzaj { BezPrawaOdczytu, Folder, DowiazanieBezCelu } rodzaj;
+};
+
+class SterownikGSMNieczytelnaKolejka : public SterownikGSM, public ::testing::WithParamInterface<NieczytelnaKolejka> {};
+
+// The program ends with an alarm SMS to the list's number and a status SMS waiting in the queue's file;
+// at the next start the file cannot be read (no read right for the program's user, a folder or a link
+// to a share that is offline in its place). It is left as it is, said in one log line and a panel
+// entry while it lasts; the alarm goes on, so its SMS is queued anew and sent, and a new order is
+// kept in memory, the file not written. Once the file can be read its orders go first, but not the
+// alarm SMS already sent: its recipients are marked told. Every number gets its SMS once.
+TEST_P(SterownikGSMNieczytelnaKolejka, PozostawionaPowiedzianaAJejRozkazyINoweWyslaneRazGdyDaSieOdczytac) {
+    const NieczytelnaKolejka n = GetParam();
+    if (n.rodzaj == NieczytelnaKolejka::BezPrawaOdczytu && InnyUzytkownik::jestRoot()) {
+        // Root reads any file: the test case runs again as an ordinary user.
+        const QString brak = InnyUzytkownik::niedostepny();
+        if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
+        EXPECT_EQ(InnyUzytkownik::powtorzTest([](const QString& folder, QProcessEnvironment& srodowisko) {
+                      WzorzecBazy::udostepnij(folder, InnyUzytkownik::Uid, InnyUzytkownik::Gid, srodowisko);
+                  }),
+                  0);
+        return;
+    }
+    const QString plikKolejki = sciezka("KolejkaSMS.json");
+    const QString udzial = sciezka("udzial/KolejkaSMS.json");
+    const auto bajty = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nieczytelny>");
+    };
+    ASSERT_TRUE(kolejka.powiazZPlikiem(plikKolejki));
+    plik("SMSn.txt", {"600100100"});
+    wywolaj(0, 2);
+    RozkazSMS status;
+    status.telefon = "600900900";
+    status.tresc = status.temat = "Status systemu";
+    kolejka.dopisz(status);
+    ASSERT_EQ(rozkazy().size(), 2);
+    const QByteArray tresc = bajty(plikKolejki);
+    ASSERT_TRUE(tresc.contains("600900900"));
+
+    // The program ends with both waiting; at its next start the file cannot be read.
+    gsm.reset();
+    switch (n.rodzaj) {
+    case NieczytelnaKolejka::BezPrawaOdczytu:
+        ASSERT_EQ(::chmod(QFile::encodeName(plikKolejki).constData(), 0200), 0);
+        break;
+    case NieczytelnaKolejka::Folder:
+        ASSERT_TRUE(QFile::rename(plikKolejki, sciezka("odlozona.json")));
+        ASSERT_TRUE(QDir().mkpath(plikKolejki + "/stare"));
+        break;
+    case NieczytelnaKolejka::DowiazanieBezCelu:
+        ASSERT_TRUE(QDir().mkpath(sciezka("przeniesiona")));
+        ASSERT_TRUE(QFile::rename(plikKolejki, sciezka("przeniesiona/KolejkaSMS.json")));
+        ASSERT_TRUE(QFile::link(udzial, plikKolejki));
+        break;
+    }
+    const auto naMiejscu = [&] {
+        switch (n.rodzaj) {
+        case NieczytelnaKolejka::BezPrawaOdczytu: {
+            ::chmod(QFile::encodeName(plikKolejki).constData(), 0600);
+            const bool taSama = bajty(plikKolejki) == tresc;
+            ::chmod(QFile::encodeName(plikKolejki).constData(), 0200);
+            return taSama;
+        }
+        case NieczytelnaKolejka::Folder:
+            return QFileInfo(plikKolejki + "/stare").isDir() &&
+                   QDir(plikKolejki).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() == 1;
+        case NieczytelnaKolejka::DowiazanieBezCelu:
+            return QFileInfo(plikKolejki).isSymLink() && QFile::symLinkTarget(plikKolejki) == udzial &&
+                   !QFileInfo::exists(udzial);
+        }
+        return false;
+    };
+    SygnalizacjaAlarmow panel;
+    QStringList juzWyslane;
+    kolejka.juzWyslany = [&](const RozkazSMS& r) {
+        juzWyslane << r.telefon;
+        silnik->PotwierdzWyslanieSMSA(r, true);
+    };
+    EXPECT_FALSE(kolejka.powiazZPlikiem(plikKolejki));
+    kolejka.ustawPanel(&panel);
+    nowySilnik();
+    nowySterownik();
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    EXPECT_TRUE(QDir(sciezka("")).entryList({"*.uszkodzony-*"}, QDir::AllEntries | QDir::System).isEmpty());
+    const QStringList l = logSystemu().filter("Kolejka SMS:");
+    ASSERT_EQ(l.size(), 1) << logSystemu().join('\n').toStdString();
+    EXPECT_TRUE(l[0].contains(QString::fromUtf8("Kolejka SMS: plik %1 nie daje się odczytać (").arg(plikKolejki)))
+        << l[0].toStdString();
+    EXPECT_TRUE(l[0].contains(QString::fromUtf8("mogą w nim czekać SMS")));
+    ASSERT_EQ(panel.wpisy().size(), 1);
+    EXPECT_EQ(panel.wpisy()[0].komunikat1, "Nieczytelny plik KolejkaSMS.json");
+    EXPECT_TRUE(panel.wpisy()[0].komunikat2.endsWith(QString::fromUtf8("mogą w nim czekać SMS do wysłania")))
+        << panel.wpisy()[0].komunikat2.toStdString();
+
+    // The alarm goes on: nobody was told, so its SMS is queued again and goes out.
+    wywolaj(1, 2);
+    ASSERT_EQ(rozkazy().size(), 1);
+    krok();
+    ASSERT_EQ(sim->wyslane().size(), 1u);
+    EXPECT_EQ(sim->wyslane()[0].numer, "600100100");
+    EXPECT_EQ(wystapienia(), QStringList({"2/0"}));
+    RozkazSMS nowy;
+    nowy.telefon = "600700700";
+    nowy.tresc = nowy.temat = "ALARM!!! Komora 2";
+    kolejka.dopisz(nowy);
+    kolejka.ponow();
+    EXPECT_TRUE(kolejka.plikNieczytelny());
+    EXPECT_TRUE(naMiejscu());
+    EXPECT_EQ(panel.wpisy().size(), 1);
+    EXPECT_EQ(logSystemu().filter("Kolejka SMS:").size(), 1);
+
+    // Readable again (the rights mended, the folder taken away, the share back).
+    switch (n.rodzaj) {
+    case NieczytelnaKolejka::BezPrawaOdczytu:
+        ASSERT_EQ(::chmod(QFile::encodeName(plikKolejki).constData(), 0600), 0);
+        break;
+    case NieczytelnaKolejka::Folder:
+        ASSERT_TRUE(QDir(plikKolejki).removeRecursively());
+        ASSERT_TRUE(QFile::rename(sciezka("odlozona.json"), plikKolejki));
+        break;
+    case NieczytelnaKolejka::DowiazanieBezCelu:
+        ASSERT_TRUE(QFile::rename(sciezka("przeniesiona"), sciezka("udzial")));
+        break;
+    }
+    kolejka.ponow();
+    EXPECT_FALSE(kolejka.plikNieczytelny());
+    EXPECT_TRUE(panel.wpisy().empty());
+    EXPECT_EQ(juzWyslane, QStringList({"600100100"}));
+    QStringList telefony;
+    for (const RozkazSMS& r : kolejka.rozkazy()) telefony << r.telefon;
+    EXPECT_EQ(telefony, QStringList({"600900900", "600700700"}));
+    const QStringList dolaczone = logSystemu().filter(QString::fromUtf8("znów daje się odczytać"));
+    ASSERT_EQ(dolaczone.size(), 1);
+    EXPECT_TRUE(dolaczone[0].contains(QString::fromUtf8("dołączono 1 czekających SMS, pominięto 1")))
+        << dolaczone[0].toStdString();
+    // The file holds the queue again.
+    {
+        KolejkaSMS k;
+        ASSERT_TRUE(k.powiazZPlikiem(plikKolejki));
+        ASSERT_EQ(k.rozkazy().size(), 2u);
+        EXPECT_EQ(k.rozkazy()[0].telefon, "600900900");
+    }
+    krok();
+    krok();
+    krok();
+    QStringList wyslane;
+    for (const auto& w : sim->wyslane()) wyslane << w.numer;
+    EXPECT_EQ(wyslane, QStringList({"600100100", "600900900", "600700700"}));
+    EXPECT_TRUE(kolejka.rozkazy().empty());
+    wywolaj(2, 2);
+    krok();
+    EXPECT_EQ(sim->wyslane().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, SterownikGSMNieczytelnaKolejka,
+    ::testing::Values(NieczytelnaKolejka{"bez_prawa_odczytu", NieczytelnaKolejka::BezPrawaOdczytu},
+                      NieczytelnaKolejka{"folder", NieczytelnaKolejka::Folder},
+                      NieczytelnaKolejka{"dowiazanie_bez_celu", NieczytelnaKolejka::DowiazanieBezCelu}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
 
 // ---- a late confirmation ----
 

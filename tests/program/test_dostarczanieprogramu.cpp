@@ -2,7 +2,8 @@
 // program's own timers: the status bar's modem text goes at the first cycle start after the SIM has
 // answered that it is ready, comes back at every cycle start while the failure lasts, and again when
 // it fails anew; an SMS order the modem could not send before the program ended is sent once after
-// the next start, and never again after that; an e-mail task the sender has not delivered within its
+// the next start, and never again after that, also when its queue file could be read only later; an
+// e-mail task the sender has not delivered within its
 // first minutes shows in the notification panel, and one given up for good stays there until the
 // user double-clicks it; the e-mail sender the program starts is started again when it was killed, and
 // one that cannot be started shows in the panel, its waiting e-mails said not to be sent; a program
@@ -12,6 +13,7 @@
 
 #include "stanowiskoprogramu.h"
 
+#include "awariazapisu.h"
 #include "czasodpowiedzi.h"
 #include "klawiatura.h"
 #include "modemgsmokna.h"
@@ -37,6 +39,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -52,7 +55,7 @@ protected:
         Zegar::ustaw(T0);
         QFile k(plik(QStringLiteral("Kerrowin.ini")));
         ASSERT_TRUE(k.open(QIODevice::WriteOnly));
-        k.write("[Parametry]\r\nWysylacGSM=1\r\nPortGSM=1\r\nIleDzienGSM=100\r\n");
+        k.write("[Parametry]\r\nWysylacPocztaAlarmy=0\r\nWysylacGSM=1\r\nPortGSM=1\r\nIleDzienGSM=100\r\n");
     }
     void TearDown() override {
         zakoncz();
@@ -167,6 +170,52 @@ TEST_F(DostarczanieProgramu, RozkazNiewyslanyPrzedKoncemProgramuWysylanyRazPoSta
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(czekajAz([&] { return komendy().contains("AT+CMGR=1"); }, 60000));
     EXPECT_TRUE(modem.wyslane().empty());
+}
+
+// The queue file has a folder in its place at the start (a share's mount point while the share is
+// away): it is left there and the panel says SMS may wait in it; an SMS queued now goes out. Once the
+// file is back, the program's own supervisor joins its orders: the one of the same text to the same
+// number is not sent again, the other is, and the entry goes.
+TEST_F(DostarczanieProgramu, NieczytelnaKolejkaDolaczonaGdyDaSieOdczytacBezPowtorzen) {
+    const QString plikKolejki = plik(QStringLiteral("KolejkaSMS.json"));
+    const auto alarm = [](const char* telefon, const char* tekst) {
+        RozkazSMS r;
+        r.telefon = QString::fromLatin1(telefon);
+        r.tresc = r.temat = QString::fromLatin1(tekst);
+        return r;
+    };
+    {
+        // What the last run left waiting, kept on the share.
+        KolejkaSMS poprzednia;
+        ASSERT_TRUE(poprzednia.powiazZPlikiem(plik(QStringLiteral("udzial.json"))));
+        poprzednia.dopisz(alarm("600100200", "ALARM!!! Komora 1"));
+        poprzednia.dopisz(alarm("600300300", "ALARM!!! Komora 3"));
+    }
+    ASSERT_TRUE(QDir().mkpath(plikKolejki + QStringLiteral("/punkt")));
+    uruchom();
+    ASSERT_FALSE(HasFatalFailure());
+    KolejkaSMS& kolejka = program->powiadomienia().kolejka();
+    EXPECT_TRUE(wpis(WpisyAwarii::ZapisKolejkiSMS).startsWith("Nieczytelny plik KolejkaSMS.json|"))
+        << wpis(WpisyAwarii::ZapisKolejkiSMS).toStdString();
+    EXPECT_TRUE(raport().contains(QString::fromUtf8("Kolejka SMS: plik %1 nie daje się odczytać").arg(plikKolejki)));
+
+    kolejka.dopisz(alarm("600100200", "ALARM!!! Komora 1"));
+    ASSERT_TRUE(czekajAz([&] { return modem.wyslane().size() == 1 && kolejka.rozkazy().empty(); }, 60000));
+    EXPECT_TRUE(QFileInfo(plikKolejki + QStringLiteral("/punkt")).isDir());
+
+    ASSERT_TRUE(QDir(plikKolejki).removeRecursively());
+    ASSERT_TRUE(QFile::rename(plik(QStringLiteral("udzial.json")), plikKolejki));
+    // The supervisor's own timer, its period shortened.
+    QTimer* nadzor = o_->findChild<QTimer*>(QStringLiteral("TimerNadzoruPowiadomien"));
+    ASSERT_NE(nadzor, nullptr);
+    nadzor->start(100);
+    ASSERT_TRUE(czekajAz([&] { return modem.wyslane().size() == 2 && kolejka.rozkazy().empty(); }, 60000));
+    EXPECT_EQ(modem.wyslane()[0].numer, "600100200");
+    EXPECT_EQ(modem.wyslane()[1].numer, "600300300");
+    EXPECT_TRUE(wpis(WpisyAwarii::ZapisKolejkiSMS).isEmpty());
+    KolejkaSMS zapisana;
+    ASSERT_TRUE(zapisana.powiazZPlikiem(plikKolejki));
+    EXPECT_TRUE(zapisana.rozkazy().empty());
 }
 
 TEST_F(DostarczanieProgramu, NiedoreczonyMailWPaneluAZaniechanyDoPotwierdzenia) {

@@ -5,7 +5,8 @@
 // goes on with the defaults, and the close writes a new file beside the one set aside. A database that
 // does not open after "ustawienia.ini" was set aside names that file in its box, not only the server.
 // A "Kerrowin.ini" with keys, but none of the alarm switches, is read and not set aside; that alarm
-// e-mail and SMS run on their defaults, off, is said in the log and the panel.
+// e-mail and SMS run on their defaults, off, is said in the log and the panel; one cut at or between
+// the switches says the channel it lacks, and the close leaves the switches as the file had them.
 //
 // A file that is there but cannot be read (no read right for the program's user, a link to a share
 // that is offline) is left as it is: the status bookkeeping, a sort of the sensor list and the close
@@ -176,6 +177,83 @@ INSTANTIATE_TEST_SUITE_P(
                       Uszkodzony{"sam_status", "Kerrowin.ini",
                                  QByteArray("[Parametry]\r\nLastPingDayGSM=2\r\nLastPingHourGSM=13\r\n"),
                                  "LastPingHourGSM"}),
+    [](const auto& i) { return std::string(i.param.nazwa); });
+
+// ---- a Kerrowin.ini cut at or between the alarm switches ----
+
+// Cut by a save that failed half-way: the start runs with the channel whose switch the file lacks (or
+// gives empty) off, and says which in one log line and one panel entry; the program's own close keeps
+// the file's lines as they stood, the switches too, and writes no switch the file did not give.
+struct Ciecie {
+    const char* nazwa;
+    QByteArray tresc;
+    const char* kanaly;  // said off; null: nothing said
+    bool poczta, gsm;    // the switches the start runs with
+};
+
+class KerrowinUciety : public StartUstawien, public ::testing::WithParamInterface<Ciecie> {};
+
+TEST_P(KerrowinUciety, KanalPowiedzianyIZamkniecieZostawiaPrzelaczniki) {
+    const Ciecie c = GetParam();
+    const QString sciezka = plik("Kerrowin.ini");
+    {
+        QFile f(sciezka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.tresc);
+    }
+    TFMain& o = zloz().okno();
+    LicznikZamkniec koniec(o);
+    o.show();
+    o.Timer1Timer();
+    ASSERT_TRUE(o.Timerstart->isActive()) << informacje.join('\n').toStdString();
+    o.TimerstartTimer();
+    EXPECT_EQ(o.ustawienia.WysylacPocztaAlarmy, c.poczta);
+    EXPECT_EQ(o.ustawienia.WysylacGSM, c.gsm);
+
+    SygnalizacjaAlarmow& panel = program->powiadomienia().sygnalizacja();
+    const QStringList l = log().filter("Powiadamianie o alarmach przez");
+    const int wpis = wpisPanelu(panel, "Powiadamianie o alarmach");
+    if (!c.kanaly) {
+        EXPECT_TRUE(l.isEmpty()) << l.join('\n').toStdString();
+        EXPECT_LT(wpis, 0);
+    } else {
+        ASSERT_EQ(l.size(), 1) << log().join('\n').toStdString();
+        EXPECT_TRUE(l[0].contains(QString::fromUtf8("Powiadamianie o alarmach przez %1 wyłączone").arg(c.kanaly)))
+            << l[0].toStdString();
+        ASSERT_GE(wpis, 0);
+        EXPECT_TRUE(panel.wpisy()[wpis].komunikat1.startsWith(
+            QString::fromUtf8("Powiadamianie o alarmach %1 wyłączone").arg(c.kanaly)))
+            << panel.wpisy()[wpis].komunikat1.toStdString();
+        EXPECT_TRUE(panel.wpisy()[wpis].komunikat2.startsWith("w pliku Kerrowin.ini "));
+        EXPECT_TRUE(panel.wpisy()[wpis].doPotwierdzenia);
+    }
+
+    // The program's own close, asked by the user.
+    o.ZadajZamkniecie();
+    ASSERT_TRUE(czekajAz([&] { return koniec.count() == 1; }, 60000));
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray po = f.readAll();
+    EXPECT_TRUE(po.startsWith(c.tresc.endsWith("\r\n") ? c.tresc : c.tresc + "\r\n")) << po.toStdString();
+    const PlikIni k(sciezka);
+    EXPECT_EQ(k.czytajInt("Parametry", "TrybPracy", 0), 1);  // what the cut took is written
+    for (const char* przelacznik : {"WysylacPocztaAlarmy", "WysylacGSM"})
+        EXPECT_EQ(po.count(QByteArray(przelacznik) + "="), c.tresc.count(QByteArray(przelacznik) + "=")) << przelacznik;
+}
+
+const QByteArray PelnyKerrowin = "[Parametry]\r\nDomyslnyUser=1\r\nPortPoczty=25\r\nWysylacPocztaAlarmy=1\r\n"
+                                 "PingujDzialanie=0\r\nFlowControl=0\r\nWysylacGSM=1\r\nTrybPracy=1\r\n";
+QByteArray ucietyKerrowin(const char* przed, const QByteArray& koniec = {}) {
+    return PelnyKerrowin.left(PelnyKerrowin.indexOf(przed)) + koniec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pliki, KerrowinUciety,
+    ::testing::Values(Ciecie{"za_przelacznikami", ucietyKerrowin("TrybPracy"), nullptr, true, true},
+                      Ciecie{"w_WysylacGSM", ucietyKerrowin("WysylacGSM", "WysylacGSM="), "SMS", true, false},
+                      Ciecie{"miedzy_przelacznikami", ucietyKerrowin("PingujDzialanie"), "SMS", true, false},
+                      Ciecie{"w_WysylacPocztaAlarmy", ucietyKerrowin("WysylacPocztaAlarmy", "WysylacPocztaAlarmy="),
+                             "e-mail i SMS", false, false}),
     [](const auto& i) { return std::string(i.param.nazwa); });
 
 // ---- a file that cannot be read ----
