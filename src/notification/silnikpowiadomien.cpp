@@ -172,14 +172,30 @@ void SilnikPowiadomien::SprawdzPowiadomieniaOAlarmach(int nr, int alarm1, int al
                                                       const QDateTime& Czas_zmiany_alarmu, const TDaneQVT& d,
                                                       int prealarm1, int prealarm2, int alarm3, int alarm4) {
     if (zamykanie && zamykanie()) return;
-    // Whatever fails here must not cost the intake its alarm row or the sensor's last state.
-    try {
-        wywolanie(nr, alarm1, alarm2, Drzwi, kodbledu, Czas_zmiany_alarmu, d, prealarm1, prealarm2, alarm3, alarm4);
-    } catch (const BladBazy& e) {
-        logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat()));
-    } catch (const std::exception& e) {
-        logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(QString::fromLocal8Bit(e.what())));
+    auto jedno = [this, nr, alarm1, alarm2, Drzwi, kodbledu, Czas_zmiany_alarmu, d, prealarm1, prealarm2, alarm3,
+                  alarm4] {
+        if (zamykanie && zamykanie()) return;
+        // Whatever fails here must not cost the intake its alarm row or the sensor's last state.
+        try {
+            wywolanie(nr, alarm1, alarm2, Drzwi, kodbledu, Czas_zmiany_alarmu, d, prealarm1, prealarm2, alarm3, alarm4);
+        } catch (const BladBazy& e) {
+            logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(e.komunikat()));
+        } catch (const std::exception& e) {
+            logSystem(QStringLiteral("Powiadomienia, czujnik %1: %2").arg(nr).arg(QString::fromLocal8Bit(e.what())));
+        }
+    };
+    if (wywolanieTrwa_) {
+        odlozoneWywolania_.push_back(std::move(jedno));
+        return;
     }
+    wywolanieTrwa_ = true;
+    jedno();
+    for (std::size_t i = 0; i < odlozoneWywolania_.size(); ++i) {
+        auto nastepne = std::move(odlozoneWywolania_[i]);
+        nastepne();
+    }
+    odlozoneWywolania_.clear();
+    wywolanieTrwa_ = false;
 }
 
 void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,

@@ -170,6 +170,12 @@ private:
     void wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,
                    const TDaneQVT& d, int prealarm1, int prealarm2, int alarm3, int alarm4);
 
+    // The pauses between recipients run pending events, and a reading handed over then calls again
+    // while a call is under way: that call waits here and runs, in order, once the one under way has
+    // ended, so that no alarm row is read before the call under way has raised or removed it.
+    bool wywolanieTrwa_ = false;
+    std::vector<std::function<void()>> odlozoneWywolania_;
+
     TDMbazy& dm_;
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;

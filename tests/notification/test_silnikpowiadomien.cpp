@@ -6,6 +6,8 @@
 #include "strefaczasu.h"
 #include "wspolne.h"
 
+#include <QTimer>
+
 #include <functional>
 
 namespace {
@@ -197,6 +199,27 @@ TEST_F(StanowiskoPowiadomien, KoniecAlarmuDoListyIPoziomowDoOsiagnietego) {
                          "Czas wystapienia alarmu: 07:59:59");
     EXPECT_EQ(wystapienia(), QStringList());
     EXPECT_EQ(rozkazy(), QStringList());  // no end-of-alarm SMS
+}
+
+// A reading handed over while a call pauses between recipients (the pauses run pending events) is
+// taken once the call under way has ended: the end notices go once each, not again from the nested
+// call that still finds the alarm's row.
+TEST_F(StanowiskoPowiadomien, OdczytWPrzerwieMiedzyAdresatamiCzekaNaKoniecWywolania) {
+    plik("EmailA.txt", {"lista@x.test"});
+    adres(1, 1, 0, "zero@x.test");
+    wywolaj(0, 1);
+    maile();
+    kolejka.wyczysc();
+    int zagniezdzone = 0;
+    QTimer::singleShot(0, [&] {
+        ++zagniezdzone;
+        wywolaj(31, 0, 0, false, 0, -20.04, 54.5);
+    });
+    wywolaj(31, 0, 0, false, 0, -20.04, 54.5);
+    EXPECT_EQ(zagniezdzone, 1);
+    EXPECT_EQ(maile(false), QStringList({"lista@x.test | PavonaSOFT Koniec alarmu Komora l 2.03.2026 08:31:00",
+                                          "zero@x.test | PavonaSOFT Koniec alarmu Komora l 2.03.2026 08:31:00"}));
+    EXPECT_EQ(wystapienia(), QStringList());
 }
 
 TEST_F(StanowiskoPowiadomien, AlarmBezPowiadomieniaKonczySieBezMaila) {
