@@ -7,6 +7,7 @@
 
 #include "blokstartowy.h"
 #include "dmbazy.h"
+#include "dostepurzadzen.h"
 #include "framepod.h"
 #include "folderprogramu.h"
 #include "komunikacja.h"
@@ -352,7 +353,8 @@ void TFMain::pokazLogo() {
 void TFMain::TimerPierwszyOdczytTimer() {
     TimerPierwszyOdczyt->stop();
     if (wylaczono()) return;
-    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    // A device window opened meanwhile holds polling and shows its own wait notice: that one stays.
+    if (IstniejeKomunikatNiemodalny() && DostepDoUrzadzen::Wstrzymania() == 0) ZamknijKomunikatNiemodalny();
     Zegarglowny->setInterval(1000);
     Zegarglowny->start();
     startZakonczony_ = true;

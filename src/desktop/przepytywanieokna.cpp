@@ -3,6 +3,7 @@
 #include "awariazapisu.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "dostepurzadzen.h"
 #include "fmain.h"
 #include "komunikatniemodalny.h"
 #include "oknopodglad2.h"
@@ -276,7 +277,8 @@ bool PrzepytywanieOkna::CzyJestOptymalizacja() {
 }
 
 void PrzepytywanieOkna::ZamknijKomunikatStartowy() {
-    if (IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
+    // A device window opened meanwhile holds polling and shows its own wait notice: that one stays.
+    if (IstniejeKomunikatNiemodalny() && DostepDoUrzadzen::Wstrzymania() == 0) ZamknijKomunikatNiemodalny();
 }
 
 void PrzepytywanieOkna::ZapiszDoBazyOstatniOdczyt(int nr, const TDaneQVT& d, int kodBledu) {

@@ -5,6 +5,8 @@
 
 #include "awariabazy.h"
 #include "czekanie.h"
+#include "dostepurzadzen.h"
+#include "komunikatniemodalny.h"
 #include "oknoglownetestowe.h"
 #include "oknopodglad2.h"
 
@@ -64,6 +66,25 @@ TEST_F(OknoGlowne, BezPlikowIniDochodziDoKoncaTrzeciegoEtapuNaDomyslnych) {
     EXPECT_EQ(o.Zegarglowny->interval(), 1000);
     // Nothing written before the close.
     EXPECT_FALSE(QFileInfo::exists(plik("Kerrowin.ini")));
+}
+
+// The start-up's first reading closes a notice left from the start, but not the wait notice of a device
+// window opened meanwhile, which holds polling while it talks to its device.
+TEST_F(OknoGlowne, PierwszyOdczytZostawiaKomunikatOknaUrzadzenia) {
+    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n");
+    TFMain& o = okno();
+    doTrzeciegoEtapu(o);
+    {
+        WstrzymaniePrzepytywania w;
+        PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+        o.TimerPierwszyOdczytTimer();
+        EXPECT_TRUE(IstniejeKomunikatNiemodalny());
+        ZamknijKomunikatNiemodalny();
+    }
+    PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    o.TimerPierwszyOdczyt->start();
+    o.TimerPierwszyOdczytTimer();
+    EXPECT_FALSE(IstniejeKomunikatNiemodalny());
 }
 
 TEST_F(OknoGlowne, ZamkniecieZapisujeKerrowinWKolejnosciPisarza) {
