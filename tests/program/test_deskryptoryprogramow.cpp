@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <linux/kcmp.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -135,6 +137,14 @@ protected:
 }  // namespace
 
 TEST_P(DeskryptoryProgramow, SenderAndRepairProgramHoldNothingOfTheProgram) {
+    // The repair program keeps one daily backup at a time per temporary folder, which the suite's tests
+    // share: the runs of this test (one per deployment) take turns, so that neither finds the other's
+    // backup still running and ends at once.
+    const int kolej = ::open(QFile::encodeName(QDir::temp().filePath(QStringLiteral("DeskryptoryProgramow.kolej"))).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(kolej, 0);
+    const auto zwolnij = qScopeGuard([kolej] { ::close(kolej); });
+    ASSERT_EQ(::flock(kolej, LOCK_EX), 0);
     uruchom();
     ASSERT_FALSE(HasFatalFailure());
     // The program holds its database open meanwhile.
