@@ -2,24 +2,17 @@
 
 #include "folderprogramu.h"
 #include "kodowanie.h"
+#include "odczytpliku.h"
 #include "zapiscalegopliku.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 // The files of this process that some read could not read, with why.
 QMutex blokadaNieczytelnych;
 QHash<QString, QString> nieczytelne;
-
-QString tekstBledu(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
 }  // namespace
 
 PlikIni::PlikIni(const QString& nazwaPliku) : sciezka_(FolderProgramu::plik(nazwaPliku)) {}
@@ -40,59 +33,31 @@ void PlikIni::oznaczNieczytelny(const QString& powod) const {
 
 QStringList PlikIni::wczytajLinie() const {
     bladOdczytu_.clear();
-    const QByteArray nazwa = QFile::encodeName(sciezka_);
     // The reader asks for many keys in a row: the decoded lines are kept while the file stays the
     // same (same inode, size and modification time; a replacing write makes a new inode).
-    struct stat st {};
-    if (::stat(nazwa.constData(), &st) != 0) {
-        const int blad = errno;
-        struct stat link {};
-        if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) {
-            // Not there: the defaults, and a write creates it.
-            wersja_ = {};
-            linie_.clear();
-            return {};
-        }
-        oznaczNieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma") : tekstBledu(blad));
+    const OdczytPliku stan = OdczytPliku::sprawdz(sciezka_);
+    if (stan.stan == OdczytPliku::Stan::Brak) {
+        // Not there: the defaults, and a write creates it.
+        wersja_ = {};
+        linie_.clear();
         return {};
     }
-    if (S_ISDIR(st.st_mode)) {
-        oznaczNieczytelny(tekstBledu(EISDIR));
+    if (stan.stan == OdczytPliku::Stan::Odczytany && stan.wersja == wersja_) return linie_;
+    const OdczytPliku o = stan.stan == OdczytPliku::Stan::Odczytany ? OdczytPliku::czytaj(sciezka_) : stan;
+    if (o.stan == OdczytPliku::Stan::Brak) {
+        wersja_ = {};
+        linie_.clear();
         return {};
     }
-    // A pipe or a device would hold the reader or give no file's bytes.
-    if (!S_ISREG(st.st_mode)) {
-        oznaczNieczytelny(QStringLiteral("to nie jest zwykły plik"));
+    if (o.stan == OdczytPliku::Stan::Nieczytelny) {
+        oznaczNieczytelny(o.powod);
         return {};
     }
-    const Wersja w{static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),
-                   static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-    if (w == wersja_) return linie_;
-    const int fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        oznaczNieczytelny(tekstBledu(errno));
-        return {};
-    }
-    QByteArray bajty;
-    char bufor[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bufor, sizeof bufor);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int blad = errno;
-            ::close(fd);
-            oznaczNieczytelny(tekstBledu(blad));
-            return {};
-        }
-        if (n == 0) break;
-        bajty.append(bufor, n);
-    }
-    ::close(fd);
-    QString tekst = Kodowanie::zPliku(bajty);
+    QString tekst = Kodowanie::zPliku(o.bajty);
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList linie = tekst.split('\n');
     if (!linie.isEmpty() && linie.last().isEmpty()) linie.removeLast();
-    wersja_ = w;
+    wersja_ = o.wersja;
     linie_ = linie;
     return linie;
 }

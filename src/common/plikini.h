@@ -10,6 +10,8 @@
 // file stays as it is, also when it becomes readable later (what was read of it meanwhile was
 // defaults).
 
+#include "odczytpliku.h"
+
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -70,12 +72,7 @@ private:
                       int* koniecSekcji);
 
     QString sciezka_;
-    struct Wersja {
-        quint64 inode = 0;
-        qint64 rozmiar = -1;
-        qint64 czas = 0;
-        bool operator==(const Wersja&) const = default;
-    };
+    using Wersja = OdczytPliku::Wersja;
     mutable Wersja wersja_;
     mutable QStringList linie_;
     mutable QString bladZapisu_;

@@ -10,6 +10,7 @@
 #include "framepod.h"
 #include "kodowanie.h"
 #include "komunikaty.h"
+#include "odczytpliku.h"
 #include "oknopodglad2.h"
 #include "plikpulpitu.h"
 #include "polaczeniebazy.h"
@@ -17,6 +18,7 @@
 #include "wspolne.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ void TFMain::ZapiszPanel(const QString& nazwa) {
     // The close and a change of user never write a desktop that was not read whole over the stored
     // one; a file the user picks is his to write.
     if (!nazwa.isEmpty() && !pulpitNiepelny.isEmpty()) {
-        LogujSystem(QStringLiteral("Pulpit nie został zapisany: nie został wczytany w całości z bazy danych (%1); "
+        LogujSystem(QStringLiteral("Pulpit nie został zapisany: nie został wczytany w całości (%1); "
                                    "zapisany pulpit użytkownika i plik %2 pozostają bez zmian")
                         .arg(pulpitNiepelny, QFileInfo(nazwa).fileName()));
         return;
@@ -175,9 +177,18 @@ void TFMain::WczytajPanel(const QString& nazwa, std::optional<QString>* utrata) 
         }
     }
     if (!tekstPulpitu) {
-        QFile f(plik);
-        if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-        tekstPulpitu = Kodowanie::zPliku(f.readAll());
+        const OdczytPliku f = OdczytPliku::czytaj(plik);
+        if (f.stan == OdczytPliku::Stan::Nieczytelny && !nazwa.isEmpty()) {
+            // The program's own desktop file that is there but cannot be read is no empty desktop: what
+            // is shown is not it, so the close does not write over it.
+            pulpitNiepelny = QStringLiteral("plik %1: %2").arg(QDir::toNativeSeparators(plik), f.powod);
+            LogujSystem(QStringLiteral("Pulpit nie został wczytany z pliku %1 (%2); nie zostanie zapisany przy "
+                                       "zamknięciu programu ani zmianie użytkownika")
+                            .arg(QDir::toNativeSeparators(plik), f.powod));
+            return;
+        }
+        if (f.stan != OdczytPliku::Stan::Odczytany) return;
+        tekstPulpitu = Kodowanie::zPliku(f.bajty);
     }
     const OdczytPulpitu o = PlikPulpitu::Czytaj(*tekstPulpitu);
 

@@ -1,6 +1,7 @@
 #include "kolejkasms.h"
 
 #include "czaslokalny.h"
+#include "odczytpliku.h"
 #include "plikiodlozone.h"
 #include "przerwabazy.h"
 #include "sygnalizacjaalarmow.h"
@@ -15,11 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -79,53 +75,6 @@ RozkazSMS zJson(const QJsonObject& o) {
     return r;
 }
 
-// The file's bytes. A file that is there but cannot be read is a failure, never a missing file: it
-// may hold orders still waiting.
-struct OdczytPliku {
-    enum class Stan { Brak, Nieczytelny, Odczytany };
-    Stan stan = Stan::Brak;
-    QByteArray bajty;
-    QString powod;  // why it cannot be read
-};
-
-OdczytPliku czytajPlik(const QString& sciezka) {
-    OdczytPliku o;
-    const auto nieczytelny = [&o](const QString& powod) {
-        o.stan = OdczytPliku::Stan::Nieczytelny;
-        o.powod = powod;
-        return o;
-    };
-    const auto tekstBledu = [](int blad) { return QString::fromLocal8Bit(std::strerror(blad)); };
-    const QByteArray nazwa = QFile::encodeName(sciezka);
-    struct stat st {};
-    if (::stat(nazwa.constData(), &st) != 0) {
-        const int blad = errno;
-        struct stat link {};
-        if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) return o;
-        return nieczytelny(blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma")
-                                          : tekstBledu(blad));
-    }
-    if (S_ISDIR(st.st_mode)) return nieczytelny(tekstBledu(EISDIR));
-    if (!S_ISREG(st.st_mode)) return nieczytelny(QStringLiteral("to nie jest zwykły plik"));
-    const int fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nieczytelny(tekstBledu(errno));
-    char bufor[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bufor, sizeof bufor);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int blad = errno;
-            ::close(fd);
-            return nieczytelny(tekstBledu(blad));
-        }
-        if (n == 0) break;
-        o.bajty.append(bufor, n);
-    }
-    ::close(fd);
-    o.stan = OdczytPliku::Stan::Odczytany;
-    return o;
-}
-
 // The queue a file holds; false with why when it is no queue.
 bool czytajKolejke(const QByteArray& bajty, std::deque<RozkazSMS>& rozkazy, std::vector<RozkazSMS>& porzucone,
                    QString* powod) {
@@ -163,7 +112,7 @@ bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
     porzucone_.clear();
     nieczytelny_.clear();
     wyslaneOdTegoCzasu_.clear();
-    const OdczytPliku o = czytajPlik(sciezka);
+    const OdczytPliku o = OdczytPliku::czytaj(sciezka);
     if (o.stan == OdczytPliku::Stan::Brak) return true;
     if (o.stan == OdczytPliku::Stan::Nieczytelny) {
         // Left as it is: its orders join the queue once it can be read.
@@ -203,7 +152,7 @@ void KolejkaSMS::pokazNieczytelny() {
 }
 
 bool KolejkaSMS::dolaczNieczytelny() {
-    const OdczytPliku o = czytajPlik(plik_);
+    const OdczytPliku o = OdczytPliku::czytaj(plik_);
     if (o.stan == OdczytPliku::Stan::Nieczytelny) return false;
     const QString sciezka = QDir::toNativeSeparators(plik_);
     const QString trwalo = DlugoscPrzerwy(std::max<qint64>(0, nieczytelnyOd_.secsTo(Zegar::teraz())));

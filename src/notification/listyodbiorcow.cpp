@@ -3,6 +3,7 @@
 #include "awariazapisu.h"
 #include "folderprogramu.h"
 #include "kodowanie.h"
+#include "odczytpliku.h"
 #include "przerwabazy.h"
 #include "sygnalizacjaalarmow.h"
 #include "wspolne.h"
@@ -14,60 +15,7 @@
 #include <QHash>
 #include <QMutex>
 
-#include <optional>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-QString tekstBledu(int blad) { return QString::fromLocal8Bit(std::strerror(blad)); }
-
-// The file's bytes; nothing with an empty reason when it is not there, nothing with the reason when
-// it is there but cannot be read.
-std::optional<QByteArray> czytaj(const QString& sciezka, QString* powod) {
-    const QByteArray nazwa = QFile::encodeName(sciezka);
-    struct stat st {};
-    if (::stat(nazwa.constData(), &st) != 0) {
-        const int blad = errno;
-        struct stat link {};
-        if ((blad == ENOENT || blad == ENOTDIR) && ::lstat(nazwa.constData(), &link) != 0) return std::nullopt;
-        *powod = blad == ENOENT ? QStringLiteral("dowiązanie wskazuje plik, którego nie ma") : tekstBledu(blad);
-        return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        *powod = tekstBledu(EISDIR);
-        return std::nullopt;
-    }
-    // A pipe or a device would hold the reader or give no file's bytes.
-    if (!S_ISREG(st.st_mode)) {
-        *powod = QStringLiteral("to nie jest zwykły plik");
-        return std::nullopt;
-    }
-    const int fd = ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *powod = tekstBledu(errno);
-        return std::nullopt;
-    }
-    QByteArray bajty;
-    char bufor[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bufor, sizeof bufor);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *powod = tekstBledu(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bajty.append(bufor, n);
-    }
-    ::close(fd);
-    return bajty;
-}
-
 int typWpisu(const QString& nazwa) {
     return nazwa == ListyOdbiorcow::SMS ? WpisyAwarii::ListaSMSNieczytelna : WpisyAwarii::ListaEmailNieczytelna;
 }
@@ -116,19 +64,18 @@ void zglos(const QString& nazwa, const QString& sciezka, const ListaOdbiorcow& l
 ListaOdbiorcow CzytajListeOdbiorcow(const QString& nazwa) {
     const QString sciezka = FolderProgramu::plik(nazwa);
     ListaOdbiorcow l;
-    QString powod;
-    const std::optional<QByteArray> bajty = czytaj(sciezka, &powod);
-    if (bajty) {
+    const OdczytPliku o = OdczytPliku::czytaj(sciezka);
+    if (o.stan == OdczytPliku::Stan::Odczytany) {
         l.stan = ListaOdbiorcow::Stan::Odczytana;
-        QString t = Kodowanie::zPliku(*bajty);
+        QString t = Kodowanie::zPliku(o.bajty);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (!t.isEmpty()) {
             l.linie = t.split(QLatin1Char('\n'));
             if (t.endsWith(QLatin1Char('\n'))) l.linie.removeLast();  // a closing line break starts no line
         }
-    } else if (!powod.isEmpty()) {
+    } else if (o.stan == OdczytPliku::Stan::Nieczytelny) {
         l.stan = ListaOdbiorcow::Stan::Nieczytelna;
-        l.powod = powod;
+        l.powod = o.powod;
     }
     zglos(QFileInfo(nazwa).fileName(), sciezka, l);
     return l;

@@ -9,8 +9,12 @@
 #include "plikpulpitu.h"
 #include "transparentpanel.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+
+#include <functional>
 
 namespace {
 class PlikPulpitu_ : public StanowiskoPulpitu {
@@ -129,6 +133,39 @@ TEST_F(PlikPulpitu_, NaglowekBlokiZleLiczbyIPowtorzenia) {
     // A missing file leaves the desktop as it was.
     o.WczytajPanel(plik("nie-ma.qvp"));
     EXPECT_EQ(kolejnosc(o), (QList<int>{1, 4}));
+}
+
+// The program's desktop file that is there but cannot be read (a folder in its place, a link to a file
+// that is not there) is no empty desktop: the page stays as it was, the log says it, and the close's
+// save leaves the file as it stands.
+TEST_F(PlikPulpitu_, NieczytelnyPlikPulpituNieJestNadpisywany) {
+    czujnik(1, QStringLiteral("A"));
+    TFMain& o = uruchom();
+    sql("delete from UZYTKOWNICY where NR_UZYTKOWNIKA = 1");  // no row: the named file is read
+    o.DodajOknoCzujnika(1, 1, QStringLiteral("A"), 0, 0, false);
+    const struct {
+        const char* nazwa;
+        std::function<bool(const QString&)> zrob;
+        std::function<bool(const QString&)> bezZmian;
+    } przypadki[] = {
+        {"folder", [](const QString& p) { return QDir().mkdir(p); }, [](const QString& p) { return QFileInfo(p).isDir(); }},
+        {"link to nothing", [this](const QString& p) { return QFile::link(plik("nie-ma-celu.qvp"), p); },
+         [this](const QString& p) {
+             return QFileInfo(p).isSymLink() && !QFileInfo::exists(plik("nie-ma-celu.qvp"));
+         }},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        const QString p = plik(QStringLiteral("pulpit-%1.qvp").arg(QString::fromLatin1(c.nazwa).replace(' ', '_')));
+        ASSERT_TRUE(c.zrob(p));
+        o.WczytajPanel(p);
+        EXPECT_EQ(kolejnosc(o), (QList<int>{1}));
+        o.ZapiszPanel(p);
+        EXPECT_TRUE(c.bezZmian(p));
+        const QString log = Kodowanie::zPliku(tresc(plik("RaportSystem.txt")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Pulpit nie został wczytany z pliku"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Pulpit nie został zapisany"))) << log.toStdString();
+    }
 }
 
 TEST_F(PlikPulpitu_, NaglowekPrzerwanyZachowujePolaINieDajeRozmiaru) {
