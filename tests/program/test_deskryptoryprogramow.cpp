@@ -166,14 +166,17 @@ TEST_P(DeskryptoryProgramow, SenderAndRepairProgramHoldNothingOfTheProgram) {
     QList<qint64> naprawy;
     ASSERT_TRUE(czekajAz([&] { return !(naprawy = ProcesyPliku(plik("mendwell"))).isEmpty(); }, CzasOdpowiedzi(30000)))
         << TrescPlikuZastepcy(plik("RaportSystem.txt")).toStdString();
-    ASSERT_EQ(naprawy.size(), 1);
-    EXPECT_TRUE(odziedziczone(naprawy[0]).isEmpty())
-        << odziedziczone(naprawy[0]).join(", ").toStdString() << "\nall: " << opis(naprawy[0]).toStdString();
-    // Its tool holds nothing of it either, nor of the program.
+    // Its tool waits: the repair program's own start of it has run its course (between its fork and its
+    // start the tool's process is still a copy of the repair program).
     ASSERT_TRUE(czekajAz([&] { return pidNarzedzia() > 0 && ProgramProcesu(pidNarzedzia()) == "sleep"; }, CzasOdpowiedzi(30000)))
         << "tool " << pidNarzedzia() << " " << ProgramProcesu(pidNarzedzia()).toStdString() << ", repair programs "
         << ProcesyPliku(plik("mendwell")).size() << "\n"
         << TrescPlikuZastepcy(plik("RaportSystem.txt")).toStdString();
+    naprawy = ProcesyPliku(plik("mendwell"));
+    ASSERT_EQ(naprawy.size(), 1);
+    EXPECT_TRUE(odziedziczone(naprawy[0]).isEmpty())
+        << odziedziczone(naprawy[0]).join(", ").toStdString() << "\nall: " << opis(naprawy[0]).toStdString();
+    // Its tool holds nothing of it either, nor of the program.
     const QStringList d = DeskryptoryUspionego(pidNarzedzia());
     EXPECT_EQ(NumeryDeskryptorow(d), QList<int>({0, 1, 2})) << d.join(", ").toStdString();
 }
