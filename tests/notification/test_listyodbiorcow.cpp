@@ -7,7 +7,7 @@
 #include "stanowiskopowiadomien.h"
 
 #include "awariazapisu.h"
-#include "innyuzytkownik.h"
+#include "innyuzytkownikbazy.h"
 #include "listyodbiorcow.h"
 #include "sygnalizacjaalarmow.h"
 #include "wzorzecbazy.h"
@@ -53,14 +53,7 @@ protected:
 TEST_P(ListaNieczytelna, PowiedzianaRazIPowiadomionaRazGdyCzytelna) {
     const Przypadek c = GetParam();
     if (c.rodzaj == Rodzaj::BezPrawa && InnyUzytkownik::jestRoot()) {
-        // Root reads any file: the test case runs again as an ordinary user.
-        const QString brak = InnyUzytkownik::niedostepny();
-        if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
-        EXPECT_EQ(InnyUzytkownik::powtorzTest([](const QString& folder, QProcessEnvironment& srodowisko) {
-                      WzorzecBazy::udostepnij(folder, InnyUzytkownik::Uid, InnyUzytkownik::Gid, srodowisko);
-                  }),
-                  0);
-        return;
+        POWTORZ_JAKO_INNY_UZYTKOWNIK_Z_BAZAMI();
     }
     const bool email = QString(c.plik) == ListyOdbiorcow::Email;
     SygnalizacjaAlarmow panel;

@@ -8,7 +8,7 @@
 // raises only the alarm its order was made for.
 
 #include "czekanie.h"
-#include "innyuzytkownik.h"
+#include "innyuzytkownikbazy.h"
 #include "nadzordoreczen.h"
 #include "stanowiskopowiadomien.h"
 #include "sterownikgsm.h"
@@ -587,14 +587,7 @@ class SterownikGSMNieczytelnaKolejka : public SterownikGSM, public ::testing::Wi
 TEST_P(SterownikGSMNieczytelnaKolejka, PozostawionaPowiedzianaAJejRozkazyINoweWyslaneRazGdyDaSieOdczytac) {
     const NieczytelnaKolejka n = GetParam();
     if (n.rodzaj == NieczytelnaKolejka::BezPrawaOdczytu && InnyUzytkownik::jestRoot()) {
-        // Root reads any file: the test case runs again as an ordinary user.
-        const QString brak = InnyUzytkownik::niedostepny();
-        if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
-        EXPECT_EQ(InnyUzytkownik::powtorzTest([](const QString& folder, QProcessEnvironment& srodowisko) {
-                      WzorzecBazy::udostepnij(folder, InnyUzytkownik::Uid, InnyUzytkownik::Gid, srodowisko);
-                  }),
-                  0);
-        return;
+        POWTORZ_JAKO_INNY_UZYTKOWNIK_Z_BAZAMI();
     }
     const QString plikKolejki = sciezka("KolejkaSMS.json");
     const QString udzial = sciezka("udzial/KolejkaSMS.json");

@@ -16,7 +16,7 @@
 #include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
-#include "innyuzytkownik.h"
+#include "innyuzytkownikbazy.h"
 #include "kodowanie.h"
 #include "plikini.h"
 #include "plikiodlozone.h"
@@ -276,14 +276,7 @@ protected:
 TEST_P(PlikUstawienNieczytelny, PozostawionyNiezapisanyIPowiedziany) {
     const Nieczytelny n = GetParam();
     if (!n.dowiazanie && InnyUzytkownik::jestRoot()) {
-        // Root reads any file: the test case runs again as an ordinary user.
-        const QString brak = InnyUzytkownik::niedostepny();
-        if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
-        EXPECT_EQ(InnyUzytkownik::powtorzTest([](const QString& folder, QProcessEnvironment& srodowisko) {
-                      WzorzecBazy::udostepnij(folder, InnyUzytkownik::Uid, InnyUzytkownik::Gid, srodowisko);
-                  }),
-                  0);
-        return;
+        POWTORZ_JAKO_INNY_UZYTKOWNIK_Z_BAZAMI();
     }
     if (!n.dowiazanie) ASSERT_FALSE(InnyUzytkownik::jestRoot());
     const QString sciezka = plik(n.plik);
