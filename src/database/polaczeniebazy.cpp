@@ -424,7 +424,9 @@ PolaczenieBazy::Wywolanie::Wywolanie(PolaczenieBazy& polaczenie) : stan_(polacze
     // at once as a lost connection, as it would after the bound.
     if (!polaczenie.porzucone_ && StrazWywolan::milczenie(stan_->sciezka)) {
         stan_->anulowane = true;
-        polaczenie.oznaczUtrate();
+        // The outage began with the call the guard cut: this connection's last call, maybe long before,
+        // is no start of it.
+        polaczenie.oznaczUtrate(false);
     }
     stan_->numer.fetch_add(1);
     const qint64 t = std::max<qint64>(1, StrazWywolan::teraz());
