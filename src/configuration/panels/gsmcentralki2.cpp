@@ -41,7 +41,7 @@ QSpinBox* bajt(QWidget* r, int od = 0, int do_ = 255) {
 int calkGSM(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 }  // namespace
 
-TFGsmCentralki2::TFGsmCentralki2(QWidget* rodzic) : QDialog(rodzic), Ustawienia(ObrazGSM::Rozmiar, '\0') {
+TFGsmCentralki2::TFGsmCentralki2(QWidget* rodzic) : OknoWymiany(rodzic), Ustawienia(ObrazGSM::Rozmiar, '\0') {
     setWindowTitle(QStringLiteral("Ustawienia powiadomień SMS"));
     auto* uklad = new QVBoxLayout(this);
     auto* zakladki = new QTabWidget(this);
@@ -260,7 +260,12 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
     Ustawienia = o;
 
     if (FBEzposrednio) {
-        if (WyslijGSMOmniblocPonow(ZCRC(o), static_cast<uint8_t>(Fadres), Ft) != 0) {
+        const QByteArray ramka = ZCRC(o);
+        const auto adres = static_cast<uint8_t>(Fadres);
+        const TParamTrans t = Ft;
+        const auto w = wymienWynik([&] { return WyslijGSMOmniblocPonow(ramka, adres, t); });
+        if (!w) return false;
+        if (*w != 0) {
             PokazInfo(QStringLiteral("Brak komunikacji"));
             return false;
         }
@@ -321,7 +326,15 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
 
 void TFGsmCentralki2::SprawdzPIN() {
     int32_t st = 0;
-    if (OmniblocSprawdzPINPonow(st, static_cast<uint8_t>(Fadres), Ft) != 0) {
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto w = wymienWynik([&] { return OmniblocSprawdzPINPonow(st, adres, t); });
+    if (!w) return;
+    pokazStanPIN(*w, st);
+}
+
+void TFGsmCentralki2::pokazStanPIN(int wynik, int32_t st) {
+    if (wynik != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -333,7 +346,12 @@ void TFGsmCentralki2::SprawdzPIN() {
 
 void TFGsmCentralki2::WprowadzPIN() {
     int32_t st = 0;
-    if (OmniblocWprowadzPINPonow(st, EditPin->text(), static_cast<uint8_t>(Fadres), Ft) != 0)
+    const QString pin = EditPin->text();
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto w = wymienWynik([&] { return OmniblocWprowadzPINPonow(st, pin, adres, t); });
+    if (!w) return;
+    if (*w != 0)
         PokazInfo(TekstBrakuKomunikacji());
     else
         PokazInfo(QStringLiteral("Kod PIN został pomyślnie wprowadzony"));
@@ -341,12 +359,19 @@ void TFGsmCentralki2::WprowadzPIN() {
 
 void TFGsmCentralki2::PoziomSygnalu() {
     int32_t st = 0;
-    if (OmniblocSprawdzPINPonow(st, static_cast<uint8_t>(Fadres), Ft) == 0 && (st == 0 || st == 2 || st == 3 || st == 7)) {
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto pin = wymienWynik([&] { return OmniblocSprawdzPINPonow(st, adres, t); });
+    if (!pin) return;
+    if (*pin == 0 && (st == 0 || st == 2 || st == 3 || st == 7)) {
+        // The PIN check's own message, from a second check as the button "Sprawdź PIN" makes it.
         SprawdzPIN();
         return;
     }
     int32_t poziom = 0;
-    if (OmniblocPoziomsygnaluGSMPonow(st, poziom, static_cast<uint8_t>(Fadres), Ft) != 0) {
+    const auto w = wymienWynik([&] { return OmniblocPoziomsygnaluGSMPonow(st, poziom, adres, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -357,7 +382,11 @@ void TFGsmCentralki2::PoziomSygnalu() {
 void TFGsmCentralki2::OdczytajCentrum() {
     int32_t st = 0;
     QString centrum;
-    if (OmniblocOdczytajCentrumSMSPonow(st, centrum, static_cast<uint8_t>(Fadres), Ft) != 0 || st == 1) {
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto w = wymienWynik([&] { return OmniblocOdczytajCentrumSMSPonow(st, centrum, adres, t); });
+    if (!w) return;
+    if (*w != 0 || st == 1) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -366,7 +395,12 @@ void TFGsmCentralki2::OdczytajCentrum() {
 
 void TFGsmCentralki2::ZapiszCentrum() {
     int32_t st = 0;
-    if (OmniblocZapiszCentrumSMSPonow(st, EditCentrum->text(), static_cast<uint8_t>(Fadres), Ft) != 0)
+    const QString centrum = EditCentrum->text();
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto w = wymienWynik([&] { return OmniblocZapiszCentrumSMSPonow(st, centrum, adres, t); });
+    if (!w) return;
+    if (*w != 0)
         PokazInfo(TekstBrakuKomunikacji());
     else if (st == 0)
         PokazInfo(QStringLiteral("Numer centrum wiadomości został zapisany"));
@@ -376,7 +410,10 @@ void TFGsmCentralki2::ZapiszCentrum() {
 
 void TFGsmCentralki2::WyslijTestowe() {
     if (!ZapiszZmianyUstawien()) return;
-    if (WyslijSMSTestowyPavonaPonow(static_cast<uint8_t>(Fadres), Ft) == 0) PokazInfo(QStringLiteral("Proszę poczekać na SMS"));
+    const auto adres = static_cast<uint8_t>(Fadres);
+    const TParamTrans t = Ft;
+    const auto w = wymienWynik([&] { return WyslijSMSTestowyPavonaPonow(adres, t); });
+    if (w && *w == 0) PokazInfo(QStringLiteral("Proszę poczekać na SMS"));
 }
 
 void PokazPowiadomieniaSMSBezposrednio(int nrCentralki, const QByteArray& ramka, const TParamTrans& t, bool pavonaPlus,

@@ -6,10 +6,9 @@
 // A phone number that does not fit its 12-character slot is refused, never cut, and the window then
 // stays open; the database keeps all ten numbers.
 
+#include "oknowymiany.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class TFGsmCentralki2 : public QDialog {
+class TFGsmCentralki2 : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFGsmCentralki2(QWidget* rodzic = nullptr);
@@ -72,6 +71,8 @@ public:
 
 private:
     QStringList telefony() const;
+    // The message of a PIN check's answer.
+    void pokazStanPIN(int wynik, int32_t st);
 };
 
 // The recorder is reachable; `ramka` is the answer of its GSM read.

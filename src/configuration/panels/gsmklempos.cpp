@@ -64,7 +64,7 @@ QWidget* zEtykietaGSM(QCheckBox*& pole, const QString& tekst, QWidget* r) {
 }
 }  // namespace
 
-TFgsmcentralki::TFgsmcentralki(QWidget* rodzic) : QDialog(rodzic) {
+TFgsmcentralki::TFgsmcentralki(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Ustawienia GSM"));
     auto* u = new QVBoxLayout(this);
     Zakladki = new QTabWidget(this);
@@ -234,18 +234,26 @@ bool TFgsmcentralki::ZapiszClick() {
         return false;
     }
     if (!ZbudujBlokGSMKlempos(blok, e)) return false;
+    const QByteArray b = blok;
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
     // The controller is the only copy; a failure shows when the settings are read again.
-    ZapiszGSMKlemposPonow(blok, uint8_t(adresRS), trans);
-    if (vj)
-        ZapiszUstawieniaCentraliAlRadioPonow(EditCentrala1->text(), EditCentrala2->text(), EditCzasWyjscia->value(),
-                                             uint8_t(adresRS), trans);
+    if (!wymien([&] { ZapiszGSMKlemposPonow(b, a, t); })) return false;
+    if (vj) {
+        const QString c1 = EditCentrala1->text(), c2 = EditCentrala2->text();
+        const int czas = EditCzasWyjscia->value();
+        if (!wymien([&] { ZapiszUstawieniaCentraliAlRadioPonow(c1, c2, czas, a, t); })) return false;
+    }
     return true;
 }
 
 void TFgsmcentralki::CzytajTeksty() {
     if (DostepDoUrzadzen::Odmowa()) return;
     QByteArray t;
-    if (KlemposOdczytajtekstySMSPonow(t, uint8_t(adresRS), trans) != 0) return;
+    const auto a = uint8_t(adresRS);
+    const TParamTrans tr = trans;
+    const auto w = wymienWynik([&] { return KlemposOdczytajtekstySMSPonow(t, a, tr); });
+    if (!w || *w != 0) return;
     const QStringList l = DekodujTekstySMSKlempos(t);
     for (int i = 0; i < l.size(); ++i) Napisy->item(i, 1)->setText(l[i]);
 }
@@ -254,7 +262,12 @@ void TFgsmcentralki::WyslijTeksty() {
     if (DostepDoUrzadzen::Odmowa()) return;
     QStringList l;
     for (int i = 0; i < BlokGSMKlempos::IleTekstow; ++i) l << Napisy->item(i, 1)->text();
-    if (KlemposWyslijtekstySMSPonow(ZbudujTekstySMSKlempos(l), uint8_t(adresRS), trans) != 0)
+    const QByteArray teksty = ZbudujTekstySMSKlempos(l);
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposWyslijtekstySMSPonow(teksty, a, t); });
+    if (!w) return;
+    if (*w != 0)
         PokazInfo(TekstBrakuKomunikacji());
     else
         PokazInfo(QStringLiteral("Wysłanie stałych napisowych zakończone powodzeniem"));
@@ -263,7 +276,11 @@ void TFgsmcentralki::WyslijTeksty() {
 void TFgsmcentralki::SprawdzPIN() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0;
-    if (KlemposSprawdzPINPonow(st, uint8_t(adresRS), trans) != 0) {
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposSprawdzPINPonow(st, a, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -279,7 +296,12 @@ void TFgsmcentralki::SprawdzPIN() {
 void TFgsmcentralki::WprowadzPIN() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0;
-    if (KlemposWprowadzPINPonow(st, EditPin->text(), uint8_t(adresRS), trans) != 0) {
+    const QString pin = EditPin->text();
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposWprowadzPINPonow(st, pin, a, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -295,7 +317,11 @@ void TFgsmcentralki::OdczytajCentrum() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0;
     QString c;
-    if (KlemposOdczytajCentrumSMSPonow(st, c, uint8_t(adresRS), trans) != 0 || st == 1) {
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposOdczytajCentrumSMSPonow(st, c, a, t); });
+    if (!w) return;
+    if (*w != 0 || st == 1) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -312,7 +338,11 @@ void TFgsmcentralki::ZapiszCentrum() {
     int32_t st = 0;
     // The SIM keeps the number in its 12-byte form, as the GSM block does.
     const QString c = QString::fromLatin1(NumerGSMKlempos(EditCentrum->text()));
-    if (KlemposZapiszCentrumSMSPonow(st, c, uint8_t(adresRS), trans) != 0) {
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposZapiszCentrumSMSPonow(st, c, a, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }
@@ -325,12 +355,31 @@ void TFgsmcentralki::ZapiszCentrum() {
 void TFgsmcentralki::PoziomSygnalu() {
     if (DostepDoUrzadzen::Odmowa()) return;
     int32_t st = 0, poziom = 0;
-    if (KlemposPoziomsygnaluGSMPonow(st, poziom, uint8_t(adresRS), trans) != 0) {
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return KlemposPoziomsygnaluGSMPonow(st, poziom, a, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         PasekSygnalu->setValue(0);
         return;
     }
     PasekSygnalu->setValue(st == 0 && poziom >= 0 && poziom <= 32 ? int(poziom) : 0);
+}
+
+bool TFgsmcentralki::CzytajCentrale() {
+    QString n1, n2;
+    int32_t czas = 0;
+    const auto a = uint8_t(adresRS);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return CzytajUstawieniaCentraliAlRadioPonow(n1, n2, czas, a, t); });
+    if (!w) return false;
+    if (*w == 0) {
+        EditCentrala1->setText(n1.trimmed());
+        EditCentrala2->setText(n2.trimmed());
+        EditCzasWyjscia->setValue(czas);
+    }
+    return true;
 }
 
 bool PokazUstawieniaGSMKlempos(const QByteArray& blok, int adres, TParamTrans trans, bool vj) {
@@ -346,13 +395,7 @@ bool PokazUstawieniaGSMKlempos(const QByteArray& blok, int adres, TParamTrans tr
     okno->Wypelnij(d);
     if (vj) {
         okno->Zakladki->addTab(okno->ZakladkaCentrale, QStringLiteral("Centrale alarmowe"));
-        QString n1, n2;
-        int32_t czas = 0;
-        if (CzytajUstawieniaCentraliAlRadioPonow(n1, n2, czas, uint8_t(adres), trans) == 0) {
-            okno->EditCentrala1->setText(n1.trimmed());
-            okno->EditCentrala2->setText(n2.trimmed());
-            okno->EditCzasWyjscia->setValue(czas);
-        }
+        if (!okno->CzytajCentrale()) return false;
     } else {
         okno->ZakladkaCentrale->setParent(okno.get());
         okno->ZakladkaCentrale->hide();

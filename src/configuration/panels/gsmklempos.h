@@ -6,9 +6,9 @@
 
 #include "blokgsmklempos.h"
 #include "komunikacja.h"
+#include "oknowymiany.h"
 
 #include <QByteArray>
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,7 +20,7 @@ class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
-class TFgsmcentralki : public QDialog {
+class TFgsmcentralki : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFgsmcentralki(QWidget* rodzic = nullptr);
@@ -40,6 +40,10 @@ public:
     void OdczytajCentrum();
     void ZapiszCentrum();
     void PoziomSygnalu();
+    // The alarm panels' settings of a VIVO - VJ controller, read beside the window before it opens;
+    // false when a close was asked meanwhile (the window is not to open). A failed read leaves the
+    // edits empty.
+    bool CzytajCentrale();
 
     QByteArray blok;  // as read from the controller, changed in place on save
     int adresRS = 0;

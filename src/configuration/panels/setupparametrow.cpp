@@ -60,7 +60,7 @@ QString KodZQ(const TFunkcjeZQ& f) { return QString::fromUtf16(f.kod, ObrazyPara
 
 // ---- shared grid ----
 
-TFSetupParametrow::TFSetupParametrow(QWidget* rodzic, Rodzina rodzina) : QDialog(rodzic), rodzina_(std::move(rodzina)) {
+TFSetupParametrow::TFSetupParametrow(QWidget* rodzic, Rodzina rodzina) : OknoWymiany(rodzic), rodzina_(std::move(rodzina)) {
     setWindowTitle(QStringLiteral("Setup"));
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setColumnCount(3);
@@ -127,9 +127,10 @@ void TFSetupParametrow::WyslijClick() {
         PokazInfo(blad);
         return;
     }
-    const KodWynikuKomunikacji w = wyslij(tekst);
+    const auto w = wymienWynik(wysylka(tekst));
     poWyslaniu();
-    if (w == 0) {
+    if (!w) return;
+    if (*w == 0) {
         PokazInfo(Wprowadzona);
         wynik = true;
         accept();
@@ -173,7 +174,9 @@ bool TFSetupXju::koduj(QByteArray& tekst, QString&) const {
     tekst = KodujFunkcjeQVSA(dane);
     return true;
 }
-KodWynikuKomunikacji TFSetupXju::wyslij(const QByteArray& tekst) { return ZapiszSetupQVSAPonow(tekst, uint8_t(adres), trans); }
+std::function<int()> TFSetupXju::wysylka(const QByteArray& tekst) const {
+    return [tekst, a = uint8_t(adres), t = trans] { return ZapiszSetupQVSAPonow(tekst, a, t); };
+}
 
 // ---- KRD ----
 
@@ -188,8 +191,8 @@ bool TFsetupKRD::koduj(QByteArray& tekst, QString&) const {
     return true;
 }
 // Always over the maker's own bus.
-KodWynikuKomunikacji TFsetupKRD::wyslij(const QByteArray& tekst) {
-    return ZapiszSetupKRDPonow(tekst, uint8_t(adres), trans, true);
+std::function<int()> TFsetupKRD::wysylka(const QByteArray& tekst) const {
+    return [tekst, a = uint8_t(adres), t = trans] { return ZapiszSetupKRDPonow(tekst, a, t, true); };
 }
 
 // ---- FEROX ----
@@ -208,8 +211,8 @@ bool TFSetupFEROX::koduj(QByteArray& tekst, QString& blad) const {
                .arg(typ);
     return false;
 }
-KodWynikuKomunikacji TFSetupFEROX::wyslij(const QByteArray& tekst) {
-    return ZapiszSetupFEROXPonow(tekst, uint8_t(adres), trans);
+std::function<int()> TFSetupFEROX::wysylka(const QByteArray& tekst) const {
+    return [tekst, a = uint8_t(adres), t = trans] { return ZapiszSetupFEROXPonow(tekst, a, t); };
 }
 void TFSetupFEROX::edytujWartosc(int i) {
     // The FEROX 02 recording intervals are stored in seconds and edited in minutes.
@@ -298,8 +301,8 @@ bool TFsetupZQ::koduj(QByteArray& tekst, QString& blad) const {
     blad = QStringLiteral("Kod dostępu może zawierać tylko cyfry");
     return false;
 }
-KodWynikuKomunikacji TFsetupZQ::wyslij(const QByteArray& tekst) {
-    return ZapiszSetupZQPonow(tekst, uint8_t(adres), nr_seryjny, trans);
+std::function<int()> TFsetupZQ::wysylka(const QByteArray& tekst) const {
+    return [tekst, a = uint8_t(adres), n = nr_seryjny, t = trans] { return ZapiszSetupZQPonow(tekst, a, n, t); };
 }
 void TFsetupZQ::przedWyslaniem() { PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."), Qt::black); }
 void TFsetupZQ::poWyslaniu() {
@@ -310,9 +313,16 @@ void TFsetupZQ::WyslijTekstyClick() {
     przedWyslaniem();
     TOpisyZQ op;
     for (int i = 0; i < 17; ++i) op.n[size_t(i)] = Teksty[i]->text();
-    bool ok = ZapiszNaglowkiZQPonow(BlokNaglowkowZQ(op), uint8_t(adres), nr_seryjny, trans) == 0;
-    if (ok) ok = ZapiszNazwyZQPonow(BlokNazwZQ(op), uint8_t(adres), nr_seryjny, trans) == 0;
+    const QByteArray naglowki = BlokNaglowkowZQ(op), nazwy = BlokNazwZQ(op);
+    const auto a = uint8_t(adres);
+    const int n = nr_seryjny;
+    const TParamTrans t = trans;
+    auto w = wymienWynik([&] { return ZapiszNaglowkiZQPonow(naglowki, a, n, t); });
+    if (w && *w == 0) w = wymienWynik([&] { return ZapiszNazwyZQPonow(nazwy, a, n, t); });
     poWyslaniu();
+    // Closed meanwhile: no message.
+    if (!w) return;
+    const bool ok = *w == 0;
     PokazInfo(ok ? Wprowadzona : NieUdalo);
 }
 

@@ -6,17 +6,18 @@
 
 #include "komunikacja.h"
 #include "obrazyparametrow.h"
+#include "oknowymiany.h"
 #include "plikiparametrow.h"
 #include "rekordy.h"
 
-#include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
-class TFSetupParametrow : public QDialog {
+class TFSetupParametrow : public OknoWymiany {
     Q_OBJECT
 public:
     QTableWidget* StringGrid1;
@@ -60,7 +61,8 @@ protected:
     virtual void edytujWartosc(int i);
     // The image's device text; false with a message for the user when it cannot be sent.
     virtual bool koduj(QByteArray& tekst, QString& blad) const = 0;
-    virtual KodWynikuKomunikacji wyslij(const QByteArray& tekst) = 0;
+    // The send of the image's text, run beside the window: it holds copies of what it needs.
+    virtual std::function<int()> wysylka(const QByteArray& tekst) const = 0;
     virtual QString zapiszPlik(const QString& sciezka) const = 0;
     virtual QString wczytajPlik(const QString& sciezka) = 0;
     // Shown while the image is sent (the ZQ window's wait notice).
@@ -93,7 +95,7 @@ protected:
     QString nazwa(int i) const override;
     QString opis(int i) const override;
     bool koduj(QByteArray& tekst, QString& blad) const override;
-    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    std::function<int()> wysylka(const QByteArray& tekst) const override;
 };
 
 class TFsetupKRD : public TFSetupObrazu<TFunkcjeKRD> {
@@ -105,7 +107,7 @@ protected:
     QString nazwa(int i) const override;
     QString opis(int i) const override;
     bool koduj(QByteArray& tekst, QString& blad) const override;
-    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    std::function<int()> wysylka(const QByteArray& tekst) const override;
 };
 
 // Its rows and editor follow the subtype.
@@ -121,7 +123,7 @@ protected:
     QString nazwa(int i) const override;
     QString opis(int i) const override;
     bool koduj(QByteArray& tekst, QString& blad) const override;
-    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    std::function<int()> wysylka(const QByteArray& tekst) const override;
     void edytujWartosc(int i) override;
 };
 
@@ -146,7 +148,7 @@ protected:
     QString nazwa(int i) const override;
     QString opis(int i) const override;
     bool koduj(QByteArray& tekst, QString& blad) const override;
-    KodWynikuKomunikacji wyslij(const QByteArray& tekst) override;
+    std::function<int()> wysylka(const QByteArray& tekst) const override;
     void przedWyslaniem() override;
     void poWyslaniu() override;
     void edytujWartosc(int i) override;

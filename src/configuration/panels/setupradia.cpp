@@ -1,11 +1,10 @@
 #include "setupradia.h"
 
-#include "czekajms.h"
 #include "dostepurzadzen.h"
-#include "klepsydra.h"
 #include "komunikaty.h"
 #include "komendyradio.h"
 #include "ponowradio.h"
+#include "przerwaniewymiany.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -53,7 +52,7 @@ int PoliczRepeatery(const QByteArray& odp) {
     return n;
 }
 
-TFSetup::TFSetup(QWidget* rodzic) : QDialog(rodzic) {
+TFSetup::TFSetup(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Ustawienia dodatkowe"));
     auto* u = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -140,20 +139,37 @@ bool TFSetup::WyslijClick() {
     s.Numb_Stored_page = uint8_t(EditNumbStoredPage->value());
     s.Max_Time_Out_com = uint8_t(EditMaxTimeOutCom->value());
     s.Time_Of_Sensor = uint8_t(EditTimeOfSensor->value());
-    return ZapiszSetupRadioPonow(s, uint8_t(adres), trans) == 0;
+    const auto a = uint8_t(adres);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return ZapiszSetupRadioPonow(s, a, t); });
+    return w && *w == 0;
+}
+
+bool TFSetup::Czytaj(TSetupRadio& setup) {
+    const auto a = uint8_t(adres);
+    const TParamTrans t = trans;
+    TSetupRadio s = setup;
+    QByteArray obszar;
+    int obszarWynik = -1;
+    const auto w = wymienWynik([&] {
+        const int wynik = CzytajSetupRadioPonow(s, a, t);
+        if (wynik != 0) return wynik;
+        if (PrzerwanieWymiany::Czekaj(100)) obszarWynik = OdczytajPamiecCentralkiRadiowejPonow(obszar, ObszarRepeaterow, a, t);
+        return wynik;
+    });
+    if (!w || *w != 0) return false;
+    setup = s;
+    if (obszarWynik == 0) repeatery = PoliczRepeatery(obszar);
+    return true;
 }
 
 bool PokazSetupRadia(TSetupRadio& setup, int adres, TParamTrans trans) {
     if (DostepDoUrzadzen::Odmowa()) return false;
     WstrzymaniePrzepytywania wstrzymanie;
-    if (CzytajSetupRadioPonow(setup, uint8_t(adres), trans) != 0) return false;
-    CzekajMs(100);
     auto okno = std::make_unique<TFSetup>();
     okno->adres = adres;
     okno->trans = trans;
-    QByteArray obszar;
-    if (OdczytajPamiecCentralkiRadiowejPonow(obszar, ObszarRepeaterow, uint8_t(adres), trans) == 0)
-        okno->repeatery = PoliczRepeatery(obszar);
+    if (!okno->Czytaj(setup)) return false;
     okno->Wypelnij(setup);
     if (WykonajModalnie(*okno) != QDialog::Accepted) return false;
     setup.Nr_modbus = uint8_t(okno->EditAdres->value());
@@ -161,7 +177,7 @@ bool PokazSetupRadia(TSetupRadio& setup, int adres, TParamTrans trans) {
     return true;
 }
 
-TFDodatkowySetupRadio::TFDodatkowySetupRadio(QWidget* rodzic) : QDialog(rodzic) {
+TFDodatkowySetupRadio::TFDodatkowySetupRadio(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Dodatkowe czujniki stacjonarne"));
     auto* u = new QHBoxLayout(this);
     Lista = new QListWidget(this);
@@ -226,13 +242,25 @@ void TFDodatkowySetupRadio::WyslijClick() {
         b[2 * i] = char(l[i] >> 8);
         b[2 * i + 1] = char(l[i] & 0xFF);
     }
-    const int wynik =
-        PodKlepsydra([&] { return ZapiszPamiecCentralkiRadiowejPonow(b, ObszarDodatkowych, uint8_t(adres), trans); });
-    if (wynik != 0) {
+    const auto a = uint8_t(adres);
+    const TParamTrans t = trans;
+    const auto wynik = wymienWynik([&] { return ZapiszPamiecCentralkiRadiowejPonow(b, ObszarDodatkowych, a, t); });
+    if (!wynik) return;
+    if (*wynik != 0) {
         PokazInfo(QStringLiteral("Nie udało się zapisać konfiguracji centralki"));
         return;
     }
     accept();
+}
+
+bool TFDodatkowySetupRadio::Czytaj() {
+    const auto a = uint8_t(adres);
+    const TParamTrans t = trans;
+    QByteArray obszar;
+    const auto w = wymienWynik([&] { return OdczytajPamiecCentralkiRadiowejPonow(obszar, ObszarDodatkowych, a, t); });
+    if (!w) return false;
+    if (*w == 0) Wypelnij(obszar);
+    return true;
 }
 
 void PokazDodatkoweCzujniki(int adres, TParamTrans trans) {
@@ -241,8 +269,6 @@ void PokazDodatkoweCzujniki(int adres, TParamTrans trans) {
     auto okno = std::make_unique<TFDodatkowySetupRadio>();
     okno->adres = adres;
     okno->trans = trans;
-    QByteArray obszar;
-    if (OdczytajPamiecCentralkiRadiowejPonow(obszar, ObszarDodatkowych, uint8_t(adres), trans) == 0)
-        okno->Wypelnij(obszar);
+    if (!okno->Czytaj()) return;
     WykonajModalnie(*okno);
 }

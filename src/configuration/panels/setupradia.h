@@ -5,9 +5,9 @@
 // sensors kept in its memory area 3.
 
 #include "komunikacja.h"
+#include "oknowymiany.h"
 #include "rekordy.h"
 
-#include <QDialog>
 #include <QList>
 
 class QComboBox;
@@ -16,13 +16,16 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
-class TFSetup : public QDialog {
+class TFSetup : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFSetup(QWidget* rodzic = nullptr);
     void Wypelnij(const TSetupRadio& s);
     // "Wyślij do centralki": checks the minimums, writes the record; true when written.
     bool WyslijClick();
+    // Before the window opens: the set-up record and, after it, memory area 0 for the repeaters, read
+    // beside the window; false when the record could not be read or a close was asked meanwhile.
+    bool Czytaj(TSetupRadio& setup);
 
     int adres = 0;
     TParamTrans trans{};
@@ -44,7 +47,7 @@ public:
     QPushButton* ButtonDodatkowe;
 };
 
-class TFDodatkowySetupRadio : public QDialog {
+class TFDodatkowySetupRadio : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFDodatkowySetupRadio(QWidget* rodzic = nullptr);
@@ -54,6 +57,9 @@ public:
     void DodajClick();
     void UsunClick();
     void WyslijClick();
+    // Before the window opens: the list from memory area 3, read beside the window (a failed read
+    // leaves it empty); false when a close was asked meanwhile.
+    bool Czytaj();
 
     int adres = 0;
     TParamTrans trans{};

@@ -50,7 +50,7 @@ void dodajRejestrRNQ(QByteArray& b, int v) {
 }
 }  // namespace
 
-TFUstawieniaRNQ::TFUstawieniaRNQ(QWidget* rodzic) : QDialog(rodzic) {
+TFUstawieniaRNQ::TFUstawieniaRNQ(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("RNQ 020"));
     SAlarmRNQ[1] = QStringLiteral("Awaria zasilania");
     SAlarmRNQ[2] = QStringLiteral("Ciśnienie alarmowe");
@@ -157,8 +157,11 @@ QColor TFUstawieniaRNQ::KolorLampy(int k) const { return Lampy[size_t(k)]->palet
 void TFUstawieniaRNQ::CzytajDane() {
     if (JestEdycja) return;
     QByteArray odp;
-    if (CzytajDaneRNQ020Ponow(odp, uint8_t(adres), 0, IloscRejestrowRNQ, TParamTrans{portRS, predkosc, 0, 0}) != 0)
-        return;
+    int wynik = -1;
+    const auto a = uint8_t(adres);
+    const TParamTrans t{portRS, predkosc, 0, 0};
+    if (!wymienBezKomunikatu([&] { wynik = CzytajDaneRNQ020Ponow(odp, a, 0, IloscRejestrowRNQ, t); })) return;
+    if (wynik != 0) return;
     Pokaz(odp);
 }
 
@@ -230,10 +233,14 @@ void TFUstawieniaRNQ::WyslijClick() {
         dodajRejestrRNQ(czasy, EditCzasOczekiwaniaSieci->value());
         QByteArray temperatura;
         dodajRejestrRNQ(temperatura, int(std::nearbyint(EditMaksTemperatura->value() * 10)));
-        if (ZapiszDaneRNQ020Ponow(progi, uint8_t(adres), 1, 3, t) != 0 ||
-            ZapiszDaneRNQ020Ponow(czasy, uint8_t(adres), 6, 3, t) != 0 ||
-            ZapiszDaneRNQ020Ponow(temperatura, uint8_t(adres), 13, 1, t) != 0)
-            PokazInfo(QStringLiteral("Brak komunikacji"));
+        const auto a = uint8_t(adres);
+        // One write after another while they succeed.
+        auto w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(progi, a, 1, 3, t); });
+        if (w && *w == 0) w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(czasy, a, 6, 3, t); });
+        if (w && *w == 0) w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(temperatura, a, 13, 1, t); });
+        // Closed meanwhile, or the panel's own read still under way: nothing more.
+        if (!w) return;
+        if (*w != 0) PokazInfo(QStringLiteral("Brak komunikacji"));
     }
     UstawEdycje(false);
 }
@@ -241,7 +248,8 @@ void TFUstawieniaRNQ::WyslijClick() {
 void TFUstawieniaRNQ::TimerTick() {
     Timer1->stop();
     CzytajDane();
-    if (!JestEdycja && !bezCzytania) Timer1->start();
+    // A close during the read ends the panel's reads.
+    if (!JestEdycja && !bezCzytania && !zamykane()) Timer1->start();
 }
 
 void CzytajDaneOtwartegoPaneluRNQ() {

@@ -5,8 +5,9 @@
 // window it follows the regular polling instead: the reading intake calls CzytajDaneOtwartegoPaneluRNQ
 // after each reading while the panel is open.
 
+#include "oknowymiany.h"
+
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <array>
 
@@ -19,7 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
-class TFUstawieniaRNQ : public QDialog {
+class TFUstawieniaRNQ : public OknoWymiany {
     Q_OBJECT
 public:
     static constexpr int IloscLamp = 30;
@@ -27,7 +28,9 @@ public:
     explicit TFUstawieniaRNQ(QWidget* rodzic = nullptr);
     ~TFUstawieniaRNQ() override;
 
-    // Reads registers 0..37 and refreshes the panel; nothing in edit mode or when the read fails.
+    // Reads registers 0..37 beside the window and refreshes the panel; nothing in edit mode, when the
+    // read fails or while another exchange of the panel is under way. The panel shows its readings as
+    // they come: no wait notice.
     void CzytajDane();
     // Shows a read answer (address, function, byte count, 38 registers, CRC).
     void Pokaz(const QByteArray& odpowiedz);

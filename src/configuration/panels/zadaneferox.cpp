@@ -12,7 +12,7 @@
 #include <cmath>
 #include <memory>
 
-TFZadaneFEROX::TFZadaneFEROX(QWidget* rodzic) : QDialog(rodzic) {
+TFZadaneFEROX::TFZadaneFEROX(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Parametry zadane"));
     auto* u = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -54,7 +54,12 @@ QByteArray TFZadaneFEROX::Blok() const {
 
 void TFZadaneFEROX::ZapiszClick() {
     if (DostepDoUrzadzen::Odmowa()) return;
-    if (zapiszZadaneFEROXPonow(Blok(), uint8_t(adres), trans) != 0) {
+    const QByteArray b = Blok();
+    const auto a = uint8_t(adres);
+    const TParamTrans t = trans;
+    const auto w = wymienWynik([&] { return zapiszZadaneFEROXPonow(b, a, t); });
+    if (!w) return;
+    if (*w != 0) {
         PokazInfo(TekstBrakuKomunikacji());
         return;
     }

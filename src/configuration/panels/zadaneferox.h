@@ -3,15 +3,15 @@
 // degree on the device.
 
 #include "komunikacja.h"
+#include "oknowymiany.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <array>
 
 class QDoubleSpinBox;
 class QPushButton;
 
-class TFZadaneFEROX : public QDialog {
+class TFZadaneFEROX : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFZadaneFEROX(QWidget* rodzic = nullptr);
