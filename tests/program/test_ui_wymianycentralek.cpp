@@ -7,9 +7,14 @@
 
 #include "wymianycentralek.h"
 
+#include "modelklempos.h"
 #include "modelpavonaplus.h"
+#include "modelprzewodowe.h"
 #include "modelradio.h"
+#include "modelrejestratory.h"
 #include "modelzq.h"
+#include "setupradia.h"
+#include "ustawieniarnq.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
@@ -116,6 +121,149 @@ TEST_F(WymianyCentralekSzeregowo, OdpowiadajaceUrzadzenieJakDotad) {
         EXPECT_EQ(p.informacje, c.informacje);
         EXPECT_EQ(p.dialogi, c.dialogi);
         EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+    }
+}
+
+
+// The windows the controller window's buttons open after its own read: the parameter grids, the radio
+// set-up, the pump-station panel, the FEROX set-points and the two GSM windows. Each window's command
+// to the device, silent by then, leaves the main window's loop going and ends with the window's message
+// as before; Escape closes the window within 2 s with no try after it.
+constexpr int NrXju = 11, AdresXju = 11;
+constexpr int NrFerox = 12, AdresFerox = 12;
+constexpr int NrRNQ = 13, AdresRNQ = 13;
+constexpr int NrKlempos = 14, AdresKlempos = 14;
+// The controller window talks to a ZQ recorder at bus address 2 whatever the row says.
+constexpr int NrZQ2 = 15, AdresZQ2 = 2;
+
+class PaneleCentralekSzeregowo : public WymianyCentralekSzeregowo {
+protected:
+    void SetUp() override {
+        WymianyCentralekSzeregowo::SetUp();
+        if (HasFatalFailure()) return;
+        rej->dodaj(AdresXju, devsim::RodzajRejestratora::QVSA);
+        rej->dodaj(AdresFerox, devsim::RodzajRejestratora::FEROX02);
+        rej->zmien(AdresFerox, [](devsim::Rejestrator& r) { r.setup[5] = char(2); });
+        przew->dodaj(AdresRNQ, devsim::RodzajPrzewodowy::RNQ020);
+        kl->dodaj(AdresKlempos);
+        devsim::StanZQ s;
+        s.nrSeryjny = SerialZQ;
+        s.setup[2] = char(20);
+        zq->dodaj(AdresZQ2, s);
+        sim.ustawModel(std::make_shared<devsim::ModelZlozony>(
+            std::vector<std::shared_ptr<devsim::Model>>{zq, radio, pavona, rej, przew, kl}));
+        for (const QString& t : {QStringLiteral("(%1, 'Xju', 3, 0, 6, %2, 1, 0)").arg(NrXju).arg(AdresXju),
+                                 QStringLiteral("(%1, 'Ferox', 5, 0, 6, %2, 1, 0)").arg(NrFerox).arg(AdresFerox),
+                                 QStringLiteral("(%1, 'Pompy RNQ', 7, 0, 6, %2, 1, 0)").arg(NrRNQ).arg(AdresRNQ),
+                                 QStringLiteral("(%1, 'Klempos', 2, 0, 6, %2, 1, 0)").arg(NrKlempos).arg(AdresKlempos),
+                                 QStringLiteral("(%1, 'ZQ setup', 6, 0, 6, %2, 1, %3)").arg(NrZQ2).arg(AdresZQ2).arg(SerialZQ)}) {
+            ZapytanieBazy q(DMbazy->IBDatabase1.edycja(),
+                            QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, "
+                                           "PREDKOSC_TRANS, ADRESRS485, AKTYWNY, NR_SERYJNY) values ") + t);
+            ASSERT_TRUE(WykonajZapis(q));
+        }
+    }
+
+    struct Panel {
+        const char* nazwa;
+        int nr, adres;
+        std::vector<Krok> droga;  // from the controller window
+        const char* klasa;        // the window of the command
+        // Before the command (the device still answers): what the user does first.
+        std::function<void(QWidget&)> przygotuj;
+        std::function<QAbstractButton*(QWidget&)> przycisk;
+        QStringList informacje;  // the command's messages with the device silent
+    };
+    std::vector<Panel> panele() const {
+        const QString nieUdalo = QStringLiteral("Nie udało się zapisać konfiguracji centralki");
+        const QString brak = QStringLiteral("UWAGA! Brak komunkacji z centralką");
+        const auto nic = [](QWidget&) {};
+        const auto setup = [](const char* podpowiedz) { return Krok{"TFKonfCentralka", wLiscie(QString::fromUtf8(podpowiedz))}; };
+        return {
+            {"Setup XJU", NrXju, AdresXju, {setup("Setup centralki")}, "TFSetupXju", nic, wOknie(QStringLiteral("Wyślij")),
+             {nieUdalo}},
+            {"Setup ZQ", NrZQ2, AdresZQ2, {setup("Setup centralki")}, "TFsetupZQ", nic, wWidoku(QStringLiteral("Wyślij")),
+             {nieUdalo}},
+            {"Setup FEROX", NrFerox, AdresFerox, {setup("Setup centralki")}, "TFSetupFEROX", nic,
+             wOknie(QStringLiteral("Wyślij")), {nieUdalo}},
+            {"Parametry zadane", NrFerox, AdresFerox, {setup("Parametry zadane")}, "TFZadaneFEROX", nic,
+             wOknie(QStringLiteral("Zapisz")), {brak}},
+            {"Setup radia", NrRadio, AdresRadio, {setup("Setup")}, "TFSetup",
+             [](QWidget& w) {
+                 // Values past the minimums whatever the repeaters: only the write itself can fail.
+                 auto& o = static_cast<TFSetup&>(w);
+                 o.EditRefreshRate->setValue(40);
+                 o.EditTimeOutSensor->setValue(200);
+                 o.EditMaxTimeOutCom->setValue(30);
+                 o.EditTimeOfSensor->setValue(5);
+             },
+             wOknie(QStringLiteral("Wyślij do centralki")), {}},
+            {"Dodatkowe czujniki", NrRadio, AdresRadio,
+             {setup("Setup"), {"TFSetup", wOknie(QStringLiteral("Dodatkowe czujniki stacjonarne"))}},
+             "TFDodatkowySetupRadio", nic, wOknie(QStringLiteral("Wyślij do centralki")), {nieUdalo}},
+            {"Pompy RNQ", NrRNQ, AdresRNQ, {setup("Setup centralki")}, "TFUstawieniaRNQ",
+             [](QWidget& w) { static_cast<TFUstawieniaRNQ&>(w).ButtonEdytuj->click(); },
+             wOknie(QStringLiteral("Wyślij do urządzenia")), {QStringLiteral("Brak komunikacji")}},
+            {"GSM Klempos", NrKlempos, AdresKlempos, {setup("Ustawienia GSM")}, "TFgsmcentralki", nic,
+             wOknie(QStringLiteral("Sprawdź PIN")), {brak}},
+            {"GSM PAVONA PLUS", NrPavona, AdresPavona, {setup("Ustawienia GSM")}, "TFGsmCentralki2", nic,
+             wOknie(QStringLiteral("Sprawdź PIN")), {brak}},
+        };
+    }
+    // The push button with this text on the window's page in view.
+    static std::function<QAbstractButton*(QWidget&)> wWidoku(const QString& tekst) {
+        return [tekst](QWidget& w) -> QAbstractButton* {
+            for (QPushButton* b : w.findChildren<QPushButton*>())
+                if (b->text() == tekst && b->isVisible()) return b;
+            return nullptr;
+        };
+    }
+    // The device goes silent once the window of the command is open.
+    std::function<void(QWidget&)> wCiszy(const std::function<void(QWidget&)>& przygotuj) {
+        return [this, przygotuj](QWidget& w) {
+            przygotuj(w);
+            milczy(true);
+        };
+    }
+
+    std::shared_ptr<devsim::ModelRejestratory> rej = std::make_shared<devsim::ModelRejestratory>();
+    std::shared_ptr<devsim::ModelPrzewodowe> przew = std::make_shared<devsim::ModelPrzewodowe>();
+    std::shared_ptr<devsim::ModelKlempos> kl = std::make_shared<devsim::ModelKlempos>();
+};
+
+// One window per test: a silent device is waited out through all its tries.
+class PaneleCentralekCisza : public PaneleCentralekSzeregowo, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PaneleCentralekCisza, MilczaceUrzadzenieNieWstrzymujeProgramu) {
+    o_->TypUzytkownika = 2;  // the radio set-up is the administrator's
+    const std::vector<Panel> wszystkie = panele();
+    ASSERT_LT(GetParam(), wszystkie.size());
+    const Panel& c = wszystkie[GetParam()];
+    SCOPED_TRACE(c.nazwa);
+    liczDo(c.adres);
+    const Przebieg p = poleceniePanelu(c.nr, c.droga, c.klasa, wCiszy(c.przygotuj), c.przycisk, false);
+    ASSERT_TRUE(p.wykonany);
+    EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
+    EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
+    EXPECT_GE(p.takty, 10);
+    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+    EXPECT_EQ(p.informacje, c.informacje);
+    EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
+    EXPECT_FALSE(p.zamkniete);
+    EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+}
+
+INSTANTIATE_TEST_SUITE_P(Okna, PaneleCentralekCisza, ::testing::Range<size_t>(0, 9));
+
+TEST_F(PaneleCentralekSzeregowo, EscapePrzerywaCzekanieNaMilczaceUrzadzenie) {
+    o_->TypUzytkownika = 2;
+    const std::vector<Panel> wszystkie = panele();
+    EXPECT_EQ(wszystkie.size(), 9u) << "the silent table's range";
+    for (const Panel& c : wszystkie) {
+        SCOPED_TRACE(c.nazwa);
+        milczy(false);
+        liczDo(c.adres);
+        sprawdzEscape(poleceniePanelu(c.nr, c.droga, c.klasa, wCiszy(c.przygotuj), c.przycisk, true));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "komunikatniemodalny.h"
 #include "konfcentralka.h"
 #include "listacentralek.h"
+#include "oknowymiany.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -164,5 +165,100 @@ protected:
         EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
         EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+    }
+
+    // A window on the way to a command: on the window of this class the button is clicked.
+    struct Krok {
+        const char* klasa;
+        std::function<QAbstractButton*(QWidget&)> przycisk;
+    };
+    // A command in a window the controller window opens (after its own read, the device answering):
+    // the list's row of controller `nr` opens its controller window, the steps `droga` lead from it
+    // to the window of class `klasa`; there `przygotuj` runs (the device may go silent in it), then
+    // the button `przycisk` picks is clicked and measured as in polecenie. `escape` as there.
+    Przebieg poleceniePanelu(int nr, const std::vector<Krok>& droga, const char* klasa,
+                             const std::function<void(QWidget&)>& przygotuj,
+                             const std::function<QAbstractButton*(QWidget&)>& przycisk, bool escape) {
+        Przebieg p;
+        informacje.clear();
+        const auto wykonaj = [this, &p, przycisk, escape](OknoWymiany& okno) {
+            QAbstractButton* b = przycisk(okno);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isVisible() && b->isEnabled());
+            const size_t przed = zapytania();
+            QElapsedTimer odEscape;
+            QTimer obserwator;
+            obserwator.setInterval(5);
+            QObject::connect(&obserwator, &QTimer::timeout, [&] {
+                if (!okno.wymienia()) return;
+                p.wymiana = true;
+                if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
+                    FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
+                    p.czekanie = true;
+                if (escape && !odEscape.isValid() && zapytania() > przed) {
+                    p.zapytaniaPrzyEscape = zapytania();
+                    odEscape.start();
+                    QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+                    QTest::keyClick(cel ? cel : &okno, Qt::Key_Escape);
+                }
+            });
+            obserwator.start();
+            QElapsedTimer zegar;
+            qint64 ostatni = 0;
+            p.przerwa = 0;
+            QTimer takt(o_);
+            QObject::connect(&takt, &QTimer::timeout, [&] {
+                const qint64 teraz = zegar.elapsed();
+                p.przerwa = std::max(p.przerwa, teraz - ostatni);
+                ostatni = teraz;
+                ++p.takty;
+            });
+            takt.start(20);
+            zegar.start();
+            p.wykonany = true;
+            QTest::mouseClick(b, Qt::LeftButton);
+            p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
+            p.zapytaniaPoKoncu = zapytania();
+            if (odEscape.isValid()) p.escape = odEscape.elapsed();
+            p.zamkniete = !okno.isVisible();
+        };
+        // The steps' windows click their button once they run; each is closed once its button returned.
+        const auto dalej = [](QDialog& d, const std::function<QAbstractButton*(QWidget&)>& przycisk) {
+            QTimer::singleShot(0, &d, [&d, przycisk] {
+                if (QAbstractButton* b = przycisk(d)) QTest::mouseClick(b, Qt::LeftButton);
+                if (d.isVisible()) d.reject();
+            });
+            return d.exec();
+        };
+        odpowiedzDialogu = [&p, nr, droga, klasa, przygotuj, wykonaj, dalej](QDialog& d) -> int {
+            if (auto* l = qobject_cast<Tflistacentralek*>(&d)) {
+                QTimer::singleShot(0, l, [l, nr] {
+                    l->ustawBiezacyWiersz(l->qryGrid->znajdz("NR_CENTRALKI", nr));
+                    QTest::mouseClick(l->SpeedButton1, Qt::LeftButton);
+                    if (l->isVisible()) l->reject();
+                });
+                return d.exec();
+            }
+            const QString nazwa = QString::fromLatin1(d.metaObject()->className());
+            if (auto* o = qobject_cast<OknoWymiany*>(&d); o && nazwa == QLatin1String(klasa)) {
+                QTimer::singleShot(0, o, [o, przygotuj, wykonaj] {
+                    przygotuj(*o);
+                    wykonaj(*o);
+                    if (o->isVisible()) o->reject();
+                });
+                return d.exec();
+            }
+            for (const Krok& k : droga)
+                if (nazwa == QLatin1String(k.klasa)) return dalej(d, k.przycisk);
+            p.dialogi << nazwa;
+            return int(QDialog::Rejected);
+        };
+        auto* lista = o_->PanelPrzyciski->findChild<QToolButton*>(QStringLiteral("LISTA REJESTRATORÓW"));
+        EXPECT_NE(lista, nullptr);
+        if (lista) QTest::mouseClick(lista, Qt::LeftButton);
+        // The hook held this call's locals.
+        odpowiedzDialogu = [](QDialog&) { return int(QDialog::Rejected); };
+        p.informacje = informacje;
+        return p;
     }
 };
