@@ -258,6 +258,27 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
     for (int i = 0; i < 2; ++i)
         UstawTekst(o, ObrazGSM::Sygnalizator + DlugoscSygnalizatora * i, DlugoscSygnalizatora, Sygnalizator[i]->text());
     Ustawienia = o;
+    // The row as the controls stand now: edits made while the device write is under way go nowhere.
+    QList<QPair<QString, QVariant>> wiersz = {
+        {QStringLiteral("SEND_ALARM_LAN"), CheckSmsLan->isChecked() ? 1 : 0},
+        {QStringLiteral("NR_CENTRALKI"), Fid},
+        {QStringLiteral("PIN"), EditPin->text()},
+        {QStringLiteral("CENTRUM"), EditCentrum->text()},
+        {QStringLiteral("MAX_SMS"), EditMaxSms->value()},
+        {QStringLiteral("ON_GSM"), CheckOnGsm->isChecked() ? 1 : 0},
+        {QStringLiteral("SMS_PERIOD"), EditSmsPeriod->value()},
+        {QStringLiteral("POWER_OFF_INFO"), CheckPowerOffInfo->isChecked() ? 1 : 0},
+        {QStringLiteral("TRYB_RAPORTOW"), tryb},
+        {QStringLiteral("START_HOUR"), EditStartHour->value()},
+        {QStringLiteral("SMS_RANGE_START"), EditRangeStart->value()},
+        {QStringLiteral("SMS_RANGE_STOP"), EditRangeStop->value()},
+        {QStringLiteral("CZAS_SYGNALIZATORA"), EditCzasSygnalizatora->value()},
+        {QStringLiteral("SYGNALIZATOR_0"), Sygnalizator[0]->text()},
+        {QStringLiteral("SYGNALIZATOR_1"), Sygnalizator[1]->text()},
+        {QStringLiteral("CZAS_PONOWIENIA"), EditCzasPonowienia->value()}};
+    for (int i = 0; i < 10; ++i)
+        wiersz.append({QStringLiteral("PHONE_%1").arg(i), i < tel.size() ? QVariant(tel[i]) : QVariant()});
+    for (int i = 0; i < 10; ++i) wiersz.append({QLatin1String(KolumnyTekstow[i]), Teksty[i]->text()});
 
     if (FBEzposrednio) {
         const QByteArray ramka = ZCRC(o);
@@ -286,34 +307,14 @@ bool TFGsmCentralki2::ZapiszZmianyUstawien() {
         ZapytanieBazy usun(tr, QStringLiteral("delete from GSM_CENTRALEK where NR_CENTRALKI=:N"));
         usun.ustawParametr(QStringLiteral("N"), Fid);
         usun.wykonaj();
-        QString kolumny = QStringLiteral("SEND_ALARM_LAN, NR_CENTRALKI, PIN, CENTRUM, MAX_SMS, ON_GSM, SMS_PERIOD, "
-                                         "POWER_OFF_INFO, TRYB_RAPORTOW, START_HOUR, SMS_RANGE_START, SMS_RANGE_STOP, "
-                                         "CZAS_SYGNALIZATORA, SYGNALIZATOR_0, SYGNALIZATOR_1, CZAS_PONOWIENIA");
-        for (int i = 0; i < 10; ++i) kolumny += QStringLiteral(", PHONE_%1").arg(i);
-        for (const char* k : KolumnyTekstow) kolumny += QStringLiteral(", ") + QLatin1String(k);
-        QStringList nazwy = kolumny.split(QStringLiteral(", "));
-        QStringList parametry;
-        for (const QString& n : nazwy) parametry << QLatin1Char(':') + n.trimmed();
-        ZapytanieBazy wstaw(tr, QStringLiteral("insert into GSM_CENTRALEK (%1) values (%2)").arg(kolumny, parametry.join(", ")));
-        wstaw.ustawParametr(QStringLiteral("SEND_ALARM_LAN"), CheckSmsLan->isChecked() ? 1 : 0);
-        wstaw.ustawParametr(QStringLiteral("NR_CENTRALKI"), Fid);
-        wstaw.ustawParametr(QStringLiteral("PIN"), EditPin->text());
-        wstaw.ustawParametr(QStringLiteral("CENTRUM"), EditCentrum->text());
-        wstaw.ustawParametr(QStringLiteral("MAX_SMS"), EditMaxSms->value());
-        wstaw.ustawParametr(QStringLiteral("ON_GSM"), CheckOnGsm->isChecked() ? 1 : 0);
-        wstaw.ustawParametr(QStringLiteral("SMS_PERIOD"), EditSmsPeriod->value());
-        wstaw.ustawParametr(QStringLiteral("POWER_OFF_INFO"), CheckPowerOffInfo->isChecked() ? 1 : 0);
-        wstaw.ustawParametr(QStringLiteral("TRYB_RAPORTOW"), tryb);
-        wstaw.ustawParametr(QStringLiteral("START_HOUR"), EditStartHour->value());
-        wstaw.ustawParametr(QStringLiteral("SMS_RANGE_START"), EditRangeStart->value());
-        wstaw.ustawParametr(QStringLiteral("SMS_RANGE_STOP"), EditRangeStop->value());
-        wstaw.ustawParametr(QStringLiteral("CZAS_SYGNALIZATORA"), EditCzasSygnalizatora->value());
-        wstaw.ustawParametr(QStringLiteral("SYGNALIZATOR_0"), Sygnalizator[0]->text());
-        wstaw.ustawParametr(QStringLiteral("SYGNALIZATOR_1"), Sygnalizator[1]->text());
-        wstaw.ustawParametr(QStringLiteral("CZAS_PONOWIENIA"), EditCzasPonowienia->value());
-        for (int i = 0; i < 10; ++i)
-            wstaw.ustawParametr(QStringLiteral("PHONE_%1").arg(i), i < tel.size() ? QVariant(tel[i]) : QVariant());
-        for (int i = 0; i < 10; ++i) wstaw.ustawParametr(QLatin1String(KolumnyTekstow[i]), Teksty[i]->text());
+        QStringList nazwy, parametry;
+        for (const auto& [n, v] : wiersz) {
+            nazwy << n;
+            parametry << QLatin1Char(':') + n;
+        }
+        ZapytanieBazy wstaw(tr, QStringLiteral("insert into GSM_CENTRALEK (%1) values (%2)")
+                                    .arg(nazwy.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", "))));
+        for (const auto& [n, v] : wiersz) wstaw.ustawParametr(n, v);
         wstaw.wykonaj();
         tr.commit();
     } catch (const BladBazy& e) {

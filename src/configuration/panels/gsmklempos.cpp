@@ -235,15 +235,13 @@ bool TFgsmcentralki::ZapiszClick() {
     }
     if (!ZbudujBlokGSMKlempos(blok, e)) return false;
     const QByteArray b = blok;
+    const QString c1 = EditCentrala1->text(), c2 = EditCentrala2->text();
+    const int czas = EditCzasWyjscia->value();
     const auto a = uint8_t(adresRS);
     const TParamTrans t = trans;
     // The controller is the only copy; a failure shows when the settings are read again.
     if (!wymien([&] { ZapiszGSMKlemposPonow(b, a, t); })) return false;
-    if (vj) {
-        const QString c1 = EditCentrala1->text(), c2 = EditCentrala2->text();
-        const int czas = EditCzasWyjscia->value();
-        if (!wymien([&] { ZapiszUstawieniaCentraliAlRadioPonow(c1, c2, czas, a, t); })) return false;
-    }
+    if (vj && !wymien([&] { ZapiszUstawieniaCentraliAlRadioPonow(c1, c2, czas, a, t); })) return false;
     return true;
 }
 

@@ -107,7 +107,8 @@ void TFSetupParametrow::WypelnijSiatke() {
 }
 
 void TFSetupParametrow::EdytujWiersz(int i) {
-    if (i < 0 || i >= wiersze()) return;
+    // The image on its way to the device is the one that goes back to the caller.
+    if (i < 0 || i >= wiersze() || wymienia()) return;
     edytujWartosc(i);
     StringGrid1->item(i, 2)->setText(opis(i));
 }
@@ -147,6 +148,7 @@ void TFSetupParametrow::ZapiszClick() {
 }
 
 void TFSetupParametrow::OtworzClick() {
+    if (wymienia()) return;
     const QString plik = WybierzPlik(this, false, rodzina_.rozszerzenie, rodzina_.filtr);
     if (plik.isEmpty()) return;
     const QString blad = wczytajPlik(plik);

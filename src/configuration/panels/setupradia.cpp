@@ -99,7 +99,10 @@ TFSetup::TFSetup(QWidget* rodzic) : OknoWymiany(rodzic) {
         if (WyslijClick()) accept();
     });
     connect(ButtonAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonDodatkowe, &QPushButton::clicked, this, [this] { PokazDodatkoweCzujniki(adres, trans); });
+    // Its own exchanges wait until the set-up's has ended: one command at a time on the line.
+    connect(ButtonDodatkowe, &QPushButton::clicked, this, [this] {
+        if (!wymienia()) PokazDodatkoweCzujniki(adres, trans);
+    });
 }
 
 void TFSetup::Wypelnij(const TSetupRadio& s) {
@@ -142,7 +145,9 @@ bool TFSetup::WyslijClick() {
     const auto a = uint8_t(adres);
     const TParamTrans t = trans;
     const auto w = wymienWynik([&] { return ZapiszSetupRadioPonow(s, a, t); });
-    return w && *w == 0;
+    if (!w || *w != 0) return false;
+    wyslany = s;
+    return true;
 }
 
 bool TFSetup::Czytaj(TSetupRadio& setup) {
@@ -172,8 +177,9 @@ bool PokazSetupRadia(TSetupRadio& setup, int adres, TParamTrans trans) {
     if (!okno->Czytaj(setup)) return false;
     okno->Wypelnij(setup);
     if (WykonajModalnie(*okno) != QDialog::Accepted) return false;
-    setup.Nr_modbus = uint8_t(okno->EditAdres->value());
-    setup.Predkosc = uint8_t(IndeksPredkosci[std::clamp(okno->ComboPredkosc->currentIndex(), 0, 4)]);
+    // What was written, whatever the edits made while the write was under way.
+    setup.Nr_modbus = okno->wyslany.Nr_modbus;
+    setup.Predkosc = uint8_t(IndeksPredkosci[std::clamp(int(okno->wyslany.Predkosc), 0, 4)]);
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     int adres = 0;
     TParamTrans trans{};
     int repeatery = 0;  // repeaters counted in memory area 0
+    TSetupRadio wyslany{};  // the record as written (WyslijClick true)
 
     QLabel* LabelNrSeryjny;
     QLabel* LabelData;
