@@ -4,7 +4,8 @@
 // timer, the reading intake's hook, failed writes, register values without a sensor), FEROX
 // set-points, the ZQ front panel, the Klempos and VIVO - VJ GSM window with its refused ninth number
 // and refused numbers that a slot would not keep whole;
-// the polling hold and the refusal in network-client mode.
+// the polling hold and the refusal in network-client mode; the reads before a window opens and the
+// pump-station panel's own read waiting beside the window for a silent device.
 
 #include "taktpetli.h"
 #include "stanowiskokreatora.h"
@@ -16,6 +17,7 @@
 #include "czekanie.h"
 #include "dostepurzadzen.h"
 #include "gsmklempos.h"
+#include "komunikatniemodalny.h"
 #include "modelklempos.h"
 #include "modelomnibloc.h"
 #include "modelprzewodowe.h"
@@ -33,6 +35,7 @@
 #include "ustawieniarnq.h"
 #include "zadaneferox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -48,6 +51,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <QTimer>
 
 using namespace devsim;
@@ -960,6 +964,172 @@ TEST_F(PaneleCentralki, NetworkClientOpensNoDeviceWindow) {
     PokazAlarmyWCentralce(QByteArray(520, '\0'), 1, false);
     PokazStatusKabla(QByteArray(412, '\0'));
     EXPECT_EQ(otwarte, 2);
+}
+
+
+// ---- exchanges beside the window on a silent device ----
+
+// The reads made before a window opens (the radio set-up's record and repeaters, the extra sensors'
+// list, a VIVO - VJ controller's alarm panels) wait beside the caller: the loop turns on through a
+// silent device's tries with the wait notice shown, and Escape in the notice stops the read after the
+// try in hand; the window then does not open.
+class OdczytPrzedOtwarciem : public PaneleCentralki {
+protected:
+    void SetUp() override {
+        PaneleCentralki::SetUp();
+        if (HasFatalFailure()) return;
+        radio->dodaj(AdresRadio);
+        kl->dodaj(AdresKlempos);
+        radio->dodaj(AdresKlempos);
+        // The real port: each silent try waits its whole time-out, longer than the loop may stand still.
+        kom_->UstawFabrykePortow({});
+        Ustawienia().timeoutStand = CzasOdpowiedzi(1200);
+        sim.nastepneOdpowiedzi(1000000, [](Odpowiedz& o) { o.cisza = true; });
+        UstawHakDialogow([this](QDialog& d) {
+            otwarteOkna << QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+    }
+
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(PaneleCentralki&)> pokaz;
+        QStringList okna;  // opened once the silent device was waited out
+    };
+    static std::vector<Przypadek> przypadki() {
+        return {
+            {"Setup radia", [](PaneleCentralki&) {
+                 TSetupRadio s;
+                 EXPECT_FALSE(PokazSetupRadia(s, AdresRadio, TParamTrans{0, 6, 0, 0}));
+             }, {}},
+            {"Dodatkowe czujniki", [](PaneleCentralki&) { PokazDodatkoweCzujniki(AdresRadio, TParamTrans{0, 6, 0, 0}); },
+             {"TFDodatkowySetupRadio"}},
+            {"Centrale alarmowe", [](PaneleCentralki&) {
+                 PokazUstawieniaGSMKlempos(QByteArray(141, '\0'), AdresKlempos, TParamTrans{0, 6, 0, 0}, true);
+             }, {"TFgsmcentralki"}},
+        };
+    }
+
+    // Runs a show routine; with `escape`, Escape goes to the wait notice once the first request is out.
+    struct Przebieg {
+        int takty = 0;
+        qint64 przerwa = 0, escape = -1;
+        bool czekanie = false;
+        size_t przyEscape = 0, poKoncu = 0;
+    };
+    Przebieg pokaz(const Przypadek& c, bool escape) {
+        Przebieg p;
+        otwarteOkna.clear();
+        sim.wyczyscOdebrane();
+        QElapsedTimer odEscape;
+        QTimer obserwator;
+        QObject::connect(&obserwator, &QTimer::timeout, [&] {
+            if (!IstniejeKomunikatNiemodalny() || !FKomunikat()->isVisible()) return;
+            p.czekanie = p.czekanie || FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać...");
+            if (escape && !odEscape.isValid() && !sim.odebrane().empty()) {
+                p.przyEscape = sim.odebrane().size();
+                odEscape.start();
+                QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : FKomunikat();
+                QKeyEvent wcisniety(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(cel, &wcisniety);
+                QKeyEvent puszczony(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(cel, &puszczony);
+            }
+        });
+        obserwator.start(5);
+        TaktPetli takt;
+        c.pokaz(*this);
+        p.takty = takt.ile();
+        p.przerwa = takt.najdluzszaPrzerwa();
+        p.poKoncu = sim.odebrane().size();
+        if (odEscape.isValid()) p.escape = odEscape.elapsed();
+        return p;
+    }
+
+    QStringList otwarteOkna;
+};
+
+TEST_F(OdczytPrzedOtwarciem, MilczaceUrzadzenieCzekaneObokOkna) {
+    for (const Przypadek& c : przypadki()) {
+        SCOPED_TRACE(c.nazwa);
+        const Przebieg p = pokaz(c, false);
+        EXPECT_GE(p.takty, 10);
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_TRUE(p.czekanie) << "the wait notice showed";
+        EXPECT_GE(p.poKoncu, 2u) << "the read was tried again";
+        EXPECT_EQ(otwarteOkna, c.okna);
+        EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+        EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    }
+}
+
+TEST_F(OdczytPrzedOtwarciem, EscapeWKomunikacieNieOtwieraOkna) {
+    for (const Przypadek& c : przypadki()) {
+        SCOPED_TRACE(c.nazwa);
+        const Przebieg p = pokaz(c, true);
+        EXPECT_TRUE(p.czekanie);
+        ASSERT_GE(p.escape, 0) << "Escape came while the device was asked";
+        EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
+        EXPECT_EQ(p.poKoncu, p.przyEscape) << "a try was sent after Escape";
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_TRUE(otwarteOkna.isEmpty()) << otwarteOkna.join('|').toStdString();
+        EXPECT_TRUE(komunikaty_.isEmpty());
+        EXPECT_FALSE(IstniejeKomunikatNiemodalny());
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    }
+}
+
+// The pump-station panel's own timer reads a silent station beside the window with no wait notice
+// (the panel shows its readings as they come); the loop turns on, and Zamknij closes the panel during
+// the read's try, after which nothing more is sent.
+TEST_F(PanelRNQ, OwnReadOfASilentStationLeavesTheLoopFreeAndZamknijActsAtOnce) {
+    kom_->UstawFabrykePortow({});
+    Ustawienia().timeoutStand = CzasOdpowiedzi(1200);
+    sim.nastepneOdpowiedzi(1000000, [](Odpowiedz& a) { a.cisza = true; });
+    int takty = -1;
+    qint64 przerwa = -1, zamykanie = -1;
+    bool komunikat = true, czytal = false;
+    size_t przyZamknieciu = 0;
+    Prowadz<TFUstawieniaRNQ>([&](TFUstawieniaRNQ& o) {
+        o.show();
+        // Driven from the loop: the read waits in the panel's timer handler.
+        TaktPetli takt;
+        QElapsedTimer odCzytania, odZamkniecia;
+        int taktyPrzed = 0;
+        QTimer obserwator;
+        QObject::connect(&obserwator, &QTimer::timeout, [&] {
+            if (!o.wymienia() || odZamkniecia.isValid()) return;
+            if (!odCzytania.isValid()) {
+                odCzytania.start();
+                taktyPrzed = takt.ile();
+                return;
+            }
+            if (odCzytania.elapsed() < 1000) return;
+            czytal = true;
+            takty = takt.ile() - taktyPrzed;
+            przerwa = takt.najdluzszaPrzerwa();
+            komunikat = IstniejeKomunikatNiemodalny();
+            przyZamknieciu = sim.odebrane().size();
+            odZamkniecia.start();
+            o.ButtonZamknij->click();
+        });
+        obserwator.start(5);
+        czekaj([&] { return !o.isVisible(); }, CzasOdpowiedzi(20000));
+        if (odZamkniecia.isValid()) zamykanie = odZamkniecia.elapsed();
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_FALSE(o.Timer1->isActive());
+    });
+    PokazUstawieniaRNQ(AdresRNQ, 6, 0, false, 1);
+    ASSERT_TRUE(czytal) << "the panel's read was under way for a second";
+    EXPECT_GE(takty, 10);
+    EXPECT_LT(przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+    EXPECT_FALSE(komunikat) << "no wait notice for the panel's own reads";
+    EXPECT_GE(zamykanie, 0);
+    EXPECT_LT(zamykanie, 2000 * SkalaCzasuTestow()) << "Zamknij waited out the read";
+    EXPECT_EQ(sim.odebrane().size(), przyZamknieciu) << "a try was sent after Zamknij";
+    EXPECT_TRUE(komunikaty_.isEmpty());
+    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
 }  // namespace
