@@ -13,6 +13,7 @@
 #include "modelradio.h"
 #include "modelrejestratory.h"
 #include "modelzq.h"
+#include "setupparametrow.h"
 #include "setupradia.h"
 #include "ustawieniarnq.h"
 #include "symulator.h"
@@ -184,6 +185,9 @@ protected:
              {nieUdalo}},
             {"Setup ZQ", NrZQ2, AdresZQ2, {setup("Setup centralki")}, "TFsetupZQ", nic, wWidoku(QStringLiteral("Wyślij")),
              {nieUdalo}},
+            {"Stale napisowe ZQ", NrZQ2, AdresZQ2, {setup("Setup centralki")}, "TFsetupZQ",
+             [](QWidget& w) { static_cast<TFsetupZQ&>(w).PageControl1->setCurrentIndex(1); },
+             wWidoku(QStringLiteral("Wyślij")), {nieUdalo}},
             {"Setup FEROX", NrFerox, AdresFerox, {setup("Setup centralki")}, "TFSetupFEROX", nic,
              wOknie(QStringLiteral("Wyślij")), {nieUdalo}},
             {"Parametry zadane", NrFerox, AdresFerox, {setup("Parametry zadane")}, "TFZadaneFEROX", nic,
@@ -253,12 +257,12 @@ TEST_P(PaneleCentralekCisza, MilczaceUrzadzenieNieWstrzymujeProgramu) {
     EXPECT_FALSE(IstniejeKomunikatNiemodalny());
 }
 
-INSTANTIATE_TEST_SUITE_P(Okna, PaneleCentralekCisza, ::testing::Range<size_t>(0, 9));
+INSTANTIATE_TEST_SUITE_P(Okna, PaneleCentralekCisza, ::testing::Range<size_t>(0, 10));
 
 TEST_F(PaneleCentralekSzeregowo, EscapePrzerywaCzekanieNaMilczaceUrzadzenie) {
     o_->TypUzytkownika = 2;
     const std::vector<Panel> wszystkie = panele();
-    EXPECT_EQ(wszystkie.size(), 9u) << "the silent table's range";
+    EXPECT_EQ(wszystkie.size(), 10u) << "the silent table's range";
     for (const Panel& c : wszystkie) {
         SCOPED_TRACE(c.nazwa);
         milczy(false);
