@@ -13,7 +13,6 @@
 #include "pomoc.h"
 #include "ponowomnibloc.h"
 #include "ponowradio.h"
-#include "przerwaniewymiany.h"
 #include "ukladprzeplywowy.h"
 #include "uslugilist.h"
 #include "wspolne.h"
@@ -541,8 +540,8 @@ void TFListaCzujnikow::acKasujCzujnik() {
             q.zamknij();
         }
         // Polling holds while the controller is talked to, beside the window. A close meanwhile stops
-        // the deletion after the try in hand and leaves the database as it is; the memory read that
-        // checks a radio Omnibloc's deletion is not started after a close.
+        // the deletion after the try in hand (the exchange then sends nothing more, the radio table's
+        // check included) and leaves the database as it is.
         bool udane = true;
         {
             WstrzymaniePrzepytywania wstrzymanie;
@@ -552,7 +551,7 @@ void TFListaCzujnikow::acKasujCzujnik() {
                         udane = UsunCzujnikZCentraliRadioNewPonow(slot, a, trans) == 0;
                     } else if (radioOmnibloc) {
                         UsunCzujnikZCentraliRadioOmniblocPonow(slot, a, trans);
-                        if (!PrzerwanieWymiany::Przerwano()) udane = !CzujnikNadalWCentralce(slot, adres, trans);
+                        udane = !CzujnikNadalWCentralce(slot, adres, trans);
                     } else {
                         udane = UsunCzujnikZCentraliOmniblocPonow(slot - 1, a, trans) == 0;
                     }

@@ -33,6 +33,7 @@ constexpr int NrFerox = 6, AdresFerox = 5, CzujnikFerox = 11;  // the bench's FE
 constexpr int AdresRadio = 1;  // the bench's radio controller, the first active one
 constexpr int NrPlus = 8, AdresPlus = 9;
 constexpr int NrOmnibloc = 9, AdresOmnibloc = 7, CzujnikOmnibloc = 40, SlotOmnibloc = 10;
+constexpr int CzujnikRadiowy = 41, SlotRadiowy = 11;  // a radio sensor of the same recorder
 const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji z centralką");
 
 class WymianyOkien : public UzytkownikProgramu {
@@ -57,7 +58,11 @@ protected:
                  QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
                                 "ADRESRS485, PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, JEDN_WILG) "
                                 "values (%1, 'Komora Omnibloc', 24, 0, 6, 1, 1, %2, %3, 1, 0, 2)")
-                     .arg(CzujnikOmnibloc).arg(NrOmnibloc).arg(SlotOmnibloc)}) {
+                     .arg(CzujnikOmnibloc).arg(NrOmnibloc).arg(SlotOmnibloc),
+                 QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
+                                "ADRESRS485, PODLDOCENTRLI, NR_CENTRALKI, NR_W_CENTRALCE, AKTYWNY, JEDN_TEMP, JEDN_WILG) "
+                                "values (%1, 'Komora radiowa', 28, 0, 6, 1, 1, %2, %3, 1, 0, 2)")
+                     .arg(CzujnikRadiowy).arg(NrOmnibloc).arg(SlotRadiowy)}) {
             ZapytanieBazy q(DMbazy->IBDatabase1.edycja(), t);
             ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
         }
@@ -219,7 +224,10 @@ protected:
         return p;
     }
 
-    Przebieg usunCzujnik(bool escape) {
+    Przebieg usunCzujnik(bool escape) { return usun(CzujnikOmnibloc, escape); }
+    // A radio sensor: the deletion and then the recorder's radio table read to confirm it.
+    Przebieg usunRadiowy(bool escape) { return usun(CzujnikRadiowy, escape); }
+    Przebieg usun(int nr, bool escape) {
         Przebieg p;
         informacje.clear();
         pytania.clear();
@@ -229,10 +237,10 @@ protected:
             QTimer::singleShot(0, l, [&, l] {
                 // The list reads its rows once it is the active window.
                 ASSERT_TRUE(czekajAz([&] {
-                    return l->isActiveWindow() && l->qryGrid->znajdz(QStringLiteral("NR_CZUJNIKA"), CzujnikOmnibloc) >= 0;
+                    return l->isActiveWindow() && l->qryGrid->znajdz(QStringLiteral("NR_CZUJNIKA"), nr) >= 0;
                 }, 5000));
-                l->ustawBiezacyWiersz(l->qryGrid->znajdz(QStringLiteral("NR_CZUJNIKA"), CzujnikOmnibloc));
-                EXPECT_EQ(l->pole(QStringLiteral("NR_CZUJNIKA")).toInt(), CzujnikOmnibloc);
+                l->ustawBiezacyWiersz(l->qryGrid->znajdz(QStringLiteral("NR_CZUJNIKA"), nr));
+                EXPECT_EQ(l->pole(QStringLiteral("NR_CZUJNIKA")).toInt(), nr);
                 QShortcut* kasuj = nullptr;
                 for (QShortcut* s : l->findChildren<QShortcut*>())
                     if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_E)) kasuj = s;
@@ -257,6 +265,8 @@ protected:
         bool dialog;  // a window of its own, which Escape closes
         Przebieg (WymianyOkien::*uruchom)(bool escape);
         QStringList ciszaInformacje;  // the boxes when the device is silent, as before
+        bool wCiszy = true;           // run through a silent device's every try (the radio sensor's
+                                      // deletion is the same command: only its Escape is run)
     };
     std::vector<Polecenie> polecenia() const {
         return {
@@ -264,6 +274,8 @@ protected:
             {"Ctrl+R", AdresRadio, false, &WymianyOkien::rejestryRadia, {}},
             {"POWIADOMIENIA SMS", AdresPlus, true, &WymianyOkien::opcjeGSM, {QStringLiteral("Brak komunikacji")}},
             {"Lista czujników Ctrl+E", AdresOmnibloc, true, &WymianyOkien::usunCzujnik, {BrakKomunikacjiZCentralka}},
+            {"Lista czujników Ctrl+E, czujnik radiowy", AdresOmnibloc, true, &WymianyOkien::usunRadiowy,
+             {BrakKomunikacjiZCentralka}, false},
         };
     }
 
@@ -279,6 +291,7 @@ protected:
 TEST_F(WymianyOkien, MilczaceUrzadzenieNieWstrzymujeProgramu) {
     milczy(true);
     for (const Polecenie& c : polecenia()) {
+        if (!c.wCiszy) continue;
         SCOPED_TRACE(c.nazwa);
         const Przebieg p = (this->*c.uruchom)(false);
         ASSERT_TRUE(p.wykonany);
@@ -316,6 +329,7 @@ TEST_F(WymianyOkien, EscapeZamykaOknoCzekajaceNaMilczaceUrzadzenie) {
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
     }
     EXPECT_TRUE(jestCzujnik(CzujnikOmnibloc));
+    EXPECT_TRUE(jestCzujnik(CzujnikRadiowy));
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 
@@ -364,12 +378,31 @@ TEST_F(WymianyOkien, OdpowiadajaceUrzadzeniaJakDotad) {
     EXPECT_EQ(p.dialogi, QStringList{"TFGsmCentralki2"});
     EXPECT_EQ(p.wynik, int(QDialog::Accepted));
 
+    // A radio sensor, first, as the wired sensor's deletion renumbers the recorder's later slots. Still
+    // in the recorder's radio table after the deletion: the row stays, with the box.
+    omnibloc->zmien([](devsim::StanOmnibloc& s) {
+        s.tabelaRadio[0] = 0;
+        s.tabelaRadio[1] = char(SlotRadiowy);
+    });
+    p = usunRadiowy(false);
+    EXPECT_EQ(p.informacje, QStringList{BrakKomunikacjiZCentralka});
+    EXPECT_TRUE(jestCzujnik(CzujnikRadiowy));
+    // Gone from the table: deleted.
+    omnibloc->zmien([](devsim::StanOmnibloc& s) { s.tabelaRadio.fill('\0'); });
+    p = usunRadiowy(false);
+    EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
+    const auto radio = omnibloc->stan().zapisy;
+    ASSERT_TRUE(radio.count(0x30));
+    EXPECT_EQ(static_cast<uint8_t>(radio.at(0x30).back()), SlotRadiowy);
+    EXPECT_FALSE(jestCzujnik(CzujnikRadiowy));
+
     p = usunCzujnik(false);
     EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
     const auto zapisy = omnibloc->stan().zapisy;
     ASSERT_TRUE(zapisy.count(0x22));
     EXPECT_EQ(static_cast<uint8_t>(zapisy.at(0x22).back()), SlotOmnibloc - 1);
     EXPECT_FALSE(jestCzujnik(CzujnikOmnibloc));
+
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
 }
 }  // namespace
