@@ -10,6 +10,7 @@
 // never blocks it: it waits for the polling thread through the 200 ms retry timer.
 
 #include "ustawieniaprogramu.h"
+#include "watekwymiany.h"
 
 #include <functional>
 #include <QAction>
@@ -343,6 +344,14 @@ public:
     void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu);
     void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia);
     void Kasujalarm1Click();
+    // A device command of the window itself (a tile's alarm reset, the radio controller's registers):
+    // `praca` runs on the exchange thread, the window's loop going on (tiles, clock, alarms) with
+    // "Proszę czekać..." shown, and this returns once it has ended. False when the command must show
+    // and do nothing more: another device command of the window is under way (this one did not run)
+    // or the program is ending. `praca` works on the caller's copies only, never on the window.
+    bool wymienZUrzadzeniem(const std::function<void()>& praca);
+    // A device command of the window is under way.
+    bool wymieniaZUrzadzeniem() const { return wymianaUrzadzenia_.trwa(); }
     // Recorders reported without internet access, with the time of the first report.
     QMap<int, QDateTime> memStatusyLAN;
 
@@ -498,4 +507,6 @@ private:
     std::optional<bool> restartStartu_;      // the restart mark's verdict, taken once
     int uzytkownikStartu_ = 0;               // the user the start-up established, not yet applied
     bool zamknieto_ = false;
+    // The window's own device commands, one at a time.
+    WatekWymiany wymianaUrzadzenia_{this};
 };

@@ -1,7 +1,8 @@
 // The tile refresh after a reading (from the intake, from a network client's polling thread, from the
 // fill of a new tile), the fill of a new tile from the sensor's stored last state, and the radio status
 // step. All on the GUI thread, inside the polling thread's hand-over when it calls: no window messages
-// are let through here, and the caption's red flash ends by a timer of the tile's own.
+// are let through here, and the caption's red flash ends by a timer of the tile's own. The radio
+// controller's registers (Ctrl+R, asked by the user only) are read on the window's exchange thread.
 
 #include "fmain.h"
 
@@ -302,7 +303,8 @@ void TFMain::UstawKolorRadia(int indeks) {
 }
 
 void TFMain::acterrorstatuscentralkiradioExecute() {
-    if (!DMbazy) return;
+    // Keys held or pressed again while the controller is asked pile nothing up.
+    if (!DMbazy || wymieniaZUrzadzeniem()) return;
     int adres = 0;
     TParamTrans trans;
     try {
@@ -321,7 +323,9 @@ void TFMain::acterrorstatuscentralkiradioExecute() {
     }
     if (adres != 1) return;
     QByteArray odpowiedz;
-    if (RejestryErrorStatusPonow(odpowiedz, 1, trans) != 0 || odpowiedz.size() < 7) return;
+    int wynik = -1;
+    if (!wymienZUrzadzeniem([&] { wynik = RejestryErrorStatusPonow(odpowiedz, 1, trans); })) return;
+    if (wynik != 0 || odpowiedz.size() < 7) return;
     // Without the five header bytes and the two check bytes.
     PokazInfo(BajtyNaHex(odpowiedz.mid(5, odpowiedz.size() - 7), true));
 }

@@ -1,11 +1,13 @@
 // Services of the main window for the acquisition side: a device's identity stored in its sensor row,
 // the internet status of networked recorders in the notification panel, the download progress on the
-// tiles, and the tile command that clears a FEROX regulator's alarm.
+// tiles, and the tile command that clears a FEROX regulator's alarm. The window's own device commands
+// run on its exchange thread (wymienZUrzadzeniem): the window never waits for a device itself.
 
 #include "fmain.h"
 
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
+#include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "oknopodglad2.h"
 #include "polaczeniebazy.h"
@@ -78,9 +80,21 @@ void TFMain::OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) {
         if (k != kafel && k->FNrCentrali == centrala) k->SetLiczniki(Aktualna, Ostatnia);
 }
 
+bool TFMain::wymienZUrzadzeniem(const std::function<void()>& praca) {
+    if (wymianaUrzadzenia_.trwa() || wylaczono()) return false;
+    // A notice already shown (the close's) stays: only the one opened here is closed.
+    const bool swoj = !IstniejeKomunikatNiemodalny();
+    if (swoj) PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
+    const bool calosc = wymianaUrzadzenia_.wykonaj(praca);
+    if (swoj && IstniejeKomunikatNiemodalny() && !wylaczono()) ZamknijKomunikatNiemodalny();
+    return calosc && !wylaczono();
+}
+
 void TFMain::Kasujalarm1Click() {
     TOknoPodglad2* k = kafelPolecenia();
     if (!k) return;
+    // A second device command waits for nothing: it is refused.
+    if (wymieniaZUrzadzeniem()) return;
     const int nr = k->nr_czujnika;
     // The exchange at hand ends first; the bus is then ours until polling resumes.
     WstrzymaniePrzepytywania wstrzymanie;
@@ -105,5 +119,7 @@ void TFMain::Kasujalarm1Click() {
     t.port = q.pole(QStringLiteral("NR_PORTU")).toInt();
     t.predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
     q.zamknij();
-    if (KasujAlarmFEROXPonow(uint8_t(adres & 0xFF), t) != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+    int wynik = -1;
+    if (!wymienZUrzadzeniem([&] { wynik = KasujAlarmFEROXPonow(uint8_t(adres & 0xFF), t); })) return;
+    if (wynik != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
 }

@@ -42,7 +42,7 @@ private:
 }  // namespace
 
 TfopcjaGSMcentrali::TfopcjaGSMcentrali(TDMbazy& dm, std::function<int()> iloscWatkow, QWidget* rodzic)
-    : QDialog(rodzic), dm_(dm), iloscWatkow_(std::move(iloscWatkow)) {
+    : OknoWymiany(rodzic), dm_(dm), iloscWatkow_(std::move(iloscWatkow)) {
     setWindowTitle(QString::fromUtf8("Ustawienia powiadomień"));
     Strony = new QStackedWidget(this);
     auto* start = new QWidget(Strony);
@@ -131,7 +131,15 @@ void TfopcjaGSMcentrali::odczyt() {
     hide();
     QApplication::processEvents();
     QByteArray odp;
-    if (OdczytajGSMOmniblocPonow(odp, adresRs, t) != 0) {
+    const uint8_t adres = adresRs;
+    const TParamTrans trans = t;
+    const std::optional<int> wynik = wymienWynik([&] { return int(OdczytajGSMOmniblocPonow(odp, adres, trans)); });
+    if (!wynik) {
+        // Closed meanwhile (or the program ends): nothing more is shown.
+        zamkniete = true;
+        return;
+    }
+    if (*wynik != 0) {
         PokazInfo(QStringLiteral("Brak komunikacji"));
     } else {
         QApplication::processEvents();
@@ -142,8 +150,9 @@ void TfopcjaGSMcentrali::odczyt() {
 
 void TfopcjaGSMcentrali::done(int r) {
     Timer1->stop();
-    zamkniete = true;
-    QDialog::done(r);
+    OknoWymiany::done(r);
+    // During the read the close is taken once the read has stopped (odczyt).
+    if (!wymienia()) zamkniete = true;
 }
 
 void PokazOpcjeGSMCentrali(TDMbazy& dm, std::function<int()> iloscWatkow, QWidget* rodzic) {

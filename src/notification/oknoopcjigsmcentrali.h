@@ -2,11 +2,12 @@
 // "Ustawienia powiadomień": the choice of a networked Pavona PLUS recorder (controller type 14) whose
 // own alarm SMS settings are to be changed. The recorder's settings image is read from the device,
 // after a running polling cycle has ended (at most 2 s of waiting), and handed to the recorder's SMS
-// settings window. With one such recorder the read starts at once.
+// settings window. With one such recorder the read starts at once. The read runs on the window's
+// exchange thread; a close meanwhile (Escape in the wait notice) stops it after the try in hand.
 
+#include "oknowymiany.h"
 #include "ramkaurzadzenia.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
@@ -15,7 +16,7 @@ class QStackedWidget;
 class QTimer;
 class TDMbazy;
 
-class TfopcjaGSMcentrali : public QDialog {
+class TfopcjaGSMcentrali : public OknoWymiany {
     Q_OBJECT
 public:
     // iloscWatkow: the number of polling threads running now.
@@ -37,7 +38,8 @@ public:
     TParamTrans t;
     uint8_t adresRs = 0;
     int nrWBazie = 0;
-    // The window has been closed (by a link, or after the read).
+    // The window has been closed (by a link, or after the read; a close during the read once the read
+    // has stopped).
     bool zamkniete = false;
     void done(int r) override;
 

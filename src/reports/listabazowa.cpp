@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFCustomForm1::TFCustomForm1(QWidget* rodzic) : QDialog(rodzic) {
+TFCustomForm1::TFCustomForm1(QWidget* rodzic) : OknoWymiany(rodzic) {
     auto* glowny = new QVBoxLayout(this);
     glowny->setContentsMargins(0, 0, 0, 0);
     glowny->setSpacing(0);
@@ -295,7 +295,7 @@ QToolButton* TFCustomForm1::dodajPrzycisk(const QString& napis, const std::funct
 }
 
 bool TFCustomForm1::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
-    if (zdarzenie->type() != QEvent::KeyPress) return QDialog::eventFilter(obiekt, zdarzenie);
+    if (zdarzenie->type() != QEvent::KeyPress) return OknoWymiany::eventFilter(obiekt, zdarzenie);
     auto* k = static_cast<QKeyEvent*>(zdarzenie);
     if (obiekt == EditSzukaj && !Panel2->isHidden()) {
         switch (k->key()) {
@@ -331,7 +331,7 @@ bool TFCustomForm1::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
             return true;
         }
     }
-    return QDialog::eventFilter(obiekt, zdarzenie);
+    return OknoWymiany::eventFilter(obiekt, zdarzenie);
 }
 
 void TFCustomForm1::changeEvent(QEvent* zdarzenie) {

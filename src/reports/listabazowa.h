@@ -5,11 +5,12 @@
 // the right, and a re-query that returns to the row that was current before. The lists derive from
 // it, set their query pieces and columns, and call OdswiezSQl after each change they make.
 //
-// An exception never leaves an event handler of a list: it is shown in the information box.
+// An exception never leaves an event handler of a list: it is shown in the information box. A list's
+// device command runs beside the window (oknowymiany.h).
 
 #include "modellisty.h"
+#include "oknowymiany.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <functional>
 
@@ -22,7 +23,7 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
-class TFCustomForm1 : public QDialog {
+class TFCustomForm1 : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFCustomForm1(QWidget* rodzic = nullptr);

@@ -497,7 +497,8 @@ bool CzujnikNadalWCentralce(int slot, int adres, const TParamTrans& trans) {
 }
 
 void TFListaCzujnikow::acKasujCzujnik() {
-    if (DostepDoUrzadzen::TrybPracy() != 1 || typUzyt <= 0) return;
+    // Ctrl+E again while the controller is asked: refused at once.
+    if (wymienia() || DostepDoUrzadzen::TrybPracy() != 1 || typUzyt <= 0) return;
     const int nr = pole(QStringLiteral("NR_CZUJNIKA")).toInt();
     if (nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Czy usunąć czujnik?")) != OdpowiedzTak) return;
@@ -538,17 +539,24 @@ void TFListaCzujnikow::acKasujCzujnik() {
             }
             q.zamknij();
         }
-        // Polling holds while the controller is talked to.
+        // Polling holds while the controller is talked to, beside the window. A close meanwhile stops
+        // the deletion after the try in hand (the exchange then sends nothing more, the radio table's
+        // check included) and leaves the database as it is.
         bool udane = true;
         {
             WstrzymaniePrzepytywania wstrzymanie;
-            if (radioNew)
-                udane = UsunCzujnikZCentraliRadioNewPonow(slot, static_cast<uint8_t>(adres), trans) == 0;
-            else if (radioOmnibloc) {
-                UsunCzujnikZCentraliRadioOmniblocPonow(slot, static_cast<uint8_t>(adres), trans);
-                udane = !CzujnikNadalWCentralce(slot, adres, trans);
-            } else
-                udane = UsunCzujnikZCentraliOmniblocPonow(slot - 1, static_cast<uint8_t>(adres), trans) == 0;
+            const auto a = static_cast<uint8_t>(adres);
+            if (!wymien([&] {
+                    if (radioNew) {
+                        udane = UsunCzujnikZCentraliRadioNewPonow(slot, a, trans) == 0;
+                    } else if (radioOmnibloc) {
+                        UsunCzujnikZCentraliRadioOmniblocPonow(slot, a, trans);
+                        udane = !CzujnikNadalWCentralce(slot, adres, trans);
+                    } else {
+                        udane = UsunCzujnikZCentraliOmniblocPonow(slot - 1, a, trans) == 0;
+                    }
+                }))
+                return;
         }
         if (!udane) {
             PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
