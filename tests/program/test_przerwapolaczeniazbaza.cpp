@@ -43,6 +43,7 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
+#include "zapisyodczytu.h"
 #include "zegar.h"
 
 #include <QElapsedTimer>
@@ -51,7 +52,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <map>
 
 #ifndef PAVONA_PROGRAM
 #define PAVONA_PROGRAM ""
@@ -347,24 +351,66 @@ qint64 dlugosc(const QString& tekst) {
 
 }  // namespace
 
+namespace {
+// One reading of the simulated sensor: the program's clock it was taken at, its raw word, and whether
+// the server answered meanwhile.
+struct OdczytKroku {
+    QDateTime czas;
+    int slowo = 0;
+    bool serwerOdpowiada = true;
+};
+// A reading row of ODCZYTY.
+struct WierszOdczytu {
+    QDateTime czas;
+    int slowo = 0;
+};
+}  // namespace
+
+// The direct workstation polls through a silence of 90 s of its clock (a polling cycle every 30 s of it,
+// the sensor recording every minute, each cycle's reading told apart by its value): the loop keeps
+// turning, and its reading rows are each stored once. The rows of the minutes the server answered hold
+// the first reading of each minute, no row holds a reading twice or at a shifted time, and the only gap
+// is the silence, since polling takes no reading while it cannot reach the database.
 TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndResumesAfterIt) {
+    {
+        PolaczenieBazy b;
+        b.otworz(serwer_.nazwaBazy(baza_));
+        wykonaj(b, QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1 where NR_CZUJNIKA = 1"));
+    }
+    QDateTime start = QDateTime::currentDateTime();
+    start.setTime(QTime(start.time().hour(), start.time().minute(), 5));
+    Zegar::ustaw(start);
     TFMain& o = uruchomStanowisko();
     ASSERT_EQ(o.TrybPracy, 1);
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
 
+    // Each step moves the clock between two cycles, so the next cycle reads the step's value at the
+    // step's time; a cycle's end re-arms the scheduler at the clock it ran at.
+    const Harmonogram& harmonogram = program->przepytywanie().harmonogram();
+    std::vector<OdczytKroku> odczyty{{start, 215, true}};
+    const auto cyklTeraz = [&] {
+        const QDateTime t = Zegar::teraz();
+        return czekajAz([&] { return harmonogram.OstatniKoniecWatku == t && o.iloscwatkow == 0; }, 60000);
+    };
+    const auto krok = [&](int slowo, bool serwerOdpowiada) {
+        if (!czekajAz([&] { return o.iloscwatkow == 0; }, 60000)) return false;
+        Zegar::przesun(30000);
+        model_->zmien(1, [slowo](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = slowo; });
+        odczyty.push_back({Zegar::teraz(), slowo, serwerOdpowiada});
+        return cyklTeraz();
+    };
+    for (int slowo = 221; slowo <= 224; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
+
     TaktPetli takt(100);
+    const QDateTime ciszaOd = Zegar::teraz();
     serwer_.wstrzymaj();
-    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
     // Polling goes on trying, cycle after cycle, and the loop turns meanwhile.
-    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
-    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    ASSERT_TRUE(krok(301, false));
     // Once the silence is known, no cycle waits for its attach to the server again.
     TaktPetli poCiszy(100);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
-        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
-    }
+    for (int slowo = 302; slowo <= 303; ++slowo) ASSERT_TRUE(krok(slowo, false));
+    ASSERT_GE(ciszaOd.secsTo(Zegar::teraz()), 90);
     EXPECT_GT(takt.ile(), 20);
     // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
     // three, and two more to the drop).
@@ -380,12 +426,61 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
     EXPECT_FALSE(linia.contains(QStringLiteral("hasła"))) << linia.toStdString();
 
+    // The server answers again; the cycles at the step's time try until the guard has seen it.
     serwer_.wznow();
+    ASSERT_TRUE(krok(305, true));
+    const QDateTime ciszaDo = Zegar::teraz();
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    for (int slowo = 306; slowo <= 309; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
     const QString po = dziennik(sciezka_);
     EXPECT_EQ(po.count(LiniaWatku), 1) << po.toStdString();
     EXPECT_EQ(po.count(PowrotWatku), 1) << po.toStdString();
+
+    // The rows as stored, and the rows due: each minute in which the server took a reading has the
+    // first of them.
+    std::vector<WierszOdczytu> wiersze;
+    PolaczenieBazy b;
+    b.otworz(serwer_.nazwaBazy(baza_));
+    {
+        ZapytanieBazy q(b.przegladanie(), QStringLiteral("select CZAS_ODCZYTU, TEMP from ODCZYTY where NR_CZUJNIKA = 1 "
+                                                         "order by CZAS_ODCZYTU"));
+        for (q.otworz(); !q.eof(); q.nastepny())
+            wiersze.push_back({q.pole(0).toDateTime(), int(std::lround(q.pole(1).toDouble() * 10))});
+    }
+    std::map<QDateTime, int> nalezne;
+    for (const OdczytKroku& r : odczyty)
+        if (r.serwerOdpowiada) nalezne.emplace(MinutaOdczytu(r.czas), r.slowo);
+    const auto tekst = [](const std::map<QDateTime, int>& m) {
+        QStringList t;
+        for (const auto& [czas, slowo] : m) t << czas.toString(QStringLiteral("hh:mm ")) + QString::number(slowo);
+        return t.join(QStringLiteral(", ")).toStdString();
+    };
+    QStringList opis;
+    for (const WierszOdczytu& w : wiersze) opis << w.czas.toString(QStringLiteral("hh:mm:ss.zzz ")) + QString::number(w.slowo);
+    SCOPED_TRACE(opis.join(QStringLiteral(", ")).toStdString());
+    std::map<int, int> ileRazy;
+    for (const WierszOdczytu& w : wiersze) {
+        SCOPED_TRACE(w.czas.toString(Qt::ISODateWithMs).toStdString());
+        ++ileRazy[w.slowo];
+        // Every row is one reading at the minute it was taken: none at a shifted time.
+        const auto r = std::find_if(odczyty.begin(), odczyty.end(), [&](const OdczytKroku& r) { return r.slowo == w.slowo; });
+        ASSERT_NE(r, odczyty.end()) << w.slowo;
+        EXPECT_EQ(w.czas, MinutaOdczytu(r->czas)) << w.slowo;
+    }
+    for (const auto& [slowo, ile] : ileRazy) EXPECT_EQ(ile, 1) << slowo;
+    std::map<QDateTime, int> zapisane;
+    for (const WierszOdczytu& w : wiersze) zapisane.emplace(w.czas, w.slowo);
+    EXPECT_EQ(tekst(zapisane), tekst(nalezne));
+    // Around the silence the rows stop and resume within a recording interval of it.
+    ASSERT_GE(wiersze.size(), 2u);
+    qint64 najdluzsza = 0;
+    for (size_t i = 1; i < wiersze.size(); ++i) najdluzsza = std::max(najdluzsza, wiersze[i - 1].czas.secsTo(wiersze[i].czas));
+    EXPECT_LE(najdluzsza, ciszaOd.secsTo(ciszaDo) + 60);
+    // The silence is not the sensor's failure: no transmission row.
+    ZapytanieBazy a(b.przegladanie(), QStringLiteral("select count(*) from ALARMY where NR_CZUJNIKA = 1"));
+    a.otworz();
+    EXPECT_EQ(a.pole(0).toInt(), 0);
 }
 
 // A network client meets the silence the same way: its loop goes on, one line, and it follows the
