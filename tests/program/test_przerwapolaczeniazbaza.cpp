@@ -385,19 +385,21 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
 
     // Each step moves the clock between two cycles, so the next cycle reads the step's value at the
-    // step's time; a cycle's end re-arms the scheduler at the clock it ran at.
+    // step's time; a cycle's end re-arms the scheduler at the clock it ran at. While the server answers
+    // the step runs the scheduler's timers at once; through the silence they run at their own pace, as
+    // the loop's count there is of their time.
     const Harmonogram& harmonogram = program->przepytywanie().harmonogram();
     std::vector<OdczytKroku> odczyty{{start, 215, true}};
-    const auto cyklTeraz = [&] {
-        const QDateTime t = Zegar::teraz();
-        return czekajAz([&] { return harmonogram.OstatniKoniecWatku == t && o.iloscwatkow == 0; }, 60000);
-    };
     const auto krok = [&](int slowo, bool serwerOdpowiada) {
         if (!czekajAz([&] { return o.iloscwatkow == 0; }, 60000)) return false;
+        const bool zaraz = serwerOdpowiada;
+        if (zaraz && o.TimerKoniecWatku->isActive()) o.TimerKoniecWatkuTimer();
         Zegar::przesun(30000);
         model_->zmien(1, [slowo](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = slowo; });
-        odczyty.push_back({Zegar::teraz(), slowo, serwerOdpowiada});
-        return cyklTeraz();
+        const QDateTime t = Zegar::teraz();
+        odczyty.push_back({t, slowo, serwerOdpowiada});
+        if (zaraz && o.Zegarglowny->isActive()) o.ZegarglownyTimer();
+        return czekajAz([&] { return harmonogram.OstatniKoniecWatku == t && o.iloscwatkow == 0; }, 60000);
     };
     for (int slowo = 221; slowo <= 224; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
 
