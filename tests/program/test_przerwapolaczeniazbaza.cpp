@@ -367,15 +367,20 @@ struct WierszOdczytu {
 }  // namespace
 
 // The direct workstation polls through a silence of 90 s of its clock (a polling cycle every 30 s of it,
-// the sensor recording every minute, each cycle's reading told apart by its value): the loop keeps
-// turning, and its reading rows are each stored once. The rows of the minutes the server answered hold
-// the first reading of each minute, no row holds a reading twice or at a shifted time, and the only gap
-// is the silence, since polling takes no reading while it cannot reach the database.
+// the sensor recording every minute, each cycle's reading told apart by its value) that falls while a
+// cycle has a reading in hand, one over the sensor's alarm limit: the server stops as the sensor
+// answers, so the reading meets the silence in the intake, on connections attached before. The loop
+// keeps turning, and the reading rows are each stored once: the rows of the minutes the server answered
+// hold the first reading of each minute, no row holds a reading twice or at a shifted time, and the only
+// gap is the silence, since polling takes no reading while it cannot reach the database. The reading in
+// hand is written neither then nor later; the first reading after the return writes its minute's row
+// and the alarm's row, once, and the next one the all-clear.
 TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndResumesAfterIt) {
     {
         PolaczenieBazy b;
         b.otworz(serwer_.nazwaBazy(baza_));
-        wykonaj(b, QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1 where NR_CZUJNIKA = 1"));
+        wykonaj(b, QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1, ALARM_T_AKTYWNY = 1, ALARM_T_MIN = -50, "
+                                  "ALARM_T_MAX = 35 where NR_CZUJNIKA = 1"));
     }
     QDateTime start = QDateTime::currentDateTime();
     start.setTime(QTime(start.time().hour(), start.time().minute(), 5));
@@ -401,18 +406,31 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
         if (zaraz && o.Zegarglowny->isActive()) o.ZegarglownyTimer();
         return czekajAz([&] { return harmonogram.OstatniKoniecWatku == t && o.iloscwatkow == 0; }, 60000);
     };
-    for (int slowo = 221; slowo <= 224; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
+    for (int slowo = 221; slowo <= 223; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
 
     TaktPetli takt(100);
+    // The server stops as the sensor answers the next cycle, whose reading is the first of its minute:
+    // its row is due.
+    sim_.dodajRegule({[](const QByteArray&) { return true; },
+                      [this](const QByteArray& z) {
+                          serwer_.wstrzymaj();
+                          return *model_->odpowiedz(z);
+                      },
+                      1});
+    const size_t przedCisza = sim_.odebrane().size();
+    ASSERT_TRUE(krok(361, false));
     const QDateTime ciszaOd = Zegar::teraz();
-    serwer_.wstrzymaj();
+    const size_t zadania = sim_.odebrane().size();
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
     // Polling goes on trying, cycle after cycle, and the loop turns meanwhile.
-    ASSERT_TRUE(krok(301, false));
+    ASSERT_TRUE(krok(362, false));
     // Once the silence is known, no cycle waits for its attach to the server again.
     TaktPetli poCiszy(100);
-    for (int slowo = 302; slowo <= 303; ++slowo) ASSERT_TRUE(krok(slowo, false));
+    for (int slowo = 363; slowo <= 364; ++slowo) ASSERT_TRUE(krok(slowo, false));
     ASSERT_GE(ciszaOd.secsTo(Zegar::teraz()), 90);
+    // The sensor was asked for the reading in hand, and not again while the server was silent.
+    EXPECT_GT(zadania, przedCisza);
+    EXPECT_EQ(sim_.odebrane().size(), zadania);
     EXPECT_GT(takt.ile(), 20);
     // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
     // three, and two more to the drop).
@@ -430,11 +448,13 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
 
     // The server answers again; the cycles at the step's time try until the guard has seen it.
     serwer_.wznow();
-    ASSERT_TRUE(krok(305, true));
+    ASSERT_TRUE(krok(365, true));
     const QDateTime ciszaDo = Zegar::teraz();
-    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 36.5; }, 60000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
-    for (int slowo = 306; slowo <= 309; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(krok(320, true)) << dziennik(sciezka_).toStdString();
+    const QDateTime koniecAlarmu = Zegar::teraz();
+    for (int slowo = 321; slowo <= 323; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
     const QString po = dziennik(sciezka_);
     EXPECT_EQ(po.count(LiniaWatku), 1) << po.toStdString();
     EXPECT_EQ(po.count(PowrotWatku), 1) << po.toStdString();
@@ -479,10 +499,20 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     qint64 najdluzsza = 0;
     for (size_t i = 1; i < wiersze.size(); ++i) najdluzsza = std::max(najdluzsza, wiersze[i - 1].czas.secsTo(wiersze[i].czas));
     EXPECT_LE(najdluzsza, ciszaOd.secsTo(ciszaDo) + 60);
-    // The silence is not the sensor's failure: no transmission row.
-    ZapytanieBazy a(b.przegladanie(), QStringLiteral("select count(*) from ALARMY where NR_CZUJNIKA = 1"));
-    a.otworz();
-    EXPECT_EQ(a.pole(0).toInt(), 0);
+    // The alarm's row and its all-clear, each once at its reading; the silence is not the sensor's
+    // failure: no transmission row.
+    QStringList alarmy;
+    ZapytanieBazy a(b.przegladanie(), QStringLiteral("select CZAS_ALARMU, TEMP, TRANSMISJA from ALARMY "
+                                                     "where NR_CZUJNIKA = 1 order by CZAS_ALARMU"));
+    for (a.otworz(); !a.eof(); a.nastepny())
+        alarmy << QStringLiteral("%1 %2 %3")
+                      .arg(a.pole(0).toDateTime().toString(QStringLiteral("hh:mm:ss.zzz")),
+                           a.pole(1).toInt() != 0 ? QStringLiteral("alarm") : QStringLiteral("clear"))
+                      .arg(a.pole(2).toInt());
+    EXPECT_EQ(alarmy.join(QStringLiteral(", ")).toStdString(),
+              QStringLiteral("%1 alarm 0, %2 clear 0")
+                  .arg(ciszaDo.toString(QStringLiteral("hh:mm:ss.zzz")), koniecAlarmu.toString(QStringLiteral("hh:mm:ss.zzz")))
+                  .toStdString());
 }
 
 // A network client meets the silence the same way: its loop goes on, one line, and it follows the
