@@ -382,8 +382,8 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
         wykonaj(b, QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1, ALARM_T_AKTYWNY = 1, ALARM_T_MIN = -50, "
                                   "ALARM_T_MAX = 35 where NR_CZUJNIKA = 1"));
     }
-    QDateTime start = QDateTime::currentDateTime();
-    start.setTime(QTime(start.time().hour(), start.time().minute(), 5));
+    // Five seconds into the current minute: two steps of the clock to each minute.
+    const QDateTime start = MinutaOdczytu(QDateTime::currentDateTime()).addSecs(5);
     Zegar::ustaw(start);
     TFMain& o = uruchomStanowisko();
     ASSERT_EQ(o.TrybPracy, 1);
