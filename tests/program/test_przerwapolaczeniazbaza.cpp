@@ -43,6 +43,7 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
+#include "zapisyodczytu.h"
 #include "zegar.h"
 
 #include <QElapsedTimer>
@@ -51,7 +52,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <map>
 
 #ifndef PAVONA_PROGRAM
 #define PAVONA_PROGRAM ""
@@ -347,24 +351,86 @@ qint64 dlugosc(const QString& tekst) {
 
 }  // namespace
 
+namespace {
+// One reading of the simulated sensor: the program's clock it was taken at, its raw word, and whether
+// the server answered meanwhile.
+struct OdczytKroku {
+    QDateTime czas;
+    int slowo = 0;
+    bool serwerOdpowiada = true;
+};
+// A reading row of ODCZYTY.
+struct WierszOdczytu {
+    QDateTime czas;
+    int slowo = 0;
+};
+}  // namespace
+
+// The direct workstation polls through a silence of 90 s of its clock (a polling cycle every 30 s of it,
+// the sensor recording every minute, each cycle's reading told apart by its value) that falls while a
+// cycle has a reading in hand, one over the sensor's alarm limit: the server stops as the sensor
+// answers, so the reading meets the silence in the intake, on connections attached before. The loop
+// keeps turning, and the reading rows are each stored once: the rows of the minutes the server answered
+// hold the first reading of each minute, no row holds a reading twice or at a shifted time, and the only
+// gap is the silence, since polling takes no reading while it cannot reach the database. The reading in
+// hand is written neither then nor later; the first reading after the return writes its minute's row
+// and the alarm's row, once, and the next one the all-clear.
 TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndResumesAfterIt) {
+    {
+        PolaczenieBazy b;
+        b.otworz(serwer_.nazwaBazy(baza_));
+        wykonaj(b, QStringLiteral("update CZUJNIKI set COILEREJESTRACJA = 1, ALARM_T_AKTYWNY = 1, ALARM_T_MIN = -50, "
+                                  "ALARM_T_MAX = 35 where NR_CZUJNIKA = 1"));
+    }
+    // Five seconds into the current minute: two steps of the clock to each minute.
+    const QDateTime start = MinutaOdczytu(QDateTime::currentDateTime()).addSecs(5);
+    Zegar::ustaw(start);
     TFMain& o = uruchomStanowisko();
     ASSERT_EQ(o.TrybPracy, 1);
     ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 21.5; }, 60000)) << dziennik(sciezka_).toStdString();
 
+    // Each step moves the clock between two cycles, so the next cycle reads the step's value at the
+    // step's time; a cycle's end re-arms the scheduler at the clock it ran at. While the server answers
+    // the step runs the scheduler's timers at once; through the silence they run at their own pace, as
+    // the loop's count there is of their time.
+    const Harmonogram& harmonogram = program->przepytywanie().harmonogram();
+    std::vector<OdczytKroku> odczyty{{start, 215, true}};
+    const auto krok = [&](int slowo, bool serwerOdpowiada) {
+        if (!czekajAz([&] { return o.iloscwatkow == 0; }, 60000)) return false;
+        const bool zaraz = serwerOdpowiada;
+        if (zaraz && o.TimerKoniecWatku->isActive()) o.TimerKoniecWatkuTimer();
+        Zegar::przesun(30000);
+        model_->zmien(1, [slowo](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = slowo; });
+        const QDateTime t = Zegar::teraz();
+        odczyty.push_back({t, slowo, serwerOdpowiada});
+        if (zaraz && o.Zegarglowny->isActive()) o.ZegarglownyTimer();
+        return czekajAz([&] { return harmonogram.OstatniKoniecWatku == t && o.iloscwatkow == 0; }, 60000);
+    };
+    for (int slowo = 221; slowo <= 223; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
+
     TaktPetli takt(100);
-    serwer_.wstrzymaj();
-    model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& u) { u.slowa[0] = 305; });
+    // The server stops as the sensor answers the next cycle, whose reading is the first of its minute:
+    // its row is due.
+    sim_.dodajRegule({[](const QByteArray&) { return true; },
+                      [this](const QByteArray& z) {
+                          serwer_.wstrzymaj();
+                          return *model_->odpowiedz(z);
+                      },
+                      1});
+    const size_t przedCisza = sim_.odebrane().size();
+    ASSERT_TRUE(krok(361, false));
+    const QDateTime ciszaOd = Zegar::teraz();
+    const size_t zadania = sim_.odebrane().size();
     ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWatku); }, 90000)) << dziennik(sciezka_).toStdString();
     // Polling goes on trying, cycle after cycle, and the loop turns meanwhile.
-    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
-    ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
+    ASSERT_TRUE(krok(362, false));
     // Once the silence is known, no cycle waits for its attach to the server again.
     TaktPetli poCiszy(100);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 60000));
-        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000));
-    }
+    for (int slowo = 363; slowo <= 364; ++slowo) ASSERT_TRUE(krok(slowo, false));
+    ASSERT_GE(ciszaOd.secsTo(Zegar::teraz()), 90);
+    // The sensor was asked for the reading in hand, and not again while the server was silent.
+    EXPECT_GT(zadania, przedCisza);
+    EXPECT_EQ(sim_.odebrane().size(), zadania);
     EXPECT_GT(takt.ile(), 20);
     // No call held the loop longer than the guard lets one wait (a second, a fresh attach of two or
     // three, and two more to the drop).
@@ -380,12 +446,73 @@ TEST_F(MilczacySerwer, DirectWorkstationKeepsItsEventLoopThroughTheSilenceAndRes
     EXPECT_TRUE(linia.contains(UwagaUtratyPolaczenia())) << linia.toStdString();
     EXPECT_FALSE(linia.contains(QStringLiteral("hasła"))) << linia.toStdString();
 
+    // The server answers again; the cycles at the step's time try until the guard has seen it.
     serwer_.wznow();
-    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+    ASSERT_TRUE(krok(365, true));
+    const QDateTime ciszaDo = Zegar::teraz();
+    ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 36.5; }, 60000)) << dziennik(sciezka_).toStdString();
     ASSERT_TRUE(czekajAz([&] { return o.panelStatusu(2).isEmpty(); }, 30000)) << o.panelStatusu(2).toStdString();
+    ASSERT_TRUE(krok(320, true)) << dziennik(sciezka_).toStdString();
+    const QDateTime koniecAlarmu = Zegar::teraz();
+    for (int slowo = 321; slowo <= 323; ++slowo) ASSERT_TRUE(krok(slowo, true)) << dziennik(sciezka_).toStdString();
     const QString po = dziennik(sciezka_);
     EXPECT_EQ(po.count(LiniaWatku), 1) << po.toStdString();
     EXPECT_EQ(po.count(PowrotWatku), 1) << po.toStdString();
+
+    // The rows as stored, and the rows due: each minute in which the server took a reading has the
+    // first of them.
+    std::vector<WierszOdczytu> wiersze;
+    PolaczenieBazy b;
+    b.otworz(serwer_.nazwaBazy(baza_));
+    {
+        ZapytanieBazy q(b.przegladanie(), QStringLiteral("select CZAS_ODCZYTU, TEMP from ODCZYTY where NR_CZUJNIKA = 1 "
+                                                         "order by CZAS_ODCZYTU"));
+        for (q.otworz(); !q.eof(); q.nastepny())
+            wiersze.push_back({q.pole(0).toDateTime(), int(std::lround(q.pole(1).toDouble() * 10))});
+    }
+    std::map<QDateTime, int> nalezne;
+    for (const OdczytKroku& r : odczyty)
+        if (r.serwerOdpowiada) nalezne.emplace(MinutaOdczytu(r.czas), r.slowo);
+    const auto tekst = [](const std::map<QDateTime, int>& m) {
+        QStringList t;
+        for (const auto& [czas, slowo] : m) t << czas.toString(QStringLiteral("hh:mm ")) + QString::number(slowo);
+        return t.join(QStringLiteral(", ")).toStdString();
+    };
+    QStringList opis;
+    for (const WierszOdczytu& w : wiersze) opis << w.czas.toString(QStringLiteral("hh:mm:ss.zzz ")) + QString::number(w.slowo);
+    SCOPED_TRACE(opis.join(QStringLiteral(", ")).toStdString());
+    std::map<int, int> ileRazy;
+    for (const WierszOdczytu& w : wiersze) {
+        SCOPED_TRACE(w.czas.toString(Qt::ISODateWithMs).toStdString());
+        ++ileRazy[w.slowo];
+        // Every row is one reading at the minute it was taken: none at a shifted time.
+        const auto r = std::find_if(odczyty.begin(), odczyty.end(), [&](const OdczytKroku& r) { return r.slowo == w.slowo; });
+        ASSERT_NE(r, odczyty.end()) << w.slowo;
+        EXPECT_EQ(w.czas, MinutaOdczytu(r->czas)) << w.slowo;
+    }
+    for (const auto& [slowo, ile] : ileRazy) EXPECT_EQ(ile, 1) << slowo;
+    std::map<QDateTime, int> zapisane;
+    for (const WierszOdczytu& w : wiersze) zapisane.emplace(w.czas, w.slowo);
+    EXPECT_EQ(tekst(zapisane), tekst(nalezne));
+    // Around the silence the rows stop and resume within a recording interval of it.
+    ASSERT_GE(wiersze.size(), 2u);
+    qint64 najdluzsza = 0;
+    for (size_t i = 1; i < wiersze.size(); ++i) najdluzsza = std::max(najdluzsza, wiersze[i - 1].czas.secsTo(wiersze[i].czas));
+    EXPECT_LE(najdluzsza, ciszaOd.secsTo(ciszaDo) + 60);
+    // The alarm's row and its all-clear, each once at its reading; the silence is not the sensor's
+    // failure: no transmission row.
+    QStringList alarmy;
+    ZapytanieBazy a(b.przegladanie(), QStringLiteral("select CZAS_ALARMU, TEMP, TRANSMISJA from ALARMY "
+                                                     "where NR_CZUJNIKA = 1 order by CZAS_ALARMU"));
+    for (a.otworz(); !a.eof(); a.nastepny())
+        alarmy << QStringLiteral("%1 %2 %3")
+                      .arg(a.pole(0).toDateTime().toString(QStringLiteral("hh:mm:ss.zzz")),
+                           a.pole(1).toInt() != 0 ? QStringLiteral("alarm") : QStringLiteral("clear"))
+                      .arg(a.pole(2).toInt());
+    EXPECT_EQ(alarmy.join(QStringLiteral(", ")).toStdString(),
+              QStringLiteral("%1 alarm 0, %2 clear 0")
+                  .arg(ciszaDo.toString(QStringLiteral("hh:mm:ss.zzz")), koniecAlarmu.toString(QStringLiteral("hh:mm:ss.zzz")))
+                  .toStdString());
 }
 
 // A network client meets the silence the same way: its loop goes on, one line, and it follows the
