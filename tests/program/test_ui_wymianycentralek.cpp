@@ -19,6 +19,8 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
+#include <QSpinBox>
+
 namespace {
 constexpr int NrRadio = 1, AdresRadio = 1;  // the bench's radio controller
 constexpr int NrZQ = 7, AdresZQ = 5, SerialZQ = 0x1234;
