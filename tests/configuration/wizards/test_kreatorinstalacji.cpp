@@ -9,6 +9,7 @@
 #include "obrazgsm.h"
 #include "crc16modbus.h"
 #include "ponowomnibloc.h"
+#include "ponawianie.h"
 #include "ponowpavona.h"
 #include "plikini.h"
 #include "portyurzadzen.h"
@@ -472,14 +473,18 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
 
 // Leaving the check page while the network write waits for the recorder's late answer: the write is
 // not cut short and the restart that makes it take effect still follows it before the page changes.
+// The answer is late, yet inside the write's try: the program's time-out for it is capped whatever the
+// stage's scale, and an answer after it is one the program must take for a lost one and ask again.
 TEST_F(KreatorPowiadomien, ZapisSieciNieJestOddzielonyOdRestartu) {
     QByteArray eth(220, '\0');
     eth[0] = char(192);
     nowy->omnibloc().zmien([&](StanOmnibloc& s) { s.eth = eth; });
+    const int opoznienie =
+        std::min(600 * SkalaCzasuTestow(), CzasOdczytuReguly(Grupa::A, Ustawienia().timeoutStand) * 2 / 3);
     sim1.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 'J' && uint8_t(z[2]) == 0x03; },
-                      [m = nowy](const QByteArray& z) {
+                      [m = nowy, opoznienie](const QByteArray& z) {
                           devsim::Odpowiedz o = m->odpowiedz(z).value_or(devsim::Odpowiedz{});
-                          o.opoznienieMs = 600 * SkalaCzasuTestow();
+                          o.opoznienieMs = opoznienie;
                           return o;
                       }});
     w->otworzStrone("WYBORABONAMENTU");
