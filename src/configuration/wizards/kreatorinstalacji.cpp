@@ -538,6 +538,15 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     LabelCzekaj->show();
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
+    // Escape ended a read: the rows of this pass go, so that the page's links start again from the state
+    // the page was opened in (a row kept would be stored twice, or outlive a recorder cleared anew).
+    const auto przerwane = [this] {
+        if (!zamknijPoEscape()) return false;
+        ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+        LabelCzekaj->hide();
+        MemoJakieSaWcentrali->show();
+        return true;
+    };
     const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
                                  int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
         const QString p = QLatin1String(pref);
@@ -593,7 +602,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
                 CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
             },
             true);
-        if (zamknijPoEscape()) return;
+        if (przerwane()) return;
         if (!odpowiada) continue;
 
         TDaneCzujnika z;
@@ -640,7 +649,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
                                                      ta2, ha2, op2, n, a, tr);
                 },
                 true);
-            if (zamknijPoEscape()) return;
+            if (przerwane()) return;
             if (pre == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
                 if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
@@ -651,7 +660,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
                                                       ta2, ha2, op2, n, a, tr);
                 },
                 true);
-            if (zamknijPoEscape()) return;
+            if (przerwane()) return;
             if (dead == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
@@ -662,7 +671,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     int32_t numer = 0;
     const KodWynikuKomunikacji wn =
         wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }, true);
-    if (zamknijPoEscape()) return;
+    if (przerwane()) return;
     if (wn == 0 && numer > 20000)
         ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
                      {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});

@@ -16,11 +16,14 @@
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 using devsim::CzujnikPavonaPlus;
 using devsim::ModelPavonaPlus;
@@ -257,6 +260,66 @@ TEST_F(Kreator, ZachowanieDanychOdtwarzaCzujnikiZUstawienRejestratora) {
     // Neither the name nor the memory of the recorder was touched on this path.
     EXPECT_EQ(nowy->omnibloc().stan().ileKasowan, 0);
     EXPECT_TRUE(nowy->stan().nazwa.isEmpty());
+    w->link("DODAJCZUJNIKI", "wstecz")->kliknij();
+}
+
+// Escape while the sensors the recorder keeps are being read, the first one already stored: its rows
+// go with the step, and "Nie" to the close keeps the page as it was opened, so that keeping the data
+// once more stores each sensor once.
+TEST_F(Kreator, EscapePodczasZachowaniaDanychNieZostawiaWierszyPrzebiegu) {
+    CzujnikPavonaPlus lodowka;
+    lodowka.rodzaj = 7;
+    lodowka.nazwa = QByteArray("Apteka") + QByteArray(24, '\0');
+    CzujnikPavonaPlus drzwi;
+    drzwi.rodzaj = 9;
+    drzwi.nazwa = "Drzwi";
+    for (CzujnikPavonaPlus* c : {&lodowka, &drzwi})
+        for (const char rodzaj : {'a', 'b', 'c'}) c->limity[rodzaj] = Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    nowy->zaloguj(0x0102, lodowka);
+    nowy->zaloguj(0x0103, drzwi);
+    nowy->omnibloc().zmien([](StanOmnibloc& s) { s.numerRejestracji = 20500; });
+    w->show();
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "CZYODZYSKACDANE");
+    // A silent try waits its time-out, as on a real line, so that Escape comes during the read.
+    ciszaKosztujeCzas(CzasCiszy(400));
+    // The second sensor's state read is not answered.
+    const auto drugiego = [](const QByteArray& z) {
+        return z.size() > 6 && z[1] == 'F' && uint8_t(z[2]) == 0x30 && uint8_t(z[5]) == 0x01 && uint8_t(z[6]) == 0x03;
+    };
+    sim1.dodajRegule({drugiego, [](const QByteArray&) {
+                          devsim::Odpowiedz o;
+                          o.cisza = true;
+                          return o;
+                      }});
+    QTimer escape;
+    escape.setInterval(5);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        for (const QByteArray& z : sim1.odebrane())
+            if (drugiego(z)) {
+                escape.stop();
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(w.get(), &k);
+                return;
+            }
+    });
+    escape.start();
+    odpowiedz_ = OdpowiedzNie;
+    w->link("CZYODZYSKACDANE", "zachowajDane")->kliknij();
+    ASSERT_TRUE(czekaj([&] { return !komunikaty_.isEmpty(); }));
+    EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->strona(), "CZYODZYSKACDANE");
+    EXPECT_TRUE(w->MemoJakieSaWcentrali->isVisibleTo(w.get()));
+    EXPECT_EQ(wiersze("select count(*) from czujniki"), QStringList{"0"});
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
+
+    sim1.wyczyscReguly();
+    w->link("CZYODZYSKACDANE", "zachowajDane")->kliknij();
+    EXPECT_EQ(w->strona(), "DODAJCZUJNIKI");
+    EXPECT_EQ(wiersze("select nazwa from czujniki order by nr_czujnika"),
+              (QStringList{"Apteka", "Apteka sonda", "Drzwi"}));
     w->link("DODAJCZUJNIKI", "wstecz")->kliknij();
 }
 
