@@ -136,8 +136,8 @@ TEST_F(KreatoryCichyRejestrator, SzukanieCzujnikowZMenu) {
             w.link("WLACZCZUJNIKI", "dalej")->kliknij();
             return true;
         },
-        // The start (search mode, search, network identifier: three tries each), then the first pass.
-        12);
+        // The search start's first two exchanges, three tries each: far longer than the loop may stand still.
+        6);
     EXPECT_TRUE(p.dotarl) << p.zadanPoCiszy;
     EXPECT_EQ(p.strona, "DODAJCZUJNIKI");
     EXPECT_TRUE(p.lista.isEmpty());
