@@ -3,7 +3,9 @@
 // page of the installation wizard keep polling as before, the program's loop keeps turning through
 // every try (a timer on it never stands still for longer than a second), and Escape closes the window
 // at once, the exchange under way dropped and no request sent after it; a step's single exchange (the
-// new-sensor wizard's link test) lets the loop turn as well.
+// new-sensor wizard's link test) lets the loop turn as well. Escape during a step's writes, its reads
+// of the sensors the recorder keeps or its PIN ends the exchange after the try in hand, yet never cuts
+// the restart off a network write.
 
 #include "stanowiskokreatora.h"
 
@@ -262,11 +264,15 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuOdczytuCzujnikowIPINuKonczyPo
         // Escape once this many requests of this kind have gone out since the click.
         char funkcja = 0;
         int sub = -1;
+        // The page the step leaves the wizard on; by default the page clicked.
+        QString stronaPo;
     };
     const auto jest = [](char f, int sub) {
         return [f, sub](const QByteArray& z) { return z.size() > 2 && z[1] == f && uint8_t(z[2]) == sub; };
     };
     const std::vector<Przypadek> przypadki{
+        // The recorder found on COM1 gets the computer's clock.
+        {"zegar rejestratora", "PLUS_PODLACZENIA", "dalej", [](TFWizardNew&) {}, jest('G', 0x04), 'G', 0x04, "USB"},
         {"instalacja od nowa", "CZYODZYSKACDANE", "instalujOdNowa", [](TFWizardNew&) {}, {}},
         {"zachowanie czujników rejestratora", "CZYODZYSKACDANE", "zachowajDane",
          [](TFWizardNew& w) { w.memCzujnikiPamiec = {{5, 0}, {6, 0}}; }, {}},
@@ -323,7 +329,7 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuOdczytuCzujnikowIPINuKonczyPo
         EXPECT_FALSE(w->isVisible());
         EXPECT_GE(zamknietyPo, 0);
         EXPECT_LT(zamknietyPo, CzasEscape());
-        EXPECT_EQ(stronaPoKroku, c.strona) << "the step went no further";
+        EXPECT_EQ(stronaPoKroku, c.stronaPo.isEmpty() ? c.strona : c.stronaPo) << "the step went no further";
         EXPECT_EQ(wszystkie(), zadanPrzyEscape) << "no try after Escape";
         EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
         EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
