@@ -42,8 +42,8 @@ using namespace PomocKreatora;
 
 constexpr uint8_t AdresSerwisowy = 246;
 
-// While a step waits for a read that Escape may end: the operator's input to the window is dropped,
-// Escape runs `naEscape`.
+// While a step waits for an exchange that Escape may end: the operator's input to the window is
+// dropped, Escape runs `naEscape`.
 class FiltrCzekania : public QObject {
 public:
     FiltrCzekania(QWidget* okno, std::function<void()> naEscape) : okno_(okno), naEscape_(std::move(naEscape)) {}
@@ -326,7 +326,7 @@ void TFWizardNew::ustawZegar() {
     QDateTime teraz = Zegar::teraz();
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
-    wymianaWynik([&teraz, a, tr] { return ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr); });
+    wymianaWynik([&teraz, a, tr] { return ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr); }, true);
 }
 
 void TFWizardNew::SzukajRejestratora(bool usb) {
@@ -418,6 +418,7 @@ void TFWizardNew::SzukajRejestratora(bool usb) {
     }
     EditNazwa->setText(QStringLiteral("Rejestrator ") + QString::number(nr_seryjny_centralki));
     ustawZegar();
+    zamknijPoEscape();
 }
 
 void TFWizardNew::WybierzRejestrator(uint32_t nr_seryjny) {
@@ -426,6 +427,7 @@ void TFWizardNew::WybierzRejestrator(uint32_t nr_seryjny) {
     t.predkosc = int32_t(nr_seryjny);
     EditNazwa->setText(QStringLiteral("Rejestrator ") + QString::number(nr_seryjny));
     ustawZegar();
+    if (zamknijPoEscape()) return;
     otworzStrone(QStringLiteral("NAZWACENTRALKI"));
     EditNazwa->setFocus();
     EditNazwa->selectAll();
@@ -517,12 +519,15 @@ void TFWizardNew::NowyStart() {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
     const QString nazwa = nazwaCentr;
-    wymianaZCzekaniem([a, tr, nazwa] {
-        kasujCentralkeOmniblocPonow(AdresSerwisowy, tr);
-        QDateTime teraz = Zegar::teraz();
-        ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr);
-        WyslijNazweCentraliPavonaPonow(nazwa, a, tr);
-    });
+    wymianaZCzekaniem(
+        [a, tr, nazwa] {
+            kasujCentralkeOmniblocPonow(AdresSerwisowy, tr);
+            QDateTime teraz = Zegar::teraz();
+            ZapiszCzasCentralkiOmniblocPonow(teraz, a, tr);
+            WyslijNazweCentraliPavonaPonow(nazwa, a, tr);
+        },
+        true);
+    if (zamknijPoEscape()) return;
     otworzStrone(QStringLiteral("WLACZCZUJNIKI"));
 }
 
@@ -533,6 +538,15 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
     LabelCzekaj->show();
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
+    // Escape ended a read: the rows of this pass go, so that the page's links start again from the state
+    // the page was opened in (a row kept would be stored twice, or outlive a recorder cleared anew).
+    const auto przerwane = [this] {
+        if (!zamknijPoEscape()) return false;
+        ZapiszWBazie(QStringLiteral("delete from czujniki where nr_centralki = :nr"), {{"nr", nrWbazie}});
+        LabelCzekaj->hide();
+        MemoJakieSaWcentrali->show();
+        return true;
+    };
     const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
                                  int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
         const QString p = QLatin1String(pref);
@@ -578,14 +592,17 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         int32_t interwal = 15;
         // The sensor's state, then its alarm settings, name and interval, in one exchange.
         bool odpowiada = false;
-        wymianaZCzekaniem([&, n, a, tr] {
-            odpowiada = odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0;
-            if (!odpowiada) return;
-            CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n, a,
-                                   tr);
-            CzytajNazwePavonaPonow(nazwa, a, n, tr);
-            CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
-        });
+        wymianaZCzekaniem(
+            [&, n, a, tr] {
+                odpowiada = odczytRadioOmniblocPonow(ramka, d, a, -1, n, tr, false, false, nullptr) == 0;
+                if (!odpowiada) return;
+                CzytajAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2, ta2, ha2, op2, n,
+                                       a, tr);
+                CzytajNazwePavonaPonow(nazwa, a, n, tr);
+                CzytajCzestotliwoscPAVONAPonow(interwal, n, a, tr);
+            },
+            true);
+        if (przerwane()) return;
         if (!odpowiada) continue;
 
         TDaneCzujnika z;
@@ -626,17 +643,25 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             nrCzujnika = DMbazy->zapiszCzujnik(z);
         }
         try {
-            if (wymianaWynik([&, n, a, tr] {
+            const KodWynikuKomunikacji pre = wymianaWynik(
+                [&, n, a, tr] {
                     return CzytajPreAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
                                                      ta2, ha2, op2, n, a, tr);
-                }) == 0) {
+                },
+                true);
+            if (przerwane()) return;
+            if (pre == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlPre, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "PREALARM");
                 if (nrSonda > 0) zapiszLimity(sqlPre, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "PREALARM");
             }
-            if (wymianaWynik([&, n, a, tr] {
+            const KodWynikuKomunikacji dead = wymianaWynik(
+                [&, n, a, tr] {
                     return CzytajDeadAlarmPavonaPonow(tmax, tmin, hmax, hmin, ta, ha, op, tmax2, tmin2, hmax2, hmin2,
                                                       ta2, ha2, op2, n, a, tr);
-                }) == 0) {
+                },
+                true);
+            if (przerwane()) return;
+            if (dead == 0) {
                 if (nrCzujnika > 0) zapiszLimity(sqlDead, nrCzujnika, ta, ha, tmin, tmax, hmin, hmax, op, "DEAD_ALARM");
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
             }
@@ -644,7 +669,10 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         }
     }
     int32_t numer = 0;
-    if (wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }) == 0 && numer > 20000)
+    const KodWynikuKomunikacji wn =
+        wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }, true);
+    if (przerwane()) return;
+    if (wn == 0 && numer > 20000)
         ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
                      {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
     LabelCzekaj->hide();
@@ -719,8 +747,8 @@ void TFWizardNew::wprowadzPIN() {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
     const KodWynikuKomunikacji w =
-        wymianaWynik([&st, pin, a, tr] { return OmniblocWprowadzPINPonow(st, pin, a, tr); });
-    if (w != 0) return;
+        wymianaWynik([&st, pin, a, tr] { return OmniblocWprowadzPINPonow(st, pin, a, tr); }, true);
+    if (zamknijPoEscape() || w != 0) return;
     FPin = EDITPIN->text();
     PokazNumeryTelefonow();
 }
@@ -763,7 +791,10 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
     QByteArray ramka;
-    if (wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }) == 0) {
+    const KodWynikuKomunikacji odczyt =
+        wymianaWynik([&ramka, a, tr] { return OdczytajGSMOmniblocPonow(ramka, a, tr); }, true);
+    if (zamknijPoEscape()) return false;
+    if (odczyt == 0) {
         Ustawienia = ObrazGSM::ZRamki(ramka);
         FjestObrazGSM = true;
     }
@@ -781,8 +812,10 @@ bool TFWizardNew::ZapiszUstawieniaGSM() {
         ObrazGSM::UstawTekst(Ustawienia, ObrazGSM::Telefony + 12 * i, ObrazGSM::DlugoscTelefonu,
                              ObrazGSM::NumerDoZapisu(FNumeryTelefonow[i]));
     const QByteArray obraz = ObrazGSM::ZCRC(Ustawienia);
-    ustawieniaWRejestratorze(numery, wymianaWynik([obraz, a, tr] { return WyslijGSMOmniblocPonow(obraz, a, tr); }) == 0,
-                             QStringLiteral("Rejestrator nie przyjął ustawień GSM."));
+    const KodWynikuKomunikacji zapis =
+        wymianaWynik([obraz, a, tr] { return WyslijGSMOmniblocPonow(obraz, a, tr); }, true);
+    if (zamknijPoEscape()) return false;
+    ustawieniaWRejestratorze(numery, zapis == 0, QStringLiteral("Rejestrator nie przyjął ustawień GSM."));
     return true;
 }
 
@@ -813,9 +846,10 @@ void TFWizardNew::SprawdzSiec(bool cloud) {
             // A cancel after the read writes nothing.
             if (PrzerwanieWymiany::Przerwano()) return;
             // The address switch takes effect only with the restart: a cancel waits for both.
-            const WarunekPrzerwaniaWatku bezPrzerwy([] { return false; });
-            ZapiszETHPavonaPonow(e, a, tr);
-            UruchomPonowniePAVONAPonow(a, tr);
+            WatekWymiany::bezPrzerwania([&e, a, tr] {
+                ZapiszETHPavonaPonow(e, a, tr);
+                UruchomPonowniePAVONAPonow(a, tr);
+            });
         },
         [this, w] {
             if (w->odczytany) {
@@ -905,12 +939,18 @@ void TFWizardNew::ustawWidocznoscAdresow(bool cloud) {
     }
 }
 
-void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
+bool TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud, bool restart) {
     const QString siec = QStringLiteral("ustawienia sieciowe");
+    const uint8_t a = static_cast<uint8_t>(adresRS);
+    const TParamTrans tr = t;
     // Only an image that came from the recorder is written back: zeros would erase its credentials.
     if (!FjestObrazLAN) {
         ustawieniaWRejestratorze(siec, false, QStringLiteral("Nie odczytano ustawień sieciowych rejestratora."));
-        return;
+        if (restart) {
+            wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); }, true);
+            if (zamknijPoEscape()) return false;
+        }
+        return true;
     }
     QSpinBox** e = cloud ? AdresyCloud : AdresyLAN;
     FUstawieniaLAN.ip_from_dhcp = (cloud ? RadioButton1 : rbDHCP1)->isChecked() ? 1 : 0;
@@ -920,24 +960,26 @@ void TFWizardNew::ZapiszUstawieniaSieciowe(bool cloud) {
         FUstawieniaLAN.gateway[i] = static_cast<uint8_t>(e[8 + i]->value());
     }
     eth_config_t obraz = FUstawieniaLAN;
-    const uint8_t a = static_cast<uint8_t>(adresRS);
-    const TParamTrans tr = t;
-    const KodWynikuKomunikacji w = wymianaWynik([&obraz, a, tr] { return ZapiszETHPavonaPonow(obraz, a, tr); });
+    const KodWynikuKomunikacji w = wymianaWynik(
+        [&obraz, a, tr, restart] {
+            const KodWynikuKomunikacji zapis = ZapiszETHPavonaPonow(obraz, a, tr);
+            // The recorder may have taken the write even when Escape cut its tries: the restart that makes
+            // it take effect follows it whatever the cancel.
+            if (restart) WatekWymiany::bezPrzerwania([a, tr] { UruchomPonowniePAVONAPonow(a, tr); });
+            return zapis;
+        },
+        true);
+    if (zamknijPoEscape()) return false;
     ustawieniaWRejestratorze(siec, w == 0, QStringLiteral("Rejestrator nie przyjął ustawień sieciowych."));
+    return true;
 }
 
-// "Dalej >" of the network settings pages.
+// "Dalej >" of the network settings pages; the cloud's settings take effect with the restart.
 void TFWizardNew::dalejUstawieniaSieci(bool cloud) {
-    ZapiszUstawieniaSieciowe(cloud);
+    if (!ZapiszUstawieniaSieciowe(cloud, cloud)) return;
     FBylUstawionyLAN = 1;
-    if (cloud) {
-        otworzStrone(QStringLiteral("EKRANKONCOWY"));
-        const uint8_t a = static_cast<uint8_t>(adresRS);
-        const TParamTrans tr = t;
-        wymianaWynik([a, tr] { return UruchomPonowniePAVONAPonow(a, tr); });
-    } else {
-        PokazNumeryTelefonow();
-    }
+    if (cloud) otworzStrone(QStringLiteral("EKRANKONCOWY"));
+    else PokazNumeryTelefonow();
 }
 
 // ---- end and close ---------------------------------------------------------------------------------

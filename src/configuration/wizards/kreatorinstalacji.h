@@ -77,14 +77,19 @@ public:
     void KoniecWyszukiwaniaCzujnikow();
     void WczytajCzujnikiCentralki();
     void PokazParametryCzujnika(int nr);
-    void ZapiszParametryCzujnika();
+    // False when Escape ended the writes (the step goes no further, the window closes).
+    bool ZapiszParametryCzujnika();
+    // The result code; Escape may have ended it (zamknijPoEscape).
     int WyslijAlarmyCzujnika(bool prealarm);
     void RozpocznijSkanowanieSIM();
     void ZakonczSkanowanieSIM();
     void PokazNumeryTelefonow();
+    // False when the numbers are kept on the page (a number too long) or Escape ended the step.
     bool ZapiszUstawieniaGSM();
     void SprawdzSiec(bool cloud);
-    void ZapiszUstawieniaSieciowe(bool cloud);
+    // With `restart` the recorder's restart, which makes the settings take effect, follows the write in
+    // the same exchange and is never cut off from it. False when Escape ended the step.
+    bool ZapiszUstawieniaSieciowe(bool cloud, bool restart = false);
     void KoniecInstalacji();
 
     // State (see the wizard's description).
@@ -201,7 +206,9 @@ protected:
     // operator's input to the window waits until the exchange has ended. A read whose step changes
     // nothing without its answer is `przerywalna`: Escape then ends it at once (no further try, a
     // silent recorder not waited for), the step is left (zamknijPoEscape) and the window closes as on
-    // any Escape; every other input to the window is dropped meanwhile.
+    // any Escape; every other input to the window is dropped meanwhile. A write is `przerywalna` as
+    // well: Escape ends it between its tries (or between the exchanges of the work), never between it
+    // and a step the work runs under WatekWymiany::bezPrzerwania.
     void wymianaZCzekaniem(std::function<void()> praca, bool przerywalna = false);
     // Escape ended the step's read: true, and the window's close follows once the step has returned.
     bool zamknijPoEscape();

@@ -495,13 +495,15 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
     const auto wyslij = pre ? WyslijPreAlarmPavonaPonow : WyslijAlarmPavonaPonow;
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
-    return wymianaWynik([wyslij, k, ta, ha, op, slot, a, tr] {
-        return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3],
-                      ta[1], ha[1], op[1], slot, a, tr);
-    });
+    return wymianaWynik(
+        [wyslij, k, ta, ha, op, slot, a, tr] {
+            return wyslij(k[0][0], k[0][1], k[0][2], k[0][3], ta[0], ha[0], op[0], k[1][0], k[1][1], k[1][2], k[1][3],
+                          ta[1], ha[1], op[1], slot, a, tr);
+        },
+        true);
 }
 
-void TFWizardNew::ZapiszParametryCzujnika() {
+bool TFWizardNew::ZapiszParametryCzujnika() {
     const int nr = nrWbazieczujnik;
     ZapiszWBazie(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
                  {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
@@ -540,23 +542,33 @@ void TFWizardNew::ZapiszParametryCzujnika() {
     const TParamTrans tr = t;
     QByteArray interwal(8, '\0');
     interwal.append(char(IntEdit1->value() & 0xFF)).append(char((IntEdit1->value() >> 8) & 0xFF));
-    if (wymianaWynik([slot, interwal, a, tr] { return ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, tr); }) == 0)
+    const KodWynikuKomunikacji konfig =
+        wymianaWynik([slot, interwal, a, tr] { return ZapiszKonfigRadioOmniblocPonow(slot, interwal, a, tr); }, true);
+    if (zamknijPoEscape()) return false;
+    if (konfig == 0)
         ZapiszWBazie(QStringLiteral("update czujniki set COILEREJESTRACJA = :COILEREJESTRACJA where NR_CZUJNIKA= :NR_CZUJNIKA"),
                      {{"COILEREJESTRACJA", IntEdit1->value()}, {"NR_CZUJNIKA", nr}});
     if (!FDrugi) {
         const QString nazwa = EditnazwaCzujnika->text();
-        wymianaWynik([nazwa, slot, a, tr] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, slot, a, tr); });
+        wymianaWynik([nazwa, slot, a, tr] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, slot, a, tr); }, true);
+        if (zamknijPoEscape()) return false;
     }
-    if (WyslijAlarmyCzujnika(false) == 0) {
+    const int alarmy = WyslijAlarmyCzujnika(false);
+    if (zamknijPoEscape()) return false;
+    if (alarmy == 0) {
         WyslijAlarmyCzujnika(true);
-        return;
+        return !zamknijPoEscape();
     }
     const int16_t tmax = Dziesiate(FloatEdit2->value()), tmin = Dziesiate(FloatEdit1->value());
     const int32_t aktywny = CheckBox25->isChecked() ? 1 : 0, opoznienie = IntEdit4->value();
-    if (wymianaWynik([tmax, tmin, aktywny, opoznienie, slot, a, tr] {
+    const KodWynikuKomunikacji stary = wymianaWynik(
+        [tmax, tmin, aktywny, opoznienie, slot, a, tr] {
             return WyslijAlarmOmniblocRadioPonow(tmax, tmin, 0, 0, aktywny, 0, opoznienie, slot, a, tr);
-        }) != 0)
-        PokazInfo(TekstBrakuKomunikacji());
+        },
+        true);
+    if (zamknijPoEscape()) return false;
+    if (stary != 0) PokazInfo(TekstBrakuKomunikacji());
+    return true;
 }
 
 void TFWizardNew::pytanieOSonde() {
@@ -598,7 +610,7 @@ void TFWizardNew::stronaKoncowaCzujnikow() {
 }
 
 void TFWizardNew::dalejCzujnik() {
-    ZapiszParametryCzujnika();
+    if (!ZapiszParametryCzujnika()) return;
     const bool sonda = pozycjaWLiscie < int(memczujniki.size()) && memczujniki[size_t(pozycjaWLiscie)].jestSonda == 1;
     if (pozycjaQVTHR >= iloscCzujnikow) {
         if (FWszystkieBezSondy || FDrugi || !sonda) stronaKoncowaCzujnikow();
@@ -610,7 +622,7 @@ void TFWizardNew::dalejCzujnik() {
 }
 
 void TFWizardNew::poprzedniCzujnik() {
-    ZapiszParametryCzujnika();
+    if (!ZapiszParametryCzujnika()) return;
     if (FDrugi) {
         PokazParametryCzujnika(memczujniki[size_t(pozycjaWLiscie)].id);
         return;

@@ -9,17 +9,21 @@
 #include "obrazgsm.h"
 #include "crc16modbus.h"
 #include "ponowomnibloc.h"
+#include "ponawianie.h"
 #include "ponowpavona.h"
 #include "plikini.h"
 #include "portyurzadzen.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 
 using devsim::CzujnikPavonaPlus;
 using devsim::ModelPavonaPlus;
@@ -259,6 +263,66 @@ TEST_F(Kreator, ZachowanieDanychOdtwarzaCzujnikiZUstawienRejestratora) {
     w->link("DODAJCZUJNIKI", "wstecz")->kliknij();
 }
 
+// Escape while the sensors the recorder keeps are being read, the first one already stored: its rows
+// go with the step, and "Nie" to the close keeps the page as it was opened, so that keeping the data
+// once more stores each sensor once.
+TEST_F(Kreator, EscapePodczasZachowaniaDanychNieZostawiaWierszyPrzebiegu) {
+    CzujnikPavonaPlus lodowka;
+    lodowka.rodzaj = 7;
+    lodowka.nazwa = QByteArray("Apteka") + QByteArray(24, '\0');
+    CzujnikPavonaPlus drzwi;
+    drzwi.rodzaj = 9;
+    drzwi.nazwa = "Drzwi";
+    for (CzujnikPavonaPlus* c : {&lodowka, &drzwi})
+        for (const char rodzaj : {'a', 'b', 'c'}) c->limity[rodzaj] = Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    nowy->zaloguj(0x0102, lodowka);
+    nowy->zaloguj(0x0103, drzwi);
+    nowy->omnibloc().zmien([](StanOmnibloc& s) { s.numerRejestracji = 20500; });
+    w->show();
+    znajdzPrzezUSB();
+    zapiszNazwe("R1");
+    ASSERT_EQ(w->strona(), "CZYODZYSKACDANE");
+    // A silent try waits its time-out, as on a real line, so that Escape comes during the read.
+    ciszaKosztujeCzas(CzasCiszy(400));
+    // The second sensor's state read is not answered.
+    const auto drugiego = [](const QByteArray& z) {
+        return z.size() > 6 && z[1] == 'F' && uint8_t(z[2]) == 0x30 && uint8_t(z[5]) == 0x01 && uint8_t(z[6]) == 0x03;
+    };
+    sim1.dodajRegule({drugiego, [](const QByteArray&) {
+                          devsim::Odpowiedz o;
+                          o.cisza = true;
+                          return o;
+                      }});
+    QTimer escape;
+    escape.setInterval(5);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        for (const QByteArray& z : sim1.odebrane())
+            if (drugiego(z)) {
+                escape.stop();
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(w.get(), &k);
+                return;
+            }
+    });
+    escape.start();
+    odpowiedz_ = OdpowiedzNie;
+    w->link("CZYODZYSKACDANE", "zachowajDane")->kliknij();
+    ASSERT_TRUE(czekaj([&] { return !komunikaty_.isEmpty(); }));
+    EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->strona(), "CZYODZYSKACDANE");
+    EXPECT_TRUE(w->MemoJakieSaWcentrali->isVisibleTo(w.get()));
+    EXPECT_EQ(wiersze("select count(*) from czujniki"), QStringList{"0"});
+    EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"1"});
+
+    sim1.wyczyscReguly();
+    w->link("CZYODZYSKACDANE", "zachowajDane")->kliknij();
+    EXPECT_EQ(w->strona(), "DODAJCZUJNIKI");
+    EXPECT_EQ(wiersze("select nazwa from czujniki order by nr_czujnika"),
+              (QStringList{"Apteka", "Apteka sonda", "Drzwi"}));
+    w->link("DODAJCZUJNIKI", "wstecz")->kliknij();
+}
+
 // ---- sensor search and settings --------------------------------------------------------------------
 
 TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoRejestratora) {
@@ -472,14 +536,18 @@ TEST_F(KreatorPowiadomien, SiecSMSPrzezDHCPPoRestarcieIBezPytaniaOChmure) {
 
 // Leaving the check page while the network write waits for the recorder's late answer: the write is
 // not cut short and the restart that makes it take effect still follows it before the page changes.
+// The answer is late, yet inside the write's try: the program's time-out for it is capped whatever the
+// stage's scale, and an answer after it is one the program must take for a lost one and ask again.
 TEST_F(KreatorPowiadomien, ZapisSieciNieJestOddzielonyOdRestartu) {
     QByteArray eth(220, '\0');
     eth[0] = char(192);
     nowy->omnibloc().zmien([&](StanOmnibloc& s) { s.eth = eth; });
+    const int opoznienie =
+        std::min(600 * SkalaCzasuTestow(), CzasOdczytuReguly(Grupa::A, Ustawienia().timeoutStand) * 2 / 3);
     sim1.dodajRegule({[](const QByteArray& z) { return z.size() > 2 && z[1] == 'J' && uint8_t(z[2]) == 0x03; },
-                      [m = nowy](const QByteArray& z) {
+                      [m = nowy, opoznienie](const QByteArray& z) {
                           devsim::Odpowiedz o = m->odpowiedz(z).value_or(devsim::Odpowiedz{});
-                          o.opoznienieMs = 600 * SkalaCzasuTestow();
+                          o.opoznienieMs = opoznienie;
                           return o;
                       }});
     w->otworzStrone("WYBORABONAMENTU");

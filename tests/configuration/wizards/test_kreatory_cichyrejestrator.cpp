@@ -3,7 +3,9 @@
 // page of the installation wizard keep polling as before, the program's loop keeps turning through
 // every try (a timer on it never stands still for longer than a second), and Escape closes the window
 // at once, the exchange under way dropped and no request sent after it; a step's single exchange (the
-// new-sensor wizard's link test) lets the loop turn as well.
+// new-sensor wizard's link test) lets the loop turn as well. Escape during a step's writes, its reads
+// of the sensors the recorder keeps or its PIN ends the exchange after the try in hand, yet never cuts
+// the restart off a network write.
 
 #include "stanowiskokreatora.h"
 
@@ -244,6 +246,135 @@ TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzy
     EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
     EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
     EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"0"}) << "the unfinished installation is undone";
+}
+
+
+// The installation wizard's steps that write to the recorder, read the sensors it keeps, or give it the
+// PIN, each clicked with the recorder silent (for the phone numbers: silent to the settings' write
+// only): Escape during the first try ends the step's exchange after that try, sends nothing more,
+// shows no box of the step and closes the wizard within two seconds, the program's loop turning
+// throughout.
+TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuOdczytuCzujnikowIPINuKonczyPoProbieWToku) {
+    struct Przypadek {
+        const char* nazwa;
+        QString strona, link;
+        std::function<void(TFWizardNew&)> przygotuj;
+        // Requests the recorder leaves unanswered; by default every one.
+        std::function<bool(const QByteArray&)> cichy;
+        // Escape once this many requests of this kind have gone out since the click.
+        char funkcja = 0;
+        int sub = -1;
+        // The page the step leaves the wizard on; by default the page clicked.
+        QString stronaPo;
+    };
+    const auto jest = [](char f, int sub) {
+        return [f, sub](const QByteArray& z) { return z.size() > 2 && z[1] == f && uint8_t(z[2]) == sub; };
+    };
+    const std::vector<Przypadek> przypadki{
+        // The recorder found on COM1 gets the computer's clock.
+        {"zegar rejestratora", "PLUS_PODLACZENIA", "dalej", [](TFWizardNew&) {}, jest('G', 0x04), 'G', 0x04, "USB"},
+        {"instalacja od nowa", "CZYODZYSKACDANE", "instalujOdNowa", [](TFWizardNew&) {}, {}},
+        {"zachowanie czujników rejestratora", "CZYODZYSKACDANE", "zachowajDane",
+         [](TFWizardNew& w) { w.memCzujnikiPamiec = {{5, 0}, {6, 0}}; }, {}},
+        {"PIN", "WPROWADZPIN", "dalej", [](TFWizardNew& w) { w.EDITPIN->setText("1234"); }, {}},
+        {"numery telefonów", "NUMERYTELEFONOW", "dalej", [](TFWizardNew& w) { w.EditNr[0]->setText("+48111222333"); },
+         jest('J', 0x0D), 'J', 0x0D},
+        {"ustawienia czujnika", "USTAWPARAMCZUJNIKI", "dalej", [](TFWizardNew&) {}, {}},
+        {"ustawienia sieciowe", "ABONAMENTSMS", "dalej", [](TFWizardNew& w) { w.FjestObrazLAN = true; }, {}},
+    };
+    ciszaKosztujeCzas(CiszaProbySieci());
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        sim.wyczyscReguly();
+        sim.wyczyscOdebrane();
+        komunikaty_.clear();
+        if (c.cichy) {
+            sim.dodajRegule({c.cichy, [](const QByteArray&) {
+                                 devsim::Odpowiedz o;
+                                 o.cisza = true;
+                                 return o;
+                             }});
+        } else {
+            milknie(sim);
+        }
+        TaktPetli takt;
+        auto w = std::make_unique<TFWizardNew>();
+        w->t.port = 0;
+        w->adresRS = 1;
+        QElapsedTimer odEscape;
+        int zadanPrzyEscape = -1;
+        QString stronaPoKroku;
+        QTimer::singleShot(0, w.get(), [&] {
+            ASSERT_TRUE(taktBiegnie(takt));
+            c.przygotuj(*w);
+            w->otworzStrone(c.strona);
+            QTimer naProbe;
+            naProbe.setInterval(5);
+            QObject::connect(&naProbe, &QTimer::timeout, [&] {
+                if (c.funkcja ? ile(c.funkcja, c.sub) < 1 : wszystkie() < 1) return;
+                naProbe.stop();
+                zadanPrzyEscape = wszystkie();
+                odpowiedz_ = OdpowiedzTak;
+                odEscape.start();
+                QTest::keyClick(w.get(), Qt::Key_Escape);
+            });
+            naProbe.start();
+            w->link(c.strona, c.link)->kliknij();
+            stronaPoKroku = w->strona();
+        });
+        WykonajModalnie(*w);
+        const qint64 zamknietyPo = odEscape.isValid() ? odEscape.elapsed() : -1;
+        ASSERT_TRUE(jeszczeTakt(takt));
+        EXPECT_GT(zadanPrzyEscape, 0);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_GE(zamknietyPo, 0);
+        EXPECT_LT(zamknietyPo, CzasEscape());
+        EXPECT_EQ(stronaPoKroku, c.stronaPo.isEmpty() ? c.strona : c.stronaPo) << "the step went no further";
+        EXPECT_EQ(wszystkie(), zadanPrzyEscape) << "no try after Escape";
+        EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
+        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    }
+}
+
+// Escape while the cloud's network settings are written to the silent recorder: the write takes no
+// further try, but the restart that makes a taken write effective still follows it, all its tries,
+// before the wizard closes; nothing is sent after.
+TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuSieciNieOdcinaRestartu) {
+    ciszaKosztujeCzas(CiszaProbySieci());
+    milknie(sim);
+    TaktPetli takt;
+    auto w = std::make_unique<TFWizardNew>();
+    w->t.port = 0;
+    w->adresRS = 1;
+    w->FjestObrazLAN = true;
+    int zapisowPrzyEscape = -1, restartowPrzyEscape = -1;
+    QTimer::singleShot(0, w.get(), [&] {
+        ASSERT_TRUE(taktBiegnie(takt));
+        w->otworzStrone("USTAWSIECLOUD");
+        QTimer naProbe;
+        naProbe.setInterval(5);
+        QObject::connect(&naProbe, &QTimer::timeout, [&] {
+            if (ile('J', 0x03) < 1) return;
+            naProbe.stop();
+            zapisowPrzyEscape = ile('J', 0x03);
+            restartowPrzyEscape = ile('J', 0x0A);
+            odpowiedz_ = OdpowiedzTak;
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        });
+        naProbe.start();
+        w->link("USTAWSIECLOUD", "dalej")->kliknij();
+    });
+    WykonajModalnie(*w);
+    const int poZamknieciu = wszystkie();
+    ASSERT_TRUE(jeszczeTakt(takt));
+    EXPECT_EQ(zapisowPrzyEscape, 1);
+    EXPECT_EQ(restartowPrzyEscape, 0);
+    EXPECT_EQ(ile('J', 0x03), 1) << "no further try of the write";
+    EXPECT_EQ(ile('J', 0x0A), 3) << "the restart followed the write, all its tries";
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
+    EXPECT_EQ(wszystkie(), poZamknieciu);
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
 }
 
 }  // namespace
