@@ -15,6 +15,7 @@
 #include "taktpetli.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
