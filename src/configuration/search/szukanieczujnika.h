@@ -56,6 +56,8 @@ public:
 
     explicit TFszukanieCzujnika(QWidget* rodzic = nullptr);
     ~TFszukanieCzujnika() override;
+    // An exchange with a device is under way beside the window.
+    bool wymienia() const { return wymiana_.trwa(); }
 
     // Window events.
     void FormShow();
