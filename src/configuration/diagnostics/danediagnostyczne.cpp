@@ -147,10 +147,13 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
     bool nieudany = false;
     const auto dump = [&, adres, t = c.t] {
         const auto dalej = [this] { return dalej_.load() && !PrzerwanieWymiany::Przerwano(); };
+        // A close ends the dump at once; "Stop" lets it end as it always has (error registers, flash).
+        const auto zamkniete = [] { return PrzerwanieWymiany::Przerwano(); };
         const auto zrzut = [&tresc](const QByteArray& o) { Wpis(tresc, BajtyNaHex(o)); };
         QByteArray odp;
         Wpis(tresc, QStringLiteral("Statusy czujnikow "));
         if (OdczytStatusAllRadioPonow(odp, adres, t) == 0) zrzut(odp);
+        if (zamkniete()) return;
         Wpis(tresc, QStringLiteral("\"Mozg\" centralki: "));
         for (int s = 0; s < 4; ++s) {
             if (!dalej()) break;
@@ -162,6 +165,7 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
             zrzut(odp);
         }
 
+        if (zamkniete()) return;
         int nrFlash = pierwszyNr;
         for (const CzujnikZrzutu& w : czujniki) {
             if (!dalej()) break;
@@ -172,14 +176,17 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
             odp.clear();
             Wpis(tresc, QStringLiteral("Odczyt"));
             if (OdczytajCzujnikQVTHRPonow(odp, dane, adres, w.nrCzujnika, w.nrWCentralce, t, 0, 0, false) == 0) zrzut(odp);
+            if (zamkniete()) return;
             odp.clear();
             Wpis(tresc, QStringLiteral("Flash"));
             if (OdczytajFlashCentralkiRadiowejPonow(odp, w.nrWCentralce, adres, t) == 0) zrzut(odp);
         }
 
+        if (zamkniete()) return;
         odp.clear();
         Wpis(tresc, QStringLiteral("Error status"));
         if (RejestryErrorStatusPonow(odp, adres, t) == 0) zrzut(odp);
+        if (zamkniete()) return;
 
         // The flash read-out starts at the page before the current one; its own answer is not kept.
         odp.clear();
