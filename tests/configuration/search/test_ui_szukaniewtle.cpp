@@ -49,10 +49,15 @@ protected:
             okno = &dynamic_cast<TFszukanieCzujnika&>(d);
             okno->show();
             okno->activateWindow();
-            EXPECT_TRUE(czekaj([&] { return !okno->isVisible(); }, 120000));
-            if (odEscape.isValid()) p.escape = odEscape.elapsed();
-            p.poZamknieciu = sim.odebrane().size();
-            p.zamkniete = !okno->isVisible();
+            QObject::connect(okno, &QDialog::finished, [&] {
+                if (odEscape.isValid()) p.escape = odEscape.elapsed();
+                p.poZamknieciu = sim.odebrane().size();
+                p.zamkniete = true;
+            });
+            EXPECT_TRUE(czekaj([&] { return !okno->isVisible(); }, 30000));
+            // A window that missed Escape is closed all the same, so that the next case can run.
+            if (okno->isVisible()) okno->Button1->click();
+            czekaj([&] { return !okno->isVisible(); }, 120000);
             return okno->result();
         });
         PokazWyszukiwanie(lista, typ, tryb, 0, 0, nrCentralki, 0);
