@@ -59,6 +59,8 @@ void TFdaneDiagnostyczne::StartClick() {
         Postep->hide();
         return;
     }
+    // A dump stopped a moment ago still ends its read in hand: no second one meanwhile.
+    if (wymienia()) return;
     if (DostepDoUrzadzen::Odmowa()) return;
     wyszukiwanie = true;
     ButtonStart->setText(QStringLiteral("Stop"));
