@@ -1,16 +1,19 @@
 // The device windows a controller's configuration opens, in the assembled program, as a user reaches
 // them (the controller list from the left panel, the controller's window, its button): the sensor
-// search ("Dodawanie czujników") and the radio controller's diagnostic dump ("Tworzenie danych
-// diagnostycznych"). With the controller silent, the main window's loop goes on through every
-// try; Escape during an exchange closes the device window within 2 s with no try after it; the dump
-// run to its end says "Brak komunikacji" as before.
+// search ("Dodawanie czujników"), the radio controller's diagnostic dump ("Tworzenie danych
+// diagnostycznych") and the route editor the scheme of connections opens. With the controller silent,
+// the main window's loop goes on through every try; Escape during an exchange closes the device window
+// within 2 s with no try after it; the dump run to its end says "Brak komunikacji" as before.
 
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
 #include "danediagnostyczne.h"
+#include "dmbazy.h"
+#include "grafikapolaczenia.h"
 #include "konfcentralka.h"
 #include "listacentralek.h"
+#include "polaczeniacentr.h"
 #include "symulator.h"
 #include "szukanieczujnika.h"
 #include "ustawieniaprotokolu.h"
@@ -41,6 +44,25 @@ protected:
         // The device windows are the subject: the program's own polling stays off the line.
         o_->TimerPierwszyOdczyt->stop();
         o_->Zegarglowny->stop();
+        // Routes read before, for the route editor.
+        auto strona = [](std::initializer_list<std::initializer_list<int>> wpisy) {
+            QByteArray b(512, char(0xFF));
+            int e = 0;
+            for (const auto& w : wpisy) {
+                int k = 0;
+                for (int n : w) {
+                    b[16 * e + 2 * k] = char(n >> 8);
+                    b[16 * e + 2 * k + 1] = char(n & 0xFF);
+                    ++k;
+                }
+                ++e;
+            }
+            return b;
+        };
+        trasy = {strona({{7}}), strona({{9, 7}}), strona({}), strona({})};
+        ASSERT_TRUE(DMbazy->ZapiszDoBazyDaneCentr(NrRadio, trasy));
+        // "Czy chcesz przywrócić zapisaną konfigurację centralki?" is answered yes.
+        odpowiedz = OdpowiedzTak;
         // Nothing on the line answers.
         sim.nastepneOdpowiedzi(1000000, [](devsim::Odpowiedz& o) { o.cisza = true; });
     }
@@ -129,10 +151,24 @@ protected:
                 });
                 return d.exec();
             }
-            if (qobject_cast<TFszukanieCzujnika*>(&d) || qobject_cast<TFdaneDiagnostyczne*>(&d)) {
+            // The scheme of connections opens the route editor.
+            if (auto* t = qobject_cast<Tfpolaczeniacentr*>(&d)) {
+                QTimer::singleShot(0, t, [t] {
+                    QTest::mouseClick(t->ButtonGraficzna, Qt::LeftButton);
+                    if (t->isVisible()) t->reject();
+                });
+                return d.exec();
+            }
+            if (qobject_cast<TFszukanieCzujnika*>(&d) || qobject_cast<TFdaneDiagnostyczne*>(&d) ||
+                qobject_cast<TFgrafikapolaczenia*>(&d)) {
                 okno = &d;
                 p.otwarte = true;
                 QTimer::singleShot(0, &d, [&] { c.start(d); });
+                // A window the command left open (a fault) is closed all the same.
+                QTimer::singleShot(60000, &d, [&] {
+                    ADD_FAILURE() << "the device window stayed open";
+                    d.reject();
+                });
                 const int wynik = d.exec();
                 if (odEscape.isValid()) p.escape = odEscape.elapsed();
                 p.poZamknieciu = zapytania(c.adres);
@@ -161,10 +197,16 @@ protected:
             {"Dane diagnostyczne", NrRadio, AdresRadio, QStringLiteral("Tworzenie danych diagnostycznych"),
              [](QDialog& d) { QTest::mouseClick(przyciskOkna(d, QStringLiteral("Start")), Qt::LeftButton); },
              [](QDialog& d) { return static_cast<TFdaneDiagnostyczne&>(d).wymienia(); }},
+            {"route editor", NrRadio, AdresRadio, QStringLiteral("Schemat połączeń czujników i repeaterów"),
+             [](QDialog& d) {
+                 QTest::mouseClick(static_cast<TFgrafikapolaczenia&>(d).ButtonWprowadz, Qt::LeftButton);
+             },
+             [](QDialog& d) { return static_cast<TFgrafikapolaczenia&>(d).wymienia(); }},
         };
     }
 
     devsim::Symulator sim;
+    std::array<QByteArray, 4> trasy;
 };
 
 TEST_F(WymianyOkienCentralki, EscapePrzerywaCzekanieNaMilczacaCentralke) {
@@ -181,6 +223,10 @@ TEST_F(WymianyOkienCentralki, EscapePrzerywaCzekanieNaMilczacaCentralke) {
         EXPECT_EQ(p.poZamknieciu, p.przyEscape) << "a try was sent after Escape";
         EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
     }
+    // The editor wrote nothing: the stored routes are those read before.
+    QString z[4];
+    ASSERT_TRUE(DMbazy->OdczytajBazyDaneCentr(NrRadio, z[0], z[1], z[2], z[3]));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], QString::fromLatin1(trasy[size_t(i)])) << "page " << i;
 }
 
 // Without Escape the dump runs on to its end as before: the first page does not come, and the window
