@@ -6,6 +6,7 @@
 #include "folderprogramu.h"
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
+#include "przerwaniewymiany.h"
 #include "ponowidentyfikacja.h"
 #include "ponowqvt.h"
 #include "ponowradio.h"
@@ -30,7 +31,7 @@ struct CzujnikZrzutu {
 };
 }  // namespace
 
-TFdaneDiagnostyczne::TFdaneDiagnostyczne(QWidget* rodzic) : QDialog(rodzic) {
+TFdaneDiagnostyczne::TFdaneDiagnostyczne(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Tworzenie danych diagnostycznych"));
     auto* u = new QVBoxLayout(this);
     u->addWidget(new QLabel(QStringLiteral("Dane diagnostyczne pomogą rozwiązać problem z centralką"), this));
@@ -52,11 +53,14 @@ TFdaneDiagnostyczne::TFdaneDiagnostyczne(QWidget* rodzic) : QDialog(rodzic) {
 void TFdaneDiagnostyczne::StartClick() {
     if (wyszukiwanie) {
         wyszukiwanie = false;
+        dalej_ = false;
         ButtonStart->setText(QStringLiteral("Start"));
         Postep->setValue(1);
         Postep->hide();
         return;
     }
+    // A dump stopped a moment ago still ends its read in hand: no second one meanwhile.
+    if (wymienia()) return;
     if (DostepDoUrzadzen::Odmowa()) return;
     wyszukiwanie = true;
     ButtonStart->setText(QStringLiteral("Stop"));
@@ -67,15 +71,21 @@ void TFdaneDiagnostyczne::StartClick() {
 
 void TFdaneDiagnostyczne::ZamknijClick() {
     wyszukiwanie = false;
+    dalej_ = false;
     reject();
 }
 
 void TFdaneDiagnostyczne::reject() {
     wyszukiwanie = false;
-    QDialog::reject();
+    dalej_ = false;
+    OknoWymiany::reject();
 }
 
-void TFdaneDiagnostyczne::wpis(const QString& linia) { tresc_ += linia.toLatin1() + "\r\n\r\n"; }
+namespace {
+void Wpis(QByteArray& tresc, const QString& linia) { tresc += linia.toLatin1() + "\r\n\r\n"; }
+}  // namespace
+
+void TFdaneDiagnostyczne::wpis(const QString& linia) { Wpis(tresc_, linia); }
 
 bool TFdaneDiagnostyczne::zapiszPlik() {
     if (!doZapisu_) return true;
@@ -131,57 +141,82 @@ void TFdaneDiagnostyczne::TworzDaneDiagnostyczne() {
         reject();
     };
 
-    QByteArray odp;
-    wpis(QStringLiteral("Statusy czujnikow "));
-    if (OdczytStatusAllRadioPonow(odp, adres, c.t) == 0) zrzut(odp);
-    wpis(QStringLiteral("\"Mozg\" centralki: "));
-    for (int s = 0; s < 4; ++s) {
-        QCoreApplication::processEvents();
-        if (!wyszukiwanie) break;
-        odp.clear();
-        if (OdczytajPamiecCentralkiRadiowejPonow(odp, uint8_t(s), adres, c.t) != 0) {
-            niepowodzenie();
-            return;
+    // The whole dump is one exchange: it writes only its own locals and tells the bar of each flash
+    // read through the window's queue.
+    const int ileOdczytow = IleOdczytowFlash, odstep = OdstepOdczytowMs;
+    dalej_ = true;
+    QByteArray tresc;
+    bool nieudany = false;
+    const auto dump = [&, adres, t = c.t] {
+        const auto dalej = [this] { return dalej_.load() && !PrzerwanieWymiany::Przerwano(); };
+        // A close ends the dump at once; "Stop" lets it end as it always has (error registers, flash).
+        const auto zamkniete = [] { return PrzerwanieWymiany::Przerwano(); };
+        const auto zrzut = [&tresc](const QByteArray& o) { Wpis(tresc, BajtyNaHex(o)); };
+        QByteArray odp;
+        Wpis(tresc, QStringLiteral("Statusy czujnikow "));
+        if (OdczytStatusAllRadioPonow(odp, adres, t) == 0) zrzut(odp);
+        if (zamkniete()) return;
+        Wpis(tresc, QStringLiteral("\"Mozg\" centralki: "));
+        for (int s = 0; s < 4; ++s) {
+            if (!dalej()) break;
+            odp.clear();
+            if (OdczytajPamiecCentralkiRadiowejPonow(odp, uint8_t(s), adres, t) != 0) {
+                nieudany = true;
+                return;
+            }
+            zrzut(odp);
         }
-        zrzut(odp);
-    }
 
-    int nrFlash = pierwszyNr;
-    for (const CzujnikZrzutu& w : czujniki) {
-        QCoreApplication::processEvents();
-        if (!wyszukiwanie) break;
-        if (!w.aktywny) continue;
-        nrFlash = w.nrWCentralce;
-        wpis(QStringLiteral("Czujnik: ") + QString::number(w.nrWCentralce));
-        TDaneQVT dane;
-        odp.clear();
-        wpis(QStringLiteral("Odczyt"));
-        if (OdczytajCzujnikQVTHRPonow(odp, dane, adres, w.nrCzujnika, w.nrWCentralce, c.t, 0, 0, false) == 0) zrzut(odp);
-        odp.clear();
-        wpis(QStringLiteral("Flash"));
-        if (OdczytajFlashCentralkiRadiowejPonow(odp, w.nrWCentralce, adres, c.t) == 0) zrzut(odp);
-        QCoreApplication::processEvents();
-    }
-
-    odp.clear();
-    wpis(QStringLiteral("Error status"));
-    if (RejestryErrorStatusPonow(odp, adres, c.t) == 0) zrzut(odp);
-
-    // The flash read-out starts at the page before the current one; its own answer is not kept.
-    odp.clear();
-    OdczytajDataFlashCentralkiRadiowejPonow(odp, nrFlash, aktualnaStrona > 0 ? aktualnaStrona - 1 : 0, adres, c.t);
-    int ile = 0;
-    while (wyszukiwanie && ile < IleOdczytowFlash) {
-        CzekajMs(OdstepOdczytowMs);
-        odp.clear();
-        if (OdczytajNextCentralkiRadiowejPonow(odp, adres, c.t) != 0) {
-            niepowodzenie();
-            return;
+        if (zamkniete()) return;
+        int nrFlash = pierwszyNr;
+        for (const CzujnikZrzutu& w : czujniki) {
+            if (!dalej()) break;
+            if (!w.aktywny) continue;
+            nrFlash = w.nrWCentralce;
+            Wpis(tresc, QStringLiteral("Czujnik: ") + QString::number(w.nrWCentralce));
+            TDaneQVT dane;
+            odp.clear();
+            Wpis(tresc, QStringLiteral("Odczyt"));
+            if (OdczytajCzujnikQVTHRPonow(odp, dane, adres, w.nrCzujnika, w.nrWCentralce, t, 0, 0, false) == 0) zrzut(odp);
+            if (zamkniete()) return;
+            odp.clear();
+            Wpis(tresc, QStringLiteral("Flash"));
+            if (OdczytajFlashCentralkiRadiowejPonow(odp, w.nrWCentralce, adres, t) == 0) zrzut(odp);
         }
-        zrzut(odp);
-        ++ile;
-        Postep->setValue(Postep->value() + 1);
-        QCoreApplication::processEvents();
+
+        if (zamkniete()) return;
+        odp.clear();
+        Wpis(tresc, QStringLiteral("Error status"));
+        if (RejestryErrorStatusPonow(odp, adres, t) == 0) zrzut(odp);
+        if (zamkniete()) return;
+
+        // The flash read-out starts at the page before the current one; its own answer is not kept.
+        odp.clear();
+        OdczytajDataFlashCentralkiRadiowejPonow(odp, nrFlash, aktualnaStrona > 0 ? aktualnaStrona - 1 : 0, adres, t);
+        int ile = 0;
+        while (dalej() && ile < ileOdczytow) {
+            CzekajMs(odstep);
+            odp.clear();
+            if (OdczytajNextCentralkiRadiowejPonow(odp, adres, t) != 0) {
+                nieudany = true;
+                return;
+            }
+            zrzut(odp);
+            ++ile;
+            QMetaObject::invokeMethod(
+                this, [this] { Postep->setValue(Postep->value() + 1); }, Qt::QueuedConnection);
+        }
+    };
+    const bool doKonca = wymienBezKomunikatu(dump);
+    tresc_ = tresc;
+    if (!doKonca) {
+        // Closed meanwhile: the file keeps the dump as far as it came.
+        zakoncz();
+        return;
+    }
+    if (nieudany) {
+        niepowodzenie();
+        return;
     }
 
     const bool calosc = wyszukiwanie;

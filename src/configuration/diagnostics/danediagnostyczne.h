@@ -3,16 +3,20 @@
 // active radio sensors and writes it as hexadecimal dumps into "diagn.txt" beside the program, then
 // offers to open an e-mail to the support in the user's mail program.
 
+#include "oknowymiany.h"
 #include "ramkaurzadzenia.h"
 
-#include <QDialog>
 #include <QFile>
+
+#include <atomic>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TFdaneDiagnostyczne : public QDialog {
+// The dump runs as one exchange beside the window; its progress comes back to the bar as it goes, and
+// "Stop" or a close ends it between two reads.
+class TFdaneDiagnostyczne : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFdaneDiagnostyczne(QWidget* rodzic = nullptr);
@@ -45,6 +49,8 @@ private:
 
     QByteArray tresc_;
     bool doZapisu_ = false;
+    // What the exchange looks at between reads: the dump goes on.
+    std::atomic<bool> dalej_{false};
 };
 
 void PokazDaneDiagnostyczne(int nrCentralki);

@@ -39,7 +39,7 @@ QDoubleSpinBox* poleWzorca(QWidget* r, double start) {
 }
 }  // namespace
 
-TfKalibracja::TfKalibracja(QWidget* rodzic) : QDialog(rodzic) {
+TfKalibracja::TfKalibracja(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Kalibracja"));
     auto* uklad = new QVBoxLayout(this);
     Strony = new QStackedWidget(this);
@@ -200,13 +200,20 @@ void TfKalibracja::OdczytBiezacy() {
     if (aktualnyczujnik < 0) return;
     const bool dzialal = Timer->isActive();
     Timer->stop();
-    const TDaneCK& c = czujniki[aktualnyczujnik];
-    TDaneQVT d;
+    const TDaneCK c = czujniki[aktualnyczujnik];
+    const uint8_t adres = uint8_t(adresCentr);
+    const TParamTrans tc = t;
+    TDaneQVT d, k;
+    int wBez = -1, wZ = -1;
+    // The live readings show no wait notice: they come every half second.
+    if (!wymienBezKomunikatu([&] {
+            wBez = OdczytajCzujnikKLEMPOSBezKorektyPonow(d, adres, uint8_t(c.adresRSCzuj), uint8_t(c.wcentr), tc);
+            wZ = OdczytajCzujnikKLEMPOSPonow(k, adres, uint8_t(c.adresRSCzuj), uint8_t(c.wcentr), tc);
+        }))
+        return;
     double bez = NieudanyOdczytKlempo;
-    if (OdczytajCzujnikKLEMPOSBezKorektyPonow(d, uint8_t(adresCentr), uint8_t(c.adresRSCzuj), uint8_t(c.wcentr), t) == 0)
-        bez = d.temperatura;
-    TDaneQVT k;
-    if (OdczytajCzujnikKLEMPOSPonow(k, uint8_t(adresCentr), uint8_t(c.adresRSCzuj), uint8_t(c.wcentr), t) == 0) {
+    if (wBez == 0) bez = d.temperatura;
+    if (wZ == 0) {
         temp = k.temperatura;
         wilgotnosc = k.wilg;
         roznica = WzorzecT->value() - temp;
@@ -227,14 +234,24 @@ void TfKalibracja::PrzeliczRoznice() {
 
 bool TfKalibracja::znajdzRekord(TDaneCK& c) {
     QByteArray obszary;
-    for (int o = 0; o < 4; ++o) {
-        QByteArray odp;
-        if (CzytajKonfiguracjeKlemposPonow(odp, uint8_t(o), uint8_t(adresCentr), t) != 0 ||
-            odp.size() < 6 + DlugoscObszaruKlempos) {
-            PokazWiadomosc(QStringLiteral("Nie udało się odczytać konfiguracji czujników z centralki. Nie można dokonac kalibracji"));
-            return false;
-        }
-        obszary += odp.mid(6, DlugoscObszaruKlempos);
+    bool odczytane = true;
+    const uint8_t centralka = uint8_t(adresCentr);
+    const TParamTrans tc = t;
+    if (!wymien([&] {
+            for (int o = 0; o < 4; ++o) {
+                QByteArray odp;
+                if (CzytajKonfiguracjeKlemposPonow(odp, uint8_t(o), centralka, tc) != 0 ||
+                    odp.size() < 6 + DlugoscObszaruKlempos) {
+                    odczytane = false;
+                    return;
+                }
+                obszary += odp.mid(6, DlugoscObszaruKlempos);
+            }
+        }))
+        return false;
+    if (!odczytane) {
+        PokazWiadomosc(QStringLiteral("Nie udało się odczytać konfiguracji czujników z centralki. Nie można dokonac kalibracji"));
+        return false;
     }
     int adres = -1;
     QByteArray rom;
@@ -259,7 +276,11 @@ bool TfKalibracja::zapiszTemperature(TDaneCK& c) {
     }
     if (c.adres < 0 && !znajdzRekord(c)) return false;
     QByteArray strona;
-    if (OdczytEEpromKlemposPonow(strona, uint8_t(adresCentr), uint8_t(c.adres), 4, t) != 0) {
+    const uint8_t adres = uint8_t(adresCentr), rekord = uint8_t(c.adres);
+    const TParamTrans tc = t;
+    const std::optional<int> odczyt = wymienWynik([&] { return OdczytEEpromKlemposPonow(strona, adres, rekord, 4, tc); });
+    if (!odczyt) return false;
+    if (*odczyt != 0) {
         PokazWiadomosc(QStringLiteral("Błąd odczytu strony EEProm"));
         return false;
     }
@@ -268,7 +289,9 @@ bool TfKalibracja::zapiszTemperature(TDaneCK& c) {
         PokazWiadomosc(blad);
         return false;
     }
-    if (ZapiszEEpromKlemposPonow(strona, uint8_t(adresCentr), uint8_t(c.adres), 4, t) != 0) {
+    const std::optional<int> zapis = wymienWynik([&] { return ZapiszEEpromKlemposPonow(strona, adres, rekord, 4, tc); });
+    if (!zapis) return false;
+    if (*zapis != 0) {
         PokazWiadomosc(QStringLiteral("Błąd Zapisu strony EEprom"));
         return false;
     }
@@ -278,7 +301,11 @@ bool TfKalibracja::zapiszTemperature(TDaneCK& c) {
 bool TfKalibracja::zapiszWilgotnosc(TDaneCK& c) {
     if (c.adres < 0 && !znajdzRekord(c)) return false;
     QByteArray strona;
-    if (OdczytEEpromKlemposPonow(strona, uint8_t(adresCentr), uint8_t(c.adres), 3, t) != 0) {
+    const uint8_t adres = uint8_t(adresCentr), rekord = uint8_t(c.adres);
+    const TParamTrans tc = t;
+    const std::optional<int> odczyt = wymienWynik([&] { return OdczytEEpromKlemposPonow(strona, adres, rekord, 3, tc); });
+    if (!odczyt) return false;
+    if (*odczyt != 0) {
         PokazWiadomosc(QStringLiteral("Błąd odczytu strony EEProm"));
         return false;
     }
@@ -287,8 +314,13 @@ bool TfKalibracja::zapiszWilgotnosc(TDaneCK& c) {
         PokazWiadomosc(blad);
         return false;
     }
-    CzekajMs(OdstepZapisuMs);
-    if (ZapiszEEpromKlemposPonow(strona, uint8_t(adresCentr), uint8_t(c.adres), 3, t) != 0) {
+    const int odstep = OdstepZapisuMs;
+    const std::optional<int> zapis = wymienWynik([&] {
+        CzekajMs(odstep);
+        return ZapiszEEpromKlemposPonow(strona, adres, rekord, 3, tc);
+    });
+    if (!zapis) return false;
+    if (*zapis != 0) {
         PokazWiadomosc(QStringLiteral("Błąd Zapisu strony EEprom"));
         return false;
     }

@@ -11,11 +11,11 @@
 // correction does not fit its byte.
 
 #include "dostepurzadzen.h"
+#include "oknowymiany.h"
 #include "ramkaurzadzenia.h"
 #include "uslugisieci.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <QVector>
 #include <optional>
 
@@ -38,7 +38,9 @@ struct TDaneCK {
     QByteArray ROM;
 };
 
-class TfKalibracja : public QDialog {
+// The readings and the saves run beside the window (OknoWymiany); a close stops them after the try in
+// hand.
+class TfKalibracja : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TfKalibracja(QWidget* rodzic = nullptr);

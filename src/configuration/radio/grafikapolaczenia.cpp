@@ -9,6 +9,7 @@
 #include "komunikaty.h"
 #include "polaczeniebazy.h"
 #include "ponowradio.h"
+#include "przerwaniewymiany.h"
 #include "uslugisieci.h"
 #include "wspolne.h"
 #include "zapiscalegopliku.h"
@@ -109,7 +110,7 @@ TOkna::~TOkna() {
         delete w;
 }
 
-TFgrafikapolaczenia::TFgrafikapolaczenia(QWidget* rodzic) : QDialog(rodzic) {
+TFgrafikapolaczenia::TFgrafikapolaczenia(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Schemat połączeń"));
     auto* uklad = new QVBoxLayout(this);
     auto* srodek = new QWidget(this);
@@ -250,7 +251,7 @@ bool TFgrafikapolaczenia::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return OknoWymiany::eventFilter(o, e);
 }
 
 void TFgrafikapolaczenia::UstawPolozenie() {
@@ -414,7 +415,6 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
     }
 
     Klepsydra klepsydra;
-    Czekanie czekanie;
     if (DMbazy) {
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
@@ -427,18 +427,41 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
         }
     }
 
-    bool udane = true;
+    bool udane = true, zapisane = false;
     {
         WstrzymaniePrzepytywania wstrzymanie;
         const uint8_t adres = uint8_t(c.adres);
-        CzekajMs(OdstepZapisuMs);
-        OdblokujFlashRadioPonow(adres, c.t);
-        for (int s = 0; s < 4; ++s) {
-            CzekajMs(OdstepZapisuMs);
-            if (ZapiszPamiecCentralkiRadiowejPonow(strony[size_t(s)], uint8_t(s), adres, c.t) != 0) udane = false;
+        const TParamTrans t = c.t;
+        const int odstep = OdstepZapisuMs;
+        // The window shows "Proszę czekać..." while it writes.
+        if (!wymien([&] {
+                if (!PrzerwanieWymiany::Czekaj(odstep)) {
+                    udane = false;
+                    return;
+                }
+                const int odblokowanie = OdblokujFlashRadioPonow(adres, t);
+                // A close during an unlock the controller did not take writes nothing; once the flash
+                // may be open, the four pages follow as one whole.
+                if (odblokowanie != 0 && PrzerwanieWymiany::Przerwano()) {
+                    udane = false;
+                    return;
+                }
+                WatekWymiany::bezPrzerwania([&] {
+                    for (int s = 0; s < 4; ++s) {
+                        CzekajMs(odstep);
+                        if (ZapiszPamiecCentralkiRadiowejPonow(strony[size_t(s)], uint8_t(s), adres, t) != 0) udane = false;
+                    }
+                    zapisane = udane;
+                });
+            })) {
+            // Closed meanwhile: routes the controller took in full are still the stored ones.
+            if (zapisane) {
+                if (DMbazy) DMbazy->ZapiszDoBazyDaneCentr(listaOkien.first()->nr_centr, strony);
+                zamknij = true;
+            }
+            return false;
         }
     }
-    czekanie.zamknij();
     if (!udane) {
         PokazInfo(QStringLiteral("Nie udało się zapisać konfiguracji centralki"));
         return false;

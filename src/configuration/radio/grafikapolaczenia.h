@@ -5,9 +5,9 @@
 // the radio controller's routing pages. Routes the pages cannot hold, and controllers of another
 // type, are refused before anything is sent.
 
+#include "oknowymiany.h"
 #include "siecradiowa.h"
 
-#include <QDialog>
 #include <QVector>
 #include <array>
 
@@ -42,7 +42,8 @@ struct TOkna {
     bool noweRadio = false;
 };
 
-class TFgrafikapolaczenia : public QDialog {
+// The routes are written beside the window (OknoWymiany).
+class TFgrafikapolaczenia : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFgrafikapolaczenia(QWidget* rodzic = nullptr);

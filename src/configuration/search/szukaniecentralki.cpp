@@ -3,6 +3,7 @@
 
 #include "szukanieczujnika.h"
 
+#include "czekajms.h"
 #include "dmbazy.h"
 #include "folderprogramu.h"
 #include "komunikaty.h"
@@ -14,6 +15,7 @@
 #include "ponowqvdl.h"
 #include "ponowradio.h"
 #include "ponowzigbit.h"
+#include "przerwaniewymiany.h"
 #include "obszarycentralki.h"
 #include "zegar.h"
 
@@ -76,23 +78,27 @@ void TFszukanieCzujnika::InicjujCentralke() {
     }
     DMbazy->UstawNieaktywneCzujnikiCentr(nr_centr);
     const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
     switch (typCentr) {
-    case 0:
-        if (GotowoscDoSzukaniaQVDLPonow(1, a, tCentr) == Kod::OK) {
+    case 0: {
+        const std::optional<int> w = wymien([&] { return GotowoscDoSzukaniaQVDLPonow(1, a, t); });
+        if (!w) return;
+        if (*w == Kod::OK) {
             CzekajWSzukaniu(200);
-            SzukanieCzujnikowQVDLPonow(1, a, tCentr);
+            wymien([&] { return SzukanieCzujnikowQVDLPonow(1, a, t); });
         } else {
             CzekajWSzukaniu(200);
         }
         break;
+    }
     case 1:
-        try_testowy = TrybTestowyRadioPonow(a, tCentr) == Kod::OK;
+        try_testowy = wymien([&] { return TrybTestowyRadioPonow(a, t); }) == Kod::OK;
         CoIleCzytacCentralke = 10000;
         break;
     case 2: {
         NowyKlempos = true;
         TKonfigKLEMPOS k;
-        if (CzytajSetupKlemposPonow(k, AdresSerwisowy, tCentr) == Kod::OK) {
+        if (wymien([&] { return CzytajSetupKlemposPonow(k, AdresSerwisowy, t); }) == Kod::OK) {
             bool ok = false;
             const int wersja = k.wersja.toInt(&ok);
             NowyKlempos = (ok ? wersja : 0) >= 16;
@@ -112,10 +118,13 @@ void TFszukanieCzujnika::PrzeszukajCentralke() {
     case 2: SzukajKlempos(); break;
     case 8: SzukajZigBit(); break;
     case 12: SzukajOmnibloc(); break;
-    case 14:
-        UstawWyszukiwaniePavonaPonow(uint8_t(adresCentr), tCentr);
+    case 14: {
+        const uint8_t a = uint8_t(adresCentr);
+        const TParamTrans t = tCentr;
+        if (!wymien([&] { return UstawWyszukiwaniePavonaPonow(a, t); })) return;
         SzukajPavona();
         break;
+    }
     default: break;
     }
 }
@@ -126,8 +135,9 @@ void TFszukanieCzujnika::SzukajQVDL() {
     ProgressBar1->show();
     ProgressBar1->setMaximum(32);
     const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
     QByteArray r;
-    if (OdczytajRejestryQVDLPonow(r, a, tCentr) != Kod::OK) return;
+    if (wymien([&] { return OdczytajRejestryQVDLPonow(r, a, t); }) != Kod::OK) return;
     if (B(r, 6) & 2) {
         ProgressBar1->setValue(B(r, 18));
         return;
@@ -166,7 +176,10 @@ void TFszukanieCzujnika::SzukajQVDL() {
             d.czas_trwania_alarmu = 0;
         }
         QByteArray setup;
-        d.coilerej = OdczytajSetupQVDLPonow(setup, a, tCentr) == Kod::OK ? W(setup, 2 * n + 9) : 15;
+        const std::optional<int> ws = wymien([&] { return OdczytajSetupQVDLPonow(setup, a, t); });
+        // Cut by a close: the sensors listed so far are stored, the rest waits for another search.
+        if (!ws) return;
+        d.coilerej = *ws == Kod::OK ? W(setup, 2 * n + 9) : 15;
         d.NR_W_CENTRALCE = n;
         const int nr = DMbazy->zapiszCzujnik(d);
         if (nr > 0 && jest <= 0) dopiszNowy(nr);
@@ -187,18 +200,28 @@ void TFszukanieCzujnika::SzukajQVDL() {
 
 void TFszukanieCzujnika::SzukajRadiowe() {
     const uint8_t a = uint8_t(adresCentr);
-    if (licznikOdczytowCentralki > 5 || !try_testowy) try_testowy = TrybTestowyRadioPonow(a, tCentr) == Kod::OK;
+    const TParamTrans t = tCentr;
+    if (licznikOdczytowCentralki > 5 || !try_testowy) {
+        const std::optional<int> w = wymien([&] { return TrybTestowyRadioPonow(a, t); });
+        if (!w) return;
+        try_testowy = *w == Kod::OK;
+    }
     QByteArray s1;
-    if (OdczytajPamiecCentralkiRadiowejPonow(s1, 1, a, tCentr) == Kod::OK) {
+    const std::optional<int> w1 = wymien([&] { return OdczytajPamiecCentralkiRadiowejPonow(s1, 1, a, t); });
+    if (!w1) return;
+    if (*w1 == Kod::OK) {
         odczytanoTabele_ = true;
         QByteArray s0, s2, s3;
         bool wszystkie = true;
-        CzekajWSzukaniu(100);
-        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s0, 0, a, tCentr) == Kod::OK && wszystkie;
-        CzekajWSzukaniu(100);
-        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s2, 2, a, tCentr) == Kod::OK && wszystkie;
-        CzekajWSzukaniu(100);
-        wszystkie = OdczytajPamiecCentralkiRadiowejPonow(s3, 3, a, tCentr) == Kod::OK && wszystkie;
+        // A pass a close cut stores nothing of its pages.
+        for (auto [strona, numer] : {std::pair{&s0, 0}, std::pair{&s2, 2}, std::pair{&s3, 3}}) {
+            CzekajWSzukaniu(100);
+            const std::optional<int> w = wymien([&, strona = strona, numer = numer] {
+                return OdczytajPamiecCentralkiRadiowejPonow(*strona, uint8_t(numer), a, t);
+            });
+            if (!w) return;
+            wszystkie = *w == Kod::OK && wszystkie;
+        }
         const QByteArray d0 = Dane(s0, 6, 512), d1 = Dane(s1, 6, 512), d2 = Dane(s2, 6, 512), d3 = Dane(s3, 6, 512);
         // A page that did not come is not stored as routes: the schemes and the route editor, which
         // writes all four pages back, keep the copy read last. The image file beside the program is
@@ -242,7 +265,7 @@ void TFszukanieCzujnika::SzukajRadiowe() {
     }
     CzekajWSzukaniu(100);
     QByteArray p0;
-    if (OdczytajPamiecCentralkiRadiowejPonow(p0, 0, a, tCentr) != Kod::OK) return;
+    if (wymien([&] { return OdczytajPamiecCentralkiRadiowejPonow(p0, 0, a, t); }) != Kod::OK) return;
     const QByteArray d0 = Dane(p0, 6, 512);
     for (int e = 0; e < 32; ++e) {
         const int numer = W(d0, 16 * e);
@@ -257,12 +280,13 @@ void TFszukanieCzujnika::SzukajRadiowe() {
 void TFszukanieCzujnika::SzukajZigBit() {
     if (!pytajZigBit) return;
     const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
     QByteArray r;
-    if (OdczytajPamiecCentralkiZigBitPonow(r, a, tCentr) != Kod::OK) return;
+    if (wymien([&] { return OdczytajPamiecCentralkiZigBitPonow(r, a, t); }) != Kod::OK) return;
     PrzejdzTabeleWezlow(r, LicznikTabeli::Wymienione, [&](int numer, const QString&) {
         QByteArray odp;
         TDaneQVT dane;
-        if (odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, tCentr, false) != Kod::OK) return false;
+        if (wymien([&] { return odczytRadioZIGBEEPonow(odp, dane, a, -1, numer, t, false); }) != Kod::OK) return false;
         TDaneCzujnika d = nowyWiersz();
         d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
         d.typ_czujnika = dane.status == 4 ? 21 : dane.status == 6 ? 23 : 18;
@@ -323,8 +347,11 @@ void TFszukanieCzujnika::PoOdczycieTabeli(int nowe, LicznikTabeli licznik) {
 void TFszukanieCzujnika::SzukajOmnibloc() {
     ProgressBar1->show();
     const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
     QByteArray r;
-    if (OdczytajAllNodesOmniblocPonow(r, a, tCentr) == Kod::OK) {
+    const std::optional<int> w = wymien([&] { return OdczytajAllNodesOmniblocPonow(r, a, t); });
+    if (!w) return;
+    if (*w == Kod::OK) {
         odczytanoTabele_ = true;
         int ile = 0;
         for (int s = 1; s <= 64; ++s) {
@@ -346,7 +373,10 @@ void TFszukanieCzujnika::SzukajOmnibloc() {
                 zachowajUstawienia(d, jest);
             }
             int32_t okres = 15;
-            if (OdczytajFreqOmniblocPonow(okres, s - 1, a, tCentr) != Kod::OK) okres = 15;
+            const std::optional<int> wf = wymien([&] { return OdczytajFreqOmniblocPonow(okres, s - 1, a, t); });
+            // Cut by a close: the nodes listed so far are stored, the rest waits for another search.
+            if (!wf) return;
+            if (*wf != Kod::OK) okres = 15;
             d.coilerej = okres;
             d.NR_W_CENTRALCE = s;
             d.adresRS = 0;
@@ -369,12 +399,14 @@ void TFszukanieCzujnika::SzukajOmnibloc() {
 void TFszukanieCzujnika::SzukajPavona() {
     if (!pytajZigBit) return;
     const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
     QByteArray r;
-    if (OdczytajPamiecRadioOmniblocPonow(r, a, tCentr) != Kod::OK) return;
+    if (wymien([&] { return OdczytajPamiecRadioOmniblocPonow(r, a, t); }) != Kod::OK) return;
     PrzejdzTabeleWezlow(r, LicznikTabeli::Zapisane, [&](int numer, const QString& tekst) {
         QByteArray odp;
         TDaneQVT dane;
-        if (odczytRadioOmniblocPonow(odp, dane, a, -1, numer, tCentr, false, false, nullptr) != Kod::OK) return false;
+        if (wymien([&] { return odczytRadioOmniblocPonow(odp, dane, a, -1, numer, t, false, false, nullptr); }) != Kod::OK)
+            return false;
         TDaneCzujnika d = nowyWiersz();
         d.coilerej = 15;
         d.adresRS = 0;
@@ -411,7 +443,9 @@ void TFszukanieCzujnika::SzukajKlempos() {
         return;
     }
     QByteArray r;
-    if (SzukajCzujnikaKlemposPonow(r, uint8_t(ktoryklempospytam), AdresSerwisowy, tCentr) != Kod::OK) return;
+    const uint8_t ktory = uint8_t(ktoryklempospytam);
+    const TParamTrans t = tCentr;
+    if (wymien([&] { return SzukajCzujnikaKlemposPonow(r, ktory, AdresSerwisowy, t); }) != Kod::OK) return;
     odczytanoTabele_ = true;
     const QByteArray rom = Dane(r, 6, 8);
     const int numer = W(r, 18);
@@ -444,7 +478,7 @@ void TFszukanieCzujnika::SzukajKlempos() {
         d.coilerej = 15;
         CzekajWSzukaniu(100);
         int32_t c = 0;
-        if (OdczytCzestotliwosciKlemposPonow(c, AdresSerwisowy, tCentr) == Kod::OK) {
+        if (wymien([&] { return OdczytCzestotliwosciKlemposPonow(c, AdresSerwisowy, t); }) == Kod::OK) {
             d.coilerej = c;
             czestotliwosc = c;
         }
@@ -549,20 +583,33 @@ void TFszukanieCzujnika::ZakonczKlempos() {
     constexpr int Obszar = 88;
     constexpr int IleObszarow = 4;
     const int zapisywane = std::max(IleObszarow, int((tekst.size() + Obszar - 1) / Obszar));
-    for (int obszar = 0; obszar < zapisywane; ++obszar) {
+    const TParamTrans t = tCentr;
+    const int32_t okres = czestotliwosc;
+    bool nieustawiona = false;
+    // Once the controller has taken the first area, the other areas, the period and the return to work
+    // follow as one whole: it is never left searching with half a configuration.
+    const auto zapiszObszar = [&](int obszar) {
         QByteArray blok = tekst.mid(obszar * Obszar, Obszar);
         blok.append(QByteArray(Obszar - blok.size(), '\0'));
-        CzekajWSzukaniu(100);
-        if (ZapiszKonfiguracjeKlemposPonow(blok, uint8_t(obszar), AdresSerwisowy, tCentr) != Kod::OK) {
-            PokazInfo(QString::fromUtf8(
-                "Nie udało się ustawić konfiguracji w centralce. Proszę ponownie uruchomić wyszukiwanie"));
-            break;
-        }
-    }
-    CzekajWSzukaniu(100);
-    ZapisCzestotliwosciKlemposPonow(czestotliwosc, AdresSerwisowy, tCentr);
-    CzekajWSzukaniu(100);
-    UstawTrybPracyKlemposPonow(AdresSerwisowy, tCentr);
+        CzekajMs(100);
+        return ZapiszKonfiguracjeKlemposPonow(blok, uint8_t(obszar), AdresSerwisowy, t);
+    };
+    const std::optional<int> pierwszy = wymien([&] {
+        const int w0 = zapiszObszar(0);
+        if (w0 != Kod::OK && PrzerwanieWymiany::Przerwano()) return w0;
+        WatekWymiany::bezPrzerwania([&] {
+            nieustawiona = w0 != Kod::OK;
+            for (int obszar = 1; !nieustawiona && obszar < zapisywane; ++obszar)
+                nieustawiona = zapiszObszar(obszar) != Kod::OK;
+            CzekajMs(100);
+            ZapisCzestotliwosciKlemposPonow(okres, AdresSerwisowy, t);
+            CzekajMs(100);
+            UstawTrybPracyKlemposPonow(AdresSerwisowy, t);
+        });
+        return w0;
+    });
+    if (nieustawiona && pierwszy)
+        PokazInfo(QString::fromUtf8("Nie udało się ustawić konfiguracji w centralce. Proszę ponownie uruchomić wyszukiwanie"));
     try {
         int strona = 0, aktualna = 0;
         {
@@ -586,10 +633,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
     }
     QByteArray o[4];
     const uint8_t a = uint8_t(adresCentr);
-    if (CzytajKonfiguracjeKlemposPonow(o[0], 0, a, tCentr) == Kod::OK) {
+    if (wymien([&] { return CzytajKonfiguracjeKlemposPonow(o[0], 0, a, t); }) == Kod::OK) {
         for (int i = 1; i < 4; ++i) {
             CzekajWSzukaniu(100);
-            CzytajKonfiguracjeKlemposPonow(o[i], uint8_t(i), a, tCentr);
+            if (!wymien([&] { return CzytajKonfiguracjeKlemposPonow(o[i], uint8_t(i), a, t); })) return;
         }
         DMbazy->ZapiszDoBazyDaneCentr(nr_centr, {Dane(o[0], 6, 88), Dane(o[1], 6, 88), Dane(o[2], 6, 88),
                                                  Dane(o[3], 6, 88)});

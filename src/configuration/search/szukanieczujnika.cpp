@@ -1,5 +1,6 @@
 #include "szukanieczujnika.h"
 
+#include "czekajms.h"
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "komunikaty.h"
@@ -73,6 +74,21 @@ TFszukanieCzujnika::TFszukanieCzujnika(QWidget* rodzic) : QDialog(rodzic) {
     iloscZnalezionych = 0;
 }
 
+TFszukanieCzujnika::~TFszukanieCzujnika() {
+    wymiana_.przerwij();
+    wymiana_.zaczekaj();
+}
+
+std::optional<int> TFszukanieCzujnika::wymien(const std::function<int()>& praca) {
+    if (przerwijKrok_ || wymiana_.trwa()) return std::nullopt;
+    int kod = Kod::BrakOdpowiedzi;
+    if (wymiana_.wykonaj([&] { kod = praca(); })) return kod;
+    // Stopped: an answer that came whole is still taken (an address the sensor took stays recorded).
+    if (kod == Kod::OK) return kod;
+    bezOdpowiedzi_ = true;
+    return std::nullopt;
+}
+
 void TFszukanieCzujnika::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous()) FormShow();
@@ -117,10 +133,21 @@ void TFszukanieCzujnika::FormShow() {
         LabelUwaga3->setText(QString::fromUtf8("Po znalezieniu czujnik zostanie dopisany do bazy."));
         ile_czujnikow = 0;
         try_testowy = false;
-        InicjujCentralke();
         pytajZigBit = true;
         TimerCentralki->setInterval(500);
-        TimerCentralki->start();
+        // The controller is made ready once the window shows (its exchanges wait beside it); the
+        // reads follow.
+        QTimer::singleShot(0, this, [this] {
+            if (zakonczono_ || jestObsluga) return;
+            jestObsluga = true;
+            InicjujCentralke();
+            jestObsluga = false;
+            if (zamknijPoKroku_) {
+                close();
+                return;
+            }
+            if (!zakonczono_) TimerCentralki->start();
+        });
         PanelZnalezione->show();
         resize(453, height());
     }
@@ -155,14 +182,27 @@ void TFszukanieCzujnika::TimerCentralkiTimer() {
     if (!zakonczono_) TimerCentralki->start();
 }
 
-void TFszukanieCzujnika::Button1Click() { close(); }
+void TFszukanieCzujnika::Button1Click() { zamknijOkno(); }
 
-void TFszukanieCzujnika::reject() { close(); }
+void TFszukanieCzujnika::reject() { zamknijOkno(); }
+
+void TFszukanieCzujnika::zamknijOkno() {
+    // The end of the search is already under way (the close that began it is not taken twice): it
+    // stops at its exchange in hand.
+    if (konczy_) {
+        przerwijKrok_ = true;
+        wymiana_.przerwij();
+        return;
+    }
+    close();
+}
 
 void TFszukanieCzujnika::closeEvent(QCloseEvent* e) {
-    // A step that runs finishes first; the window closes after it.
+    // A step under way stops at its exchange in hand, after that try; the window closes after it.
     if (jestObsluga) {
         zamknijPoKroku_ = true;
+        przerwijKrok_ = true;
+        wymiana_.przerwij();
         e->ignore();
         return;
     }
@@ -308,7 +348,9 @@ int TFszukanieCzujnika::WezMaxAdres() {
     while (maxAdres < KoniecAdresowParkowania) {
         const int adres = maxAdres;
         TInfo info;
-        const int w = OdczytInfoCzujnikPonow(info, uint8_t(adres), -1, t);
+        const std::optional<int> odczyt = wymien([&] { return OdczytInfoCzujnikPonow(info, uint8_t(adres), -1, t); });
+        if (!odczyt) return -1;
+        const int w = *odczyt;
         ++maxAdres;
         CzekajWSzukaniu(100);
         if (w == Kod::BrakOdpowiedzi) return adres;
@@ -331,9 +373,10 @@ int TFszukanieCzujnika::WolnyAdres(bool dwaAdresy) {
 void TFszukanieCzujnika::SzukajBezposrednio() {
     const TParamTrans t{nr_portu, 6, 0, 0};
     TInfo info;
-    const int w = OdczytInfoCzujnikPonow(info, AdresSerwisowy, -1, t);
+    const std::optional<int> w = wymien([&] { return OdczytInfoCzujnikPonow(info, AdresSerwisowy, -1, t); });
+    if (!w) return;
     CzekajWSzukaniu(100);
-    if (w != Kod::OK) return;
+    if (*w != Kod::OK) return;
     const int typ = TypZInfo(info.typ, info.podtyp);
     const int oprogramowanie = NumerOprogramowania(info.wersja_programu);
     bool nowsze = (typ == 2 && oprogramowanie >= 8) || (typ == 4 && oprogramowanie >= 13) || typ == 16;
@@ -342,7 +385,7 @@ void TFszukanieCzujnika::SzukajBezposrednio() {
     // No address free to park on: the sensor stays in service mode for another try.
     if (adres <= 0 || adres >= KoniecAdresowParkowania) return;
     CzekajWSzukaniu(500);
-    if (ZapiszAdresQVTPonow(AdresSerwisowy, uint8_t(adres), t) != Kod::OK) return;
+    if (wymien([&] { return ZapiszAdresQVTPonow(AdresSerwisowy, uint8_t(adres), t); }) != Kod::OK) return;
     CzekajWSzukaniu(500);
 
     TDaneCzujnika d = nowyWiersz();
@@ -403,22 +446,34 @@ void TFszukanieCzujnika::PrzeadresujNowe() {
         if (e.typ_czujnika == 17 || e.adresRS < PierwszyAdresParkowania) continue;
         CzekajWSzukaniu(100);
         TInfo przed;
-        const int w1 = OdczytInfoCzujnikPonow(przed, uint8_t(e.adresRS), -1, t);
+        const uint8_t zaparkowany = uint8_t(e.adresRS);
+        const std::optional<int> w1 = wymien([&] { return OdczytInfoCzujnikPonow(przed, zaparkowany, -1, t); });
+        if (!w1) return;
         CzekajWSzukaniu(500);
-        if (w1 != Kod::OK) continue;
+        if (*w1 != Kod::OK) continue;
         const bool przeplyw = e.typ_czujnika == 16;
         const int nowy = WolnyAdres(przeplyw);
         CzekajWSzukaniu(500);
         if (nowy <= 0 || nowy >= KoniecAdresowParkowania) continue;
-        const int w2 = ZapiszAdresQVTPonow(uint8_t(e.adresRS), uint8_t(nowy), t);
+        // The write and the read that confirms it are one whole: a sensor that took its new address is
+        // always read back there, so that its row follows it.
+        TInfo po;
+        int w3 = Kod::BrakOdpowiedzi;
+        const std::optional<int> w2 = wymien([&] {
+            const int w = ZapiszAdresQVTPonow(zaparkowany, uint8_t(nowy), t);
+            if (w == Kod::OK)
+                WatekWymiany::bezPrzerwania([&] {
+                    CzekajMs(600);
+                    w3 = OdczytInfoCzujnikPonow(po, uint8_t(nowy), -1, t);
+                });
+            return w;
+        });
+        if (!w2) return;
         e.nazwa = QStringLiteral("Czujnik ") + QString::number(nowy);
-        CzekajWSzukaniu(100);
-        if (w2 != Kod::OK) continue;
+        if (*w2 != Kod::OK) continue;
         if (nowy >= 1 && nowy <= 32) ZajeteAdresy[nowy] = true;
         if (przeplyw && nowy + 1 <= 32) ZajeteAdresy[nowy + 1] = true;
-        CzekajWSzukaniu(500);
-        TInfo po;
-        if (OdczytInfoCzujnikPonow(po, uint8_t(nowy), -1, t) != Kod::OK || po.typ != przed.typ) continue;
+        if (w3 != Kod::OK || po.typ != przed.typ) continue;
         e.adresRS = nowy;
         int wartosc = 0;
         if (NowaKablowa > 0) {
@@ -453,21 +508,33 @@ void TFszukanieCzujnika::ZakonczSzukanie() {
     } kursor;
     TimerSzukanie->stop();
     TimerCentralki->stop();
+    // The end takes its exchanges even after a close that cut a step; a further close cuts it.
+    konczy_ = true;
+    przerwijKrok_ = false;
+    struct Koniec {
+        bool& k;
+        ~Koniec() { k = false; }
+    } koniec{konczy_};
     if (Tryb_szukania < 2) {
         PrzeadresujNowe();
         return;
     }
     if (nr_centr <= 0 || !czytajCentralke()) return;
-    switch (typCentr) {
-    case 0: {
-        CzekajWSzukaniu(100);
-        GotowoscDoSzukaniaQVDLPonow(0, uint8_t(adresCentr), tCentr);
-        CzekajWSzukaniu(200);
-        break;
-    }
-    case 1: KoniecTrybTestowyRadioPonow(uint8_t(adresCentr), tCentr); break;
-    case 2: ZakonczKlempos(); break;
-    default: break;
+    const uint8_t a = uint8_t(adresCentr);
+    const TParamTrans t = tCentr;
+    // A controller that gave no answer to the exchange the close stopped is not waited out again.
+    if (!bezOdpowiedzi_) {
+        switch (typCentr) {
+        case 0: {
+            CzekajWSzukaniu(100);
+            wymien([&] { return GotowoscDoSzukaniaQVDLPonow(0, a, t); });
+            CzekajWSzukaniu(200);
+            break;
+        }
+        case 1: wymien([&] { return KoniecTrybTestowyRadioPonow(a, t); }); break;
+        case 2: ZakonczKlempos(); break;
+        default: break;
+        }
     }
     przywrocAktywne();
 }

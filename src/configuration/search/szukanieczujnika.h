@@ -9,9 +9,16 @@
 // opened; a controller search that read no table gives back the activity it took away; a KLEMPOS
 // controller takes at most the 32 sensors its four areas hold; a radio sensor that does not answer its
 // first read is left for the next pass.
+//
+// Every exchange runs beside the window (watekwymiany.h), so that the program goes on while a device
+// answers or stays silent; the window is its own progress. A close during a step stops the exchange
+// in hand after its try and the step with it; the end of the search then goes out as on any close,
+// except that a controller which gave no answer to the exchange the close stopped is not asked again.
+// A close during that end stops it too.
 
 #include "rekordy.h"
 #include "ramkaurzadzenia.h"
+#include "watekwymiany.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -20,6 +27,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -47,6 +55,9 @@ public:
     static constexpr int KoniecAdresowParkowania = 246;
 
     explicit TFszukanieCzujnika(QWidget* rodzic = nullptr);
+    ~TFszukanieCzujnika() override;
+    // An exchange with a device is under way beside the window.
+    bool wymienia() const { return wymiana_.trwa(); }
 
     // Window events.
     void FormShow();
@@ -127,6 +138,12 @@ protected:
     void reject() override;
 
 private:
+    // Runs one exchange beside the window and gives its result code, the window's events going on
+    // meanwhile. Nothing when the exchange did not run (a close cut the step, another is under way) or
+    // a close stopped it without an answer: the step does nothing more then.
+    std::optional<int> wymien(const std::function<int()>& praca);
+    // "Zamknij", Escape: a close, or the cut of the end under way.
+    void zamknijOkno();
     TDaneCzujnika nowyWiersz() const;
     bool czytajCentralke();
     void pokazIlosc();
@@ -149,6 +166,13 @@ private:
 
     bool zakonczono_ = false;
     bool zamknijPoKroku_ = false;
+    // A close cut the step (or the end) under way: it takes no further exchange.
+    bool przerwijKrok_ = false;
+    // The exchange a close stopped got no answer.
+    bool bezOdpowiedzi_ = false;
+    // The end of the search is under way.
+    bool konczy_ = false;
+    WatekWymiany wymiana_{this};
     bool odczytanoTabele_ = false;
     QList<int> aktywnePrzedSzukaniem_;
 };

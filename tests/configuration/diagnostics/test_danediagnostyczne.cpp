@@ -1,11 +1,14 @@
 // The diagnostic dump of a radio controller: "diagn.txt" holds the status, the four memory pages,
 // the active sensors' reads and flash headers, the error registers and the flash read-out in that
 // order, each answer as a hexadecimal line; a stop, a failed page and the network-client mode end it
-// as the window promises; the mail link goes to the user's mail program or says there is none.
+// as the window promises; the mail link goes to the user's mail program or says there is none. The
+// dump runs beside the window: a silent controller holds up neither the program's loop nor Escape.
 
 #include "stanowiskokreatora.h"
 
+#include "czasodpowiedzi.h"
 #include "danediagnostyczne.h"
+#include "poleceniewtle.h"
 #include "modelprzewodowe.h"
 #include "modelradio.h"
 #include "symulator.h"
@@ -231,6 +234,43 @@ TEST_F(DaneDiagnostyczne, OknoOtwieraPokazDanychDiagnostycznych) {
     UstawHakDialogow(nullptr);
     EXPECT_EQ(nr, 1);
     EXPECT_TRUE(sim.odebrane().empty());
+}
+
+// A silent controller: the program's loop goes on through every try, the dump ends with "Brak
+// komunikacji" at the first page as before, and Escape during a read closes the window at once with
+// no try after it, the file holding what came.
+TEST_F(DaneDiagnostyczne, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOkno) {
+    // Each silent try costs more than the loop may stand still.
+    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    milknie(sim);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "to the end");
+        okno = std::make_unique<TFdaneDiagnostyczne>();
+        okno->nr_centralki = 1;
+        okno->show();
+        sim.wyczyscOdebrane();
+        komunikaty_.clear();
+        QFile::remove(sciezka("diagn.txt"));
+        const PrzebiegPolecenia p = WykonajPolecenie(
+            *okno, [this] { okno->StartClick(); }, [this] { return okno->wymienia(); },
+            [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
+        EXPECT_TRUE(p.wymiana) << "the dump ran beside the window";
+        EXPECT_GE(p.takty, 10);
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_EQ(okno->result(), QDialog::Rejected);
+        EXPECT_TRUE(p.zamkniete);
+        EXPECT_FALSE(okno->wyszukiwanie);
+        if (!escape) {
+            EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
+            EXPECT_EQ(plik(), (QStringList{"Statusy czujnikow ", "\"Mozg\" centralki: "}));
+        } else {
+            ASSERT_GE(p.escape, 0) << "Escape came during a read";
+            EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
+            EXPECT_EQ(p.poKoncu, p.przyEscape) << "a try was sent after Escape";
+            EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+            EXPECT_EQ(plik(), QStringList{"Statusy czujnikow "});
+        }
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // corrections, the humidity line and its check byte, the sensor's record among the controller's
 // configuration areas; and, against a simulated KLEMPOS controller, a save that writes both pages at
 // the address of the sensor's record with the ROM code read back from the controller, and the saves
-// that are refused before any EEPROM write.
+// that are refused before any EEPROM write. The readings and the saves run beside the window: a silent
+// controller holds up neither the program's loop nor Escape.
 
 #include "stanowiskokreatora.h"
 
+#include "czasodpowiedzi.h"
 #include "crc16modbus.h"
+#include "poleceniewtle.h"
 #include "kalibracja.h"
 #include "kalibracjaklempo.h"
 #include "modelklempos.h"
@@ -270,6 +273,61 @@ TEST_F(KalibracjaCzujnika, OknoOtwieraPokazKalibracji) {
     UstawHakDialogow(nullptr);
     EXPECT_EQ(ile, 2);
     EXPECT_TRUE(sim.odebrane().empty());
+}
+
+// A silent controller, for the live reading and for a save: the program's loop goes on through every
+// try, the command ends as before (the reading shows nothing new, the save says the areas could not
+// be read), and Escape during an exchange closes the window at once with no try after it, nothing
+// written and polling given back.
+TEST_F(KalibracjaCzujnika, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOkno) {
+    // Each silent try costs more than the loop may stand still.
+    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    struct Polecenie {
+        const char* nazwa;
+        std::function<void(TfKalibracja&)> klik;
+        QStringList komunikaty;  // with the controller silent, to the end
+    };
+    const Polecenie polecenia[] = {
+        {"live reading", [](TfKalibracja& o) { o.OdczytBiezacy(); }, {}},
+        {"Zapisz", [](TfKalibracja& o) { o.ZapiszClick(); },
+         {"Nie udało się odczytać konfiguracji czujników z centralki. Nie można dokonac kalibracji"}},
+    };
+    for (const Polecenie& c : polecenia) {
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.nazwa) + (escape ? ", Escape" : ", to the end"));
+            sim.wyczyscReguly();
+            okno = std::make_unique<TfKalibracja>();
+            okno->OdstepZapisuMs = 0;
+            okno->Wypelnij(1);
+            okno->show();
+            rozpocznij();
+            ASSERT_EQ(okno->ZKorekta->text(), "24.8");
+            milknie(sim);
+            sim.wyczyscOdebrane();
+            komunikaty_.clear();
+            const PrzebiegPolecenia p = WykonajPolecenie(
+                *okno, [&] { c.klik(*okno); }, [this] { return okno->wymienia(); },
+                [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
+            EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
+            EXPECT_GE(p.takty, 10);
+            EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+            EXPECT_EQ(ileZapisowEEprom(), 0);
+            if (!escape) {
+                EXPECT_EQ(komunikaty_, c.komunikaty);
+                EXPECT_FALSE(p.zamkniete);
+                EXPECT_EQ(okno->ZKorekta->text(), "24.8");
+            } else {
+                ASSERT_GE(p.escape, 0) << "Escape came during an exchange";
+                EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
+                EXPECT_TRUE(p.zamkniete);
+                EXPECT_EQ(okno->result(), QDialog::Rejected);
+                EXPECT_EQ(p.poKoncu, p.przyEscape) << "a try was sent after Escape";
+                EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+                EXPECT_FALSE(okno->Timer->isActive());
+                EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The radio network: path lines from the routing pages and from a ZigBit node table, the repeaters
 // no counted sensor needs, one sensor's path, the editable tree, the pages the route editor writes
 // (byte for byte into the simulated controller, page 3's routes kept) and the routes and controllers
-// it refuses, and the scheme of a controller whose routes were never read.
+// it refuses, and the scheme of a controller whose routes were never read. The route editor writes
+// beside its window: a silent controller holds up neither the program's loop nor Escape.
 
 #include "stanowiskokreatora.h"
 
+#include "czasodpowiedzi.h"
 #include "dmbazy.h"
 #include "grafikapolaczenia.h"
 #include "komunikaty.h"
 #include "modelradio.h"
 #include "polaczenie.h"
 #include "polaczeniacentr.h"
+#include "poleceniewtle.h"
 #include "siecradiowa.h"
 #include "symulator.h"
 #include "urzadzeniaokna.h"
@@ -532,6 +535,57 @@ TEST_F(OknaSieci, RysunekZasiegiKoloryIUlozeniePionowe) {
     const QRect r7 = okno.listaOkien[2]->widok->geometry(), r5 = okno.listaOkien[3]->widok->geometry();
     EXPECT_EQ(r5.top() - r7.top(), 90);
     EXPECT_EQ(r5.left(), r7.left());
+}
+
+// A controller silent to the flash unlock: the program's loop goes on through its tries and the pages
+// are written after it as before; Escape during the unlock closes the editor at once with no try after
+// it, no page written and the stored routes as they were.
+TEST_F(OknaSieci, MilczacaCentralkaPrzyOdblokowaniuNieWstrzymujeProgramu) {
+    // Each silent try costs more than the loop may stand still.
+    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    centralka(1, TypCentralkiRadiowej);
+    const std::array<QByteArray, 4> wczesniej{strona({{7}}), strona({{9, 7}}), QByteArray(512, char(0xFF)),
+                                              QByteArray(512, char(0xFF))};
+    ASSERT_TRUE(dm_->ZapiszDoBazyDaneCentr(1, wczesniej));
+    sim.dodajRegule({devsim::ZaczynaSieOd(QByteArray::fromHex("034705")), [](const QByteArray&) {
+                         devsim::Odpowiedz o;
+                         o.cisza = true;
+                         return o;
+                     }});
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "to the end");
+        TFgrafikapolaczenia okno;
+        okno.OdstepZapisuMs = 0;
+        okno.Wczytaj(przykladowaSiec(1));
+        okno.show();
+        sim.wyczyscOdebrane();
+        komunikaty_.clear();
+        bool zapisane = true;
+        const PrzebiegPolecenia p = WykonajPolecenie(
+            okno, [&] { zapisane = okno.ZapiszDoCentralki(); }, [&] { return okno.wymienia(); },
+            [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
+        EXPECT_TRUE(p.wymiana) << "the write ran beside the window";
+        EXPECT_GE(p.takty, 10);
+        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        QString z[4];
+        ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, z[0], z[1], z[2], z[3]));
+        if (escape) {
+            EXPECT_FALSE(zapisane);
+            ASSERT_GE(p.escape, 0) << "Escape came during the unlock";
+            EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
+            EXPECT_TRUE(p.zamkniete);
+            EXPECT_EQ(p.poKoncu, p.przyEscape) << "a try was sent after Escape";
+            EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+            EXPECT_TRUE(model->stan(3).obszary[1].isEmpty()) << "no page was written";
+            EXPECT_FALSE(okno.zamknij);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], QString::fromLatin1(wczesniej[size_t(i)])) << "page " << i;
+        } else {
+            EXPECT_TRUE(zapisane);
+            EXPECT_EQ(komunikaty_, QStringList{"Konfiguracja została wprowadzona do centralki"});
+            EXPECT_EQ(model->stan(3).obszary[1], strona({{123, 7, 5}, {9}}));
+            EXPECT_EQ(z[1], QString::fromLatin1(model->stan(3).obszary[1]));
+        }
+    }
 }
 
 }  // namespace
