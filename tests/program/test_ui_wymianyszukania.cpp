@@ -29,7 +29,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int NrRadio = 1, AdresRadio = 1;  // the bench's radio controller
+constexpr int NrRadiaSzukania = 1, AdresRadiaSzukania = 1;  // the bench's radio controller
 
 class WymianyOkienCentralki : public UzytkownikProgramu {
 protected:
@@ -60,7 +60,7 @@ protected:
             return b;
         };
         trasy = {strona({{7}}), strona({{9, 7}}), strona({}), strona({})};
-        ASSERT_TRUE(DMbazy->ZapiszDoBazyDaneCentr(NrRadio, trasy));
+        ASSERT_TRUE(DMbazy->ZapiszDoBazyDaneCentr(NrRadiaSzukania, trasy));
         // "Czy chcesz przywrócić zapisaną konfigurację centralki?" is answered yes.
         odpowiedz = OdpowiedzTak;
         // Nothing on the line answers.
@@ -192,12 +192,12 @@ protected:
     }
     std::vector<Przypadek> przypadki() const {
         return {
-            {"Dodawanie czujników", NrRadio, AdresRadio, QStringLiteral("Dodawanie czujników"), [](QDialog&) {},
+            {"Dodawanie czujników", NrRadiaSzukania, AdresRadiaSzukania, QStringLiteral("Dodawanie czujników"), [](QDialog&) {},
              [](QDialog& d) { return static_cast<TFszukanieCzujnika&>(d).wymienia(); }},
-            {"Dane diagnostyczne", NrRadio, AdresRadio, QStringLiteral("Tworzenie danych diagnostycznych"),
+            {"Dane diagnostyczne", NrRadiaSzukania, AdresRadiaSzukania, QStringLiteral("Tworzenie danych diagnostycznych"),
              [](QDialog& d) { QTest::mouseClick(przyciskOkna(d, QStringLiteral("Start")), Qt::LeftButton); },
              [](QDialog& d) { return static_cast<TFdaneDiagnostyczne&>(d).wymienia(); }},
-            {"route editor", NrRadio, AdresRadio, QStringLiteral("Schemat połączeń czujników i repeaterów"),
+            {"route editor", NrRadiaSzukania, AdresRadiaSzukania, QStringLiteral("Schemat połączeń czujników i repeaterów"),
              [](QDialog& d) {
                  QTest::mouseClick(static_cast<TFgrafikapolaczenia&>(d).ButtonWprowadz, Qt::LeftButton);
              },
@@ -225,7 +225,7 @@ TEST_F(WymianyOkienCentralki, EscapePrzerywaCzekanieNaMilczacaCentralke) {
     }
     // The editor wrote nothing: the stored routes are those read before.
     QString z[4];
-    ASSERT_TRUE(DMbazy->OdczytajBazyDaneCentr(NrRadio, z[0], z[1], z[2], z[3]));
+    ASSERT_TRUE(DMbazy->OdczytajBazyDaneCentr(NrRadiaSzukania, z[0], z[1], z[2], z[3]));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(z[i], QString::fromLatin1(trasy[size_t(i)])) << "page " << i;
 }
 
@@ -237,7 +237,7 @@ TEST_F(WymianyOkienCentralki, ZrzutDiagnostycznyMilczacejCentraliKonczySieKomuni
     EXPECT_GE(p.takty, 10);
     EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
     EXPECT_EQ(p.informacje, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
-    EXPECT_GT(zapytania(AdresRadio), 0u);
+    EXPECT_GT(zapytania(AdresRadiaSzukania), 0u);
 }
 
 }  // namespace
