@@ -4,13 +4,14 @@
 
 #include "ramkaurzadzenia.h"
 
-#include <QDialog>
+#include "oknowymiany.h"
+
 #include <cstdint>
 
 class QPushButton;
 class QRadioButton;
 
-class TFZmianaJednostki : public QDialog {
+class TFZmianaJednostki : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFZmianaJednostki(QWidget* rodzic = nullptr);
@@ -33,7 +34,9 @@ public:
     QPushButton* ButtonAnuluj;
 
 private:
-    bool wyslij(uint8_t jedn);
+    // The exchange, beside the window: whether the device took the unit; oczekiwanie when the way
+    // through a QVDL controller was opened (the controller then needs its time, shown after).
+    bool wyslij(uint8_t jedn, bool& oczekiwanie) const;
 };
 
 // Preselects the unit index, shows the window and, when the change was done, writes the chosen index
