@@ -1,7 +1,8 @@
 // The device commands of "Konfiguracja czujnika" and of its service windows while the device keeps
 // silent on a line that waits out every try: the program's loop keeps turning through each command
 // (a timer on it never stands still for a second), the command ends with the message it gave before,
-// and Escape during the exchange closes the window at once with no request after it.
+// and Escape during the exchange closes the window at once with no request after it. The live reading
+// reads beside the window too, one read at a time, and a command clicked during a read follows it.
 
 #include "stanowiskoczujnika.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -221,6 +223,85 @@ TEST_F(WymianyCzujnika, EscapeWTrakcieWymianyZamykaOknoBezDalszychZapytan) {
         EXPECT_LE(zadanPrzyZamknieciu, zadanPrzyEscape + 1) << "the exchange stopped after the try in hand";
         EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
     }
+}
+
+// "Czytaj automatycznie" with the device silent: each read waits out its tries beside the window, the
+// next one is armed only after it, the loop keeps turning, and Escape during a read closes the window.
+TEST_F(WymianyCzujnika, OdczytAutomatycznyPrzyCichymCzujnikuNieWstrzymujePetli) {
+    TFkonfigCzujnik& o = *zKlemposem();
+    o.show();
+    o.TimerOdczytu->setInterval(50);
+    TaktPetli takt;
+    int odczyty = 0;
+    bool wTrakcie = false, nakladanie = false;
+    QElapsedTimer odEscape;
+    qint64 zamkniete = -1;
+    int zadanPrzyEscape = -1, zadanPrzyZamknieciu = -1;
+    QTimer nadzor;
+    QObject::connect(&nadzor, &QTimer::timeout, [&] {
+        if (o.wymienia() && !wTrakcie) ++odczyty;
+        wTrakcie = o.wymienia();
+        if (wTrakcie && o.TimerOdczytu->isActive()) nakladanie = true;
+        if (odczyty == 3 && wTrakcie && !odEscape.isValid() && wszystkie() > zadanPrzyEscape) {
+            odEscape.start();
+            zadanPrzyEscape = wszystkie();
+            nacisnijEscape(&o);
+        }
+        if (odEscape.isValid() && zamkniete < 0 && !o.isVisible()) {
+            zamkniete = odEscape.elapsed();
+            zadanPrzyZamknieciu = wszystkie();
+        }
+    });
+    nadzor.start(5);
+    o.CheckCzytaj->setChecked(true);
+    ASSERT_TRUE(czekaj([&] { return zamkniete >= 0 && !o.wymienia(); }, 60000)) << odczyty;
+    EXPECT_LT(zamkniete, CzasEscape());
+    EXPECT_FALSE(nakladanie) << "the next read is armed only after the one before";
+    EXPECT_EQ(o.LabelWartosc1->text(), "- -");
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+    EXPECT_FALSE(o.TimerOdczytu->isActive());
+    obracajPrzez(CiszaProby() + 300);
+    EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
+    EXPECT_LE(zadanPrzyZamknieciu, zadanPrzyEscape + 1);
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+}
+
+// OK clicked while a live read waits on the silent device: the OK is not refused, it waits for the
+// read to end and then sends, and ends with its message; no read runs meanwhile.
+TEST_F(WymianyCzujnika, OkWTrakcieOdczytuCzekaNaNiegoIWysyla) {
+    TFkonfigCzujnik& o = *zKlemposem();
+    czestotliwosc("00:15");
+    o.show();
+    o.TimerOdczytu->setInterval(50);
+    TaktPetli takt;
+    bool klikniety = false, koniec = false;
+    int zadanPrzyKliku = -1;
+    QTimer nadzor;
+    QObject::connect(&nadzor, &QTimer::timeout, [&] {
+        if (klikniety || !o.wymienia() || wszystkie() < 1) return;
+        klikniety = true;
+        zadanPrzyKliku = wszystkie();
+        // The click waits in the loop of the read's exchange, as a user's click would.
+        o.ButtonOK->click();
+        koniec = true;
+    });
+    nadzor.start(5);
+    o.CheckCzytaj->setChecked(true);
+    ASSERT_TRUE(czekaj([&] { return koniec; }, 60000));
+    nadzor.stop();
+    o.CheckCzytaj->setChecked(false);
+    EXPECT_EQ(komunikaty_, QStringList{BrakKomunikacji + "\r\nNie wysłano częstotliwości rejestracji."});
+    EXPECT_TRUE(o.isVisible());
+    // The requests: the read's tries (one request repeated), then the OK's, with no read among them.
+    const std::vector<QByteArray> z = sim.odebrane();
+    ASSERT_FALSE(z.empty());
+    size_t odczyt = 0;
+    while (odczyt < z.size() && z[odczyt] == z.front()) ++odczyt;
+    EXPECT_EQ(zadanPrzyKliku, 1);
+    EXPECT_GE(odczyt, 2u) << "the read went on to its end first";
+    EXPECT_GE(z.size() - odczyt, 2u) << "the OK waited out its own tries";
+    for (size_t i = odczyt; i < z.size(); ++i) EXPECT_NE(z[i], z.front()) << "no read during the OK";
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
 }
 
 }  // namespace
