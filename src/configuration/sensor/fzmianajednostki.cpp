@@ -43,9 +43,24 @@ int TFZmianaJednostki::indeks() const { return Fahrenheit->isChecked() ? 1 : 0; 
 
 void TFZmianaJednostki::ustawIndeks(int i) { (i == 1 ? Fahrenheit : Celsjusza)->setChecked(true); }
 
-bool TFZmianaJednostki::wyslij(uint8_t jedn, bool& oczekiwanie) const {
-    if (centr) {
-        switch (Typ_centralki) {
+namespace {
+// Where the unit goes: the window's settings, copied for the exchange.
+struct CelJednostki {
+    uint8_t adres;
+    int32_t nr_w_centr;
+    TParamTrans t;
+    bool centr;
+    int32_t Typ_centralki;
+    int32_t nr_seryjny_centr;
+};
+
+// The exchange, beside the window: whether the device took the unit; oczekiwanie when the way through
+// a QVDL controller was opened (the controller then needs its time, shown after).
+bool wyslijJednostke(const CelJednostki& c, uint8_t jedn, bool& oczekiwanie) {
+    const uint8_t adres = c.adres;
+    const TParamTrans& t = c.t;
+    if (c.centr) {
+        switch (c.Typ_centralki) {
         case 13:
         case 1:
             return true;
@@ -57,7 +72,7 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn, bool& oczekiwanie) const {
             oczekiwanie = true;
             // The controller needs time to open its line to the sensor.
             if (!PrzerwanieWymiany::Czekaj(2000)) return false;
-            return ZmienJednoskeQVTPonow(uint8_t(nr_w_centr), jedn, t) == 0;
+            return ZmienJednoskeQVTPonow(uint8_t(c.nr_w_centr), jedn, t) == 0;
         }
         case 3: {
             QByteArray odp;
@@ -71,9 +86,10 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn, bool& oczekiwanie) const {
             return false;
         }
     }
-    if (Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, nr_seryjny_centr, t) == 0;
+    if (c.Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, c.nr_seryjny_centr, t) == 0;
     return ZmienJednoskeQVTPonow(adres, jedn, t) == 0;
 }
+}  // namespace
 
 void TFZmianaJednostki::OKClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
@@ -81,7 +97,8 @@ void TFZmianaJednostki::OKClick() {
         const uint8_t jedn = uint8_t(indeks());
         bool wynik = false;
         bool oczekiwanie = false;
-        if (!wymien([&] { wynik = wyslij(jedn, oczekiwanie); })) return;
+        const CelJednostki cel{adres, nr_w_centr, t, centr, Typ_centralki, nr_seryjny_centr};
+        if (!wymien([&] { wynik = wyslijJednostke(cel, jedn, oczekiwanie); })) return;
         if (oczekiwanie) PokazOczekiwanie();
         ok = wynik;
         if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));

@@ -32,11 +32,6 @@ public:
     QRadioButton* Fahrenheit;
     QPushButton* ButtonOK;
     QPushButton* ButtonAnuluj;
-
-private:
-    // The exchange, beside the window: whether the device took the unit; oczekiwanie when the way
-    // through a QVDL controller was opened (the controller then needs its time, shown after).
-    bool wyslij(uint8_t jedn, bool& oczekiwanie) const;
 };
 
 // Preselects the unit index, shows the window and, when the change was done, writes the chosen index
