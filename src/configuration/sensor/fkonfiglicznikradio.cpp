@@ -64,7 +64,7 @@ QString UstawieniaLicznikaRadio(double stala, int jednostkaStalej, int wyswietla
     return QString();
 }
 
-Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : QDialog(rodzic) {
+Tfkonfiglicznikradio::Tfkonfiglicznikradio(QWidget* rodzic) : OknoSerwisowe(rodzic) {
     setWindowTitle(QStringLiteral("Konfiguracja"));
     auto* uklad = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -104,8 +104,10 @@ void Tfkonfiglicznikradio::WyslijClick() {
         PokazWiadomosc(odmowa);
         return;
     }
-    const std::optional<bool> przyjete =
-        WyslijZOdpowiedzia([&] { return ZapiszRadioVJLicznikPonow(bajty, adres, fwcentralce, t); });
+    const uint8_t a = adres;
+    const int32_t k = fwcentralce;
+    const TParamTrans tr = t;
+    const std::optional<bool> przyjete = WyslijZOdpowiedzia([&] { return ZapiszRadioVJLicznikPonow(bajty, a, k, tr); });
     if (!przyjete) return;
     // The sensor dialog stores the settings only when the device took them, and the constant as the
     // device counts with it.

@@ -5,6 +5,8 @@
 #include "ramkaurzadzenia.h"
 
 #include <QByteArray>
+#include "oknoserwisowe.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -22,7 +24,7 @@ struct TDaneKonfigLicznikRadio {
     int32_t jednwys = 2;         // index of the display ("x1      l/min")
 };
 
-class Tfkonfiglicznikradio : public QDialog {
+class Tfkonfiglicznikradio : public OknoSerwisowe {
     Q_OBJECT
 public:
     explicit Tfkonfiglicznikradio(QWidget* rodzic = nullptr);

@@ -18,7 +18,7 @@ namespace {
 uint8_t BajtRekordu(const QByteArray& d, int i) { return i < d.size() ? uint8_t(d[i]) : 0; }
 }  // namespace
 
-Tfustawlicznik::Tfustawlicznik(QWidget* rodzic) : QDialog(rodzic) {
+Tfustawlicznik::Tfustawlicznik(QWidget* rodzic) : OknoSerwisowe(rodzic) {
     setWindowTitle(QStringLiteral("Konfiguracja"));
     auto* uklad = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -80,7 +80,12 @@ QByteArray Tfustawlicznik::Dane() const {
     return d;
 }
 
-void Tfustawlicznik::WyslijClick() { WyslijZOdpowiedzia([&] { return ZapiszDaneLicznikQVTPonow(Dane(), adres, t); }); }
+void Tfustawlicznik::WyslijClick() {
+    const QByteArray dane = Dane();
+    const uint8_t a = adres;
+    const TParamTrans tr = t;
+    WyslijZOdpowiedzia([&] { return ZapiszDaneLicznikQVTPonow(dane, a, tr); });
+}
 
 void PokazKonfiguracjeLicznika(TParamTrans t, uint8_t adres, const QByteArray& dane) {
     auto okno = std::make_unique<Tfustawlicznik>();

@@ -5,6 +5,8 @@
 #include "ramkaurzadzenia.h"
 
 #include <QByteArray>
+#include "oknoserwisowe.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -13,7 +15,7 @@ class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
 
-class Tfustawlicznik : public QDialog {
+class Tfustawlicznik : public OknoSerwisowe {
     Q_OBJECT
 public:
     explicit Tfustawlicznik(QWidget* rodzic = nullptr);

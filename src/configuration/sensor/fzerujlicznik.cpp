@@ -18,7 +18,7 @@ QByteArray StanLicznika(uint32_t licznik) {
     return b;
 }
 
-Tfzerujlicznik::Tfzerujlicznik(QWidget* rodzic) : QDialog(rodzic) {
+Tfzerujlicznik::Tfzerujlicznik(QWidget* rodzic) : OknoSerwisowe(rodzic) {
     setWindowTitle(QStringLiteral("Ustaw licznik"));
     auto* uklad = new QVBoxLayout(this);
     EditLicznik = new QSpinBox(this);
@@ -31,7 +31,10 @@ Tfzerujlicznik::Tfzerujlicznik(QWidget* rodzic) : QDialog(rodzic) {
 }
 
 void Tfzerujlicznik::WyslijClick() {
-    WyslijZOdpowiedzia([&] { return ZapiszStnLicznikQVTPonow(StanLicznika(uint32_t(EditLicznik->value())), adres, t); });
+    const QByteArray stan = StanLicznika(uint32_t(EditLicznik->value()));
+    const uint8_t a = adres;
+    const TParamTrans tr = t;
+    WyslijZOdpowiedzia([&] { return ZapiszStnLicznikQVTPonow(stan, a, tr); });
 }
 
 void PokazUstawienieLicznika(TParamTrans t, uint8_t adres) {

@@ -5,13 +5,15 @@
 #include "ramkaurzadzenia.h"
 
 #include <QByteArray>
+#include "oknoserwisowe.h"
+
 #include <QDialog>
 #include <cstdint>
 
 class QPushButton;
 class QSpinBox;
 
-class Tfzerujlicznik : public QDialog {
+class Tfzerujlicznik : public OknoSerwisowe {
     Q_OBJECT
 public:
     explicit Tfzerujlicznik(QWidget* rodzic = nullptr);

@@ -1,8 +1,6 @@
 #include "fzmianajednostki.h"
 
-#include "czekajms.h"
 #include "dostepurzadzen.h"
-#include "klepsydra.h"
 #include "komunikaty.h"
 #include "obrazyparametrow.h"
 #include "ponowomnibloc.h"
@@ -10,6 +8,7 @@
 #include "ponowqvt.h"
 #include "ponowzq.h"
 #include "oczekiwanie.h"
+#include "przerwaniewymiany.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,7 +18,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-TFZmianaJednostki::TFZmianaJednostki(QWidget* rodzic) : QDialog(rodzic) {
+TFZmianaJednostki::TFZmianaJednostki(QWidget* rodzic) : OknoWymiany(rodzic) {
     setWindowTitle(QStringLiteral("Ustawienie jednostki temperatury"));
     auto* uklad = new QVBoxLayout(this);
     auto* grupa = new QGroupBox(QStringLiteral(" Temperatura w stopniach "), this);
@@ -44,9 +43,24 @@ int TFZmianaJednostki::indeks() const { return Fahrenheit->isChecked() ? 1 : 0; 
 
 void TFZmianaJednostki::ustawIndeks(int i) { (i == 1 ? Fahrenheit : Celsjusza)->setChecked(true); }
 
-bool TFZmianaJednostki::wyslij(uint8_t jedn) {
-    if (centr) {
-        switch (Typ_centralki) {
+namespace {
+// Where the unit goes: the window's settings, copied for the exchange.
+struct CelJednostki {
+    uint8_t adres;
+    int32_t nr_w_centr;
+    TParamTrans t;
+    bool centr;
+    int32_t Typ_centralki;
+    int32_t nr_seryjny_centr;
+};
+
+// The exchange, beside the window: whether the device took the unit; oczekiwanie when the way through
+// a QVDL controller was opened (the controller then needs its time, shown after).
+bool wyslijJednostke(const CelJednostki& c, uint8_t jedn, bool& oczekiwanie) {
+    const uint8_t adres = c.adres;
+    const TParamTrans& t = c.t;
+    if (c.centr) {
+        switch (c.Typ_centralki) {
         case 13:
         case 1:
             return true;
@@ -55,13 +69,10 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn) {
             return ZmienJednoskeOmniblocPonow(adres, jedn, t) == 0;
         case 0: {
             if (TrybPrzezroczystyQVDLPonow(adres, t) != 0) return false;
+            oczekiwanie = true;
             // The controller needs time to open its line to the sensor.
-            QCoreApplication::processEvents();
-            CzekajMs(2000);
-            QCoreApplication::processEvents();
-            const bool wynik = ZmienJednoskeQVTPonow(uint8_t(nr_w_centr), jedn, t) == 0;
-            PokazOczekiwanie();
-            return wynik;
+            if (!PrzerwanieWymiany::Czekaj(2000)) return false;
+            return ZmienJednoskeQVTPonow(uint8_t(c.nr_w_centr), jedn, t) == 0;
         }
         case 3: {
             QByteArray odp;
@@ -75,14 +86,21 @@ bool TFZmianaJednostki::wyslij(uint8_t jedn) {
             return false;
         }
     }
-    if (Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, nr_seryjny_centr, t) == 0;
+    if (c.Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, c.nr_seryjny_centr, t) == 0;
     return ZmienJednoskeQVTPonow(adres, jedn, t) == 0;
 }
+}  // namespace
 
 void TFZmianaJednostki::OKClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
         WstrzymaniePrzepytywania wstrzymanie;
-        ok = PodKlepsydra([&] { return wyslij(uint8_t(indeks())); });
+        const uint8_t jedn = uint8_t(indeks());
+        bool wynik = false;
+        bool oczekiwanie = false;
+        const CelJednostki cel{adres, nr_w_centr, t, centr, Typ_centralki, nr_seryjny_centr};
+        if (!wymien([&] { wynik = wyslijJednostke(cel, jedn, oczekiwanie); })) return;
+        if (oczekiwanie) PokazOczekiwanie();
+        ok = wynik;
         if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
     }
     accept();

@@ -4,13 +4,14 @@
 
 #include "ramkaurzadzenia.h"
 
-#include <QDialog>
+#include "oknowymiany.h"
+
 #include <cstdint>
 
 class QPushButton;
 class QRadioButton;
 
-class TFZmianaJednostki : public QDialog {
+class TFZmianaJednostki : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFZmianaJednostki(QWidget* rodzic = nullptr);
@@ -31,9 +32,6 @@ public:
     QRadioButton* Fahrenheit;
     QPushButton* ButtonOK;
     QPushButton* ButtonAnuluj;
-
-private:
-    bool wyslij(uint8_t jedn);
 };
 
 // Preselects the unit index, shows the window and, when the change was done, writes the chosen index

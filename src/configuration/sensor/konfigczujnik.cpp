@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QEventLoop>
 #include <QTimer>
 #include <cmath>
 
@@ -57,7 +58,7 @@ QString TekstBleduZapisuCzujnika() { return QStringLiteral("Nie udało się zapi
 
 void UstawHakKonfiguracjiCzujnika(HakKonfiguracjiCzujnika hak) { hakOkna = std::move(hak); }
 
-TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : QDialog(rodzic) {
+TFkonfigCzujnik::TFkonfigCzujnik(QWidget* rodzic) : OknoWymiany(rodzic) {
     zbuduj();
     // Creation shows the address-group controls and clears the QVSA flag.
     ButtonPoziomy->show();
@@ -527,7 +528,12 @@ void TFkonfigCzujnik::WyjscieZAdresu() {
     if (NumerWBazie == -1 || nowy == adresRS485) return;
     if (bezposredni()) {
         if (ZadajPytanie(QStringLiteral("Czy zmienić adres urządzenia?")) == OdpowiedzTak) {
-            if (ZapiszAdresQVTPonow(uint8_t(adresRS485), uint8_t(nowy), transWlasna()) != 0) {
+            const Polecenie polecenie(*this);
+            if (!polecenie) return;
+            const uint8_t stary = uint8_t(adresRS485);
+            const TParamTrans t = transWlasna();
+            if (wymienKod([&] { return ZapiszAdresQVTPonow(stary, uint8_t(nowy), t); }) != 0) {
+                if (przerwane) return;
                 PokazInfo(QStringLiteral("Nie udało się zmienić adresu"));
                 SpinAdres->setValue(adresRS485);
                 return;
@@ -726,9 +732,13 @@ void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
 }
 
 void TFkonfigCzujnik::Button2Click() {
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     // Incomplete data send nothing.
     if (!SprawdzDane()) return;
     if (bezposredni() && (!SprawdzZakresy() || !KrokiUrzadzenia())) return;
+    // Closed during the device steps: what the device took is in the row already.
+    if (przerwane) return;
     // Success is told only once the device and every write of the row took the settings.
     bool zapisane = ZapiszCzujnikDoBazy();
     if (zapisane && ComboTyp->currentIndex() == 21) zapisane = zamienKonfiguracjeLicznika(NumerWBazie);
@@ -758,7 +768,39 @@ void TFkonfigCzujnik::done(int wynik) {
     CheckCzytaj->blockSignals(true);
     CheckCzytaj->setChecked(false);
     CheckCzytaj->blockSignals(false);
-    QDialog::done(wynik);
+    OknoWymiany::done(wynik);
+}
+
+TFkonfigCzujnik::Polecenie::Polecenie(TFkonfigCzujnik& o) : o_(o) {
+    if (o.polecenieTrwa_) return;
+    o.polecenieTrwa_ = moje_ = true;
+    o.przerwane = false;
+    if (o.wymienia()) {
+        // The live read ends within its tries; the command follows it on the line.
+        QEventLoop petla;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, &petla, [&] {
+            if (!o.wymienia()) petla.quit();
+        });
+        t.start(20);
+        petla.exec();
+        if (o.zamykane()) {
+            o.przerwane = true;
+            return;
+        }
+    }
+    wolno_ = true;
+}
+
+TFkonfigCzujnik::Polecenie::~Polecenie() {
+    if (moje_) o_.polecenieTrwa_ = false;
+}
+
+int TFkonfigCzujnik::wymienKod(const std::function<int()>& praca) {
+    if (przerwane) return -1;
+    int w = -1;
+    if (!wymien([&] { w = praca(); })) przerwane = true;
+    return w;
 }
 
 void TFkonfigCzujnik::keyPressEvent(QKeyEvent* e) {

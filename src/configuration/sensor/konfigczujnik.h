@@ -4,15 +4,17 @@
 // by step; each value the device took goes into the row at once, so that a failed step, which names
 // itself and leaves the window open, leaves row and device agreeing. In network-client
 // mode this workstation does not own the line: nothing is sent and nothing is read from a device.
-// The callers hold polling around the window, so its exchanges have the line to themselves.
+// The callers hold polling around the window, so its exchanges have the line to themselves. Every
+// exchange runs beside the window (oknowymiany.h): the program goes on meanwhile, and a close stops the
+// command between its exchanges.
 
 #include "portyurzadzen.h"
 #include "ramkaurzadzenia.h"
 #include "rekordy.h"
 #include "fkonfiglicznikradio.h"
+#include "oknowymiany.h"
 #include "zakrespola.h"
 
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -33,7 +35,7 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
-class TFkonfigCzujnik : public QDialog {
+class TFkonfigCzujnik : public OknoWymiany {
     Q_OBJECT
 public:
     explicit TFkonfigCzujnik(QWidget* rodzic = nullptr);
@@ -266,6 +268,27 @@ private:
     void zapiszZdarzenie(int id, const QString& opis);
     void pokazOdczyt(const TDaneQVT& d);
     void wykonajOdczyt();
+    // A command of the window that talks to a device, from its start to its end: refused (false) while
+    // another one is under way; a live read under way is waited for first (false when the window was
+    // closed meanwhile). The live read skips its turn while a command is under way.
+    class Polecenie {
+    public:
+        explicit Polecenie(TFkonfigCzujnik& o);
+        ~Polecenie();
+        explicit operator bool() const { return wolno_; }
+
+    private:
+        TFkonfigCzujnik& o_;
+        bool moje_ = false;
+        bool wolno_ = false;
+    };
+    // One exchange of a command beside the window: its result code (-1 when it did not run). When the
+    // window was closed meanwhile, przerwane is set: the command stores what the device took and shows
+    // and sends nothing more (no further exchange runs).
+    int wymienKod(const std::function<int()>& praca);
+    bool przerwane = false;
+    bool polecenieTrwa_ = false;
+    bool odczytTrwa_ = false;
     // Page commands: the key of the sensor's pages in STRONY.
     qint64 kluczStron() const;
     bool zapiszJesliNowy();

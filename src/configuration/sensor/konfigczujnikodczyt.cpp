@@ -1,6 +1,7 @@
 // The sensor dialog's live reading: one read of the device's current values every 2000 ms while
 // "Czytaj automatycznie" is ticked, shown and never stored. Reads never overlap: the timer is single
-// shot and re-armed after each read.
+// shot and re-armed after each read. The read runs beside the window; its turn is skipped while a
+// command of the window talks to the device.
 
 #include "dmbazy.h"
 #include "formatwyswietlania.h"
@@ -44,16 +45,29 @@ QString wilgotnosc(double h) { return h > 0 && h < 110 ? f1(h) + QStringLiteral(
 void TFkonfigCzujnik::OdczytajBiezaceDane() { wykonajOdczyt(); }
 
 void TFkonfigCzujnik::wykonajOdczyt() {
+    // A read stopped by a close shows nothing more and is not followed by another.
+    bool stop = false;
     struct Ponownie {
         TFkonfigCzujnik& o;
+        const bool& stop;
         ~Ponownie() {
-            if (o.CheckCzytaj->isChecked()) o.TimerOdczytu->start();
+            if (!stop && o.CheckCzytaj->isChecked()) o.TimerOdczytu->start();
         }
-    } ponownie{*this};
+    } ponownie{*this, stop};
     TimerOdczytu->stop();
     // This workstation does not own the line in network-client mode. A position its controller's frame
     // cannot carry would read another sensor.
     if (!bezposredni() || !pozycjaMiesciSie()) return;
+    if (polecenieTrwa_ || wymienia()) return;
+    // One exchange beside the window, without the wait notice (the read repeats every 2 s): its code.
+    const auto odczyt = [&](const std::function<int()>& praca) {
+        int w = -1;
+        if (stop) return w;
+        odczytTrwa_ = true;
+        stop = !wymienBezKomunikatu([&] { w = praca(); });
+        odczytTrwa_ = false;
+        return stop ? -1 : w;
+    };
 
     const int typ = ComboTyp->currentIndex();
     const Centralka c = centralka();
@@ -68,6 +82,10 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         t = transWlasna();
     }
     const int k = kanal();
+    // The exchange works on copies only.
+    const int32_t nr = NumerWBazie;
+    const uint8_t adres485 = uint8_t(adresRS485);
+    const bool drugi = FDrugi;
     TDaneQVT d;
     d.status = 0;
     QString jednostka;
@@ -122,7 +140,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     };
     auto blokQVDL = [&]() {
         QByteArray blok;
-        if (OdczytajRejestryQVDLPonow(blok, adres, t) != 0) return;
+        if (odczyt([&] { return int(OdczytajRejestryQVDLPonow(blok, adres, t)); }) != 0) return;
         if (DekodujOdczytZCentralkiKablowej(k, d, blok, typ) != 0) return;
         przewodowe(d);
     };
@@ -160,20 +178,20 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         if (podlaczony()) {
             blokQVDL();
         } else if (typ <= 2) {
-            if (OdczytajCzujnikQVTPonow(d, adres, NumerWBazie, t, false) == 0) przewodowe(d);
+            if (odczyt([&] { return int(OdczytajCzujnikQVTPonow(d, adres, nr, t, false)); }) == 0) przewodowe(d);
         } else {
-            if (OdczytajCzujnikQVTHPonow(d, adres, NumerWBazie, t, false, typ == 16, typ == 17) == 0) przewodowe(d);
+            if (odczyt([&] { return int(OdczytajCzujnikQVTHPonow(d, adres, nr, t, false, typ == 16, typ == 17)); }) == 0) przewodowe(d);
         }
         break;
     case 8:
         if (podlaczony()) {
             blokQVDL();
-        } else if (OdczytQVADCPonow(d, adres, NumerWBazie, t, false) == 0) {
+        } else if (odczyt([&] { return int(OdczytQVADCPonow(d, adres, nr, t, false)); }) == 0) {
             przewodowe(d);
         }
         break;
     case 7:
-        if (OdczytajCzujnikKLEMPOSPonow(d, adres, uint8_t(adresRS485), uint8_t(k), t) == 0) {
+        if (odczyt([&] { return int(OdczytajCzujnikKLEMPOSPonow(d, adres, adres485, uint8_t(k), t)); }) == 0) {
             przewodowe(d);
             LabelStatus->setText(QString::asprintf("S: %.2x", d.status));
         }
@@ -183,7 +201,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         QByteArray r;
         const int32_t ofT = int32_t(std::lround(EditOfsetT->value() * 10));
         const int32_t ofH = int32_t(std::lround(EditOfsetH->value() * 10));
-        if (OdczytajCzujnikQVTHRPonow(r, d, adres, NumerWBazie, k, t, ofT, ofH, false) != 0) break;
+        if (odczyt([&] { return int(OdczytajCzujnikQVTHRPonow(r, d, adres, nr, k, t, ofT, ofH, false)); }) != 0) break;
         double v = d.temperatura;
         if (jedn1 == 1 && v > -1000) v = v * 1.8 + 32;
         pierwsza(v, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
@@ -192,7 +210,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     }
     case 9: {
         TDaneQVSA sa;
-        if (OdczytajQVSAPonow(d, sa, adres, t, k) != 0) break;
+        if (odczyt([&] { return int(OdczytajQVSAPonow(d, sa, adres, t, k)); }) != 0) break;
         pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
         if (d.wilg > 0)
             LabelWartosc2->setText(k == 1 ? f1(d.wilg) + QStringLiteral(" %") : f1(d.wilg) + QStringLiteral(" bar"));
@@ -202,17 +220,17 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     }
     case 10: {
         QByteArray odp;
-        if (OdczytajBiezaceKRDPonow(odp, adres, t, true) != 0) break;
+        if (odczyt([&] { return int(OdczytajBiezaceKRDPonow(odp, adres, t, true)); }) != 0) break;
         if (DekodujOdczytKRD(k, d, odp, typ) != 0) break;
         pierwsza(d.temperatura, QString());
         break;
     }
     case 11: {
         QByteArray r;
-        if (OdczytajBiezaceFEROXPonow(r, d, k, adres, t) != 0) break;
+        if (odczyt([&] { return int(OdczytajBiezaceFEROXPonow(r, d, k, adres, t)); }) != 0) break;
         TDaneFerox f;
         QByteArray ramka;
-        const bool status = CzytajDaneFEROXPonow(ramka, adres, t) == 0 && DekodujDaneFerox(f, ramka) == 0;
+        const bool status = odczyt([&] { return int(CzytajDaneFEROXPonow(ramka, adres, t)); }) == 0 && DekodujDaneFerox(f, ramka) == 0;
         if (k == 4) {
             int minuty = f.planowanyczasEndsek;
             if (f.podstawa_czasu == 0) minuty = (f.planowanyczasEndsek + 59) / 60;
@@ -228,7 +246,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     case 12:
     case 13:
     case 14:
-        if (OdczytajCzujnikZQPonow(d, adres, uint8_t(k), c.nrSeryjny, t) != 0) break;
+        if (odczyt([&] { return int(OdczytajCzujnikZQPonow(d, adres, uint8_t(k), c.nrSeryjny, t)); }) != 0) break;
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
         else if (jestWartosc(d.temperatura))
@@ -239,7 +257,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         // The controller's registers: the dialog's own address becomes the controller's.
         adresRS485 = adres;
         QByteArray r;
-        if (CzytajDaneRNQ020Ponow(r, adres, 0, 14, t) != 0) {
+        if (odczyt([&] { return int(CzytajDaneRNQ020Ponow(r, adres, 0, 14, t)); }) != 0) {
             LabelWartosc1->setText(QStringLiteral("--"));
             break;
         }
@@ -262,14 +280,14 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     case 21:
     case 23: {
         QByteArray r;
-        if (odczytRadioZIGBEEPonow(r, d, adres, NumerWBazie, k, t, false) != 0) break;
+        if (odczyt([&] { return int(odczytRadioZIGBEEPonow(r, d, adres, nr, k, t, false)); }) != 0) break;
         pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
         LabelWartosc2->setText(wilgotnosc(d.wilg));
         break;
     }
     case 19: {
         d.sygnal = 0;
-        if (OdczytajCzujnik3KanalyPonow(d, adres, uint8_t(k), t) != 0) break;
+        if (odczyt([&] { return int(OdczytajCzujnik3KanalyPonow(d, adres, uint8_t(k), t)); }) != 0) break;
         if (d.typ_jednostki == 0 || d.typ_jednostki == 1)
             pierwsza(d.temperatura, jednostkaKodu(d.typ_jednostki, false));
         else if (jestWartosc(d.temperatura))
@@ -280,7 +298,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
         break;
     }
     case 22:
-        if (OdczytajCzujnikZTWPonow(d, adres, uint8_t(k), t) != 0) {
+        if (odczyt([&] { return int(OdczytajCzujnikZTWPonow(d, adres, uint8_t(k), t)); }) != 0) {
             LabelWartosc1->setText(QStringLiteral("--"));
             break;
         }
@@ -292,7 +310,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
     case 27:
         if (zdalna) {
             zBazy(false);
-        } else if (OdczytajCzujnikOmniblocPonow(d, adres, k - 1, t) == 0) {
+        } else if (odczyt([&] { return int(OdczytajCzujnikOmniblocPonow(d, adres, k - 1, t)); }) == 0) {
             pierwsza(d.temperatura, QString());
             LabelWartosc2->setText(wilgotnosc(d.wilg));
         }
@@ -303,7 +321,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             zBazy(false);
         } else {
             QByteArray r;
-            if (odczytRadioOmniblocPonow(r, d, adres, NumerWBazie, k, t, false, typ == 30 && FDrugi, nullptr) != 0) break;
+            if (odczyt([&] { return int(odczytRadioOmniblocPonow(r, d, adres, nr, k, t, false, typ == 30 && drugi, nullptr)); }) != 0) break;
             pierwsza(d.temperatura, jedn1 != 0 ? QStringLiteral(" F") : QStringLiteral(" C"));
             LabelWartosc2->setText(wilgotnosc(d.wilg));
         }
@@ -313,7 +331,7 @@ void TFkonfigCzujnik::wykonajOdczyt() {
             zBazy(true);
         } else {
             QByteArray r;
-            if (odczytRadioOmniblocPonow(r, d, adres, NumerWBazie, k, t, false, false, nullptr) != 0) break;
+            if (odczyt([&] { return int(odczytRadioOmniblocPonow(r, d, adres, nr, k, t, false, false, nullptr)); }) != 0) break;
             if (jestWartosc(d.temperatura))
                 LabelWartosc1->setText(d.temperatura == 1 ? QStringLiteral("OPEN") : QStringLiteral("CLOSE"));
             LabelWartosc2->setText(QString());

@@ -1,18 +1,18 @@
 // The sensor dialog's exchanges that write settings to the device: the steps of its OK, the offsets,
-// the temperature unit and the counter settings. Every exchange goes through a retrying entry point;
-// what a step's device took goes into the row at once, so a failure ends the OK with the row as the
-// device has it.
+// the temperature unit and the counter settings. Every exchange goes through a retrying entry point
+// beside the window (wymienKod); what a step's device took goes into the row at once, so a failure, or
+// a close of the window meanwhile, ends the OK with the row as the device has it.
 
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "formatwyswietlania.h"
-#include "klepsydra.h"
 #include "komendykrd.h"
 #include "komunikaty.h"
 #include "konfigczujnik.h"
 #include "obrazyparametrow.h"
 #include "oczekiwanie.h"
 #include "polaczeniebazy.h"
+#include "przerwaniewymiany.h"
 #include "ponowklempos.h"
 #include "ponowkrd.h"
 #include "ponowomnibloc.h"
@@ -181,7 +181,6 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     const Centralka c = centralka();
     const QString tekst = EditCzest->text();
     if (tekst == QLatin1String("00:00") || tekst == CoileRej || !podlaczony() || c.typ == DoziRazav) return true;
-    Klepsydra klepsydra;
     const int minuty = minutyCzestotliwosci();
     const uint8_t adres = adresCentralki();
     const TParamTrans t = transCentralki();
@@ -189,24 +188,24 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     switch (c.typ) {
     case QVDL: {
         QByteArray obraz;
-        if (OdczytajSetupQVDLPonow(obraz, adres, t) != 0) return false;
+        if (wymienKod([&] { return OdczytajSetupQVDLPonow(obraz, adres, t); }) != 0) return false;
         const int n = kanal();
         if (obraz.size() > 2 * n + 10) {
             obraz[2 * n + 9] = char((minuty >> 8) & 0xFF);
             obraz[2 * n + 10] = char(minuty & 0xFF);
         }
-        if (ZapiszSetupQVDLPonow(obraz, adres, t) != 0) {
+        if (wymienKod([&] { return ZapiszSetupQVDLPonow(obraz, adres, t); }) != 0) {
             EditCzest->setText(CoileRej);
             return false;
         }
         return zapiszCzestotliwoscCzujnika(minuty);
     }
     case Klempos:
-        if (ZapisCzestotliwosciKlemposPonow(minuty, adres, t) != 0) return false;
+        if (wymienKod([&] { return ZapisCzestotliwosciKlemposPonow(minuty, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case QVSA: {
         QByteArray obraz;
-        if (OdczytajSetupQVSAPonow(obraz, adres, t) != 0) return false;
+        if (wymienKod([&] { return OdczytajSetupQVSAPonow(obraz, adres, t); }) != 0) return false;
         TFunkcjeQVSA f;
         DekodujFunkcjeQVSA(obraz, f);
         f.F[51] = int16_t(minuty);
@@ -219,7 +218,8 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             f.F[15] = int16_t(Alarmy.czas->value());
             ZapisanoSetupQVSA = true;
         }
-        if (ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) != 0) {
+        const QByteArray setup = KodujFunkcjeQVSA(f);
+        if (wymienKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) {
             ZapisanoSetupQVSA = false;
             EditCzest->setText(CoileRej);
             return false;
@@ -229,11 +229,12 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     }
     case KRD80: {
         QByteArray obraz;
-        if (OdczytajSetupKRDPonow(obraz, adres, t, true) != 0) return false;
+        if (wymienKod([&] { return OdczytajSetupKRDPonow(obraz, adres, t, true); }) != 0) return false;
         TFunkcjeKRD f;
         DekodujFunkcjeKRD(obraz, f);
         f.F[6] = int16_t(minuty);
-        if (ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), adres, t, true) != 0) {
+        const QByteArray setup = KodujFunkcjeKRD(f);
+        if (wymienKod([&] { return ZapiszSetupKRDPonow(setup, adres, t, true); }) != 0) {
             // The image goes out in several frames: what the recorder keeps now is read back.
             czestotliwoscZRejestratoraKRD(adres, t);
             return false;
@@ -241,21 +242,23 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         return zapiszCzestotliwoscWBazie(minuty);
     }
     case KerrowinZQ:
-        if (ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t) != 0) return false;
+        if (wymienKod([&] { return ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case Fendral03:
-        if (ZapisCzestotliwosci3KanalyPonow(minuty, adres, t) != 0) return false;
+        if (wymienKod([&] { return ZapisCzestotliwosci3KanalyPonow(minuty, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case ZQTV16: {
         QByteArray tekstVRTS;
         tekstVRTS.append(char(0x03)).append(char(0xE8)).append(char((minuty >> 8) & 0xFF)).append(char(minuty & 0xFF));
-        if (ZapiszCzestVRTSPonow(tekstVRTS, adres, t) != 0) return false;
+        if (wymienKod([&] { return ZapiszCzestVRTSPonow(tekstVRTS, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     }
-    case Omnibloc:
+    case Omnibloc: {
         if (typ == 28) return true;
-        if (ZapiszFreqOmniblocPonow(minuty, kanal() - 1, adres, t) != 0) return false;
+        const int k = kanal() - 1;
+        if (wymienKod([&] { return ZapiszFreqOmniblocPonow(minuty, k, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscCzujnika(minuty);
+    }
     default:
         return true;
     }
@@ -263,7 +266,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
 
 void TFkonfigCzujnik::czestotliwoscZRejestratoraKRD(uint8_t adres, const TParamTrans& t) {
     QByteArray obraz;
-    if (OdczytajSetupKRDPonow(obraz, adres, t, true) != 0) {
+    if (wymienKod([&] { return OdczytajSetupKRDPonow(obraz, adres, t, true); }) != 0) {
         krokBledu += QStringLiteral("\r\nNie udało się odczytać, jaką częstotliwość rejestracji ma teraz rejestrator.");
         return;
     }
@@ -310,29 +313,32 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
     const int czas = Alarmy.czas->value();
     const int16_t hmax10 = dziesiate(Alarmy.Hmax->value()), hmin10 = dziesiate(Alarmy.Hmin->value());
     const int16_t hmax = calkowite(Alarmy.Hmax->value()), hmin = calkowite(Alarmy.Hmin->value());
+    const int k = kanal();
     KodWynikuKomunikacji wynik = 0;
     // Places of the humidity limits in the family's frame: tenths, or whole per cent.
     int miejscaH = 1;
     switch (c.typ) {
     case Klempos:
-        wynik = WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, t);
+        wynik = wymienKod([&] { return WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(k), adres, t); });
         break;
     case VivoVJ:
-        wynik = WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+        wynik = wymienKod([&] { return WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
         miejscaH = 0;
         break;
     case KerrowinZQ:
-        wynik = WyslijAlarmZQPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(kanal()), adres, c.nrSeryjny, t);
+        wynik = wymienKod(
+            [&] { return WyslijAlarmZQPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(k), adres, c.nrSeryjny, t); });
         break;
     case Omnibloc:
         if (typ == 28) {
-            wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+            wynik = wymienKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
             miejscaH = 0;
         } else {
             // Four frames: the values of those the device took go into the row, the message names them.
             int ramki = 0;
-            wynik = ZapiszAlarmyOmniblocPonow(kanal() - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t,
-                                              &ramki);
+            wynik = wymienKod([&] {
+                return ZapiszAlarmyOmniblocPonow(k - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t, &ramki);
+            });
             if (wynik != 0) zapiszCzescAlarmowOmnibloc(ramki);
         }
         break;
@@ -340,7 +346,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         miejscaH = 0;
         if (WyslijAlarmyKanalow() != 0) {
             // An older device refuses the two-channel write: this row's limits go alone.
-            wynik = WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, kanal(), adres, t);
+            wynik = wymienKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
             break;
         }
         if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"), true, 0))
@@ -357,7 +363,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         krokBledu = QStringLiteral("Nie wysłano progów drugiego progu alarmowego.\r\n") +
                     TekstCzesciowegoZapisu(strony.mid(0, 2), strony.mid(2));
         if (WyslijDeadAlarmyKanalow() != 0) {
-            PokazInfo(TekstBrakuKomunikacji());
+            if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
             return false;
         }
         return zapiszPrzyjeteProgi(DeadAlarmy, QStringLiteral("DEAD_ALARM_"), QStringLiteral("CZAS_TRWANIA_DEADALARMU"),
@@ -367,7 +373,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         return true;
     }
     if (wynik != 0) {
-        PokazInfo(TekstBrakuKomunikacji());
+        if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"), true, miejscaH);
@@ -378,36 +384,41 @@ using WysylkaKanalow = KodWynikuKomunikacji (*)(int16_t, int16_t, int16_t, int16
                                                 int16_t, int16_t, int16_t, int16_t, int32_t, int32_t, int32_t,
                                                 int32_t, uint8_t, TParamTrans);
 
-KodWynikuKomunikacji wyslijKanaly(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p, const char* prefiks,
-                                  const char* czas, WysylkaKanalow wysylka) {
+// The two-channel write of one limit page, with everything it carries read before: the exchange.
+std::function<int()> wysylkaKanalow(const TFkonfigCzujnik& o, const TFkonfigCzujnik::Progi& p, const char* prefiks,
+                                    const char* czas, WysylkaKanalow wysylka) {
     const TFkonfigCzujnik::Centralka c = o.centralka();
     const Slot ten = slotZProgow(p);
     const Slot inny = slotRodzenstwa(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
-    const Slot& s1 = o.FDrugi ? inny : ten;
-    const Slot& s2 = o.FDrugi ? ten : inny;
+    const Slot s1 = o.FDrugi ? inny : ten;
+    const Slot s2 = o.FDrugi ? ten : inny;
     TParamTrans t;
     t.port = c.port;
     t.predkosc = c.predkosc;
-    return wysylka(s1.tmax, s1.tmin, s1.hmax, s1.hmin, s1.ta, s1.ha, s1.czas, s2.tmax, s2.tmin, s2.hmax, s2.hmin, s2.ta,
-                   s2.ha, s2.czas, o.kanal(), uint8_t(c.adres & 0xFF), t);
+    const int k = o.kanal();
+    const uint8_t adres = uint8_t(c.adres & 0xFF);
+    return [=] {
+        return wysylka(s1.tmax, s1.tmin, s1.hmax, s1.hmin, s1.ta, s1.ha, s1.czas, s2.tmax, s2.tmin, s2.hmax, s2.hmin, s2.ta,
+                       s2.ha, s2.czas, k, adres, t);
+    };
 }
 }  // namespace
 
 int TFkonfigCzujnik::WyslijAlarmyKanalow() {
-    return wyslijKanaly(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow);
+    return wymienKod(wysylkaKanalow(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow));
 }
 
 bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
     krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
-    if (wyslijKanaly(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow) != 0) {
-        PokazInfo(TekstBrakuKomunikacji());
+    if (wymienKod(wysylkaKanalow(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow)) != 0) {
+        if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
     return true;
 }
 
 int TFkonfigCzujnik::WyslijDeadAlarmyKanalow() {
-    return wyslijKanaly(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow);
+    return wymienKod(wysylkaKanalow(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow));
 }
 
 bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
@@ -534,6 +545,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
     // what the device took.
     bladZapisuPrzyjetych = false;
     const auto blad = [this] {
+        // Closed meanwhile: nothing more is shown.
+        if (przerwane) return false;
         if (bladZapisuPrzyjetych)
             PokazInfo(TekstBleduZapisuCzujnika());
         else
@@ -549,12 +562,13 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         KodWynikuKomunikacji w = 0;
         bool wyslana = true;
         const QString nazwa = EditNazwa->text();
+        const int k = kanal();
         if (c.typ == VivoVJ)
-            w = WyslijNazweCzujnikaRadioPonow(nazwa, kanal(), adres, t);
+            w = wymienKod([&] { return WyslijNazweCzujnikaRadioPonow(nazwa, k, adres, t); });
         else if (c.typ == Omnibloc && typ != 28 && typ != 31)
-            w = WyslijNazweCzujnikaOmniblocPonow(nazwa, kanal() - 1, adres, t);
+            w = wymienKod([&] { return WyslijNazweCzujnikaOmniblocPonow(nazwa, k - 1, adres, t); });
         else if (c.typ == Omnibloc || c.typ == PavonaPlus)
-            w = WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, kanal(), adres, t);
+            w = wymienKod([&] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, k, adres, t); });
         else
             wyslana = false;  // no device of this family keeps a name
         if (w != 0) return blad();
@@ -567,12 +581,12 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         krokBledu = QStringLiteral("Nie wysłano progów alarmowych.");
         if (c.typ == DoziRazav) {
             // The radio controller keeps one alarm table for all its sensors.
-            if (ZapiszAlarmyCentralkiRadiowejPonow(
-                    TabelaAlarmowCentralkiRadiowej(c.nr, {NumerWBazie, kanal(), Alarmy.T->isChecked(), Alarmy.H->isChecked(),
-                                                          Alarmy.Tmin->value(), Alarmy.Tmax->value(), Alarmy.Hmin->value(),
-                                                          Alarmy.Hmax->value(), Alarmy.czas->value()}),
-                    adres, t) != 0) {
-                PokazInfo(TekstBrakuKomunikacji());
+            const auto tabela =
+                TabelaAlarmowCentralkiRadiowej(c.nr, {NumerWBazie, kanal(), Alarmy.T->isChecked(), Alarmy.H->isChecked(),
+                                                      Alarmy.Tmin->value(), Alarmy.Tmax->value(), Alarmy.Hmin->value(),
+                                                      Alarmy.Hmax->value(), Alarmy.czas->value()});
+            if (wymienKod([&] { return ZapiszAlarmyCentralkiRadiowejPonow(tabela, adres, t); }) != 0) {
+                if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }
             // The table carries the switched-on limits only: temperature in tenths, humidity in whole per cent.
@@ -588,7 +602,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
     if (typ == 9 && bylZmienionyAlarm && kanal() == 1 && !ZapisanoSetupQVSA) {
         krokBledu = QStringLiteral("Nie wysłano ustawień centralki QVSA.");
         QByteArray obraz;
-        if (OdczytajSetupQVSAPonow(obraz, adres, t) != 0) return blad();
+        if (wymienKod([&] { return OdczytajSetupQVSAPonow(obraz, adres, t); }) != 0) return blad();
         TFunkcjeQVSA f;
         DekodujFunkcjeQVSA(obraz, f);
         if (Alarmy.T->isChecked()) {
@@ -597,7 +611,8 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         }
         f.F[14] = int16_t(Alarmy.czas->value());
         f.F[15] = int16_t(Alarmy.czas->value());
-        if (ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) != 0) return blad();
+        const QByteArray setup = KodujFunkcjeQVSA(f);
+        if (wymienKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) return blad();
         ZapisanoSetupQVSA = true;
         if (!zapiszPrzyjetyAlarmQVSA()) return blad();
     }
@@ -606,14 +621,16 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
     if (typ == 18 && (bylaZmienionyCzest || bylZmienionyAlarm)) {
         QByteArray tekst;
         ustawRadioKonfig(tekst, true);
-        if (ZapiszKonfigZIGBEEPonow(kanal(), tekst, adres, t) != 0) return blad();
+        const int k = kanal();
+        if (wymienKod([&] { return ZapiszKonfigZIGBEEPonow(k, tekst, adres, t); }) != 0) return blad();
         if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     // 6. Omnibloc and PAVONA radio sensors.
     if (bylaZmienionyCzest && konfiguracjaRadiowaOmnibloc()) {
         QByteArray tekst;
         ustawRadioKonfig(tekst, false);
-        if (ZapiszKonfigRadioOmniblocPonow(kanal(), tekst, adres, t) != 0) return blad();
+        const int k = kanal();
+        if (wymienKod([&] { return ZapiszKonfigRadioOmniblocPonow(k, tekst, adres, t); }) != 0) return blad();
         if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     return true;
@@ -636,6 +653,8 @@ bool TFkonfigCzujnik::zapiszKonfiguracjeRadiowa() {
 
 void TFkonfigCzujnik::WyslijOfsety() {
     if (!bezposredni() || !PozycjaNaLinii(QStringLiteral("Nic nie wysłano."))) return;
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     const int typ = ComboTyp->currentIndex();
     const double limitT = (typ == 5 || typ == 6) ? 120 : 20;
     const double ofT = qBound(-limitT, EditOfsetT->value(), limitT);
@@ -646,50 +665,53 @@ void TFkonfigCzujnik::WyslijOfsety() {
     if (!podlaczony()) {
         if (typ >= 1 && typ <= 4) {
             const uint8_t a = uint8_t(adresRS485);
-            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, transWlasna());
+            const TParamTrans t = transWlasna();
+            w = wymienKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, t); });
         } else {
             obslugiwane = false;
         }
     } else {
         const uint8_t adres = adresCentralki();
         const TParamTrans t = transCentralki();
+        const int kan = kanal();
         switch (c.typ) {
         case QVDL: {
-            if (TrybPrzezroczystyQVDLPonow(adres, t) != 0) {
-                PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
+            if (wymienKod([&] { return TrybPrzezroczystyQVDLPonow(adres, t); }) != 0) {
+                if (!przerwane) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
                 return;
             }
-            // The controller needs its time to open the way to the sensor; the window keeps painting.
-            const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-            while (std::chrono::steady_clock::now() < koniec) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                QThread::msleep(20);
-            }
-            const uint8_t k = uint8_t(kanal());
-            const KodWynikuKomunikacji wq = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), k, k, t);
+            const uint8_t k = uint8_t(kan);
+            const KodWynikuKomunikacji wq = wymienKod([&] {
+                // The controller needs its time to open the way to the sensor.
+                if (!PrzerwanieWymiany::Czekaj(2000)) return -1;
+                return int(WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), k, k, t));
+            });
+            if (przerwane) return;
             if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
             PokazOczekiwanie();
             if (wq != 0) return;
             break;
         }
         case Klempos:
-            w = WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kanal()), adres, t);
+            w = wymienKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kan), adres, t); });
             break;
         case VivoVJ:
-            w = WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
+            w = wymienKod([&] { return WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
             break;
         case Omnibloc:
             if (typ == 28) {
-                w = WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal(), adres, t);
+                w = wymienKod([&] { return WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
             } else {
                 // Two frames: a temperature offset the device took goes into the row, and the message says
                 // which offset the device holds.
                 int ramki = 0;
-                w = WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kanal() - 1, adres, t, &ramki);
+                w = wymienKod(
+                    [&] { return WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kan - 1, adres, t, &ramki); });
                 if (w != 0 && ramki == 1) {
                     if (NumerWBazie > 0)
                         ZapiszWBazie(QStringLiteral("update czujniki set OFSETTEMP = :OFSETTEMP where nr_czujnika = :NR"),
                                      {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"NR", NumerWBazie}});
+                    if (przerwane) return;
                     PokazInfo(TekstBrakuKomunikacji() + QStringLiteral("\r\n") +
                               TekstCzesciowegoZapisu({QStringLiteral("ofset temperatury")},
                                                      {QStringLiteral("ofset wilgotności")}));
@@ -712,7 +734,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
         return;
     }
     if (w != 0) {
-        PokazInfo(TekstBrakuKomunikacji());
+        if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
         return;
     }
     zapiszZdarzenie(12, EditNazwa->text() + QStringLiteral(": T: ") + FormatWyswietlania::liczba(ofT, 1) +
@@ -722,6 +744,8 @@ void TFkonfigCzujnik::WyslijOfsety() {
                                     "nr_czujnika = :NR"),
                      {{"OFSETTEMP", int(std::lround(ofT * 10))}, {"OFSETWILG", int(std::lround(ofH * 10))},
                       {"NR", NumerWBazie}});
+    // Closed meanwhile: the offsets the device took are stored, nothing more is shown.
+    if (przerwane) return;
     if (NumerWBazie > 0 && c.typ == OmniblocRemote && podlaczony() && DMbazy) {
         const QString odmowa = DMbazy->WystawRemoteKonfig(c.nr);
         if (!odmowa.isEmpty()) {
@@ -738,6 +762,9 @@ bool TFkonfigCzujnik::odmowaKlienta() const {
 
 void TFkonfigCzujnik::UstawJednostke() {
     if (odmowaKlienta()) return;
+    // The unit window talks to the device: no live read meanwhile.
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     const int typ = ComboTyp->currentIndex();
     const Centralka c = centralka();
     int32_t jednostka = int32_t(jedn1);
@@ -773,10 +800,15 @@ void TFkonfigCzujnik::UstawJednostke() {
 
 void TFkonfigCzujnik::KonfigurujLicznik() {
     if (odmowaKlienta()) return;
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     const int typ = ComboTyp->currentIndex();
     if (typ == 16) {
         QByteArray dane;
-        if (CzytajDaneLicznikQVTPonow(dane, uint8_t(adresRS485), transWlasna()) != 0) {
+        const uint8_t a = uint8_t(adresRS485);
+        const TParamTrans t = transWlasna();
+        if (wymienKod([&] { return CzytajDaneLicznikQVTPonow(dane, a, t); }) != 0) {
+            if (przerwane) return;
             PokazWiadomosc(QStringLiteral("Brak komunikacji"));
             return;
         }
@@ -796,14 +828,21 @@ void TFkonfigCzujnik::KonfigurujLicznik() {
 
 void TFkonfigCzujnik::UstawStanLicznika() {
     if (odmowaKlienta()) return;
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     PokazUstawienieLicznika(transWlasna(), uint8_t(adresRS485));
 }
 
 void TFkonfigCzujnik::CzytajOfsetyKlempo() {
     // A position its frame cannot carry would read another sensor's offsets.
     if (!bezposredni() || !pozycjaMiesciSie()) return;
+    const Polecenie polecenie(*this);
+    if (!polecenie) return;
     QByteArray d;
-    if (CzytajOfsetKlemposPonow(d, adresCentralki(), uint8_t(kanal()), transCentralki()) != 0 || d.size() < 4) return;
+    const uint8_t adres = adresCentralki();
+    const uint8_t k = uint8_t(kanal());
+    const TParamTrans t = transCentralki();
+    if (wymienKod([&] { return CzytajOfsetKlemposPonow(d, adres, k, t); }) != 0 || d.size() < 4) return;
     EditOfsetT->setValue(int16_t((uint8_t(d[0]) << 8) | uint8_t(d[1])) / 10.0);
     EditOfsetH->setValue(int16_t((uint8_t(d[2]) << 8) | uint8_t(d[3])) / 10.0);
 }

@@ -1,7 +1,6 @@
 #include "oknoserwisowe.h"
 
 #include "dostepurzadzen.h"
-#include "klepsydra.h"
 #include "komunikaty.h"
 
 #include <QBoxLayout>
@@ -18,10 +17,12 @@ PrzyciskiWysylki DodajPrzyciskiWysylki(QDialog& okno, QBoxLayout& uklad) {
     return p;
 }
 
-std::optional<bool> WyslijZOdpowiedzia(const std::function<int()>& wymiana) {
+std::optional<bool> OknoSerwisowe::WyslijZOdpowiedzia(const std::function<int()>& wymiana) {
     if (DostepDoUrzadzen::Odmowa()) return std::nullopt;
     WstrzymaniePrzepytywania wstrzymanie;
-    const bool przyjete = PodKlepsydra(wymiana) == 0;
+    const std::optional<int> w = wymienWynik(wymiana);
+    if (!w) return std::nullopt;
+    const bool przyjete = *w == 0;
     PokazWiadomosc(przyjete ? QStringLiteral("OK") : QStringLiteral("Brak komunikacji"));
     return przyjete;
 }

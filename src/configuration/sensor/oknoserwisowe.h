@@ -3,6 +3,8 @@
 // record, the radio counter's settings) share: the "Wyślij" and "Zamknij" buttons under their
 // controls, and one exchange with the device whose answer the user sees.
 
+#include "oknowymiany.h"
+
 #include <functional>
 #include <optional>
 
@@ -18,8 +20,15 @@ struct PrzyciskiWysylki {
 // caller's to connect.
 PrzyciskiWysylki DodajPrzyciskiWysylki(QDialog& okno, QBoxLayout& uklad);
 
-// One exchange of a service window (its result code, 0 when the device took it) under the hourglass
-// with polling held, then "OK" or "Brak komunikacji" while polling is still held. Nothing when the
-// exchange is refused (network-client mode, whose box the guard shows); else whether the device took
-// it.
-std::optional<bool> WyslijZOdpowiedzia(const std::function<int()>& wymiana);
+// A service window whose exchange runs beside it (oknowymiany.h).
+class OknoSerwisowe : public OknoWymiany {
+public:
+    using OknoWymiany::OknoWymiany;
+
+protected:
+    // One exchange (its result code, 0 when the device took it) beside the window with polling held,
+    // then "OK" or "Brak komunikacji" while polling is still held. The exchange works on copies of
+    // the controls' values. Nothing when the exchange is refused (network-client mode, whose box the
+    // guard shows) or the window was closed meanwhile; else whether the device took it.
+    std::optional<bool> WyslijZOdpowiedzia(const std::function<int()>& wymiana);
+};
