@@ -19,6 +19,7 @@
 #include "komendyzigbit.h"
 #include "komendyzq.h"
 #include "komendyztw.h"
+#include "crc16modbus.h"
 #include "komunikacjaudp.h"
 #include "logramek.h"
 #include "obciecia.h"
