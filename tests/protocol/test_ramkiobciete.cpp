@@ -5,6 +5,7 @@
 // gives. The whole frames carry distinct non-zero bytes, so a length check that falls short of a
 // field shows as a different result; the debug build stops on any read past the end.
 
+#include "crc16modbus.h"
 #include "komendy3kanaly.h"
 #include "komendyferox.h"
 #include "komendyidentyfikacja.h"
@@ -19,7 +20,6 @@
 #include "komendyzigbit.h"
 #include "komendyzq.h"
 #include "komendyztw.h"
-#include "crc16modbus.h"
 #include "komunikacjaudp.h"
 #include "logramek.h"
 #include "obciecia.h"
