@@ -228,7 +228,7 @@ configured() {
     fail "configuring the $1 tree failed"
   fi
 }
-chain_steps=(asan main)
+chain_steps=(main asan)
 declare -A chain_log=([asan]=build-asan/build.log [main]=build/build.log)
 declare -A chain_name=([asan]="AddressSanitizer/UBSan build (with the fuzz targets)" [main]="main build")
 # Each step writes its start, then its end, status and the chain's processor seconds so far. The
@@ -259,7 +259,7 @@ start_chain() {
     read -r _ < "$chain_dir/hold" || true
   ) &
   chain_pid=$!
-  echo "== ${chain_name[asan]}, then the ${chain_name[main]}: beside the stages that follow (logs in ${chain_log[asan]}, ${chain_log[main]})"
+  echo "== ${chain_name[main]}, then the ${chain_name[asan]}: beside the stages that follow (logs in ${chain_log[main]}, ${chain_log[asan]})"
 }
 chain_cpu_before=0
 # wait_build <step>: the chain's build <step> done, between two stages; without the overlap the build
@@ -313,7 +313,9 @@ stage "packages"
 scripts/install-deps.sh || fail "installing the packages failed"
 
 # The three trees configured at once; the smallest build first, so that the chain's builds run beside
-# the test stages. The main suite comes last.
+# the test stages: the main build beside the thread sanitizer's tests, the sanitizer build beside the
+# main suite, which mostly waits (on two cores it left most of a core idle for its whole run). The
+# sanitizer tests and the fuzz runs come last.
 mkdir -p build build-asan build-tsan
 configure_all
 start_chain
@@ -329,7 +331,23 @@ stage "ThreadSanitizer tests"
   || { failures build-tsan/ctest.log; fail "thread sanitizer tests failed"; }
 grep -E "tests passed|tests failed" build-tsan/ctest.log
 stage ""
+wait_build main
+
+stage "main suite"
+status=0
+(cd build && ctest -j"$test_jobs" --output-on-failure --timeout "$suite_timeout" 2>&1 | tee ctest.log) || status=$?
+if [ "$status" -ne 0 ]; then
+  stop_chain
+  summary
+  slowest
+  failures build/ctest.log
+  grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
+  exit "$status"
+fi
+
+stage ""
 wait_build asan
+join_chain
 
 stage "AddressSanitizer/UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j"$test_jobs" --output-on-failure -L 'common|protocol|pages|parameters|acquisition|database|mailer' > ../build-asan/ctest.log 2>&1) \
@@ -369,16 +387,8 @@ export -f fuzz_one
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$per_target" \
   || fail "fuzz runs failed"
 
-stage ""
-wait_build main
-join_chain
-
-stage "main suite"
-status=0
-(cd build && ctest -j"$test_jobs" --output-on-failure --timeout "$suite_timeout" 2>&1 | tee ctest.log) || status=$?
 summary
 slowest
-[ "$status" -eq 0 ] || failures build/ctest.log
-# The suite's own closing line comes last.
+# The main suite's own closing line comes last.
 grep -E "tests passed|tests failed" build/ctest.log | tail -n 1
-exit $status
+exit 0
