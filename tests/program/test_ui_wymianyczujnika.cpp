@@ -10,6 +10,7 @@
 #include "komunikatniemodalny.h"
 #include "konfigczujnik.h"
 #include "modelklempos.h"
+#include "pomiarpolecenia.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "wierszebazy.h"
@@ -64,14 +65,7 @@ protected:
     size_t zapytania() const { return sim.odebrane().size(); }
 
     // What one command in the window left behind.
-    struct Przebieg {
-        bool wykonany = false;
-        int takty = 0;
-        qint64 przerwa = -1;     // the main window's timer's longest gap, from the click to the return
-        bool czekanie = false;   // "Proszę czekać..." shown during the exchange
-        bool wymiana = false;    // the exchange ran beside the window
-        size_t zapytaniaPrzyEscape = 0, zapytaniaPoKoncu = 0;
-        qint64 escape = -1;      // from Escape to the window's close
+    struct Przebieg : PomiarPolecenia {
         bool zamkniete = false;
         int wynik = -1;          // the window's result
         QStringList informacje, dialogi;
@@ -91,41 +85,7 @@ protected:
             }
             QTimer::singleShot(0, o, [&, o] {
                 przygotuj(*o);
-                const size_t przed = zapytania();
-                QElapsedTimer odEscape;
-                QTimer obserwator;
-                obserwator.setInterval(5);
-                QObject::connect(&obserwator, &QTimer::timeout, [&] {
-                    if (!o->wymienia()) return;
-                    p.wymiana = true;
-                    if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
-                        FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
-                        p.czekanie = true;
-                    if (escape && !odEscape.isValid() && zapytania() > przed) {
-                        p.zapytaniaPrzyEscape = zapytania();
-                        odEscape.start();
-                        QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : o;
-                        QTest::keyClick(cel, Qt::Key_Escape);
-                    }
-                });
-                obserwator.start();
-                QElapsedTimer zegar;
-                qint64 ostatni = 0;
-                p.przerwa = 0;
-                QTimer takt(o_);
-                QObject::connect(&takt, &QTimer::timeout, [&] {
-                    const qint64 teraz = zegar.elapsed();
-                    p.przerwa = std::max(p.przerwa, teraz - ostatni);
-                    ostatni = teraz;
-                    ++p.takty;
-                });
-                takt.start(20);
-                zegar.start();
-                p.wykonany = true;
-                klik(*o);
-                p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
-                p.zapytaniaPoKoncu = zapytania();
-                if (odEscape.isValid()) p.escape = odEscape.elapsed();
+                ZmierzPolecenie(p, o_, [this] { return zapytania(); }, [o] { return o->wymienia(); }, escape, o, [&klik, o] { klik(*o); });
                 p.zamkniete = !o->isVisible();
                 p.wynik = o->result();
                 if (o->isVisible()) o->reject();

@@ -17,6 +17,7 @@
 #include "modelprzewodowe.h"
 #include "modelrejestratory.h"
 #include "oknoopcjigsmcentrali.h"
+#include "pomiarpolecenia.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 
@@ -110,16 +111,7 @@ protected:
     }
 
     // What one command left behind.
-    struct Przebieg {
-        bool wykonany = false;          // the command was started
-        int takty = 0;                  // firings of the main window's timer during the command
-        qint64 przerwa = -1;            // the longest gap between two of them, the start and the return included
-        bool czekanie = false;          // "Proszę czekać..." shown while the exchange was under way
-        bool wymiana = false;           // the exchange ran beside the window
-        size_t zapytaniaPrzed = 0;      // requests the device had got before the command
-        size_t zapytaniaPrzyEscape = 0; // and when Escape was pressed
-        size_t zapytaniaPoKoncu = 0;    // and when the command returned
-        qint64 escape = -1;             // from Escape to the command's return
+    struct Przebieg : PomiarPolecenia {
         bool zamkniete = false;         // the window was closed when the command returned
         int wynik = -1;                 // a dialog's result
         QStringList informacje;         // the boxes of the command
@@ -132,42 +124,7 @@ protected:
     // has gone out.
     void mierz(Przebieg& p, int adres, const std::function<void()>& cialo, const std::function<bool()>& wymienia,
                bool escape) {
-        const size_t przed = zapytaniaDo(adres);
-        p.zapytaniaPrzed = przed;
-        QElapsedTimer odEscape;
-        QTimer obserwator;
-        obserwator.setInterval(5);
-        QObject::connect(&obserwator, &QTimer::timeout, [&] {
-            if (!wymienia()) return;
-            p.wymiana = true;
-            if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
-                FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
-                p.czekanie = true;
-            if (escape && !odEscape.isValid() && zapytaniaDo(adres) > przed) {
-                p.zapytaniaPrzyEscape = zapytaniaDo(adres);
-                odEscape.start();
-                QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-                QTest::keyClick(cel ? cel : o_, Qt::Key_Escape);
-            }
-        });
-        obserwator.start();
-        QElapsedTimer zegar;
-        qint64 ostatni = 0;
-        p.przerwa = 0;
-        QTimer takt(o_);
-        QObject::connect(&takt, &QTimer::timeout, [&] {
-            const qint64 teraz = zegar.elapsed();
-            p.przerwa = std::max(p.przerwa, teraz - ostatni);
-            ostatni = teraz;
-            ++p.takty;
-        });
-        takt.start(20);
-        zegar.start();
-        p.wykonany = true;
-        cialo();
-        p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
-        p.zapytaniaPoKoncu = zapytaniaDo(adres);
-        if (odEscape.isValid()) p.escape = odEscape.elapsed();
+        ZmierzPolecenie(p, o_, [this, adres] { return zapytaniaDo(adres); }, wymienia, escape, o_, cialo);
     }
 
     // The dialogs other than those a command drives are noted and closed.

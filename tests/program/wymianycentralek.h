@@ -12,6 +12,7 @@
 #include "konfcentralka.h"
 #include "listacentralek.h"
 #include "oknowymiany.h"
+#include "pomiarpolecenia.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,15 +28,7 @@
 class WymianyCentralek : public UzytkownikProgramu {
 protected:
     // What one command left behind.
-    struct Przebieg {
-        bool wykonany = false;          // the command was clicked
-        int takty = 0;                  // firings of the main window's timer during the command
-        qint64 przerwa = -1;            // the longest gap between two of them, the click and the return included
-        bool czekanie = false;          // "Proszę czekać..." shown while the exchange was under way
-        bool wymiana = false;           // the exchange ran beside the window
-        size_t zapytaniaPrzyEscape = 0; // requests the device had got when Escape was pressed
-        size_t zapytaniaPoKoncu = 0;    // and when the command returned
-        qint64 escape = -1;             // from Escape to the window's close
+    struct Przebieg : PomiarPolecenia {
         bool zamkniete = false;         // the window was closed when the command returned
         QStringList informacje;         // the boxes of the command
         QStringList dialogi;            // the modal windows it opened
@@ -46,6 +39,17 @@ protected:
     // The number of requests the device has got so far.
     std::function<size_t()> zapytania;
 
+    // Clicks the button `przycisk` picks in `okno` and measures the command into `p` while it runs
+    // (pomiarpolecenia.h).
+    void zmierz(Przebieg& p, QWidget& okno, const std::function<QAbstractButton*(QWidget&)>& przycisk,
+                const std::function<bool()>& wymienia, bool escape) {
+        QAbstractButton* b = przycisk(okno);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled());
+        ZmierzPolecenie(p, o_, zapytania, wymienia, escape, &okno, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+        p.zamkniete = !okno.isVisible();
+    }
+
     // Opens the list, makes the row of controller `nr` current and clicks the button `przycisk` picks
     // (in the list or in the controller window). `escape`: Escape is pressed once the first request of
     // the command has gone out.
@@ -53,48 +57,7 @@ protected:
         Przebieg p;
         informacje.clear();
         const auto wykonaj = [this, &p, przycisk, escape](QWidget& okno, const std::function<bool()>& wymienia) {
-            QAbstractButton* b = przycisk(okno);
-            ASSERT_NE(b, nullptr);
-            ASSERT_TRUE(b->isVisible() && b->isEnabled());
-            const size_t przed = zapytania();
-            QElapsedTimer odEscape;
-            // Runs on the window's thread while the command waits for its exchange.
-            QTimer obserwator;
-            obserwator.setInterval(5);
-            QObject::connect(&obserwator, &QTimer::timeout, [&] {
-                if (!wymienia()) return;
-                p.wymiana = true;
-                if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
-                    FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
-                    p.czekanie = true;
-                if (escape && !odEscape.isValid() && zapytania() > przed) {
-                    p.zapytaniaPrzyEscape = zapytania();
-                    odEscape.start();
-                    // Where the user's key goes: the active window's focus.
-                    QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-                    QTest::keyClick(cel ? cel : &okno, Qt::Key_Escape);
-                }
-            });
-            obserwator.start();
-            // A timer on the main window; the gaps count from the click to the command's return.
-            QElapsedTimer zegar;
-            qint64 ostatni = 0;
-            p.przerwa = 0;
-            QTimer takt(o_);
-            QObject::connect(&takt, &QTimer::timeout, [&] {
-                const qint64 teraz = zegar.elapsed();
-                p.przerwa = std::max(p.przerwa, teraz - ostatni);
-                ostatni = teraz;
-                ++p.takty;
-            });
-            takt.start(20);
-            zegar.start();
-            p.wykonany = true;
-            QTest::mouseClick(b, Qt::LeftButton);
-            p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
-            p.zapytaniaPoKoncu = zapytania();
-            if (odEscape.isValid()) p.escape = odEscape.elapsed();
-            p.zamkniete = !okno.isVisible();
+            zmierz(p, okno, przycisk, wymienia, escape);
         };
         odpowiedzDialogu = [&p, nr, gdzie, wykonaj](QDialog& d) -> int {
             if (auto* l = qobject_cast<Tflistacentralek*>(&d)) {
@@ -182,47 +145,8 @@ protected:
         Przebieg p;
         informacje.clear();
         const auto wykonaj = [this, &p, przycisk, escape](OknoWymiany& okno) {
-            QAbstractButton* b = przycisk(okno);
-            ASSERT_NE(b, nullptr);
-            ASSERT_TRUE(b->isVisible() && b->isEnabled());
-            const size_t przed = zapytania();
-            QElapsedTimer odEscape;
-            QTimer obserwator;
-            obserwator.setInterval(5);
-            QObject::connect(&obserwator, &QTimer::timeout, [&] {
-                if (!okno.wymienia()) return;
-                p.wymiana = true;
-                if (IstniejeKomunikatNiemodalny() && FKomunikat()->isVisible() &&
-                    FKomunikat()->Label1->text() == QStringLiteral("Proszę czekać..."))
-                    p.czekanie = true;
-                if (escape && !odEscape.isValid() && zapytania() > przed) {
-                    p.zapytaniaPrzyEscape = zapytania();
-                    odEscape.start();
-                    QWidget* cel = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-                    QTest::keyClick(cel ? cel : &okno, Qt::Key_Escape);
-                }
-            });
-            obserwator.start();
-            QElapsedTimer zegar;
-            qint64 ostatni = 0;
-            p.przerwa = 0;
-            QTimer takt(o_);
-            QObject::connect(&takt, &QTimer::timeout, [&] {
-                const qint64 teraz = zegar.elapsed();
-                p.przerwa = std::max(p.przerwa, teraz - ostatni);
-                ostatni = teraz;
-                ++p.takty;
-            });
-            takt.start(20);
-            zegar.start();
-            p.wykonany = true;
-            QTest::mouseClick(b, Qt::LeftButton);
-            p.przerwa = std::max(p.przerwa, zegar.elapsed() - ostatni);
-            p.zapytaniaPoKoncu = zapytania();
-            if (odEscape.isValid()) p.escape = odEscape.elapsed();
-            p.zamkniete = !okno.isVisible();
+            zmierz(p, okno, przycisk, [&okno] { return okno.wymienia(); }, escape);
         };
-        // The steps' windows click their button once they run; each is closed once its button returned.
         const auto dalej = [](QDialog& d, const std::function<QAbstractButton*(QWidget&)>& przycisk) {
             QTimer::singleShot(0, &d, [&d, przycisk] {
                 if (QAbstractButton* b = przycisk(d)) QTest::mouseClick(b, Qt::LeftButton);
