@@ -85,6 +85,12 @@ protected:
     int dlugoscFolderu_ = 0;
     // "ustawienia.ini" of the program folder, as a test sets it before the set-up.
     QByteArray ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\n";
+    // The settings of a bench whose COM1 is a simulator's line at `sciezka`; a silent device's try waits
+    // `czasOdpowiedziMs`.
+    static QByteArray UstawieniaZLinia(const QString& sciezka, int czasOdpowiedziMs) {
+        return "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(czasOdpowiedziMs) +
+               "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" + sciezka.toLocal8Bit() + "\r\n";
+    }
     QString sciezka_;
     std::unique_ptr<Zlozenie> program;
     QStringList informacje, pytania, dialogi;

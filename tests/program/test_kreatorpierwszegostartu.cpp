@@ -63,9 +63,7 @@ TEST_F(PierwszyStart, KreatorPrzyjmujeEscapeNaKazdejStronieOdPoczatku) {
 class SzukanieWKreatorze : public StanowiskoProgramu {
 protected:
     void SetUp() override {
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=4000\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
-                      "[Porty]\r\nCOM1=" +
-                      sim.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), 4000);
         StanowiskoProgramu::SetUp();
         UstawZrodloPortow(sciezka_, [] { return QStringList(); });
     }

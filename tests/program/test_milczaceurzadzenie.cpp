@@ -24,10 +24,7 @@ protected:
     void SetUp() override {
         // COM1 is the simulator's line, which nothing on it answers: a try waits four seconds (longer on
         // a slower stage), so a cycle spends far longer on silent tries than a step of the test takes.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasCiszy(4000)) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n"
-                      "[Porty]\r\nCOM1=" +
-                      sim.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasCiszy(4000));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         // Polling from the program's own timers, as after start-up.

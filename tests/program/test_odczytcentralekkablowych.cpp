@@ -35,9 +35,7 @@ const QString Polecenie = QStringLiteral("Odczyt rejestracji centralek kablowych
 class CentralkiKablowe : public StanowiskoProgramu {
 protected:
     void SetUp() override {
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" +
-                      sim.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi());
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         rej = std::make_shared<ModelRejestratory>();

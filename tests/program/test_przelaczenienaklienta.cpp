@@ -40,9 +40,7 @@ class PrzelaczenieNaKlienta : public StanowiskoProgramu {
 protected:
     void SetUp() override {
         // COM1 is the simulator's line: wired sensor 1 answers on it, nothing else does.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi()) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" +
-                      sim_.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim_.sciezkaPortu(), CzasOdpowiedzi());
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         model_ = std::make_shared<devsim::ModelPrzewodowe>();

@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         // COM1 is the simulator's line; a silent try waits 400 ms (longer on a slower stage): three tries
         // of one exchange would stand a loop still for over a second.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasCiszy(400)) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" +
-                      sim.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasCiszy(400));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         sim.ustawModel(rejestrator);

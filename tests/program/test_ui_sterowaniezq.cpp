@@ -32,9 +32,7 @@ class SterowanieZQ : public UzytkownikProgramu {
 protected:
     void SetUp() override {
         // COM1 is the simulator's line; a silent try waits a second (longer on a slower stage).
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi(1000)) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() +
-                      "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1000));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         devsim::StanZQ s;

@@ -31,9 +31,7 @@ protected:
     void SetUp() override {
         // COM1 is the simulator's line; each silent try waits 1.2 s (longer on a slower stage), more
         // than the loop may stand still.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi(1200)) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() +
-                      "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1200));
         WymianyCentralek::SetUp();
         if (HasFatalFailure()) return;
         devsim::StanZQ s;

@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         // COM1 is the simulator's line; a silent try waits long enough that the tries of one exchange
         // would stand the loop still for over a second.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\ntimeoutStand=" + QByteArray::number(CzasOdpowiedzi(1000)) +
-                      "\r\nReadInterval=20\r\nTotalMultipler=0\r\n[Porty]\r\nCOM1=" + sim.sciezkaPortu().toLocal8Bit() +
-                      "\r\n";
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1000));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         klempos->dodaj(AdresKlempos);
