@@ -691,9 +691,11 @@ TEST_F(TabelaAlarmowRadiowa, BazaUtraconaPrzyOdczycieTabeliNicNieWysyla) {
     EXPECT_EQ(o.Alarmy.Hmin->value(), 25);
     EXPECT_EQ(o.Alarmy.Hmax->value(), 75);
     EXPECT_EQ(o.Alarmy.czas->value(), 9);
-    EXPECT_EQ(pole(5, "alarm_t_min"), "-5") << "the row unchanged";
 
+    // The database back, the data module attached again as the program's outage handling does.
     ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_EQ(pole(5, "alarm_t_min"), "-5") << "the row unchanged";
     komunikaty_.clear();
     o.Button2Click();
     ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
