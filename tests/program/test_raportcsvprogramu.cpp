@@ -9,7 +9,10 @@
 #include "awariazapisu.h"
 #include "innyuzytkownikbazy.h"
 #include "kodowanie.h"
+#include "harmonogram.h"
 #include "powiadomieniaokna.h"
+#include "przepytywanieokna.h"
+#include "sprawdzeniebazy.h"
 #include "sygnalizacjaalarmow.h"
 
 #include <sys/stat.h>
@@ -28,6 +31,8 @@ protected:
                         .zapiszKlucze("Parametry", {{"TrybPracy", "1"}, {"PierwszyStartPoinstalacji", "0"}}));
         PolaczenieBazy b;
         b.otworz("embedded:" + plik("DATAnew.gdb"));
+        // The shipped database brought to the current schema, as the start-up does.
+        SprawdzPoprawnoscBazy(b);
         for (const char* sql : {
                  // An installed system: the start opens no installation wizard.
                  "insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'C', 0, 0, 0)",
@@ -47,11 +52,13 @@ protected:
         StanowiskoProgramu::TearDown();
     }
 
-    // One tick of the scheduler at the given moment; then the polling cycle it started ends.
+    // One tick of the scheduler at the given moment; then the work it started on the line (the
+    // polling cycle, the controllers' clock check) ends, so that the next tick does its duties.
     void tik(TFMain& o, const QDateTime& chwila) {
         Zegar::ustaw(chwila);
         o.ZegarglownyTimer();
-        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, CzasOdpowiedzi(30000)));
+        const Harmonogram& h = program->przepytywanie().harmonogram();
+        ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0 && !h.liniaZajeta(); }, CzasOdpowiedzi(30000)));
     }
     QStringList log() const {
         QFile f(plik("RaportSystem.txt"));
@@ -111,7 +118,7 @@ TEST_P(RaportCSVNieZapisany, PowiedzianyRazPonawianyCoMinuteIZnikaPoZapisie) {
     else
         ASSERT_TRUE(QDir().rmdir(raport));
     tik(o, QDateTime(Start.date(), QTime(6, 3, 33)));
-    EXPECT_TRUE(QFileInfo(raport).isFile());
+    EXPECT_TRUE(QFileInfo(raport).isFile()) << log().join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(zadania().size(), 1);
     EXPECT_TRUE(wpisy().isEmpty());
     EXPECT_EQ(log().filter(QString::fromUtf8("Raport CSV grupy Mroźnie: plik %1 zapisany").arg(raport)).size(), 1)
