@@ -8,6 +8,7 @@
 
 #include "stanowiskopowiadomien.h"
 
+#include "strefaczasu.h"
 #include "wspolne.h"
 
 #include <QDir>
@@ -192,6 +193,56 @@ TEST_F(UtraconePowiadomienia, UtraconeDwaRazyIdaRazPoStarcieZMiejscem) {
     }
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"),
               QStringList({"2/1/0-1,Lm,Ls"}));
+}
+
+// The register is read by its wall-clock fields around the clock changes in Warsaw: a level told in
+// the repeated autumn hour's second pass, whose fields come before the alarm's start in its first
+// pass, is found as lost all the same, and so is one across the spring gap.
+TEST_F(UtraconePowiadomienia, ZmianyCzasu) {
+    StrefaCzasu strefa("Europe/Warsaw");
+    const auto zUtc = [](const QDate& d, const QTime& t) {
+        return QDateTime::fromMSecsSinceEpoch(QDateTime(d, t, Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime);
+    };
+    const QDate jesien(2026, 10, 25), wiosna(2026, 3, 29);
+    const struct {
+        const char* opis;
+        QDateTime start;
+        int opoznienie;  // level 1's, in minutes
+    } przypadki[] = {
+        {"start_w_pierwszym_przejsciu_poziom_w_drugim", zUtc(jesien, QTime(0, 50, 20)), 30},  // 02:50 CEST, 02:21 CET
+        {"start_i_poziom_w_drugim_przejsciu", zUtc(jesien, QTime(1, 10, 20)), 30},             // 02:10 CET
+        {"przez_luke", zUtc(wiosna, QTime(0, 55, 20)), 10},                                     // 01:55 CET, 03:06 CEST
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        sql("delete from wystapienia_alarmow");
+        sql("delete from rejestr_pow");
+        sql(QString("update poziomy_alarmow set opoznienie = %1 where nr_poziomu = 1").arg(c.opoznienie));
+        zablokujZadania();
+        nowySilnik();
+        kolejka.wyczysc();
+        const auto wywolajO = [&](const QDateTime& t, int stan) {
+            Zegar::ustaw(t);
+            TDaneQVT d;
+            d.temperatura = stan ? -10 : -20;
+            d.wilg = 50;
+            d.czas_odczytu = c.start;
+            silnik->SprawdzPowiadomieniaOAlarmach(1, stan, 0, false, 0, c.start, d, 0, 0, 0, 0);
+        };
+        wywolajO(c.start, 2);
+        wywolajO(c.start.addSecs(60LL * (c.opoznienie + 1)), 2);
+        EXPECT_EQ(wiersze("select count(*) from rejestr_pow where status = 0 and typ_wpisu = 0"), QStringList({"3"}));
+        // Stopped; the alarm has ended by the start.
+        nowySilnik();
+        kolejka.wyczysc();
+        odblokujZadania();
+        wywolajO(c.start.addSecs(60LL * (c.opoznienie + 5)), 0);
+        QStringList z = zapisane();
+        z.sort();
+        EXPECT_EQ(z, QStringList({"jeden@x.test | koniec", "jeden@x.test | poziom", "lista@x.test | koniec",
+                                  "lista@x.test | lista", "zero@x.test | koniec", "zero@x.test | poziom"}));
+        EXPECT_EQ(numery(), QStringList({"500000000|0", "500000009|0"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
