@@ -12,6 +12,7 @@
 #include "awariazapisu.h"
 #include "czasodpowiedzi.h"
 #include "kodowanie.h"
+#include "komoraalarmu.h"
 #include "modemgsmokna.h"
 #include "nadzordoreczen.h"
 #include "pelnydysk.h"
@@ -53,28 +54,8 @@ protected:
                                "SerwerPoczty=127.0.0.1\r\nPingujDzialanie=1\r\nPingujOdKtorej=1\r\nPingujCoIle=1\r\n"
                                "LastPingDay=2\r\nLastPingHour=9\r\n");
         zapisz("EmailA.txt", "lista@chlodnia.test\r\n");
-        {
-            PolaczenieBazy b;
-            b.otworz(QStringLiteral("embedded:") + bazy_.filePath("DATAnew.gdb"));
-            SprawdzPoprawnoscBazy(b);
-            const auto sql = [&](const QString& t) {
-                ZapytanieBazy q(b.edycja(), t);
-                std::unique_ptr<BladBazy> blad;
-                ASSERT_TRUE(WykonajZapisZBledem(q, blad)) << t.toStdString() << ": " << (blad ? blad->what() : "");
-            };
-            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'Hala A', 0, 0, 0)");
-            // Alarm above -15 at once, a reading row every minute.
-            sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, PODLDOCENTRLI, "
-                "AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, CZAS_TRWANIA_ALARMU, COILEREJESTRACJA) values "
-                "(1, 'Komora 3', 1, 0, 6, 1, 0, 1, 1, -30, -15, 0, 1)");
-            sql("delete from ADRESY_POZIOMY");
-            sql("delete from POZIOMY_ALARMOW");
-            sql("insert into POZIOMY_ALARMOW (NR_POZIOMU, NAZWAPOZ, OPOZNIENIE) values (0, 'Zmiana', 0)");
-            // The shift's e-mail and phone on level 0.
-            sql("insert into ADRESY_POZIOMY (NR_WEW, NR_CZUJNIKA, POZIOM, ADRESMAIL, NUMERGSM) values "
-                "(1, 1, 0, 'zmiana@chlodnia.test', '600100200')");
-            b.zamknij();
-        }
+        PrzygotujKomoreAlarmu(bazy_.filePath("DATAnew.gdb"), "600100200");
+        if (HasFatalFailure()) return;
 
         // The program folder on its own small tmpfs, with room for what it holds and a little more.
         qint64 zajete = 0;

@@ -9,12 +9,11 @@
 #include "stanowiskoprogramu.h"
 
 #include "kodowanie.h"
+#include "komoraalarmu.h"
 #include "kolejkasms.h"
 #include "modemgsmokna.h"
-#include "polaczeniebazy.h"
 #include "powiadomieniaokna.h"
 #include "przepytywanieokna.h"
-#include "sprawdzeniebazy.h"
 #include "sterownikgsm.h"
 #include "symulatorgsm.h"
 #include "ustawieniaprotokolu.h"
@@ -39,26 +38,8 @@ protected:
                                "SerwerPoczty=127.0.0.1\r\n");
         zapisz("EmailA.txt", "lista@chlodnia.test\r\n");
         zapisz("SMSn.txt", "600000009\r\n");
-        {
-            PolaczenieBazy b;
-            b.otworz(QStringLiteral("embedded:") + plik("DATAnew.gdb"));
-            SprawdzPoprawnoscBazy(b);
-            const auto sql = [&](const QString& t) {
-                ZapytanieBazy q(b.edycja(), t);
-                std::unique_ptr<BladBazy> blad;
-                ASSERT_TRUE(WykonajZapisZBledem(q, blad)) << t.toStdString() << ": " << (blad ? blad->what() : "");
-            };
-            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'Hala A', 0, 0, 0)");
-            sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, PODLDOCENTRLI, "
-                "AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, CZAS_TRWANIA_ALARMU, COILEREJESTRACJA) values "
-                "(1, 'Komora 3', 1, 0, 6, 1, 0, 1, 1, -30, -15, 0, 1)");
-            sql("delete from ADRESY_POZIOMY");
-            sql("delete from POZIOMY_ALARMOW");
-            sql("insert into POZIOMY_ALARMOW (NR_POZIOMU, NAZWAPOZ, OPOZNIENIE) values (0, 'Zmiana', 0)");
-            sql("insert into ADRESY_POZIOMY (NR_WEW, NR_CZUJNIKA, POZIOM, ADRESMAIL, NUMERGSM) values "
-                "(1, 1, 0, 'zmiana@chlodnia.test', '600000000')");
-            b.zamknij();
-        }
+        PrzygotujKomoreAlarmu(plik("DATAnew.gdb"), "600000000");
+        if (HasFatalFailure()) return;
         // The queue's file cannot be read; nor, in the second case, the one a close would write beside it.
         zapisz("KolejkaSMS.json/punkt/stare", "");
         if (GetParam()) zapisz("KolejkaSMS.json.zamkniecie/punkt/stare", "");
