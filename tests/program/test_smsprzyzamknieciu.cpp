@@ -6,10 +6,8 @@
 // (a folder in that file's place too), the close's line names each order lost, and the start sends
 // each once all the same: the level's from the register (its row counts the level told by its e-mail),
 // the list's by the first notification.
-#include "stanowiskoprogramu.h"
-
-#include "kodowanie.h"
 #include "komoraalarmu.h"
+
 #include "kolejkasms.h"
 #include "modemgsmokna.h"
 #include "powiadomieniaokna.h"
@@ -25,11 +23,10 @@
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(9, 58, 0));
 
-class SMSPrzyZamknieciu : public StanowiskoProgramu, public ::testing::WithParamInterface<bool> {
+class SMSPrzyZamknieciu : public StanowiskoKomory, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        // COM2: the modem.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\n[Porty]\r\nCOM2=" + modem.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = ustawieniaZModemem();
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         Zegar::ustaw(T0);
@@ -58,19 +55,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(tresc);
     }
-    QStringList linie(const QString& nazwa) const {
-        QFile f(plik(nazwa));
-        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
-                                           : QStringList();
-    }
-    // The program started as its main starts it, its modem's pump stepping at once.
-    void uruchom() {
-        o_ = uruchomZModemem();
-        ASSERT_NE(o_, nullptr);
-        o_->modemGSM->WlaczSprawdzanie();
-        nadzor_ = o_->findChild<QTimer*>(QStringLiteral("TimerNadzoruPowiadomien"));
-        ASSERT_NE(nadzor_, nullptr);
-    }
     // The program ends: polling stopped, then the main window's close as a stop signal runs it (no
     // question), and the objects go.
     void zakoncz(bool zamkniecie = true) {
@@ -80,17 +64,6 @@ protected:
         if (zamkniecie) o_->ZamknijCicho();
         program.reset();
         o_ = nullptr;
-    }
-    // A reading of sensor 1 at this moment, handed over as the polling thread hands it; then the
-    // supervisor's tick, fired as its timer would.
-    void odczyt(const QDateTime& t, double temperatura) {
-        Zegar::ustaw(t);
-        TDaneQVT d;
-        d.temperatura = temperatura;
-        d.czas_odczytu = t;
-        program->przepytywanie().ZapiszDoBazyOstatniOdczyt(1, d, 0);
-        QTimerEvent e(nadzor_->timerId());
-        QCoreApplication::sendEvent(nadzor_, &e);
     }
     QStringList wyslane() const {
         QStringList w;
@@ -102,10 +75,6 @@ protected:
         const auto k = modem.komendy();
         return int(std::count(k.begin(), k.end(), QByteArray("AT+CMGR=1")));
     }
-
-    modemsim::SymulatorGSM modem;
-    TFMain* o_ = nullptr;
-    QTimer* nadzor_ = nullptr;
 };
 
 TEST_P(SMSPrzyZamknieciu, ListaIPoziomPoStarcieRaz) {
