@@ -81,9 +81,9 @@ protected:
     }
 };
 
-class Przypadki : public UtraconePowiadomienia, public ::testing::WithParamInterface<Przypadek> {};
+class UtraconeKanaly : public UtraconePowiadomienia, public ::testing::WithParamInterface<Przypadek> {};
 
-TEST_P(Przypadki, KazdyNalezny) {
+TEST_P(UtraconeKanaly, KazdyNalezny) {
     const Przypadek c = GetParam();
     if (c.maileUtracone) zablokujZadania();
     pierwszyPrzebieg();
@@ -246,7 +246,7 @@ TEST_F(UtraconePowiadomienia, ZmianyCzasu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stop, Przypadki,
+    Stop, UtraconeKanaly,
     ::testing::ValuesIn([] {
         std::vector<Przypadek> w;
         for (const bool maile : {false, true})
