@@ -210,6 +210,9 @@ public:
 
     // Runs a command; an error it ends with is shown, as the program shows any unhandled error.
     static void ChronPolecenie(const std::function<void()>& f);
+    // The same for a load the program makes by itself: a connection to the database lost under it
+    // shows no box, since the timer that loads again (the scheduler's chart step) says the outage.
+    static void ChronWczytanie(const std::function<void()>& f);
 
     // ---- the timers' handlers ----
     // Each tick goes to the object of the running program that owns it (the scheduler, the alarm
