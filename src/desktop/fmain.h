@@ -508,6 +508,7 @@ private:
     std::function<void()> poPowrocieBazy_;   // where the start-up goes on once the database answers
     std::unique_ptr<PrzerwaBazy> przerwaStartu_;
     std::optional<bool> restartStartu_;      // the restart mark's verdict, taken once
+    QString bezZnacznikaRestartu_;           // why the mark logged nobody in (with a false verdict)
     int uzytkownikStartu_ = 0;               // the user the start-up established, not yet applied
     bool zamknieto_ = false;
     // The window's own device commands, one at a time.
