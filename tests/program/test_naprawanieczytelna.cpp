@@ -4,7 +4,8 @@
 // box fails the test through the box hook): what the close could not write goes to the system log.
 // The program the repair program starts again, given the day of that optimisation, does not close
 // again that night, starts the daily backup once, says the unreadable file once in the log and keeps
-// a panel entry for it; the next night it closes once more. The file is left as it is.
+// a panel entry for it; the next night it closes once more. The file is left as it is. With login
+// required, a restart whose mark logs nobody in polls under its login window through the night.
 #include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
