@@ -160,7 +160,7 @@ int TFMain::UstalUzytkownika(std::optional<QString>* utrata) {
     if (nr == 0) {
         if (Konserwacja::DzienOptymalizacjiZArgumentow(ParametryStartu, Konserwacja::NumerDnia(Zegar::teraz())) > 0) {
             const QString powod = !restartStartu_                  ? QStringLiteral("nie podano użytkownika")
-                                  : bezZnacznikaRestartu_.isEmpty() ? QStringLiteral("użytkownik nie istnieje")
+                                  : bezZnacznikaRestartu_.isEmpty() ? QStringLiteral("użytkownik %1 nie istnieje").arg(ParametryStartu.value(1))
                                                                     : bezZnacznikaRestartu_;
             LogujSystem(QStringLiteral("Ponowne uruchomienie po optymalizacji bazy bez zalogowania użytkownika: %1. "
                                        "Odczyt czujników i alarmy działają bez zalogowanego użytkownika, okno logowania "

@@ -106,6 +106,20 @@ protected:
         return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 #endif
+    // A minute of passes every 5 s on one sender, as the program makes them: each task of `nazwy` (the
+    // folder's) sent once and its file left. 0, or which check failed (for a forked child).
+    int minutaBezUsuniecia(UstawieniaNadawcy& u, const QStringList& nazwy) const {
+        NadawcaZadan nadawca(folder());
+        int wyslane = 0;
+        for (int t = 0; t <= 60; t += 5) {
+            Zegar::ustaw(T0.addSecs(t));
+            const WynikNadawcy w = nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            wyslane += w.wyslane;
+            if (w.nieusuniete != nazwy.size() || w.czekajace != 0 || w.nieudane != 0) return 1;
+        }
+        return wyslane == nazwy.size() && zadania() == nazwy ? 0 : 2;
+    }
     // The lines of the log that hold `tekst`.
     QStringList linie(const QString& tekst) const { return log().split('\n').filter(tekst); }
     QTemporaryDir dir_;
@@ -687,19 +701,7 @@ TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny)
             UstawieniaNadawcy u;
             u.plikCA = CertyfikatyTestowe::wspolne().ca();
             u.wszystkieTeraz = true;
-            {
-                NadawcaZadan nadawca(folder());
-                int wyslane = 0;
-                for (int t = 0; t <= 60; t += 5) {
-                    Zegar::ustaw(T0.addSecs(t));
-                    const WynikNadawcy w = nadawca.przebieg(u);
-                    u.wszystkieTeraz = false;
-                    wyslane += w.wyslane;
-                    if (w.nieusuniete != 3 || w.czekajace != 0 || w.nieudane != 0) return 2;
-                }
-                if (wyslane != 3) return 3;
-            }
-            if (zadania() != nazwy) return 4;
+            if (const int minuta = minutaBezUsuniecia(u, nazwy); minuta != 0) return 1 + minuta;
             // What the monitoring program reads: the list beside the folder, or the user's.
             QStringList lista = WyslaneNieusuniete(folder());
             lista.sort();
@@ -809,16 +811,7 @@ TEST_F(PonawianieZadan, ListaObokNiezapisywalnaLiniaRazZapisUUzytkownika) {
         u.plikCA = ca;
         u.wszystkieTeraz = true;
         const auto minuta = [&]() -> int {
-            NadawcaZadan nadawca(folder());
-            int wyslane = 0;
-            for (int t = 0; t <= 60; t += 5) {
-                Zegar::ustaw(T0.addSecs(t));
-                const WynikNadawcy w = nadawca.przebieg(u);
-                u.wszystkieTeraz = false;
-                wyslane += w.wyslane;
-                if (w.nieusuniete != 3 || w.czekajace != 0 || w.nieudane != 0) return 1;
-            }
-            if (wyslane != 3 || zadania() != nazwy) return 2;
+            if (const int k = minutaBezUsuniecia(u, nazwy); k != 0) return k;
             QStringList poza = WyslaneNieusuniete(folder());
             poza.sort();
             if (poza != nazwy || !QFileInfo::exists(PlikWyslanychPozaFolderem(folder()))) return 3;
@@ -1004,16 +997,7 @@ TEST_F(PonawianieZadan, BezPrawaUsunieciaKazdyMailRazAPlikiIdaGdyWolno) {
     u.wszystkieTeraz = true;
     // Checked in the child: a number says which check failed.
     int kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
-        NadawcaZadan nadawca(folder());
-        int wyslane = 0;
-        for (int t = 0; t <= 60; t += 5) {
-            Zegar::ustaw(T0.addSecs(t));
-            const WynikNadawcy w = nadawca.przebieg(u);
-            u.wszystkieTeraz = false;
-            wyslane += w.wyslane;
-            if (w.nieusuniete != 2 || w.czekajace != 0 || w.nieudane != 0) return 1;
-        }
-        if (wyslane != 2 || zadania() != nazwy) return 2;
+        if (const int minuta = minutaBezUsuniecia(u, nazwy); minuta != 0) return minuta;
         u.wszystkieTeraz = true;
         const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
         return w.sprobowane == 0 && w.nieusuniete == 2 ? 0 : 3;
