@@ -1109,6 +1109,23 @@ QVariant ZapytanieBazy::pole(int i) const {
     return d.wiersz[i];
 }
 
+QDateTime ZapytanieBazy::polaCzasu(QAnyStringView nazwa) const {
+    const qsizetype i = indeksNazwy(nazwa, d_->nazwyPol);
+    if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa.toString()));
+    return polaCzasu(static_cast<int>(i));
+}
+
+QDateTime ZapytanieBazy::polaCzasu(int i) const {
+    if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
+    const XSQLVAR& v = d_->wyj->sqlvar[i];
+    if ((v.sqltype & ~1) != SQL_TIMESTAMP) throw BladBazy(QStringLiteral("Field %1 is no timestamp").arg(nazwaPola(i)));
+    if ((v.sqltype & 1) && *v.sqlind < 0) return QDateTime();
+    ISC_TIMESTAMP ts;
+    std::memcpy(&ts, v.sqldata, sizeof ts);
+    return QDateTime(epokaFirebird.addDays(ts.timestamp_date),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)), Qt::UTC);
+}
+
 int ZapytanieBazy::zmienioneWiersze() {
     if (!przygotowane()) return -1;
     static const char zap[] = {isc_info_sql_records};
