@@ -1093,11 +1093,16 @@ QString ZapytanieBazy::nazwaPola(int i) const { return d_->nazwyPol.value(i); }
 
 bool ZapytanieBazy::maPole(QAnyStringView nazwa) const { return indeksNazwy(nazwa, d_->nazwyPol) >= 0; }
 
-QVariant ZapytanieBazy::pole(QAnyStringView nazwa) const {
-    const qsizetype i = indeksNazwy(nazwa, d_->nazwyPol);
+namespace {
+// The index of a field of the row by name; an unknown name is an error.
+int indeksPola(QAnyStringView nazwa, const QStringList& nazwyPol) {
+    const qsizetype i = indeksNazwy(nazwa, nazwyPol);
     if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa.toString()));
-    return pole(static_cast<int>(i));
+    return static_cast<int>(i);
 }
+}  // namespace
+
+QVariant ZapytanieBazy::pole(QAnyStringView nazwa) const { return pole(indeksPola(nazwa, d_->nazwyPol)); }
 
 QVariant ZapytanieBazy::pole(int i) const {
     if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
@@ -1109,11 +1114,7 @@ QVariant ZapytanieBazy::pole(int i) const {
     return d.wiersz[i];
 }
 
-QDateTime ZapytanieBazy::polaCzasu(QAnyStringView nazwa) const {
-    const qsizetype i = indeksNazwy(nazwa, d_->nazwyPol);
-    if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa.toString()));
-    return polaCzasu(static_cast<int>(i));
-}
+QDateTime ZapytanieBazy::polaCzasu(QAnyStringView nazwa) const { return polaCzasu(indeksPola(nazwa, d_->nazwyPol)); }
 
 QDateTime ZapytanieBazy::polaCzasu(int i) const {
     if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));

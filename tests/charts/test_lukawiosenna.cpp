@@ -20,6 +20,9 @@ struct Zmiana {
     QDate dzien;
     QTime poczatek;  // the first wall-clock time the clock skips (or repeats)
     int minuty;      // how long
+    friend void PrintTo(const Zmiana& z, std::ostream* o) {
+        *o << z.strefa << " " << z.dzien.toString(Qt::ISODate).toStdString() << " " << z.poczatek.toString().toStdString();
+    }
 };
 
 // 10-minute stamps from an hour before the change to an hour after the times it skips or repeats.
