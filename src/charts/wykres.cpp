@@ -274,15 +274,18 @@ bool TFWykres::Przygotuj(int nr, int nrArch, const QDateTime& od, const QDateTim
                                                             "and DATA_START <= :do order by DATA_START"));
         d.ustawParametr(QStringLiteral("rej"), nrCentralki);
         d.ustawParametr(QStringLiteral("do"), do_);
+        // Compared and drawn as stored wall-clock fields, so that a delivery stamped in the hour the
+        // clock skips in spring starts where its fields say.
+        const auto pola = [](const QDateTime& t) { return QDateTime(t.date(), t.time(), Qt::UTC); };
         QVector<Przedzial> dostawy;
         for (d.otworz(); !d.eof(); d.nastepny()) {
-            const QDateTime s = d.pole(0).toDateTime();
-            const QDateTime k = d.pole(1).toDateTime();
+            const QDateTime s = d.polaCzasu(0);
+            const QDateTime k = d.polaCzasu(1);
             if (CzasPusty(s)) continue;
-            if (!CzasPusty(k) && k < od) continue;
+            if (!CzasPusty(k) && k < pola(od)) continue;
             dostawy.append({s, k});
         }
-        memDostawy = PrzedzialyPozaDostawami(dostawy, od, do_);
+        memDostawy = PrzedzialyPozaDostawami(dostawy, pola(od), pola(do_));
     }
 
     DBChart1->yAxis->setLabel(QStringLiteral("[") + SufiksJednostki(jedn1) + QStringLiteral("]"));
@@ -618,7 +621,7 @@ void TFWykres::wczytajPowiadomienia(const QDateTime& F, const QDateTime& L) {
     q.ustawParametr(QStringLiteral("NR"), nr_czujnika);
     q.ustawParametr(QStringLiteral("D1"), F);
     q.ustawParametr(QStringLiteral("D2"), L);
-    for (q.otworz(); !q.eof(); q.nastepny()) memwyslane.append({q.pole(0).toDateTime(), q.pole(1).toInt(), q.pole(2).toInt()});
+    for (q.otworz(); !q.eof(); q.nastepny()) memwyslane.append({q.polaCzasu(0), q.pole(1).toInt(), q.pole(2).toInt()});
 }
 
 bool TFWykres::AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const QDateTime& czas) {
@@ -632,7 +635,7 @@ bool TFWykres::AlarmTrwalDlugo(const QString& pole, int opoz, int nr_czuj, const
     q.ustawParametr(QStringLiteral("CZAS"), czas.addSecs(2));
     q.otworz();
     const qint64 koniecAlarmu = msSciany(czas) + qint64(opoz) * 60000;
-    if (!q.eof() && !CzasPusty(q.pole(0).toDateTime())) return koniecAlarmu < msSciany(q.pole(0).toDateTime());
+    if (!q.eof() && !CzasPusty(q.polaCzasu(0))) return koniecAlarmu < msSciany(q.polaCzasu(0));
     return koniecAlarmu < msSciany(Zegar::teraz());
 }
 
@@ -705,10 +708,10 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
         q.ustawParametr(QStringLiteral("DATAE"), tL);
         q.ustawParametr(QStringLiteral("DATAE1"), tL);
         for (q.otworz(); !q.eof(); q.nastepny()) {
-            const qint64 s = msSciany(q.pole(0).toDateTime());
+            const qint64 s = msSciany(q.polaCzasu(0));
             if (s > F) s4->addData(xOsi(s), wyl);
             if (!q.pole(1).isNull()) {
-                const qint64 e = msSciany(q.pole(1).toDateTime());
+                const qint64 e = msSciany(q.polaCzasu(1));
                 if (L > e) s4->addData(xOsi(e), norm);
             }
         }
@@ -731,7 +734,7 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     double poziom = brak;
     if (!przed.eof()) {
         const int t = przed.pole(1).toInt(), h = przed.pole(2).toInt();
-        const QDateTime c = przed.pole(0).toDateTime();
+        const QDateTime c = przed.polaCzasu(0);
         if ((t != 0 && AlarmTrwalDlugo(QStringLiteral("TEMP"), opoznienieAlarmu, nr_czujnika, c)) ||
             (h != 0 && AlarmTrwalDlugo(QStringLiteral("WILGOTNOSC"), opoznienieAlarmu, nr_czujnika, c)))
             poziom = al;
@@ -746,7 +749,9 @@ void TFWykres::wczytajPasma(qint64 F, qint64 L) {
     q.ustawParametr(QStringLiteral("od"), tF);
     q.ustawParametr(QStringLiteral("do"), tL);
     QVector<std::tuple<QDateTime, int, int>> zmiany;
-    for (q.otworz(); !q.eof(); q.nastepny()) zmiany.append({q.pole(0).toDateTime(), q.pole(1).toInt(), q.pole(2).toInt()});
+    // The alarm rows' stored wall-clock times: the band changes where their fields say, also in the
+    // hour the clock skips in spring.
+    for (q.otworz(); !q.eof(); q.nastepny()) zmiany.append({q.polaCzasu(0), q.pole(1).toInt(), q.pole(2).toInt()});
     q.zamknij();
     for (const auto& [c, t, h] : zmiany) {
         qint64 chwila = msSciany(c);

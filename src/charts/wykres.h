@@ -79,6 +79,8 @@ public:
         int poziom;
         int status;
     };
+    // The notices sent and the spans outside deliveries of the period, their times as stored wall-clock
+    // fields (Qt::UTC, ZapytanieBazy::polaCzasu): drawn where their fields say.
     QVector<Wyslane> memwyslane;
     QVector<Wykresy::Przedzial> memDostawy;
 

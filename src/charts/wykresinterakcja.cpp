@@ -363,7 +363,7 @@ void TFWykres::OpiszPrzedzial() {
         q.ustawParametr(QStringLiteral("Czas_start"), WybranaProbka);
         q.ustawParametr(QStringLiteral("id_archiwum"), FNrArch);
         q.otworz();
-        if (!q.eof()) start = q.pole(QStringLiteral("czas_start")).toDateTime();
+        if (!q.eof()) start = q.polaCzasu(QStringLiteral("czas_start"));
         q.zamknij();
     }
     if (!CzasPusty(start)) UslugiWykresow::PokazOpisObszaru(nr_czujnika, FNrArch, FArch, start);

@@ -1,5 +1,6 @@
 #include "wykressyg.h"
 
+#include "czytaniewierszy.h"
 #include "dmbazy.h"
 #include "formatwyswietlania.h"
 #include "komunikaty.h"
@@ -147,14 +148,17 @@ void TFWykressyg::WczytajSygnaly() {
     ile.zamknij();
     QScreen* e = QGuiApplication::primaryScreen();
     const int r = Wspolczynnik(n, e ? e->geometry().width() : 1920);
-    ZapytanieBazy q(t, QStringLiteral("select czas_odczytu,sygnal from sygnaly where nr_czujnika = :nr  and (czas_odczytu between :od and :do) "
-                                      "order by nr_czujnika, czas_odczytu"));
-    q.ustawParametr(QStringLiteral("nr"), nr);
-    q.ustawParametr(QStringLiteral("od"), CzasStart);
-    q.ustawParametr(QStringLiteral("do"), CzasKoniec);
+    // Each level at its stored wall-clock time (the axis' key), also one stamped in the hour the clock
+    // skips in spring, in the stored order.
     QVector<Punkt> punkty;
     punkty.reserve(n);
-    for (q.otworz(); !q.eof(); q.nastepny()) punkty.append({msSciany(q.pole(0).toDateTime()), q.pole(1).toDouble()});
+    CzytanieWierszy::CzytajWiersze(t,
+                                   "select czas_odczytu, sygnal from sygnaly where nr_czujnika = ? and (czas_odczytu between ? and ?) "
+                                   "order by nr_czujnika, czas_odczytu",
+                                   {nr, CzasStart, CzasKoniec}, [&](const CzytanieWierszy::WierszOdczytu& w) {
+                                       punkty.append({w.ms, w.v1});
+                                       return true;
+                                   });
     QVector<double> x, y;
     for (const Punkt& p : Przerzedz(punkty, r)) {
         x.append(xOsi(p.ms));

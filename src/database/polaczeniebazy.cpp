@@ -1093,11 +1093,16 @@ QString ZapytanieBazy::nazwaPola(int i) const { return d_->nazwyPol.value(i); }
 
 bool ZapytanieBazy::maPole(QAnyStringView nazwa) const { return indeksNazwy(nazwa, d_->nazwyPol) >= 0; }
 
-QVariant ZapytanieBazy::pole(QAnyStringView nazwa) const {
-    const qsizetype i = indeksNazwy(nazwa, d_->nazwyPol);
+namespace {
+// The index of a field of the row by name; an unknown name is an error.
+int indeksPola(QAnyStringView nazwa, const QStringList& nazwyPol) {
+    const qsizetype i = indeksNazwy(nazwa, nazwyPol);
     if (i < 0) throw BladBazy(QStringLiteral("Field '%1' not found").arg(nazwa.toString()));
-    return pole(static_cast<int>(i));
+    return static_cast<int>(i);
 }
+}  // namespace
+
+QVariant ZapytanieBazy::pole(QAnyStringView nazwa) const { return pole(indeksPola(nazwa, d_->nazwyPol)); }
 
 QVariant ZapytanieBazy::pole(int i) const {
     if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
@@ -1107,6 +1112,19 @@ QVariant ZapytanieBazy::pole(int i) const {
         d.przeliczone[i] = 1;
     }
     return d.wiersz[i];
+}
+
+QDateTime ZapytanieBazy::polaCzasu(QAnyStringView nazwa) const { return polaCzasu(indeksPola(nazwa, d_->nazwyPol)); }
+
+QDateTime ZapytanieBazy::polaCzasu(int i) const {
+    if (!otwarty_ || eof_ || i < 0 || i >= d_->wiersz.size()) throw BladBazy(QStringLiteral("No current row"));
+    const XSQLVAR& v = d_->wyj->sqlvar[i];
+    if ((v.sqltype & ~1) != SQL_TIMESTAMP) throw BladBazy(QStringLiteral("Field %1 is no timestamp").arg(nazwaPola(i)));
+    if ((v.sqltype & 1) && *v.sqlind < 0) return QDateTime();
+    ISC_TIMESTAMP ts;
+    std::memcpy(&ts, v.sqldata, sizeof ts);
+    return QDateTime(epokaFirebird.addDays(ts.timestamp_date),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)), Qt::UTC);
 }
 
 int ZapytanieBazy::zmienioneWiersze() {

@@ -277,6 +277,12 @@ public:
     // no row is current. A column is made a value when it is first read (a blob with its row).
     QVariant pole(QAnyStringView nazwa) const;
     QVariant pole(int i) const;
+    // A timestamp field's date and time as stored, in no time zone (Qt::UTC), for showing it and for
+    // the charts' wall-clock axis: fields in the hour the clock skips in spring stay as they stand,
+    // where pole() gives the local time past that hour. Null for NULL. Throws BladBazy as pole() does,
+    // and for a field of another type.
+    QDateTime polaCzasu(QAnyStringView nazwa) const;
+    QDateTime polaCzasu(int i) const;
     // Rows changed by the last executed statement.
     int zmienioneWiersze();
     // The server's access plan of the prepared statement (for checking which index a query uses).

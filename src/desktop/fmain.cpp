@@ -430,6 +430,9 @@ void TFMain::zbudujMenu() {
     narzedzia->addAction(dodajAkcje(u("Umieść czujnik")));
     narzedzia->addAction(dodajAkcje(u("Lista czujników")));
     narzedzia->addAction(dodajAkcje(u("Grupy czujników")));
+    // The HACCP book and the stored documents: read by every user, also in an archive installation.
+    narzedzia->addAction(dodajAkcje(u("Dziennik zdarzeń")));
+    narzedzia->addAction(dodajAkcje(u("Lista dokumentów")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj czujniki")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Lista centralek"), u("Lista rejestratorów")));
     narzedzia->addAction(dodajAkcje(QStringLiteral("Dodaj rejestrator")));

@@ -245,6 +245,9 @@ public:
     // ---- menu commands (fmainmenu.cpp) ----
     void ACListaczujnikowExecute();
     void ImageButton9Click();
+    // "Dziennik zdarzeń" (the HACCP book over a period asked first) and "Lista dokumentów".
+    void DziennikZdarzenClick();
+    void ListaDokumentowClick();
     void actDodajCzujniWizExecute();
     void ACTListaCentralekExecute();
     void actKreatorExecute();

@@ -106,6 +106,8 @@ void TFMain::zbudujPolecenia() {
     // Main menu.
     polacz(akcja(u("Lista czujników")), &TFMain::ACListaczujnikowExecute);
     polacz(akcja(u("Grupy czujników")), &TFMain::ImageButton9Click);
+    polacz(akcja(u("Dziennik zdarzeń")), &TFMain::DziennikZdarzenClick);
+    polacz(akcja(u("Lista dokumentów")), &TFMain::ListaDokumentowClick);
     polacz(akcja(u("Dodaj czujniki")), &TFMain::actDodajCzujniWizExecute);
     polacz(akcja(u("Lista centralek")), &TFMain::ACTListaCentralekExecute);
     polacz(akcja(u("Dodaj rejestrator")), &TFMain::actKreatorExecute);
@@ -439,6 +441,16 @@ void TFMain::Przegld1Click() {
     QDateTime do_;
     if (PokazWyborZakresu(od, do_, QStringLiteral("Log zdarzeń"))) OknaInnychCzesci::PokazPodgladZdarzen(od, do_);
 }
+
+// The HACCP book over a period; the period is not kept for the next command. Polling goes on: the book
+// only reads and describes its entries.
+void TFMain::DziennikZdarzenClick() {
+    QDateTime od = Zegar::teraz().addDays(-7);
+    QDateTime do_;
+    if (PokazWyborZakresu(od, do_, u("Dziennik zdarzeń"))) OknaInnychCzesci::PokazKsiegeHACCP(od, do_);
+}
+
+void TFMain::ListaDokumentowClick() { OknaInnychCzesci::PokazListeDokumentow(); }
 
 void TFMain::PowiadamianieoalarmachprzezEmail1Click() {
     if (modemGSM) modemGSM->PowiadamianieEmail();

@@ -6,6 +6,8 @@ Haczyk<int(bool)> PokazGrupyCzujnikow{"OknaInnychCzesci", "PokazGrupyCzujnikow",
 Haczyk<int(bool)> PokazGrupyGodzin{"OknaInnychCzesci", "PokazGrupyGodzin", -1};
 Haczyk<void()> PokazUstawieniaWydruku{"OknaInnychCzesci", "PokazUstawieniaWydruku"};
 Haczyk<void(const QDateTime&, const QDateTime&)> PokazPodgladZdarzen{"OknaInnychCzesci", "PokazPodgladZdarzen"};
+Haczyk<void(const QDateTime&, const QDateTime&)> PokazKsiegeHACCP{"OknaInnychCzesci", "PokazKsiegeHACCP"};
+Haczyk<void()> PokazListeDokumentow{"OknaInnychCzesci", "PokazListeDokumentow"};
 Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazRejestracje{"OknaInnychCzesci",
                                                                                                  "PokazRejestracje"};
 Haczyk<void(const QStringList&, int, bool, const QDateTime&, const QDateTime&)> PokazListeAlarmow{"OknaInnychCzesci",

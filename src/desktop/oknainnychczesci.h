@@ -25,6 +25,8 @@ extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyCzujnikow;
 extern Haczyk<int(bool tylkoPrzegladanie)> PokazGrupyGodzin;
 extern Haczyk<void()> PokazUstawieniaWydruku;
 extern Haczyk<void(const QDateTime& od, const QDateTime& do_)> PokazPodgladZdarzen;
+extern Haczyk<void(const QDateTime& od, const QDateTime& do_)> PokazKsiegeHACCP;
+extern Haczyk<void()> PokazListeDokumentow;
 extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>
     PokazRejestracje;
 extern Haczyk<void(const QStringList& numery, int archiwum, bool arch, const QDateTime& od, const QDateTime& do_)>

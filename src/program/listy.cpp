@@ -54,6 +54,8 @@ void PodlaczListy(TFMain&, PrzepytywanieOkna* przepytywanie) {
     OknaInnychCzesci::PokazGrupyGodzin = [](bool tylkoPrzegladanie) { return PokazGrupyGodzin(tylkoPrzegladanie); };
     OknaInnychCzesci::PokazUstawieniaWydruku = [] { PokazUstawieniaWydruku(); };
     OknaInnychCzesci::PokazPodgladZdarzen = [](const QDateTime& od, const QDateTime& do_) { PokazPodgladZdarzen(od, do_); };
+    OknaInnychCzesci::PokazKsiegeHACCP = [](const QDateTime& od, const QDateTime& do_) { PokazKsiegeHACCP(od, do_); };
+    OknaInnychCzesci::PokazListeDokumentow = [] { PokazListeDokumentow(); };
     OknaInnychCzesci::PokazRejestracje = [](const QStringList& n, int a, bool arch, const QDateTime& od,
                                             const QDateTime& do_) { PokazRejestracje(n, a, arch, od, do_); };
     OknaInnychCzesci::PokazListeAlarmow = [](const QStringList& n, int a, bool arch, const QDateTime& od,

@@ -276,6 +276,11 @@ void TFCustomForm1::ustawBiezacyWiersz(int wiersz) {
 
 QVariant TFCustomForm1::pole(const QString& nazwa) const { return qryGrid->wartosc(biezacyWiersz(), nazwa); }
 
+QDateTime TFCustomForm1::polaCzasu(const QString& nazwa) const {
+    const int w = biezacyWiersz();
+    return w < 0 || w >= qryGrid->rowCount() ? QDateTime() : qryGrid->wiersz(w).polaCzasu(nazwa);
+}
+
 QVector<int> TFCustomForm1::zaznaczoneWiersze() const {
     QVector<int> w;
     for (const QModelIndex& i : RxDBGrid1->selectionModel()->selectedRows()) w.append(i.row());

@@ -74,6 +74,8 @@ public:
     void ustawBiezacyWiersz(int wiersz);
     // A field of the current row (null when there is none).
     QVariant pole(const QString& nazwa) const;
+    // The current row's date-time field as stored (WierszListy::polaCzasu); null without a row.
+    QDateTime polaCzasu(const QString& nazwa) const;
     // Rows selected in the grid, in list order.
     QVector<int> zaznaczoneWiersze() const;
 

@@ -316,7 +316,7 @@ void TFListaCzujnikow::PokazSzczegolyCzujnika() {
     lRejestracja->setText(w.tekst(QStringLiteral("COILEREJESTRACJA")));
     lAktualnaStrona->setText(w.tekst(QStringLiteral("AKTUALNA_STRONA")));
     lNrStrony->setText(w.tekst(QStringLiteral("NR_STRONY")));
-    lDataOdczytu->setText(FormatWyswietlania::dataCzas(w.pole(QStringLiteral("DATA_REJ_W_CENTR")).toDateTime()));
+    lDataOdczytu->setText(FormatWyswietlania::dataCzas(w.polaCzasu(QStringLiteral("DATA_REJ_W_CENTR"))));
     btnDostawy->setVisible(typ == 29);
     const bool zWilg = typ == 3 || typ == 4 || typ == 5 || typ == 7 || typ == 107 || typ == 108;
     const bool bezWilg = typ == 1 || typ == 2 || typ == 6 || typ == 105 || typ == 106;

@@ -282,7 +282,7 @@ bool TFRejestracje::ZapiszEksport(const QString& plik, QString* powod) {
     for (int i = 0; i < qryGrid->rowCount(); ++i) {
         const WierszListy w = qryGrid->wiersz(i);
         linie << w.tekst(QStringLiteral("NAZWA")) + QLatin1Char(';') +
-                     FormatWyswietlania::dataCzas(w.pole(QStringLiteral("CZAS_ODCZYTU")).toDateTime()) +
+                     FormatWyswietlania::dataCzas(w.polaCzasu(QStringLiteral("CZAS_ODCZYTU"))) +
                      QLatin1Char(';') + wartosc(w.pole(QStringLiteral("TEMP"))) + QLatin1Char(';') +
                      wartosc(w.pole(QStringLiteral("WILGOTNOSC")));
     }

@@ -9,6 +9,19 @@ QVariant WierszListy::pole(const QString& nazwa) const {
     return i < 0 ? QVariant() : wartosci_->value(i);
 }
 
+QDateTime WierszListy::polaCzasu(const QString& nazwa) const {
+    const int i = model_->indeksPola(nazwa);
+    return i < 0 ? QDateTime() : polaCzasu(i);
+}
+
+QDateTime WierszListy::polaCzasu(int i) const {
+    if (pola_)
+        for (const auto& [pole, czas] : *pola_)
+            if (pole == i) return czas;
+    const QVariant v = wartosci_->value(i);
+    return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
 ModelListy::ModelListy(QObject* rodzic) : QAbstractTableModel(rodzic) {}
 
 ModelListy::~ModelListy() = default;
@@ -55,6 +68,7 @@ void ModelListy::zamknij() {
     beginResetModel();
     if (q_) q_->zamknij();
     wiersze_.clear();
+    polaCzasu_.clear();
     widoczne_.clear();
     otwarty_ = false;
     koniec_ = true;
@@ -67,6 +81,7 @@ void ModelListy::otworz() {
     beginResetModel();
     q_->zamknij();
     wiersze_.clear();
+    polaCzasu_.clear();
     widoczne_.clear();
     otwarty_ = false;
     koniec_ = true;
@@ -108,13 +123,22 @@ int ModelListy::czytaj(int n) {
     const int polaZapytania = q_->liczbaPol();
     while (nowe.size() < n && q_->otwarte() && !q_->eof()) {
         QVector<QVariant> w;
+        PolaCzasuWiersza pola;
         w.reserve(nazwy_.size());
-        for (int i = 0; i < polaZapytania; ++i) w.append(q_->pole(i));
+        for (int i = 0; i < polaZapytania; ++i) {
+            w.append(q_->pole(i));
+            if (w.last().typeId() != QMetaType::QDateTime) continue;
+            // The stored fields are kept only where the local time shows others.
+            const QDateTime wartosc = w.last().toDateTime();
+            const QDateTime zapisane = q_->polaCzasu(i);
+            if (zapisane.time() != wartosc.time() || zapisane.date() != wartosc.date()) pola.append({i, zapisane});
+        }
         for (int i = 0; i < wyliczone_.size(); ++i) w.append(QVariant());
-        const WierszListy wl(this, &w);
+        const WierszListy wl(this, &w, &pola);
         for (int i = 0; i < wyliczone_.size(); ++i) w[polaZapytania + i] = wyliczone_[i].second(wl);
         wiersze_.append(std::move(w));
-        if (przyjmij(wiersze_.last())) nowe.append(wiersze_.size() - 1);
+        if (!pola.isEmpty()) polaCzasu_.insert(wiersze_.size() - 1, std::move(pola));
+        if (przyjmij(wiersze_.size() - 1)) nowe.append(wiersze_.size() - 1);
         q_->nastepny();
     }
     koniec_ = !q_->otwarte() || q_->eof();
@@ -128,9 +152,14 @@ int ModelListy::czytaj(int n) {
     return nowe.size();
 }
 
-bool ModelListy::przyjmij(const QVector<QVariant>& w) const {
+bool ModelListy::przyjmij(int i) const {
     if (!filtr_) return true;
-    return filtr_(WierszListy(this, &w));
+    return filtr_(wierszDanych(i));
+}
+
+WierszListy ModelListy::wierszDanych(int i) const {
+    const auto pola = polaCzasu_.constFind(i);
+    return WierszListy(this, &wiersze_[i], pola == polaCzasu_.constEnd() ? nullptr : &pola.value());
 }
 
 void ModelListy::ustawFiltr(Filtr filtr) {
@@ -142,7 +171,7 @@ void ModelListy::odswiezFiltr() {
     beginResetModel();
     widoczne_.clear();
     for (int i = 0; i < wiersze_.size(); ++i)
-        if (przyjmij(wiersze_[i])) widoczne_.append(i);
+        if (przyjmij(i)) widoczne_.append(i);
     endResetModel();
     // A filter that hides most rows still fills the first screen.
     if (widoczne_.size() < Porcja) czytaj(Porcja - widoczne_.size());
@@ -152,7 +181,7 @@ void ModelListy::pobierzWszystko() {
     while (!koniec_) czytaj(Porcja * 10);
 }
 
-WierszListy ModelListy::wiersz(int i) const { return WierszListy(this, &wiersze_[widoczne_.at(i)]); }
+WierszListy ModelListy::wiersz(int i) const { return wierszDanych(widoczne_.at(i)); }
 
 QVariant ModelListy::wartosc(int w, const QString& pole) const {
     if (w < 0 || w >= widoczne_.size()) return QVariant();
@@ -193,7 +222,7 @@ QString ModelListy::tekstKolumny(const WierszListy& wiersz, int k) const {
     if (v.isNull()) return QString();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return FormatWyswietlania::dataCzas(v.toDateTime());
+        return FormatWyswietlania::dataCzas(wiersz.polaCzasu(kolumny_[k].pole));
     case QMetaType::Double:
         return FormatWyswietlania::liczbaZwykla(v.toDouble());
     default:

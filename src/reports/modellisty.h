@@ -20,20 +20,31 @@
 
 class ModelListy;
 
+// The stored date and time (ZapytanieBazy::polaCzasu) of those date-time fields of a row whose value,
+// a local time, shows other fields: the fields lie in the hour the clock skips in spring. By field
+// index; empty for nearly every row.
+using PolaCzasuWiersza = QVector<QPair<int, QDateTime>>;
+
 // One row of the list: the values of the query's fields, then of the calculated fields.
 class WierszListy {
 public:
-    WierszListy(const ModelListy* model, const QVector<QVariant>* wartosci) : model_(model), wartosci_(wartosci) {}
+    WierszListy(const ModelListy* model, const QVector<QVariant>* wartosci, const PolaCzasuWiersza* pola = nullptr)
+        : model_(model), wartosci_(wartosci), pola_(pola) {}
     // Null QVariant for NULL and for an unknown name.
     QVariant pole(const QString& nazwa) const;
     QVariant pole(int i) const { return wartosci_->value(i); }
     int calkowita(const QString& nazwa) const { return pole(nazwa).toInt(); }
     double liczba(const QString& nazwa) const { return pole(nazwa).toDouble(); }
     QString tekst(const QString& nazwa) const { return pole(nazwa).toString(); }
+    // A date-time field's stored date and time, to be shown: also those in the hour the clock skips,
+    // which the field's value (a local time) carries past that hour. Null for NULL and an unknown name.
+    QDateTime polaCzasu(const QString& nazwa) const;
+    QDateTime polaCzasu(int i) const;
 
 private:
     const ModelListy* model_;
     const QVector<QVariant>* wartosci_;
+    const PolaCzasuWiersza* pola_;
 };
 
 // A column of the view.
@@ -122,7 +133,8 @@ private:
     friend class WierszListy;
     // Reads up to n accepted rows (or to the end); returns the number of shown rows added.
     int czytaj(int n);
-    bool przyjmij(const QVector<QVariant>& w) const;
+    bool przyjmij(int i) const;
+    WierszListy wierszDanych(int i) const;
 
     TransakcjaBazy* transakcja_ = nullptr;
     std::unique_ptr<ZapytanieBazy> q_;
@@ -133,6 +145,7 @@ private:
     QVector<QPair<QString, Wyliczenie>> wyliczone_;
     QVector<KolumnaListy> kolumny_;
     QVector<QVector<QVariant>> wiersze_;  // every row read
+    QHash<int, PolaCzasuWiersza> polaCzasu_;  // by index into wiersze_, only rows that have such fields
     QVector<int> widoczne_;               // indexes of the shown rows
     Wyglad wyglad_;
     Filtr filtr_;

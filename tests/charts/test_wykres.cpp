@@ -202,7 +202,9 @@ TEST_F(Wykres, DeliveriesOfAVehicleRecorderLeaveTheTimeOutsideThem) {
     sql("insert into dostawy (id_dostawy, nr_rej, data_start, data_koniec) values (4, 8, :s, :e)", {{"s", D("09:30")}, {"e", D("10:00")}});
     QVector<Przedzial> poza;
     ASSERT_TRUE(otworz([&](TFWykres& o) { poza = o.memDostawy; }, D("08:00"), D("18:00")));
-    EXPECT_EQ(poza, (QVector<Przedzial>{{D("09:00"), D("11:00")}, {D("12:00"), D("15:00")}}));
+    // As wall-clock fields.
+    const auto pola = [this](const char* hhmm) { return QDateTime(D(hhmm).date(), D(hhmm).time(), Qt::UTC); };
+    EXPECT_EQ(poza, (QVector<Przedzial>{{pola("09:00"), pola("11:00")}, {pola("12:00"), pola("15:00")}}));
 }
 
 TEST_F(Wykres, ClosingWritesTheViewFileAndOpeningReadsItBack) {

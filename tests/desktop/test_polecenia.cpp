@@ -89,6 +89,10 @@ protected:
         O::PokazPodgladZdarzen = [this](const QDateTime& od, const QDateTime& d) {
             zapisz(QStringLiteral("PodgladZdarzen(%1,%2)").arg(t(od), t(d)));
         };
+        O::PokazKsiegeHACCP = [this](const QDateTime& od, const QDateTime& d) {
+            zapisz(QStringLiteral("KsiegaHACCP(%1,%2)").arg(t(od), t(d)));
+        };
+        O::PokazListeDokumentow = [this] { zapisz(QStringLiteral("ListaDokumentow")); };
         O::PokazRejestracje = [this, lista](const QStringList& n, int a, bool arch, const QDateTime& od, const QDateTime& d) {
             zapisz(QStringLiteral("Rejestracje(%1,%2,%3,%4,%5)").arg(lista(n)).arg(a).arg(arch).arg(t(od), t(d)));
         };
@@ -206,6 +210,10 @@ const Polecenie Tabela[] = {
     {"LISTA CZUJNIKÓW", 0, nullptr, "ListaCzujnikow(0,0) P"},
     {"Grupy czujników", 0, nullptr, "GrupyCzujnikow(1) A"},
     {"GRUPY CZUJNIKÓW", 0, nullptr, "GrupyCzujnikow(1) A"},
+    // The HACCP book proposes the last week and holds neither polling nor the downloads; the documents
+    // list holds neither either.
+    {"Dziennik zdarzeń", 0, "Dziennik zdarzeń", "KsiegaHACCP(03-03 12:00,03-10 12:00)"},
+    {"Lista dokumentów", 0, nullptr, "ListaDokumentow"},
     {"Dodaj czujniki", 0, nullptr, "KreatorCzujnikow P"},
     {"DODAJ CZUJNIK", 0, nullptr, "KreatorCzujnikow P"},
     {"Lista centralek", 0, nullptr, "ListaCentralek P"},
@@ -298,6 +306,26 @@ TEST_F(Polecenia, OkresProponujePoczatekOstatniegoWyboruIAnulowanieKonczy) {
     EXPECT_EQ(o.ostatniaDataOD, Teraz.addDays(-5));
 }
 
+// The event log and the HACCP book propose the last week whatever period a sensor command picked, and
+// leave that period as it was for the next sensor command.
+TEST_F(Polecenia, DziennikiProponujaOstatniTydzienINieZmieniajaOkresuPolecenCzujnika) {
+    TFMain& o = stanowisko();
+    jakoUzytkownik(o, 3, 1);
+    const std::pair<const char*, const char*> dzienniki[] = {
+        {"Przegląd logu zdarzeń", "PodgladZdarzen(03-03 12:00,03-10 12:00)"},
+        {"Dziennik zdarzeń", "KsiegaHACCP(03-03 12:00,03-10 12:00)"},
+    };
+    for (const auto& [polecenie, wywolanie] : dzienniki) {
+        o.ostatniaDataOD = Teraz.addDays(-2);
+        o.ostatniaDataDO = Teraz.addDays(-1);
+        wywolania.clear();
+        uruchomPolecenie(o, QString::fromUtf8(polecenie), 0);
+        EXPECT_EQ(wywolania, QStringList{QString::fromUtf8(wywolanie)}) << polecenie;
+        EXPECT_EQ(o.ostatniaDataOD, Teraz.addDays(-2)) << polecenie;
+        EXPECT_EQ(o.ostatniaDataDO, Teraz.addDays(-1)) << polecenie;
+    }
+}
+
 TEST_F(Polecenia, NieaktywnyCzujnikOstrzegaIPolecenieIdzieDalej) {
     TFMain& o = stanowisko();
     jakoUzytkownik(o, 1, 1);
@@ -323,6 +351,8 @@ const Dostepnosc Menu[] = {
     {"Umieść czujnik", pelny},
     {"Lista czujników", pelny},
     {"Grupy czujników", zawsze},
+    {"Dziennik zdarzeń", zawsze},
+    {"Lista dokumentów", zawsze},
     {"Dodaj czujniki", kreator},
     {"Lista centralek", pelny},
     {"Dodaj rejestrator", kreator},
@@ -379,7 +409,8 @@ TEST_F(Polecenia, InstalacjaArchiwalnaUkrywaPoleceniaZmian) {
                           "Konfiguruj czujnik"})
         EXPECT_FALSE(o.akcja(QString::fromUtf8(n))->isVisible()) << n;
     EXPECT_FALSE(wlaczona(o.akcja("actrecznieczuj")));
-    for (const char* n : {"Lista czujników", "Grupy czujników", "Lista centralek", "Wykaz rejestracji", "Wykres"})
+    for (const char* n : {"Lista czujników", "Grupy czujników", "Dziennik zdarzeń", "Lista dokumentów", "Lista centralek",
+                          "Wykaz rejestracji", "Wykres"})
         EXPECT_TRUE(wlaczona(o.akcja(QString::fromUtf8(n)))) << n;
     uruchomPolecenie(o, QStringLiteral("Wykaz rejestracji"), 1);
     EXPECT_EQ(wywolania, QStringList{"Rejestracje(1,0,0,03-09 12:00,03-10 12:00) A"});

@@ -347,8 +347,8 @@ TEST_F(ListaRejestracji, ExportOfAnEmptyPeriodHoldsOnlyTheHeader) {
 
 // Periods and rows at the changes of the clock in Warsaw (29.03.2026 02:00 -> 03:00, 25.10.2026 03:00 ->
 // 02:00): a period typed from a skipped time covers the stored wall times from there, and no row is
-// exported without its time. A row another writer stored at 02:30 on the spring day reads as 03:30,
-// the moment its fields name once taken forward.
+// exported without its time. A row another writer stored at 02:30 on the spring day is exported at
+// its stored 02:30, before the row of 03:00.
 TEST_F(ListaRejestracji, ExportAtTheClockChangesWritesEveryRowsTime) {
     StrefaCzasu strefa("Europe/Warsaw");
     for (const char* c : {"2026-03-29 01:59:00", "2026-03-29 02:30:00", "2026-03-29 03:00:00", "2026-10-25 01:59:00",
@@ -362,9 +362,9 @@ TEST_F(ListaRejestracji, ExportAtTheClockChangesWritesEveryRowsTime) {
         QStringList czasy;
         QString tytul;
     } przypadki[] = {
-        {"wiosna", QDate(2026, 3, 29), QTime(2, 0), QTime(2, 59), {"29.03.2026 03:30:00"},
+        {"wiosna", QDate(2026, 3, 29), QTime(2, 0), QTime(2, 59), {"29.03.2026 02:30:00"},
          "29.03.2026 02:00:00  :   29.03.2026 02:59:00"},
-        {"wiosna_do_trzeciej", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), {"29.03.2026 03:30:00", "29.03.2026 03:00:00"},
+        {"wiosna_do_trzeciej", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), {"29.03.2026 02:30:00", "29.03.2026 03:00:00"},
          "29.03.2026 02:30:00  :   29.03.2026 03:00:00"},
         {"jesien", QDate(2026, 10, 25), QTime(2, 0), QTime(2, 59), {"25.10.2026 02:30:00", "25.10.2026 02:50:00"},
          "25.10.2026 02:00:00  :   25.10.2026 02:59:00"},

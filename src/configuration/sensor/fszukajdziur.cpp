@@ -67,9 +67,10 @@ void Tfszukajdziur::SzukajClick() {
                 const int w = Siatka->rowCount();
                 Siatka->insertRow(w);
                 for (int i = 0; i < q.liczbaPol(); ++i) {
+                    // A reading's time as stored, also one in the hour the clock skips in spring.
                     const QVariant v = q.pole(i);
                     Siatka->setItem(w, i, new QTableWidgetItem(v.typeId() == QMetaType::QDateTime
-                                                                   ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                                   ? q.polaCzasu(i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                                                                    : v.toString()));
                 }
             }

@@ -58,9 +58,10 @@ void TFWykazstron::Wypelnij(ZapytanieBazy& q) {
         const int w = DBGrid1->rowCount();
         DBGrid1->insertRow(w);
         for (int k = 0; k < 5; ++k) {
+            // A page's times as stored, also those in the hour the clock skips in spring.
             const QVariant v = q.pole(QLatin1String(kolumny[k]));
             const QString tekst = v.typeId() == QMetaType::QDateTime
-                                      ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                      ? q.polaCzasu(QLatin1String(kolumny[k])).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                       : v.toString();
             DBGrid1->setItem(w, k, new QTableWidgetItem(tekst));
         }

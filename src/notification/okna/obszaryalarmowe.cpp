@@ -101,7 +101,8 @@ void TFListaObszarow::EdycjaClick() {
     if (UslugiList::TrybArchiwum()) return;
     const int nr = PomocPowiadomien::Numer(pole(QStringLiteral("NR_CZUJNIKA")));
     if (nr < 1) return;
-    PokazOpisObszaru(nr, FNrArch, FArch, pole(QStringLiteral("CZAS_START")).toDateTime());
+    // The area is found by its stored start, also one in the hour the clock skips in spring.
+    PokazOpisObszaru(nr, FNrArch, FArch, polaCzasu(QStringLiteral("CZAS_START")));
     OdswiezSQl();
 }
 
@@ -168,10 +169,8 @@ void TFOpisObszaru::Wczytaj() {
     q.otworz();
     if (!q.eof()) {
         LabelCzujnik->setText(QStringLiteral("Czujnik: ") + q.pole(QStringLiteral("NAZWA")).toString());
-        LabelOd->setText(QStringLiteral("Obszar od: ") + FormatWyswietlania::dataCzas(q.pole(QStringLiteral("CZAS_START")).toDateTime()));
-        const QVariant koniec = q.pole(QStringLiteral("CZAS_KONIEC"));
-        LabelDo->setText(QStringLiteral("Obszar do: ") +
-                         (koniec.isNull() ? QString() : FormatWyswietlania::dataCzas(koniec.toDateTime())));
+        LabelOd->setText(QStringLiteral("Obszar od: ") + FormatWyswietlania::dataCzas(q.polaCzasu(QStringLiteral("CZAS_START"))));
+        LabelDo->setText(QStringLiteral("Obszar do: ") + FormatWyswietlania::dataCzas(q.polaCzasu(QStringLiteral("CZAS_KONIEC"))));
         MemoOpis->setPlainText(TekstEtykiety(q.pole(QStringLiteral("OPIS")).toString()));
     }
     q.zamknij();
