@@ -35,7 +35,8 @@ constexpr int KanalZapisu = 3;
 constexpr int ProbaMs = 1500;
 
 enum class Zapis { Czestotliwosc, Progi, Ofsety };
-enum class Anulowanie { Escape, Anuluj, X };
+// The program's close on a stop signal of the system closes the window as its X does.
+enum class Anulowanie { Escape, Anuluj, X, Sygnal };
 
 struct Przypadek {
     Zapis zapis;
@@ -46,7 +47,7 @@ struct Przypadek {
 
 std::string opis(const Przypadek& p) {
     static const char* const zapisy[] = {"interval", "alarm limits", "offsets"};
-    static const char* const sposoby[] = {"Escape", "Anuluj", "X"};
+    static const char* const sposoby[] = {"Escape", "Anuluj", "X", "a stop signal"};
     return std::string(zapisy[int(p.zapis)]) + ", answer after " + std::to_string(p.opoznienieMs) + " ms, " +
            sposoby[int(p.anulowanie)];
 }
@@ -94,8 +95,11 @@ protected:
         const char* kolumna = z == Zapis::Czestotliwosc ? "COILEREJESTRACJA"
                               : z == Zapis::Progi       ? "cast(ALARM_T_MAX * 10 as integer)"
                                                         : "OFSETTEMP";
+        // On a connection of its own: the program may have closed its databases.
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
         const QStringList w = WierszeZapytania(
-            DMbazy->IBTransactionBrowse(),
+            b.przegladanie(),
             QStringLiteral("select %1 from CZUJNIKI where NR_CZUJNIKA = %2").arg(QLatin1String(kolumna)).arg(NrCzujnikaZapisu));
         return w.size() == 1 ? w[0].toInt() : -99999;
     }
@@ -117,6 +121,7 @@ protected:
         int wynik = -1;
         qint64 zamkniecieMs = -1;  // from the write's request reaching the controller to the window's close
         QByteArray zadanie;        // the write's request
+        QElapsedTimer odAnulowania;  // started at the cancel
         QStringList informacje;
     };
 
@@ -156,10 +161,12 @@ protected:
                         odZadania.start();
                         odpowiedziPrzed = sim.wyslaneOdpowiedzi();
                         wynik.zadanie = sim.odebrane()[przed];
+                        wynik.odAnulowania.start();
                         switch (p.anulowanie) {
                         case Anulowanie::Escape: QTest::keyClick(o, Qt::Key_Escape); break;
                         case Anulowanie::Anuluj: QTest::mouseClick(o->ButtonAnuluj, Qt::LeftButton); break;
                         case Anulowanie::X: o->close(); break;
+                        case Anulowanie::Sygnal: o_->ZamknijNaSygnal(); break;
                         }
                     } else if (wynik.zamkniecieMs < 0 && !o->isVisible()) {
                         wynik.zamkniecieMs = odZadania.elapsed();
@@ -227,6 +234,23 @@ TEST_F(ZapisCzujnikaWProgramie, AnulowanieWCzasieOdpowiedziZapisuZostawiaWierszJ
         EXPECT_LT(r.zamkniecieMs, ProbaMs + 500 * SkalaCzasuTestow());
         EXPECT_EQ(ileRazy(r.zadanie), 1) << "a further try";
     }
+}
+
+// A stop signal while the controller holds back its answer: the window closes when the answer comes,
+// the row holds what the controller took, and the program has ended in order within 5 s of the signal.
+TEST_F(ZapisCzujnikaWProgramie, SygnalZatrzymaniaCzekaNaOdpowiedzZapisu) {
+    LicznikZamkniec koniec(*o_);
+    const Przypadek p{Zapis::Czestotliwosc, 25, 1200, Anulowanie::Sygnal};
+    const Przebieg r = zapisz(p);
+    ASSERT_FALSE(r.zadanie.isEmpty()) << "the write never reached the controller";
+    EXPECT_TRUE(r.zamkniete);
+    EXPECT_GE(r.zamkniecieMs, p.opoznienieMs - 50);
+    EXPECT_TRUE(czekajAz([&] { return koniec.count() == 1; }, 60000));
+    EXPECT_LT(r.odAnulowania.elapsed(), 5000) << "the program's end after the signal";
+    EXPECT_EQ(wCentralce(p.zapis), p.wartosc);
+    EXPECT_EQ(wWierszu(p.zapis), p.wartosc);
+    EXPECT_EQ(ileRazy(r.zadanie), 1);
+    UstawKoniecProgramu(false);
 }
 
 // An answer later than the try: the window closes at the try's end (not at the cancel) with no
