@@ -18,7 +18,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -183,17 +182,7 @@ protected:
             });
             return d.exec();
         };
-        TOknoPodglad2* k = kafel(NrCzujnikaZapisu);
-        o_->PopupMenuCzujnikiPopup(k);
-        QList<QAction*> akcje;
-        polecenia(o_->PopupMenuCzujnik, akcje);
-        const auto a = std::find_if(akcje.begin(), akcje.end(),
-                                    [](QAction* x) { return x->text() == QStringLiteral("Konfiguruj czujnik"); });
-        EXPECT_NE(a, akcje.end());
-        if (a != akcje.end()) {
-            o_->kafelMenu = k;
-            (*a)->trigger();
-        }
+        EXPECT_TRUE(polecenieKafla(NrCzujnikaZapisu, QStringLiteral("Konfiguruj czujnik")));
         odpowiedzDialogu = nullptr;
         wynik.informacje = informacje;
         // The late answer has gone out before the next write (the simulator answers in order).
