@@ -402,8 +402,7 @@ void TFKonfCentralka::RxSpinEditadresChange() {
     bool dalej = true;
     {
         Klepsydra k;
-        // The read, then the write of the changed image: a cancel may come between them; the write's
-        // try, once begun, runs to its end, for the row follows what the device took.
+        // The read, then the write of the changed image: a cancel may come between them, not after.
         dalej = wymien([&] {
             switch (typ) {
                 case 0: {
@@ -414,7 +413,6 @@ void TFKonfCentralka::RxSpinEditadresChange() {
                     }
                     odp[5] = char(nowy >> 8);
                     odp[6] = char(nowy & 0xFF);
-                    const ProbyDoKonca doKonca;
                     wynik = ZapiszSetupQVDLPonow(odp, stary, t);
                     break;
                 }
@@ -427,7 +425,6 @@ void TFKonfCentralka::RxSpinEditadresChange() {
                     TFunkcjeQVSA f;
                     DekodujFunkcjeQVSA(odp, f);
                     f.F[0] = int16_t(nowy);
-                    const ProbyDoKonca doKonca;
                     wynik = ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), stary, t);
                     break;
                 }
@@ -440,24 +437,14 @@ void TFKonfCentralka::RxSpinEditadresChange() {
                     TFunkcjeKRD f{};
                     DekodujFunkcjeKRD(odp, f);
                     f.F[0] = int16_t(nowy);
-                    const ProbyDoKonca doKonca;
                     wynik = ZapiszSetupKRDPonow(KodujFunkcjeKRD(f), stary, t, true);
                     break;
                 }
-                case 2: {
-                    const ProbyDoKonca doKonca;
-                    wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), stary, u8(nowy), t);
-                    break;
-                }
-                case 9: {
-                    const ProbyDoKonca doKonca;
-                    wynik = ZapiszPredkoscTrans3KanalyPonow(kod, stary, nowy, t);
-                    break;
-                }
+                case 2: wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), stary, u8(nowy), t); break;
+                case 9: wynik = ZapiszPredkoscTrans3KanalyPonow(kod, stary, nowy, t); break;
                 case 11: {
                     QByteArray dane;
                     dane.append('\x00').append('\x01').append(char(nowy)).append('\x02').append('\x05').append('\x01');
-                    const ProbyDoKonca doKonca;
                     wynik = ZapiszPAramTransVRTSPonow(dane, stary, t);
                     break;
                 }
@@ -523,7 +510,6 @@ void TFKonfCentralka::ComboBox2Change() {
         Klepsydra k;
         dalej = wymien([&] {
             if (typ == 2) {
-                const ProbyDoKonca doKonca;
                 wynik = ZapiszPredkoscTransKLEMPOPonow(u8(kod), a, a, t);
                 return;
             }
@@ -534,7 +520,6 @@ void TFKonfCentralka::ComboBox2Change() {
             }
             odp[7] = char(kod >> 8);
             odp[8] = char(kod & 0xFF);
-            const ProbyDoKonca doKonca;
             wynik = ZapiszSetupQVDLPonow(odp, a, t);
         });
     }
