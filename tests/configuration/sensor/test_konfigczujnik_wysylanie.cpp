@@ -1393,6 +1393,19 @@ protected:
         EXPECT_EQ(wywolanie(t), 0);
         return sim.odebrane();
     }
+    // A fresh device of the case that keeps silent on the request `cicha` only.
+    std::shared_ptr<devsim::Model> milczyNa(const QByteArray& cicha) {
+        const std::shared_ptr<devsim::Model> model = GetParam().model();
+        sim.ustawModel(model);
+        sim.wyczyscReguly();
+        sim.wyczyscOdebrane();
+        sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
+                             devsim::Odpowiedz o;
+                             o.cisza = true;
+                             return o;
+                         }});
+        return model;
+    }
     TParamTrans t;
     devsim::Symulator sim;
 };
@@ -1405,16 +1418,7 @@ TEST_P(ZapisWieluRamek, PrzerwanyZapisZostawiaWierszJakUrzadzenie) {
     const QStringList wierszPrzed = wiersze(zapytanie);
     for (size_t k = 0; k < ramki.size(); ++k) {
         SCOPED_TRACE(k + 1);
-        const std::shared_ptr<devsim::Model> model = p.model();
-        sim.ustawModel(model);
-        sim.wyczyscReguly();
-        sim.wyczyscOdebrane();
-        const QByteArray cicha = ramki[k];
-        sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
-                             devsim::Odpowiedz o;
-                             o.cisza = true;
-                             return o;
-                         }});
+        const std::shared_ptr<devsim::Model> model = milczyNa(ramki[k]);
         sql(QStringLiteral("update czujniki set %1").arg([&] {
             QStringList u;
             const QStringList nazwy = QString::fromLatin1(p.kolumny).split(", ");
@@ -1452,16 +1456,8 @@ TEST_P(EscapeZapisuWieluRamek, EscapeWCzasieZapisuNieOdbieraOdczytuZwrotnego) {
     const auto k = size_t(std::find(p.stanyUrzadzenia.begin(), p.stanyUrzadzenia.end(), std::string("15")) -
                           p.stanyUrzadzenia.begin());
     ASSERT_LT(k, ramki.size());
-    const std::shared_ptr<devsim::Model> model = p.model();
-    sim.ustawModel(model);
-    sim.wyczyscReguly();
-    sim.wyczyscOdebrane();
     const QByteArray cicha = ramki[k];
-    sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
-                         devsim::Odpowiedz o;
-                         o.cisza = true;
-                         return o;
-                     }});
+    const std::shared_ptr<devsim::Model> model = milczyNa(cicha);
     // A silent try long enough for Escape to come while it waits.
     Ustawienia().timeoutStand = CzasOdpowiedzi(1000);
     komunikaty_.clear();
