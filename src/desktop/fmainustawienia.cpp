@@ -48,7 +48,7 @@ void TFMain::WczytajWyglad() {
                    QStringLiteral("Wygląd"), QStringLiteral("Powiadamianie o alarmach przez E-mail"),
                    QStringLiteral("Planowane wyłączenie alarmów")},
                   true);
-    ustawWidoczne({QStringLiteral("Konfiguracja GSM"), QStringLiteral("Konfiguracja kont zdalnego dostępu")}, false);
+    ustawWidoczne({QStringLiteral("Konfiguracja kont zdalnego dostępu")}, false);
 
     CzytajWyglad(ustawienia);
     // The setting is the background of desktop page 1.

@@ -106,18 +106,25 @@ TForm3::~TForm3() {
 }
 
 void TForm3::uruchom() {
+    zatrzymany_ = false;
     awarie_ = 0;
     nastepnaProba_ = QDateTime();
     TimerSprawdzanie->start(interwaly.pompa);
+    // An hourly check that fell due while the driver was stopped; the pump waits for its dialogue.
+    if (pinOdlozony_) {
+        pinOdlozony_ = false;
+        SprawdzPin();
+    }
 }
 
 void TForm3::zatrzymaj() {
+    zatrzymany_ = true;
     TimerSprawdzanie->stop();
     TimerWatchDog->stop();
     TimerZakonczProces->stop();
     Timerproblem->stop();
     TimerOdczyt->stop();
-    pinOdlozony_ = false;
+    // A check deferred to the end of the dialogue cut here is made at the next start.
     trybPracy = TTrybGSM::tgStop;
     if (port_ && port_->otwarty()) port_->zamknij();
 }
@@ -247,8 +254,9 @@ void TForm3::SprawdzCzyNieMaZapytania() {
 }
 
 void TForm3::SprawdzPin() {
-    if (trybPracy != TTrybGSM::tgStop) {
-        // Deferred, never skipped: it runs when the dialogue at hand ends.
+    if (trybPracy != TTrybGSM::tgStop || zatrzymany_) {
+        // Deferred, never skipped: it runs when the dialogue at hand ends, or at the driver's next start
+        // (the settings window has the port meanwhile).
         pinOdlozony_ = true;
         return;
     }

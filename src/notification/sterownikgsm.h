@@ -91,7 +91,8 @@ public:
 
     // Arms the pump (end of the start-up, and after the modem settings window, when the next step
     // tries at once whatever failed before), and the modem settings command's stop: every timer off
-    // and the port closed, so the settings window can use the port.
+    // and the port closed, so the settings window can use the port. Until the next uruchom the driver
+    // stays stopped: an hourly check falling due meanwhile opens no port and is made by uruchom.
     void uruchom();
     void zatrzymaj();
     bool pompaAktywna() const;
@@ -99,7 +100,8 @@ public:
     void TimerSprawdzanieTimer();
     void WyslijPierwszyRozkaz();
     void SprawdzCzyNieMaZapytania();
-    // The hourly check: waits for the end of a running dialogue.
+    // The hourly check: waits for the end of a running dialogue, and while the driver is stopped for
+    // its next start.
     void SprawdzPin();
     bool OtworzPortGSM();
     void WyslijKomende(QByteArray tekst);
@@ -148,6 +150,7 @@ private:
     bool pustaLinia_ = true;
     bool poCMGS_ = false;   // "+CMGS:" came; the next exact "OK" confirms
     bool pinOdlozony_ = false;
+    bool zatrzymany_ = false;  // stopped by zatrzymaj until the next uruchom
     int awarie_ = 0;
     QDateTime nastepnaProba_;
     QDateTime awariaOd_;  // the first of the failures in a row

@@ -2,8 +2,8 @@
 // The retrying mechanism behind every "...Ponow" entry point: set the read time-out of the template
 // port by the entry point's rule, run the command, pause after every failed try (the last included),
 // and return the last try's result. A thread asked to give the line up (przerwaniewymiany.h) ends the
-// tries at once. Each entry point names its group; the groups fix the three
-// settings.
+// tries at once; under ProbyDoKonca it lets the try in hand run to its end first. Each entry point
+// names its group; the groups fix the three settings.
 
 #include "czekajms.h"
 #include "komunikacja.h"
@@ -53,6 +53,15 @@ inline void UstawCzasOdczytu(const GrupaPonawiania& g) {
     if (Fkomunikacja) Fkomunikacja->ComPort1.stalaOdczytu = CzasOdczytuReguly(g, Ustawienia().timeoutStand);
 }
 
+// One try of the command. Under ProbyDoKonca the thread's stop does not cut it: the stop is looked at
+// between the tries only.
+template <class Komenda>
+KodWynikuKomunikacji ProbaKomendy(Komenda& komenda) {
+    if (!PrzerwanieWymiany::ProbyDoKonca()) return komenda();
+    const WarunekPrzerwaniaWatku doKonca([] { return false; });
+    return komenda();
+}
+
 // Runs the command (a callable returning KodWynikuKomunikacji) until it succeeds or the tries are
 // spent. koniec decides whether a result ends the tries (by default: result 0).
 template <class Komenda, class Koniec>
@@ -60,7 +69,7 @@ KodWynikuKomunikacji PonowWarunkowo(const GrupaPonawiania& g, Komenda&& komenda,
     UstawCzasOdczytu(g);
     KodWynikuKomunikacji wynik = Kod::OK;
     for (int proba = 1; proba <= g.proby; ++proba) {
-        wynik = komenda();
+        wynik = ProbaKomendy(komenda);
         if (koniec(wynik)) break;
         // A thread asked to give the line up takes no further try.
         if (!PrzerwanieWymiany::Czekaj(g.pauzaMs)) break;

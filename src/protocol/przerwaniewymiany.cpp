@@ -8,12 +8,15 @@
 
 namespace {
 thread_local std::function<bool()> warunekWatku;
+thread_local bool probyDoKonca = false;
 }  // namespace
 
 namespace PrzerwanieWymiany {
 bool MaWarunek() { return static_cast<bool>(warunekWatku); }
 
 bool Przerwano() { return warunekWatku && warunekWatku(); }
+
+bool ProbyDoKonca() { return probyDoKonca; }
 
 bool Czekaj(int milisekundy) {
     if (!MaWarunek()) {
@@ -35,3 +38,7 @@ WarunekPrzerwaniaWatku::WarunekPrzerwaniaWatku(std::function<bool()> przerwano)
     : poprzedni_(std::exchange(warunekWatku, std::move(przerwano))) {}
 
 WarunekPrzerwaniaWatku::~WarunekPrzerwaniaWatku() { warunekWatku = std::move(poprzedni_); }
+
+ProbyDoKonca::ProbyDoKonca() : poprzednie_(std::exchange(probyDoKonca, true)) {}
+
+ProbyDoKonca::~ProbyDoKonca() { probyDoKonca = poprzednie_; }

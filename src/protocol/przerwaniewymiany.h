@@ -22,6 +22,8 @@ bool MaWarunek();
 bool Przerwano();
 // A pause of the calling thread that ends early once its stop condition holds; false then.
 bool Czekaj(int milisekundy);
+// The calling thread's tries run to their end (ProbyDoKonca).
+bool ProbyDoKonca();
 }  // namespace PrzerwanieWymiany
 
 // The calling thread's stop condition for the object's lifetime.
@@ -34,4 +36,20 @@ public:
 
 private:
     std::function<bool()> poprzedni_;
+};
+
+// For a write whose answer the caller stores or acts on (a setting the device took goes into the row):
+// while it lives, the calling thread's stop ends the tries only between them. A try of a retrying entry
+// point, once begun, runs to its end (its frames and the wait for the answer, or its time-out), and
+// every entry point called meanwhile makes its first try; no further try follows a stop. So a cancel
+// never leaves the device holding what the caller did not learn it took.
+class ProbyDoKonca {
+public:
+    ProbyDoKonca();
+    ~ProbyDoKonca();
+    ProbyDoKonca(const ProbyDoKonca&) = delete;
+    ProbyDoKonca& operator=(const ProbyDoKonca&) = delete;
+
+private:
+    bool poprzednie_;
 };

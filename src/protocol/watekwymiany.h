@@ -2,8 +2,9 @@
 // An exchange with a device run on a thread of its own beside a window, so that the window's loop goes
 // on while the device answers or stays silent. The stop flag is the thread's stop condition
 // (przerwaniewymiany.h): once set, the exchange takes no further try and stops waiting for a silent
-// device. When the exchange has ended, the thread is gone and `koniec` runs on the owner's thread. An
-// exception escaping the exchange ends it there (logged), not the program.
+// device, except that a write run under ProbyDoKonca ends the try in hand first. When the exchange
+// has ended, the thread is gone and `koniec` runs on the owner's thread. An exception escaping the
+// exchange ends it there (logged), not the program.
 //
 // A window's command that goes on in order with the answer (a box, the next exchange) uses wykonaj:
 // the command waits for its exchange while the owner's thread goes on with its events (painting, the

@@ -3,7 +3,8 @@
 // program's loop goes on (tiles, clock, alarms) while a device answers or stays silent. While a
 // command waits, the window shows "Proszę czekać...", a second device command of the window is
 // refused, and a close (Anuluj, Escape in the window or in the wait notice, the window's X) stops the
-// exchange after the try under way and takes effect once it has ended.
+// exchange after the try under way and takes effect once it has ended: a read's wait for a silent
+// device is cut short, a write whose answer the window stores (ProbyDoKonca) waits out its try.
 //
 // A command handler runs each exchange through wymien or wymienWynik; the exchange works on the
 // caller's locals only (copies of what it needs from the controls, read before), never on the widgets.

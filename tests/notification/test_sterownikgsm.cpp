@@ -19,6 +19,7 @@
 #include "wzorzecbazy.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -400,12 +401,35 @@ TEST_F(SterownikGSM, KonfiguracjaModemuZatrzymujeTimeryIZwalniaPort) {
     rozkaz("600100001", "alarm");
     gsm->TimerSprawdzanieTimer();
     ASSERT_TRUE(gsm->portOtwarty());
+    // The modem has heard the dialogue's first command before the stop cuts it.
+    ASSERT_TRUE(czekaj([this] { return !sim->komendy().empty(); }));
     gsm->zatrzymaj();
     EXPECT_FALSE(gsm->pompaAktywna());
     EXPECT_FALSE(gsm->portOtwarty());
     // The settings window can now open the same port.
     PortPosix p;
     EXPECT_TRUE(p.otworz(sim->sciezkaPortu(), 9600, UstawieniaPortu{}));
+    p.zamknij();
+    const size_t komendy = sim->komendy().size();
+
+    // While the window is open the driver stays stopped: the hourly check falling due opens no port
+    // and arms nothing; it is made when the driver starts again, and the order still queued goes out
+    // after it.
+    gsm->SprawdzPin();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gsm->portOtwarty());
+    EXPECT_FALSE(gsm->pompaAktywna());
+    EXPECT_EQ(gsm->trybPracy, TTrybGSM::tgStop);
+    EXPECT_EQ(sim->komendy().size(), komendy);
+    gsm->interwaly.pompa = 50;
+    gsm->uruchom();
+    EXPECT_EQ(gsm->trybPracy, TTrybGSM::tgSprawdzPIN);
+    ASSERT_TRUE(czekaj([this] { return sim->wyslane().size() == 1 && kolejka.rozkazy().empty(); }));
+    std::vector<QByteArray> k = sim->komendy();
+    k.erase(k.begin(), k.begin() + long(komendy));
+    ASSERT_FALSE(k.empty());
+    EXPECT_EQ(k.front(), "AT+CPIN?");
+    EXPECT_EQ(std::count(k.begin(), k.end(), QByteArray("AT+CPIN?")), 1);
 }
 
 TEST_F(SterownikGSM, PINNigdyWLoguGSM) {

@@ -105,6 +105,7 @@ const char* const Oczekiwane[] = {
     "menu Przegląd logu zdarzeń => TFWybor | TFpodgladzdarzen",
     "menu Administrator praw => Brak programu wardhall w folderze programu <folder>",
     "menu Powiadamianie o alarmach przez E-mail => TFOpcje",
+    "menu Konfiguracja GSM => TFkonfigSMS",
     "menu Optymalizacja bazy danych => Brak programu mendwell w folderze programu <folder>",
     "menu Archiwum => TFArchiwa",
     "menu Import rejestracji z plików stron => import stron",

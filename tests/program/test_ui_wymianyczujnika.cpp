@@ -18,12 +18,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 constexpr int NrCentralki = 9, AdresKlempos = 3, NrCzujnika = 40;
@@ -90,17 +87,7 @@ protected:
             });
             return d.exec();
         };
-        TOknoPodglad2* k = kafel(NrCzujnika);
-        o_->PopupMenuCzujnikiPopup(k);
-        QList<QAction*> akcje;
-        polecenia(o_->PopupMenuCzujnik, akcje);
-        const auto a = std::find_if(akcje.begin(), akcje.end(),
-                                    [](QAction* x) { return x->text() == QStringLiteral("Konfiguruj czujnik"); });
-        EXPECT_NE(a, akcje.end());
-        if (a != akcje.end()) {
-            o_->kafelMenu = k;
-            (*a)->trigger();
-        }
+        EXPECT_TRUE(polecenieKafla(NrCzujnika, QStringLiteral("Konfiguruj czujnik")));
         p.informacje = informacje;
         odpowiedzDialogu = nullptr;
         return p;

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 class UzytkownikProgramu : public StanowiskoProgramu {
 protected:
     static inline const QDateTime Teraz{QDate(2026, 3, 10), QTime(12, 0)};
@@ -135,6 +137,21 @@ protected:
         for (QAction* a : menu)
             if (a->text() == tekst) return a;
         return nullptr;
+    }
+
+    // Picks the command with the text from tile `nr`'s menu as the user does; false when the menu
+    // does not offer it now.
+    bool polecenieKafla(int nr, const QString& tekst) {
+        TOknoPodglad2* k = kafel(nr);
+        if (!k) return false;
+        o_->PopupMenuCzujnikiPopup(k);
+        QList<QAction*> akcje;
+        polecenia(o_->PopupMenuCzujnik, akcje);
+        const auto a = std::find_if(akcje.begin(), akcje.end(), [&](QAction* x) { return x->text() == tekst; });
+        if (a == akcje.end()) return false;
+        o_->kafelMenu = k;
+        (*a)->trigger();
+        return true;
     }
 
     // Runs every command the user can reach, in a fixed order, and hands each one's name and trace to

@@ -1,9 +1,12 @@
 // A thread that names its stop condition (as the polling thread does) against the wired-device
 // simulator: once the condition holds, a read waiting on a silent device ends at once and no further
 // try follows, while an answer already coming in is read whole; an exchange started after the stop
-// sends nothing; and a thread that names no condition (a window's) keeps the line as before.
+// sends nothing; and a thread that names no condition (a window's) keeps the line as before. A write
+// whose answer the caller stores (ProbyDoKonca) waits out the try in hand whatever the stop, and only
+// then takes no further try.
 
 #include "ponowqvt.h"
+#include "ponawianie.h"
 #include "przerwaniewymiany.h"
 #include "stanowiskoprzewodowe.h"
 
@@ -99,5 +102,68 @@ TEST_F(PrzerwanieWymian, OdpowiedzWToku) {
     EXPECT_EQ(kod, Kod::OK);
     EXPECT_DOUBLE_EQ(temperatura, 21.5);
     EXPECT_EQ(sim.odebrane().size(), 1u);
+}
+
+// A QVT sensor's new bus address, which the sensor takes at once and answers from its old one: the
+// caller must learn whether it took it, or the row loses the sensor. The stop comes 250 ms after the
+// request reached the sensor, or before the call (stopPrzed).
+struct PrzypadekZapisu {
+    const char* opis;
+    bool doKonca;         // the write runs under ProbyDoKonca
+    bool stopPrzed;       // the stop holds before the call
+    int opoznienieMs;     // the answer's delay; -1: the sensor keeps silent
+    KodWynikuKomunikacji kod;
+    size_t zadania;       // requests the sensor got
+};
+
+TEST_F(PrzerwanieWymian, ZapisKtoregoOdpowiedzWchodziDoWierszaKonczyProbe) {
+    const PrzypadekZapisu tabela[] = {
+        {"answer late, within the try", true, false, 500, Kod::OK, 1},
+        {"the same without ProbyDoKonca: the wait is cut", false, false, 500, Kod::Zamykanie, 1},
+        {"silent: the try's whole time-out, no further try", true, false, -1, Kod::BrakOdpowiedzi, 1},
+        {"stop before the call (a read-back after a failed write): one try", true, true, 0, Kod::OK, 1},
+    };
+    int stary = 10;
+    for (const PrzypadekZapisu& p : tabela) {
+        SCOPED_TRACE(p.opis);
+        sim.wyczyscOdebrane();
+        stary += 2;
+        const int nowy = stary + 1;
+        model->dodaj(stary, RodzajPrzewodowy::QVT);
+        // A silent try costs a time-out long enough to tell from the cut (200 ms and a step).
+        const int czasProby = p.opoznienieMs < 0 ? 700 : Cierpliwie;
+        czasOdczytu(czasProby);
+        if (p.opoznienieMs < 0)
+            sim.nastepneOdpowiedzi(10, [](devsim::Odpowiedz& o) { o.cisza = true; });
+        else
+            sim.nastepneOdpowiedzi(1, [&](devsim::Odpowiedz& o) { o.opoznienieMs = p.opoznienieMs; });
+        std::atomic<bool> stop{p.stopPrzed};
+        KodWynikuKomunikacji kod = -1;
+        long long ms = -1;
+        std::thread t([&] {
+            const WarunekPrzerwaniaWatku warunek([&] { return stop.load(); });
+            ms = Czas([&] {
+                if (p.doKonca) {
+                    const ProbyDoKonca doKonca;
+                    kod = ZapiszAdresQVTPonow(uint8_t(stary), uint8_t(nowy), trans);
+                } else {
+                    kod = ZapiszAdresQVTPonow(uint8_t(stary), uint8_t(nowy), trans);
+                }
+            });
+        });
+        if (!p.stopPrzed) {
+            ASSERT_TRUE(sim.czekajNaZadania(1, CzasOdpowiedzi(5000)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            stop = true;
+        }
+        t.join();
+        EXPECT_EQ(kod, p.kod);
+        // The sensor took the address in every case: only the caller's knowledge differs.
+        EXPECT_TRUE(model->jest(nowy));
+        EXPECT_FALSE(model->jest(stary));
+        EXPECT_FALSE(sim.czekajNaZadania(p.zadania + 1, 300)) << "a further try";
+        EXPECT_EQ(sim.odebrane().size(), p.zadania);
+        if (p.opoznienieMs < 0) EXPECT_GE(ms, czasProby - 5) << "the silent try was cut";
+    }
 }
 }  // namespace

@@ -552,7 +552,9 @@ void TFKonfCentralka::ComboBoxTypChange() {
             if (UslugiList::TypUzytkownika() >= 2) widoczne << SpeedButton12;
             break;
         case 2:
-            widoczne = {btnszczegoly, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButtonGSM, SpeedButtonAlarmy};
+            // The KLEMPOS controller's sensors are calibrated through it.
+            widoczne = {btnszczegoly, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton9, SpeedButtonGSM,
+                        SpeedButtonAlarmy};
             break;
         case 3:
         case 4:

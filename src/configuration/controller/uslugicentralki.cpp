@@ -248,6 +248,8 @@ void TFKonfCentralka::SpeedButton5Click() {
         const uint8_t a = u8(adres());
         const int nrSer = IntEdit1->value();
         dalej = wymien([&] {
+            // What follows the answer goes into the database: a close lets the try end.
+            const ProbyDoKonca doKonca;
             switch (typ) {
                 case 1: wynik = ResetujCentralkeRadioPonow(a, t); break;
                 case 2: wynik = KasujRejestracjeKlemposPonow(a, t); break;

@@ -4,6 +4,7 @@
 #include "komunikaty.h"
 #include "oknoserwisowe.h"
 #include "ponowradio.h"
+#include "przerwaniewymiany.h"
 #include "zakrespola.h"
 
 #include <QComboBox>
@@ -107,12 +108,18 @@ void Tfkonfiglicznikradio::WyslijClick() {
     const uint8_t a = adres;
     const int32_t k = fwcentralce;
     const TParamTrans tr = t;
-    const std::optional<bool> przyjete = WyslijZOdpowiedzia([&] { return ZapiszRadioVJLicznikPonow(bajty, a, k, tr); });
-    if (!przyjete) return;
+    int kod = -1;
+    const std::optional<bool> przyjete = WyslijZOdpowiedzia([&] {
+        // The sensor dialog stores what the device took: a close lets the write's try end.
+        const ProbyDoKonca doKonca;
+        kod = ZapiszRadioVJLicznikPonow(bajty, a, k, tr);
+        return kod;
+    });
     // The sensor dialog stores the settings only when the device took them, and the constant as the
-    // device counts with it.
-    wynik = *przyjete;
+    // device counts with it; so too when the window was closed during the write.
+    wynik = kod == 0;
     if (wynik) EditStala->setValue(wUrzadzeniu);
+    if (!przyjete) return;
     accept();
 }
 

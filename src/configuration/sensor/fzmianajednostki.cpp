@@ -54,6 +54,13 @@ struct CelJednostki {
     int32_t nr_seryjny_centr;
 };
 
+// The write of the unit, whose answer the sensor's row follows: a close lets its try end.
+template <class Zapis>
+bool przyjeta(Zapis&& zapis) {
+    const ProbyDoKonca doKonca;
+    return zapis() == 0;
+}
+
 // The exchange, beside the window: whether the device took the unit; oczekiwanie when the way through
 // a QVDL controller was opened (the controller then needs its time, shown after).
 bool wyslijJednostke(const CelJednostki& c, uint8_t jedn, bool& oczekiwanie) {
@@ -66,13 +73,13 @@ bool wyslijJednostke(const CelJednostki& c, uint8_t jedn, bool& oczekiwanie) {
             return true;
         case 12:
         case 14:
-            return ZmienJednoskeOmniblocPonow(adres, jedn, t) == 0;
+            return przyjeta([&] { return ZmienJednoskeOmniblocPonow(adres, jedn, t); });
         case 0: {
             if (TrybPrzezroczystyQVDLPonow(adres, t) != 0) return false;
             oczekiwanie = true;
             // The controller needs time to open its line to the sensor.
             if (!PrzerwanieWymiany::Czekaj(2000)) return false;
-            return ZmienJednoskeQVTPonow(uint8_t(c.nr_w_centr), jedn, t) == 0;
+            return przyjeta([&] { return ZmienJednoskeQVTPonow(uint8_t(c.nr_w_centr), jedn, t); });
         }
         case 3: {
             QByteArray odp;
@@ -80,14 +87,14 @@ bool wyslijJednostke(const CelJednostki& c, uint8_t jedn, bool& oczekiwanie) {
             TFunkcjeQVSA f;
             DekodujFunkcjeQVSA(odp, f);
             f.F[11] = jedn;
-            return ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t) == 0;
+            return przyjeta([&] { return ZapiszSetupQVSAPonow(KodujFunkcjeQVSA(f), adres, t); });
         }
         default:
             return false;
         }
     }
-    if (c.Typ_centralki == 6) return ZmienJednoskeZQPonow(adres, jedn, c.nr_seryjny_centr, t) == 0;
-    return ZmienJednoskeQVTPonow(adres, jedn, t) == 0;
+    if (c.Typ_centralki == 6) return przyjeta([&] { return ZmienJednoskeZQPonow(adres, jedn, c.nr_seryjny_centr, t); });
+    return przyjeta([&] { return ZmienJednoskeQVTPonow(adres, jedn, t); });
 }
 }  // namespace
 
@@ -98,7 +105,11 @@ void TFZmianaJednostki::OKClick() {
         bool wynik = false;
         bool oczekiwanie = false;
         const CelJednostki cel{adres, nr_w_centr, t, centr, Typ_centralki, nr_seryjny_centr};
-        if (!wymien([&] { wynik = wyslijJednostke(cel, jedn, oczekiwanie); })) return;
+        if (!wymien([&] { wynik = wyslijJednostke(cel, jedn, oczekiwanie); })) {
+            // Closed meanwhile: a unit the device took still reaches the sensor's row.
+            ok = wynik;
+            return;
+        }
         if (oczekiwanie) PokazOczekiwanie();
         ok = wynik;
         if (!ok) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));

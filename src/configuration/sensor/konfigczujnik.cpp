@@ -13,6 +13,7 @@
 #include "polaczeniebazy.h"
 #include "pomoc.h"
 #include "ponowqvt.h"
+#include "przerwaniewymiany.h"
 #include "typyurzadzen.h"
 #include "wspolne.h"
 #include "zegar.h"
@@ -532,7 +533,7 @@ void TFkonfigCzujnik::WyjscieZAdresu() {
             if (!polecenie) return;
             const uint8_t stary = uint8_t(adresRS485);
             const TParamTrans t = transWlasna();
-            if (wymienKod([&] { return ZapiszAdresQVTPonow(stary, uint8_t(nowy), t); }) != 0) {
+            if (zapisKod([&] { return ZapiszAdresQVTPonow(stary, uint8_t(nowy), t); }) != 0) {
                 if (przerwane) return;
                 PokazInfo(QStringLiteral("Nie udało się zmienić adresu"));
                 SpinAdres->setValue(adresRS485);
@@ -801,6 +802,13 @@ int TFkonfigCzujnik::wymienKod(const std::function<int()>& praca) {
     int w = -1;
     if (!wymien([&] { w = praca(); })) przerwane = true;
     return w;
+}
+
+int TFkonfigCzujnik::zapisKod(const std::function<int()>& zapis) {
+    return wymienKod([&] {
+        const ProbyDoKonca doKonca;
+        return zapis();
+    });
 }
 
 void TFkonfigCzujnik::keyPressEvent(QKeyEvent* e) {

@@ -232,9 +232,9 @@ private:
     bool zapiszCzestotliwoscCentralki(int minuty);
     bool zapiszCzestotliwoscCzujnika(int minuty);
     bool zapiszPrzyjetyAlarmQVSA();
-    // A KRD setup write that failed part-way: the interval the recorder holds, read back into the rows
-    // and named in the failure message.
-    void czestotliwoscZRejestratoraKRD(uint8_t adres, const TParamTrans& t);
+    // A KRD setup write that failed part-way: the interval the recorder holds (its setup image read back
+    // after the write; nothing when that read failed) into the rows and named in the failure message.
+    void czestotliwoscZRejestratoraKRD(const std::optional<QByteArray>& obraz);
     // An Omnibloc alarm write that failed after `ramki` frames: their values into the row, their names
     // and those of the rest into the failure message.
     bool zapiszCzescAlarmowOmnibloc(int ramki);
@@ -286,6 +286,9 @@ private:
     // window was closed meanwhile, przerwane is set: the command stores what the device took and shows
     // and sends nothing more (no further exchange runs).
     int wymienKod(const std::function<int()>& praca);
+    // As wymienKod, for a write whose answer goes into the row or decides the next step: a close lets
+    // the try in hand run to its end (ProbyDoKonca), so what the device took is known and stored.
+    int zapisKod(const std::function<int()>& zapis);
     bool przerwane = false;
     bool polecenieTrwa_ = false;
     bool odczytTrwa_ = false;

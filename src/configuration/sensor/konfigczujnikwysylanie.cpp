@@ -1,7 +1,9 @@
 // The sensor dialog's exchanges that write settings to the device: the steps of its OK, the offsets,
 // the temperature unit and the counter settings. Every exchange goes through a retrying entry point
-// beside the window (wymienKod); what a step's device took goes into the row at once, so a failure, or
-// a close of the window meanwhile, ends the OK with the row as the device has it.
+// beside the window; what a step's device took goes into the row at once, so a failure, or a close of
+// the window meanwhile, ends the OK with the row as the device has it. A write runs through zapisKod: a
+// close lets the try in hand end (its answer or its time-out), so the row learns what the device took;
+// the reads before it (wymienKod) are cut by a close as any read is.
 
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
@@ -194,14 +196,14 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             obraz[2 * n + 9] = char((minuty >> 8) & 0xFF);
             obraz[2 * n + 10] = char(minuty & 0xFF);
         }
-        if (wymienKod([&] { return ZapiszSetupQVDLPonow(obraz, adres, t); }) != 0) {
+        if (zapisKod([&] { return ZapiszSetupQVDLPonow(obraz, adres, t); }) != 0) {
             EditCzest->setText(CoileRej);
             return false;
         }
         return zapiszCzestotliwoscCzujnika(minuty);
     }
     case Klempos:
-        if (wymienKod([&] { return ZapisCzestotliwosciKlemposPonow(minuty, adres, t); }) != 0) return false;
+        if (zapisKod([&] { return ZapisCzestotliwosciKlemposPonow(minuty, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case QVSA: {
         QByteArray obraz;
@@ -219,7 +221,7 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
             ZapisanoSetupQVSA = true;
         }
         const QByteArray setup = KodujFunkcjeQVSA(f);
-        if (wymienKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) {
+        if (zapisKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) {
             ZapisanoSetupQVSA = false;
             EditCzest->setText(CoileRej);
             return false;
@@ -234,29 +236,37 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
         DekodujFunkcjeKRD(obraz, f);
         f.F[6] = int16_t(minuty);
         const QByteArray setup = KodujFunkcjeKRD(f);
-        if (wymienKod([&] { return ZapiszSetupKRDPonow(setup, adres, t, true); }) != 0) {
-            // The image goes out in several frames: what the recorder keeps now is read back.
-            czestotliwoscZRejestratoraKRD(adres, t);
+        // The image goes out in several frames: after a failure what the recorder keeps now is read back,
+        // in the same exchange, so that a close waits for it too.
+        std::optional<QByteArray> teraz;
+        const int w = zapisKod([&] {
+            const int z = ZapiszSetupKRDPonow(setup, adres, t, true);
+            QByteArray odczyt;
+            if (z != 0 && OdczytajSetupKRDPonow(odczyt, adres, t, true) == 0) teraz = odczyt;
+            return z;
+        });
+        if (w != 0) {
+            czestotliwoscZRejestratoraKRD(teraz);
             return false;
         }
         return zapiszCzestotliwoscWBazie(minuty);
     }
     case KerrowinZQ:
-        if (wymienKod([&] { return ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t); }) != 0) return false;
+        if (zapisKod([&] { return ZapisCzestotliwosciZQPonow(minuty, adres, c.nrSeryjny, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case Fendral03:
-        if (wymienKod([&] { return ZapisCzestotliwosci3KanalyPonow(minuty, adres, t); }) != 0) return false;
+        if (zapisKod([&] { return ZapisCzestotliwosci3KanalyPonow(minuty, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     case ZQTV16: {
         QByteArray tekstVRTS;
         tekstVRTS.append(char(0x03)).append(char(0xE8)).append(char((minuty >> 8) & 0xFF)).append(char(minuty & 0xFF));
-        if (wymienKod([&] { return ZapiszCzestVRTSPonow(tekstVRTS, adres, t); }) != 0) return false;
+        if (zapisKod([&] { return ZapiszCzestVRTSPonow(tekstVRTS, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscWBazie(minuty);
     }
     case Omnibloc: {
         if (typ == 28) return true;
         const int k = kanal() - 1;
-        if (wymienKod([&] { return ZapiszFreqOmniblocPonow(minuty, k, adres, t); }) != 0) return false;
+        if (zapisKod([&] { return ZapiszFreqOmniblocPonow(minuty, k, adres, t); }) != 0) return false;
         return zapiszCzestotliwoscCzujnika(minuty);
     }
     default:
@@ -264,14 +274,13 @@ bool TFkonfigCzujnik::WyslijCzestotliwosc() {
     }
 }
 
-void TFkonfigCzujnik::czestotliwoscZRejestratoraKRD(uint8_t adres, const TParamTrans& t) {
-    QByteArray obraz;
-    if (wymienKod([&] { return OdczytajSetupKRDPonow(obraz, adres, t, true); }) != 0) {
+void TFkonfigCzujnik::czestotliwoscZRejestratoraKRD(const std::optional<QByteArray>& obraz) {
+    if (!obraz) {
         krokBledu += QStringLiteral("\r\nNie udało się odczytać, jaką częstotliwość rejestracji ma teraz rejestrator.");
         return;
     }
     TFunkcjeKRD f;
-    DekodujFunkcjeKRD(obraz, f);
+    DekodujFunkcjeKRD(*obraz, f);
     krokBledu += QStringLiteral("\r\nRejestrator ma teraz rejestrację co %1 min.").arg(f.F[6]);
     // The write is not done: the next OK sends the interval again, so the edit stays as typed.
     zapiszCzestotliwoscCentralki(f.F[6]);
@@ -319,24 +328,24 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
     int miejscaH = 1;
     switch (c.typ) {
     case Klempos:
-        wynik = wymienKod([&] { return WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(k), adres, t); });
+        wynik = zapisKod([&] { return WyslijAlarmKlemposPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(k), adres, t); });
         break;
     case VivoVJ:
-        wynik = wymienKod([&] { return WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
+        wynik = zapisKod([&] { return WyslijAlarmZigPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
         miejscaH = 0;
         break;
     case KerrowinZQ:
-        wynik = wymienKod(
+        wynik = zapisKod(
             [&] { return WyslijAlarmZQPonow(tmax, tmin, hmax10, hmin10, ta, ha, czas, uint8_t(k), adres, c.nrSeryjny, t); });
         break;
     case Omnibloc:
         if (typ == 28) {
-            wynik = wymienKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
+            wynik = zapisKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
             miejscaH = 0;
         } else {
             // Four frames: the values of those the device took go into the row, the message names them.
             int ramki = 0;
-            wynik = wymienKod([&] {
+            wynik = zapisKod([&] {
                 return ZapiszAlarmyOmniblocPonow(k - 1, ta == 1, ha == 1, czas, tmax, tmin, hmax10, hmin10, adres, t, &ramki);
             });
             if (wynik != 0) zapiszCzescAlarmowOmnibloc(ramki);
@@ -346,7 +355,7 @@ bool TFkonfigCzujnik::WyslijAlarmy() {
         miejscaH = 0;
         if (WyslijAlarmyKanalow() != 0) {
             // An older device refuses the two-channel write: this row's limits go alone.
-            wynik = wymienKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
+            wynik = zapisKod([&] { return WyslijAlarmOmniblocRadioPonow(tmax, tmin, hmax, hmin, ta, ha, czas, k, adres, t); });
             break;
         }
         if (!zapiszPrzyjeteProgi(Alarmy, QStringLiteral("ALARM_"), QStringLiteral("CZAS_TRWANIA_ALARMU"), true, 0))
@@ -405,12 +414,12 @@ std::function<int()> wysylkaKanalow(const TFkonfigCzujnik& o, const TFkonfigCzuj
 }  // namespace
 
 int TFkonfigCzujnik::WyslijAlarmyKanalow() {
-    return wymienKod(wysylkaKanalow(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow));
+    return zapisKod(wysylkaKanalow(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow));
 }
 
 bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
     krokBledu = QStringLiteral("Nie wysłano progów prealarmowych.");
-    if (wymienKod(wysylkaKanalow(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow)) != 0) {
+    if (zapisKod(wysylkaKanalow(*this, Prealarmy, "PREALARM_", "CZAS_TRWANIA_PREALARMU", &WyslijPreAlarmPavonaPonow)) != 0) {
         if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
         return false;
     }
@@ -418,7 +427,7 @@ bool TFkonfigCzujnik::WyslijPreAlarmyKanalow() {
 }
 
 int TFkonfigCzujnik::WyslijDeadAlarmyKanalow() {
-    return wymienKod(wysylkaKanalow(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow));
+    return zapisKod(wysylkaKanalow(*this, DeadAlarmy, "DEAD_ALARM_", "CZAS_TRWANIA_DEADALARMU", &WyslijDeadAlarmPavonaPonow));
 }
 
 bool TFkonfigCzujnik::ustawRadioKonfig(QByteArray& tekst, bool zigbit) const {
@@ -564,11 +573,11 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         const QString nazwa = EditNazwa->text();
         const int k = kanal();
         if (c.typ == VivoVJ)
-            w = wymienKod([&] { return WyslijNazweCzujnikaRadioPonow(nazwa, k, adres, t); });
+            w = zapisKod([&] { return WyslijNazweCzujnikaRadioPonow(nazwa, k, adres, t); });
         else if (c.typ == Omnibloc && typ != 28 && typ != 31)
-            w = wymienKod([&] { return WyslijNazweCzujnikaOmniblocPonow(nazwa, k - 1, adres, t); });
+            w = zapisKod([&] { return WyslijNazweCzujnikaOmniblocPonow(nazwa, k - 1, adres, t); });
         else if (c.typ == Omnibloc || c.typ == PavonaPlus)
-            w = wymienKod([&] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, k, adres, t); });
+            w = zapisKod([&] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, k, adres, t); });
         else
             wyslana = false;  // no device of this family keeps a name
         if (w != 0) return blad();
@@ -593,7 +602,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
                 PokazInfo(TekstTabeliAlarmowNieodczytanej(powod));
                 return false;
             }
-            if (wymienKod([&] { return ZapiszAlarmyCentralkiRadiowejPonow(*tabela, adres, t); }) != 0) {
+            if (zapisKod([&] { return ZapiszAlarmyCentralkiRadiowejPonow(*tabela, adres, t); }) != 0) {
                 if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }
@@ -620,7 +629,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         f.F[14] = int16_t(Alarmy.czas->value());
         f.F[15] = int16_t(Alarmy.czas->value());
         const QByteArray setup = KodujFunkcjeQVSA(f);
-        if (wymienKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) return blad();
+        if (zapisKod([&] { return ZapiszSetupQVSAPonow(setup, adres, t); }) != 0) return blad();
         ZapisanoSetupQVSA = true;
         if (!zapiszPrzyjetyAlarmQVSA()) return blad();
     }
@@ -630,7 +639,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         QByteArray tekst;
         ustawRadioKonfig(tekst, true);
         const int k = kanal();
-        if (wymienKod([&] { return ZapiszKonfigZIGBEEPonow(k, tekst, adres, t); }) != 0) return blad();
+        if (zapisKod([&] { return ZapiszKonfigZIGBEEPonow(k, tekst, adres, t); }) != 0) return blad();
         if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     // 6. Omnibloc and PAVONA radio sensors.
@@ -638,7 +647,7 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         QByteArray tekst;
         ustawRadioKonfig(tekst, false);
         const int k = kanal();
-        if (wymienKod([&] { return ZapiszKonfigRadioOmniblocPonow(k, tekst, adres, t); }) != 0) return blad();
+        if (zapisKod([&] { return ZapiszKonfigRadioOmniblocPonow(k, tekst, adres, t); }) != 0) return blad();
         if (!zapiszKonfiguracjeRadiowa()) return blad();
     }
     return true;
@@ -674,7 +683,7 @@ void TFkonfigCzujnik::WyslijOfsety() {
         if (typ >= 1 && typ <= 4) {
             const uint8_t a = uint8_t(adresRS485);
             const TParamTrans t = transWlasna();
-            w = wymienKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, t); });
+            w = zapisKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), a, a, t); });
         } else {
             obslugiwane = false;
         }
@@ -690,30 +699,34 @@ void TFkonfigCzujnik::WyslijOfsety() {
             }
             const uint8_t k = uint8_t(kan);
             const KodWynikuKomunikacji wq = wymienKod([&] {
-                // The controller needs its time to open the way to the sensor.
+                // The controller needs its time to open the way to the sensor; a close cuts that wait,
+                // never the write once it has gone out.
                 if (!PrzerwanieWymiany::Czekaj(2000)) return -1;
+                const ProbyDoKonca doKonca;
                 return int(WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), k, k, t));
             });
-            if (przerwane) return;
-            if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
-            PokazOczekiwanie();
+            // Closed meanwhile: offsets the sensor took are stored below, nothing is shown.
+            if (!przerwane) {
+                if (wq != 0) PokazInfo(QStringLiteral("Czujnik nie obsługuje zmiany jednostki"));
+                PokazOczekiwanie();
+            }
             if (wq != 0) return;
             break;
         }
         case Klempos:
-            w = wymienKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kan), adres, t); });
+            w = zapisKod([&] { return WyslijOfsetyKlemposPonow(dziesiate(ofT), dziesiate(ofH), uint8_t(kan), adres, t); });
             break;
         case VivoVJ:
-            w = wymienKod([&] { return WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
+            w = zapisKod([&] { return WyslijOfsetyZigBitPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
             break;
         case Omnibloc:
             if (typ == 28) {
-                w = wymienKod([&] { return WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
+                w = zapisKod([&] { return WyslijOfsetyRadioOmniblocPonow(dziesiate(ofT), calkowite(ofH), kan, adres, t); });
             } else {
                 // Two frames: a temperature offset the device took goes into the row, and the message says
                 // which offset the device holds.
                 int ramki = 0;
-                w = wymienKod(
+                w = zapisKod(
                     [&] { return WyslijOfsetyOmniblocPonow(dziesiate(ofT), calkowite(ofH), kan - 1, adres, t, &ramki); });
                 if (w != 0 && ramki == 1) {
                     if (NumerWBazie > 0)

@@ -84,7 +84,7 @@ TEST_F(Okno, PrzyciskiPaskaWedlugTypuIZadenWTrybieKlienta) {
         {1, {"Dodawanie czujników", "Wczytanie ustawień z centralki", "Przywrócenie ustawień centralki", "Reset centralki",
              "Schemat połączeń czujników i repeaterów", "Tworzenie danych diagnostycznych", "Setup"}},
         {2, {"Dodawanie czujników", "Wczytanie ustawień z centralki", "Przywrócenie ustawień centralki", "Reset centralki",
-             "Ustawienia GSM", "Ustawienia alarmów w centralce"}},
+             "Kalibracja czujników KLEMPOS", "Ustawienia GSM", "Ustawienia alarmów w centralce"}},
         {3, {"Reset centralki", "Odczyt rejestracji", "Setup centralki"}},
         {4, {"Reset centralki", "Odczyt rejestracji", "Setup centralki"}},
         {5, {"Reset centralki", "Odczyt rejestracji", "Setup centralki", "Parametry zadane"}},

@@ -516,6 +516,58 @@ TEST_F(Uslugi, ResetKlemposCzysciStronyTylkoPoUdanym) {
     EXPECT_EQ(wiersze("select count(*) from strony where nr_czujnika = 2"), QStringList{"0"});
 }
 
+// Escape while the controller holds back its answer to the reset it took: the window waits for the
+// answer, then closes; the pages are cleared and the reset recorded as after an answered reset, with
+// no box and no further try. An answer later than the try leaves both as they were.
+TEST_F(Uslugi, ResetKlemposPrzyZamknieciuCzekaNaOdpowiedz) {
+    klempos->dodaj(5);
+    centralka(2, 2, 5, QStringLiteral("Klempos"));
+    czujnik(21, 2, 1);
+    // The reset's try: min(timeoutStand, 1500) ms whatever the load.
+    Ustawienia().timeoutStand = CzasOdpowiedzi(1500);
+    struct Przypadek {
+        int opoznienieMs;
+        bool zapisane;
+    };
+    for (const Przypadek& c : {Przypadek{500, true}, Przypadek{1800, false}}) {
+        SCOPED_TRACE(c.opoznienieMs);
+        sql("delete from strony");
+        sql("delete from zdarzenia");
+        sql("insert into strony (nr_czujnika, nr_strony, czas_od) values (2, 7, :c)", {{"c", teraz}});
+        sim.wyczyscOdebrane();
+        komunikaty_.clear();
+        const int przed = klempos->stan(5).ileKasowan;
+        sim.nastepneOdpowiedzi(1, [&](devsim::Odpowiedz& o) { o.opoznienieMs = c.opoznienieMs; });
+        const size_t odpowiedzi = sim.wyslaneOdpowiedzi();
+        qint64 zamknietoPo = -1;
+        wOknie(2, [&](TFKonfCentralka& o) {
+            QElapsedTimer odZadania;
+            QTimer obserwator;
+            QObject::connect(&obserwator, &QTimer::timeout, [&] {
+                if (odZadania.isValid()) {
+                    if (zamknietoPo < 0 && !o.isVisible()) zamknietoPo = odZadania.elapsed();
+                    return;
+                }
+                if (sim.odebrane().empty()) return;
+                odZadania.start();
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&o, &escape);
+            });
+            obserwator.start(5);
+            o.SpeedButton5Click();
+            if (zamknietoPo < 0 && odZadania.isValid() && !o.isVisible()) zamknietoPo = odZadania.elapsed();
+        });
+        ASSERT_TRUE(czekajAz([&] { return sim.wyslaneOdpowiedzi() > odpowiedzi; }, CzasOdpowiedzi(5000)));
+        // The controller took it in both cases.
+        EXPECT_EQ(klempos->stan(5).ileKasowan, przed + 1);
+        EXPECT_EQ(sim.odebrane().size(), 1u) << "a further try";
+        EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Wykonanie tej operacji spowoduje utratę danych. Czy chcesz zresetować centralkę?"});
+        EXPECT_GE(zamknietoPo, std::min(c.opoznienieMs, 1500) - 100) << "the wait for the answer was cut";
+        EXPECT_EQ(wiersze("select count(*) from strony where nr_czujnika = 2"), QStringList{c.zapisane ? "0" : "1"});
+        EXPECT_EQ(zdarzenia(), c.zapisane ? QStringList{"3/Klempos/3"} : QStringList{});
+    }
+}
+
 TEST_F(Uslugi, ResetBezPoleceniaMowiOTymINicNieZapisuje) {
     centralka(10, 10, 23);
     auto o = okno(10);

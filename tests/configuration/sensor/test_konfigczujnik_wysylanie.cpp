@@ -8,6 +8,7 @@
 #include "stanowiskoczujnika.h"
 
 #include "awariabazy.h"
+#include "czasodpowiedzi.h"
 
 #include "dostepurzadzen.h"
 #include "modelklempos.h"
@@ -35,8 +36,11 @@
 #include "plikini.h"
 #include "portyurzadzen.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -1389,6 +1393,19 @@ protected:
         EXPECT_EQ(wywolanie(t), 0);
         return sim.odebrane();
     }
+    // A fresh device of the case that keeps silent on the request `cicha` only.
+    std::shared_ptr<devsim::Model> milczyNa(const QByteArray& cicha) {
+        const std::shared_ptr<devsim::Model> model = GetParam().model();
+        sim.ustawModel(model);
+        sim.wyczyscReguly();
+        sim.wyczyscOdebrane();
+        sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
+                             devsim::Odpowiedz o;
+                             o.cisza = true;
+                             return o;
+                         }});
+        return model;
+    }
     TParamTrans t;
     devsim::Symulator sim;
 };
@@ -1401,16 +1418,7 @@ TEST_P(ZapisWieluRamek, PrzerwanyZapisZostawiaWierszJakUrzadzenie) {
     const QStringList wierszPrzed = wiersze(zapytanie);
     for (size_t k = 0; k < ramki.size(); ++k) {
         SCOPED_TRACE(k + 1);
-        const std::shared_ptr<devsim::Model> model = p.model();
-        sim.ustawModel(model);
-        sim.wyczyscReguly();
-        sim.wyczyscOdebrane();
-        const QByteArray cicha = ramki[k];
-        sim.dodajRegule({[cicha](const QByteArray& z) { return z == cicha; }, [](const QByteArray&) {
-                             devsim::Odpowiedz o;
-                             o.cisza = true;
-                             return o;
-                         }});
+        const std::shared_ptr<devsim::Model> model = milczyNa(ramki[k]);
         sql(QStringLiteral("update czujniki set %1").arg([&] {
             QStringList u;
             const QStringList nazwy = QString::fromLatin1(p.kolumny).split(", ");
@@ -1434,6 +1442,54 @@ TEST_P(ZapisWieluRamek, PrzerwanyZapisZostawiaWierszJakUrzadzenie) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zapisy, ZapisWieluRamek, ::testing::ValuesIn(przypadkiRamek),
+                         [](const ::testing::TestParamInfo<PrzypadekRamek>& i) { return std::string(i.param.nazwa); });
+
+// Escape while the recorder keeps silent on a frame of the KRD setup write, after it took the image's
+// data: that try runs to its end, no further try follows, and the read back after the failed write is
+// made all the same, so the row holds the interval the recorder holds. Nothing is shown.
+class EscapeZapisuWieluRamek : public ZapisWieluRamek {};
+
+TEST_P(EscapeZapisuWieluRamek, EscapeWCzasieZapisuNieOdbieraOdczytuZwrotnego) {
+    const PrzypadekRamek& p = GetParam();
+    const std::vector<QByteArray> przed = zadania(p.przed), ramki = zadania(p.zapis);
+    // The first frame whose silence leaves the new interval in the recorder.
+    const auto k = size_t(std::find(p.stanyUrzadzenia.begin(), p.stanyUrzadzenia.end(), std::string("15")) -
+                          p.stanyUrzadzenia.begin());
+    ASSERT_LT(k, ramki.size());
+    const QByteArray cicha = ramki[k];
+    const std::shared_ptr<devsim::Model> model = milczyNa(cicha);
+    // A silent try long enough for Escape to come while it waits.
+    Ustawienia().timeoutStand = CzasOdpowiedzi(1000);
+    komunikaty_.clear();
+    TFkonfigCzujnik& o = otworz(5);
+    o.show();
+    QTimer obserwator;
+    QObject::connect(&obserwator, &QTimer::timeout, &o, [&] {
+        const std::vector<QByteArray> z = sim.odebrane();
+        if (std::find(z.begin(), z.end(), cicha) == z.end()) return;
+        obserwator.stop();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&o, &escape);
+    });
+    obserwator.start(5);
+    p.zmien(o);
+    EXPECT_FALSE(o.isVisible());
+    std::vector<QByteArray> oczekiwane = przed;
+    oczekiwane.insert(oczekiwane.end(), ramki.begin(), ramki.begin() + long(k) + 1);
+    oczekiwane.insert(oczekiwane.end(), przed.begin(), przed.end());
+    EXPECT_EQ(hexRamek(sim.odebrane()), hexRamek(oczekiwane));
+    EXPECT_EQ(p.urzadzenie(*model), "15");
+    EXPECT_EQ(wiersze(QStringLiteral("select %1 from czujniki where nr_czujnika = 5").arg(p.kolumny)), QStringList{"15"});
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ZapisyZOdczytemZwrotnym, EscapeZapisuWieluRamek,
+                         ::testing::ValuesIn([] {
+                             std::vector<PrzypadekRamek> w;
+                             for (const PrzypadekRamek& p : przypadkiRamek)
+                                 if (p.odczytZwrotny) w.push_back(p);
+                             return w;
+                         }()),
                          [](const ::testing::TestParamInfo<PrzypadekRamek>& i) { return std::string(i.param.nazwa); });
 
 // A sensor on its own line chooses among the ports offered, a USB adapter's mapped name among them; the

@@ -5,6 +5,7 @@
 
 #include "stanowiskokreatora.h"
 
+#include "czasodpowiedzi.h"
 #include "fkonfiglicznikradio.h"
 #include "fszukajdziur.h"
 #include "fustawlicznik.h"
@@ -15,13 +16,16 @@
 #include "symulator.h"
 #include "urzadzeniaokna.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 using devsim::ModelPrzewodowe;
 using devsim::ModelRadio;
@@ -46,6 +50,22 @@ protected:
     }
     // A device that does not answer costs little.
     static void KrotkieCzekanie() { Ustawienia().timeoutStand = 60; }
+    // The device takes the next write at once and answers it 500 ms late, within a try of 1.5 s;
+    // Escape reaches the window once that request is at the device.
+    std::unique_ptr<QTimer> escapeWCzasieOdpowiedzi(QDialog& o) {
+        Ustawienia().timeoutStand = CzasOdpowiedzi(1500);
+        sim.nastepneOdpowiedzi(1, [](devsim::Odpowiedz& od) { od.opoznienieMs = 500; });
+        auto t = std::make_unique<QTimer>();
+        QTimer* obserwator = t.get();
+        QObject::connect(obserwator, &QTimer::timeout, &o, [this, &o, obserwator] {
+            if (sim.odebrane().empty()) return;
+            obserwator->stop();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&o, &escape);
+        });
+        obserwator->start(5);
+        return t;
+    }
 
     // Opens windows through the hook: `akcja` works the window and gives its result.
     template <class Okno>
@@ -122,6 +142,28 @@ TEST_F(SerwisCzujnika, UnitChangeHoldsPollingAroundItsExchange) {
     EXPECT_EQ(model->wstrzymania(), std::vector<int>{1});
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
     EXPECT_EQ(jednostka, 1);
+}
+
+// Escape while the sensor holds back its answer to the unit it took: the window waits for the answer
+// and hands the unit to the sensor dialog, which stores it; nothing is shown, nothing sent again.
+TEST_F(SerwisCzujnika, UnitTakenBeforeEscapeReachesTheDialog) {
+    przewodowe->dodaj(Adres, RodzajPrzewodowy::QVT);
+    std::unique_ptr<QTimer> obserwator;
+    bool zamkniete = false;
+    przezHak<TFZmianaJednostki>([&](TFZmianaJednostki& o) {
+        o.show();
+        o.Fahrenheit->setChecked(true);
+        obserwator = escapeWCzasieOdpowiedzi(o);
+        o.ButtonOK->click();
+        zamkniete = !o.isVisible();
+    });
+    int32_t jednostka = 0;
+    PokazZmianeJednostki(jednostka, Adres, trans, 3, false, 2, 0);
+    EXPECT_TRUE(zamkniete);
+    EXPECT_TRUE(przewodowe->stan(Adres).status & 0x10);
+    EXPECT_EQ(jednostka, 1);
+    EXPECT_EQ(sim.odebrane().size(), 1u);
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
 }
 
 TEST_F(SerwisCzujnika, NetworkClientSendsNothingFromAnyWindow) {
@@ -283,6 +325,31 @@ TEST_F(SerwisLicznikaRadio, ASendTheDeviceDidNotTakeIsNoSuccess) {
     // The refused settings do not reach the caller.
     EXPECT_DOUBLE_EQ(dane.przel, 2.5);
     EXPECT_EQ(dane.jednstalejLicz, TDaneKonfigLicznikRadio{}.jednstalejLicz);
+}
+
+// The same for the radio counter's settings: taken before Escape, they reach the sensor dialog.
+TEST_F(SerwisLicznikaRadio, SettingsTakenBeforeEscapeReachTheDialog) {
+    std::unique_ptr<QTimer> obserwator;
+    bool zamkniete = false;
+    przezHak<Tfkonfiglicznikradio>([&](Tfkonfiglicznikradio& o) {
+        o.show();
+        o.ComboJednostkaStalej->setCurrentIndex(2);
+        o.ComboWyswietlanie->setCurrentIndex(8);
+        obserwator = escapeWCzasieOdpowiedzi(o);
+        o.ButtonWyslij->click();
+        zamkniete = !o.isVisible();
+    });
+    TDaneKonfigLicznikRadio dane;
+    dane.przel = 2.5;
+    dane.jednstalejLicz = 1;
+    dane.jednwys = 2;
+    EXPECT_TRUE(PokazKonfiguracjeLicznikaRadio(trans, 2, 6, dane));
+    EXPECT_TRUE(zamkniete);
+    EXPECT_EQ(radio->stan(2).liczniki[6].toHex(' '), QByteArray("00 00 00 19 3c 11 13"));
+    EXPECT_EQ(dane.jednstalejLicz, 2);
+    EXPECT_EQ(dane.jednwys, 8);
+    EXPECT_EQ(sim.odebrane().size(), 1u);
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
 }
 
 TEST_F(SerwisLicznikaRadio, AZeroConstantIsRefusedBeforeAnyExchange) {
