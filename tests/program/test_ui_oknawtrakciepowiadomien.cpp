@@ -231,10 +231,7 @@ protected:
 TEST_F(OknaWTrakciePowiadomien, OknoOtwarteWTrakcieWywolaniaNieWstrzymujeAlarmowInnegoCzujnika) {
     for (int p = 0; p < Prob; ++p) {
         SCOPED_TRACE(Momenty[p].opis);
-        QElapsedTimer t;
-        t.start();
         const Wynik w = proba(p);
-        std::printf("%s: %lld ms, e-mail after %lld ms\n", Momenty[p].opis, t.elapsed(), w.doPowiadomienia);
         ASSERT_TRUE(w.otwarte);
         // The fault held the e-mail for as long as the window stood (a minute here, or until the test's
         // end); a cycle of the line, the call and the sender's pass take a few seconds, more on a busy
@@ -244,6 +241,8 @@ TEST_F(OknaWTrakciePowiadomien, OknoOtwarteWTrakcieWywolaniaNieWstrzymujeAlarmow
         EXPECT_GE(w.zapytaniaPrzyZamknieciu, w.zapytaniaPrzyOtwarciu + 3) << "the line was not polled while the window stood";
         // The first sensor's people were all told.
         EXPECT_TRUE(czekajAz([&] { return dostarczono(adres(pierwszy(p), AdresowPierwszego)); }, 60000));
+        // A window that held the line spoils the trials after it.
+        if (HasFailure()) return;
     }
 }
 }  // namespace
