@@ -66,13 +66,14 @@ WywolanieWToku::~WywolanieWToku() {
 bool TrwaWywolanie() { return glebokosc > 0 && watekGlowny(); }
 
 void PoWywolaniu(QObject* kontekst, std::function<void()> praca, const void* klucz) {
+    // The same work already waiting (also when its timer fires again before it has run): once.
+    if (klucz && watekGlowny())
+        for (const Odlozona& o : odlozone)
+            if (o.klucz == klucz && o.kontekst == kontekst) return;
     if (!TrwaWywolanie()) {
         praca();
         return;
     }
-    if (klucz)
-        for (const Odlozona& o : odlozone)
-            if (o.klucz == klucz && o.kontekst == kontekst) return;
     odlozone.push_back({kontekst, klucz, std::move(praca)});
 }
 

@@ -36,8 +36,8 @@ bool TrwaWywolanie();
 
 // Runs `praca` now when no call is under way (or off the main thread); else once the outermost call
 // has returned, from the event loop, behind the work put off before it. Not run when `kontekst` is gone
-// by then. With `klucz`, work of the same context and key already waiting is not put off twice (a
-// timer that fires again while its work waits).
+// by then. With `klucz`, work of the same context and key already waiting is neither put off again
+// nor run now (a timer that fires again while its work waits, also right after the call).
 void PoWywolaniu(QObject* kontekst, std::function<void()> praca, const void* klucz = nullptr);
 
 // Connects the timer's firings to `obsluga` through PoWywolaniu (context `odbiorca`, the timer the
