@@ -32,14 +32,17 @@
 namespace {
 constexpr int AdresowPierwszego = 12;  // level-0 addresses of each first sensor: the call pauses after each
 
-// What a person does, and when: a menu entry chosen with the mouse after the given address of the
-// first sensor's call was handed over.
+// What a person does, and when: a menu entry chosen with the mouse (or, without a menu, the main
+// window's close button) after the given address of the first sensor's call was handed over.
 struct Moment {
     const char* menu;
     const char* polecenie;
     const char* okno;  // the class of the window it opens
     int poAdresie;
     const char* opis;
+    // The window lets polling run, and stands while another sensor goes into alarm. The close's
+    // question holds polling by design while it stands: it is answered at once.
+    bool stoi = true;
 };
 // "Optymalizacja bazy danych" finds no repair program beside the program and says so in a box.
 const Moment Momenty[] = {
@@ -48,6 +51,8 @@ const Moment Momenty[] = {
     {"Ustawienia", "Poziomy alarmów", "Tflistpozala", 11, "levels window near the call's end"},
     {"Opcje serwisowe", "Optymalizacja bazy danych", "TMymessageDlg", 1, "box at the call's start"},
     {"Opcje serwisowe", "Optymalizacja bazy danych", "TMymessageDlg", 6, "box in the call's middle"},
+    // The close's question, answered "Nie".
+    {nullptr, nullptr, "TFMyMessageDLG", 6, "close question in the call's middle", false},
 };
 constexpr int Prob = int(std::size(Momenty));
 
@@ -142,7 +147,8 @@ protected:
             if (!z.isEmpty() && uint8_t(z[0]) == adresRs) ++n;
         return n;
     }
-    // The address was handed its e-mail (the e-mail log's line), read from `od` on (moved past what was read).
+    // The address was handed its e-mail (the e-mail log's line), read from `od` on (moved past what was
+    // read).
     bool przekazano(const QString& a, qint64& od) const {
         QFile f(plik(QStringLiteral("RaportEMAIL.txt")));
         if (!f.open(QIODevice::ReadOnly) || !f.seek(od)) return false;
@@ -164,6 +170,7 @@ protected:
     // the line has been polled a few times more, or for a minute.
     struct Wynik {
         bool otwarte = false;          // the window opened
+        bool poWywolaniu = false;      // when it opened, the call had told all the first sensor's people
         qint64 doPowiadomienia = -1;   // from the second sensor's crossing to its e-mail at the relay, the window open
         size_t zapytaniaPrzyOtwarciu = 0, zapytaniaPrzyZamknieciu = 0;  // to the second sensor
     };
@@ -178,16 +185,20 @@ protected:
         QTimer osoba;
         osoba.setInterval(5);
         QObject::connect(&osoba, &QTimer::timeout, [&] {
-            QMenu* rozwiniete = menu(m.menu);
+            QMenu* rozwiniete = m.menu ? menu(m.menu) : nullptr;
             if (!dzialal) {
                 if (!przekazano(adres(nr1, m.poAdresie), przeczytane)) return;
                 dzialal = true;
+                if (!rozwiniete) {
+                    EXPECT_TRUE(ZamknijPrzezSystem(o_->windowHandle()));
+                    return;
+                }
                 QMenuBar* pasek = o_->menuBar();
                 EXPECT_TRUE(KliknijPrzezSystem(pasek, pasek->actionGeometry(rozwiniete->menuAction()).center()));
                 return;
             }
             // The menu is open: the person clicks its entry.
-            if (!drugiKlik && rozwiniete->isVisible())
+            if (rozwiniete && !drugiKlik && rozwiniete->isVisible())
                 for (QAction* a : rozwiniete->actions())
                     if (a->text() == QString::fromUtf8(m.polecenie)) {
                         drugiKlik = KliknijPrzezSystem(rozwiniete, rozwiniete->actionGeometry(a).center());
@@ -198,6 +209,9 @@ protected:
             if (w.otwarte || QLatin1String(d.metaObject()->className()) != QLatin1String(klasa)) return int(QDialog::Rejected);
             w.otwarte = true;
             osoba.stop();
+            qint64 odPoczatku = 0;
+            w.poWywolaniu = przekazano(adres(nr1, AdresowPierwszego), odPoczatku);
+            if (!m.stoi) return int(QDialog::Rejected);
             // While the window's own loop runs: the second sensor crosses its limit.
             QTimer::singleShot(0, &d, [&] {
                 w.zapytaniaPrzyOtwarciu = zapytaniaDo(nr2);
@@ -233,6 +247,11 @@ TEST_F(OknaWTrakciePowiadomien, OknoOtwarteWTrakcieWywolaniaNieWstrzymujeAlarmow
         SCOPED_TRACE(Momenty[p].opis);
         const Wynik w = proba(p);
         ASSERT_TRUE(w.otwarte);
+        // The click waited for the call: the window opened after it, never inside it.
+        EXPECT_TRUE(w.poWywolaniu) << "the window opened inside the call that tells the first sensor's people";
+        // The close question was answered "Nie": the program goes on.
+        EXPECT_TRUE(o_->isVisible());
+        if (!Momenty[p].stoi) continue;
         // The fault held the e-mail for as long as the window stood (a minute here, or until the test's
         // end); a cycle of the line, the call and the sender's pass take a few seconds, more on a busy
         // machine.

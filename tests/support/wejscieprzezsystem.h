@@ -3,7 +3,7 @@
 // queue of window-system events, not sent to a widget at once, so that they reach the program only
 // when a loop of its takes user input, as a real click does (a loop that leaves user input out keeps
 // them queued, in order). Qt keeps that queue behind its platform interface, whose header Debian does
-// not install; the two entry points used here are declared as the Qt 6 library exports them.
+// not install; the entry points used here are declared as the Qt 6 library exports them.
 
 #include <QEvent>
 #include <QPointF>
@@ -18,6 +18,8 @@ public:
     static bool handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
                                  Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
                                  Qt::MouseEventSource source);
+    template <typename Delivery>
+    static bool handleCloseEvent(QWindow* window);
     template <typename Delivery>
     static bool handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString& text,
                                bool autorep, ushort count);
@@ -45,4 +47,10 @@ inline bool KlawiszPrzezSystem(QWindow* okno, int klawisz) {
     QWindowSystemInterface::handleKeyEvent<D>(okno, QEvent::KeyPress, klawisz, Qt::NoModifier, QString(), false, 1);
     QWindowSystemInterface::handleKeyEvent<D>(okno, QEvent::KeyRelease, klawisz, Qt::NoModifier, QString(), false, 1);
     return true;
+}
+
+// The close button of the window's frame: the window system asks the window to close.
+inline bool ZamknijPrzezSystem(QWindow* okno) {
+    if (!okno) return false;
+    return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(okno);
 }
