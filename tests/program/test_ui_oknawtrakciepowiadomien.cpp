@@ -11,10 +11,8 @@
 #include "czasodpowiedzi.h"
 #include "kodowanie.h"
 #include "modelprzewodowe.h"
-#include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
 #include "serwersmtptestowy.h"
-#include "sprawdzeniebazy.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
 #include "wejscieprzezsystem.h"
@@ -73,38 +71,29 @@ protected:
         ASSERT_TRUE(QFile::copy(PROGRAM_SENDRIX, plik("EMAIL_SENDER/sendrix")));
         zapisz("Kerrowin.ini", "[Parametry]\r\nWysylacPocztaAlarmy=1\r\nWysylacGSM=0\r\nSerwerPoczty=127.0.0.1\r\n"
                                "PortPoczty=" + QByteArray::number(przekaznik.port()) + "\r\n");
-        {
-            PolaczenieBazy b;
-            b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
-            SprawdzPoprawnoscBazy(b);
-            const auto sql = [&](const QString& t) {
-                ZapytanieBazy q(b.edycja(), t);
-                ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
-            };
-            sql("delete from ADRESY_POZIOMY");
-            sql("delete from POZIOMY_ALARMOW");
-            sql("insert into POZIOMY_ALARMOW (NR_POZIOMU, NAZWAPOZ, OPOZNIENIE) values (0, 'Zmiana', 0)");
-            int wiersz = 0;
-            // Per trial a first sensor with many addresses and a second one with one; all on COM1,
-            // alarm above 30 degrees at once.
-            for (int p = 0; p < Prob; ++p)
-                for (const int nr : {pierwszy(p), drugi(p)}) {
-                    sql(QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
-                                       "ADRESRS485, PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, "
-                                       "CZAS_TRWANIA_ALARMU) values (%1, 'Komora %1', 1, 0, 6, %1, 0, 1, 1, -30, 30, 0)")
-                            .arg(nr));
-                    const int adresow = nr == pierwszy(p) ? AdresowPierwszego : 1;
-                    for (int a = 1; a <= adresow; ++a)
-                        sql(QStringLiteral("insert into ADRESY_POZIOMY (NR_WEW, NR_CZUJNIKA, POZIOM, ADRESMAIL) values "
-                                           "(%1, %2, 0, '%3')")
-                                .arg(++wiersz)
-                                .arg(nr)
-                                .arg(adres(nr, a)));
-                    przewodowe->dodaj(nr, devsim::RodzajPrzewodowy::QVT);
-                    temperatura(nr, 50);
-                }
-            b.zamknij();
-        }
+        QStringList sql{"delete from ADRESY_POZIOMY", "delete from POZIOMY_ALARMOW",
+                        "insert into POZIOMY_ALARMOW (NR_POZIOMU, NAZWAPOZ, OPOZNIENIE) values (0, 'Zmiana', 0)"};
+        int wiersz = 0;
+        // Per trial a first sensor with many addresses and a second one with one; all on COM1, alarm
+        // above 30 degrees at once.
+        for (int p = 0; p < Prob; ++p)
+            for (const int nr : {pierwszy(p), drugi(p)}) {
+                sql << QStringLiteral("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, "
+                                      "ADRESRS485, PODLDOCENTRLI, AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, "
+                                      "CZAS_TRWANIA_ALARMU) values (%1, 'Komora %1', 1, 0, 6, %1, 0, 1, 1, -30, 30, 0)")
+                           .arg(nr);
+                const int adresow = nr == pierwszy(p) ? AdresowPierwszego : 1;
+                for (int a = 1; a <= adresow; ++a)
+                    sql << QStringLiteral("insert into ADRESY_POZIOMY (NR_WEW, NR_CZUJNIKA, POZIOM, ADRESMAIL) values "
+                                          "(%1, %2, 0, '%3')")
+                               .arg(++wiersz)
+                               .arg(nr)
+                               .arg(adres(nr, a));
+                przewodowe->dodaj(nr, devsim::RodzajPrzewodowy::QVT);
+                temperatura(nr, 50);
+            }
+        zapiszWBazie(sql);
+        if (HasFatalFailure()) return;
         sim.ustawModel(przewodowe);
         o_ = &zloz().okno();
         o_->Timer1Timer();
