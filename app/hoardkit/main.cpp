@@ -3,8 +3,8 @@
 // is PAVONA_HOME when set, else this program's own folder. Each of the two runs once at a time on
 // the workstation (a lock file in the system's temporary folder); a second start while one runs
 // ends at once. A stop signal of the system closes the window without saving, or rolls the running
-// archive back, and the program ends in order. A failed archive (its reason in "RaportSystem.txt")
-// ends the program with status 1.
+// archive back, and the program ends in order. A failed archive, and settings that are there but cannot
+// be read (their reason in "RaportSystem.txt"), end the program with status 1.
 
 #include "archiwumautomatyczne.h"
 #include "fustawieniaarchiwum.h"
@@ -15,6 +15,7 @@
 #include "zegar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QThread>
 #include <QTimer>
 
@@ -25,7 +26,15 @@ namespace {
 void loguj(const QString& tekst) { LogujSystem(tekst); }
 
 int archiwizuj(QCoreApplication& app, StrazProgramu& straz) {
-    if (!ArchiwumAutomatyczne::Nalezne(ArchiwumAutomatyczne::Ustawienia::czytaj(), Zegar::teraz())) return 0;
+    const ArchiwumAutomatyczne::Ustawienia ustawienia = ArchiwumAutomatyczne::Ustawienia::czytaj();
+    // Settings that cannot be read say nothing of whether the archive is due: no archive, and a failure,
+    // not "not due". The file is left as it is (nothing is recorded in it).
+    if (!ustawienia.nieczytelny.isEmpty()) {
+        loguj(QStringLiteral("Archiwum automatyczne nie zostało wykonane: nie można odczytać pliku %1 (%2)")
+                  .arg(QDir::toNativeSeparators(ArchiwumAutomatyczne::Ustawienia::sciezka()), ustawienia.nieczytelny));
+        return 1;
+    }
+    if (!ArchiwumAutomatyczne::Nalezne(ustawienia, Zegar::teraz())) return 0;
     PolaczenieBazy baza;
     try {
         baza.otworz(NazwaBazyTrybuBezposredniego());

@@ -17,17 +17,28 @@ bool PustaData(const QVariant& v) {
 }  // namespace
 
 int DekodujStroneOmnibloc(const QByteArray& tekst, TabelaDanych& memDane, TabelaDrzwi& tAlarmDrzwi, int jednostka,
-                          int jednostka2, TDMwatek& dm, bool wyczysc) {
+                          int jednostka2, TDMwatek& dm, bool wyczysc, QString& bladPojazdu) {
+    bladPojazdu.clear();
     std::optional<RejestracjaPojazdu> pojazd;
     const int wynik = DekodujRekordOmnibloc(tekst, memDane, tAlarmDrzwi, jednostka, jednostka2, wyczysc, pojazd);
-    if (pojazd) ImportPojazdow(dm).Importuj(*pojazd);
+    if (pojazd) {
+        ImportPojazdow import(dm);
+        if (!import.Importuj(*pojazd)) bladPojazdu = QStringLiteral("rejestracja pojazdu %1: %2").arg(pojazd->numer).arg(import.blad());
+    }
     return wynik;
 }
 
 ImportPojazdow::ImportPojazdow(TDMwatek& dm)
     : dm_(dm), qtmp(dm.IBTransactionBrowse), qzapisztmp(dm.IBTransactionEdit) {}
 
-void ImportPojazdow::Importuj(const RejestracjaPojazdu& p) {
+void ImportPojazdow::nieudane(const QString& powod) {
+    if (!nieudane_) blad_ = powod;
+    nieudane_ = true;
+}
+
+bool ImportPojazdow::Importuj(const RejestracjaPojazdu& p) {
+    nieudane_ = false;
+    blad_.clear();
     ZapewnijCzujniki(p.numer);
     switch (p.zdarzenie) {
     case 1:
@@ -42,6 +53,7 @@ void ImportPojazdow::Importuj(const RejestracjaPojazdu& p) {
         break;
     default: break;  // 0xFF and unknown events: nothing
     }
+    return !nieudane_;
 }
 
 void ImportPojazdow::ZapewnijCzujniki(int pojazd) {
@@ -58,7 +70,8 @@ void ImportPojazdow::ZapewnijCzujniki(int pojazd) {
             if (sa) return;
             // Four numbers no sensor ever had.
             pierwszy = NowyNumer(dm_.IBDatabase1, Numeracja::Czujniki, 4);
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieudane(e.komunikat());
             return;
         }
 
@@ -83,9 +96,10 @@ void ImportPojazdow::ZapewnijCzujniki(int pojazd) {
             return;
         } catch (const BladBazy& e) {
             t.wycofajPoBledzie();
-            if (!JestBledemDuplikatu(e)) return;
+            if (!JestBledemDuplikatu(e)) return nieudane(e.komunikat());
         }
     }
+    nieudane(QStringLiteral("brak wolnych numerów czujników"));
 }
 
 void ImportPojazdow::ZapiszOdczytyVostrum(const RejestracjaPojazdu& p) {
@@ -114,38 +128,47 @@ void ImportPojazdow::ZapiszOdczytyVostrum(const RejestracjaPojazdu& p) {
             qtmp.zamknij();
             // A sensor deleted by the user is not recreated for a reading.
             if (!jest) continue;
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieudane(e.komunikat());
             continue;
         }
 
         const QVariant wartosc = wilgotnosc ? QVariant(double(odczyt)) : QVariant(odczyt / 10.0);
+        qzapisztmp.ustawSql(wilgotnosc ? QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, WILGOTNOSC) "
+                                                        "values (:NR_CZUJNIKA, :CZAS_ODCZYTU, :WILGOTNOSC)")
+                                       : QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) "
+                                                        "values (:NR_CZUJNIKA, :CZAS_ODCZYTU, :TEMP)"));
+        qzapisztmp.ustawParametr(QStringLiteral("NR_CZUJNIKA"), czujnik);
+        qzapisztmp.ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
+        qzapisztmp.ustawParametr(wilgotnosc ? QStringLiteral("WILGOTNOSC") : QStringLiteral("TEMP"), wartosc);
+        std::unique_ptr<BladBazy> blad;
         try {
-            qzapisztmp.ustawSql(wilgotnosc ? QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, WILGOTNOSC) "
-                                                            "values (:NR_CZUJNIKA, :CZAS_ODCZYTU, :WILGOTNOSC)")
-                                           : QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) "
-                                                            "values (:NR_CZUJNIKA, :CZAS_ODCZYTU, :TEMP)"));
-            qzapisztmp.ustawParametr(QStringLiteral("NR_CZUJNIKA"), czujnik);
-            qzapisztmp.ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
-            qzapisztmp.ustawParametr(wilgotnosc ? QStringLiteral("WILGOTNOSC") : QStringLiteral("TEMP"), wartosc);
             ZmianyOdczytow::Zanotuj(qzapisztmp.transakcja(), czujnik, czas);
-            TDMwatek::WykonajZapis(qzapisztmp);
+        } catch (const BladBazy& e) {
+            qzapisztmp.transakcja().wycofajPoBledzie();
+            nieudane(e.komunikat());
+            continue;
+        }
+        // The same record stored before (read again after a later step failed) has its reading there.
+        if (!WykonajZapisZBledem(qzapisztmp, blad) && !(blad && JestBledemDuplikatu(*blad))) {
+            nieudane(blad ? blad->komunikat() : QString());
+            continue;
+        }
 
-            if (ostatni.isNull() || czas > ostatni.toDateTime()) {
-                if (wilgotnosc) {
-                    qzapisztmp.ustawSql(QStringLiteral("update CZUJNIKI set DATA_OST_ODCZ = :DATA_OST_ODCZ, OSTATNIA_H = "
-                                                       ":OSTATNIA_H, OSTATNIA_T = :OSTATNIA_T where NR_CZUJNIKA = :NR_CZUJNIKA"));
-                    qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_H"), wartosc);
-                    qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_T"), -200000.0);
-                } else {
-                    qzapisztmp.ustawSql(QStringLiteral("update CZUJNIKI set DATA_OST_ODCZ = :DATA_OST_ODCZ, OSTATNIA_T = "
-                                                       ":OSTATNIA_T where NR_CZUJNIKA = :NR_CZUJNIKA"));
-                    qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_T"), wartosc);
-                }
-                qzapisztmp.ustawParametr(QStringLiteral("DATA_OST_ODCZ"), czas);
-                qzapisztmp.ustawParametr(QStringLiteral("NR_CZUJNIKA"), czujnik);
-                TDMwatek::WykonajZapis(qzapisztmp);
+        if (ostatni.isNull() || czas > ostatni.toDateTime()) {
+            if (wilgotnosc) {
+                qzapisztmp.ustawSql(QStringLiteral("update CZUJNIKI set DATA_OST_ODCZ = :DATA_OST_ODCZ, OSTATNIA_H = "
+                                                   ":OSTATNIA_H, OSTATNIA_T = :OSTATNIA_T where NR_CZUJNIKA = :NR_CZUJNIKA"));
+                qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_H"), wartosc);
+                qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_T"), -200000.0);
+            } else {
+                qzapisztmp.ustawSql(QStringLiteral("update CZUJNIKI set DATA_OST_ODCZ = :DATA_OST_ODCZ, OSTATNIA_T = "
+                                                   ":OSTATNIA_T where NR_CZUJNIKA = :NR_CZUJNIKA"));
+                qzapisztmp.ustawParametr(QStringLiteral("OSTATNIA_T"), wartosc);
             }
-        } catch (const BladBazy&) {
+            qzapisztmp.ustawParametr(QStringLiteral("DATA_OST_ODCZ"), czas);
+            qzapisztmp.ustawParametr(QStringLiteral("NR_CZUJNIKA"), czujnik);
+            if (!WykonajZapisZBledem(qzapisztmp, blad)) nieudane(blad ? blad->komunikat() : QString());
         }
     }
 }
@@ -164,19 +187,18 @@ bool ImportPojazdow::OstatniaDostawa(int pojazd, const QDateTime& przed, int& id
         }
         qtmp.zamknij();
         return jest;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        nieudane(e.komunikat());
         return false;
     }
 }
 
 void ImportPojazdow::UstawKoniecDostawy(int id, const QDateTime& koniec) {
-    try {
-        qzapisztmp.ustawSql(QStringLiteral("update DOSTAWY set DATA_KONIEC = :DK where ID_DOSTAWY = :ID_DOSTAWY"));
-        qzapisztmp.ustawParametr(QStringLiteral("DK"), koniec);
-        qzapisztmp.ustawParametr(QStringLiteral("ID_DOSTAWY"), id);
-        TDMwatek::WykonajZapis(qzapisztmp);
-    } catch (const BladBazy&) {
-    }
+    qzapisztmp.ustawSql(QStringLiteral("update DOSTAWY set DATA_KONIEC = :DK where ID_DOSTAWY = :ID_DOSTAWY"));
+    qzapisztmp.ustawParametr(QStringLiteral("DK"), koniec);
+    qzapisztmp.ustawParametr(QStringLiteral("ID_DOSTAWY"), id);
+    std::unique_ptr<BladBazy> blad;
+    if (!WykonajZapisZBledem(qzapisztmp, blad)) nieudane(blad ? blad->komunikat() : QString());
 }
 
 void ImportPojazdow::OtworzDostawe(const RejestracjaPojazdu& p) {
@@ -209,11 +231,13 @@ void ImportPojazdow::OtworzDostawe(const RejestracjaPojazdu& p) {
             qzapisztmp.ustawParametr(QStringLiteral("DATA_START"), czas);
             qzapisztmp.ustawParametr(QStringLiteral("NR_DOSTAWY_DRUK"), int(p.nrDruku));
             std::unique_ptr<BladBazy> blad;
-            if (WykonajZapisZBledem(qzapisztmp, blad) || !blad || !JestBledemDuplikatu(*blad)) return;
-        } catch (const BladBazy&) {
-            return;
+            if (WykonajZapisZBledem(qzapisztmp, blad)) return;
+            if (!blad || !JestBledemDuplikatu(*blad)) return nieudane(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            return nieudane(e.komunikat());
         }
     }
+    nieudane(QStringLiteral("brak wolnego numeru dostawy"));
 }
 
 void ImportPojazdow::ZamknijDostawe(const RejestracjaPojazdu& p) {

@@ -63,8 +63,14 @@ void TMyThread::PobierzSieciowe(TDaneCzujnikaWatku& r) {
 
 bool TMyThread::ZapiszRekordSieciowy(const QByteArray& rekord, int R, const QString& etykieta) {
     ZapisyStron& z = Zapisy();
-    if (DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, true) != 0 ||
-        z.memDane.empty()) {
+    QString bladPojazdu;
+    const int wynik = DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, true, bladPojazdu);
+    if (!bladPojazdu.isEmpty()) {
+        // Read again at the next pass, when the registration may be stored.
+        LogujSystem(QStringLiteral("Rekord %1 centralki %2 nie zapisany w bazie: %3").arg(R).arg(Nazwa_centralki, bladPojazdu));
+        return false;
+    }
+    if (wynik != 0 || z.memDane.empty()) {
         DopiszZrzut(QStringLiteral("0.txt"), rekord, QStringLiteral("[%1]::").arg(R), true);
         return true;
     }
@@ -180,7 +186,15 @@ bool TMyThread::CzytajStronySieciowePakiet(int ostatnia, int aktualna) {
             doZapisu = biezacy;
             const QByteArray rekord = dane.mid(512 * s + DlugoscRekordu * i, DlugoscRekordu);
             const size_t wierszy = z.memDane.size(), zdarzen = z.tAlarmDrzwi.size();
-            DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, false);
+            QString bladPojazdu;
+            DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, Myjednostka1, Myjednostka2, *dm, false, bladPojazdu);
+            if (!bladPojazdu.isEmpty()) {
+                // Nothing of the batch is stored and its position stays: the next pass reads it again.
+                LogujSystem(QStringLiteral("Rekord %1 centralki %2 nie zapisany w bazie: %3")
+                                .arg(biezacy)
+                                .arg(Nazwa_centralki, bladPojazdu));
+                return false;
+            }
             if (z.tAlarmDrzwi.size() > zdarzen && z.memDane.size() > wierszy) {
                 // A door record, as a single record read stores it: its events go to its sensor, and
                 // its row (a value the record does not carry) is no sample.

@@ -22,9 +22,15 @@ void zapiszZnacznik(const QString& klucz, int dzien) {
 }
 }  // namespace
 
+QString Ustawienia::sciezka() { return PlikIni(plik).sciezka(); }
+
 Ustawienia Ustawienia::czytaj() {
     const PlikIni ini(plik);
     Ustawienia u;
+    if (ini.stan() == PlikIni::Stan::Nieczytelny) {
+        u.nieczytelny = ini.bladOdczytu();
+        return u;
+    }
     u.aktywne = ini.czytajInt(opcje, QStringLiteral("AutomaticArchiveActive"), 0) != 0;
     u.ostatnie = ZnacznikDnia::czytaj(plik, opcje, QStringLiteral("LastArchive"));
     u.miesiace = ini.czytajInt(opcje, QStringLiteral("monthArchive"), 1);
@@ -33,11 +39,14 @@ Ustawienia Ustawienia::czytaj() {
     return u;
 }
 
-bool Ustawienia::zapisz() const {
-    return PlikIni(plik).zapiszKlucze(opcje, {{QStringLiteral("AutomaticArchiveActive"), QString::number(aktywne ? 1 : 0)},
-                                              {QStringLiteral("LastArchive"), QString::number(ostatnie)},
-                                              {QStringLiteral("monthArchive"), QString::number(miesiace)},
-                                              {QStringLiteral("ArchiveDay"), QString::number(dzien)}});
+bool Ustawienia::zapisz(QString* powod) const {
+    PlikIni ini(plik);
+    const bool ok = ini.zapiszKlucze(opcje, {{QStringLiteral("AutomaticArchiveActive"), QString::number(aktywne ? 1 : 0)},
+                                             {QStringLiteral("LastArchive"), QString::number(ostatnie)},
+                                             {QStringLiteral("monthArchive"), QString::number(miesiace)},
+                                             {QStringLiteral("ArchiveDay"), QString::number(dzien)}});
+    if (!ok && powod) *powod = ini.bladZapisu();
+    return ok;
 }
 
 bool Nalezne(const Ustawienia& u, const QDateTime& teraz) {

@@ -19,11 +19,16 @@ struct Ustawienia {
     int miesiace = 1;       // "monthArchive": months between archives; what is older is archived
     int dzien = 15;         // "ArchiveDay": the earliest day of the month
     int nieudane = 0;       // "LastFailedArchive": day number of the last failed run, 0 none
+    // Why the file is there but cannot be read (empty when it was read or is missing): the settings
+    // are then the defaults, the archive off, and the file is never written from them.
+    QString nieczytelny;
 
     static Ustawienia czytaj();
+    // The file's full path.
+    static QString sciezka();
     // The four keys of the settings window in one rewrite ("LastFailedArchive" stays as it is);
-    // false when the file cannot be written.
-    bool zapisz() const;
+    // false, with the reason in powod, when the file cannot be written.
+    bool zapisz(QString* powod = nullptr) const;
 };
 
 // Due when switched on, on or after the first day of the month "monthArchive" months after the month

@@ -653,10 +653,10 @@ bool TDMbazy::SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz) {
     return wynik;
 }
 
-void TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status) {
+bool TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status) {
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajRejPow"));
-        wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksrejestr")), q, [&](int nr) {
+        return wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksrejestr")), q, [&](int nr) {
             q.ustawParametr(QStringLiteral("NR_WEW"), nr);
             q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr_czuj);
             q.ustawParametr(QStringLiteral("DATA"), Zegar::teraz());
@@ -664,8 +664,9 @@ void TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& a
             q.ustawParametr(QStringLiteral("ADRESAT"), adresat.left(50));
             q.ustawParametr(QStringLiteral("POZIOM"), poziom);
             q.ustawParametr(QStringLiteral("STATUS"), status);
-        });
+        }) != 0;
     } catch (const BladBazy&) {
+        return false;
     }
 }
 
@@ -782,7 +783,7 @@ QByteArray TabelaAlarmowRadiowej(std::vector<WpisTabeliAlarmow> wpisy) {
     return t;
 }
 
-std::vector<WpisTabeliAlarmow> TDMbazy::WpisyTabeliAlarmow(int nr_centr) {
+std::optional<std::vector<WpisTabeliAlarmow>> TDMbazy::WpisyTabeliAlarmow(int nr_centr, QString* blad) {
     std::vector<WpisTabeliAlarmow> wpisy;
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneAlarmyCzujnikowRad"));
@@ -802,19 +803,29 @@ std::vector<WpisTabeliAlarmow> TDMbazy::WpisyTabeliAlarmow(int nr_centr) {
             wpisy.push_back(w);
         }
         q.zamknij();
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return std::nullopt;
     }
     return wpisy;
 }
 
-QByteArray TDMbazy::TabelaAlarmowCentralkiRadiowej(int nr_centr) { return TabelaAlarmowRadiowej(WpisyTabeliAlarmow(nr_centr)); }
+std::optional<QByteArray> TDMbazy::TabelaAlarmowCentralkiRadiowej(int nr_centr, QString* blad) {
+    const auto wpisy = WpisyTabeliAlarmow(nr_centr, blad);
+    if (!wpisy) return std::nullopt;
+    return TabelaAlarmowRadiowej(*wpisy);
+}
 
-QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast) {
-    std::vector<WpisTabeliAlarmow> wpisy;
-    if (DMbazy) wpisy = DMbazy->WpisyTabeliAlarmow(nr_centr);
-    std::erase_if(wpisy, [&](const WpisTabeliAlarmow& w) { return w.nrCzujnika == zamiast.nrCzujnika; });
-    wpisy.push_back(zamiast);
-    return TabelaAlarmowRadiowej(std::move(wpisy));
+std::optional<QByteArray> TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast, QString* blad) {
+    if (!DMbazy) {
+        if (blad) *blad = QStringLiteral("brak połączenia z bazą danych");
+        return std::nullopt;
+    }
+    auto wpisy = DMbazy->WpisyTabeliAlarmow(nr_centr, blad);
+    if (!wpisy) return std::nullopt;
+    std::erase_if(*wpisy, [&](const WpisTabeliAlarmow& w) { return w.nrCzujnika == zamiast.nrCzujnika; });
+    wpisy->push_back(zamiast);
+    return TabelaAlarmowRadiowej(std::move(*wpisy));
 }
 
 void TDMbazy::UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka) {
@@ -823,28 +834,47 @@ void TDMbazy::UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka) {
 }
 
 void TDMbazy::WyslijUstawieniaAlarmowCentralkiRadiowej(int nr_centr) {
-    const QByteArray tabela = TabelaAlarmowCentralkiRadiowej(nr_centr);
+    QString blad;
+    const std::optional<QByteArray> tabela = TabelaAlarmowCentralkiRadiowej(nr_centr, &blad);
     int adres = 0, port = 0, predkosc = 0;
-    try {
-        ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCentralki"));
-        q.zamknij();
-        q.ustawParametr(QStringLiteral("nr"), nr_centr);
-        q.otworz();
-        if (!q.eof()) {
-            adres = calkowita(q.pole(QStringLiteral("ADRESRS485")));
-            port = calkowita(q.pole(QStringLiteral("NR_PORTU")));
-            predkosc = calkowita(q.pole(QStringLiteral("PREDKOSC_TRANS")));
+    bool jest = false;
+    if (tabela) {
+        try {
+            ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCentralki"));
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("nr"), nr_centr);
+            q.otworz();
+            jest = !q.eof();
+            if (jest) {
+                adres = calkowita(q.pole(QStringLiteral("ADRESRS485")));
+                port = calkowita(q.pole(QStringLiteral("NR_PORTU")));
+                predkosc = calkowita(q.pole(QStringLiteral("PREDKOSC_TRANS")));
+            }
+            q.zamknij();
+        } catch (const BladBazy& e) {
+            blad = e.komunikat();
         }
-        q.zamknij();
-    } catch (const BladBazy&) {
+        if (!jest && blad.isEmpty()) blad = QStringLiteral("brak centralki %1 w bazie danych").arg(nr_centr);
+    }
+    // Without every stored row, or without the controller's line, nothing goes out: a table of some
+    // sensors only would wipe the others' limits in the controller.
+    if (!tabela || !jest) {
+        PokazInfo(TekstTabeliAlarmowNieodczytanej(blad));
+        return;
     }
     WysylkaTabeliAlarmow wysylka;
     {
         QMutexLocker l(&blokadaWysylki);
         wysylka = wysylkaTabeli;
     }
-    const int wynik = wysylka ? wysylka(adres, port, predkosc, tabela) : 1;
+    const int wynik = wysylka ? wysylka(adres, port, predkosc, *tabela) : 1;
     if (wynik != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+}
+
+QString TekstTabeliAlarmowNieodczytanej(const QString& powod) {
+    return QStringLiteral("Nie można odczytać z bazy danych tabeli alarmów centralki (%1). Tabela nie została "
+                          "wysłana do centralki.")
+        .arg(powod);
 }
 
 // ---- ZQ recorders ----

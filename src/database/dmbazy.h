@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One sensor's entry of a radio controller's alarm table: the sensor's number (0 or less: not stored
@@ -112,7 +113,9 @@ public:
     // Alarms and switch-offs.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
     bool SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz);
-    void DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status);
+    // False when the row was not written (the notification goes on; a reader of the register then
+    // lacks it).
+    bool DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status);
 
     // Heartbeat of this workstation in the process registry; true when a close is requested.
     bool CzyJestOptymalizacja(int& postep);
@@ -130,10 +133,13 @@ public:
     bool ZapiszDoBazyObszarCzujnikowRad(int nr_centr, const QString& obszar);
 
     // Radio controller's alarm table (see TabelaAlarmowRadiowej) from the stored rows of its attached
-    // sensors with an alarm on.
-    QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr);
-    // Those rows' entries, newest sensor first (as far as they were read when the database fails).
-    std::vector<WpisTabeliAlarmow> WpisyTabeliAlarmow(int nr_centr);
+    // sensors with an alarm on; nothing when the rows cannot be read (the reason in blad), since a
+    // table built from part of them would wipe the other sensors' limits in the controller.
+    std::optional<QByteArray> TabelaAlarmowCentralkiRadiowej(int nr_centr, QString* blad = nullptr);
+    // Those rows' entries, newest sensor first; nothing when they cannot be read.
+    std::optional<std::vector<WpisTabeliAlarmow>> WpisyTabeliAlarmow(int nr_centr, QString* blad = nullptr);
+    // Sends the table built from the stored rows; with the rows or the controller's row unreadable
+    // nothing is sent and the box says so.
     void WyslijUstawieniaAlarmowCentralkiRadiowej(int nr_centr);
     // Sends the table to the controller (bus address, port, speed index); returns the device result.
     // Connected by the device layer; while nothing is connected the send fails with result 1.
@@ -183,8 +189,11 @@ extern TDMbazy* DMbazy;
 
 // The alarm table of radio controller nr_centr with one sensor's entry as given instead of its stored
 // row: the table the controller must hold once that sensor's new limits are stored (the other sensors
-// from DMbazy, none while there is no data module).
-QByteArray TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast);
+// from DMbazy); nothing when their rows cannot be read, or while there is no data module.
+std::optional<QByteArray> TabelaAlarmowCentralkiRadiowej(int nr_centr, const WpisTabeliAlarmow& zamiast,
+                                                         QString* blad = nullptr);
+// The box's text when that table could not be read, so nothing was sent: with the reason.
+QString TekstTabeliAlarmowNieodczytanej(const QString& powod);
 
 // One write of the given text and parameters on the instance's edit transaction, committed at once;
 // false on any failure (rolled back), and while the program has no instance.

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -37,7 +39,12 @@ TFUstawieniaArchiwum::TFUstawieniaArchiwum(QWidget* rodzic) : QDialog(rodzic) {
     auto* przyciski = new QDialogButtonBox(this);
     ButtonZapisz = przyciski->addButton(QStringLiteral("Zapisz"), QDialogButtonBox::AcceptRole);
     ButtonAnuluj = przyciski->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    LabelNieczytelny = new QLabel(this);
+    LabelNieczytelny->setWordWrap(true);
+    LabelNieczytelny->setStyleSheet(QStringLiteral("color: #c00000"));
+    LabelNieczytelny->hide();
     auto* uklad = new QVBoxLayout(this);
+    uklad->addWidget(LabelNieczytelny);
     uklad->addLayout(formularz);
     uklad->addWidget(przyciski);
     connect(ButtonZapisz, &QPushButton::clicked, this, &TFUstawieniaArchiwum::Zapisz);
@@ -48,6 +55,14 @@ TFUstawieniaArchiwum::TFUstawieniaArchiwum(QWidget* rodzic) : QDialog(rodzic) {
     SpinMiesiace->setValue(u.miesiace);
     SpinDzien->setValue(u.dzien);
     DataOstatniego->setDate(u.ostatnie > 0 ? CzasDni::zDni(u.ostatnie).date() : dzienZero());
+    if (!u.nieczytelny.isEmpty()) {
+        LabelNieczytelny->setText(QStringLiteral("Nie można odczytać pliku %1 (%2). Automatyczne archiwum jest "
+                                                 "wyłączone; ustawień nie można zapisać, dopóki plik nie da się odczytać.")
+                                      .arg(QDir::toNativeSeparators(ArchiwumAutomatyczne::Ustawienia::sciezka()),
+                                           u.nieczytelny));
+        LabelNieczytelny->show();
+        ButtonZapisz->setEnabled(false);
+    }
 }
 
 void TFUstawieniaArchiwum::Zapisz() {
@@ -56,8 +71,10 @@ void TFUstawieniaArchiwum::Zapisz() {
     u.miesiace = SpinMiesiace->value();
     u.dzien = SpinDzien->value();
     u.ostatnie = Konserwacja::NumerDnia(DataOstatniego->date().startOfDay());
-    if (!u.zapisz()) {
-        PokazInfo(QStringLiteral("Nie można zapisać ustawień archiwum"));
+    QString powod;
+    if (!u.zapisz(&powod)) {
+        PokazInfo(QStringLiteral("Nie można zapisać ustawień archiwum do pliku %1: %2")
+                      .arg(QDir::toNativeSeparators(ArchiwumAutomatyczne::Ustawienia::sciezka()), powod));
         return;
     }
     accept();

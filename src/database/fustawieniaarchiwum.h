@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QDateEdit;
 class QPushButton;
 class QSpinBox;
@@ -16,7 +17,7 @@ public:
     explicit TFUstawieniaArchiwum(QWidget* rodzic = nullptr);
 
     // "Zapisz": writes the four keys and closes the window; a file that cannot be written is reported
-    // and the window stays open.
+    // with the reason and the window stays open.
     void Zapisz();
 
     QCheckBox* CheckAktywne;    // "AutomaticArchiveActive"
@@ -25,6 +26,9 @@ public:
     QDateEdit* DataOstatniego;  // "LastArchive"; its lowest date stands for "none" (0)
     QPushButton* ButtonZapisz;
     QPushButton* ButtonAnuluj;
+    // Shown when the file is there but cannot be read: the window then shows the defaults it could not
+    // replace, says so, and "Zapisz" is off, so they are never written over the file.
+    QLabel* LabelNieczytelny;
 };
 
 // Creates the window with the stored settings and shows it modally; a stop signal of the system ends

@@ -1,5 +1,6 @@
 #include "ustawieniaprogramu.h"
 
+#include "archiwumautomatyczne.h"
 #include "folderprogramu.h"
 #include "plikini.h"
 #include "listyodbiorcow.h"
@@ -314,6 +315,17 @@ std::vector<PlikiOdlozone::Odlozony> SprawdzPlikiUstawien() {
     sprawdz(QStringLiteral("naprawa.ini"), nullptr);
     // A general recipient list that cannot be read is said now, not at the first alarm.
     ListyOdbiorcow::Sprawdz();
+    // The automatic archive's settings: a file that cannot be read leaves the archive off (its reader
+    // takes the defaults), which is said now rather than never.
+    const ArchiwumAutomatyczne::Ustawienia archiwum = ArchiwumAutomatyczne::Ustawienia::czytaj();
+    if (!archiwum.nieczytelny.isEmpty()) {
+        const QString hoardkit = ArchiwumAutomatyczne::Ustawienia::sciezka();
+        LogujSystem(QStringLiteral("Automatyczne archiwum wyłączone: nie można odczytać pliku %1 (%2); plik "
+                                   "pozostaje bez zmian")
+                        .arg(QDir::toNativeSeparators(hoardkit), archiwum.nieczytelny));
+        moje.push_back(PlikiOdlozone::uwaga(hoardkit, QStringLiteral("Automatyczne archiwum wyłączone"),
+                                            QStringLiteral("plik hoardkit.ini nieczytelny (%1)").arg(archiwum.nieczytelny)));
+    }
 
     QString odlozonyJako;
     const QString kerrowin = FolderProgramu::plik(QStringLiteral("Kerrowin.ini"));

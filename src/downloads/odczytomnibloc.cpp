@@ -44,7 +44,13 @@ int PozycjaRejestratora(TDMwatek& dm, int nrCentralki) {
 // One record of the dump: samples through the window's store, door changes to the sensor the
 // position rule gives. False when the database did not take it.
 bool ZapiszRekordOmnibloc(ZapisyStron& z, TDMwatek& dm, int nrCentralki, const QByteArray& rekord, int licznik) {
-    if (DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, 0, 2, dm, true) != 0 || z.memDane.empty()) return true;
+    QString bladPojazdu;
+    const int wynik = DekodujStroneOmnibloc(rekord, z.memDane, z.tAlarmDrzwi, 0, 2, dm, true, bladPojazdu);
+    if (!bladPojazdu.isEmpty()) {
+        LogujSystem(QStringLiteral("Rekord %1 centralki %2 nie zapisany w bazie: %3").arg(licznik).arg(nrCentralki).arg(bladPojazdu));
+        return false;
+    }
+    if (wynik != 0 || z.memDane.empty()) return true;
     const WierszDanych& w = z.memDane.front();
     const int A = w.adresrs.value_or(0);
     if (z.tAlarmDrzwi.empty()) return z.ZapiszDoBazyOdczytyRejestracjiOmnibloc2(nrCentralki, licznik, 0, A);

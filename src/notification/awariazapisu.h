@@ -32,6 +32,8 @@ inline constexpr int PlikowOdlozonych = 10;
 // "naprawa.ini" cannot be read (the maintenance's day marks), or could not be written at a close the
 // program made by itself; kept while that lasts.
 inline constexpr int PlikNaprawy = 58;
+// An automatic CSV report whose file cannot be written, while that lasts (autoraportcsv.h).
+inline constexpr int RaportCSV = 59;
 // A general recipient list that cannot be read, while it lasts (listyodbiorcow.h).
 inline constexpr int ListaEmailNieczytelna = 54;
 inline constexpr int ListaSMSNieczytelna = 55;

@@ -1,14 +1,18 @@
 #include "autoraportcsv.h"
 
+#include "awariazapisu.h"
+
 #include "czaslokalny.h"
 #include "dmbazy.h"
 #include "dostepurzadzen.h"
 #include "fmain.h"
 #include "folderprogramu.h"
 #include "komunikaty.h"
+#include "odczytpliku.h"
 #include "plikini.h"
 #include "plikiniznacznikdnia.h"
 #include "pomocnicze.h"
+#include "sygnalizacjaalarmow.h"
 #include "uslugilist.h"
 #include "wspolne.h"
 #include "wydrukgrupy.h"
@@ -16,6 +20,7 @@
 #include "zegar.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,20 +104,75 @@ void PokazUstawieniaAutoCSV(int nrGrupy) {
 
 namespace {
 // The attachments named by the task files waiting in "EMAIL_SENDER" or in its folder of failed tasks
-// "nieudane", as absolute paths.
-QSet<QString> ZalacznikiWKolejcePoczty() {
+// "nieudane", as absolute paths; nothing when a task or a folder is there but cannot be read, for its
+// attachment may be any of the files.
+std::optional<QSet<QString>> ZalacznikiWKolejcePoczty() {
     QSet<QString> wynik;
     const QString kolejka = FolderProgramu::plik(QStringLiteral("EMAIL_SENDER"));
     for (const QString& f : {kolejka, kolejka + QStringLiteral("/nieudane")}) {
+        const QFileInfo info(f);
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return std::nullopt;
         const QDir d(f);
-        for (const QString& n : d.entryList({QStringLiteral("*.emt")}, QDir::Files)) {
-            QFile plik(d.absoluteFilePath(n));
-            if (!plik.open(QIODevice::ReadOnly)) continue;
-            const std::optional<ZadanieEmail> z = CzytajZadanieEmail(plik.readAll());
+        for (const QString& n : d.entryList({QStringLiteral("*.emt")}, QDir::Files | QDir::System)) {
+            const OdczytPliku o = OdczytPliku::czytaj(d.absoluteFilePath(n));
+            if (o.stan == OdczytPliku::Stan::Brak) continue;  // sent meanwhile
+            if (o.stan != OdczytPliku::Stan::Odczytany) return std::nullopt;
+            const std::optional<ZadanieEmail> z = CzytajZadanieEmail(o.bajty);
             if (z && !z->zalacznik.isEmpty()) wynik.insert(QFileInfo(z->zalacznik).absoluteFilePath());
         }
     }
     return wynik;
+}
+}  // namespace
+
+namespace {
+// The reports whose file could not be written, by group: the day's report and the reason, each said
+// once (a line and the panel's entry) however often the check tries again; a report of another day or
+// a failure of another cause is said anew.
+struct NieudanyRaport {
+    QDate dzien;
+    QString nazwa, plik, powod;
+};
+QMap<int, NieudanyRaport>& nieudaneRaporty() {
+    static QMap<int, NieudanyRaport> m;
+    return m;
+}
+
+// One entry for all of them: the panel has one per type.
+void pokazNieudaneRaporty() {
+    SygnalizacjaAlarmow* panel = FMain ? FMain->panelPowiadomien : nullptr;
+    if (!panel) return;
+    const QMap<int, NieudanyRaport>& m = nieudaneRaporty();
+    if (m.isEmpty()) {
+        panel->UsunWpisOgolny(WpisyAwarii::RaportCSV);
+        return;
+    }
+    QStringList grupy, opisy;
+    for (const NieudanyRaport& r : m) {
+        grupy << r.nazwa;
+        opisy << QStringLiteral("%1: %2").arg(QFileInfo(r.plik).fileName(), r.powod);
+    }
+    panel->UstawWpisOgolny(WpisyAwarii::RaportCSV,
+                           QStringLiteral("Nie zapisano raportu CSV grupy %1").arg(grupy.join(QStringLiteral(", "))),
+                           opisy.join(QStringLiteral("; ")), false);
+}
+
+void raportNieZapisany(int nr_grupy, const QString& nazwagr, const QDate& dzien, const QString& plik, const QString& powod) {
+    QMap<int, NieudanyRaport>& m = nieudaneRaporty();
+    const auto it = m.constFind(nr_grupy);
+    if (it != m.constEnd() && it->dzien == dzien && it->powod == powod) return;
+    m.insert(nr_grupy, {dzien, nazwagr, plik, powod});
+    LogujSystem(QStringLiteral("Raport CSV grupy %1: nie zapisano pliku %2 (%3); raport nie został wysłany, "
+                               "kolejna próba co minutę")
+                    .arg(nazwagr, QDir::toNativeSeparators(plik), powod));
+    pokazNieudaneRaporty();
+}
+
+void raportZapisany(int nr_grupy, const QString& nazwagr, const QString& plik) {
+    if (!nieudaneRaporty().remove(nr_grupy)) return;
+    LogujSystem(QStringLiteral("Raport CSV grupy %1: plik %2 zapisany").arg(nazwagr, QDir::toNativeSeparators(plik)));
+    pokazNieudaneRaporty();
 }
 }  // namespace
 
@@ -150,21 +210,26 @@ void SprawdzCzyRobiCraportCSV(int nr_grupy, int godzina, int ilegodzin, const QS
 
     // Each report gets a file of its own, so two groups due in one check never share one. The group's
     // earlier files go, except those a task still waiting in the mail queue is to send.
+    // With the queue unreadable every earlier file stays.
     const QDir folder(FolderProgramu::sciezka());
-    const QSet<QString> wKolejce = ZalacznikiWKolejcePoczty();
-    for (const QString& stary :
-         folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files)) {
-        const QString sciezka = folder.absoluteFilePath(stary);
-        if (!wKolejce.contains(QFileInfo(sciezka).absoluteFilePath())) QFile::remove(sciezka);
+    if (const std::optional<QSet<QString>> wKolejce = ZalacznikiWKolejcePoczty()) {
+        for (const QString& stary :
+             folder.entryList({QStringLiteral("eksport%1_*.csv").arg(nr_grupy)}, QDir::Files)) {
+            const QString sciezka = folder.absoluteFilePath(stary);
+            if (!wKolejce->contains(QFileInfo(sciezka).absoluteFilePath())) QFile::remove(sciezka);
+        }
     }
     // The hours are counted back on the wall clock: with 24, every wall hour is in exactly one daily
     // report, also on the days the clock changes.
     const QDateTime doCzasu = CzasLokalnyZPol(teraz.date(), QTime(godzina, 0));
     const QDateTime odCzasu = PrzesunNaZegarze(teraz.date(), QTime(godzina, 0), -qint64(ilegodzin) * 3600);
     const QString plik = PlikRaportuCSV(nr_grupy, teraz.date());
-    if (EksportujGrupeDoPliku(SkladRaportu::Grupa(nr_grupy), WszystkieProbki, 15, plik, nazwagr, QString(), odCzasu,
-                              doCzasu) != 1)
-        return;
+    QString powod;
+    const int wynik = EksportujGrupeDoPliku(SkladRaportu::Grupa(nr_grupy), WszystkieProbki, 15, plik, nazwagr,
+                                            QString(), odCzasu, doCzasu, &powod);
+    if (wynik < 0) raportNieZapisany(nr_grupy, nazwagr, teraz.date(), plik, powod);
+    if (wynik != 1) return;
+    raportZapisany(nr_grupy, nazwagr, plik);
     const QStringList tresc{QStringLiteral("Raport CSV. Grupa: ") + nazwagr};
     if (!UslugiRaportow::MySendMessageAtt(mail, QStringLiteral("Auto CSV. Grupa: ") + nazwagr, plik, tresc)) return;
     // The day is done once its task exists; a failed one is tried again at the next check.

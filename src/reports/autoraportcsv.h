@@ -4,9 +4,12 @@
 // CSV", and the scheduler's check that makes a due report: it writes the group's readings of the
 // period (every sample) to an attachment of its own, writes the e-mail task with it, and only then
 // marks the day done in "naprawa.ini" (section "Opcje", key "LastCSV" + group number, the day number).
-// A group's earlier report files are deleted then, unless a task in the mail queue still names one.
-// A report is made at most once per calendar day, at the first check at or after its hour; a day
-// missed is not made up. Only a direct-mode workstation makes reports.
+// A group's earlier report files are deleted then, unless a task in the mail queue still names one
+// (or the queue cannot be read). A report is made at most once per calendar day, at the first check at
+// or after its hour; a day missed is not made up. Only a direct-mode workstation makes reports. A file
+// that cannot be written leaves the day open, so every later check tries again; it is said once per
+// report and reason, in the system log and by an entry of the notification panel that stays until the
+// group's report is written.
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,8 +1,10 @@
 // Vehicle registrations of Omnibloc records on a real database: the vehicle's four sensors created
 // once (also when another writer takes their numbers meanwhile), its readings and last state on
-// its own sensors only, deliveries opened, closed and not duplicated, and the reading time taken
-// from the logger's seconds without a zone conversion.
+// its own sensors only, deliveries opened, closed and not duplicated, the reading time taken
+// from the logger's seconds without a zone conversion, and a step the database refuses reported
+// (never taken for "nothing there"), the same record stored whole when it comes again.
 
+#include "awariabazy.h"
 #include "bazatestowa.h"
 #include "dmwatek.h"
 #include "importpojazdow.h"
@@ -48,10 +50,17 @@ protected:
         baza.otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
         dm.Otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
     }
-    int dekoduj(const RekordPojazdu& r) {
+    // The decoder's result; the registration must have been stored unless blad asks for the reason.
+    int dekoduj(const RekordPojazdu& r, QString* blad = nullptr) {
         TabelaDanych dane;
         TabelaDrzwi drzwi;
-        return DekodujStroneOmnibloc(r.t, dane, drzwi, 0, 2, dm, true);
+        QString b;
+        const int wynik = DekodujStroneOmnibloc(r.t, dane, drzwi, 0, 2, dm, true, b);
+        if (blad)
+            *blad = b;
+        else
+            EXPECT_TRUE(b.isEmpty()) << b.toStdString();
+        return wynik;
     }
     QStringList wiersze(const QString& sql) {
         baza.przegladanie().commit();
@@ -193,4 +202,81 @@ TEST_F(ImportPojazdowTest, ReadingTimeInTheSkippedSpringHourIsTakenForward) {
     r.kanal(1, 1, 15);
     EXPECT_EQ(dekoduj(r), 0);
     EXPECT_EQ(wiersze("select CZAS_ODCZYTU, TEMP from ODCZYTY"), QStringList{"2024-03-31 03:30:00/1.5"});
+}
+
+// Each write of a registration refused in turn by the database (a trigger, as a full or failing
+// database would): the registration is reported not stored, with the database's reason, and the
+// same record stored again once the database takes it leaves exactly what one clean import leaves:
+// every row once, the earlier delivery closed, the last state set. The vehicle's sensors are
+// compared by name, since a refused insert may have used up their first numbers.
+TEST_F(ImportPojazdowTest, ARefusedStepIsReportedAndTheRecordStoredWholeWhenItComesAgain) {
+    struct Przypadek {
+        const char* tabela;
+        const char* zdarzenie;
+        const char* warunek;
+    } const przypadki[] = {
+        {"CZUJNIKI", "insert", "1 = 1"},
+        {"CZUJNIKI", "update", "1 = 1"},
+        {"DOSTAWY", "insert", "1 = 1"},
+        {"DOSTAWY", "update", "1 = 1"},
+        // The temperature reading goes in; the retry meets it there.
+        {"ODCZYTY", "insert", "new.WILGOTNOSC is not null"},
+    };
+    baza.wykonajBezposrednio("create exception ODMOWA_ZAPISU 'odmowa zapisu'");
+    baza.wykonajBezposrednio("create table ODMOWY (TABELA varchar(20), ZDARZENIE varchar(10))");
+    for (const Przypadek& p : przypadki)
+        baza.wykonajBezposrednio(QStringLiteral("create trigger ODMOWA_%1_%2 for %1 before %2 as begin "
+                                                "if (%3 and exists(select 1 from ODMOWY where TABELA = '%1' and "
+                                                "ZDARZENIE = '%2')) then exception ODMOWA_ZAPISU; end")
+                                     .arg(p.tabela, p.zdarzenie, p.warunek));
+    // The store's connection sees the triggers from a fresh attachment.
+    dm.ZamknijBaze();
+    dm.Otworz(polaczenie(QStringLiteral("DATAnew.gdb")));
+
+    RekordPojazdu r(12, ZdarzeniePoczatekDostawy, sekundy0830 + 3600);
+    r.bajt(35, 78);
+    r.kanal(1, 0x0001, 40);
+    r.kanal(2, 0x8001, 61);
+    const QStringList odczyty = {"Vostrum 12/1/2024-06-10 09:30:00/4/", "Vostrum 12/2/2024-06-10 09:30:00//61"};
+    const QStringList stany = {"Vostrum 12/1/2024-06-10 09:30:00/4/", "Vostrum 12/2/2024-06-10 09:30:00/-2e+05/61",
+                               "Vostrum 12/3///", "Vostrum 12/4///"};
+    const QStringList dostawy = {"1/12/2024-06-10 08:30:00/2024-06-10 09:30:00/77",
+                                 "2/12/2024-06-10 09:30:00//78"};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(std::string(p.tabela) + " " + p.zdarzenie);
+        baza.wykonajBezposrednio("delete from ODCZYTY");
+        baza.wykonajBezposrednio("delete from CZUJNIKI");
+        baza.wykonajBezposrednio("delete from DOSTAWY");
+        baza.wykonajBezposrednio("insert into DOSTAWY (ID_DOSTAWY, NR_REJ, DATA_START, NR_DOSTAWY_DRUK, NR_TRASY) "
+                                 "values (1, 12, '2024-06-10 08:30:00', 77, 0)");
+        baza.wykonajBezposrednio(QStringLiteral("insert into ODMOWY values ('%1', '%2')").arg(p.tabela, p.zdarzenie));
+
+        QString blad;
+        EXPECT_EQ(dekoduj(r, &blad), 0);
+        EXPECT_TRUE(blad.startsWith("rejestracja pojazdu 12: ")) << blad.toStdString();
+        EXPECT_TRUE(blad.contains("odmowa zapisu")) << blad.toStdString();
+
+        baza.wykonajBezposrednio("delete from ODMOWY");
+        EXPECT_EQ(dekoduj(r), 0);
+        EXPECT_EQ(wiersze("select c.NAZWA, o.CZAS_ODCZYTU, o.TEMP, o.WILGOTNOSC from ODCZYTY o join CZUJNIKI c on "
+                          "c.NR_CZUJNIKA = o.NR_CZUJNIKA order by c.NAZWA"),
+                  odczyty);
+        EXPECT_EQ(wiersze("select NAZWA, DATA_OST_ODCZ, OSTATNIA_T, OSTATNIA_H from CZUJNIKI order by NAZWA"), stany);
+        EXPECT_EQ(wiersze("select ID_DOSTAWY, NR_REJ, DATA_START, DATA_KONIEC, NR_DOSTAWY_DRUK from DOSTAWY order by 1"),
+                  dostawy);
+    }
+}
+
+// The database gone while a registration is stored: no step is taken for "no sensor" or "no
+// delivery"; the registration is reported not stored.
+TEST_F(ImportPojazdowTest, ALostDatabaseIsNeverTakenForNoRows) {
+    EXPECT_EQ(dekoduj(RekordPojazdu(12, ZdarzeniePoczatekDostawy, sekundy0830)), 0);
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
+    RekordPojazdu r(12, ZdarzenieKoniecDostawy, sekundy0830 + 600);
+    r.kanal(1, 1, 40);
+    QString blad;
+    EXPECT_EQ(dekoduj(r, &blad), 0);
+    EXPECT_TRUE(blad.startsWith("rejestracja pojazdu 12: ")) << blad.toStdString();
+    EXPECT_TRUE(awariabazy::WlaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
 }

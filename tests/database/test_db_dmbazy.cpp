@@ -2,6 +2,7 @@
 // failure classification, lookup tables, free bus addresses, sensor and controller rows with their
 // keys (also against a concurrent insert from a second connection), ZQ channel rows, the radio alarm
 // table, the remote configuration file, the heartbeat, switch-off checks and the deletes.
+#include "awariabazy.h"
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "formatwyswietlania.h"
@@ -289,7 +290,9 @@ TEST_F(DMbazyTest, RadioAlarmTableTakesTheFirst56AlarmedSensorsAndIsPadded) {
     // Not alarmed, or on another controller: left out.
     sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, alarm_t_aktywny, alarm_h_aktywny) values (61, 3, 1, 0, 0)");
     sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, alarm_t_aktywny) values (62, 4, 1, 1)");
-    const QByteArray t = dm_->TabelaAlarmowCentralkiRadiowej(3);
+    const std::optional<QByteArray> tabela = dm_->TabelaAlarmowCentralkiRadiowej(3);
+    ASSERT_TRUE(tabela);
+    const QByteArray t = *tabela;
     ASSERT_EQ(t.size(), 512);
     auto u = [&](int i) { return static_cast<uint8_t>(t[i]); };
     // Sensor 60 first (descending numbers): humidity alarm only, delay 0 sent as 1.
@@ -327,6 +330,41 @@ TEST_F(DMbazyTest, RadioAlarmTableTakesTheFirst56AlarmedSensorsAndIsPadded) {
     wynik = 8;
     dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(3);
     EXPECT_EQ(komunikaty_, QStringList{"UWAGA! Brak komunkacji z centralką"});
+}
+
+// A table built from part of the stored rows would wipe the other sensors' limits in the controller:
+// with the rows unreadable (the database shut down) there is no table, the reason is given, and the
+// send sends nothing and says so; so too without the controller's row.
+TEST_F(DMbazyTest, RadioAlarmTableIsNeverBuiltFromRowsThatCouldNotBeRead) {
+    sql("insert into centralki (nr_centralki, typ_centralki, adresrs485) values (3, 1, 17)");
+    sql("insert into czujniki (nr_czujnika, nr_centralki, podldocentrli, nr_w_centralce, alarm_t_aktywny, "
+        "alarm_t_min, alarm_t_max, czas_trwania_alarmu) values (7, 3, 1, 7, 1, 1, 2, 3)");
+    DMbazy = dm_.get();
+    struct Przywroc {
+        ~Przywroc() { DMbazy = nullptr; }
+    } przywroc;
+    int wyslan = 0;
+    TDMbazy::UstawWysylkeTabeliAlarmow([&](int, int, int, const QByteArray&) { return ++wyslan, 0; });
+
+    // Controller 4 has no row: its sensors' table is empty, but nothing is sent to an unknown line.
+    dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(4);
+    EXPECT_EQ(wyslan, 0);
+    ASSERT_EQ(komunikaty_.size(), 1);
+    EXPECT_TRUE(komunikaty_[0].contains("brak centralki 4")) << komunikaty_[0].toStdString();
+    komunikaty_.clear();
+
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
+    QString blad;
+    EXPECT_FALSE(dm_->TabelaAlarmowCentralkiRadiowej(3, &blad));
+    EXPECT_FALSE(blad.isEmpty());
+    blad.clear();
+    EXPECT_FALSE(TabelaAlarmowCentralkiRadiowej(3, {-1, 9, true, false, -4, 4, 0, 0, 2}, &blad));
+    EXPECT_FALSE(blad.isEmpty());
+    dm_->WyslijUstawieniaAlarmowCentralkiRadiowej(3);
+    EXPECT_EQ(wyslan, 0);
+    EXPECT_EQ(komunikaty_, QStringList{TekstTabeliAlarmowNieodczytanej(blad)});
+    ASSERT_TRUE(awariabazy::WlaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
 }
 
 // The sensor dialog sends the table with its sensor as the dialog holds it: that sensor's stored row
@@ -593,9 +631,13 @@ TEST_F(DMbazyTest, PlannedSwitchOffs) {
     EXPECT_FALSE(dm_->SprawdzPlanowaneWylaczeniaCzuj(2, QDateTime(pon.date().addDays(2), QTime(3, 0))));
 }
 
+// A row the database refuses is said to the caller: a row of a notice handed over is what the next
+// start looks for.
 TEST_F(DMbazyTest, NotificationRegisterNumbersItsRows) {
-    dm_->DopiszDoRejestruPowiadomien(3, 1, QString(70, 'a'), 2, 0);
-    dm_->DopiszDoRejestruPowiadomien(4, 2, "b@c.pl", 1, 1);
+    EXPECT_TRUE(dm_->DopiszDoRejestruPowiadomien(3, 1, QString(70, 'a'), 2, 0));
+    EXPECT_TRUE(dm_->DopiszDoRejestruPowiadomien(4, 2, "b@c.pl", 1, 1));
+    sql("alter table rejestr_pow add constraint ck_test_status check (status <> 7)");
+    EXPECT_FALSE(dm_->DopiszDoRejestruPowiadomien(5, 0, "c@d.pl", 0, 7));
     EXPECT_EQ(jedna("select count(*) from rejestr_pow").toInt(), 2);
     EXPECT_EQ(jedna("select char_length(adresat) from rejestr_pow where nr_wew = 1").toInt(), 50);
     EXPECT_EQ(jedna("select nr_czujnika from rejestr_pow where nr_wew = 2").toInt(), 4);

@@ -1,10 +1,11 @@
 // The archiving program on a real embedded database, run as the monitoring program runs it: the
 // monthly archive of the months the settings give (and nothing on a second run the same month or
-// when not due), a stop signal that rolls a running archive back, and the settings window, in
-// process and as "hoardkit /K".
+// when not due), a stop signal that rolls a running archive back, settings that cannot be read (a
+// failure, never the defaults), and the settings window, in process and as "hoardkit /K".
 #include "archiwumautomatyczne.h"
 #include "czekanie.h"
 #include "fustawieniaarchiwum.h"
+#include "komunikaty.h"
 #include "plikini.h"
 #include "programpomocniczy.h"
 #include "srodowiskookien.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 #ifndef PAVONA_HOARDKIT
 #define PAVONA_HOARDKIT ""
@@ -334,6 +337,112 @@ TEST_F(Hoardkit, SettingsSwitchOpensTheWindowInsteadOfArchiving) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), przed);
     EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"0"}));
+}
+
+// Settings that are there but cannot be read say nothing of whether the archive is due: the run
+// archives nothing, writes nothing into the file, says so with the file and the reason, and ends with
+// a status other than 0, whatever stands in the file's place. The settings in the file would make the
+// archive due, so a run on the defaults (archive off) would end quietly with 0.
+TEST_F(Hoardkit, UnreadableSettingsAreAFailureAndAreLeftAsTheyAre) {
+    const QString ini = sciezka("hoardkit.ini");
+    enum class Rodzaj { BezPrawa, Folder, Dowiazanie };
+    for (Rodzaj r : {Rodzaj::BezPrawa, Rodzaj::Folder, Rodzaj::Dowiazanie}) {
+        SCOPED_TRACE(int(r));
+        QFile::remove(ini);
+        QDir().rmdir(ini);
+        QFile::remove(sciezka("RaportSystem.txt"));
+        QStringList przed;
+        QByteArray tresc;
+        if (r == Rodzaj::BezPrawa) {
+            ustaw(true, 0, 1, 1);
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            tresc = f.readAll();
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions()));
+            // Root reads any file: the program runs without that privilege.
+            if (::geteuid() == 0) przed = {"setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"};
+        } else if (r == Rodzaj::Folder) {
+            ASSERT_TRUE(QDir().mkdir(ini));
+        } else {
+            ASSERT_TRUE(QFile::link(sciezka("offline/hoardkit.ini"), ini));
+        }
+        EXPECT_EQ(wykonaj(program_, {}, przed), 1) << raport().toStdString();
+        const QString linia = "Archiwum automatyczne nie zostało wykonane: nie można odczytać pliku " + ini + " (";
+        EXPECT_EQ(raport().count(linia), 1) << raport().toStdString();
+        EXPECT_EQ(wiersze("select count(*) from archiwum"), QStringList({"0"}));
+        if (r == Rodzaj::BezPrawa) {
+            ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), tresc);
+        } else if (r == Rodzaj::Folder) {
+            EXPECT_TRUE(QFileInfo(ini).isDir());
+        } else {
+            EXPECT_TRUE(QFileInfo(ini).isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(ini));
+        }
+    }
+}
+
+// The settings window over a file it cannot read says so, with the file and the reason, and offers no
+// save: the defaults it shows never go over the file. A save that fails names the reason and the
+// window stays open.
+TEST_F(Hoardkit, SettingsWindowNeverSavesDefaultsOverAnUnreadableFileAndNamesASavesFailure) {
+    QStringList komunikaty;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        komunikaty << tekst;
+        return OdpowiedzTak;
+    });
+    struct Przywroc {
+        ~Przywroc() { UstawHakOkien(nullptr); }
+    } przywroc;
+    const QString ini = sciezka("hoardkit.ini");
+    ustaw(false, 0, 3, 20);
+    const QByteArray przed = [&] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TFUstawieniaArchiwum zapis;
+    EXPECT_TRUE(zapis.LabelNieczytelny->isHidden());
+    zapis.CheckAktywne->setChecked(true);
+    ZapisCalegoPliku::ustawAwarie([](ZapisCalegoPliku::Krok k, const QString&) {
+        return k == ZapisCalegoPliku::Krok::Synchronizacja ? ENOSPC : 0;
+    });
+    zapis.ButtonZapisz->click();
+    ZapisCalegoPliku::ustawAwarie({});
+    EXPECT_NE(zapis.result(), QDialog::Accepted);
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty[0].startsWith("Nie można zapisać ustawień archiwum do pliku " + ini + ": "))
+        << komunikaty[0].toStdString();
+    EXPECT_TRUE(komunikaty[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << komunikaty[0].toStdString();
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), przed);
+    }
+    komunikaty.clear();
+
+    // Unreadable from here on (a file of this process that could not be read is never written by it).
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "dangling link");
+        QFile::remove(ini);
+        QDir().rmdir(ini);
+        ASSERT_TRUE(folder ? QDir().mkdir(ini) : QFile::link(sciezka("offline/hoardkit.ini"), ini));
+        TFUstawieniaArchiwum okno;
+        EXPECT_FALSE(okno.LabelNieczytelny->isHidden());
+        EXPECT_TRUE(okno.LabelNieczytelny->text().startsWith("Nie można odczytać pliku " + ini + " ("))
+            << okno.LabelNieczytelny->text().toStdString();
+        EXPECT_FALSE(okno.ButtonZapisz->isEnabled());
+        okno.Zapisz();
+        EXPECT_NE(okno.result(), QDialog::Accepted);
+        ASSERT_EQ(komunikaty.size(), 1);
+        EXPECT_TRUE(komunikaty[0].startsWith("Nie można zapisać ustawień archiwum do pliku " + ini + ": "))
+            << komunikaty[0].toStdString();
+        komunikaty.clear();
+        EXPECT_EQ(QFileInfo(ini).isDir(), folder);
+        EXPECT_EQ(QFileInfo(ini).isSymLink(), !folder);
+    }
 }
 
 TEST(ArchiwumAutomatyczneTermin, PeriodEndsBeforeTheMonthThatManyMonthsBack) {

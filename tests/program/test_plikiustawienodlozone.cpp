@@ -11,8 +11,9 @@
 // A file that is there but cannot be read (no read right for the program's user, a link to a share
 // that is offline) is left as it is: the status bookkeeping, a sort of the sensor list and the close
 // write nothing to it and say why; the start names it (a box for "ustawienia.ini", the log and the
-// panel for "Kerrowin.ini", with alarm e-mail and SMS said off); once readable, the next start runs
-// with its settings.
+// panel for "Kerrowin.ini", with alarm e-mail and SMS said off; the log and the panel for
+// "hoardkit.ini", with the automatic archive said off); once readable, the next start runs with its
+// settings.
 #include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
@@ -398,5 +399,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Nieczytelny{"ustawienia_dowiazanie", "ustawienia.ini", true},
                       Nieczytelny{"ustawienia_bez_prawa_odczytu", "ustawienia.ini", false}),
     [](const auto& i) { return std::string(i.param.nazwa); });
+
+// The automatic archive's settings that cannot be read: the archive is off (the settings read as the
+// defaults), which the start says once in the log and by a panel entry kept until acknowledged; no box,
+// and the file is left as it is.
+class ArchiwumNieczytelne : public StartUstawien, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArchiwumNieczytelne, StartMowiZeAutomatyczneArchiwumWylaczone) {
+    const bool dowiazanie = GetParam();
+    if (!dowiazanie && InnyUzytkownik::jestRoot()) {
+        POWTORZ_JAKO_INNY_UZYTKOWNIK_Z_BAZAMI();
+    }
+    const QString sciezka = plik("hoardkit.ini");
+    ASSERT_TRUE(PlikIni(sciezka).zapiszKlucze("opcje", {{"AutomaticArchiveActive", "1"}, {"ArchiveDay", "1"}}));
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tresc = f.readAll();
+    f.close();
+    const QString udzial = plik("udzial/hoardkit.ini");
+    if (dowiazanie) {
+        ASSERT_TRUE(QFile::remove(sciezka));
+        ASSERT_TRUE(QFile::link(udzial, sciezka));
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0200), 0);
+    }
+    TFMain& o = zloz().okno();
+    o.show();
+    o.Timer1Timer();
+
+    EXPECT_FALSE(o.BazaNieOtwarta);
+    EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+    const QString powod = PlikIni::nieczytelny(sciezka);
+    ASSERT_FALSE(powod.isEmpty());
+    const QStringList linie = log().filter(QString::fromUtf8("Automatyczne archiwum wyłączone: nie można odczytać pliku %1 (%2)")
+                                               .arg(sciezka, powod));
+    EXPECT_EQ(linie.size(), 1) << log().join('\n').toStdString();
+    SygnalizacjaAlarmow& panel = program->powiadomienia().sygnalizacja();
+    const int wpis = wpisPanelu(panel, QString::fromUtf8("Automatyczne archiwum wyłączone"));
+    ASSERT_GE(wpis, 0);
+    EXPECT_EQ(panel.wpisy()[wpis].komunikat2, QString("plik hoardkit.ini nieczytelny (%1)").arg(powod));
+    EXPECT_TRUE(panel.wpisy()[wpis].doPotwierdzenia);
+
+    if (dowiazanie) {
+        EXPECT_TRUE(QFileInfo(sciezka).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(udzial));
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(sciezka).constData(), 0600), 0);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), tresc);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pliki, ArchiwumNieczytelne, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "dowiazanie" : "bez_prawa_odczytu"); });
 
 }  // namespace

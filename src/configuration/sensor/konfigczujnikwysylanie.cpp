@@ -581,11 +581,19 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
         krokBledu = QStringLiteral("Nie wysłano progów alarmowych.");
         if (c.typ == DoziRazav) {
             // The radio controller keeps one alarm table for all its sensors.
-            const auto tabela =
+            QString powod;
+            const std::optional<QByteArray> tabela =
                 TabelaAlarmowCentralkiRadiowej(c.nr, {NumerWBazie, kanal(), Alarmy.T->isChecked(), Alarmy.H->isChecked(),
                                                       Alarmy.Tmin->value(), Alarmy.Tmax->value(), Alarmy.Hmin->value(),
-                                                      Alarmy.Hmax->value(), Alarmy.czas->value()});
-            if (wymienKod([&] { return ZapiszAlarmyCentralkiRadiowejPonow(tabela, adres, t); }) != 0) {
+                                                      Alarmy.Hmax->value(), Alarmy.czas->value()},
+                                               &powod);
+            // Without the other sensors' stored rows the table would wipe their limits in the
+            // controller: nothing is sent, and the window keeps what the user entered.
+            if (!tabela) {
+                PokazInfo(TekstTabeliAlarmowNieodczytanej(powod));
+                return false;
+            }
+            if (wymienKod([&] { return ZapiszAlarmyCentralkiRadiowejPonow(*tabela, adres, t); }) != 0) {
                 if (!przerwane) PokazInfo(TekstBrakuKomunikacji());
                 return blad();
             }

@@ -7,6 +7,8 @@
 
 #include "stanowiskoczujnika.h"
 
+#include "awariabazy.h"
+
 #include "dostepurzadzen.h"
 #include "modelklempos.h"
 #include "modelkrd.h"
@@ -654,6 +656,50 @@ TEST_F(TabelaAlarmowRadiowa, NowyCzujnikJestPierwszy) {
     EXPECT_EQ(wyslana(), tabela("0007" "0028" "fff6" "46" "14" "01"
                                 "0004" "0050" "ffce" "c8" "c8" "05"
                                 "0003" "0050" "ffce" "c8" "c8" "05"));
+    EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
+}
+
+// The database lost just as the OK reads the other sensors' rows for the table: a table of this sensor
+// alone would wipe their limits in the controller, so nothing goes out (the controller keeps its
+// table), the window says the table could not be read and stays open with what the user entered, and
+// the same OK sends it once the database is back.
+TEST_F(TabelaAlarmowRadiowa, BazaUtraconaPrzyOdczycieTabeliNicNieWysyla) {
+    const QByteArray wCentralce = tabela("0009" "0001" "0002" "03" "04" "05");
+    model_->zmien(1, [&](devsim::StanRadio& s) { s.alarmy = wCentralce; });
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.Tmin->setValue(-3);
+    o.Alarmy.Tmax->setValue(6.5);
+    o.Alarmy.H->setChecked(true);
+    o.Alarmy.Hmin->setValue(25);
+    o.Alarmy.Hmax->setValue(75);
+    o.Alarmy.czas->setValue(9);
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    o.Button2Click();
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_TRUE(sim.odebrane().empty()) << "nothing at all was sent";
+    EXPECT_EQ(wyslana(), wCentralce);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(TekstTabeliAlarmowNieodczytanej(QString()).section('(', 0, 0)))
+        << komunikaty_[0].toStdString();
+    EXPECT_EQ(o.Alarmy.Tmin->value(), -3);
+    EXPECT_EQ(o.Alarmy.Tmax->value(), 6.5);
+    EXPECT_TRUE(o.Alarmy.T->isChecked());
+    EXPECT_TRUE(o.Alarmy.H->isChecked());
+    EXPECT_EQ(o.Alarmy.Hmin->value(), 25);
+    EXPECT_EQ(o.Alarmy.Hmax->value(), 75);
+    EXPECT_EQ(o.Alarmy.czas->value(), 9);
+
+    // The database back, the data module attached again as the program's outage handling does.
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_EQ(pole(5, "alarm_t_min"), "-5") << "the row unchanged";
+    komunikaty_.clear();
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(wyslana(), tabela("0004" "0050" "ffce" "c8" "c8" "05" "0003" "0041" "ffe2" "4b" "19" "09"));
     EXPECT_EQ(wyslana(), dm_->TabelaAlarmowCentralkiRadiowej(2));
 }
 
