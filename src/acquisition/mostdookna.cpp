@@ -1,5 +1,7 @@
 #include "mostdookna.h"
 
+#include "wywolaniewtoku.h"
+
 #include <QThread>
 #include <chrono>
 
@@ -53,6 +55,8 @@ void MostDoOkna::obsluz() {
         ++wToku_;
         std::exception_ptr blad;
         try {
+            // The worker waits for it: no window may open inside it.
+            const WywolanieWToku wToku;
             w->f();
         } catch (...) {
             // Goes back to the waiting worker; the GUI thread's event loop never sees it.

@@ -15,6 +15,7 @@
 #include "przerwaniewymiany.h"
 #include "rekordy.h"
 #include "zegar.h"
+#include "wywolaniewtoku.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -244,7 +245,7 @@ void SprawdzanieCzasu::CzekajNaKoniec() {
         if (!trwa_) petla.quit();
     });
     sprawdz.start(20);
-    petla.exec();
+    petla.exec(ZdarzeniaPetli());
 }
 
 void SprawdzanieCzasu::dalej() {

@@ -5,6 +5,7 @@
 #include "komunikaty.h"
 #include "konserwacja.h"
 #include "kopiakonfiguracji.h"
+#include "wywolaniewtoku.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,7 +37,8 @@ void TFTransmisja::showEvent(QShowEvent* zdarzenie) {
     QDialog::showEvent(zdarzenie);
     if (uruchomiono_) return;
     uruchomiono_ = true;
-    QTimer::singleShot(100, this, &TFTransmisja::Wykonaj);
+    // The backup and its error box wait for a call that polling waits for.
+    QTimer::singleShot(100, this, [this] { PoWywolaniu(this, [this] { Wykonaj(); }); });
 }
 
 void TFTransmisja::Wykonaj() {

@@ -13,6 +13,7 @@
 #include "statusokna.h"
 #include "ukladprzeplywowy.h"
 #include "wspolne.h"
+#include "wywolaniewtoku.h"
 #include "zegar.h"
 
 #include <QActionGroup>
@@ -136,18 +137,25 @@ TFMain::TFMain(QWidget* rodzic) : QMainWindow(rodzic) {
     TimerBazaStartu = nowyTimer(this, "TimerBazaStartu", 1000);
     przerwaStartu_ = std::make_unique<PrzerwaBazy>(QStringLiteral("Start programu"),
                                                    QStringLiteral("Start programu wstrzymany, brak połączenia z bazą danych"));
-    connect(Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
-    connect(Timerstart, &QTimer::timeout, this, &TFMain::TimerstartTimer);
-    connect(TimerPierwszyOdczyt, &QTimer::timeout, this, &TFMain::TimerPierwszyOdczytTimer);
-    connect(Timerwyjscie, &QTimer::timeout, this, &TFMain::TimerwyjscieTimer);
-    connect(Zegarglowny, &QTimer::timeout, this, &TFMain::ZegarglownyTimer);
-    connect(TimerKoniecWatku, &QTimer::timeout, this, &TFMain::TimerKoniecWatkuTimer);
+    // The start-up's stages, the close, the scheduler's duties (backups, the optimisation, the SIM
+    // check, the controllers' clock check) and the wait for a server's optimisation may open a window
+    // or run a loop: inside a call that polling waits for, they run after it.
+    const auto poWywolaniu = [this](QTimer* t, void (TFMain::*obsluga)()) {
+        PolaczPoWywolaniu(t, this, [this, obsluga] { (this->*obsluga)(); });
+    };
+    poWywolaniu(Timer1, &TFMain::Timer1Timer);
+    poWywolaniu(Timerstart, &TFMain::TimerstartTimer);
+    poWywolaniu(TimerPierwszyOdczyt, &TFMain::TimerPierwszyOdczytTimer);
+    poWywolaniu(Timerwyjscie, &TFMain::TimerwyjscieTimer);
+    poWywolaniu(Zegarglowny, &TFMain::ZegarglownyTimer);
+    poWywolaniu(TimerKoniecWatku, &TFMain::TimerKoniecWatkuTimer);
+    poWywolaniu(TimerBazaStartu, &TFMain::TimerBazaStartuTimer);
+    // The rest open no window: the polling watchdog, the alarm signals, the status clock.
     connect(TimerAwaria, &QTimer::timeout, this, &TFMain::TimerAwariaTimer);
     connect(TimerAlarm, &QTimer::timeout, this, &TFMain::TimerAlarmTimer);
     connect(TimerAlarmWiz, &QTimer::timeout, this, &TFMain::TimerAlarmWizTimer);
     connect(TimerCzas, &QTimer::timeout, this, &TFMain::TimerCzasTimer);
     connect(TimerBuczek, &QTimer::timeout, this, &TFMain::TimerBuczekTimer);
-    connect(TimerBazaStartu, &QTimer::timeout, this, &TFMain::TimerBazaStartuTimer);
 
     zbudujOkno();
     zbudujMenu();

@@ -5,9 +5,9 @@
 #include "dmbazy.h"
 #include "dmbazy2.h"
 #include "wspolne.h"
+#include "wywolaniewtoku.h"
 #include "zegar.h"
 
-#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -20,8 +20,10 @@ void logEmail(const QString& tekst, const QString& separator) {
     }
 }
 QStringList linieTresci(const QString& tresc) { return UsunPolskieZnaki(tresc).split(QStringLiteral("\r\n")); }
+// Between recipients: painting and timers go on, a click waits until the call has returned.
 void przetworzZdarzenia() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    const WywolanieWToku wToku;
+    PrzetworzZdarzenia();
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "silnikpowiadomien.h"
 #include "ustawieniaprotokolu.h"
 #include "zapiscalegopliku.h"
+#include "wywolaniewtoku.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -129,7 +130,8 @@ TFkonfigSMS::TFkonfigSMS(const TDaneGSM& d, QWidget* rodzic) : QDialog(rodzic) {
 
     watchdog_ = new QTimer(this);
     watchdog_->setSingleShot(true);
-    connect(watchdog_, &QTimer::timeout, this, &TFkonfigSMS::brakKomunikacji);
+    // Its box waits for a call that polling waits for.
+    PolaczPoWywolaniu(watchdog_, this, [this] { brakKomunikacji(); });
     odczyt_ = new QTimer(this);
     connect(odczyt_, &QTimer::timeout, this, &TFkonfigSMS::czytajPort);
     connect(ButtonSprawdzPIN, &QPushButton::clicked, this, &TFkonfigSMS::SprawdzPINClick);

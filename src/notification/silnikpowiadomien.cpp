@@ -6,9 +6,9 @@
 #include "folderprogramu.h"
 #include "kodowanie.h"
 #include "wspolne.h"
+#include "wywolaniewtoku.h"
 #include "zegar.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
@@ -47,9 +47,11 @@ SilnikPowiadomien::SilnikPowiadomien(TDMbazy& dm, Tdmbazy2& dm2, KolejkaSMS& kol
 SilnikPowiadomien::~SilnikPowiadomien() = default;
 
 void SilnikPowiadomien::czekaj(int ms) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    // Painting and timers go on; a click waits until the call has returned.
+    const WywolanieWToku wToku;
+    PrzetworzZdarzenia();
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    PrzetworzZdarzenia();
 }
 
 TDanePowiadomienia SilnikPowiadomien::czytajKontekst(int nr, const TDaneQVT& d) {
@@ -184,6 +186,8 @@ void SilnikPowiadomien::SprawdzPowiadomieniaOAlarmach(int nr, int alarm1, int al
                                                       const QDateTime& Czas_zmiany_alarmu, const TDaneQVT& d,
                                                       int prealarm1, int prealarm2, int alarm3, int alarm4) {
     if (zamykanie && zamykanie()) return;
+    // The intake waits for the whole call: what its pauses put off runs after it.
+    const WywolanieWToku wToku;
     auto jedno = [this, nr, alarm1, alarm2, Drzwi, kodbledu, Czas_zmiany_alarmu, d, prealarm1, prealarm2, alarm3,
                   alarm4] {
         if (zamykanie && zamykanie()) return;

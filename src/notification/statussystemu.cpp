@@ -6,9 +6,9 @@
 #include "silnikpowiadomien.h"
 #include "tekstypowiadomien.h"
 #include "wspolne.h"
+#include "wywolaniewtoku.h"
 #include "zegar.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 namespace {
@@ -43,9 +43,11 @@ QString StatusSystemu::TekstStatusu(const QDateTime& teraz) {
 }
 
 void StatusSystemu::czekaj() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    // As the engine's senders: painting and timers go on, a click waits until the sending has ended.
+    const WywolanieWToku wToku;
+    PrzetworzZdarzenia();
     if (pauzaMs > 0) QThread::msleep(static_cast<unsigned long>(pauzaMs));
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    PrzetworzZdarzenia();
 }
 
 std::optional<QDateTime> StatusSystemu::czytajCzasSerwera() {
@@ -156,6 +158,7 @@ void StatusSystemu::WysylajGSMStatus() {
             r.temat = tekst;
             kolejka_.dopisz(r);
         }
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        const WywolanieWToku wToku;
+        PrzetworzZdarzenia();
     }
 }

@@ -1,6 +1,7 @@
 #include "watekwymiany.h"
 
 #include "przerwaniewymiany.h"
+#include "wywolaniewtoku.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -34,10 +35,13 @@ bool WatekWymiany::uruchom(std::function<void()> wymiana, std::function<void()> 
     QObject::connect(
         w, &QThread::finished, wlasciciel_,
         [this, w, koniec = std::move(koniec)] {
-            // Already let go (the owner waited for it itself).
-            if (watek_ != w) return;
-            zaczekaj();
-            if (koniec) koniec();
+            // The end may open a box: inside a call the polling thread waits for, it is taken after it.
+            PoWywolaniu(wlasciciel_, [this, w, koniec] {
+                // Already let go (the owner waited for it itself).
+                if (watek_ != w) return;
+                zaczekaj();
+                if (koniec) koniec();
+            });
         },
         Qt::QueuedConnection);
     w->start();

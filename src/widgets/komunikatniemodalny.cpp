@@ -1,8 +1,8 @@
 #include "komunikatniemodalny.h"
 
 #include "komunikaty.h"
+#include "wywolaniewtoku.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -58,5 +58,6 @@ void PokazKomunikatNiemodalny(const QString& tekst, const QColor& kolor, unsigne
     l->move((okno->width() - l->width()) / 2, (okno->height() - l->height()) / 2);
     if (pierwszy) WysrodkujNaEkranie(*okno);
     okno->show();
-    QCoreApplication::processEvents();
+    // Shown now; inside a call that polling waits for, without taking a click.
+    PrzetworzZdarzenia();
 }

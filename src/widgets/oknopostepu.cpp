@@ -1,6 +1,7 @@
 #include "oknopostepu.h"
 
 #include "komunikaty.h"
+#include "wywolaniewtoku.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -54,5 +55,6 @@ void UstawPostep(int pozycja, int maksimum, const QString& napis) {
     if (okno->isHidden()) okno->show();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) w->raise();
-    QCoreApplication::processEvents();
+    // Shown now; inside a call that polling waits for, without taking a click.
+    PrzetworzZdarzenia();
 }

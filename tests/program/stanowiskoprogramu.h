@@ -10,6 +10,8 @@
 #include "fmain.h"
 #include "haczyk.h"
 #include "modemgsmokna.h"
+#include "polaczeniebazy.h"
+#include "sprawdzeniebazy.h"
 #include "sterownikgsm.h"
 #include "zlozenie.h"
 
@@ -53,6 +55,18 @@ protected:
     }
 
     QString plik(const QString& nazwa) const { return QDir(sciezka_).filePath(nazwa); }
+
+    // Statements run in order on the program folder's main database before the program is assembled.
+    void zapiszWBazie(const QStringList& polecenia) {
+        PolaczenieBazy b;
+        b.otworz(QStringLiteral("embedded:") + plik(QStringLiteral("DATAnew.gdb")));
+        SprawdzPoprawnoscBazy(b);
+        for (const QString& t : polecenia) {
+            ZapytanieBazy q(b.edycja(), t);
+            ASSERT_TRUE(WykonajZapis(q)) << t.toStdString();
+        }
+        b.zamknij();
+    }
 
     // The program as its main builds it.
     Zlozenie& zloz() {
