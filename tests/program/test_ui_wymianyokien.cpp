@@ -125,6 +125,11 @@ protected:
         ZmierzPolecenie(p, o_, [this, adres] { return zapytaniaDo(adres); }, wymienia, escape, o_, cialo);
     }
 
+    // The main window's device command goes on in steps after the click or key that started it.
+    void czekajNaKoniecPolecenia() {
+        EXPECT_TRUE(czekajAz([this] { return !o_->wymieniaZUrzadzeniem(); }, 60000)) << "the command did not end";
+    }
+
     // The dialogs other than those a command drives are noted and closed.
     int inneOkno(Przebieg& p, QDialog& d) {
         p.dialogi << QString::fromLatin1(d.metaObject()->className());
@@ -142,6 +147,7 @@ protected:
             EXPECT_TRUE(o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->isVisible());
             o_->kafelMenu = kafel(CzujnikFerox);
             o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->trigger();
+            czekajNaKoniecPolecenia();
         }, [this] { return o_->wymieniaZUrzadzeniem(); }, false);
         p.informacje = informacje;
         return p;
@@ -155,8 +161,10 @@ protected:
         // before may have taken that).
         o_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(o_));
-        mierz(p, AdresRadio, [this] { QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier); },
-              [this] { return o_->wymieniaZUrzadzeniem(); }, false);
+        mierz(p, AdresRadio, [this] {
+            QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier);
+            czekajNaKoniecPolecenia();
+        }, [this] { return o_->wymieniaZUrzadzeniem(); }, false);
         p.informacje = informacje;
         return p;
     }
