@@ -4,8 +4,8 @@
 // settings read) and the sensor list's Ctrl+E (a sensor deleted from its Omnibloc recorder). With the
 // device silent, the main window's loop goes on through every try, "Proszę czekać..." shows, and each
 // command ends with its message as before; Escape closes a dialog within 2 s with no try after it; the
-// main window refuses a second device command while one waits; with the devices answering, each
-// command does what it did.
+// main window refuses a second device command while one waits, and a window opened meanwhile does not
+// hold its end; with the devices answering, each command does what it did.
 
 #include "uzytkownikprogramu.h"
 
@@ -323,6 +323,57 @@ TEST_F(WymianyOkien, OknoGlowneOdrzucaDrugiePolecenieWTrakcieWymiany) {
     EXPECT_EQ(p.zapytaniaPoKoncu, 3u) << "the first command's three tries only";
     EXPECT_EQ(zapytaniaDo(AdresRadio), radioPrzed);
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+}
+
+// A window the user opens from the menu while one of the main window's own commands waits for its
+// silent device (once the device has the command's first request): the command ends within the
+// window's life, as the device's tries end. The wait notice closes, no polling hold is left, and the
+// command's box (if it has one) shows while the window still stands.
+TEST_F(WymianyOkien, OknoOtwarteWTrakcieWymianyNieOpozniaJejKonca) {
+    milczy(true);
+    for (const Polecenie& c : polecenia()) {
+        if (c.dialog) continue;  // the main window's own commands
+        SCOPED_TRACE(c.nazwa);
+        informacje.clear();
+        bool otwarte = false, zakonczone = false, czekanieZamkniete = false;
+        int wstrzymania = -1;
+        QStringList informacjePrzyOknie, inne;
+        odpowiedzDialogu = [&](QDialog& d) {
+            if (QLatin1String(d.metaObject()->className()) != "TFCustomForm2") {
+                inne << QString::fromLatin1(d.metaObject()->className());
+                return int(QDialog::Rejected);
+            }
+            otwarte = true;
+            zakonczone = czekajAz([this] { return !o_->wymieniaZUrzadzeniem(); }, 30000);
+            czekanieZamkniete = !IstniejeKomunikatNiemodalny() || !FKomunikat()->isVisible();
+            wstrzymania = DostepDoUrzadzen::Wstrzymania();
+            informacjePrzyOknie = informacje;
+            return int(QDialog::Rejected);
+        };
+        const size_t przed = zapytaniaDo(c.adres);
+        QTimer grupy;
+        QObject::connect(&grupy, &QTimer::timeout, o_, [&] {
+            if (zapytaniaDo(c.adres) == przed) return;
+            grupy.stop();
+            o_->akcjaWymagana(QStringLiteral("Grupy czujników"))->trigger();
+        });
+        grupy.start(10);
+        if (c.adres == AdresFerox) {
+            o_->kafelMenu = kafel(CzujnikFerox);
+            o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->trigger();
+        } else {
+            o_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(o_));
+            QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(czekajAz([&] { return otwarte && !o_->wymieniaZUrzadzeniem(); }, 60000));
+        EXPECT_TRUE(zakonczone) << "the command waited for the window";
+        EXPECT_TRUE(czekanieZamkniete) << "the wait notice stood over the window after the exchange";
+        EXPECT_EQ(wstrzymania, 0) << "polling stayed held";
+        EXPECT_EQ(informacjePrzyOknie, c.ciszaInformacje);
+        EXPECT_EQ(informacje, c.ciszaInformacje);
+        EXPECT_TRUE(inne.isEmpty()) << inne.join('|').toStdString();
+    }
 }
 
 // With the devices answering, each command does what it did: the regulator's alarm is cleared, the
