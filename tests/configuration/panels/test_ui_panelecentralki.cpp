@@ -469,8 +469,16 @@ TEST_F(PanelRNQ, EditedSettingsReachTheDeviceInThreeWrites) {
     EXPECT_TRUE(komunikaty_.isEmpty());
 }
 
+// Opened from a tile, where it holds polling only to write: the failure's box comes with polling
+// running again.
 TEST_F(PanelRNQ, FailedFirstWriteSendsNothingElseAndLeavesEditMode) {
     Ustawienia().timeoutStand = 60;
+    QList<int> wstrzymaniaPrzyKomunikacie;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        komunikaty_ << tekst;
+        wstrzymaniaPrzyKomunikacie << DostepDoUrzadzen::Wstrzymania();
+        return odpowiedz_;
+    });
     Prowadz<TFUstawieniaRNQ>([this](TFUstawieniaRNQ& o) {
         o.ButtonEdytuj->click();
         sim.wyczyscOdebrane();
@@ -482,6 +490,7 @@ TEST_F(PanelRNQ, FailedFirstWriteSendsNothingElseAndLeavesEditMode) {
     });
     PokazUstawieniaRNQ(AdresRNQ, 6, 0, true, 1);
     EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(wstrzymaniaPrzyKomunikacie, QList<int>{0}) << "the box stood inside the polling hold";
     for (const QByteArray& z : Zadania(0x06)) EXPECT_EQ(z.mid(2, 2), Hex("0001"));
     EXPECT_FALSE(Zadania(0x06).empty());
 }
