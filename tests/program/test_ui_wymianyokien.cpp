@@ -11,6 +11,7 @@
 
 #include "czasodpowiedzi.h"
 #include "dostepurzadzen.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "listaczujnikow.h"
 #include "modelomnibloc.h"
@@ -40,9 +41,9 @@ const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji
 class WymianyOkien : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; each silent try waits 1.2 s (longer on a slower stage), more than
-        // the loop may stand still.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1200));
+        // COM1 is the simulator's line; a silent try waits so long that the tries of one exchange (two or
+        // three) would stand the loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(2));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         for (const QString& t : {
@@ -249,7 +250,7 @@ protected:
     std::shared_ptr<devsim::ModelOmnibloc> omnibloc = std::make_shared<devsim::ModelOmnibloc>(AdresOmnibloc);
 };
 
-// A silent device: the main window's loop never stood still as long as a second, the notice showed
+// A silent device: the main window's loop never stood still as long as the stall bound, the notice showed
 // while the exchange ran beside the window, and the command ended with its message as before.
 TEST_F(WymianyOkien, MilczaceUrzadzenieNieWstrzymujeProgramu) {
     milczy(true);
@@ -261,7 +262,7 @@ TEST_F(WymianyOkien, MilczaceUrzadzenieNieWstrzymujeProgramu) {
         EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
         EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
         EXPECT_GT(p.zapytaniaPoKoncu, p.zapytaniaPrzed) << "the command asked the device";
         EXPECT_EQ(p.informacje, c.ciszaInformacje);
         EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
@@ -288,7 +289,7 @@ TEST_F(WymianyOkien, EscapeZamykaOknoCzekajaceNaMilczaceUrzadzenie) {
         EXPECT_EQ(zapytaniaDo(c.adres), p.zapytaniaPrzyEscape) << "a try was sent after Escape";
         EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
         EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
     }
     EXPECT_TRUE(jestCzujnik(CzujnikOmnibloc));
