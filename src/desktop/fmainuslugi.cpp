@@ -87,7 +87,10 @@ bool TFMain::zacznijPolecenieUrzadzenia(bool wstrzymaj, std::function<void()> st
         return true;
     }
     // The exchange at hand ends first; the line is then the command's until its exchange has ended.
-    wstrzymanieUrzadzenia_ = std::make_unique<WstrzymaniePrzepytywania>();
+    auto wstrzymanie = std::make_unique<WstrzymaniePrzepytywania>();
+    // The close may have ended the command while the hold waited for the polling thread.
+    if (polecenieUrzadzenia_ != nr) return true;
+    wstrzymanieUrzadzenia_ = std::move(wstrzymanie);
     QTimer::singleShot(300, this, [this, nr, start = std::move(start)] {
         // Ended meanwhile by the close.
         if (polecenieUrzadzenia_ == nr) krokPoleceniaUrzadzenia(nr, start);
