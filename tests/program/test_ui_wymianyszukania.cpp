@@ -163,8 +163,9 @@ protected:
                 okno = &d;
                 p.otwarte = true;
                 QTimer::singleShot(0, &d, [&] { c.start(d); });
-                // A window the command left open (a fault) is closed all the same.
-                QTimer::singleShot(60000, &d, [&] {
+                // A window the command left open (a fault) is closed all the same, long after the
+                // silent device's last try.
+                QTimer::singleShot(180000 * SkalaCzasuTestow(), &d, [&] {
                     ADD_FAILURE() << "the device window stayed open";
                     d.reject();
                 });
