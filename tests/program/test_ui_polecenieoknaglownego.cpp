@@ -33,6 +33,15 @@ const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z central
 
 // What stands open while the command's exchange ends.
 enum class Otwarte { Nic, GrupyCzujnikow, Komunikat };
+std::string Nazwa(Otwarte o) {
+    switch (o) {
+    case Otwarte::Nic: return "NicNieOtwarte";
+    case Otwarte::GrupyCzujnikow: return "GrupyCzujnikow";
+    case Otwarte::Komunikat: return "KomunikatOtwarty";
+    }
+    return std::string();
+}
+void PrintTo(Otwarte o, std::ostream* os) { *os << Nazwa(o); }
 
 class PolecenieOknaGlownego : public StanowiskoProgramu, public ::testing::WithParamInterface<Otwarte> {
 protected:
@@ -223,12 +232,5 @@ TEST_P(PolecenieOknaGlownego, KasujAlarmWstrzymujePrzepytywanieTylkoNaCzasWymian
 
 INSTANTIATE_TEST_SUITE_P(Okna, PolecenieOknaGlownego,
                          ::testing::Values(Otwarte::Nic, Otwarte::GrupyCzujnikow, Otwarte::Komunikat),
-                         [](const ::testing::TestParamInfo<Otwarte>& i) {
-                             switch (i.param) {
-                             case Otwarte::Nic: return std::string("NicNieOtwarte");
-                             case Otwarte::GrupyCzujnikow: return std::string("GrupyCzujnikow");
-                             case Otwarte::Komunikat: return std::string("KomunikatOtwarty");
-                             }
-                             return std::string();
-                         });
+                         [](const ::testing::TestParamInfo<Otwarte>& i) { return Nazwa(i.param); });
 }  // namespace

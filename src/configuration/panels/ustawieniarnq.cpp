@@ -222,8 +222,7 @@ void TFUstawieniaRNQ::UstawEdycje(bool edycja) {
 
 void TFUstawieniaRNQ::WyslijClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
-        std::optional<WstrzymaniePrzepytywania> wstrzymanie;
-        wstrzymanie.emplace();
+        std::optional<WstrzymaniePrzepytywania> wstrzymanie(std::in_place);
         const TParamTrans t{portRS, predkosc, 0, 0};
         QByteArray progi;
         dodajRejestrRNQ(progi, EditGornyProg->value());
