@@ -3,6 +3,7 @@
 
 #include "fmain.h"
 
+#include "dostepurzadzen.h"
 #include "flagiodczytu.h"
 #include "folderprogramu.h"
 #include "plikini.h"
@@ -231,6 +232,9 @@ TFMain::~TFMain() {
     // A window torn down without its close (a start that failed, the end of the assembly) still joins
     // the page re-import before anything of it goes.
     ZatrzymajImportStron(true);
+    // A device command still under way is not waited out: its exchange stops after the try in hand,
+    // and its hold goes with the window, resuming nothing.
+    wymianaUrzadzenia_.przerwij();
     if (FMain == this) FMain = nullptr;
 }
 

@@ -40,6 +40,7 @@ struct ArgumentyPowiadomien;
 class QFrame;
 class TFramepod;
 class TOknoPodglad2;
+class WstrzymaniePrzepytywania;
 struct PamiecWierszyPulpitu;
 struct TDaneQVT;
 struct TCzasyAlarmow;
@@ -350,14 +351,26 @@ public:
     void ZmienStatusLANCentrali(int nr_centrali, int status, int typ_alarmu);
     void OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia);
     void Kasujalarm1Click();
-    // A device command of the window itself (a tile's alarm reset, the radio controller's registers):
-    // `praca` runs on the exchange thread, the window's loop going on (tiles, clock, alarms) with
-    // "Proszę czekać..." shown, and this returns once it has ended. False when the command must show
-    // and do nothing more: another device command of the window is under way (this one did not run)
-    // or the program is ending. `praca` works on the caller's copies only, never on the window.
-    bool wymienZUrzadzeniem(const std::function<void()>& praca);
-    // A device command of the window is under way.
-    bool wymieniaZUrzadzeniem() const { return wymianaUrzadzenia_.trwa(); }
+    // A device command of the window itself (a tile's alarm reset, the radio controller's registers)
+    // runs in steps, each taken by the window's loop when the wait before it ends, so that a window
+    // the user opens meanwhile holds none of them (nor the polling hold) until it closes. The window
+    // stays usable throughout; it refuses a second such command until the first has ended.
+    //
+    // Starts one: false, and nothing done, while another is under way or the program is ending.
+    // `start` runs at once; with `wstrzymaj`, polling is held from now and `start` runs 300 ms later,
+    // once the polling thread has given the line up. The command ends with the step that starts no
+    // exchange (an error of the step included, before its box), or with its exchange.
+    bool zacznijPolecenieUrzadzenia(bool wstrzymaj, std::function<void()> start);
+    // The command's exchange, from one of its steps: `praca` runs on the exchange thread, the window's
+    // loop going on (tiles, clock, alarms) with "Proszę czekać..." shown. When it has ended, the
+    // notice closes and the command ends, its polling hold with it; then `dalej` runs, not when the
+    // program is ending. `praca` works on copies it owns, never on the window.
+    void wymienZUrzadzeniem(std::function<void()> praca, std::function<void()> dalej);
+    // Ends the command under way (its polling hold included) now: a step calls it before a box that
+    // tells the command's outcome, so that polling never waits for the box.
+    void zakonczPolecenieUrzadzenia();
+    // A device command of the window is under way, from its start to its end.
+    bool wymieniaZUrzadzeniem() const { return polecenieUrzadzenia_ != 0; }
     // Recorders reported without internet access, with the time of the first report.
     QMap<int, QDateTime> memStatusyLAN;
 
@@ -514,6 +527,12 @@ private:
     QString bezZnacznikaRestartu_;           // why the mark logged nobody in (with a false verdict)
     int uzytkownikStartu_ = 0;               // the user the start-up established, not yet applied
     bool zamknieto_ = false;
-    // The window's own device commands, one at a time.
+    // A step of the window's device command `nr`: a step that leaves no exchange under way ends it.
+    void krokPoleceniaUrzadzenia(int nr, const std::function<void()>& krok);
+    // The window's own device commands, one at a time: the number of the one under way (0: none), and
+    // its polling hold.
+    int polecenieUrzadzenia_ = 0;
+    int polecenieUrzadzeniaLicznik_ = 0;
+    std::unique_ptr<WstrzymaniePrzepytywania> wstrzymanieUrzadzenia_;
     WatekWymiany wymianaUrzadzenia_{this};
 };

@@ -322,10 +322,18 @@ void TFMain::acterrorstatuscentralkiradioExecute() {
         return;
     }
     if (adres != 1) return;
-    QByteArray odpowiedz;
-    int wynik = -1;
-    if (!wymienZUrzadzeniem([&] { wynik = RejestryErrorStatusPonow(odpowiedz, 1, trans); })) return;
-    if (wynik != 0 || odpowiedz.size() < 7) return;
-    // Without the five header bytes and the two check bytes.
-    PokazInfo(BajtyNaHex(odpowiedz.mid(5, odpowiedz.size() - 7), true));
+    // It holds no polling.
+    zacznijPolecenieUrzadzenia(false, [this, trans] {
+        struct Wynik {
+            QByteArray odpowiedz;
+            int kod = -1;
+        };
+        auto w = std::make_shared<Wynik>();
+        wymienZUrzadzeniem([w, trans] { w->kod = RejestryErrorStatusPonow(w->odpowiedz, 1, trans); },
+                           [w] {
+                               if (w->kod != 0 || w->odpowiedz.size() < 7) return;
+                               // Without the five header bytes and the two check bytes.
+                               PokazInfo(BajtyNaHex(w->odpowiedz.mid(5, w->odpowiedz.size() - 7), true));
+                           });
+    });
 }

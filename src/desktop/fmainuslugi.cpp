@@ -1,7 +1,8 @@
 // Services of the main window for the acquisition side: a device's identity stored in its sensor row,
 // the internet status of networked recorders in the notification panel, the download progress on the
 // tiles, and the tile command that clears a FEROX regulator's alarm. The window's own device commands
-// run on its exchange thread (wymienZUrzadzeniem): the window never waits for a device itself.
+// run on its exchange thread (wymienZUrzadzeniem), their later steps taken by the window's loop as
+// their waits end: the window never waits for a device itself, nor does a command wait for a window.
 
 #include "fmain.h"
 
@@ -16,8 +17,6 @@
 #include "sygnalizacjaalarmow.h"
 #include "zegar.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 void TFMain::ZapiszDoBazyInfo(int nr, const QString& data_prod, const QString& nr_urz, const QString& nr_ser,
@@ -80,46 +79,88 @@ void TFMain::OdswiezPostepRejestracji(int nr, int Aktualna, int Ostatnia) {
         if (k != kafel && k->FNrCentrali == centrala) k->SetLiczniki(Aktualna, Ostatnia);
 }
 
-bool TFMain::wymienZUrzadzeniem(const std::function<void()>& praca) {
-    if (wymianaUrzadzenia_.trwa() || wylaczono()) return false;
+bool TFMain::zacznijPolecenieUrzadzenia(bool wstrzymaj, std::function<void()> start) {
+    if (polecenieUrzadzenia_ != 0 || wylaczono()) return false;
+    const int nr = polecenieUrzadzenia_ = ++polecenieUrzadzeniaLicznik_;
+    if (!wstrzymaj) {
+        krokPoleceniaUrzadzenia(nr, start);
+        return true;
+    }
+    // The exchange at hand ends first; the line is then the command's until its exchange has ended.
+    auto wstrzymanie = std::make_unique<WstrzymaniePrzepytywania>();
+    // The close may have ended the command while the hold waited for the polling thread.
+    if (polecenieUrzadzenia_ != nr) return true;
+    wstrzymanieUrzadzenia_ = std::move(wstrzymanie);
+    QTimer::singleShot(300, this, [this, nr, start = std::move(start)] {
+        // Ended meanwhile by the close.
+        if (polecenieUrzadzenia_ == nr) krokPoleceniaUrzadzenia(nr, start);
+    });
+    return true;
+}
+
+void TFMain::krokPoleceniaUrzadzenia(int nr, const std::function<void()>& krok) {
+    // The command ends before the box of an error that ended the step. A box of the step itself may
+    // stand long after the step ended its command: another command started meanwhile is not ended here.
+    ChronPolecenie([&] {
+        struct Koniec {
+            TFMain& o;
+            int nr;
+            ~Koniec() {
+                if (o.polecenieUrzadzenia_ == nr && !o.wymianaUrzadzenia_.trwa()) o.zakonczPolecenieUrzadzenia();
+            }
+        } koniec{*this, nr};
+        if (!wylaczono()) krok();
+    });
+}
+
+void TFMain::zakonczPolecenieUrzadzenia() {
+    polecenieUrzadzenia_ = 0;
+    wstrzymanieUrzadzenia_.reset();
+}
+
+void TFMain::wymienZUrzadzeniem(std::function<void()> praca, std::function<void()> dalej) {
     // A notice already shown (the close's) stays: only the one opened here is closed.
     const bool swoj = !IstniejeKomunikatNiemodalny();
     if (swoj) PokazKomunikatNiemodalny(QStringLiteral("Proszę czekać..."));
-    const bool calosc = wymianaUrzadzenia_.wykonaj(praca);
-    if (swoj && IstniejeKomunikatNiemodalny() && !wylaczono()) ZamknijKomunikatNiemodalny();
-    return calosc && !wylaczono();
+    const bool uruchomiona = wymianaUrzadzenia_.uruchom(std::move(praca), [this, swoj, dalej = std::move(dalej)] {
+        if (swoj && IstniejeKomunikatNiemodalny() && !wylaczono()) ZamknijKomunikatNiemodalny();
+        const bool calosc = !wymianaUrzadzenia_.przerwany() && !wylaczono();
+        zakonczPolecenieUrzadzenia();
+        if (calosc && dalej) ChronPolecenie(dalej);
+    });
+    // Only one command runs at a time, so its exchange always starts; were it not to, the step that
+    // asked for it ends the command.
+    if (!uruchomiona && swoj && IstniejeKomunikatNiemodalny()) ZamknijKomunikatNiemodalny();
 }
 
 void TFMain::Kasujalarm1Click() {
     TOknoPodglad2* k = kafelPolecenia();
     if (!k) return;
-    // A second device command waits for nothing: it is refused.
-    if (wymieniaZUrzadzeniem()) return;
     const int nr = k->nr_czujnika;
-    // The exchange at hand ends first; the bus is then ours until polling resumes.
-    WstrzymaniePrzepytywania wstrzymanie;
-    {
-        QEventLoop petla;
-        QTimer::singleShot(300, &petla, &QEventLoop::quit);
-        petla.exec();
-    }
-    if (!DMbazy) return;
-    ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
-                    QStringLiteral("select c.* from centralki c,czujniki cz where c.nr_centralki=cz.nr_centralki and "
-                                   "cz.nr_czujnika= :NR"));
-    q.ustawParametr(QStringLiteral("NR"), nr);
-    q.otworz();
-    if (q.eof()) {
+    // A second device command waits for nothing: it is refused.
+    zacznijPolecenieUrzadzenia(true, [this, nr] {
+        if (!DMbazy) return;
+        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                        QStringLiteral("select c.* from centralki c,czujniki cz where c.nr_centralki=cz.nr_centralki "
+                                       "and cz.nr_czujnika= :NR"));
+        q.ustawParametr(QStringLiteral("NR"), nr);
+        q.otworz();
+        if (q.eof()) {
+            q.zamknij();
+            // Polling runs again before the box: nobody may come to close it.
+            zakonczPolecenieUrzadzenia();
+            PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+            return;
+        }
+        const int adres = q.pole(QStringLiteral("ADRESRS485")).toInt();
+        TParamTrans t;
+        t.port = q.pole(QStringLiteral("NR_PORTU")).toInt();
+        t.predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
         q.zamknij();
-        PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
-        return;
-    }
-    const int adres = q.pole(QStringLiteral("ADRESRS485")).toInt();
-    TParamTrans t;
-    t.port = q.pole(QStringLiteral("NR_PORTU")).toInt();
-    t.predkosc = q.pole(QStringLiteral("PREDKOSC_TRANS")).toInt();
-    q.zamknij();
-    int wynik = -1;
-    if (!wymienZUrzadzeniem([&] { wynik = KasujAlarmFEROXPonow(uint8_t(adres & 0xFF), t); })) return;
-    if (wynik != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+        auto wynik = std::make_shared<int>(-1);
+        wymienZUrzadzeniem([wynik, adres, t] { *wynik = KasujAlarmFEROXPonow(uint8_t(adres & 0xFF), t); },
+                           [wynik] {
+                               if (*wynik != 0) PokazInfo(QStringLiteral("UWAGA! Brak komunkacji z centralką"));
+                           });
+    });
 }

@@ -146,6 +146,12 @@ void TFMain::FormClose() {
     StrazProgramu::ustawOczekiwanieKonca(QStringLiteral("zamknięcie programu (zapis pulpitu i ustawień, bazy danych)"));
     // 1.
     wychodzenie = true;
+    // A device command of the window ends after the try in hand; its hold ends before the timers stop.
+    if (wymieniaZUrzadzeniem()) {
+        wymianaUrzadzenia_.przerwij();
+        wymianaUrzadzenia_.zaczekaj();
+        zakonczPolecenieUrzadzenia();
+    }
     for (QTimer* t : findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) t->stop();
     // The page re-import writes through a connection of its own: it ends before the databases close.
     ZatrzymajImportStron(true);

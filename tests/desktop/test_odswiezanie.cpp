@@ -457,5 +457,6 @@ TEST_F(OdCzujnikaDoKafla, RejestryCentralkiRadiowejPodCtrlR) {
     EXPECT_EQ(w.akcja("acterrorstatuscentralkiradio")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     sql("update CENTRALKI set ADRESRS485 = 1 where NR_CENTRALKI = 2");
     w.akcja("acterrorstatuscentralkiradio")->trigger();
+    ASSERT_TRUE(czekaj([&] { return !w.wymieniaZUrzadzeniem(); }));
     EXPECT_EQ(informacje_, QStringList{"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 FF "});
 }

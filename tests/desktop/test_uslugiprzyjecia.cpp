@@ -1,10 +1,11 @@
 // Services of the main window for the acquisition side: a recorder without internet access reported
 // only after it stayed so for more than a minute, the download progress on every tile of the
 // controller, a device's identity in its sensor row, and "Kasuj alarm" when the controller does not
-// answer.
+// answer or is not there.
 
 #include "stanowiskopulpitu.h"
 
+#include "czekanie.h"
 #include "dostepurzadzen.h"
 #include "oknainnychczesci.h"
 #include "uslugiakwizycji.h"
@@ -84,15 +85,35 @@ TEST_F(UslugiPrzyjecia, TozsamoscUrzadzeniaWWierszuCzujnika) {
     EXPECT_EQ(odswiezenia, 1);
 }
 
-TEST_F(UslugiPrzyjecia, KasujAlarmBezOdpowiedziPokazujeKomunikatIWznawia) {
+// "Kasuj alarm" with its controller's port missing (the exchange fails) and with no controller at all:
+// the box comes once the command has ended, with polling no longer held, and one command at a time.
+TEST_F(UslugiPrzyjecia, KasujAlarmBezOdpowiedziPokazujeKomunikatPoWznowieniu) {
     oknotest::zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=embedded:\r\n[Porty]\r\nCOM3=/nie/ma/portu\r\n");
     sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, AKTYWNY) "
         "values (4, 'Ferox', 11, 2, 6, 5, 1)");
     czujnik(11, QStringLiteral("Regulator"), 11, QStringLiteral("NR_CENTRALKI=4"));
+    czujnik(12, QStringLiteral("Bez centralki"), 11);
     TFMain& o = uruchom();
-    o.DodajOknoCzujnika(11, 11, QStringLiteral("Regulator"), 0, 0, false);
-    o.kafelMenu = kafel(o, 11);
-    o.akcja("Kasuj alarm")->trigger();
-    EXPECT_EQ(informacje_, QStringList{QString::fromUtf8("UWAGA! Brak komunkacji z centralką")});
-    EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    QList<int> wstrzymaniaPrzyOknie;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        informacje_ << tekst;
+        wstrzymaniaPrzyOknie << DostepDoUrzadzen::Wstrzymania();
+        return odpowiedz_;
+    });
+    for (int nr : {11, 12}) {
+        SCOPED_TRACE(nr);
+        informacje_.clear();
+        wstrzymaniaPrzyOknie.clear();
+        o.DodajOknoCzujnika(nr, 11, QString::number(nr), 0, 0, false);
+        o.kafelMenu = kafel(o, nr);
+        o.akcja("Kasuj alarm")->trigger();
+        EXPECT_TRUE(o.wymieniaZUrzadzeniem());
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 1);
+        // Refused while the first one runs: no second box.
+        o.akcja("Kasuj alarm")->trigger();
+        ASSERT_TRUE(czekajAz([&] { return !o.wymieniaZUrzadzeniem(); }, 30000));
+        EXPECT_EQ(informacje_, QStringList{QString::fromUtf8("UWAGA! Brak komunkacji z centralką")});
+        EXPECT_EQ(wstrzymaniaPrzyOknie, QList<int>{0}) << "the box stood inside the polling hold";
+        EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+    }
 }

@@ -6,6 +6,7 @@
 // what it did.
 
 #include "przestrzensieci.h"
+#include "granicaprzestoju.h"
 #include "wymianycentralek.h"
 
 #include "komunikacjaudp.h"
@@ -24,7 +25,8 @@ protected:
         WYMAGAJ_PRZESTRZENI_SIECI();
         WymianyCentralek::SetUp();
         if (HasFatalFailure()) return;
-        // A try waits a second (longer on a slower stage): as long as the loop may stand still.
+        // A try waits a second (longer on a slower stage); the exchange's tries together wait far longer
+        // than the loop may stand still.
         Ustawienia().UDPTimeout = CzasOdpowiedziS(1);
         Ustawienia().AdresRozgloszeniowy = QStringLiteral("255.255.255.255");
         UstawInterfejsUDP(QStringLiteral("127.0.0.2"));
@@ -96,7 +98,7 @@ TEST_F(WymianyCentralekSiecia, OdpowiadajacyRejestratorJakDotad) {
         ASSERT_TRUE(p.wykonany);
         EXPECT_EQ(p.informacje, c.informacje);
         EXPECT_EQ(p.dialogi, c.dialogi);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
     }
 }
 

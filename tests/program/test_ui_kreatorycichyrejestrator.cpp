@@ -8,6 +8,7 @@
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "kreatorczujnikow.h"
 #include "kreatorinstalacji.h"
 #include "modelpavonaplus.h"
@@ -23,16 +24,15 @@
 
 namespace {
 
-// The longest the main window's loop may stand still, and the longest Escape may take.
-int NajdluzszaPrzerwa() { return 1000 * SkalaCzasuTestow(); }
+// The longest Escape may take.
 int CzasEscape() { return 2000 * SkalaCzasuTestow(); }
 
 class KreatoryCichyRejestrator : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; a silent try waits 400 ms (longer on a slower stage): three tries
-        // of one exchange would stand a loop still for over a second.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasCiszy(400));
+        // COM1 is the simulator's line; a silent try waits so long that the three tries of one exchange
+        // would stand a loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(3));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         sim.ustawModel(rejestrator);
@@ -108,7 +108,7 @@ protected:
         // One more firing: the longest gap then covers the whole command.
         const int ile = takt.ile();
         EXPECT_TRUE(czekajAz([&] { return takt.ile() > ile; }, 10000));
-        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa()) << "the main window's loop stood still";
+        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj()) << "the main window's loop stood still";
         EXPECT_GE(takt.ile(), 10);
         return p;
     }

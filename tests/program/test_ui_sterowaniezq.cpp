@@ -9,6 +9,7 @@
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "komunikaty.h"
 #include "listacentralek.h"
@@ -31,8 +32,9 @@ constexpr int NrZQ = 7, AdresZQ = 5, SerialZQ = 0x1234;
 class SterowanieZQ : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; a silent try waits a second (longer on a slower stage).
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1000));
+        // COM1 is the simulator's line; a silent try waits so long that two of them would stand a loop
+        // still for longer than it may (granicaprzestoju.h).
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(2));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         devsim::StanZQ s;
@@ -205,7 +207,7 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
         QTest::mouseClick(p.Klawisze.value(40), Qt::LeftButton);
         klikniecie = klik.elapsed();
         // Longer than one try to the silent recorder.
-        obracajPrzez(CzasOdpowiedzi(1000) + 500, 10);
+        obracajPrzez(CiszaProbyPrzestoju(2) + 500, 10);
         takty = takt.ile();
         przerwa = takt.najdluzszaPrzerwa();
         EXPECT_TRUE(p.Wymienia()) << "an exchange with the silent recorder is under way at the close";
@@ -216,9 +218,9 @@ TEST_F(SterowanieZQ, KlawiszIZamkniecieNieWstrzymujaGlownegoOkna) {
         EXPECT_FALSE(p.isVisible());
     });
     EXPECT_EQ(panele, 1);
-    EXPECT_LT(klikniecie, 500) << "the key came back at once";
+    EXPECT_LT(klikniecie, NajdluzszyPrzestoj()) << "the key came back at once";
     EXPECT_GE(takty, 10);
-    EXPECT_LT(przerwa, CzasOdpowiedzi(1000)) << "the main window's loop never waited out a try";
+    EXPECT_LT(przerwa, NajdluzszyPrzestoj()) << "the main window's loop never waited out the key's tries";
     EXPECT_GE(zamknietyPo, 0);
     EXPECT_LT(zamknietyPo, 1000) << "the panel was gone at once after its X";
     EXPECT_TRUE(listaPo) << "the list is shown and modal again after the panel";
@@ -261,7 +263,7 @@ TEST_F(SterowanieZQ, OdczytListyPoPaneluNieWstrzymujeGlownegoOkna) {
     EXPECT_TRUE(pasekWylaczony) << "no device command while the recorder is read";
     EXPECT_TRUE(czytalaPoProbie);
     EXPECT_GE(takty, 10);
-    EXPECT_LT(przerwa, CzasOdpowiedzi(1000)) << "the main window's loop never waited out a try";
+    EXPECT_LT(przerwa, NajdluzszyPrzestoj()) << "the main window's loop never waited out the tries";
     EXPECT_EQ(przedOdpowiedzia, std::make_pair(0, 0)) << "nothing taken before the answer";
     EXPECT_TRUE(poOdpowiedzi) << "the notice gone and the tool bar back once the answer is taken";
     const auto [czujniki, z20] = czujnikiZQ();

@@ -6,6 +6,7 @@
 // device answering, each command does what it did.
 
 #include "wymianycentralek.h"
+#include "granicaprzestoju.h"
 
 #include "modelklempos.h"
 #include "modelpavonaplus.h"
@@ -29,9 +30,9 @@ constexpr int NrPavona = 8, AdresPavona = 9;
 class WymianyCentralekSzeregowo : public WymianyCentralek {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; each silent try waits 1.2 s (longer on a slower stage), more
-        // than the loop may stand still.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1200));
+        // COM1 is the simulator's line; a silent try waits so long that the tries of one exchange (two
+        // or three) would stand the loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(2));
         WymianyCentralek::SetUp();
         if (HasFatalFailure()) return;
         devsim::StanZQ s;
@@ -121,7 +122,7 @@ TEST_F(WymianyCentralekSzeregowo, OdpowiadajaceUrzadzenieJakDotad) {
         ASSERT_TRUE(p.wykonany);
         EXPECT_EQ(p.informacje, c.informacje);
         EXPECT_EQ(p.dialogi, c.dialogi);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
     }
 }
 
@@ -250,7 +251,7 @@ TEST_P(PaneleCentralekCisza, MilczaceUrzadzenieNieWstrzymujeProgramu) {
     EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
     EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
     EXPECT_GE(p.takty, 10);
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
     EXPECT_EQ(p.informacje, c.informacje);
     EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
     EXPECT_FALSE(p.zamkniete);

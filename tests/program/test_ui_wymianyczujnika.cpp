@@ -7,6 +7,7 @@
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "konfigczujnik.h"
 #include "modelklempos.h"
@@ -29,9 +30,9 @@ const QString BrakKomunikacji = QStringLiteral("UWAGA! Brak komunkacji z central
 class WymianyCzujnikaWProgramie : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; a silent try waits long enough that the tries of one exchange
-        // would stand the loop still for over a second.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1000));
+        // COM1 is the simulator's line; a silent try waits so long that the three tries of one exchange
+        // would stand the loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(3));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         klempos->dodaj(AdresKlempos);
@@ -110,7 +111,7 @@ TEST_F(WymianyCzujnikaWProgramie, OkPrzyMilczacejCentralceNieWstrzymujeProgramu)
     EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
     EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
     EXPECT_GE(p.takty, 10);
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
     EXPECT_EQ(p.informacje, QStringList{BrakKomunikacji + "\r\nNie wysłano częstotliwości rejestracji."});
     EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
     EXPECT_FALSE(p.zamkniete);
@@ -129,7 +130,7 @@ TEST_F(WymianyCzujnikaWProgramie, EscapePrzerywaOkIZamykaOkno) {
     EXPECT_EQ(p.wynik, int(QDialog::Rejected));
     EXPECT_EQ(p.zapytaniaPoKoncu, p.zapytaniaPrzyEscape) << "a try was sent after Escape";
     EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
     EXPECT_FALSE(IstniejeKomunikatNiemodalny());
     // The interval the controller did not take stays in the row.
     EXPECT_EQ(WierszeZapytania(DMbazy->IBTransactionBrowse(),
@@ -157,7 +158,7 @@ TEST_F(WymianyCzujnikaWProgramie, OdczytAutomatycznyPrzyMilczacejCentralce) {
     EXPECT_TRUE(p.zamkniete);
     EXPECT_EQ(p.zapytaniaPoKoncu, p.zapytaniaPrzyEscape) << "a try was sent after Escape";
     EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
 }
 
 TEST_F(WymianyCzujnikaWProgramie, OdpowiadajacaCentralkaJakDotad) {
@@ -167,7 +168,7 @@ TEST_F(WymianyCzujnikaWProgramie, OdpowiadajacaCentralkaJakDotad) {
     EXPECT_EQ(p.wynik, int(QDialog::Accepted));
     EXPECT_TRUE(p.zamkniete);
     EXPECT_EQ(klempos->stan(AdresKlempos).interwal, 15);
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
 }
 
 }  // namespace

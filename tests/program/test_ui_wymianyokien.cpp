@@ -4,13 +4,14 @@
 // settings read) and the sensor list's Ctrl+E (a sensor deleted from its Omnibloc recorder). With the
 // device silent, the main window's loop goes on through every try, "Proszę czekać..." shows, and each
 // command ends with its message as before; Escape closes a dialog within 2 s with no try after it; the
-// main window refuses a second device command while one waits; with the devices answering, each
-// command does what it did.
+// main window refuses a second device command while one waits, and a window opened meanwhile does not
+// hold its end; with the devices answering, each command does what it did.
 
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
 #include "dostepurzadzen.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "listaczujnikow.h"
 #include "modelomnibloc.h"
@@ -40,9 +41,9 @@ const QString BrakKomunikacjiZCentralka = QStringLiteral("UWAGA! Brak komunkacji
 class WymianyOkien : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; each silent try waits 1.2 s (longer on a slower stage), more than
-        // the loop may stand still.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1200));
+        // COM1 is the simulator's line; a silent try waits so long that the tries of one exchange (two or
+        // three) would stand the loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(2));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         for (const QString& t : {
@@ -125,6 +126,11 @@ protected:
         ZmierzPolecenie(p, o_, [this, adres] { return zapytaniaDo(adres); }, wymienia, escape, o_, cialo);
     }
 
+    // The main window's device command goes on in steps after the click or key that started it.
+    void czekajNaKoniecPolecenia() {
+        EXPECT_TRUE(czekajAz([this] { return !o_->wymieniaZUrzadzeniem(); }, 60000)) << "the command did not end";
+    }
+
     // The dialogs other than those a command drives are noted and closed.
     int inneOkno(Przebieg& p, QDialog& d) {
         p.dialogi << QString::fromLatin1(d.metaObject()->className());
@@ -142,6 +148,7 @@ protected:
             EXPECT_TRUE(o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->isVisible());
             o_->kafelMenu = kafel(CzujnikFerox);
             o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->trigger();
+            czekajNaKoniecPolecenia();
         }, [this] { return o_->wymieniaZUrzadzeniem(); }, false);
         p.informacje = informacje;
         return p;
@@ -155,8 +162,10 @@ protected:
         // before may have taken that).
         o_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(o_));
-        mierz(p, AdresRadio, [this] { QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier); },
-              [this] { return o_->wymieniaZUrzadzeniem(); }, false);
+        mierz(p, AdresRadio, [this] {
+            QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier);
+            czekajNaKoniecPolecenia();
+        }, [this] { return o_->wymieniaZUrzadzeniem(); }, false);
         p.informacje = informacje;
         return p;
     }
@@ -241,7 +250,7 @@ protected:
     std::shared_ptr<devsim::ModelOmnibloc> omnibloc = std::make_shared<devsim::ModelOmnibloc>(AdresOmnibloc);
 };
 
-// A silent device: the main window's loop never stood still as long as a second, the notice showed
+// A silent device: the main window's loop never stood still as long as the stall bound, the notice showed
 // while the exchange ran beside the window, and the command ended with its message as before.
 TEST_F(WymianyOkien, MilczaceUrzadzenieNieWstrzymujeProgramu) {
     milczy(true);
@@ -253,7 +262,7 @@ TEST_F(WymianyOkien, MilczaceUrzadzenieNieWstrzymujeProgramu) {
         EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
         EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
         EXPECT_GT(p.zapytaniaPoKoncu, p.zapytaniaPrzed) << "the command asked the device";
         EXPECT_EQ(p.informacje, c.ciszaInformacje);
         EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
@@ -280,7 +289,7 @@ TEST_F(WymianyOkien, EscapeZamykaOknoCzekajaceNaMilczaceUrzadzenie) {
         EXPECT_EQ(zapytaniaDo(c.adres), p.zapytaniaPrzyEscape) << "a try was sent after Escape";
         EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
         EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
     }
     EXPECT_TRUE(jestCzujnik(CzujnikOmnibloc));
@@ -315,6 +324,57 @@ TEST_F(WymianyOkien, OknoGlowneOdrzucaDrugiePolecenieWTrakcieWymiany) {
     EXPECT_EQ(p.zapytaniaPoKoncu, 3u) << "the first command's three tries only";
     EXPECT_EQ(zapytaniaDo(AdresRadio), radioPrzed);
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
+}
+
+// A window the user opens from the menu while one of the main window's own commands waits for its
+// silent device (once the device has the command's first request): the command ends within the
+// window's life, as the device's tries end. The wait notice closes, no polling hold is left, and the
+// command's box (if it has one) shows while the window still stands.
+TEST_F(WymianyOkien, OknoOtwarteWTrakcieWymianyNieOpozniaJejKonca) {
+    milczy(true);
+    for (const Polecenie& c : polecenia()) {
+        if (c.dialog) continue;  // the main window's own commands
+        SCOPED_TRACE(c.nazwa);
+        informacje.clear();
+        bool otwarte = false, zakonczone = false, czekanieZamkniete = false;
+        int wstrzymania = -1;
+        QStringList informacjePrzyOknie, inne;
+        odpowiedzDialogu = [&](QDialog& d) {
+            if (QLatin1String(d.metaObject()->className()) != "TFCustomForm2") {
+                inne << QString::fromLatin1(d.metaObject()->className());
+                return int(QDialog::Rejected);
+            }
+            otwarte = true;
+            zakonczone = czekajAz([this] { return !o_->wymieniaZUrzadzeniem(); }, 30000);
+            czekanieZamkniete = !IstniejeKomunikatNiemodalny() || !FKomunikat()->isVisible();
+            wstrzymania = DostepDoUrzadzen::Wstrzymania();
+            informacjePrzyOknie = informacje;
+            return int(QDialog::Rejected);
+        };
+        const size_t przed = zapytaniaDo(c.adres);
+        QTimer grupy;
+        QObject::connect(&grupy, &QTimer::timeout, o_, [&] {
+            if (zapytaniaDo(c.adres) == przed) return;
+            grupy.stop();
+            o_->akcjaWymagana(QStringLiteral("Grupy czujników"))->trigger();
+        });
+        grupy.start(10);
+        if (c.adres == AdresFerox) {
+            o_->kafelMenu = kafel(CzujnikFerox);
+            o_->akcjaWymagana(QStringLiteral("Kasuj alarm"))->trigger();
+        } else {
+            o_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(o_));
+            QTest::keyClick(o_, Qt::Key_R, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(czekajAz([&] { return otwarte && !o_->wymieniaZUrzadzeniem(); }, 60000));
+        EXPECT_TRUE(zakonczone) << "the command waited for the window";
+        EXPECT_TRUE(czekanieZamkniete) << "the wait notice stood over the window after the exchange";
+        EXPECT_EQ(wstrzymania, 0) << "polling stayed held";
+        EXPECT_EQ(informacjePrzyOknie, c.ciszaInformacje);
+        EXPECT_EQ(informacje, c.ciszaInformacje);
+        EXPECT_TRUE(inne.isEmpty()) << inne.join('|').toStdString();
+    }
 }
 
 // With the devices answering, each command does what it did: the regulator's alarm is cleared, the

@@ -11,6 +11,7 @@
 #include "danediagnostyczne.h"
 #include "dmbazy.h"
 #include "grafikapolaczenia.h"
+#include "granicaprzestoju.h"
 #include "konfcentralka.h"
 #include "listacentralek.h"
 #include "polaczeniacentr.h"
@@ -34,9 +35,9 @@ constexpr int NrRadiaSzukania = 1, AdresRadiaSzukania = 1;  // the bench's radio
 class WymianyOkienCentralki : public UzytkownikProgramu {
 protected:
     void SetUp() override {
-        // COM1 is the simulator's line; each silent try waits 1.2 s (longer on a slower stage), more
-        // than the loop may stand still.
-        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CzasOdpowiedzi(1200));
+        // COM1 is the simulator's line; a silent try waits so long that the tries of one exchange (two
+        // or three) would stand the loop still for longer than it may.
+        ustawienia_ = UstawieniaZLinia(sim.sciezkaPortu(), CiszaProbyPrzestoju(2));
         UzytkownikProgramu::SetUp();
         if (HasFatalFailure()) return;
         // The device windows are the subject: the program's own polling stays off the line.
@@ -162,8 +163,9 @@ protected:
                 okno = &d;
                 p.otwarte = true;
                 QTimer::singleShot(0, &d, [&] { c.start(d); });
-                // A window the command left open (a fault) is closed all the same.
-                QTimer::singleShot(60000, &d, [&] {
+                // A window the command left open (a fault) is closed all the same, long after the
+                // silent device's last try.
+                QTimer::singleShot(180000 * SkalaCzasuTestow(), &d, [&] {
                     ADD_FAILURE() << "the device window stayed open";
                     d.reject();
                 });
@@ -215,7 +217,7 @@ TEST_F(WymianyOkienCentralki, EscapePrzerywaCzekanieNaMilczacaCentralke) {
         const Przebieg p = polecenie(c, 2);
         ASSERT_TRUE(p.otwarte) << "the device window opened from the controller's window";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
         ASSERT_GE(p.escape, 0) << "Escape came during an exchange";
         EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
         EXPECT_EQ(p.poZamknieciu, p.przyEscape) << "a try was sent after Escape";
@@ -233,7 +235,7 @@ TEST_F(WymianyOkienCentralki, ZrzutDiagnostycznyMilczacejCentraliKonczySieKomuni
     const Przebieg p = polecenie(przypadki()[1], 0);
     ASSERT_TRUE(p.otwarte);
     EXPECT_GE(p.takty, 10);
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
     EXPECT_EQ(p.informacje, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
     EXPECT_GT(zapytania(AdresRadiaSzukania), 0u);
 }

@@ -103,6 +103,9 @@ protected:
         const int wyglad = o_->Wygladczujnika;
         const QThread* import = o_->watekStr.data();
         polecenie();
+        // A device command of the main window goes on in steps after its click: its trace is whole at
+        // its end.
+        EXPECT_TRUE(czekajAz([this] { return !o_->wymieniaZUrzadzeniem(); }, 60000)) << "the command did not end";
         Slad s{dialogi, informacje, pytania, {}, {}, Haczyki::dotarcia()};
         // Commands whose effect is the window's own state: the tile look, the page re-import.
         if (o_->Wygladczujnika != wyglad) s.efekty << QStringLiteral("wygląd %1").arg(o_->Wygladczujnika);

@@ -8,6 +8,7 @@
 #include "uzytkownikprogramu.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "konfcentralka.h"
 #include "listacentralek.h"
@@ -102,7 +103,7 @@ protected:
         };
     }
 
-    // A command to a silent device: the main window's loop never stood still as long as a second, the
+    // A command to a silent device: the main window's loop never stood still as long as the bound, the
     // notice was shown while the exchange ran beside the window, the command ended with "Brak
     // komunikacji" and the window is still there.
     void sprawdzCiszę(const Przebieg& p) {
@@ -110,7 +111,7 @@ protected:
         EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
         EXPECT_TRUE(p.czekanie) << "the window showed that it waits";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the main window's loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the main window's loop stood still";
         EXPECT_EQ(p.informacje, QStringList{QStringLiteral("UWAGA! Brak komunkacji z centralką")});
         EXPECT_TRUE(p.dialogi.isEmpty()) << p.dialogi.join('|').toStdString();
         EXPECT_FALSE(p.zamkniete);
@@ -126,7 +127,7 @@ protected:
         EXPECT_TRUE(p.zamkniete) << "Escape closed the window";
         EXPECT_EQ(p.zapytaniaPoKoncu, p.zapytaniaPrzyEscape) << "a try was sent after Escape";
         EXPECT_TRUE(p.informacje.isEmpty()) << p.informacje.join('|').toStdString();
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
     }
 

@@ -4,6 +4,7 @@
 
 #include "aplikacja_testowa.h"
 #include "czekanie.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "oknowymiany.h"
 #include "przerwaniewymiany.h"
@@ -49,16 +50,19 @@ TEST(OknoWymiany, PetlaIdziePodczasWymianyAOdpowiedzDochodzi) {
     okno.show();
     TaktPetli takt;
     bool notatka = false;
-    QTimer::singleShot(0, &okno, [&] { okno.polecenie(15); });
+    // Tries that a fault (the exchange run on the window's thread) would stand the loop still for: twice
+    // the bound.
+    const int ileProb = 2 * NajdluzszyPrzestoj() / 100 + 1;
+    QTimer::singleShot(0, &okno, [&] { okno.polecenie(ileProb); });
     QTimer podglad;
     QObject::connect(&podglad, &QTimer::timeout, [&] { notatka = notatka || (FKomunikat() && FKomunikat()->isVisible()); });
     podglad.start(20);
-    ASSERT_TRUE(czekajAz([&] { return okno.koniecPolecen == 1; }, 30000));
+    ASSERT_TRUE(czekajAz([&] { return okno.koniecPolecen == 1; }, 60000));
     EXPECT_EQ(okno.wynik, 7);
     EXPECT_TRUE(notatka) << "the window shows that it waits";
     EXPECT_FALSE(IstniejeKomunikatNiemodalny()) << "the notice goes with the exchange";
     EXPECT_GT(takt.ile(), 10);
-    EXPECT_LT(takt.najdluzszaPrzerwa(), 1000 * SkalaCzasuTestow());
+    EXPECT_LT(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
     EXPECT_TRUE(okno.isVisible());
     EXPECT_FALSE(okno.wymienia());
 }

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 bool OtwartyPanelRNQ = false;
 
@@ -221,7 +222,7 @@ void TFUstawieniaRNQ::UstawEdycje(bool edycja) {
 
 void TFUstawieniaRNQ::WyslijClick() {
     if (!DostepDoUrzadzen::Odmowa()) {
-        WstrzymaniePrzepytywania wstrzymanie;
+        std::optional<WstrzymaniePrzepytywania> wstrzymanie(std::in_place);
         const TParamTrans t{portRS, predkosc, 0, 0};
         QByteArray progi;
         dodajRejestrRNQ(progi, EditGornyProg->value());
@@ -238,6 +239,9 @@ void TFUstawieniaRNQ::WyslijClick() {
         auto w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(progi, a, 1, 3, t); });
         if (w && *w == 0) w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(czasy, a, 6, 3, t); });
         if (w && *w == 0) w = wymienWynik([&] { return ZapiszDaneRNQ020Ponow(temperatura, a, 13, 1, t); });
+        // Opened from a tile the panel holds polling for its writes only: polling runs again before
+        // their box, which nobody may come to close.
+        wstrzymanie.reset();
         // Closed meanwhile, or the panel's own read still under way: nothing more.
         if (!w) return;
         if (*w != 0) PokazInfo(QStringLiteral("Brak komunikacji"));

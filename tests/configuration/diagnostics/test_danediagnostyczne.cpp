@@ -8,6 +8,7 @@
 
 #include "czasodpowiedzi.h"
 #include "danediagnostyczne.h"
+#include "granicaprzestoju.h"
 #include "poleceniewtle.h"
 #include "modelprzewodowe.h"
 #include "modelradio.h"
@@ -240,8 +241,8 @@ TEST_F(DaneDiagnostyczne, OknoOtwieraPokazDanychDiagnostycznych) {
 // komunikacji" at the first page as before, and Escape during a read closes the window at once with
 // no try after it, the file holding what came.
 TEST_F(DaneDiagnostyczne, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOkno) {
-    // Each silent try costs more than the loop may stand still.
-    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    // An exchange's three silent tries take twice as long as the loop may stand still.
+    ciszaKosztujeCzas(CiszaProbyPrzestoju(3));
     milknie(sim);
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "to the end");
@@ -256,7 +257,7 @@ TEST_F(DaneDiagnostyczne, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOkn
             [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
         EXPECT_TRUE(p.wymiana) << "the dump ran beside the window";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
         EXPECT_EQ(okno->result(), QDialog::Rejected);
         EXPECT_TRUE(p.zamkniete);
         EXPECT_FALSE(okno->wyszukiwanie);

@@ -9,6 +9,7 @@
 
 #include "czasodpowiedzi.h"
 #include "crc16modbus.h"
+#include "granicaprzestoju.h"
 #include "poleceniewtle.h"
 #include "kalibracja.h"
 #include "kalibracjaklempo.h"
@@ -280,8 +281,8 @@ TEST_F(KalibracjaCzujnika, OknoOtwieraPokazKalibracji) {
 // be read), and Escape during an exchange closes the window at once with no try after it, nothing
 // written and polling given back.
 TEST_F(KalibracjaCzujnika, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOkno) {
-    // Each silent try costs more than the loop may stand still.
-    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    // An exchange's three silent tries take twice as long as the loop may stand still.
+    ciszaKosztujeCzas(CiszaProbyPrzestoju(3));
     struct Polecenie {
         const char* nazwa;
         std::function<void(TfKalibracja&)> klik;
@@ -310,7 +311,7 @@ TEST_F(KalibracjaCzujnika, MilczacaCentralkaNieWstrzymujeProgramuAEscapeZamykaOk
                 [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
             EXPECT_TRUE(p.wymiana) << "the exchange ran beside the window";
             EXPECT_GE(p.takty, 10);
-            EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+            EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
             EXPECT_EQ(ileZapisowEEprom(), 0);
             if (!escape) {
                 EXPECT_EQ(komunikaty_, c.komunikaty);

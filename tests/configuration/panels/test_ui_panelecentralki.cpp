@@ -16,6 +16,7 @@
 #include "czasodpowiedzi.h"
 #include "czekanie.h"
 #include "dostepurzadzen.h"
+#include "granicaprzestoju.h"
 #include "gsmklempos.h"
 #include "komunikatniemodalny.h"
 #include "modelklempos.h"
@@ -469,8 +470,16 @@ TEST_F(PanelRNQ, EditedSettingsReachTheDeviceInThreeWrites) {
     EXPECT_TRUE(komunikaty_.isEmpty());
 }
 
+// Opened from a tile, where it holds polling only to write: the failure's box comes with polling
+// running again.
 TEST_F(PanelRNQ, FailedFirstWriteSendsNothingElseAndLeavesEditMode) {
     Ustawienia().timeoutStand = 60;
+    QList<int> wstrzymaniaPrzyKomunikacie;
+    UstawHakOkien([&](RodzajOkna, const QString&, const QString& tekst) {
+        komunikaty_ << tekst;
+        wstrzymaniaPrzyKomunikacie << DostepDoUrzadzen::Wstrzymania();
+        return odpowiedz_;
+    });
     Prowadz<TFUstawieniaRNQ>([this](TFUstawieniaRNQ& o) {
         o.ButtonEdytuj->click();
         sim.wyczyscOdebrane();
@@ -482,6 +491,7 @@ TEST_F(PanelRNQ, FailedFirstWriteSendsNothingElseAndLeavesEditMode) {
     });
     PokazUstawieniaRNQ(AdresRNQ, 6, 0, true, 1);
     EXPECT_EQ(komunikaty_, QStringList{"Brak komunikacji"});
+    EXPECT_EQ(wstrzymaniaPrzyKomunikacie, QList<int>{0}) << "the box stood inside the polling hold";
     for (const QByteArray& z : Zadania(0x06)) EXPECT_EQ(z.mid(2, 2), Hex("0001"));
     EXPECT_FALSE(Zadania(0x06).empty());
 }
@@ -664,12 +674,12 @@ TEST_F(PaneleCentralki, ZqKeyWaitsBesideTheWindowAndTheCloseDropsIt) {
         QElapsedTimer klik;
         klik.start();
         o.Klawisze.value(40)->click();
-        EXPECT_LT(klik.elapsed(), 1000) << "the click came back without waiting for the read";
+        EXPECT_LT(klik.elapsed(), NajdluzszyPrzestoj()) << "the click came back without waiting for the read";
         czekajace = o.CzekajaceKlawisze();
         // The window's loop runs on while the read waits.
         EXPECT_TRUE(czekaj([&] { return takt.ile() >= 10; }, 10000));
         taktyPrzyKlawiszu = takt.ile();
-        EXPECT_LT(takt.najdluzszaPrzerwa(), 1000);
+        EXPECT_LT(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
         EXPECT_TRUE(o.CzytaEkran());
         odZamkniecia.start();
         o.ButtonZamknij->click();
@@ -702,7 +712,8 @@ TEST_F(PaneleCentralki, ZqKeyToASilentRecorderLeavesTheWindowFreeAndTheCloseActs
                          return o;
                      }});
     // The real port: a key's try to the silent recorder waits its whole time-out, min(timeoutStand,
-    // 1.5 s), long enough for the window to show it is free.
+    // 1.5 s), long enough for the window to show it is free; the three would stand a loop that waits
+    // for them still for 4.5 s.
     kom_->UstawFabrykePortow({});
     Ustawienia().timeoutStand = CzasOdpowiedzi(60000);
     const auto klawisze = [this] { return Zadania(0x47, 0x98).size(); };
@@ -732,7 +743,7 @@ TEST_F(PaneleCentralki, ZqKeyToASilentRecorderLeavesTheWindowFreeAndTheCloseActs
     const qint64 zamykanie = odZamkniecia.elapsed();
     EXPECT_TRUE(klawiszWToku) << "the close came during the key's tries";
     EXPECT_GE(takty, 10);
-    EXPECT_LT(przerwa, 1000);
+    EXPECT_LT(przerwa, NajdluzszyPrzestoj());
     EXPECT_LT(zamykanie, CzasOdpowiedzi(1000)) << "the close did not wait out the key's tries";
     EXPECT_EQ(klawisze(), przyZamknieciu) << "no further try after the close";
     EXPECT_EQ(DostepDoUrzadzen::Wstrzymania(), 0);
@@ -981,9 +992,10 @@ protected:
         radio->dodaj(AdresRadio);
         kl->dodaj(AdresKlempos);
         radio->dodaj(AdresKlempos);
-        // The real port: each silent try waits its whole time-out, longer than the loop may stand still.
+        // The real port: each silent try waits its whole time-out; a read's three tries take twice as
+        // long as the loop may stand still.
         kom_->UstawFabrykePortow({});
-        Ustawienia().timeoutStand = CzasOdpowiedzi(1200);
+        Ustawienia().timeoutStand = CiszaProbyPrzestoju(3);
         sim.nastepneOdpowiedzi(1000000, [](Odpowiedz& o) { o.cisza = true; });
         UstawHakDialogow([this](QDialog& d) {
             otwarteOkna << QString::fromLatin1(d.metaObject()->className());
@@ -1054,7 +1066,7 @@ TEST_F(OdczytPrzedOtwarciem, MilczaceUrzadzenieCzekaneObokOkna) {
         SCOPED_TRACE(c.nazwa);
         const Przebieg p = pokaz(c, false);
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
         EXPECT_TRUE(p.czekanie) << "the wait notice showed";
         EXPECT_GE(p.poKoncu, 2u) << "the read was tried again";
         EXPECT_EQ(otwarteOkna, c.okna);
@@ -1072,7 +1084,7 @@ TEST_F(OdczytPrzedOtwarciem, EscapeWKomunikacieNieOtwieraOkna) {
         ASSERT_GE(p.escape, 0) << "Escape came while the device was asked";
         EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
         EXPECT_EQ(p.poKoncu, p.przyEscape) << "a try was sent after Escape";
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
         EXPECT_TRUE(otwarteOkna.isEmpty()) << otwarteOkna.join('|').toStdString();
         EXPECT_TRUE(komunikaty_.isEmpty());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
@@ -1084,8 +1096,10 @@ TEST_F(OdczytPrzedOtwarciem, EscapeWKomunikacieNieOtwieraOkna) {
 // (the panel shows its readings as they come); the loop turns on, and Zamknij closes the panel during
 // the read's try, after which nothing more is sent.
 TEST_F(PanelRNQ, OwnReadOfASilentStationLeavesTheLoopFreeAndZamknijActsAtOnce) {
+    // The real port: the read's two silent tries would stand a loop that waits for them still for twice
+    // as long as it may.
     kom_->UstawFabrykePortow({});
-    Ustawienia().timeoutStand = CzasOdpowiedzi(1200);
+    Ustawienia().timeoutStand = CiszaProbyPrzestoju(2);
     sim.nastepneOdpowiedzi(1000000, [](Odpowiedz& a) { a.cisza = true; });
     int takty = -1;
     qint64 przerwa = -1, zamykanie = -1;
@@ -1123,7 +1137,7 @@ TEST_F(PanelRNQ, OwnReadOfASilentStationLeavesTheLoopFreeAndZamknijActsAtOnce) {
     PokazUstawieniaRNQ(AdresRNQ, 6, 0, false, 1);
     ASSERT_TRUE(czytal) << "the panel's read was under way for a second";
     EXPECT_GE(takty, 10);
-    EXPECT_LT(przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+    EXPECT_LT(przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
     EXPECT_FALSE(komunikat) << "no wait notice for the panel's own reads";
     EXPECT_GE(zamykanie, 0);
     EXPECT_LT(zamykanie, 2000 * SkalaCzasuTestow()) << "Zamknij waited out the read";

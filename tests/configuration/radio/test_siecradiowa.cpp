@@ -9,6 +9,7 @@
 #include "czasodpowiedzi.h"
 #include "dmbazy.h"
 #include "grafikapolaczenia.h"
+#include "granicaprzestoju.h"
 #include "komunikaty.h"
 #include "modelradio.h"
 #include "polaczenie.h"
@@ -541,8 +542,8 @@ TEST_F(OknaSieci, RysunekZasiegiKoloryIUlozeniePionowe) {
 // are written after it as before; Escape during the unlock closes the editor at once with no try after
 // it, no page written and the stored routes as they were.
 TEST_F(OknaSieci, MilczacaCentralkaPrzyOdblokowaniuNieWstrzymujeProgramu) {
-    // Each silent try costs more than the loop may stand still.
-    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    // An exchange's three silent tries take twice as long as the loop may stand still.
+    ciszaKosztujeCzas(CiszaProbyPrzestoju(3));
     centralka(1, TypCentralkiRadiowej);
     const std::array<QByteArray, 4> wczesniej{strona({{7}}), strona({{9, 7}}), QByteArray(512, char(0xFF)),
                                               QByteArray(512, char(0xFF))};
@@ -566,7 +567,7 @@ TEST_F(OknaSieci, MilczacaCentralkaPrzyOdblokowaniuNieWstrzymujeProgramu) {
             [this] { return sim.odebrane().size(); }, escape ? 1 : 0);
         EXPECT_TRUE(p.wymiana) << "the write ran beside the window";
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
         QString z[4];
         ASSERT_TRUE(dm_->OdczytajBazyDaneCentr(1, z[0], z[1], z[2], z[3]));
         if (escape) {

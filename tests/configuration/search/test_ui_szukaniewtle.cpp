@@ -6,6 +6,7 @@
 #include "stanowiskoszukania.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "modelradio.h"
 #include "taktpetli.h"
 
@@ -68,8 +69,8 @@ protected:
 };
 
 TEST_F(SzukanieWTle, MilczacaLiniaNieWstrzymujeProgramuAEscapeZamykaOknoBezKolejnejProby) {
-    // Each silent try costs more than the loop may stand still.
-    ciszaKosztujeCzas(CzasOdpowiedzi(1200));
+    // An exchange's three silent tries take twice as long as the loop may stand still.
+    ciszaKosztujeCzas(CiszaProbyPrzestoju(3));
     milknie(sim);
     struct Przypadek {
         const char* nazwa;
@@ -89,7 +90,7 @@ TEST_F(SzukanieWTle, MilczacaLiniaNieWstrzymujeProgramuAEscapeZamykaOknoBezKolej
         // Escape during the second try: a whole silent try has passed with the window open.
         const Przebieg p = szukajIEscape(c.tryb, c.typCentralki >= 0 ? 1 : 0, 2);
         EXPECT_GE(p.takty, 10);
-        EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow()) << "the loop stood still";
+        EXPECT_LT(p.przerwa, NajdluzszyPrzestoj()) << "the loop stood still";
         EXPECT_GE(p.przyEscape, 2u);
         ASSERT_GE(p.escape, 0) << "Escape came during an exchange";
         EXPECT_LT(p.escape, 2000 * SkalaCzasuTestow()) << "Escape was taken late";
@@ -117,7 +118,7 @@ TEST_F(SzukanieWTle, EscapeWCzasieOdpowiedziZostawiaKoniecSzukania) {
     EXPECT_TRUE(p.zamkniete);
     EXPECT_EQ(p.poZamknieciu, p.przyEscape + 1) << "only the end of the test mode follows Escape";
     EXPECT_FALSE(model->stan(1).trybTestowy);
-    EXPECT_LT(p.przerwa, 1000 * SkalaCzasuTestow());
+    EXPECT_LT(p.przerwa, NajdluzszyPrzestoj());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The device commands of "Konfiguracja czujnika" and of its service windows while the device keeps
-// silent on a line that waits out every try: the program's loop keeps turning through each command
-// (a timer on it never stands still for a second), the command ends with the message it gave before,
-// and Escape during the exchange closes the window at once with no request after it. The live reading
-// reads beside the window too, one read at a time, and a command clicked during a read follows it.
+// silent on a line that waits out every try: the program's loop keeps turning through each command (a
+// timer on it never stands still for the stall bound), the command ends with the message it gave
+// before, and Escape during the exchange closes the window at once with no request after it. The live
+// reading reads beside the window too, one read at a time, and a command clicked during a read follows
+// it.
 
 #include "stanowiskoczujnika.h"
 
@@ -10,6 +11,7 @@
 #include "fustawlicznik.h"
 #include "fzerujlicznik.h"
 #include "fzmianajednostki.h"
+#include "granicaprzestoju.h"
 #include "komunikatniemodalny.h"
 #include "modelprzewodowe.h"
 #include "taktpetli.h"
@@ -22,11 +24,7 @@
 
 namespace {
 
-// A silent try waits this long: short, so that a test costs seconds, yet the tries of one exchange
-// (two or three) would stand the loop still for over a second on its thread.
-int CiszaProby() { return CzasCiszy(550); }
-// The longest the program's loop may stand still, and the longest Escape may take.
-int NajdluzszaPrzerwa() { return 1000 * SkalaCzasuTestow(); }
+// The longest Escape may take.
 int CzasEscape() { return 2000 * SkalaCzasuTestow(); }
 
 void nacisnijEscape(QWidget* w) {
@@ -44,6 +42,10 @@ struct Polecenie {
     // What the window shows before its exchange, and after it when the device stayed silent.
     QStringList przed;
     QStringList po;
+    // The tries of its exchange: each silent try waits so long that together they would stand the
+    // loop still for twice as long as it may (granicaprzestoju.h).
+    int proby = 3;
+    int ciszaProby() const { return CiszaProbyPrzestoju(proby); }
 };
 
 class WymianyCzujnika : public StanowiskoCzujnika {
@@ -55,7 +57,8 @@ protected:
         model->dodaj(7, devsim::RodzajPrzewodowy::QVTH);
         sim.ustawModel(model);
         UstawUrzadzeniePortu(0, sim.sciezkaPortu());
-        ciszaKosztujeCzas(CiszaProby());
+        // The live read's three tries.
+        ciszaKosztujeCzas(CiszaProbyPrzestoju(3));
         milknie(sim);
     }
     void TearDown() override {
@@ -113,11 +116,11 @@ protected:
              [](OknoWymiany& o) { static_cast<TFkonfigCzujnik&>(o).WyjscieZAdresu(); },
              {"Czy zmienić adres urządzenia?"}, {"Nie udało się zmienić adresu"}},
             {"Konfiguruj licznik of a wired flow meter", [this] { return samodzielny(16); },
-             [](OknoWymiany& o) { static_cast<TFkonfigCzujnik&>(o).KonfigurujLicznik(); }, {}, {"Brak komunikacji"}},
+             [](OknoWymiany& o) { static_cast<TFkonfigCzujnik&>(o).KonfigurujLicznik(); }, {}, {"Brak komunikacji"}, 2},
             {"Ustaw licznik", [this] { return serwisowe<Tfzerujlicznik>(); },
-             [](OknoWymiany& o) { static_cast<Tfzerujlicznik&>(o).ButtonWyslij->click(); }, {}, {"Brak komunikacji"}},
+             [](OknoWymiany& o) { static_cast<Tfzerujlicznik&>(o).ButtonWyslij->click(); }, {}, {"Brak komunikacji"}, 2},
             {"the flow meter's record", [this] { return serwisowe<Tfustawlicznik>(); },
-             [](OknoWymiany& o) { static_cast<Tfustawlicznik&>(o).ButtonWyslij->click(); }, {}, {"Brak komunikacji"}},
+             [](OknoWymiany& o) { static_cast<Tfustawlicznik&>(o).ButtonWyslij->click(); }, {}, {"Brak komunikacji"}, 2},
             {"the radio counter's settings",
              [this] {
                  auto* o = serwisowe<Tfkonfiglicznikradio>();
@@ -125,7 +128,7 @@ protected:
                  return o;
              },
              [](OknoWymiany& o) { static_cast<Tfkonfiglicznikradio&>(o).ButtonWyslij->click(); }, {},
-             {"Brak komunikacji"}},
+             {"Brak komunikacji"}, 2},
             {"the temperature unit",
              [this] {
                  auto* o = serwisowe<TFZmianaJednostki>();
@@ -161,6 +164,7 @@ TEST_F(WymianyCzujnika, CichyCzujnikNieWstrzymujePetliAPolecenieKonczySieSwoimKo
     for (const Polecenie& p : polecenia()) {
         SCOPED_TRACE(p.nazwa);
         odNowa();
+        ciszaKosztujeCzas(p.ciszaProby());
         OknoWymiany* o = p.otworz();
         o->show();
         TaktPetli takt;
@@ -174,7 +178,7 @@ TEST_F(WymianyCzujnika, CichyCzujnikNieWstrzymujePetliAPolecenieKonczySieSwoimKo
         ASSERT_TRUE(jeszczeTakt(takt));
         EXPECT_EQ(komunikaty_, p.przed + p.po);
         EXPECT_GE(wszystkie(), 2) << "the exchange waited out its tries";
-        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
         EXPECT_FALSE(o->wymienia());
         EXPECT_FALSE(IstniejeKomunikatNiemodalny()) << "the wait notice goes with the exchange";
     }
@@ -184,6 +188,7 @@ TEST_F(WymianyCzujnika, EscapeWTrakcieWymianyZamykaOknoBezDalszychZapytan) {
     for (const Polecenie& p : polecenia()) {
         SCOPED_TRACE(p.nazwa);
         odNowa();
+        ciszaKosztujeCzas(p.ciszaProby());
         OknoWymiany* o = p.otworz();
         o->show();
         TaktPetli takt;
@@ -218,10 +223,10 @@ TEST_F(WymianyCzujnika, EscapeWTrakcieWymianyZamykaOknoBezDalszychZapytan) {
         EXPECT_EQ(o->result(), QDialog::Rejected);
         EXPECT_EQ(komunikaty_, p.przed) << "nothing shown after the close";
         EXPECT_FALSE(IstniejeKomunikatNiemodalny());
-        obracajPrzez(CiszaProby() + 300);
+        obracajPrzez(p.ciszaProby() + 300);
         EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
         EXPECT_LE(zadanPrzyZamknieciu, zadanPrzyEscape + 1) << "the exchange stopped after the try in hand";
-        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
     }
 }
 
@@ -260,10 +265,10 @@ TEST_F(WymianyCzujnika, OdczytAutomatycznyPrzyCichymCzujnikuNieWstrzymujePetli) 
     EXPECT_EQ(o.LabelWartosc1->text(), "- -");
     EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
     EXPECT_FALSE(o.TimerOdczytu->isActive());
-    obracajPrzez(CiszaProby() + 300);
+    obracajPrzez(CiszaProbyPrzestoju(3) + 300);
     EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
     EXPECT_LE(zadanPrzyZamknieciu, zadanPrzyEscape + 1);
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
 }
 
 // OK clicked while a live read waits on the silent device: the OK is not refused, it waits for the
@@ -301,7 +306,7 @@ TEST_F(WymianyCzujnika, OkWTrakcieOdczytuCzekaNaNiegoIWysyla) {
     EXPECT_GE(odczyt, 2u) << "the read went on to its end first";
     EXPECT_GE(z.size() - odczyt, 2u) << "the OK waited out its own tries";
     for (size_t i = odczyt; i < z.size(); ++i) EXPECT_NE(z[i], z.front()) << "no read during the OK";
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The wizards as the program runs them (modal, their own loop) while the recorder falls silent on a
 // line that waits out every try: the sensor search page of the new-sensor wizard and the network check
 // page of the installation wizard keep polling as before, the program's loop keeps turning through
-// every try (a timer on it never stands still for longer than a second), and Escape closes the window
-// at once, the exchange under way dropped and no request sent after it; a step's single exchange (the
-// new-sensor wizard's link test) lets the loop turn as well. Escape during a step's writes, its reads
-// of the sensors the recorder keeps or its PIN ends the exchange after the try in hand, yet never cuts
-// the restart off a network write.
+// every try (a timer on it never stands still for longer than the stall bound), and Escape closes the
+// window at once, the exchange under way dropped and no request sent after it; a step's single
+// exchange (the new-sensor wizard's link test) lets the loop turn as well. Escape during a step's
+// writes, its reads of the sensors the recorder keeps or its PIN ends the exchange after the try in
+// hand, yet never cuts the restart off a network write.
 
 #include "stanowiskokreatora.h"
 
 #include "czasodpowiedzi.h"
+#include "granicaprzestoju.h"
 #include "kreatorczujnikow.h"
 #include "kreatorinstalacji.h"
 #include "taktpetli.h"
@@ -23,13 +24,12 @@ using devsim::ModelPavonaPlus;
 
 namespace {
 
-// A silent try waits this long: short, so that a test costs seconds, yet the tries of one exchange
-// (three, with their pauses) would stand the window's loop still for over a second on its thread; a
-// pass of the sensor search holds two exchanges, the network check one.
-int CiszaProbySzukania() { return CzasCiszy(300); }
-int CiszaProbySieci() { return CzasCiszy(400); }
-// The longest the program's loop may stand still, and the longest Escape may take.
-int NajdluzszaPrzerwa() { return 1000 * SkalaCzasuTestow(); }
+// A silent try waits so long that the three tries of one exchange would stand the window's loop still
+// on its thread for longer than it may (granicaprzestoju.h); a pass of the sensor search holds two
+// exchanges, the network check one.
+int CiszaProbySzukania() { return CiszaProbyPrzestoju(3); }
+int CiszaProbySieci() { return CiszaProbyPrzestoju(3); }
+// The longest Escape may take.
 int CzasEscape() { return 2000 * SkalaCzasuTestow(); }
 
 class KreatorCichyRejestrator : public StanowiskoKreatora {
@@ -98,7 +98,7 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
         strona = w->strona();
         // The start (search mode, search, network identifier: three tries each), then the first pass
         // (search again, address table: three tries each), then the second pass begins.
-        const bool drugi = czekaj([&] { return wszystkie() > 15; }, 30000 * SkalaCzasuTestow());
+        const bool drugi = czekaj([&] { return wszystkie() > 15; }, 60000 * SkalaCzasuTestow());
         odczytyTabeli = ile('F', 0x31);
         lista = w->memoCzujniki->toPlainText();
         tagDalej = w->link("DODAJCZUJNIKI", "dalej")->tag;
@@ -115,7 +115,7 @@ TEST_F(KreatorCichyRejestrator, SzukanieCzujnikowPrzyCichymRejestratorzeNieWstrz
     EXPECT_LT(escapePo, CzasEscape());
     EXPECT_EQ(odswiezenia, 1);
     EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
     EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
 }
 
@@ -148,7 +148,7 @@ TEST_F(KreatorCichyRejestrator, TestPolaczeniaPrzyCichymRejestratorzeNieWstrzymu
     EXPECT_EQ(strona, "START");
     EXPECT_TRUE(zamkniety);
     EXPECT_LT(escapePo, CzasEscape());
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
 }
 
 // Escape while the link test waits for the silent recorder: the read ends at once without its further
@@ -193,7 +193,7 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasTestuPolaczeniaKonczyOdczytIZamyka)
     EXPECT_GE(zamknietyPo, 0);
     EXPECT_LT(zamknietyPo, CzasEscape());
     EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
 }
 
 // The installation walked with the recorder answering up to the choice of notification; then it falls
@@ -244,7 +244,7 @@ TEST_F(KreatorCichyRejestrator, SprawdzenieSieciPrzyCichymRejestratorzeNieWstrzy
     EXPECT_TRUE(zamkniety);
     EXPECT_LT(escapePo, CzasEscape());
     EXPECT_EQ(rejestrator->stan().ileRestartow, 0) << "nothing was written to a recorder that was not read";
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
     EXPECT_EQ(wszystkie(), zadanPrzyZamknieciu) << "no request after the close";
     EXPECT_EQ(wiersze("select count(*) from centralki"), QStringList{"0"}) << "the unfinished installation is undone";
 }
@@ -333,7 +333,7 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuOdczytuCzujnikowIPINuKonczyPo
         EXPECT_EQ(stronaPoKroku, c.stronaPo.isEmpty() ? c.strona : c.stronaPo) << "the step went no further";
         EXPECT_EQ(wszystkie(), zadanPrzyEscape) << "no try after Escape";
         EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
-        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+        EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuSieciNieOdcinaRestartu) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(komunikaty_, QStringList{"Instalacja nie została zakończona. \r\nZakończyć instalację?"});
     EXPECT_EQ(wszystkie(), poZamknieciu);
-    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszaPrzerwa());
+    EXPECT_LE(takt.najdluzszaPrzerwa(), NajdluzszyPrzestoj());
 }
 
 }  // namespace
