@@ -480,35 +480,49 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
     }
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    przedOtwarciemPlikowSilnika();
     const qint64 poczatek = StrazWywolan::teraz();
-    if (nowaBaza)
-        isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                            static_cast<short>(dpb.size()), dpb.constData(), 0);
-    else
-        isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                            static_cast<short>(dpb.size()), dpb.constData());
+    std::shared_ptr<StanWywolan> stan;
+    if (wbudowany) {
+        przedOtwarciemPlikowSilnika();
+        if (nowaBaza)
+            isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                                static_cast<short>(dpb.size()), dpb.constData(), 0);
+        else
+            isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                                static_cast<short>(dpb.size()), dpb.constData());
+    } else {
+        // The connect time-out bounds only the way to the server; the wait for the attach's answer is
+        // bounded by the guard, as every call is.
+        stan = std::make_shared<StanWywolan>();
+        stan->sciezka = sciezka;
+        stan->sekundyLogowania = sekundyLogowania;
+        stan->dpb = parametryPolaczenia(false, false, sekundyLogowania);
+        stan->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
+        stan->limit = limit;
+        const StrazWywolan::WynikDolaczenia wynik = StrazWywolan::dolacz(stan, dpb, nowaBaza);
+        if (wynik.porzucone) {
+            // No answer: an outage that began with this attach, as after a silent call.
+            const StrazWywolan::MilczenieSerwera blad =
+                StrazWywolan::milczenie(sciezka).value_or(StrazWywolan::bladMilczenia(sciezka));
+            zapamietajTekstUtraty(blad.komunikat.trimmed());
+            StrazWywolan::utrataSerwera(sciezka, poczatek);
+            throw BladBazy(blad.komunikat, blad.kodGds, blad.kodSql, true);
+        }
+        db = wynik.uchwyt;
+        std::copy(wynik.status.begin(), wynik.status.end(), std::begin(status));
+    }
     if (!wbudowany && utrataPolaczenia(status)) {
         StrazWywolan::utrataSerwera(sciezka, poczatek);
         if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundyLogowania))
-            StrazWywolan::oznaczMilczenie(sciezka, parametryPolaczenia(false, false, sekundyLogowania),
-                                          sekundyLogowania, StrazWywolan::bladStatusu(status));
+            StrazWywolan::oznaczMilczenie(sciezka, stan->dpb, sekundyLogowania, StrazWywolan::bladStatusu(status));
     }
     sprawdz(status, nullptr);
     if (!wbudowany) StrazWywolan::odpowiedzSerwera(sciezka);
     uchwyt_ = db;
     nazwa_ = polaczenie;
     sekundyCzekaniaNaBlokade_ = static_cast<int>(std::max<qint64>(1, (limit.count() + 999) / 1000));
-    if (!wbudowany) {
-        stan_ = std::make_shared<StanWywolan>();
-        stan_->uchwyt = db;
-        stan_->sciezka = sciezka;
-        stan_->sekundyLogowania = StrazWywolan::czasLogowania(limit);
-        stan_->dpb = parametryPolaczenia(false, false, stan_->sekundyLogowania);
-        stan_->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
-        stan_->limit = limit;
-        StrazWywolan::obserwuj(stan_);
-    }
+    // Watched by the guard since its attach began.
+    stan_ = std::move(stan);
 }
 
 void PolaczenieBazy::zamknij() {
