@@ -496,6 +496,8 @@ private:
     QMap<QString, QMenu*> menu_;
     std::array<QLabel*, 3> panele_{};
     // The second and third stages' parts that talk to the database, each run again after a wait.
+    // The start-up's steps from the opened database on (7 and after).
+    void poOtwarciuBazyStartu(const QString& nieczytelneUstawienia);
     void sprawdzBazeStartu();
     void ustalUzytkownikaStartu();
     void wczytajPulpitStartu();
