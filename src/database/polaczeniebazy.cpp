@@ -375,7 +375,8 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany, in
         dpb.append(reinterpret_cast<const char*>(&strony), 4);
     }
     if (czasLogowania > 0) {
-        // A server that takes the connection but never answers would hold an attach for good.
+        // The way to the server: a connection it does not take fails in this time. The wait for the
+        // attach's answer is the guard's (StrazWywolan::dolacz).
         dpb.append(static_cast<char>(isc_dpb_connect_timeout));
         dpb.append(static_cast<char>(4));
         const qint32 sekundy = czasLogowania;

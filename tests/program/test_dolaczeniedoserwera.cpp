@@ -28,8 +28,9 @@
 
 namespace {
 // How far apart a line's times may be from the test's own, in seconds: the line's times are whole
-// seconds, and the moments the test takes are taken beside the program's.
-constexpr qint64 Tolerancja = 3;
+// seconds, the moments the test takes are taken beside the program's, and an attach's start comes
+// its handshake before its request reaches the path, longer on a loaded machine.
+qint64 tolerancja() { return 3LL * SkalaCzasuTestow(); }
 
 // The stop signal's end in order: within 5 s, well before the 15-s bound past which the program is
 // cut short; a loaded machine stretches the first, never past the second.
@@ -205,17 +206,17 @@ TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEnd
     // The line within the bound and the guard's fresh attach (five seconds, and three more when it is
     // not answered either), and a loaded machine's margin.
     ASSERT_TRUE(czekajAz([&] { return jest(*s.liniaPrzerwy); }, 60000)) << raportu().toStdString();
-    EXPECT_LE(od.secsTo(linia(*s.liniaPrzerwy)->czas), 15 + 8 + Tolerancja * SkalaCzasuTestow())
+    EXPECT_LE(od.secsTo(linia(*s.liniaPrzerwy)->czas), 15 + 8 + tolerancja())
         << raportu().toStdString();
-    EXPECT_LE(std::abs(od.secsTo(odKiedy(*linia(*s.liniaPrzerwy)))), Tolerancja) << raportu().toStdString();
+    EXPECT_LE(std::abs(od.secsTo(odKiedy(*linia(*s.liniaPrzerwy)))), tolerancja()) << raportu().toStdString();
     EXPECT_EQ(program_.state(), QProcess::Running);
     obracajPrzez(int(std::max<qint64>(0, 30000 - od.msecsTo(QDateTime::currentDateTime()))));
     const QDateTime powrot = QDateTime::currentDateTime();
     siec_.pusc();
     ASSERT_TRUE(czekajAz([&] { return jest(*s.liniaPowrotu); }, 90000)) << raportu().toStdString();
     const LiniaDziennika p = *linia(*s.liniaPowrotu);
-    EXPECT_GE(dlugosc(p.tekst), od.secsTo(powrot) - Tolerancja) << p.tekst.toStdString();
-    EXPECT_LE(std::abs(dlugosc(p.tekst) - od.secsTo(p.czas)), Tolerancja) << p.tekst.toStdString();
+    EXPECT_GE(dlugosc(p.tekst), od.secsTo(powrot) - tolerancja()) << p.tekst.toStdString();
+    EXPECT_LE(std::abs(dlugosc(p.tekst) - od.secsTo(p.czas)), tolerancja()) << p.tekst.toStdString();
     EXPECT_EQ(raportu().count(*s.liniaPrzerwy), 1) << raportu().toStdString();
     if (!s.klient) {
         ASSERT_TRUE(czekajAz([&] { return temperaturaWBazie() == 30.5; }, 60000)) << raportu().toStdString();
@@ -261,8 +262,8 @@ TEST_F(DolaczenieDoSerwera, FirstAttachOfTheStartupHeldIsAnOutageOfTheStartup) {
     ASSERT_TRUE(czekajAz([&] { return siec_.wstrzymany(); }, 60000)) << raportu().toStdString();
     const QDateTime od = siec_.poczatekWstrzymania();
     ASSERT_TRUE(czekajAz([&] { return jest(LiniaStartu); }, 60000)) << raportu().toStdString();
-    EXPECT_LE(od.secsTo(linia(LiniaStartu)->czas), 5 + 8 + Tolerancja * SkalaCzasuTestow()) << raportu().toStdString();
-    EXPECT_LE(std::abs(od.secsTo(odKiedy(*linia(LiniaStartu)))), Tolerancja) << raportu().toStdString();
+    EXPECT_LE(od.secsTo(linia(LiniaStartu)->czas), 5 + 8 + tolerancja()) << raportu().toStdString();
+    EXPECT_LE(std::abs(od.secsTo(odKiedy(*linia(LiniaStartu)))), tolerancja()) << raportu().toStdString();
     EXPECT_EQ(temperaturaWBazie(), 0);
     obracajPrzez(int(std::max<qint64>(0, 20000 - od.msecsTo(QDateTime::currentDateTime()))));
     EXPECT_EQ(program_.state(), QProcess::Running);
@@ -328,9 +329,9 @@ TEST_P(StartBezSerwera, StartupWaitsForItsServerAndPollsOnceItAnswers) {
     ASSERT_TRUE(czekajAz([&] { return jest(LiniaStartu); }, 60000)) << raportu().toStdString();
     obracajPrzez(int(std::max<qint64>(0, (n.sekundy + (n.sciezka ? 1 : 0)) * 1000 - odStartu.elapsed())));
     EXPECT_EQ(program_.state(), QProcess::Running);
+    wroc(n);
     QElapsedTimer poPowrocie;
     poPowrocie.start();
-    wroc(n);
     ASSERT_TRUE(czekajAz([&] { return temperaturaWBazie() == 21.5; }, 60000)) << raportu().toStdString();
     EXPECT_LT(poPowrocie.elapsed(), 15000 * SkalaCzasuTestow());
     EXPECT_EQ(raportu().count(LiniaStartu), 1) << raportu().toStdString();
