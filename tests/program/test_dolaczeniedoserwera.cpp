@@ -220,8 +220,11 @@ TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEnd
     EXPECT_EQ(raportu().count(*s.liniaPrzerwy), 1) << raportu().toStdString();
     if (!s.klient) {
         ASSERT_TRUE(czekajAz([&] { return temperaturaWBazie() == 30.5; }, 60000)) << raportu().toStdString();
-        // One row a minute, each with a reading of its own minute: the readings before the hold, then
-        // those after it, with a gap no longer than the hold and a recording interval.
+        // One row a minute, the first reading of its minute: the readings before the hold, then those
+        // after it (the first of the next minute), with a gap no longer than the hold and a recording
+        // interval.
+        ASSERT_TRUE(czekajAz([&] { return !wiersze().isEmpty() && wiersze().back().second == 30.5; }, 90000))
+            << raportu().toStdString();
         const QList<std::pair<QDateTime, double>> w = wiersze();
         ASSERT_GE(w.size(), 2);
         EXPECT_EQ(w.front().second, 21.5);
