@@ -479,11 +479,9 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
             throw BladBazy(milczenie->komunikat, milczenie->kodGds, milczenie->kodSql, true);
         }
     }
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    const qint64 poczatek = StrazWywolan::teraz();
-    std::shared_ptr<StanWywolan> stan;
-    if (wbudowany) {
+    // Copies of its own: a server's attach may end on its thread after this call was left.
+    const auto dolaczenie = [sciezka, dpb, nowaBaza](ISC_STATUS* status) -> unsigned int {
+        isc_db_handle db = 0;
         przedOtwarciemPlikowSilnika();
         if (nowaBaza)
             isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
@@ -491,6 +489,14 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
         else
             isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
                                 static_cast<short>(dpb.size()), dpb.constData());
+        return db;
+    };
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    const qint64 poczatek = StrazWywolan::teraz();
+    std::shared_ptr<StanWywolan> stan;
+    if (wbudowany) {
+        db = dolaczenie(status);
     } else {
         // The connect time-out bounds only the way to the server; the wait for the attach's answer is
         // bounded by the guard, as every call is.
@@ -500,7 +506,7 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
         stan->dpb = parametryPolaczenia(false, false, sekundyLogowania);
         stan->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
         stan->limit = limit;
-        const StrazWywolan::WynikDolaczenia wynik = StrazWywolan::dolacz(stan, dpb, nowaBaza);
+        const StrazWywolan::WynikDolaczenia wynik = StrazWywolan::dolacz(stan, dolaczenie);
         if (wynik.porzucone) {
             // No answer: an outage that began with this attach, as after a silent call.
             const StrazWywolan::MilczenieSerwera blad =

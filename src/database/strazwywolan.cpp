@@ -473,7 +473,7 @@ struct Dolaczanie {
 constexpr auto TaktDolaczania = std::chrono::milliseconds(50);
 }  // namespace
 
-WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, const QByteArray& dpb, bool nowaBaza) {
+WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<unsigned int(intptr_t*)> dolaczenie) {
     auto d = std::make_shared<Dolaczanie>();
     // Marked as a call before the guard sees it, so that the guard follows it from its start.
     stan->numer.fetch_add(1);
@@ -481,15 +481,9 @@ WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, const QByteArra
     stan->poczatekOstatniego.store(poczatek);
     stan->poczatek.store(poczatek);
     obserwuj(stan);
-    std::thread([d, sciezka = stan->sciezka, dpb, nowaBaza] {
+    std::thread([d, dolaczenie = std::move(dolaczenie)] {
         ISC_STATUS_ARRAY status;
-        isc_db_handle db = 0;
-        if (nowaBaza)
-            isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                                static_cast<short>(dpb.size()), dpb.constData(), 0);
-        else
-            isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                                static_cast<short>(dpb.size()), dpb.constData());
+        isc_db_handle db = dolaczenie(status);
         std::unique_lock<std::mutex> l(d->m);
         if (d->porzucone) {
             l.unlock();

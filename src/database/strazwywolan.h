@@ -46,6 +46,7 @@
 #include <memory>
 #include <mutex>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -127,8 +128,9 @@ private:
     bool milczy_ = false;
 };
 
-// An attach to the server of `stan` (its connection string, its limit and its probes' parameters) with
-// `dpb`, run where it can be left, since an attach in flight has no handle to cancel: on a thread of
+// An attach to the server of `stan` (its connection string, its limit and its probes' parameters),
+// made by `dolaczenie` (which fills the status vector it is given and returns the attachment's handle,
+// 0 when it failed), run where it can be left, since an attach in flight has no handle to cancel: on a thread of
 // its own, watched by the guard as a call of that connection from its start. The caller waits until
 // the attach answers, or until the guard gives it up as it gives up a silent call (its bound, then a
 // fresh attach that the server does not answer), or a second after a stop signal. An attach left so
@@ -140,7 +142,7 @@ struct WynikDolaczenia {
     std::vector<intptr_t> status;        // the attach's status vector (ISC_STATUS_ARRAY) when it returned
     bool porzucone = false;              // no answer in time: the attach was left
 };
-WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, const QByteArray& dpb, bool nowaBaza);
+WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<unsigned int(intptr_t*)> dolaczenie);
 
 // The error of a call or attach given up because its server did not answer.
 MilczenieSerwera bladMilczenia(const QByteArray& sciezka);
