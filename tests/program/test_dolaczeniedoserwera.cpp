@@ -182,11 +182,11 @@ class PrzerwaPrzyDolaczeniuWatku : public DolaczenieDoSerwera, public ::testing:
 }  // namespace
 
 // A close with no outage first, for the files it leaves. Then the path held from the next attach
-// request, which is the polling thread's, for 30 s: the thread's outage line names the hold's start,
-// the line of the return its length, polling goes on after it, and no reading is stored twice or at
-// another minute. Then held again, and a stop signal 10 s into the hold (the attach waits under a
-// bound of 15 s): the program ends in order within seconds and leaves its desktop and settings as
-// the close with no outage left them.
+// request, which is the polling thread's, for 20 s under a bound of 5 s: the thread's outage line
+// names the hold's start, the line of the return its length, polling goes on after it, and no reading
+// is stored twice or at another minute. Then held again, and a stop signal 10 s into the hold (the
+// attach waits under a bound of 15 s, which the program reads at each attach): the program ends in
+// order within seconds and leaves its desktop and settings as the close with no outage left them.
 TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEndsInOrder) {
     const Stanowisko s = GetParam();
     if (s.klient) jakoKlient();
@@ -198,6 +198,7 @@ TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEnd
     const QMap<QString, QByteArray> bezPrzerwy = zapisy();
     ASSERT_NE(bezPrzerwy["default.qvp"], QByteArray("<none>"));
 
+    ustawLimit(5);
     uruchomIPrzyjmijSygnaly();
     ASSERT_TRUE(przepytuje(siec_.zadaniaDolaczenia())) << raportu().toStdString();
     const QDateTime od = wstrzymajPrzyDolaczeniu();
@@ -206,11 +207,10 @@ TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEnd
     // The line within the bound and the guard's fresh attach (five seconds, and three more when it is
     // not answered either), and a loaded machine's margin.
     ASSERT_TRUE(czekajAz([&] { return jest(*s.liniaPrzerwy); }, 60000)) << raportu().toStdString();
-    EXPECT_LE(od.secsTo(linia(*s.liniaPrzerwy)->czas), 15 + 8 + tolerancja())
-        << raportu().toStdString();
+    EXPECT_LE(od.secsTo(linia(*s.liniaPrzerwy)->czas), 5 + 8 + tolerancja()) << raportu().toStdString();
     EXPECT_LE(std::abs(od.secsTo(odKiedy(*linia(*s.liniaPrzerwy)))), tolerancja()) << raportu().toStdString();
     EXPECT_EQ(program_.state(), QProcess::Running);
-    obracajPrzez(int(std::max<qint64>(0, 30000 - od.msecsTo(QDateTime::currentDateTime()))));
+    obracajPrzez(int(std::max<qint64>(0, 20000 - od.msecsTo(QDateTime::currentDateTime()))));
     const QDateTime powrot = QDateTime::currentDateTime();
     siec_.pusc();
     ASSERT_TRUE(czekajAz([&] { return jest(*s.liniaPowrotu); }, 90000)) << raportu().toStdString();
@@ -240,6 +240,7 @@ TEST_P(PrzerwaPrzyDolaczeniuWatku, AttachHeldFromItsRequestIsAnOutageAndAStopEnd
     }
 
     // The stop signal while the next attach waits for its answer.
+    ustawLimit(15);
     QFile::remove(plik("default.qvp"));
     const QDateTime drugie = wstrzymajPrzyDolaczeniu();
     ASSERT_TRUE(drugie.isValid()) << raportu().toStdString();
@@ -277,7 +278,11 @@ TEST_F(DolaczenieDoSerwera, FirstAttachOfTheStartupHeldIsAnOutageOfTheStartup) {
     EXPECT_LT(poPowrocie.elapsed(), 15000 * SkalaCzasuTestow());
     const QString r = raportu();
     EXPECT_EQ(r.count(LiniaStartu), 1) << r.toStdString();
-    EXPECT_EQ(r.count(PowrotStartu), 1) << r.toStdString();
+    ASSERT_EQ(r.count(PowrotStartu), 1) << r.toStdString();
+    // The return's line, once the start-up has read its user, gives the length from the hold's start.
+    const LiniaDziennika p = *linia(PowrotStartu);
+    EXPECT_GE(dlugosc(p.tekst), 20 - tolerancja()) << p.tekst.toStdString();
+    EXPECT_LE(std::abs(dlugosc(p.tekst) - od.secsTo(p.czas)), tolerancja()) << p.tekst.toStdString();
     EXPECT_EQ(zatrzymajProgram(), 0) << raportu().toStdString();
 
     ustawLimit(15);
