@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -481,7 +482,7 @@ WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<u
     stan->poczatekOstatniego.store(poczatek);
     stan->poczatek.store(poczatek);
     obserwuj(stan);
-    std::thread([d, dolaczenie = std::move(dolaczenie)] {
+    const auto praca = [d, dolaczenie = std::move(dolaczenie)] {
         ISC_STATUS_ARRAY status;
         isc_db_handle db = dolaczenie(status);
         std::unique_lock<std::mutex> l(d->m);
@@ -498,7 +499,13 @@ WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<u
         std::copy(std::begin(status), std::end(status), std::begin(d->status));
         d->gotowe = true;
         d->cv.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(praca).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the attach runs here, bounded by its connect time-out alone.
+        praca();
+    }
 
     WynikDolaczenia w;
     {
