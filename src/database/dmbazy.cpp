@@ -157,7 +157,10 @@ int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
         SladStartu(QStringLiteral("OPEN DATABASE KONIEC"));
     } catch (const BladBazy& e) {
         wynik = e.komunikat().contains(QStringLiteral("Failed to establish a connection")) ? 1 : 2;
-        if (&baza == &IBDatabase1) ostatniBladOtwarcia_ = e.komunikat();
+        if (&baza == &IBDatabase1) {
+            ostatniBladOtwarcia_ = e.komunikat();
+            otwarcieUtracone_ = e.utrataPolaczenia();
+        }
         if (!Wspolne::TrybArchiwum) {
             // The file holds only the last open error.
             // Kept whole or left as it was; the error itself is said by the caller.
@@ -166,7 +169,10 @@ int TDMbazy::otworzPolaczenie(PolaczenieBazy& baza, const QString& nazwa) {
         }
     }
     SladStartu(QStringLiteral("Ustaw bazę KONIEC"));
-    if (wynik == 0 && &baza == &IBDatabase1) ostatniBladOtwarcia_.clear();
+    if (wynik == 0 && &baza == &IBDatabase1) {
+        ostatniBladOtwarcia_.clear();
+        otwarcieUtracone_ = false;
+    }
     return wynik;
 }
 

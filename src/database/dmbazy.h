@@ -87,6 +87,10 @@ public:
     int UstawBazeProces(const QString& nazwa);
     // The engine's words at the last refused open of the main connection; empty once it opened.
     QString OstatniBladOtwarcia() const { return ostatniBladOtwarcia_; }
+    // That open met an outage that waiting can mend: the server unreachable, refusing or rejecting the
+    // connection, not answering, or the database shut down. Not so a database that is not there, not
+    // readable, not a database, or a login refused.
+    bool OtwarcieUtracone() const { return otwarcieUtracone_; }
     void ZamknijBaze();
     void ZamknijBazeProcesy();
     // The connection string of the registry for a main connection string: its folder + "datalog.gdb".
@@ -182,6 +186,7 @@ private:
     std::map<QString, std::unique_ptr<ZapytanieBazy>> zapytania_;
     bool podlaczonyDoOdczytow_ = false;
     QString ostatniBladOtwarcia_;
+    bool otwarcieUtracone_ = false;
 };
 
 // The program's instance (created by the start-up block).

@@ -375,7 +375,8 @@ QByteArray PolaczenieBazy::parametryPolaczenia(bool nowaBaza, bool wbudowany, in
         dpb.append(reinterpret_cast<const char*>(&strony), 4);
     }
     if (czasLogowania > 0) {
-        // A server that takes the connection but never answers would hold an attach for good.
+        // The way to the server: a connection it does not take fails in this time. The wait for the
+        // attach's answer is the guard's (StrazWywolan::dolacz).
         dpb.append(static_cast<char>(isc_dpb_connect_timeout));
         dpb.append(static_cast<char>(4));
         const qint32 sekundy = czasLogowania;
@@ -478,37 +479,57 @@ void PolaczenieBazy::dolacz(const QString& polaczenie, bool nowaBaza) {
             throw BladBazy(milczenie->komunikat, milczenie->kodGds, milczenie->kodSql, true);
         }
     }
+    // Copies of its own: a server's attach may end on its thread after this call was left.
+    const auto dolaczenie = [sciezka, dpb, nowaBaza](ISC_STATUS* status) -> unsigned int {
+        isc_db_handle db = 0;
+        przedOtwarciemPlikowSilnika();
+        if (nowaBaza)
+            isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                                static_cast<short>(dpb.size()), dpb.constData(), 0);
+        else
+            isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
+                                static_cast<short>(dpb.size()), dpb.constData());
+        return db;
+    };
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    przedOtwarciemPlikowSilnika();
     const qint64 poczatek = StrazWywolan::teraz();
-    if (nowaBaza)
-        isc_create_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                            static_cast<short>(dpb.size()), dpb.constData(), 0);
-    else
-        isc_attach_database(status, static_cast<short>(sciezka.size()), sciezka.constData(), &db,
-                            static_cast<short>(dpb.size()), dpb.constData());
+    std::shared_ptr<StanWywolan> stan;
+    if (wbudowany) {
+        db = dolaczenie(status);
+    } else {
+        // The connect time-out bounds only the way to the server; the wait for the attach's answer is
+        // bounded by the guard, as every call is.
+        stan = std::make_shared<StanWywolan>();
+        stan->sciezka = sciezka;
+        stan->sekundyLogowania = sekundyLogowania;
+        stan->dpb = parametryPolaczenia(false, false, sekundyLogowania);
+        stan->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
+        stan->limit = limit;
+        const StrazWywolan::WynikDolaczenia wynik = StrazWywolan::dolacz(stan, dolaczenie);
+        if (wynik.porzucone) {
+            // No answer: an outage that began with this attach, as after a silent call.
+            const StrazWywolan::MilczenieSerwera blad =
+                StrazWywolan::milczenie(sciezka).value_or(StrazWywolan::bladMilczenia(sciezka));
+            zapamietajTekstUtraty(blad.komunikat.trimmed());
+            StrazWywolan::utrataSerwera(sciezka, poczatek);
+            throw BladBazy(blad.komunikat, blad.kodGds, blad.kodSql, true);
+        }
+        db = wynik.uchwyt;
+        std::copy(wynik.status.begin(), wynik.status.end(), std::begin(status));
+    }
     if (!wbudowany && utrataPolaczenia(status)) {
         StrazWywolan::utrataSerwera(sciezka, poczatek);
         if (StrazWywolan::przekroczonyCzasLogowania(StrazWywolan::teraz() - poczatek, sekundyLogowania))
-            StrazWywolan::oznaczMilczenie(sciezka, parametryPolaczenia(false, false, sekundyLogowania),
-                                          sekundyLogowania, StrazWywolan::bladStatusu(status));
+            StrazWywolan::oznaczMilczenie(sciezka, stan->dpb, sekundyLogowania, StrazWywolan::bladStatusu(status));
     }
     sprawdz(status, nullptr);
     if (!wbudowany) StrazWywolan::odpowiedzSerwera(sciezka);
     uchwyt_ = db;
     nazwa_ = polaczenie;
     sekundyCzekaniaNaBlokade_ = static_cast<int>(std::max<qint64>(1, (limit.count() + 999) / 1000));
-    if (!wbudowany) {
-        stan_ = std::make_shared<StanWywolan>();
-        stan_->uchwyt = db;
-        stan_->sciezka = sciezka;
-        stan_->sekundyLogowania = StrazWywolan::czasLogowania(limit);
-        stan_->dpb = parametryPolaczenia(false, false, stan_->sekundyLogowania);
-        stan_->dpbPoSygnale = parametryPolaczenia(false, false, StrazWywolan::CzasLogowaniaPoSygnale);
-        stan_->limit = limit;
-        StrazWywolan::obserwuj(stan_);
-    }
+    // Watched by the guard since its attach began.
+    stan_ = std::move(stan);
 }
 
 void PolaczenieBazy::zamknij() {

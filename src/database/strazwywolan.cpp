@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -281,10 +282,7 @@ private:
                 // silent as surely as when the attach runs out its time-out.
                 porzuconeProby_.push_back(std::move(o.proba));
                 milczy = true;
-                zapiszMilczenie(s.sciezka, s.dpb, s.sekundyLogowania,
-                                {QString::fromUtf8("Serwer bazy danych nie odpowiada (%1).")
-                                     .arg(QString::fromUtf8(serwer(s))),
-                                 isc_network_error, -902});
+                zapiszMilczenie(s.sciezka, s.dpb, s.sekundyLogowania, StrazWywolan::bladMilczenia(s.sciezka));
             } else if (o.proba->wynik == 1) {
                 // A slow call of a server that answers: looked at again after another bound.
                 o.faza = F::Odpowiada;
@@ -453,6 +451,92 @@ std::optional<bool> SprawdzenieSerwera::odpowiedz() const {
     if (p->wynik >= 0) return p->wynik == 1;
     if (p->zawieszona(teraz())) return false;
     return std::nullopt;
+}
+
+MilczenieSerwera bladMilczenia(const QByteArray& sciezka) {
+    return {QString::fromUtf8("Serwer bazy danych nie odpowiada (%1).").arg(QString::fromUtf8(::serwer(sciezka))),
+            isc_network_error, -902};
+}
+
+namespace {
+// One attach run where it can be left, shared by its thread and the caller that waits for it.
+struct Dolaczanie {
+    std::mutex m;
+    std::condition_variable cv;
+    bool gotowe = false;     // the attach returned; its outcome is below
+    bool porzucone = false;  // the caller stopped waiting: the thread detaches what it gets
+    isc_db_handle db = 0;
+    ISC_STATUS_ARRAY status{};
+};
+
+// Checked this often for the guard's decision and a stop signal; the attach's own answer wakes the
+// caller at once.
+constexpr auto TaktDolaczania = std::chrono::milliseconds(50);
+}  // namespace
+
+WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<unsigned int(intptr_t*)> dolaczenie) {
+    auto d = std::make_shared<Dolaczanie>();
+    // Marked as a call before the guard sees it, so that the guard follows it from its start.
+    stan->numer.fetch_add(1);
+    const qint64 poczatek = std::max<qint64>(1, teraz());
+    stan->poczatekOstatniego.store(poczatek);
+    stan->poczatek.store(poczatek);
+    obserwuj(stan);
+    const auto praca = [d, dolaczenie = std::move(dolaczenie)] {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle db = dolaczenie(status);
+        std::unique_lock<std::mutex> l(d->m);
+        if (d->porzucone) {
+            l.unlock();
+            // Nobody took it: the attachment goes at once.
+            if (db) {
+                ISC_STATUS_ARRAY s2;
+                isc_detach_database(s2, &db);
+            }
+            return;
+        }
+        d->db = db;
+        std::copy(std::begin(status), std::end(status), std::begin(d->status));
+        d->gotowe = true;
+        d->cv.notify_all();
+    };
+    try {
+        std::thread(praca).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the attach runs here, bounded by its connect time-out alone.
+        praca();
+    }
+
+    WynikDolaczenia w;
+    {
+        std::unique_lock<std::mutex> l(d->m);
+        while (!d->gotowe) {
+            d->cv.wait_for(l, TaktDolaczania);
+            if (d->gotowe) break;
+            // The guard gave it up as a call of a silent server.
+            if (stan->anulowane.load()) break;
+            // The program is ending: it waits for no attach, whatever its server does.
+            const qint64 sygnal = SygnalyZatrzymania::chwilaOdebrania();
+            if (sygnal != 0 && teraz() - std::max(poczatek, sygnal) >= CzasLogowaniaPoSygnale * 1000LL) break;
+        }
+        if (d->gotowe) {
+            w.uchwyt = d->db;
+            w.status.assign(std::begin(d->status), std::end(d->status));
+        } else {
+            d->porzucone = true;
+            w.porzucone = true;
+        }
+    }
+    stan->poczatek.store(0);
+    if (w.uchwyt) {
+        // An answer that raced the guard's decision is an answer: the connection is not lost.
+        stan->anulowane = false;
+        std::lock_guard<std::mutex> l(stan->blokada);
+        stan->uchwyt = w.uchwyt;
+    } else {
+        zakoncz(stan);
+    }
+    return w;
 }
 
 QString komunikatStatusu(const intptr_t* status) {

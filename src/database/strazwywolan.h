@@ -3,11 +3,12 @@
 // answering (a server process held or hung, a network that drops packets, a database shut down under
 // an attachment whose answer never comes).
 //
-// Each connection to a server is watched from its attach to its detach; each call of the client
-// library on it marks its start and end (PolaczenieBazy::Wywolanie). One thread per process looks
-// at the calls every 200 ms. A call that has waited past the bound ("ustawienia.ini", section "Baza",
-// key "CzasOdpowiedziSerwera", seconds, default 20) is not cut for its length alone: the guard first
-// attaches afresh to the same database, with the short time-out of an attach (czasLogowania). When
+// Each connection to a server is watched from the start of its attach to its detach, the attach being
+// a call like any other (dolacz); each call of the client library on it marks its start and end
+// (PolaczenieBazy::Wywolanie). One thread per process looks at the calls every 200 ms. A call that
+// has waited past the bound ("ustawienia.ini", section "Baza", key "CzasOdpowiedziSerwera", seconds,
+// default 20) is not cut for its length alone: the guard first attaches afresh to the same database,
+// with the short time-out of an attach (czasLogowania). When
 // that attach works the server answers, and the call goes on (an archive, a schema upgrade, an
 // optimisation step, a long report: each keeps its own stop); it is checked again after another
 // bound. When the attach fails too, the call is cancelled. A server that let that attach run out its
@@ -45,7 +46,9 @@
 #include <memory>
 #include <mutex>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace StrazWywolan {
 // The bound of a call before the server is checked when the settings give none (or no positive one).
@@ -124,6 +127,25 @@ private:
     std::shared_ptr<void> proba_;
     bool milczy_ = false;
 };
+
+// An attach to the server of `stan` (its connection string, its limit and its probes' parameters),
+// made by `dolaczenie` (which fills the status vector it is given and returns the attachment's handle,
+// 0 when it failed). Since an attach in flight has no handle to cancel, it runs where it can be left:
+// on a thread of its own, watched by the guard as a call of that connection from its start. The
+// caller waits until the attach answers, or until the guard gives it up as it gives up a silent call
+// (its bound, then a fresh attach that the server does not answer), or a second after a stop signal.
+// An attach left so is detached when it returns, by its own thread; nobody waits for it, the end of
+// the program neither. An attach that answered leaves `stan` watched with its handle; one that failed
+// or was left is no longer watched.
+struct WynikDolaczenia {
+    unsigned int uchwyt = 0;             // the attachment; 0 when the attach failed or was left
+    std::vector<intptr_t> status;        // the attach's status vector (ISC_STATUS_ARRAY) when it returned
+    bool porzucone = false;              // no answer in time: the attach was left
+};
+WynikDolaczenia dolacz(const std::shared_ptr<StanWywolan>& stan, std::function<unsigned int(intptr_t*)> dolaczenie);
+
+// The error of a call or attach given up because its server did not answer.
+MilczenieSerwera bladMilczenia(const QByteArray& sciezka);
 
 // The words of a client status vector (ISC_STATUS).
 QString komunikatStatusu(const intptr_t* status);

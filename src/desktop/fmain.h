@@ -514,7 +514,9 @@ private:
     QMap<QString, QAction*> akcje_;
     QMap<QString, QMenu*> menu_;
     std::array<QLabel*, 3> panele_{};
-    // The second and third stages' parts that talk to the database, each run again after a wait.
+    // The second and third stages' parts that talk to the database, each run again after a wait: the
+    // steps from the opened database on (7 and after), the schema check, the user and the desktop.
+    void poOtwarciuBazyStartu(const QString& nieczytelneUstawienia);
     void sprawdzBazeStartu();
     void ustalUzytkownikaStartu();
     void wczytajPulpitStartu();

@@ -77,9 +77,9 @@ void TFMain::Timer1Timer() {
     Fkomunikacja->UstawParametry();
     Zegarglowny->setInterval(1000);
 
-    // 5, 6. The main database; a failure ends the program silently after the message. A night
-    // optimisation stopped in its swap left the file shut down: it is brought online first (this
-    // program's single-instance mark keeps a running optimisation out).
+    // 5, 6. The main database; a failure ends the program silently after the message, unless waiting
+    // can mend it. A night optimisation stopped in its swap left the file shut down: it is brought
+    // online first (this program's single-instance mark keeps a running optimisation out).
     const QString nazwa = TrybPracy == 1 ? ustawienia.Prefix + ustawienia.SciezkaDoPlikuBazy : ustawienia.nazwaSerwera;
     if (TrybPracy == 1) OptymalizacjaBazy::DokonczPrzerwana(nazwa);
     const int wynik = OtworzBaze(nazwa);
@@ -99,6 +99,19 @@ void TFMain::Timer1Timer() {
         if (o.plik == QLatin1String("ustawienia.ini")) nieczytelneUstawienia = tekst;
     }
     if (wynik != 0) {
+        const bool przerwa = DMbazy->OtwarcieUtracone();
+        // Stopped while the open waited for its server: the close follows.
+        if (przerwa && (wylaczono() || SygnalyZatrzymania::odebrano())) return;
+        // A server not reached yet (a workstation that starts before its server, a network cut, a
+        // database shut down) is waited for as at any later read of the start-up: its line, retries on
+        // a timer, and the start-up goes on when it answers. Not so when the database's place itself
+        // came from the defaults: waiting cannot mend that.
+        if (przerwa && odlozone.isEmpty()) {
+            Wspolne::NazwaBazy = nazwa;
+            CzekajNaBazeStartu(DMbazy->OstatniBladOtwarcia(),
+                               [this, nieczytelneUstawienia] { poOtwarciuBazyStartu(nieczytelneUstawienia); });
+            return;
+        }
         BazaNieOtwarta = true;
         if (wynik == 1)
             PokazInfo(QStringLiteral("Proszę sprawdzić czy serwer Interbase jest włączony") + odlozone);
@@ -110,6 +123,10 @@ void TFMain::Timer1Timer() {
         Timerwyjscie->start();
         return;
     }
+    poOtwarciuBazyStartu(nieczytelneUstawienia);
+}
+
+void TFMain::poOtwarciuBazyStartu(const QString& nieczytelneUstawienia) {
     // The installation's switches (ports, database, devices) are all defaults now: said at once.
     if (!nieczytelneUstawienia.isEmpty()) PokazInfo(nieczytelneUstawienia);
 

@@ -7,6 +7,7 @@
 #include "czekanie.h"
 #include "plikini.h"
 #include "polaczeniebazy.h"
+#include "posrednikbazy.h"
 #include "serwerfirebirdtestowy.h"
 #include "strazprogramu.h"
 #include "strazwywolan.h"
@@ -14,8 +15,12 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -345,4 +350,141 @@ TEST_F(StrazWywolanTest, TheBoundComesFromTheSettingsAndIsTwentySecondsByDefault
         EXPECT_EQ(StrazWywolan::czasLogowania(StrazWywolan::limitZUstawien()), p.logowanie);
     }
     EXPECT_EQ(StrazWywolan::DomyslnyLimit.count(), 20000);
+}
+
+namespace {
+// Lets a held path go after `ms`, unless the scope has ended first.
+class PuszczeniePo {
+public:
+    PuszczeniePo(PosrednikBazy& sciezka, int ms)
+        : watek_([this, &sciezka, ms] {
+              std::unique_lock<std::mutex> l(m_);
+              if (!cv_.wait_for(l, std::chrono::milliseconds(ms), [this] { return koniec_; })) sciezka.pusc();
+          }) {}
+    ~PuszczeniePo() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            koniec_ = true;
+        }
+        cv_.notify_all();
+        watek_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool koniec_ = false;
+    std::thread watek_;
+};
+
+// The server reached through a path the test holds from an attach's request on (posrednikbazy.h): the
+// connect and the server's accept have passed, the attach's answer does not come.
+class DolaczenieWstrzymane : public StrazWywolanTest {
+protected:
+    void SetUp() override {
+        StrazWywolanTest::SetUp();
+        if (HasFatalFailure()) return;
+        const QString blad = sciezkaSieci.uruchom(serwer.port());
+        ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
+    }
+    void TearDown() override {
+        sciezkaSieci.pusc();
+        StrazWywolanTest::TearDown();
+        sciezkaSieci.zatrzymaj();
+    }
+    QString bazaPrzezSiec() const { return sciezkaSieci.nazwaBazy(sciezka("dane/t.fdb")); }
+    QString otworzPrzezSiec(PolaczenieBazy& b, bool* utrata = nullptr) const {
+        try {
+            b.otworz(bazaPrzezSiec());
+            return {};
+        } catch (const BladBazy& e) {
+            if (utrata) *utrata = e.utrataPolaczenia();
+            return e.komunikat();
+        }
+    }
+    PosrednikBazy sciezkaSieci;
+};
+}  // namespace
+
+// An attach whose answer does not come is a call of a silent server like any other, from whichever
+// thread: it ends after the bound and the guard's fresh attach (two seconds of login under a bound of
+// one, which the held path does not answer either) as a lost connection, and the server's outage dates
+// from the attach's start. Once the path lets it through, the attach left behind is detached: the
+// path carries no connection of it afterwards. Meanwhile further attaches fail at once, and once the
+// server answers again the next one goes ahead.
+TEST_F(DolaczenieWstrzymane, AttachWhoseAnswerDoesNotComeEndsAtTheBoundAsALostConnection) {
+    for (const bool watekWlasny : {false, true}) {
+        SCOPED_TRACE(watekWlasny ? "another thread" : "this thread");
+        sciezkaSieci.wstrzymajOdDolaczenia();
+        PolaczenieBazy b;
+        QString blad;
+        bool utrata = false;
+        qint64 poczatek = 0, trwalo = 0;
+        const auto dolacz = [&] {
+            poczatek = StrazWywolan::teraz();
+            blad = otworzPrzezSiec(b, &utrata);
+            trwalo = StrazWywolan::teraz() - poczatek;
+        };
+        {
+            // An attach that waited for the answer would hang until the path lets go: it does so late.
+            const PuszczeniePo puszczenie(sciezkaSieci, 30000);
+            if (watekWlasny)
+                std::thread(dolacz).join();
+            else
+                dolacz();
+        }
+        ASSERT_TRUE(sciezkaSieci.wstrzymany());
+        ASSERT_FALSE(blad.isEmpty()) << "an attach held from its request succeeded";
+        EXPECT_TRUE(utrata) << blad.toStdString();
+        EXPECT_TRUE(PolaczenieBazy::tekstUtratyPolaczenia(blad)) << blad.toStdString();
+        EXPECT_FALSE(b.otwarte());
+        EXPECT_GE(trwalo, 1000);
+        EXPECT_LT(trwalo, 1000 + 2000 + 3000 + CzasOdpowiedzi(1500)) << trwalo;
+        const std::optional<qint64> przerwa = StrazWywolan::poczatekPrzerwy(bazaPrzezSiec().toUtf8());
+        ASSERT_TRUE(przerwa.has_value());
+        EXPECT_LE(std::abs(*przerwa - poczatek), 500) << *przerwa - poczatek;
+        // The server is known silent: the next attach does not wait again.
+        QElapsedTimer t;
+        t.start();
+        PolaczenieBazy inne;
+        EXPECT_EQ(otworzPrzezSiec(inne), blad);
+        EXPECT_LT(t.elapsed(), CzasOdpowiedzi(1000));
+
+        sciezkaSieci.pusc();
+        ASSERT_TRUE(czekajAz([&] { return otworzPrzezSiec(b).isEmpty(); }, 15000));
+        EXPECT_EQ(n(b).toInt(), 1);
+        b.zamknij();
+        // The attach left behind got its answer and went, and so did every fresh attach of the guard.
+        EXPECT_TRUE(czekajAz([&] { return sciezkaSieci.polaczenia() == 0; }, 15000)) << sciezkaSieci.polaczenia();
+    }
+}
+
+// A stop signal while an attach waits for its answer: whatever the bound, the attach is left a second
+// later as a lost connection, so the program's end waits for no attach.
+TEST_F(DolaczenieWstrzymane, StopSignalLeavesAnAttachThatWaitsForItsAnswer) {
+    // A long bound: only the stop can end the wait.
+    ASSERT_TRUE(PlikIni(sciezka("ustawienia.ini")).zapiszTekst("Baza", "CzasOdpowiedziSerwera", "600"));
+    sciezkaSieci.wstrzymajOdDolaczenia();
+    PolaczenieBazy b;
+    QString blad;
+    bool utrata = false;
+    std::atomic<bool> skonczone{false};
+    std::thread dolaczenie([&] {
+        blad = otworzPrzezSiec(b, &utrata);
+        skonczone = true;
+    });
+    ASSERT_TRUE(czekajAz([&] { return sciezkaSieci.wstrzymany(); }, 30000));
+    SygnalyZatrzymania sygnaly;
+    QElapsedTimer t;
+    t.start();
+    ::raise(SIGTERM);
+    const bool wrocilo = czekajAz([&] { return skonczone.load(); }, 30000);
+    const qint64 trwalo = t.elapsed();
+    sciezkaSieci.pusc();
+    dolaczenie.join();
+    ASSERT_TRUE(wrocilo);
+    EXPECT_LT(trwalo, 1000 + CzasOdpowiedzi(1000)) << trwalo;
+    EXPECT_FALSE(blad.isEmpty());
+    EXPECT_TRUE(utrata) << blad.toStdString();
+    EXPECT_FALSE(b.otwarte());
 }

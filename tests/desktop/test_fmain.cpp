@@ -146,28 +146,102 @@ TEST_F(OknoGlowne, ZamkniecieZapisujeKerrowinWKolejnosciPisarza) {
     EXPECT_TRUE(tresc(plik("RaportSystem.txt")).contains(":   End Sundrel"));
 }
 
-TEST_F(OknoGlowne, NiedostepnaBazaKonczyBezZapisu) {
-    // Port 1 on loopback refuses at once.
-    zapisz(plik("ustawienia.ini"), "[Parametry]\r\nPrefix=127.0.0.1/1:\r\n");
-    zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nTlo=x\r\n");
-    zapisz(plik("default.qvp"), "pulpit\r\n");
-    TFMain& o = okno();
-    LicznikZamkniec koniec(o);
-    o.Timer1Timer();
-    EXPECT_EQ(informacje_, QStringList{"Proszę sprawdzić czy serwer Interbase jest włączony"});
-    EXPECT_FALSE(o.Timerstart->isActive());
-    ASSERT_TRUE(o.Timerwyjscie->isActive());
-    EXPECT_TRUE(QFileInfo::exists(plik("Errorlog.txt")));
-    o.TimerwyjscieTimer();
-    EXPECT_EQ(koniec.count(), 1);
-    EXPECT_TRUE(pytania_.isEmpty());
-    EXPECT_EQ(tresc(plik("Kerrowin.ini")), "[Parametry]\r\nTlo=x\r\n");
-    EXPECT_EQ(tresc(plik("default.qvp")), "pulpit\r\n");
-    EXPECT_FALSE(QFileInfo::exists(plik("naprawa.ini")));
-    EXPECT_TRUE(kopie_.isEmpty());
-    const QByteArray log = tresc(plik("RaportSystem.txt"));
-    EXPECT_TRUE(log.contains("Start Sundrel"));
-    EXPECT_TRUE(log.contains("End Sundrel"));
+// The start-up's first open refused. A cause that waiting can mend (the server refusing the connection,
+// the database shut down) is an outage of the start-up: its line and status text, no box, retries on its
+// timer, and the start-up goes on once the database opens; closed meanwhile, the program writes none of
+// its files. A cause that waiting cannot mend (no such database) keeps the box and the end, with
+// nothing written either.
+TEST_F(OknoGlowne, PierwszeOtwarcieBazyCzekaNaSerwerAlboKonczyZKomunikatem) {
+    const QString linia = QStringLiteral("Start programu wstrzymany, brak połączenia z bazą danych: ");
+    const QString bazaWylaczona = plik("wylaczona.gdb");
+    ASSERT_TRUE(QFile::copy(plik("DATAnew.gdb"), bazaWylaczona));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(bazaWylaczona, &wyjscie)) << wyjscie.toStdString();
+    const struct {
+        const char* nazwa;
+        QByteArray ustawienia;
+        bool czeka;
+        const char* slowa;       // in the line or in Errorlog.txt
+        bool powrot;             // the database comes back while the start-up waits
+    } przypadki[] = {
+        // Port 1 on loopback refuses at once.
+        {"refusing server", "[Parametry]\r\nPrefix=127.0.0.1/1:\r\n", true, "Failed to establish a connection", false},
+        {"shut down", "[Parametry]\r\nPrefix=embedded:\r\nSciezkaDoPlikuBazy=" + bazaWylaczona.toUtf8() + "\r\n", true,
+         "shutdown", true},
+        {"no such database",
+         "[Parametry]\r\nPrefix=embedded:\r\nSciezkaDoPlikuBazy=" + plik("brak.gdb").toUtf8() + "\r\n", false,
+         "brak.gdb", false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        zapisz(plik("ustawienia.ini"), p.ustawienia);
+        zapisz(plik("Kerrowin.ini"), "[Parametry]\r\nTlo=x\r\n");
+        zapisz(plik("default.qvp"), "pulpit\r\n");
+        QFile::remove(plik("RaportSystem.txt"));
+        QFile::remove(plik("Errorlog.txt"));
+        informacje_.clear();
+        TFMain& o = okno();
+        LicznikZamkniec koniec(o);
+        o.Timer1Timer();
+        EXPECT_FALSE(o.Timerstart->isActive());
+        EXPECT_TRUE(QFileInfo::exists(plik("Errorlog.txt")));
+        EXPECT_TRUE(QString::fromUtf8(tresc(plik("Errorlog.txt"))).contains(QLatin1String(p.slowa)))
+            << tresc(plik("Errorlog.txt")).toStdString();
+        const auto log = [&] { return Kodowanie::zPliku(tresc(plik("RaportSystem.txt"))); };
+        if (p.czeka) {
+            EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('|').toStdString();
+            EXPECT_FALSE(o.BazaNieOtwarta);
+            EXPECT_FALSE(o.Timerwyjscie->isActive());
+            ASSERT_TRUE(o.TimerBazaStartu->isActive());
+            EXPECT_EQ(o.panelStatusu(2), "Brak połączenia z bazą danych");
+            EXPECT_FALSE(o.menuBar()->isEnabled());
+            // Still refused: the tick tries and waits on, with its one line.
+            o.TimerBazaStartuTimer();
+            EXPECT_TRUE(o.TimerBazaStartu->isActive());
+            EXPECT_EQ(log().count(linia), 1) << log().toStdString();
+            EXPECT_TRUE(log().section(linia, 1).contains(QLatin1String(p.slowa))) << log().toStdString();
+        } else {
+            EXPECT_EQ(informacje_.size(), 1) << informacje_.join('|').toStdString();
+            EXPECT_TRUE(informacje_.value(0).startsWith("Nie powiodło się otwarcie bazy danych"))
+                << informacje_.join('|').toStdString();
+            EXPECT_TRUE(o.BazaNieOtwarta);
+            EXPECT_FALSE(o.TimerBazaStartu->isActive());
+            ASSERT_TRUE(o.Timerwyjscie->isActive());
+            EXPECT_FALSE(log().contains(linia)) << log().toStdString();
+        }
+        if (p.powrot) {
+            ASSERT_TRUE(awariabazy::WlaczBaze(bazaWylaczona, &wyjscie)) << wyjscie.toStdString();
+            o.TimerBazaStartuTimer();
+            EXPECT_FALSE(o.TimerBazaStartu->isActive());
+            // The start-up went on from the open: the schema, then the user and the desktop.
+            EXPECT_EQ(Wspolne::NazwaBazy, "embedded:" + bazaWylaczona);
+            ASSERT_TRUE(o.Timerstart->isActive());
+            o.TimerstartTimer();
+            EXPECT_EQ(Wspolne::NrUzytkownika, 1);
+            EXPECT_TRUE(o.ZapisacUstawienia);
+            EXPECT_TRUE(o.TimerPierwszyOdczyt->isActive());
+            EXPECT_TRUE(o.menuBar()->isEnabled());
+            EXPECT_TRUE(o.panelStatusu(2).isEmpty()) << o.panelStatusu(2).toStdString();
+            EXPECT_TRUE(informacje_.isEmpty()) << informacje_.join('|').toStdString();
+            EXPECT_EQ(log().count("Start programu: Połączenie z bazą danych przywrócone po "), 1) << log().toStdString();
+            DMbazy->ZamknijBaze();
+            continue;
+        }
+        // Closed before the start-up got the database: nothing written.
+        if (p.czeka)
+            o.ZamknijCicho();
+        else
+            o.TimerwyjscieTimer();
+        EXPECT_EQ(koniec.count(), 1);
+        EXPECT_TRUE(pytania_.isEmpty());
+        EXPECT_EQ(tresc(plik("Kerrowin.ini")), "[Parametry]\r\nTlo=x\r\n");
+        EXPECT_EQ(tresc(plik("default.qvp")), "pulpit\r\n");
+        EXPECT_FALSE(QFileInfo::exists(plik("naprawa.ini")));
+        EXPECT_TRUE(kopie_.isEmpty());
+        const QByteArray b = tresc(plik("RaportSystem.txt"));
+        EXPECT_TRUE(b.contains("Start Sundrel"));
+        EXPECT_TRUE(b.contains("End Sundrel"));
+    }
 }
 
 TEST_F(OknoGlowne, AnulowaneLogowanieZamykaBezZapisu) {
