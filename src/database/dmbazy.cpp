@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 TDMbazy* DMbazy = nullptr;
 
@@ -217,6 +218,29 @@ bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char
     } catch (const BladBazy&) {
         return false;
     }
+}
+
+bool ZapiszZdarzenie(int id, const QString& opis) {
+    if (!DMbazy) return false;
+    QString blad;
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
+        q.ustawParametr(QStringLiteral("ID_ZDARZENIA"), id);
+        q.ustawParametr(QStringLiteral("OPIS"), opis.left(100));
+        q.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
+        QDateTime czas = Zegar::teraz();
+        for (int proba = 0; proba < 10; ++proba, czas = czas.addMSecs(1)) {
+            q.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), czas);
+            std::unique_ptr<BladBazy> b;
+            if (WykonajZapisZBledem(q, b)) return true;
+            blad = b ? b->komunikat() : QString();
+            if (!b || !JestBledemDuplikatu(*b)) break;
+        }
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+    }
+    LogujSystem(QStringLiteral("Nie zapisano zdarzenia %1 (%2) w bazie danych: %3").arg(id).arg(opis, blad));
+    return false;
 }
 
 // ---- sensors and controllers ----
@@ -505,17 +529,16 @@ void TDMbazy::UstawNieaktywneCzujnikiCentr(int nrcentr) {
     zapisz(*this, QStringLiteral("qUstawNieaktywneDlaCentralki"), {{"NR_CENTRALKI", nrcentr}});
 }
 
-void TDMbazy::UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos) {
+bool TDMbazy::UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos) {
     if (nowyKlempos)
-        zapiszUniwersalne(*this,
+        return zapiszUniwersalne(*this,
                           QStringLiteral(" update czujniki set aktywny = 1 where  NR_CENTRALKI = :NR_CENTRALKI and "
                                          "NUMER_SERYJNY = :NR_SER"),
                           {{"NR_CENTRALKI", nrcentr}, {"NR_SER", QString::number(nr_seryjny)}});
-    else
-        zapisz(*this, QStringLiteral("qUstawAktywny"), {{"NR_CENTRALKI", nrcentr}, {"NR_W_CENTRALCE", nr_seryjny}});
+    return zapisz(*this, QStringLiteral("qUstawAktywny"), {{"NR_CENTRALKI", nrcentr}, {"NR_W_CENTRALCE", nr_seryjny}});
 }
 
-int TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos) {
+std::optional<int> TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos, QString* blad) {
     try {
         ZapytanieBazy* q;
         if (nowyKlempos) {
@@ -533,8 +556,9 @@ int TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyK
         const int wynik = q->eof() ? -1 : calkowita(q->pole(QStringLiteral("NR_CZUJNIKA")));
         q->zamknij();
         return wynik;
-    } catch (const BladBazy&) {
-        return -1;
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return std::nullopt;
     }
 }
 
@@ -553,7 +577,7 @@ bool TDMbazy::jestUrzadzenieOTakimAdresie(int adres, int nr) {
     }
 }
 
-int TDMbazy::WezWolnyAdresRS() {
+std::optional<int> TDMbazy::WezWolnyAdresRS(QString* blad) {
     auto maks = [this](const char* nazwa) {
         ZapytanieBazy& q = zapytanie(QLatin1String(nazwa));
         q.zamknij();
@@ -567,7 +591,9 @@ int TDMbazy::WezWolnyAdresRS() {
         a = maks("qMaxAdresRS") + 1;
         const int b = maks("qMaxAdresRScentralki");
         if (b >= a) a = b + 1;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return std::nullopt;
     }
     return a <= 1 ? 2 : a;
 }
@@ -878,16 +904,26 @@ QString TekstTabeliAlarmowNieodczytanej(const QString& powod) {
 
 // ---- ZQ recorders ----
 
-void TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port,
-                                int pred, int /*adres*/) {
+bool TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port,
+                                int pred, int /*adres*/, QString* blad) {
     struct Kanal {
         int ile, przesuniecie, typ;
     };
     const Kanal kanaly[] = {{konfig.iloscCzujTemp, 0, 12}, {konfig.iloscCzujDrzwi, 10, 13}, {konfig.iloscCzujOut, 14, 14}};
+    QString pierwszy;
+    const auto nieudane = [&](const QString& powod) {
+        if (pierwszy.isEmpty()) pierwszy = powod.isEmpty() ? QStringLiteral("błąd zapisu") : powod;
+    };
     for (const Kanal& k : kanaly) {
         for (int i = 1; i <= k.ile; ++i) {
             const int slot = i + k.przesuniecie;
-            int nr = JestCzujnikOTakimNumerze(numerWBazie, slot, false);
+            QString powod;
+            const std::optional<int> jest = JestCzujnikOTakimNumerze(numerWBazie, slot, false, &powod);
+            if (!jest) {
+                nieudane(powod);
+                continue;
+            }
+            int nr = *jest;
             if (nr < 0) {
                 TDaneCzujnika d;
                 d.nr_czujnika = -1;
@@ -904,14 +940,18 @@ void TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkc
                 d.jedn2 = 2;
                 d.NR_W_CENTRALCE = slot;
                 nr = zapiszCzujnik(d);
+                if (nr <= 0) nieudane(QStringLiteral("nie dodano czujnika %1").arg(d.nazwa));
             }
-            if (nr > 0) ZmienUstawieniaCzujnikaZQ(nr, slot, funkcje);
+            if (nr > 0 && !ZmienUstawieniaCzujnikaZQ(nr, slot, funkcje))
+                nieudane(QStringLiteral("nie zapisano ustawień czujnika %1").arg(nr));
         }
     }
     emit UstawAktywnosc();
+    if (blad) *blad = pierwszy;
+    return pierwszy.isEmpty();
 }
 
-void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje) {
+bool TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje) {
     const int16_t* F = funkcje.F;
     int aktywny = 0, alarmT = 0, jedn = 20, czas = 0, drzwi = 0;
     double tMin = 0, tMax = 0;
@@ -936,9 +976,9 @@ void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& fu
         const int k = wcentr - 14;
         aktywny = F[k + 35] != 0 ? 1 : 0;
     } else {
-        return;
+        return true;
     }
-    zapiszUniwersalne(*this,
+    return zapiszUniwersalne(*this,
                       QStringLiteral("update czujniki set AKTYWNY=:AKTYWNY, COILEREJESTRACJA = :COILEREJESTRACJA, "
                                      "ALARM_H_AKTYWNY = 0, ALARM_H_MIN = 0, ALARM_H_MAX = 0, "
                                      "ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = :ALARM_T_MIN, "

@@ -40,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class TDMbazy;
@@ -189,6 +190,8 @@ private:
         Powiadomione powiadamia;
     };
     std::map<std::pair<int, int>, Niezapisane> niezapisane_;
+    // HACCP book entries the database refused, per sensor and pair: said once, until one is stored again.
+    std::set<std::pair<int, int>> ksiegaNiezapisana_;
     // Who is told by e-mails held in `maile`, per sensor and code, for the alarm of that start: told
     // for this run, never stored until their writes confirm them.
     struct Wstrzymane {

@@ -579,12 +579,7 @@ void TFListaCzujnikow::acKasujCzujnik() {
         DMbazy->usunCzujnik(nrTowarzysza);
     }
     // The event once the rows are gone.
-    ZapytanieBazy& z = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-    z.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-    z.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 6);
-    z.ustawParametr(QStringLiteral("OPIS"), nazwa);
-    z.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
-    DMbazy->WykonajZapis(z);
+    ZapiszZdarzenie(6, nazwa);
     OdswiezSQl();
 }
 

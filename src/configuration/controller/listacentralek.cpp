@@ -288,7 +288,8 @@ void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
         return;
     }
     Chron([&] {
-        DMbazy->sprawdzCzujnikiZQ(w.konfig, w.funkcje, nr, t.port, t.predkosc, adres);
+        QString powod;
+        const bool czujniki = DMbazy->sprawdzCzujnikiZQ(w.konfig, w.funkcje, nr, t.port, t.predkosc, adres, &powod);
         bool zapisane = false;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
@@ -297,9 +298,10 @@ void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
             zapisane = DMbazy->WykonajZapis(q);
         } catch (const BladBazy&) {
         }
-        if (!zapisane) {
+        if (!zapisane || !czujniki) {
             ZamknijKomunikatNiemodalny();
-            PokazInfo(QStringLiteral("Nie udało się zapisać zmian w bazie danych"));
+            PokazInfo(czujniki ? QStringLiteral("Nie udało się zapisać zmian w bazie danych")
+                               : QStringLiteral("Nie udało się zapisać zmian w bazie danych (%1)").arg(powod));
         }
     });
 }

@@ -248,7 +248,7 @@ void TFszukanieCzujnika::dopiszNaListe(const QString& tekst) { ListaZnalezione->
 
 void TFszukanieCzujnika::dopiszNowy(int nr) { noweCzujniki << QString::number(nr); }
 
-void TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr) {
+bool TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr, QString& blad) {
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
         q.zamknij();
@@ -265,8 +265,18 @@ void TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr) {
             d.czas_trwania_alarmu = q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")).toInt();
         }
         q.zamknij();
-    } catch (const BladBazy&) {
+        return true;
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+        return false;
     }
+}
+
+void TFszukanieCzujnika::bladOdczytuBazy(const QString& powod) {
+    if (zgloszonoBladBazy_) return;
+    zgloszonoBladBazy_ = true;
+    LogujSystem(QStringLiteral("Wyszukiwanie urządzeń: nie można odczytać czujników z bazy danych (%1); urządzenia, "
+                               "których to dotyczy, nie zostały zapisane").arg(powod));
 }
 
 void TFszukanieCzujnika::zapiszIdentyfikacje(int nr, const QString& numerSeryjny, const QString& numerUrzadzenia) {
@@ -361,7 +371,12 @@ int TFszukanieCzujnika::WezMaxAdres() {
 }
 
 int TFszukanieCzujnika::WolnyAdres(bool dwaAdresy) {
-    if (NowaKablowa == 0) return DMbazy->WezWolnyAdresRS();
+    if (NowaKablowa == 0) {
+        QString powod;
+        const std::optional<int> adres = DMbazy->WezWolnyAdresRS(&powod);
+        if (!adres) bladOdczytuBazy(powod);
+        return adres.value_or(-1);
+    }
     for (int i = 1; i <= 32; ++i) {
         if (ZajeteAdresy[i]) continue;
         if (dwaAdresy && i + 1 <= 32 && ZajeteAdresy[i + 1]) continue;
@@ -581,6 +596,7 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
     }
     WykonajModalnie(*okno);
     if (nrCentralki > 0) {
+        // The event names the controller; without its name it is recorded all the same.
         QString nazwa;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCentralki"));
@@ -589,14 +605,9 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
             q.otworz();
             if (!q.eof()) nazwa = q.pole(QStringLiteral("NAZWA")).toString();
             q.zamknij();
-            ZapytanieBazy& z = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-            z.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-            z.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 11);
-            z.ustawParametr(QStringLiteral("OPIS"), nazwa);
-            z.ustawParametr(QStringLiteral("NR_USERA"), int(Wspolne::NrUzytkownika));
-            DMbazy->WykonajZapis(z);
         } catch (const BladBazy&) {
         }
+        ZapiszZdarzenie(11, nazwa);
     }
     // The sensors stored on a USB adapter keep their port at the next start only through its
     // "[Porty]" line.

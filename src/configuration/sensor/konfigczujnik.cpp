@@ -117,7 +117,11 @@ uint8_t TFkonfigCzujnik::adresCentralki() const { return uint8_t(centralka().adr
 
 // ---- loading and showing ----
 
-void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
+bool TFkonfigCzujnik::Wczytaj(int nr, int tryb, QString* blad) {
+    QString pierwszy;
+    const auto nieodczytane = [&pierwszy](const BladBazy& e) {
+        if (pierwszy.isEmpty()) pierwszy = e.komunikat().isEmpty() ? QStringLiteral("błąd odczytu") : e.komunikat();
+    };
     if (nr == -1) {
         EditKanal->setReadOnly(false);
         ustawBiale(EditKanal, true);
@@ -148,7 +152,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
             for (g.otworz(); !g.eof(); g.nastepny()) ComboGrupaAdr->addItem(poleS(g, "NAZWAGR"), poleI(g, "NR_GRUPY"));
             ZapytanieBazy h(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GRUPY_CZESTOTLIWOSCI_NAG"));
             for (h.otworz(); !h.eof(); h.nastepny()) ComboGrupaCzest->addItem(poleS(h, "NAZWAGR"), poleI(h, "NR_GRUPY"));
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     FdaneLicznika = TDaneKonfigLicznikRadio{};
@@ -213,7 +218,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 CheckDrzwi->setChecked(poleI(q, "ALARM_DRZWI_AKTYWNY") == 1);
             }
             q.zamknij();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     if (ComboCOM->count() == 0) wypelnijPorty(0);
@@ -231,7 +237,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 FdaneLicznika.przel = poleD(k, "PRZEL");
             }
             k.zamknij();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     TrybPr = uint8_t(tryb);
@@ -255,6 +262,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     bylaZmienionyCzest = false;
     bylazmianaNazwy = false;
     Notebook->setCurrentWidget(StronaDane);
+    if (blad) *blad = pierwszy;
+    return pierwszy.isEmpty();
 }
 
 void TFkonfigCzujnik::regulaTrybu() {
@@ -722,14 +731,7 @@ bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
     }
 }
 
-void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
-    ZapiszWBazie(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
-                                "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
-                 {{"DATA_ZDARZENIA", Zegar::teraz()},
-                  {"ID_ZDARZENIA", id},
-                  {"OPIS", opis.left(100)},
-                  {"NR_USERA", Wspolne::NrUzytkownika.load()}});
-}
+void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) { ZapiszZdarzenie(id, opis); }
 
 void TFkonfigCzujnik::Button2Click() {
     const Polecenie polecenie(*this);
@@ -846,7 +848,11 @@ void TFkonfigCzujnik::Chronologizacja() {
 
 void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
     TFkonfigCzujnik okno;
-    okno.Wczytaj(nr, tryb);
+    QString blad;
+    if (!okno.Wczytaj(nr, tryb, &blad)) {
+        PokazInfo(QStringLiteral("Nie można odczytać ustawień czujnika z bazy danych (%1).").arg(blad));
+        return;
+    }
     if (hakOkna) {
         hakOkna(okno);
         okno.reject();

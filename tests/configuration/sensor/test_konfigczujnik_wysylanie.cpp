@@ -563,6 +563,63 @@ TEST_P(WysylanieDoUrzadzenia, PavonaPlusBezRodzenstwaIZapisemZapasowym) {
     EXPECT_EQ(pole(5, "alarm_t_max"), "8.2");
 }
 
+// Each limit write of a PAVONA PLUS device carries both channels. With the database lost as the OK
+// reads the other channel's row, zeros for that channel would wipe its limits in the device: nothing
+// goes out, the window says why and keeps what the user entered, and the same OK, once the database is
+// back, sends the other channel as stored.
+TEST_P(WysylanieDoUrzadzenia, PavonaPlusBazaUtraconaPrzyOdczycieDrugiegoKanaluNicNieWysyla) {
+    if (GetParam().typCentralki != 14) GTEST_SKIP() << "a PAVONA PLUS device only";
+    const QByteArray wUrzadzeniu = QByteArray(18, char(0x11));
+    const auto urzadzenie = std::dynamic_pointer_cast<devsim::ModelPavonaPlus>(model_);
+    ASSERT_TRUE(urzadzenie);
+    urzadzenie->zmien([&](devsim::StanPavonaPlus& s) {
+        for (const uint8_t strona : {'a', 'b', 'c'}) s.czujniki[600].limity[strona] = wUrzadzeniu;
+    });
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.Tmin->setValue(-5);
+    o.Alarmy.Tmax->setValue(8.25);
+    o.Alarmy.H->setChecked(true);
+    o.Alarmy.Hmin->setValue(30);
+    o.Alarmy.Hmax->setValue(80);
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    sim.wyczyscOdebrane();
+    o.Button2Click();
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_TRUE(sim.odebrane().empty()) << hex(sim.odebrane()).join('|').toStdString();
+    for (const uint8_t strona : {'a', 'b', 'c'}) EXPECT_EQ(urzadzenie->stan().czujniki.at(600).limity.at(strona), wUrzadzeniu);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(TekstDrugiegoKanaluNieodczytanego(QString()).section('(', 0, 0)))
+        << komunikaty_[0].toStdString();
+    EXPECT_GT(komunikaty_[0].size(), TekstDrugiegoKanaluNieodczytanego(QString()).size()) << "the reason is given";
+    EXPECT_EQ(o.Alarmy.Tmin->value(), -5);
+    EXPECT_EQ(o.Alarmy.Tmax->value(), 8.25);
+    EXPECT_TRUE(o.Alarmy.H->isChecked());
+    EXPECT_EQ(o.Alarmy.Hmin->value(), 30);
+    EXPECT_EQ(o.Alarmy.Hmax->value(), 80);
+
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_EQ(pole(5, "alarm_t_max"), "8") << "the row unchanged";
+    komunikaty_.clear();
+    sim.wyczyscOdebrane();
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    // The other channel (row 6, channel 1) as stored, this one as edited.
+    TParamTrans t;
+    t.port = 0;
+    t.predkosc = 6;
+    const std::vector<QByteArray> wyslane = sim.odebrane();
+    sim.wyczyscOdebrane();
+    ASSERT_EQ(WyslijAlarmPavonaPonow(120, -20, 90, 10, 1, 0, 3, 82, -50, 80, 30, 1, 1, 5, 600, 1, t), 0);
+    const std::vector<QByteArray> alarmy = sim.odebrane();
+    ASSERT_FALSE(alarmy.empty());
+    EXPECT_TRUE(std::search(wyslane.begin(), wyslane.end(), alarmy.begin(), alarmy.end()) != wyslane.end())
+        << hex(wyslane).join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Rodziny, WysylanieDoUrzadzenia, ::testing::ValuesIn(przypadki),
                          [](const ::testing::TestParamInfo<Przypadek>& i) { return std::string(i.param.nazwa); });
 
