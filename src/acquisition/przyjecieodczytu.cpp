@@ -19,7 +19,8 @@ QVariant czasDoBazy(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVa
 void loguj(const QString& tekst) { LogujSystem(tekst); }
 
 void logujBlad(const QString& co, int nr, const BladBazy* blad) {
-    loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString()));
+    // One line: the engine's words may run over several.
+    loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat().simplified() : QString()));
 }
 
 // A change time read back: the moment this process wrote when the row still holds its wall time.

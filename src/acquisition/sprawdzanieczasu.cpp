@@ -283,6 +283,6 @@ bool SprawdzanieCzasu::zapiszCentralke(int nr, const QString& co, const QString&
     if (nieZapisane_.insert(nr).second)
         LogujSystem(QStringLiteral("Sprawdzanie czasu, centralka %1: nie zapisano %2 w bazie danych (%3)")
                         .arg(nr)
-                        .arg(co, blad ? blad->komunikat() : QString()));
+                        .arg(co, blad ? blad->komunikat().simplified() : QString()));
     return false;
 }

@@ -239,7 +239,7 @@ bool ZapiszZdarzenie(int id, const QString& opis) {
     } catch (const BladBazy& e) {
         blad = e.komunikat();
     }
-    LogujSystem(QStringLiteral("Nie zapisano zdarzenia %1 (%2) w bazie danych: %3").arg(id).arg(opis, blad));
+    LogujSystem(QStringLiteral("Nie zapisano zdarzenia %1 (%2) w bazie danych: %3").arg(id).arg(opis, blad.simplified()));
     return false;
 }
 

@@ -327,7 +327,7 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
         const bool byla = ksiegaNiezapisana_.count({nr, k.para}) > 0;
         if (!zapisana && !byla) {
             ksiegaNiezapisana_.insert({nr, k.para});
-            logSystem(QStringLiteral("Nie zapisano wpisu księgi HACCP, czujnik %1: %2").arg(nr).arg(powod));
+            logSystem(QStringLiteral("Nie zapisano wpisu księgi HACCP, czujnik %1: %2").arg(nr).arg(powod.simplified()));
         } else if (zapisana && byla) {
             ksiegaNiezapisana_.erase({nr, k.para});
             logSystem(QStringLiteral("Wpis księgi HACCP zapisany, czujnik %1").arg(nr));

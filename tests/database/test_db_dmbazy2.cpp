@@ -7,6 +7,7 @@
 #include "sprawdzeniebazy.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 class DMbazy2Test : public BazaTestowa {
@@ -146,8 +147,8 @@ TEST_F(DMbazy2Test, HaccpEntriesAreStoredAndReadBack) {
 }
 
 TEST_F(DMbazy2Test, SignalLevelsAndNamedStatements) {
-    dm2_->DodajSygnal(1, 87, m(1));
-    dm2_->DodajSygnal(1, 90, m(1));  // the same moment again: the first row stays
+    EXPECT_TRUE(dm2_->DodajSygnal(1, 87, m(1)));
+    EXPECT_TRUE(dm2_->DodajSygnal(1, 90, m(1)));  // the same moment again: the first row stays, as stored
     EXPECT_EQ(jedna("select list(sygnal) from sygnaly").toString(), "87");
     ZapytanieBazy& t = dm2_->zapytanie("qtestbazy");
     t.otworz();
@@ -155,5 +156,47 @@ TEST_F(DMbazy2Test, SignalLevelsAndNamedStatements) {
     t.zamknij();
     EXPECT_THROW(dm2_->zapytanie("qDaneCzujnika"), BladBazy);
     EXPECT_EQ(&dm2_->zapytanie("qDodajSygnal").transakcja(), &dm_->IBTransactionEdit());
+}
+// A signal level or a HACCP entry the database refuses is never taken as stored: the write says so with
+// the database's words, for a new entry, an update of one and a signal level alike.
+TEST_F(DMbazy2Test, RefusedSignalLevelsAndHaccpEntriesAreNotTakenAsStored) {
+    TDaneKsiegaHACCP d;
+    d.nr_wew = -1;
+    d.typ = 3;
+    d.data = m(10);
+    d.datastart = m(0);
+    d.opis = "Przekroczenie temperatury";
+    ASSERT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
+    sql("create exception E_ODMOWA 'odmowa zapisu'");
+    sql("create trigger T_SYGNAL for SYGNALY before insert as begin exception E_ODMOWA; end");
+    sql("create trigger T_KSIEGA for KSIEGA_HACCP before insert or update as begin exception E_ODMOWA; end");
+    const struct {
+        const char* opis;
+        std::function<bool(QString*)> zapis;
+    } przypadki[] = {
+        {"signal level", [&](QString* b) { return dm2_->DodajSygnal(1, 87, m(2), b); }},
+        {"entry of the same start, updated", [&](QString* b) { return dm2_->ZapiszKsiegeHACCP(d, b); }},
+        {"entry of another start, new",
+         [&](QString* b) {
+             TDaneKsiegaHACCP n = d;
+             n.datastart = m(5);
+             return dm2_->ZapiszKsiegeHACCP(n, b);
+         }},
+        {"entry by its number",
+         [&](QString* b) {
+             TDaneKsiegaHACCP n = d;
+             n.nr_wew = 1;
+             return dm2_->ZapiszKsiegeHACCP(n, b);
+         }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QString blad;
+        EXPECT_FALSE(p.zapis(&blad));
+        EXPECT_TRUE(blad.contains("odmowa zapisu")) << blad.toStdString();
+    }
+    EXPECT_EQ(jedna("select count(*) from sygnaly").toInt(), 0);
+    EXPECT_EQ(jedna("select count(*) from ksiega_haccp").toInt(), 1);
+    EXPECT_EQ(jedna("select opis from ksiega_haccp").toString(), "Przekroczenie temperatury");
 }
 }  // namespace

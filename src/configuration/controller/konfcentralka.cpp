@@ -76,7 +76,7 @@ namespace {
 void zapiszPoUrzadzeniu(ZapytanieBazy& q, const QString& co) {
     std::unique_ptr<BladBazy> blad;
     if (!WykonajZapisZBledem(q, blad))
-        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: %1 (%2)").arg(co, blad ? blad->komunikat() : QString()));
+        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: %1 (%2)").arg(co, blad ? blad->komunikat().simplified() : QString()));
 }
 }  // namespace
 
@@ -88,7 +88,7 @@ void ZerujRozniceCzasu(int nr) {
         q.ustawParametr(QStringLiteral("NR"), nr);
         zapiszPoUrzadzeniu(q, QStringLiteral("zegar centralki %1 ustawiony").arg(nr));
     } catch (const BladBazy& e) {
-        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: zegar centralki %1 ustawiony (%2)").arg(nr).arg(e.komunikat()));
+        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: zegar centralki %1 ustawiony (%2)").arg(nr).arg(e.komunikat().simplified()));
     }
 }
 

@@ -276,7 +276,7 @@ void TFszukanieCzujnika::bladOdczytuBazy(const QString& powod) {
     if (zgloszonoBladBazy_) return;
     zgloszonoBladBazy_ = true;
     LogujSystem(QStringLiteral("Wyszukiwanie urządzeń: nie można odczytać czujników z bazy danych (%1); urządzenia, "
-                               "których to dotyczy, nie zostały zapisane").arg(powod));
+                               "których to dotyczy, nie zostały zapisane").arg(powod.simplified()));
 }
 
 void TFszukanieCzujnika::zapiszIdentyfikacje(int nr, const QString& numerSeryjny, const QString& numerUrzadzenia) {

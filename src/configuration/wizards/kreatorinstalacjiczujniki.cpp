@@ -348,7 +348,7 @@ void TFWizardNew::bladOdczytuBazy(const QString& powod) {
     if (zgloszonoBladBazy_) return;
     zgloszonoBladBazy_ = true;
     LogujSystem(QStringLiteral("Kreator instalacji: nie można odczytać czujników z bazy danych (%1); czujniki, których "
-                               "to dotyczy, nie zostały zapisane").arg(powod));
+                               "to dotyczy, nie zostały zapisane").arg(powod.simplified()));
 }
 
 void TFWizardNew::koniecPrzebiegu() {
