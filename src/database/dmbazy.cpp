@@ -430,7 +430,7 @@ void usunStanCentralki(TransakcjaBazy& t, int nr, QVector<int>& czujniki, QVecto
 }
 }  // namespace
 
-void TDMbazy::usunCzujnik(int nr) {
+bool TDMbazy::usunCzujnik(int nr) {
     // One transaction: the sensor row goes with what it keeps in the live tables, or nothing goes.
     TransakcjaBazy& t = IBTransactionEdit();
     try {
@@ -443,26 +443,32 @@ void TDMbazy::usunCzujnik(int nr) {
         t.commit();
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
-        return;
+        return false;
     }
     usunPlikiCzujnika(nr);
+    return true;
 }
 
-void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
-    zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
-    ZmianyOdczytow::ZanotujCalosc(zapytanie(QStringLiteral("qKasujOdczyty")).transakcja(), NumerWBazie);
-    zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}});
-    zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}});
-    zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}});
+bool TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
+    bool wszystko = zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
+    try {
+        ZmianyOdczytow::ZanotujCalosc(zapytanie(QStringLiteral("qKasujOdczyty")).transakcja(), NumerWBazie);
+    } catch (const BladBazy&) {
+        wszystko = false;
+    }
+    wszystko = zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}}) && wszystko;
+    wszystko = zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}}) && wszystko;
+    wszystko = zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}}) && wszystko;
     for (const char* tabela : {"CZUJNIKIWGRUPIE", "OBSZARYAL", "ADRESY_POZIOMY", "WZORCOWANIE"})
-        zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
-                          {{"nr", NumerWBazie}});
+        wszystko = zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
+                                     {{"nr", NumerWBazie}}) &&
+                   wszystko;
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCzujnika"));
         q.zamknij();
         q.ustawParametr(QStringLiteral("nr"), NumerWBazie);
         q.otworz();
-        if (q.eof()) return;
+        if (q.eof()) return wszystko;
         const int wCentr = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
         const int typ = calkowita(q.pole(QStringLiteral("TYP_CZUJNIKA")));
         const int centralka = calkowita(q.pole(QStringLiteral("NR_CENTRALKI")));
@@ -472,14 +478,17 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
         const qint64 klucz = typ == 7 ? qint64(centralka) : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
         // The page files under the sensor's own key go with its rows, once they are committed: a
         // sensor placed at the same position later must not read them back as its own.
-        if (wCentr > 0 && klucz > 0 && zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}}) &&
-            TypStronCzujnika(typ))
-            UsunPlikiStron(klucz);
+        if (wCentr > 0 && klucz > 0) {
+            if (!zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}})) return false;
+            if (TypStronCzujnika(typ)) UsunPlikiStron(klucz);
+        }
     } catch (const BladBazy&) {
+        return false;
     }
+    return wszystko;
 }
 
-void TDMbazy::KasujCentralke(int nr) {
+bool TDMbazy::KasujCentralke(int nr) {
     // One transaction: a failure half-way leaves the controller and every row of its sensors as they
     // were, never a controller without sensors or readings without their sensor. Everything kept
     // under its number goes with it (routes, GSM settings, pages), so a later controller starts bare;
@@ -514,15 +523,16 @@ void TDMbazy::KasujCentralke(int nr) {
         t.commit();
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
-        return;
+        return false;
     }
     for (int c : wszystkieCzujniki) usunPlikiCzujnika(c);
     for (qint64 k : kluczeStron) UsunPlikiStron(k);
+    return true;
 }
 
-void TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {
-    zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", nr_centr}});
-    zapisz(*this, QStringLiteral("qZerujStronyCzujnkaKLEMPOS"), {{"nr", nr_centr}});
+bool TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {
+    const bool strony = zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", nr_centr}});
+    return zapisz(*this, QStringLiteral("qZerujStronyCzujnkaKLEMPOS"), {{"nr", nr_centr}}) && strony;
 }
 
 void TDMbazy::UstawNieaktywneCzujnikiCentr(int nrcentr) {
@@ -1056,7 +1066,11 @@ QString TDMbazy::WystawRemoteKonfig(int id) {
         if (!odmowa.isEmpty()) return odmowa;
         ZapiszPlikZCRC(obraz, obraz.size(), static_cast<uint32_t>(nrSeryjny),
                        QStringLiteral("SENDBUF/") + QString::asprintf("%8.8d", nrSeryjny) + QStringLiteral("_CONFIG.roz"));
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        // Without the rows no image goes out; the previous one stays.
+        return QStringLiteral("Nie można odczytać konfiguracji rejestratora z bazy danych (%1). Nie zapisano konfiguracji "
+                              "rejestratora.")
+            .arg(e.komunikat());
     } catch (const std::runtime_error& e) {
         // The outbox file that could not be written, with the reason; the previous image stays.
         return QString::fromStdString(e.what());

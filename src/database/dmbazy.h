@@ -98,12 +98,13 @@ public:
     // Sensors and controllers: the number written, or 0 on failure.
     int zapiszCzujnik(const TDaneCzujnika& d);
     int zapiszCentralke(const TDaneCentralka& d);
-    void usunCzujnik(int nr);
+    // The deletes below give false when the database did not take them all (the caller says so).
+    bool usunCzujnik(int nr);
     // The sensor's readings, alarm rows and other rows kept by its number, and its downloaded pages:
     // the STRONY rows and, for a sensor whose pages are its own, its page files once the rows are gone.
-    void KasujDaneCzujnika(int NumerWBazie);
-    void KasujCentralke(int nr);
-    void KasujDaneCentralkiKLEMPOS(int nr_centr);
+    bool KasujDaneCzujnika(int NumerWBazie);
+    bool KasujCentralke(int nr);
+    bool KasujDaneCentralkiKLEMPOS(int nr_centr);
     void UstawNieaktywneCzujnikiCentr(int nrcentr);
     // False when the row does not take it.
     bool UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos);

@@ -310,8 +310,12 @@ void Tflistacentralek::Action1Execute() {
     const int nr = nrCentralki();
     if (CzytaRejestrator() || typUzytkownika <= 0 || nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Chcesz usunąć centralkę i podłączone do niej czujniki?")) != OdpowiedzTak) return;
-    ZapiszZdarzenieCentralki(6, pole(QStringLiteral("NAZWA")).toString());
-    DMbazy->KasujCentralke(nr);
+    const QString nazwa = pole(QStringLiteral("NAZWA")).toString();
+    // Nothing of it goes when the database refuses a part: the event then names no deletion.
+    if (DMbazy->KasujCentralke(nr))
+        ZapiszZdarzenieCentralki(6, nazwa);
+    else
+        PokazInfo(QStringLiteral("Nie udało się usunąć centralki z bazy danych"));
     OdswiezSQl();
 }
 

@@ -263,7 +263,8 @@ void TFKonfCentralka::SpeedButton5Click() {
         });
         // The page bookkeeping starts again only when the device really cleared its pages (also when
         // the window was closed meanwhile).
-        if ((typ == 2 || typ == 6) && wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
+        if ((typ == 2 || typ == 6) && wynik == Kod::OK && NumerWBazie > 0 && !DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie))
+            PokazInfo(QStringLiteral("Centralka została skasowana, ale nie udało się wyzerować jej stron w bazie danych"));
     }
     if (!jestKomenda) {
         // Nothing happened in the device, so nothing is recorded.

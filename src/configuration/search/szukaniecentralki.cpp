@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 uint8_t B(const QByteArray& b, int i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
@@ -156,7 +157,7 @@ void TFszukanieCzujnika::SzukajQVDL() {
         const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, n, false, &powod);
         TDaneCzujnika d = nowyWiersz();
         if (!jest || (*jest > 0 && !zachowajUstawienia(d, *jest, powod))) {
-            bladOdczytuBazy(powod);
+            bladBazy(powod);
             continue;
         }
         dopiszNaListe(pozycja);
@@ -250,7 +251,7 @@ void TFszukanieCzujnika::SzukajRadiowe() {
                 const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false, &powod);
                 // Neither listed nor stored: a new row might duplicate the one that could not be read.
                 if (!jest) {
-                    bladOdczytuBazy(powod);
+                    bladBazy(powod);
                     continue;
                 }
                 if (!naLiscie(tekst)) dopiszNaListe(tekst);
@@ -332,7 +333,7 @@ void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, LicznikTabeli 
         const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false, &powod);
         // Left for the next pass: a new row might duplicate the one that could not be read.
         if (!jest) {
-            bladOdczytuBazy(powod);
+            bladBazy(powod);
             continue;
         }
         if (*jest == -1) {
@@ -391,7 +392,7 @@ void TFszukanieCzujnika::SzukajOmnibloc() {
             QString powod;
             const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, true, &powod);
             if (!jest || (*jest > 0 && !zachowajUstawienia(d, *jest, powod))) {
-                bladOdczytuBazy(powod);
+                bladBazy(powod);
                 continue;
             }
             dopiszNaListe(tekst);
@@ -514,7 +515,7 @@ void TFszukanieCzujnika::SzukajKlempos() {
         adres = NowyKlempos ? std::optional<int>(-1) : DMbazy->WezWolnyAdresRS(&powod);
     }
     if (!adres) {
-        bladOdczytuBazy(powod);
+        bladBazy(powod);
         return;
     }
     dopiszNaListe(tekst);
@@ -597,8 +598,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
                             QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :nr"));
             q.ustawParametr(QStringLiteral("nr"), nr_centr);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            bladBazy(e.komunikat());
         }
     }
     const QByteArray tekst = UlozKonfiguracjeKlempos();
@@ -610,8 +613,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
                                                              : QStringLiteral("qUstawAdresRSKlempos"));
             q.ustawParametr(QStringLiteral("adres"), k.adres);
             q.ustawParametr(QStringLiteral("nr"), k.numer);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            bladBazy(e.komunikat());
         }
     }
     // Every area the found sensors do not fill is written as zero bytes, so that no record of an
@@ -664,8 +669,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
         z.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
         z.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
         z.ustawParametr(QStringLiteral("nr"), nr_centr);
-        DMbazy->WykonajZapis(z);
-    } catch (const BladBazy&) {
+        std::unique_ptr<BladBazy> blad;
+        if (!WykonajZapisZBledem(z, blad)) bladBazy(blad ? blad->komunikat() : QString());
+    } catch (const BladBazy& e) {
+        bladBazy(e.komunikat());
     }
     QByteArray o[4];
     const uint8_t a = uint8_t(adresCentr);

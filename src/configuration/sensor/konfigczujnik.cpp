@@ -837,7 +837,8 @@ void TFkonfigCzujnik::PokazOfsety() {
 
 void TFkonfigCzujnik::KasujRejestracje() {
     if (ZadajPytanie(QStringLiteral("Czy usunąć wszystkie rejestracje czujnika?")) != OdpowiedzTak) return;
-    if (NumerWBazie > 0 && DMbazy) DMbazy->KasujDaneCzujnika(NumerWBazie);
+    if (NumerWBazie > 0 && DMbazy && !DMbazy->KasujDaneCzujnika(NumerWBazie))
+        PokazInfo(QStringLiteral("Nie udało się usunąć wszystkich rejestracji czujnika z bazy danych"));
 }
 
 void TFkonfigCzujnik::SzukanieDziur() { PokazSzukanieDziur(NumerWBazie); }
