@@ -13,6 +13,7 @@
 #include "zapiscalegopliku.h"
 #include "zegar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <cstring>
@@ -147,9 +148,10 @@ TEST_F(DMbazyTest, FreeBusAddress) {
     EXPECT_FALSE(dm_->jestUrzadzenieOTakimAdresie(10, 2));
 }
 
-// Lookups whose answer becomes a new row or an address sent to a device: with the rows unreadable (the
-// database shut down) each gives nothing and the reason, never "no row" or a default address, and the
-// ZQ channels report that they got no rows; with the database back every answer is as before.
+// Lookups whose answer becomes a new row, an image or an address sent to a device: with the rows
+// unreadable (the database shut down) each gives nothing and the reason, never "no row" or a default
+// address, the ZQ channels report that they got no rows and a remote recorder's image is not written;
+// with the database back every answer is as before.
 TEST_F(DMbazyTest, LookupsOfRowsThatCannotBeReadGiveNoAnswer) {
     sql("insert into czujniki (nr_czujnika, nr_centralki, nr_w_centralce, numer_seryjny, podldocentrli, adresrs485) "
         "values (1, 9, 1, '777', 1, 0)");
@@ -179,6 +181,9 @@ TEST_F(DMbazyTest, LookupsOfRowsThatCannotBeReadGiveNoAnswer) {
     blad.clear();
     EXPECT_FALSE(dm_->sprawdzCzujnikiZQ(k, f, 9, 3, 6, 0, &blad));
     EXPECT_FALSE(blad.isEmpty());
+    // A remote recorder's image from rows that cannot be read is not written, and the caller is told.
+    EXPECT_TRUE(dm_->WystawRemoteKonfig(9).startsWith(QString::fromUtf8("Nie można odczytać konfiguracji rejestratora")));
+    EXPECT_TRUE(QDir(sciezka(QStringLiteral("SENDBUF"))).entryList(QDir::Files).isEmpty());
 
     ASSERT_TRUE(awariabazy::WlaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
     ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
