@@ -689,10 +689,10 @@ bool TDMbazy::SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz) {
     return wynik;
 }
 
-void TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status) {
+bool TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status) {
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajRejPow"));
-        wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksrejestr")), q, [&](int nr) {
+        return wstawZNowymKluczem(zapytanie(QStringLiteral("qmaksrejestr")), q, [&](int nr) {
             q.ustawParametr(QStringLiteral("NR_WEW"), nr);
             q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr_czuj);
             q.ustawParametr(QStringLiteral("DATA"), Zegar::teraz());
@@ -700,8 +700,9 @@ void TDMbazy::DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& a
             q.ustawParametr(QStringLiteral("ADRESAT"), adresat.left(50));
             q.ustawParametr(QStringLiteral("POZIOM"), poziom);
             q.ustawParametr(QStringLiteral("STATUS"), status);
-        });
+        }) != 0;
     } catch (const BladBazy&) {
+        return false;
     }
 }
 

@@ -120,7 +120,9 @@ public:
     // Alarms and switch-offs.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
     bool SprawdzPlanowaneWylaczeniaCzuj(int id_czuj, const QDateTime& cz);
-    void DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status);
+    // False when the row was not written (the notification goes on; a reader of the register then
+    // lacks it).
+    bool DopiszDoRejestruPowiadomien(int nr_czuj, int typ, const QString& adresat, int poziom, int status);
 
     // Heartbeat of this workstation in the process registry; true when a close is requested.
     bool CzyJestOptymalizacja(int& postep);

@@ -210,6 +210,9 @@ public:
 
     // Runs a command; an error it ends with is shown, as the program shows any unhandled error.
     static void ChronPolecenie(const std::function<void()>& f);
+    // The same for a load the program makes by itself: a connection to the database lost under it
+    // shows no box, since the timer that loads again (the scheduler's chart step) says the outage.
+    static void ChronWczytanie(const std::function<void()>& f);
 
     // ---- the timers' handlers ----
     // Each tick goes to the object of the running program that owns it (the scheduler, the alarm
@@ -505,6 +508,7 @@ private:
     std::function<void()> poPowrocieBazy_;   // where the start-up goes on once the database answers
     std::unique_ptr<PrzerwaBazy> przerwaStartu_;
     std::optional<bool> restartStartu_;      // the restart mark's verdict, taken once
+    QString bezZnacznikaRestartu_;           // why the mark logged nobody in (with a false verdict)
     int uzytkownikStartu_ = 0;               // the user the start-up established, not yet applied
     bool zamknieto_ = false;
     // The window's own device commands, one at a time.

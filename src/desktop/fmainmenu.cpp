@@ -412,13 +412,26 @@ void TFMain::ChronPolecenie(const std::function<void()>& f) {
     }
 }
 
+void TFMain::ChronWczytanie(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const BladBazy& e) {
+        const PolaczenieBazy* baza = DMbazy ? &DMbazy->IBDatabase1 : nullptr;
+        if (e.utrataPolaczenia() || (baza && (!baza->otwarte() || baza->utracone()))) return;
+        PokazInfo(e.komunikat());
+    } catch (const std::exception& e) {
+        PokazInfo(QString::fromUtf8(e.what()));
+    }
+}
+
 void TFMain::PoUmieszczeniuCzujnikow() {
     if (listaOkien.isEmpty()) return;
     if (std::none_of(listaOkien.begin(), listaOkien.end(), [](TOknoPodglad2* k) { return k->FWybrany; }))
         listaOkien.first()->setWybrany(true);
+    // The grouping buttons follow the selection, whether or not the chart can be read now.
+    UstawOpcjeGrupowania();
     WczytajWykresCzujnika();
     if (wykres) wykres->UstawSerieDlaHinta(0);
-    UstawOpcjeGrupowania();
 }
 
 void TFMain::Przegld1Click() {

@@ -19,6 +19,7 @@
 #include "polaczeniebazy.h"
 #include "przepytywanieokna.h"
 #include "przerwabazy.h"
+#include "pulpitwiersze.h"
 #include "sprawdzeniebazy.h"
 #include "strazprogramu.h"
 #include "modemgsmokna.h"
@@ -323,8 +324,10 @@ void TFMain::ZarejestrujKlienta() {
 
 void TFMain::PokazWykresNadKaflami() {
     // The chart is shown only over tiles; the chart part reloads it then, from the database now open.
+    // A chart the lost connection left unread is read whole by the scheduler once the database answers.
     if (!listaOkien.isEmpty()) {
-        ChronPolecenie([this] { PoUmieszczeniuCzujnikow(); });
+        HakOdczytuPulpitu(OdczytBazyPulpitu::Wykres);
+        ChronWczytanie([this] { PoUmieszczeniuCzujnikow(); });
         FrameWykres->show();
     } else {
         UstawPrzelacznikWykresu(false);

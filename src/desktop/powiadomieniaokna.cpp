@@ -17,6 +17,8 @@ PowiadomieniaOkna::PowiadomieniaOkna(TFMain& okno, TDMbazy& dm, Tdmbazy2& dm2)
     // Orders queued before the last end of the program are sent now; those of a file that cannot be
     // read yet, once it can, but not one whose SMS went meanwhile: its recipients are marked told.
     kolejka_.juzWyslany = [this](const RozkazSMS& r) { silnik_.PotwierdzWyslanieSMSA(r, true); };
+    // An alarm SMS lost at the close goes again after the next start while its alarm's row is there.
+    kolejka_.ponowiPoStarcie = [this](const RozkazSMS& r) { return silnik_.AlarmOtwarty(r.nr_czuj, r.starty); };
     kolejka_.powiazZPlikiem(FolderProgramu::plik(QStringLiteral("KolejkaSMS.json")));
     kopiujUstawienia();
     silnik_.zamykanie = [&okno] { return okno.trybwychodzenia.load() || okno.wychodzenie.load(); };
@@ -107,8 +109,10 @@ void PowiadomieniaOkna::TimerBuczekTimer() {
 
 PowiadomieniaOkna::~PowiadomieniaOkna() {
     delete timerNadzoru_;
-    // E-mail tasks still kept in memory get a last try; what is lost is said.
+    // E-mail tasks still kept in memory get a last try, SMS orders the queue's file lacks are kept
+    // beside it; what is lost is said.
     silnik_.maile.zamknij();
+    kolejka_.zamknij();
     silnik_.maile.ustawPanel(nullptr);
     ListyOdbiorcow::UstawPanel(nullptr);
     if (okno_.powiadomienia == this) okno_.powiadomienia = nullptr;

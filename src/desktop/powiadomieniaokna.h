@@ -8,7 +8,8 @@
 // ticks, the intake's states; the tiles report their alarm events to sygnalizacja() through kafelki(),
 // and its blink steps come back to them; the panel's list goes when this object goes.
 //
-// The SMS queue is kept in "KolejkaSMS.json" of the program folder, read when this object is made.
+// The SMS queue is kept in "KolejkaSMS.json" of the program folder, read when this object is made;
+// what that file lacks at the close is kept beside it for the next start (kolejkasms.h).
 // Every few seconds the delivery supervisor looks at the e-mail task folder and the queue and keeps
 // the panel's entries of messages not delivered in time; acknowledging a given-up entry in the panel
 // reaches it. On the same tick the e-mail sender, once started in direct mode, is started again when

@@ -69,7 +69,8 @@ bool PlanowaneWylaczenieCzujnika(TFMain& okno, int nr, const QDateTime& teraz);
 int GrupaAutomatycznaCzujnika(TFMain& okno, int nr);
 
 // The desktop load's reads from the database, in their order: the user's stored desktop, the
-// automatic groups, each placed sensor's row. A test cuts the server just before one of them.
-enum class OdczytBazyPulpitu { Uzytkownik, Grupy, Czujnik };
+// automatic groups, each placed sensor's row, and then the chart over the tiles. A test cuts the
+// server just before one of them.
+enum class OdczytBazyPulpitu { Uzytkownik, Grupy, Czujnik, Wykres };
 void UstawHakOdczytuPulpitu(std::function<void(OdczytBazyPulpitu)> hak);
 void HakOdczytuPulpitu(OdczytBazyPulpitu odczyt);

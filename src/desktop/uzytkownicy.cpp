@@ -9,6 +9,7 @@
 #include "fmain.h"
 #include "oknopodglad2.h"
 #include "folderprogramu.h"
+#include "formatwyswietlania.h"
 #include "koddostepu.h"
 #include "komunikaty.h"
 #include "logowanie.h"
@@ -81,15 +82,30 @@ bool ZapiszZnacznikRestartu(int nrUzytkownika, QString* powod) {
     return false;
 }
 
-bool ZuzyjZnacznikRestartu(int nrUzytkownika) {
+bool ZuzyjZnacznikRestartu(int nrUzytkownika, QString* powod) {
+    const auto nie = [powod](const QString& dlaczego) {
+        if (powod) *powod = dlaczego;
+        return false;
+    };
     PlikIni naprawa(QStringLiteral("naprawa.ini"));
-    if (!naprawa.maKlucz(Opcje, KluczCzasu)) return false;
-    const QDateTime zapisany = QDateTime::fromString(naprawa.czytajTekst(Opcje, KluczCzasu, QString()), Qt::ISODateWithMs);
+    if (naprawa.stan() == PlikIni::Stan::Nieczytelny)
+        return nie(QStringLiteral("nie można odczytać pliku %1 (%2)").arg(naprawa.sciezka(), naprawa.bladOdczytu()));
+    if (!naprawa.maKlucz(Opcje, KluczCzasu))
+        return nie(QStringLiteral("plik %1 nie ma znacznika ponownego uruchomienia (nie został zapisany przy zamknięciu)")
+                       .arg(naprawa.sciezka()));
+    const QString tekst = naprawa.czytajTekst(Opcje, KluczCzasu, QString());
+    const QDateTime zapisany = QDateTime::fromString(tekst, Qt::ISODateWithMs);
     const int nr = naprawa.czytajInt(Opcje, KluczNumeru, 0);
     naprawa.usunKlucz(Opcje, KluczCzasu);
-    if (!zapisany.isValid() || nr != nrUzytkownika || nr < 1) return false;
+    if (!zapisany.isValid()) return nie(QStringLiteral("znacznik ponownego uruchomienia \"%1\" nie jest czasem").arg(tekst));
+    if (nr != nrUzytkownika || nr < 1)
+        return nie(QStringLiteral("znacznik ponownego uruchomienia wskazuje użytkownika %1, nie %2").arg(nr).arg(nrUzytkownika));
     const qint64 wiek = zapisany.msecsTo(Zegar::teraz());
-    return wiek >= 0 && wiek <= WaznoscZnacznikaRestartuMs;
+    if (wiek < 0 || wiek > WaznoscZnacznikaRestartuMs)
+        return nie(QStringLiteral("znacznik ponownego uruchomienia z %1 jest nieważny (ważny %2 minut)")
+                       .arg(FormatWyswietlania::dataCzas(zapisany))
+                       .arg(WaznoscZnacznikaRestartuMs / 60000));
+    return true;
 }
 
 int TFMain::UstalUzytkownika(std::optional<QString>* utrata) {
@@ -107,12 +123,13 @@ int TFMain::UstalUzytkownika(std::optional<QString>* utrata) {
     };
     // 2. "U" and a number: logged in only on the restart after this workstation's optimisation,
     // otherwise the user is preselected in the login window. The restart mark is used up at the
-    // first try and its verdict kept for the tries after a lost connection.
+    // first try and its verdict kept for the tries after a lost connection. "U 0" (the repair program
+    // could not read the number) logs nobody in, but its mark is used up all the same.
     if (ParametryStartu.size() >= 2 && ParametryStartu[0] == QLatin1String("U")) {
         bool liczba = false;
         const int zLinii = ParametryStartu[1].toInt(&liczba);
+        if (liczba && !restartStartu_) restartStartu_ = ZuzyjZnacznikRestartu(zLinii, &bezZnacznikaRestartu_);
         if (liczba && zLinii != 0) {
-            if (!restartStartu_) restartStartu_ = ZuzyjZnacznikRestartu(zLinii);
             const bool restart = *restartStartu_;
             const WierszUzytkownika w = czytajUzytkownika(zLinii);
             if (bezOdpowiedzi(w)) return 0;
@@ -137,8 +154,22 @@ int TFMain::UstalUzytkownika(std::optional<QString>* utrata) {
             Wspolne::PrawaUzytkownika = w.prawa;
         }
     }
-    // 5. The login window.
-    if (nr == 0) nr = PokazLogowanie(DMbazy, loginWstepny);
+    // 5. The login window. The restart after the night optimisation that logged nobody in was
+    // started by the repair program, not by a person: nobody may come to the window for hours, so
+    // polling starts at once under it, as the polling watchdog would start it after its half hour.
+    if (nr == 0) {
+        if (Konserwacja::DzienOptymalizacjiZArgumentow(ParametryStartu, Konserwacja::NumerDnia(Zegar::teraz())) > 0) {
+            const QString powod = !restartStartu_                  ? QStringLiteral("nie podano użytkownika")
+                                  : bezZnacznikaRestartu_.isEmpty() ? QStringLiteral("użytkownik %1 nie istnieje").arg(ParametryStartu.value(1))
+                                                                    : bezZnacznikaRestartu_;
+            LogujSystem(QStringLiteral("Ponowne uruchomienie po optymalizacji bazy bez zalogowania użytkownika: %1. "
+                                       "Odczyt czujników i alarmy działają bez zalogowanego użytkownika, okno logowania "
+                                       "czeka na użytkownika")
+                            .arg(powod));
+            TimerAwariaTimer();
+        }
+        nr = PokazLogowanie(DMbazy, loginWstepny);
+    }
     return nr;
 }
 

@@ -12,6 +12,7 @@
 // False, with the system's reason in powod, when "naprawa.ini" could not be written (it then stays as
 // it was).
 bool ZapiszZnacznikRestartu(int nrUzytkownika, QString* powod = nullptr);
-// True when the mark names this user and is still valid. The mark is removed in every case, so it
-// serves at most one start.
-bool ZuzyjZnacznikRestartu(int nrUzytkownika);
+// True when the mark names this user and is still valid; otherwise false, with why in powod (the
+// file could not be read, no mark was stored, it names another user, it is too old). The mark is
+// removed in every case, so it serves at most one start.
+bool ZuzyjZnacznikRestartu(int nrUzytkownika, QString* powod = nullptr);

@@ -1,6 +1,7 @@
 #include "nadawcazadan.h"
 
 #include "folderprogramu.h"
+#include "odczytpliku.h"
 #include "plikini.h"
 #include "pauzaponowienia.h"
 #include "smtp.h"
@@ -10,6 +11,7 @@
 #include "zapiscalegopliku.h"
 #include "zegar.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
@@ -58,12 +62,14 @@ QByteArray trescStanu(const StanPonowien& s) {
     return t.toUtf8();
 }
 
-std::optional<StanPonowien> czytajStan(const QString& plik) {
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+// A state that is there but cannot be read is none, with the reason in `nieczytelny`.
+std::optional<StanPonowien> czytajStan(const QString& plik, QString* nieczytelny = nullptr) {
+    const OdczytPliku o = OdczytPliku::czytaj(plik);
+    if (o.stan == OdczytPliku::Stan::Nieczytelny && nieczytelny) *nieczytelny = o.powod;
+    if (o.stan != OdczytPliku::Stan::Odczytany) return std::nullopt;
     StanPonowien s;
     bool proby = false;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& l : QString::fromUtf8(o.bajty).split(QLatin1Char('\n'))) {
         const int i = l.indexOf(QLatin1Char('='));
         if (i < 0) continue;
         const QString k = l.left(i), w = l.mid(i + 1);
@@ -109,6 +115,35 @@ bool wstrzymanieMinelo(const StanPonowien& s, const QDateTime& teraz) {
     return teraz >= koniec && (!s.ostatnia.isValid() || s.ostatnia < koniec);
 }
 
+// The names of a list of tasks sent whose files stay, one a line, in order.
+QStringList nazwyListy(const QByteArray& bajty) {
+    QStringList w;
+    for (const QString& l : QString::fromUtf8(bajty).split(QLatin1Char('\n'))) {
+        const QString n = l.trimmed();
+        // A name only, never a path: nothing outside the folder is touched through it.
+        if (n.endsWith(QLatin1String(".emt")) && !n.contains(QLatin1Char('/')) && !w.contains(n)) w << n;
+    }
+    w.sort();
+    return w;
+}
+
+// The folder and the missing ones above it, each made for this user alone.
+bool utworzFolderPrywatny(const QString& folder, QString* powod) {
+    QStringList brakujace;
+    for (QString f = QDir::cleanPath(folder); !QFileInfo(f).exists();) {
+        brakujace.prepend(f);
+        const QString wyzej = QFileInfo(f).path();
+        if (wyzej == f) break;
+        f = wyzej;
+    }
+    for (const QString& f : brakujace)
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST) {
+            *powod = QStringLiteral("nie można utworzyć folderu %1: %2").arg(f, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    return true;
+}
+
 // A recipient as the relay's tasks are held by it: one address however its case is written.
 QString adresatKolejki(const QString& adres) { return adres.trimmed().toLower(); }
 
@@ -141,19 +176,42 @@ struct NadawcaZadan::Zadanie {
 };
 
 NadawcaZadan::NadawcaZadan(const QString& folder) : folder_(folder) {
-    // Sent by an earlier start whose states could not be written: never sent again.
-    listaWyslanych_ = WyslaneNieusuniete(folder_);
-    for (const QString& n : listaWyslanych_) {
-        StanPonowien s;
-        s.pierwsza = s.nastepna = Zegar::teraz();
-        s.wyslany = true;
-        stany_[n] = s;
+    // Sent by an earlier start, their files left: never sent again. A list that cannot be read is
+    // said, and the other one is read.
+    listaNieczytelna_ = !czytajListe(PlikWyslanychNieusunietych(folder_), listaWyslanych_);
+    pozaNieczytelna_ = !czytajListe(PlikWyslanychPozaFolderem(folder_), listaPoza_);
+}
+
+bool NadawcaZadan::czytajListe(const QString& plik, QStringList& lista) {
+    const OdczytPliku o = OdczytPliku::czytaj(plik);
+    if (o.stan == OdczytPliku::Stan::Nieczytelny) {
+        nieczytelne_[plik] = o.powod;
+        return false;
     }
+    lista = o.stan == OdczytPliku::Stan::Odczytany ? nazwyListy(o.bajty) : QStringList();
+    for (const QString& n : lista) zListy_.insert(n);
+    return true;
 }
 
 std::optional<StanPonowien> NadawcaZadan::stan(const QString& nazwa) {
     if (const auto it = stany_.find(nazwa); it != stany_.end()) return it->second;
-    const std::optional<StanPonowien> s = CzytajStanPonowien(folder_, nazwa);
+    const QString plik = folderStanow(folder_) + QLatin1Char('/') + nazwa;
+    QString nieczytelny;
+    std::optional<StanPonowien> s = czytajStan(plik, &nieczytelny);
+    if (!nieczytelny.isEmpty()) {
+        nieczytelne_[plik] = nieczytelny;
+        stanNieczytelny_.insert(nazwa);
+    }
+    if (s && s->wyslany) stanWyslany_.insert(nazwa);
+    // Named by a list: sent, whatever its own state says or could not say.
+    if (zListy_.contains(nazwa) && !(s && s->wyslany)) {
+        StanPonowien w;
+        w.pierwsza = s ? s->pierwsza : Zegar::teraz();
+        w.nastepna = Zegar::teraz();
+        w.proby = s ? s->proby : 0;
+        w.wyslany = true;
+        s = w;
+    }
     if (s) stany_[nazwa] = *s;
     return s;
 }
@@ -165,20 +223,80 @@ std::optional<StanPonowien> NadawcaZadan::stanPrzekaznika(const QString& klucz) 
     return s;
 }
 
-// The list beside the task folder follows the tasks sent whose files stay; it goes with the last.
+// The lists follow the tasks sent whose files stay. Beside the folder: all of them; in the user's
+// state folder: those that neither their state nor the list beside the folder hold on disk. Each list
+// goes with its last name. One that could not be read is read again first, and left as it is while
+// it still cannot be.
 void NadawcaZadan::zapiszWyslane() {
     QStringList nazwy;
     for (const auto& [n, s] : stany_)
         if (s.wyslany) nazwy << n;
-    if (nazwy == listaWyslanych_) return;
-    const QString plik = PlikWyslanychNieusunietych(folder_);
+    for (const QString& n : zListy_)
+        if (!nazwy.contains(n)) nazwy << n;
+    nazwy.sort();
+    zapiszListe(PlikWyslanychNieusunietych(folder_), nazwy, listaWyslanych_, listaNieczytelna_, bladListy_);
+    QStringList poza;
+    for (const QString& n : nazwy)
+        if (!listaWyslanych_.contains(n) && !stanWyslany_.contains(n)) poza << n;
+    zapiszListe(PlikWyslanychPozaFolderem(folder_), poza, listaPoza_, pozaNieczytelna_, bladPoza_);
+}
+
+void NadawcaZadan::zapiszListe(const QString& plik, const QStringList& nazwy, QStringList& lista, bool& nieczytelna,
+                               bool& blad) {
+    if (nieczytelna) {
+        nieczytelna = !czytajListe(plik, lista);
+        if (nieczytelna) return;
+    }
+    if (nazwy == lista) return;
+    QString powod;
     bool ok = false;
-    if (nazwy.isEmpty())
-        ok = QFile::remove(plik) || !QFile::exists(plik);
-    else
-        ok = ZapisCalegoPliku::zapisz(plik, (nazwy.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    // Not written: tried again at the next change; the states in memory hold meanwhile.
-    if (ok) listaWyslanych_ = nazwy;
+    if (nazwy.isEmpty()) {
+        QFile f(plik);
+        ok = f.remove() || !f.exists();
+        if (!ok) powod = f.errorString();
+    } else {
+        // The user's state folder is this user's alone.
+        const bool poza = plik != PlikWyslanychNieusunietych(folder_);
+        ok = (!poza || utworzFolderPrywatny(QFileInfo(plik).path(), &powod)) &&
+             ZapisCalegoPliku::zapisz(plik, (nazwy.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &powod,
+                                      poza ? std::optional<unsigned>(0600) : std::nullopt);
+    }
+    if (ok) {
+        lista = nazwy;
+        blad = false;
+        return;
+    }
+    // Tried again at the next pass; said once while it fails.
+    if (blad) return;
+    blad = true;
+    log(QString::fromUtf8("nie zapisano listy wysłanych zadań %1: %2").arg(plik, powod));
+}
+
+bool NadawcaZadan::zapisanyGdzies(const QString& nazwa) const {
+    return stanWyslany_.contains(nazwa) || listaWyslanych_.contains(nazwa) || listaPoza_.contains(nazwa);
+}
+
+QStringList NadawcaZadan::nieczytelneZapisy(const QString& nazwa) const {
+    QStringList w;
+    if (stanNieczytelny_.contains(nazwa)) w << folderStanow(folder_) + QLatin1Char('/') + nazwa;
+    // A list that cannot be read may name only what was in the folder when this sender started.
+    if (zastane_.contains(nazwa)) {
+        if (listaNieczytelna_) w << PlikWyslanychNieusunietych(folder_);
+        if (pozaNieczytelna_) w << PlikWyslanychPozaFolderem(folder_);
+    }
+    return w;
+}
+
+// Each record found unreadable is said once, all found in a pass on one line.
+void NadawcaZadan::zglosNieczytelne() {
+    QStringList nowe;
+    for (const auto& [plik, powod] : nieczytelne_)
+        if (!powiedziane_.contains(plik)) {
+            powiedziane_.insert(plik);
+            nowe << QStringLiteral("%1 (%2)").arg(plik, powod);
+        }
+    if (!nowe.isEmpty())
+        log(QString::fromUtf8("nie można odczytać zapisu stanu zadań: %1; pozostałe zapisy odczytane").arg(nowe.join(QStringLiteral("; "))));
 }
 
 // A task sent earlier whose file stayed: its removal tried again.
@@ -190,21 +308,28 @@ bool NadawcaZadan::usunWyslany(const QString& nazwa) {
     return true;
 }
 
-void NadawcaZadan::zapisz(const QString& plik, const StanPonowien& s) {
+bool NadawcaZadan::zapisz(const QString& plik, const StanPonowien& s) {
     QString powod;
     if (!QDir().mkpath(QFileInfo(plik).absolutePath()))
         powod = QStringLiteral("nie można utworzyć folderu %1").arg(QFileInfo(plik).absolutePath());
     else if (ZapisCalegoPliku::zapisz(plik, trescStanu(s), &powod))
         bladZapisu_ = false;
-    if (powod.isEmpty() || bladZapisu_) return;
+    if (powod.isEmpty()) return true;
+    if (bladZapisu_) return false;
     // Said once: the state stays in memory, so the pauses and the day go on as written.
     bladZapisu_ = true;
     log(QStringLiteral("nie zapisano stanu ponowień %1: %2; stan zachowany w pamięci").arg(plik, powod));
+    return false;
 }
 
 void NadawcaZadan::zapiszStan(const QString& nazwa, const StanPonowien& s) {
     stany_[nazwa] = s;
-    zapisz(folderStanow(folder_) + QLatin1Char('/') + nazwa, s);
+    if (!zapisz(folderStanow(folder_) + QLatin1Char('/') + nazwa, s)) return;
+    stanNieczytelny_.remove(nazwa);
+    if (s.wyslany)
+        stanWyslany_.insert(nazwa);
+    else
+        stanWyslany_.remove(nazwa);
 }
 
 void NadawcaZadan::zapiszStanPrzekaznika(const QString& klucz, const StanPonowien& s) {
@@ -214,8 +339,11 @@ void NadawcaZadan::zapiszStanPrzekaznika(const QString& klucz, const StanPonowie
 
 void NadawcaZadan::usunStan(const QString& nazwa) {
     const auto it = stany_.find(nazwa);
-    const bool wyslany = it != stany_.end() && it->second.wyslany;
+    const bool wyslany = (it != stany_.end() && it->second.wyslany) || zListy_.contains(nazwa);
     if (it != stany_.end()) stany_.erase(it);
+    zListy_.remove(nazwa);
+    stanWyslany_.remove(nazwa);
+    stanNieczytelny_.remove(nazwa);
     QFile::remove(folderStanow(folder_) + QLatin1Char('/') + nazwa);
     if (wyslany) zapiszWyslane();
 }
@@ -263,6 +391,7 @@ void NadawcaZadan::usunOsierocone(const QStringList& zadania, const std::map<QSt
     const QSet<QString> sa(zadania.begin(), zadania.end());
     QStringList nazwy = QDir(folderStanow(folder_)).entryList(QDir::Files);
     for (const auto& [n, s] : stany_) nazwy << n;
+    for (const QString& n : zListy_) nazwy << n;
     for (const QString& n : nazwy)
         if (!sa.contains(n) && !QFile::exists(folder_ + QLatin1Char('/') + n)) usunStan(n);
     QStringList klucze = QDir(folderPrzekaznikow(folder_)).entryList(QDir::Files);
@@ -274,6 +403,8 @@ void NadawcaZadan::usunOsierocone(const QStringList& zadania, const std::map<QSt
 WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
     WynikNadawcy w;
     const QStringList pliki = QDir(folder_).entryList({QStringLiteral("*.emt")}, QDir::Files, QDir::Name);
+    if (pierwszy_) zastane_ = QSet<QString>(pliki.begin(), pliki.end());
+    pierwszy_ = false;
     std::vector<Zadanie> zadania;
     for (const QString& nazwa : pliki) {
         // Sent, its file left: never read or sent again, removed once it can be.
@@ -308,6 +439,7 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
         }
         zadania.push_back({nazwa, zmiana, *z, kluczPrzekaznika(z->host, z->port)});
     }
+    zglosNieczytelne();
     std::stable_sort(zadania.begin(), zadania.end(), [](const Zadanie& a, const Zadanie& b) {
         if (a.zmiana != b.zmiana) return a.zmiana < b.zmiana;
         return nazwaPrzed(a.nazwa, b.nazwa);
@@ -373,10 +505,14 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 ++w.wyslane;
                 // The relay takes messages again: its pause is over for every task after this one.
                 usunStanPrzekaznika(klucz);
-                const QString wyslany = s && s->proby > 0 ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach")
-                                                                 .arg(t.nazwa, t.z.to)
-                                                                 .arg(s->proby)
-                                                           : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to);
+                QString wyslany = s && s->proby > 0 ? QStringLiteral("%1 wysłany do %2 po %3 nieudanych próbach")
+                                                           .arg(t.nazwa, t.z.to)
+                                                           .arg(s->proby)
+                                                     : QStringLiteral("%1 wysłany do %2").arg(t.nazwa, t.z.to);
+                // Nothing readable said it went before, but a record that could say so could not be read.
+                if (const QStringList nieczytelne = nieczytelneZapisy(t.nazwa); !nieczytelne.isEmpty())
+                    wyslany += QString::fromUtf8(" (mógł już zostać wysłany wcześniej: nie można odczytać %1)")
+                                   .arg(nieczytelne.join(QStringLiteral(", ")));
                 QFile plik(folder_ + QLatin1Char('/') + t.nazwa);
                 if (plik.remove() || !plik.exists()) {
                     usunStan(t.nazwa);
@@ -394,9 +530,14 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
                 zapiszStan(t.nazwa, ws);
                 zapiszWyslane();
                 ++w.nieusuniete;
-                log(QString::fromUtf8("%1; nie można usunąć pliku: %2; zadanie nie zostanie wysłane ponownie, "
-                                      "usunięcie ponawiane")
-                        .arg(wyslany, ws.blad));
+                if (zapisanyGdzies(t.nazwa))
+                    log(QString::fromUtf8("%1; nie można usunąć pliku: %2; zadanie nie zostanie wysłane ponownie, "
+                                          "usunięcie ponawiane")
+                            .arg(wyslany, ws.blad));
+                else
+                    log(QString::fromUtf8("%1; nie można usunąć pliku: %2; nigdzie nie udało się zapisać, że zadanie "
+                                          "wysłano: ponowne uruchomienie programu wyśle je ponownie; usunięcie ponawiane")
+                            .arg(wyslany, ws.blad));
                 continue;
             }
             const QDateTime poTej = Zegar::teraz();
@@ -462,7 +603,12 @@ WynikNadawcy NadawcaZadan::przebieg(const UstawieniaNadawcy& u) {
             if (!s) log(QStringLiteral("%1 do %2 czeka na ponowienie: %3").arg(t.nazwa, t.z.to, awaria->blad));
         }
     }
-    if (!zatrzymano) usunOsierocone(pliki, przekazniki);
+    if (!zatrzymano) {
+        usunOsierocone(pliki, przekazniki);
+        // A task sent that no record holds yet is tried again, so that a later start knows it.
+        if (std::any_of(stany_.begin(), stany_.end(), [this](const auto& s) { return s.second.wyslany && !zapisanyGdzies(s.first); }))
+            zapiszWyslane();
+    }
     return w;
 }
 
@@ -482,14 +628,30 @@ QStringList ZadaniaZeStanemPonowien(const QString& folder) {
 
 QString PlikWyslanychNieusunietych(const QString& folder) { return QDir::cleanPath(folder) + QStringLiteral(".wyslane"); }
 
+QString FolderStanuUzytkownika() {
+    // Qt 6.4 has no state location: the variable is read by hand, and only an absolute path counts.
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.local/state");
+}
+
+QString PlikWyslanychPozaFolderem(const QString& folder) {
+    // Keyed by the program folder (the task folder's parent) as the system names it, so that two
+    // installations of one user keep apart.
+    const QFileInfo program(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+    const QString sciezka = program.canonicalFilePath().isEmpty() ? program.absoluteFilePath() : program.canonicalFilePath();
+    const QByteArray klucz = QCryptographicHash::hash(sciezka.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return FolderStanuUzytkownika() + QStringLiteral("/pavona/sendrix/") + QString::fromLatin1(klucz) +
+           QStringLiteral(".wyslane");
+}
+
 QStringList WyslaneNieusuniete(const QString& folder) {
     QStringList w;
-    QFile f(PlikWyslanychNieusunietych(folder));
-    if (!f.open(QIODevice::ReadOnly)) return w;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        const QString n = l.trimmed();
-        // A name only, never a path: nothing outside the folder is touched through it.
-        if (n.endsWith(QLatin1String(".emt")) && !n.contains(QLatin1Char('/')) && !w.contains(n)) w << n;
+    for (const QString& plik : {PlikWyslanychNieusunietych(folder), PlikWyslanychPozaFolderem(folder)}) {
+        const OdczytPliku o = OdczytPliku::czytaj(plik);
+        if (o.stan != OdczytPliku::Stan::Odczytany) continue;
+        for (const QString& n : nazwyListy(o.bajty))
+            if (!w.contains(n)) w << n;
     }
     return w;
 }

@@ -19,12 +19,19 @@
 // its own pauses and they go. The relay's tasks to other recipients go. A task is given up when a day
 // has passed since it first could not go.
 //
-// A task sent is never sent again, whatever becomes of its file: a file that cannot be removed after
-// its delivery (a read-only folder, no right to delete) gets "wyslany=1" in its state and a line in
-// the list beside the task folder ("EMAIL_SENDER.wyslane", which holds where a read-only task folder
-// takes no state, across restarts too), or is kept so in memory where neither can be written. It is
-// skipped at every pass and its removal tried again at each. The failure is said once per task in the
-// log (on standard error when the log cannot be written either).
+// A task sent is never sent again, whatever becomes of its file, as long as that can be recorded
+// anywhere: a file that cannot be removed after its delivery (a read-only folder, no right to delete)
+// gets "wyslany=1" in its state and a line in the list beside the task folder ("EMAIL_SENDER.wyslane",
+// which holds where a read-only task folder takes no state, across restarts too); what neither holds
+// (the whole program folder read-only) goes to a list of the same form in the user's state folder
+// ($XDG_STATE_HOME, else ~/.local/state; "pavona/sendrix/<key of the program folder>.wyslane"), and
+// is kept in memory besides. It is skipped at every pass and its removal tried again at each; its
+// lines go from every list once its file is gone (task names recur on later days). The failure is said
+// once per task in the log (on standard error when the log cannot be written either); where no record
+// could be written, that line says that a new start of the sender will send it again. A list that
+// cannot be written is said once. A record that is there but cannot be read (a state or a list) is
+// said once and never replaced, and the other records are read; a task none of whose records can be
+// read is sent, and its line says that it may have gone before.
 //
 // What the monitoring program reads of it, files only: a task file still in the folder is not yet
 // delivered, unless its state or the list says it was sent, or its state says it was given up; one in
@@ -38,7 +45,9 @@
 // memory for as long as the sender runs, and said once in the log.
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 
@@ -82,7 +91,7 @@ private:
     struct Zadanie;
     std::optional<StanPonowien> stan(const QString& nazwa);
     std::optional<StanPonowien> stanPrzekaznika(const QString& klucz);
-    void zapisz(const QString& plik, const StanPonowien& s);
+    bool zapisz(const QString& plik, const StanPonowien& s);
     void zapiszStan(const QString& nazwa, const StanPonowien& s);
     void zapiszStanPrzekaznika(const QString& klucz, const StanPonowien& s);
     void usunStan(const QString& nazwa);
@@ -92,13 +101,32 @@ private:
     void usunOsierocone(const QStringList& zadania, const std::map<QString, int>& przekazniki);
     void zapiszWyslane();
     bool usunWyslany(const QString& nazwa);
+    // A list of the tasks sent whose files stay, read into `lista`; false when it is there but cannot
+    // be read (noted to be said).
+    bool czytajListe(const QString& plik, QStringList& lista);
+    void zapiszListe(const QString& plik, const QStringList& nazwy, QStringList& lista, bool& nieczytelna, bool& blad);
+    bool zapisanyGdzies(const QString& nazwa) const;
+    // The records of the task that exist but could not be read.
+    QStringList nieczytelneZapisy(const QString& nazwa) const;
+    void zglosNieczytelne();
 
     QString folder_;
     // The states as last set by this process: they count even when their files could not be written.
     std::map<QString, StanPonowien> stany_;
     std::map<QString, StanPonowien> przekazniki_;
     bool bladZapisu_ = false;  // a state could not be written (said once)
-    QStringList listaWyslanych_;  // as last written beside the folder
+    // The lists as they stand on disk, beside the folder and in the user's state folder; one that
+    // could not be read is not replaced, and its write failure is said once.
+    QStringList listaWyslanych_, listaPoza_;
+    bool listaNieczytelna_ = false, pozaNieczytelna_ = false;
+    bool bladListy_ = false, bladPoza_ = false;
+    QSet<QString> zListy_;         // named by a list at the start, or when it could be read later
+    QSet<QString> stanWyslany_;    // their state on disk says they were sent
+    QSet<QString> stanNieczytelny_;  // their state is there but could not be read
+    QSet<QString> zastane_;        // in the folder at the first pass (an earlier start may have sent them)
+    bool pierwszy_ = true;
+    std::map<QString, QString> nieczytelne_;  // records found unreadable, with the reason
+    QSet<QString> powiedziane_;    // of those, the ones said
 };
 
 // One pass of a sender that keeps nothing in memory (its state from the files only).
@@ -109,9 +137,15 @@ std::optional<StanPonowien> CzytajStanPonowien(const QString& folder, const QStr
 // The task files of the folder that have a retry state (have waited), in one listing.
 QStringList ZadaniaZeStanemPonowien(const QString& folder);
 
-// The list beside the task folder of the tasks sent whose files could not be removed, and its names.
+// The list beside the task folder of the tasks sent whose files could not be removed, the same kept
+// in the user's state folder, and the names of both (those that can be read).
 QString PlikWyslanychNieusunietych(const QString& folder);
+QString PlikWyslanychPozaFolderem(const QString& folder);
 QStringList WyslaneNieusuniete(const QString& folder);
+
+// The user's folder of programs' state: $XDG_STATE_HOME when it is an absolute path, else
+// ~/.local/state.
+QString FolderStanuUzytkownika();
 
 // The lock file of the running sender in its folder (one sender runs at a time).
 QString PlikBlokadyNadawcy(const QString& folder);

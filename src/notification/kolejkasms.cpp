@@ -77,7 +77,7 @@ RozkazSMS zJson(const QJsonObject& o) {
 
 // The queue a file holds; false with why when it is no queue.
 bool czytajKolejke(const QByteArray& bajty, std::deque<RozkazSMS>& rozkazy, std::vector<RozkazSMS>& porzucone,
-                   QString* powod) {
+                   QString* powod, bool* calosc = nullptr) {
     QJsonParseError blad{};
     const QJsonDocument d = QJsonDocument::fromJson(bajty, &blad);
     if (!d.isObject()) {
@@ -85,6 +85,7 @@ bool czytajKolejke(const QByteArray& bajty, std::deque<RozkazSMS>& rozkazy, std:
                                                         : QStringLiteral("to nie jest kolejka SMS");
         return false;
     }
+    if (calosc) *calosc = d.object()[QStringLiteral("calosc")].toBool();
     for (const QJsonValue& v : d.object()[QStringLiteral("rozkazy")].toArray()) rozkazy.push_back(zJson(v.toObject()));
     for (const QJsonValue& v : d.object()[QStringLiteral("porzucone")].toArray())
         porzucone.push_back(zJson(v.toObject()));
@@ -98,6 +99,34 @@ int najwiekszyNumer(const Lista& l) {
     return n;
 }
 
+// The very same order, whatever its number: the queue's file and memory compared.
+bool toSamo(const RozkazSMS& a, const RozkazSMS& b) {
+    return a.telefon == b.telefon && a.temat == b.temat && a.tresc == b.tresc && a.dodano == b.dodano;
+}
+
+QString opisRozkazu(const RozkazSMS& r) {
+    return QStringLiteral("SMS do %1 (czujnik %2, poziom %3) z %4")
+        .arg(r.telefon)
+        .arg(r.nr_czuj)
+        .arg(r.etap)
+        .arg(r.dodano.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+QJsonArray naJson(const std::vector<RozkazSMS>& rozkazy) {
+    QJsonArray a;
+    for (const RozkazSMS& o : rozkazy) a.append(naJson(o));
+    return a;
+}
+
+QJsonObject naJson(const std::deque<RozkazSMS>& rozkazy, const std::vector<RozkazSMS>& porzucone) {
+    QJsonArray r;
+    for (const RozkazSMS& o : rozkazy) r.append(naJson(o));
+    QJsonObject d;
+    d[QStringLiteral("rozkazy")] = r;
+    d[QStringLiteral("porzucone")] = naJson(porzucone);
+    return d;
+}
+
 // The order of the same alarm (or any, without starts) to the same number, as the queue stores it.
 auto tenSamRozkaz(const QString& temat, const QString& telefon, const std::map<int, QDateTime>& starty) {
     return [temat = temat.left(200), telefon = telefon.left(30), &starty](const RozkazSMS& r) {
@@ -107,11 +136,19 @@ auto tenSamRozkaz(const QString& temat, const QString& telefon, const std::map<i
 }  // namespace
 
 bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
-    plik_ = sciezka;
+    plik_ = sciezka_ = sciezka;
     rozkazy_.clear();
     porzucone_.clear();
+    wPliku_.clear();
     nieczytelny_.clear();
     wyslaneOdTegoCzasu_.clear();
+    const bool wynik = czytajPlik();
+    dolaczZamkniecie();
+    return wynik;
+}
+
+bool KolejkaSMS::czytajPlik() {
+    const QString& sciezka = sciezka_;
     const OdczytPliku o = OdczytPliku::czytaj(sciezka);
     if (o.stan == OdczytPliku::Stan::Brak) return true;
     if (o.stan == OdczytPliku::Stan::Nieczytelny) {
@@ -134,7 +171,51 @@ bool KolejkaSMS::powiazZPlikiem(const QString& sciezka) {
         if (PlikiOdlozone::odloz(sciezka, QStringLiteral("kolejka SMS: ") + powod).isEmpty()) plik_.clear();
         return false;
     }
+    zapisanoPlik();
     return true;
+}
+
+void KolejkaSMS::dolaczZamkniecie() {
+    const QString sciezka = plikZamkniecia(sciezka_);
+    const QString nazwa = QDir::toNativeSeparators(sciezka);
+    const OdczytPliku o = OdczytPliku::czytaj(sciezka);
+    if (o.stan == OdczytPliku::Stan::Brak) return;
+    if (o.stan == OdczytPliku::Stan::Nieczytelny) {
+        LogujSystem(QStringLiteral("Kolejka SMS: plik %1 z SMS zapisanymi przy zamknięciu programu nie daje się "
+                                   "odczytać (%2): pozostawiony bez zmian")
+                        .arg(nazwa, o.powod));
+        return;
+    }
+    std::deque<RozkazSMS> zamkniecie;
+    std::vector<RozkazSMS> porzuconeZamkniecia;
+    QString powod;
+    bool calosc = false;
+    if (!czytajKolejke(o.bajty, zamkniecie, porzuconeZamkniecia, &powod, &calosc)) {
+        PlikiOdlozone::odloz(sciezka, QStringLiteral("kolejka SMS z zamknięcia programu: ") + powod);
+        return;
+    }
+    std::vector<RozkazSMS> wyslane;
+    for (const QJsonValue& v : QJsonDocument::fromJson(o.bajty).object()[QStringLiteral("wyslane")].toArray())
+        wyslane.push_back(zJson(v.toObject()));
+    // Taken once: a file that stayed would bring its orders again at the next start, sent or not.
+    if (QFile f(sciezka); !f.remove()) {
+        LogujSystem(QStringLiteral("Kolejka SMS: pliku %1 z SMS zapisanymi przy zamknięciu programu nie da się usunąć "
+                                   "(%2): jego SMS nie są brane, by żaden nie poszedł dwa razy")
+                        .arg(nazwa, f.errorString()));
+        return;
+    }
+    // The queue as the close left it, newer than the file: in its place when it held the file's orders
+    // too, else the file's orders join it as a file read late does, without the same SMS twice.
+    std::deque<RozkazSMS> zPliku = std::exchange(rozkazy_, std::move(zamkniecie));
+    std::vector<RozkazSMS> porzuconeZPliku = std::exchange(porzucone_, std::move(porzuconeZamkniecia));
+    if (plikNieczytelny())
+        wyslaneOdTegoCzasu_ = std::move(wyslane);
+    else if (!calosc)
+        dolacz(std::move(zPliku), std::move(porzuconeZPliku), wyslane);
+    LogujSystem(QStringLiteral("Kolejka SMS: wzięto plik %1 zapisany przy zamknięciu programu: %2 czekających SMS")
+                    .arg(nazwa)
+                    .arg(rozkazy_.size()));
+    zachowaj();
 }
 
 void KolejkaSMS::ustawPanel(SygnalizacjaAlarmow* panel) {
@@ -172,6 +253,17 @@ bool KolejkaSMS::dolaczNieczytelny() {
         if (panel_) WpisyAwarii::PokazOdlozone(*panel_);
         return !plik_.isEmpty();
     }
+    const auto [dolaczone, pominiete] = dolacz(std::move(zPliku), std::move(porzuconeZPliku), wyslane);
+    LogujSystem(QStringLiteral("Kolejka SMS: plik %1 znów daje się odczytać, po %2: dołączono %3 czekających SMS, "
+                               "pominięto %4 wysłanych lub czekających już w tym czasie")
+                    .arg(sciezka, trwalo)
+                    .arg(dolaczone)
+                    .arg(pominiete));
+    return true;
+}
+
+std::pair<int, int> KolejkaSMS::dolacz(std::deque<RozkazSMS> zPliku, std::vector<RozkazSMS> porzuconeZPliku,
+                                       const std::vector<RozkazSMS>& wyslane) {
     // Its orders are older than any in memory: they go first, with numbers of their own after every
     // number in use (the driver finds the order it is sending by its number, which stays).
     int numer = std::max(najwiekszyNumer(rozkazy_), najwiekszyNumer(porzucone_)) + 1;
@@ -197,12 +289,7 @@ bool KolejkaSMS::dolaczNieczytelny() {
     for (RozkazSMS& r : porzuconeZPliku) r.numer = numer++;
     rozkazy_.insert(rozkazy_.begin(), przed.begin(), przed.end());
     porzucone_.insert(porzucone_.begin(), porzuconeZPliku.begin(), porzuconeZPliku.end());
-    LogujSystem(QStringLiteral("Kolejka SMS: plik %1 znów daje się odczytać, po %2: dołączono %3 czekających SMS, "
-                               "pominięto %4 wysłanych lub czekających już w tym czasie")
-                    .arg(sciezka, trwalo)
-                    .arg(przed.size())
-                    .arg(pominiete));
-    return true;
+    return {int(przed.size()), pominiete};
 }
 
 int KolejkaSMS::nowyNumer() const { return najwiekszyNumer(rozkazy_) + 1; }
@@ -218,16 +305,57 @@ void KolejkaSMS::ponow() {
 void KolejkaSMS::zachowaj() {
     // Nothing goes over a file whose orders are not read yet.
     if (plik_.isEmpty() || plikNieczytelny()) return;
-    QJsonArray r, p;
-    for (const RozkazSMS& o : rozkazy_) r.append(naJson(o));
-    for (const RozkazSMS& o : porzucone_) p.append(naJson(o));
-    QJsonObject d;
-    d[QStringLiteral("rozkazy")] = r;
-    d[QStringLiteral("porzucone")] = p;
     // A failure is said once per outage: the queue goes on in memory.
     QString powod;
-    const bool ok = ZapisCalegoPliku::zapisz(plik_, QJsonDocument(d).toJson(), &powod);
+    const bool ok = ZapisCalegoPliku::zapisz(plik_, QJsonDocument(naJson(rozkazy_, porzucone_)).toJson(), &powod);
+    if (ok) zapisanoPlik();
     awaria_.wynik(ok, plik_, powod);
+    if (!ok) powodZapisu_ = powod;
+}
+
+void KolejkaSMS::zamknij() {
+    if (sciezka_.isEmpty()) return;
+    if (awaria_.trwa()) zachowaj();
+    if (!plik_.isEmpty() && !zaleglyZapis()) return;
+    const bool czytelny = !plikNieczytelny() && !plik_.isEmpty();
+    const auto wPliku = [this, czytelny](const RozkazSMS& r) {
+        return czytelny && std::any_of(wPliku_.begin(), wPliku_.end(), [&](const RozkazSMS& f) { return toSamo(f, r); });
+    };
+    // Gone from the queue since the file's last write: the file still holds them.
+    std::vector<RozkazSMS> wyslane = wyslaneOdTegoCzasu_;
+    if (czytelny)
+        for (const RozkazSMS& f : wPliku_)
+            if (std::none_of(rozkazy_.begin(), rozkazy_.end(), [&](const RozkazSMS& r) { return toSamo(f, r); }))
+                wyslane.push_back(f);
+    if (rozkazy_.empty() && porzucone_.empty() && wyslane.empty()) return;
+
+    // What memory holds of the file's orders: all when it was read (or set aside), none while it could
+    // not be read.
+    QJsonObject d = naJson(rozkazy_, porzucone_);
+    d[QStringLiteral("calosc")] = !plikNieczytelny();
+    d[QStringLiteral("wyslane")] = naJson(wyslane);
+    const QString zamkniecie = plikZamkniecia(sciezka_);
+    QString powod;
+    if (ZapisCalegoPliku::zapisz(zamkniecie, QJsonDocument(d).toJson(), &powod)) {
+        LogujSystem(QStringLiteral("Kolejka SMS: zamknięcie programu, kolejki nie zapisano w pliku %1 (%2): %3 "
+                                   "czekających SMS zapisano w pliku %4, następny start je wyśle")
+                        .arg(QDir::toNativeSeparators(sciezka_), plikNieczytelny() ? nieczytelny_ : powodZapisu_)
+                        .arg(rozkazy_.size())
+                        .arg(QDir::toNativeSeparators(zamkniecie)));
+        return;
+    }
+    for (const RozkazSMS& r : rozkazy_)
+        if (!wPliku(r))
+            LogujSystem(QStringLiteral("Kolejka SMS: zamknięcie programu, utracony niezapisany %1 (%2)%3")
+                            .arg(opisRozkazu(r), powod,
+                                 ponowiPoStarcie && ponowiPoStarcie(r)
+                                     ? QStringLiteral("; zostanie wysłany ponownie po starcie programu")
+                                     : QString()));
+    if (czytelny)
+        for (const RozkazSMS& f : wyslane)
+            LogujSystem(QStringLiteral("Kolejka SMS: zamknięcie programu, plik %1 zawiera jeszcze %2, wysłany lub "
+                                       "porzucony w tym czasie: po starcie programu zostanie wysłany ponownie (%3)")
+                            .arg(QDir::toNativeSeparators(sciezka_), opisRozkazu(f), powod));
 }
 
 int KolejkaSMS::dopisz(RozkazSMS r) {

@@ -17,6 +17,13 @@
 // can be read, its orders go before the newer ones, except one of the same alarm's key to the same
 // number as an order sent or queued meanwhile: that one was told already and is dropped, its
 // recipients marked told through that order, so that no SMS goes twice.
+//
+// At the program's close, a queue the file does not hold (it cannot be read, or its last write failed)
+// is written whole beside it ("KolejkaSMS.json.zamkniecie"); the next start takes that file once (it is
+// removed before its orders are used, so none comes twice) and joins it as above: the queue itself
+// when the file could be read at the close, else its orders behind the file's, without those of the
+// same alarm's key to the same number. Where nothing can be written, the close names each order the
+// file lacks in the system log, and each one the file still holds though it went meanwhile.
 
 #include "awariazapisu.h"
 #include "powiadomione.h"
@@ -100,6 +107,12 @@ public:
     bool zaleglyZapis() const { return awaria_.trwa() || plikNieczytelny(); }
     // Where a failed write and a file that cannot be read are said in the panel.
     void ustawPanel(SygnalizacjaAlarmow* panel);
+    // The program closes: what the file lacks is kept beside it, or said lost (see above).
+    void zamknij();
+    // An order lost at the close is offered again by the next start (the program asks the engine).
+    std::function<bool(const RozkazSMS&)> ponowiPoStarcie;
+    // The file a close writes beside the queue's file.
+    static QString plikZamkniecia(const QString& plik) { return plik + QStringLiteral(".zamkniecie"); }
 
     // Given up for good: out of the queue, kept with its reason until acknowledged.
     void porzuc(int numer, const QString& powod);
@@ -110,12 +123,27 @@ private:
     // The file that could not be read, once it can: its orders joined, or set aside when it is no queue.
     // False while it still cannot be read.
     bool dolaczNieczytelny();
+    // A file's orders put before those in memory, without one of the same alarm's key to the same number
+    // as an order waiting or `wyslane` (its recipients go to the waiting one, or are marked told through
+    // juzWyslany); how many were joined and how many left out.
+    std::pair<int, int> dolacz(std::deque<RozkazSMS> zPliku, std::vector<RozkazSMS> porzuconeZPliku,
+                               const std::vector<RozkazSMS>& wyslane);
+    // The file's orders at the start; false when they were not read (see powiazZPlikiem).
+    bool czytajPlik();
+    // The orders the last close wrote beside the file, taken at the start.
+    void dolaczZamkniecie();
+    // The orders are now as the file holds them.
+    void zapisanoPlik() { wPliku_.assign(rozkazy_.begin(), rozkazy_.end()); }
     void pokazNieczytelny();
     int nowyNumer() const;
 
     std::deque<RozkazSMS> rozkazy_;
     std::vector<RozkazSMS> porzucone_;
     QString plik_;
+    QString sciezka_;  // the file bound, also while the queue lives in memory only
+    QString powodZapisu_;  // why the last write failed
+    // The waiting orders as the file holds them (last read or written).
+    std::vector<RozkazSMS> wPliku_;
     AwariaZapisu awaria_{QStringLiteral("Kolejka SMS"), WpisyAwarii::ZapisKolejkiSMS};
     SygnalizacjaAlarmow* panel_ = nullptr;
     // While the file cannot be read: why, since when, and the orders sent meanwhile.

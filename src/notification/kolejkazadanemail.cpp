@@ -130,8 +130,7 @@ void KolejkaZadanEmail::zamknij() {
         LogujSystem(QString::fromUtf8("%1: zamknięcie programu, utracona niezapisana wiadomość do %2 \"%3\" "
                                       "przekazana %4 (%5)%6")
                         .arg(Zrodlo, z.adresat, z.temat, z.przekazano.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), powod_,
-                             ponowi(z) ? QString::fromUtf8("; zostanie wysłana ponownie po starcie programu, "
-                                                           "jeśli alarm będzie trwał")
+                             ponowi(z) ? QString::fromUtf8("; zostanie wysłana ponownie po starcie programu")
                                        : QString()));
     zadania_.clear();
     poczatek_ = QDateTime();

@@ -16,8 +16,8 @@
 //
 // An alarm notice is told when its file is written: a kept one carries what its writing confirms
 // (poZapisie), called once the file is written, and whether the next start would offer it again
-// (ponowiPoStarcie: its alarm lasts and what it tells is not stored as told); a close that loses such
-// a one names it as to be sent again after the start.
+// (ponowiPoStarcie: its handing over is in the register and its alarm's row is open); a close that
+// loses such a one names it as to be sent again after the start.
 //
 // A task whose content cannot be made at all (a port setting that is no number) is refused: it could
 // never be written, so it is not kept.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <memory>
 
 namespace {
 void logEmail(const QString& tekst, const QString& separator) {
@@ -105,9 +106,6 @@ void SilnikPowiadomien::podniesWiersz(const char* zapytanie, int nr, int kod, co
         std::unique_ptr<BladBazy> blad;
         if (!WykonajZapisZBledem(q, blad) && blad) throw *blad;
         niezapisane_.erase({nr, kod});
-        if (const auto it = wstrzymane_.find({nr, kod});
-            it != wstrzymane_.end() && (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, it->second.start}})))
-            it->second.zapisane.dodaj(n.powiadamia);
     } catch (const BladBazy&) {
         niezapisane_[{nr, kod}] = n;
         throw;
@@ -167,7 +165,10 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
     const auto potwierdz = [this, nr, k, poziom, powiadamia, starty] {
         PotwierdzWyslanieMaila(nr, k, poziom, powiadamia, starty);
     };
-    const auto ponowi = [this, nr, starty, powiadamia] { return ponowiPoStarcie(nr, starty, powiadamia); };
+    // Lost at a close, a held one is offered again by the next start from its register row, while
+    // its alarm's row is there.
+    const auto wRejestrze = std::make_shared<bool>(false);
+    const auto ponowi = [this, nr, starty, wRejestrze] { return *wRejestrze && AlarmOtwarty(nr, starty); };
     switch (maile.przekaz(ustawienia.konto, adres, temat, &tresc, logEmail, nullptr, potwierdz, ponowi)) {
     case WynikPrzekazania::Zapisane:
         dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
@@ -176,14 +177,8 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
     case WynikPrzekazania::Wstrzymane:
         // Handed over, told for this run: neither offered again while it waits nor left without its
         // end notice; stored as told only once written.
-        dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
-        for (const auto& [kod, start] : starty) {
-            Wstrzymane& w = wstrzymane_[{nr, kod}];
-            if (w.start.isValid() && !TeSameAlarmy({{kod, w.start}}, {{kod, start}})) w = Wstrzymane();
-            w.start = start;
-            w.poziom = std::max(w.poziom, poziom);
-            w.powiadamia.dodaj(powiadamia);
-        }
+        *wRejestrze = dm_.DopiszDoRejestruPowiadomien(nr, 0, adres, poziom, 0);
+        wstrzymaj(nr, starty, poziom, powiadamia);
         break;
     case WynikPrzekazania::Odrzucone:
         // No task can be made of it: no confirmation, so the level is offered again at the next call.
@@ -192,15 +187,33 @@ void SilnikPowiadomien::przekazMail(const QString& adres, const QString& temat, 
     }
 }
 
-bool SilnikPowiadomien::ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty,
-                                        const Powiadomione& powiadamia) const {
+void SilnikPowiadomien::wstrzymaj(int nr, const std::map<int, QDateTime>& starty, int poziom,
+                                  const Powiadomione& powiadamia) {
     for (const auto& [kod, start] : starty) {
-        const auto it = wstrzymane_.find({nr, kod});
-        if (it != wstrzymane_.end() && TeSameAlarmy({{kod, it->second.start}}, {{kod, start}}) &&
-            !it->second.zapisane.zawiera(powiadamia))
-            return true;
+        Wstrzymane& w = wstrzymane_[{nr, kod}];
+        if (w.start.isValid() && !TeSameAlarmy({{kod, w.start}}, {{kod, start}})) w = Wstrzymane();
+        w.start = start;
+        w.poziom = std::max(w.poziom, poziom);
+        w.powiadamia.dodaj(powiadamia);
     }
-    return false;
+}
+
+QString SilnikPowiadomien::numerCentrali(int nr) {
+    if (!qGrupaCentrali_)
+        qGrupaCentrali_ = std::make_unique<ZapytanieBazy>(
+            dm_.IBTransactionBrowse(),
+            QStringLiteral("select g.NR_CENTR_ALARM from GRUPY_ADRESOW g, czujniki c where c.NR_CZUJNIKA= :NR "
+                           "and g.NR_GRUPY = c.UZYWA_GRUPY_ADR"));
+    QString numer = ustawienia.numeralarmowej;
+    qGrupaCentrali_->zamknij();
+    qGrupaCentrali_->ustawParametr(QStringLiteral("NR"), nr);
+    qGrupaCentrali_->otworz();
+    if (!qGrupaCentrali_->eof()) {
+        const QString grupowy = qGrupaCentrali_->pole(0).toString().trimmed();
+        if (!grupowy.isEmpty()) numer = grupowy;
+    }
+    qGrupaCentrali_->zamknij();
+    return numer;
 }
 
 void SilnikPowiadomien::zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc) {
@@ -227,11 +240,64 @@ void SilnikPowiadomien::WyslijMailDoListy(const TKodyAlarmow& k, const TDanePowi
 void SilnikPowiadomien::WyslijMailDoPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom,
                                             const TDanePowiadomienia& p, bool systemowa) {
     if (!ustawienia.WysylacPocztaAlarmy) return;
-    const QString temat = UsunPolskieZnaki(teksty.tematMailaPoziomu(p, Zegar::teraz()));
     Powiadomione powiadamia;
     if (systemowa) powiadamia.systemowaMail = true;
     else powiadamia.dodajPoziom(poziom);
+    przekazMailPoziomu(k, adres, poziom, p, powiadamia, Zegar::teraz());
+}
+
+void SilnikPowiadomien::przekazMailPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom,
+                                           const TDanePowiadomienia& p, const Powiadomione& powiadamia,
+                                           const QDateTime& czas) {
+    const QString temat = UsunPolskieZnaki(teksty.tematMailaPoziomu(p, czas));
     przekazMail(adres, temat, linieTresci(teksty.trescMailaPoziomu(k, p)), k, poziom, p, powiadamia);
+}
+
+void SilnikPowiadomien::zlecCentrali(const TKodyAlarmow& k, const TDanePowiadomienia& p, const QString& numer) {
+    if (kolejka_.jestTelefon(numer)) return;
+    const QString komenda =
+        TekstyPowiadomien::komendaCentraliAlarmowej(ustawienia.tekstalarmowa, ustawienia.czasWystawieniaAlarmu);
+    RozkazSMS r;
+    r.temat = r.tresc = komenda;
+    r.telefon = numer;
+    r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
+    r.nr_czuj = p.nr;
+    r.etap = 0;
+    // The command carries no pre-alarm codes; the order still stands for the pre-alarms by their
+    // starts, so its confirmation tells them as it tells the alarms.
+    r.starty = startyKodow(k, p);
+    kolejka_.dopisz(r);
+    dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
+}
+
+bool SilnikPowiadomien::zlecSMS(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p,
+                                const Powiadomione& powiadamia, const QString& tresc) {
+    if (numer.trimmed().isEmpty()) return false;
+    const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
+    const std::map<int, QDateTime> starty = startyKodow(k, p);
+    if (RozkazSMS* czeka = kolejka_.oczekujacy(klucz, numer, starty)) {
+        // The same alarm's SMS to the same number waits already (the general lists', another level's):
+        // it tells these recipients too, and its confirmation says so and raises the alarm as far.
+        if (!czeka->powiadamia.zawiera(powiadamia) || czeka->etap < poziom) {
+            czeka->powiadamia.dodaj(powiadamia);
+            czeka->etap = std::max(czeka->etap, poziom);
+            kolejka_.zachowaj();
+        }
+        return false;
+    }
+    dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, poziom, 0);
+    RozkazSMS r;
+    r.temat = klucz;
+    r.tresc = UsunPolskieZnaki(tresc);
+    r.telefon = numer;
+    r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
+    r.pre1 = k.pre1, r.pre2 = k.pre2;
+    r.nr_czuj = p.nr;
+    r.etap = poziom;
+    r.starty = starty;
+    r.powiadamia = powiadamia;
+    kolejka_.dopisz(r);
+    return true;
 }
 
 void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& wszystkie, const TDanePowiadomienia& p) {
@@ -247,105 +313,27 @@ void SilnikPowiadomien::WyslijSMSAlarmu(const TKodyAlarmow& wszystkie, const TDa
         return k;
     };
     if (const TKodyAlarmow k = wybierz([](const StanWystapienia& s) { return s.poziom == -1; });
-        ustawienia.wywylacalarmowa && k.cokolwiek()) {
-        QString numer = ustawienia.numeralarmowej;
-        if (!qGrupaCentrali_)
-            qGrupaCentrali_ = std::make_unique<ZapytanieBazy>(
-                dm_.IBTransactionBrowse(),
-                QStringLiteral("select g.NR_CENTR_ALARM from GRUPY_ADRESOW g, czujniki c where c.NR_CZUJNIKA= :NR "
-                               "and g.NR_GRUPY = c.UZYWA_GRUPY_ADR"));
-        qGrupaCentrali_->zamknij();
-        qGrupaCentrali_->ustawParametr(QStringLiteral("NR"), p.nr);
-        qGrupaCentrali_->otworz();
-        if (!qGrupaCentrali_->eof()) {
-            const QString grupowy = qGrupaCentrali_->pole(0).toString().trimmed();
-            if (!grupowy.isEmpty()) numer = grupowy;
-        }
-        qGrupaCentrali_->zamknij();
-        if (!kolejka_.jestTelefon(numer)) {
-            const QString komenda =
-                TekstyPowiadomien::komendaCentraliAlarmowej(ustawienia.tekstalarmowa, ustawienia.czasWystawieniaAlarmu);
-            RozkazSMS r;
-            r.temat = r.tresc = komenda;
-            r.telefon = numer;
-            r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
-            r.nr_czuj = p.nr;
-            r.etap = 0;
-            // The command carries no pre-alarm codes; the order still stands for the pre-alarms by
-            // their starts, so its confirmation tells them as it tells the alarms.
-            r.starty = startyKodow(k, p);
-            kolejka_.dopisz(r);
-            dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
-        }
-    }
+        ustawienia.wywylacalarmowa && k.cokolwiek())
+        zlecCentrali(k, p, numerCentrali(p.nr));
     const TKodyAlarmow k = wybierz([](const StanWystapienia& s) { return !s.powiadomione.listaSMS; });
     if (!k.cokolwiek()) return;
     // A list that cannot be read tells nobody and confirms nothing: offered again at the next call.
     const ListaOdbiorcow lista = CzytajListeOdbiorcow(ListyOdbiorcow::SMS);
     if (!lista.odczytana()) return;
-    const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
-    const QString tresc = UsunPolskieZnaki(teksty.trescSMSListy(k, p, teraz));
-    const std::map<int, QDateTime> starty = startyKodow(k, p);
+    const QString tresc = teksty.trescSMSListy(k, p, teraz);
     Powiadomione powiadamia;
     powiadamia.listaSMS = true;
-    for (const QString& numer : lista.linie) {
-        if (numer.trimmed().isEmpty()) continue;
-        if (RozkazSMS* czeka = kolejka_.oczekujacy(klucz, numer, starty)) {
-            // The same alarm's SMS to this number waits already (a level's): it tells the list too.
-            if (!czeka->powiadamia.zawiera(powiadamia)) {
-                czeka->powiadamia.dodaj(powiadamia);
-                kolejka_.zachowaj();
-            }
-            continue;
-        }
-        dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, 0, 0);
-        RozkazSMS r;
-        r.temat = klucz;
-        r.tresc = tresc;
-        r.telefon = numer;
-        r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
-        r.pre1 = k.pre1, r.pre2 = k.pre2;
-        r.nr_czuj = p.nr;
-        r.etap = 0;
-        r.starty = starty;
-        r.powiadamia = powiadamia;
-        kolejka_.dopisz(r);
-        przetworzZdarzenia();
-    }
+    for (const QString& numer : lista.linie)
+        if (zlecSMS(k, numer, 0, p, powiadamia, tresc)) przetworzZdarzenia();
 }
 
 void SilnikPowiadomien::WyslijSMSDoPoziomu(const TKodyAlarmow& k, const QString& numer, int poziom,
                                            const TDanePowiadomienia& p, bool systemowa) {
     if (!ustawienia.WysylacGSM) return;
-    const QString klucz = UsunPolskieZnaki(TekstyPowiadomien::kluczSMS(k, p));
-    const std::map<int, QDateTime> starty = startyKodow(k, p);
     Powiadomione powiadamia;
     if (systemowa) powiadamia.systemowaSMS = true;
     else powiadamia.dodajPoziom(poziom);
-    if (numer.trimmed().isEmpty()) return;
-    if (RozkazSMS* czeka = kolejka_.oczekujacy(klucz, numer, starty)) {
-        // The same alarm's SMS to the same number waits already (the general lists', another level's):
-        // it tells this level's address too, and its confirmation says so and raises the alarm as far.
-        if (!czeka->powiadamia.zawiera(powiadamia) || czeka->etap < poziom) {
-            czeka->powiadamia.dodaj(powiadamia);
-            czeka->etap = std::max(czeka->etap, poziom);
-            kolejka_.zachowaj();
-        }
-        return;
-    }
-    dm_.DopiszDoRejestruPowiadomien(p.nr, 1, numer, poziom, 0);
-    RozkazSMS r;
-    r.temat = klucz;
-    r.tresc = UsunPolskieZnaki(teksty.trescSMSPoziomu(k, p, Zegar::teraz()));
-    r.telefon = numer;
-    r.a1 = k.alarm1, r.a2 = k.alarm2, r.a3 = k.alarm3, r.a4 = k.alarm4, r.drz = k.drzwi, r.tr = k.trans;
-    r.pre1 = k.pre1, r.pre2 = k.pre2;
-    r.nr_czuj = p.nr;
-    r.etap = poziom;
-    r.starty = starty;
-    r.powiadamia = powiadamia;
-    kolejka_.dopisz(r);
-    przetworzZdarzenia();
+    if (zlecSMS(k, numer, poziom, p, powiadamia, teksty.trescSMSPoziomu(k, p, Zegar::teraz()))) przetworzZdarzenia();
 }
 
 void SilnikPowiadomien::WyslijKoniecAlarmu(int nr_cz, int alarm_nr, const TDaneQVT& d) {

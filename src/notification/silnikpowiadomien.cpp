@@ -105,26 +105,37 @@ std::optional<StanWystapienia> SilnikPowiadomien::wystapienie(int nr, int kod, b
                             Powiadomione::zPola(q.pole(QStringLiteral("POWIADOMIONE")), poziom)};
     }
     q.zamknij();
-    // A raise of this alarm that could not be written counts as the row's own.
-    if (const auto it = niezapisane_.find({nr, kod}); w && it != niezapisane_.end()) {
-        const Niezapisane& n = it->second;
-        if (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, w->start}})) {
-            w->poziom = std::max(w->poziom, n.poziom);
-            w->powiadomione.dodaj(n.powiadamia);
-        }
-    }
-    if (const auto it = wstrzymane_.find({nr, kod}); !zapisany && w && it != wstrzymane_.end()) {
-        if (TeSameAlarmy({{kod, it->second.start}}, {{kod, w->start}})) {
-            w->poziom = std::max(w->poziom, it->second.poziom);
-            w->powiadomione.dodaj(it->second.powiadamia);
-        }
-    }
+    if (w) dodajPamiec(nr, kod, *w, zapisany);
     return w;
+}
+
+void SilnikPowiadomien::dodajPamiec(int nr, int kod, StanWystapienia& w, bool zapisany) const {
+    // A raise of this alarm that could not be written counts as the row's own.
+    if (const auto it = niezapisane_.find({nr, kod}); it != niezapisane_.end()) {
+        const Niezapisane& n = it->second;
+        if (!n.start || TeSameAlarmy({{kod, *n.start}}, {{kod, w.start}})) {
+            w.poziom = std::max(w.poziom, n.poziom);
+            w.powiadomione.dodaj(n.powiadamia);
+        }
+    }
+    if (const auto it = wstrzymane_.find({nr, kod}); !zapisany && it != wstrzymane_.end()) {
+        if (TeSameAlarmy({{kod, it->second.start}}, {{kod, w.start}})) {
+            w.poziom = std::max(w.poziom, it->second.poziom);
+            w.powiadomione.dodaj(it->second.powiadamia);
+        }
+    }
 }
 
 QDateTime SilnikPowiadomien::ChwilaStartu(int nr, int kod, const QDateTime& zapisany) const {
     const auto it = starty_.find({nr, kod});
     return it == starty_.end() ? zapisany : OdczytanyJakoZapisany(zapisany, it->second);
+}
+
+bool SilnikPowiadomien::AlarmOtwarty(int nr, const std::map<int, QDateTime>& starty) const {
+    return std::any_of(starty.begin(), starty.end(), [&](const auto& s) {
+        const auto it = otwarte_.find({nr, s.first});
+        return it != otwarte_.end() && TeSameAlarmy({s}, {{s.first, it->second}});
+    });
 }
 
 void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
@@ -133,6 +144,7 @@ void SilnikPowiadomien::usunWystapienie(int nr, int kod) {
     q.ustawParametr(QStringLiteral("ALARM"), kod);
     if (dm_.WykonajZapis(q)) {
         starty_.erase({nr, kod});
+        otwarte_.erase({nr, kod});
         niezapisane_.erase({nr, kod});
         wstrzymane_.erase({nr, kod});
     }
@@ -224,6 +236,12 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
     bool aktywne[8] = {};
     bool wPierwszym[8] = {};
     bool cokolwiek = false;
+    if (!przejrzane_.count(nr)) {
+        std::set<int> kody;
+        for (const Stan& s : stany)
+            if (s.kod != 0) kody.insert(s.kod);
+        ponowUtracone(nr, p, kody);
+    }
     for (const Stan& s : stany) {
         if (s.kod != 0) {
             if (const auto it = niezapisane_.find({nr, s.kod}); it != niezapisane_.end()) {
@@ -244,7 +262,9 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
                 q.ustawParametr(QStringLiteral("POWIADOMIENIE"), -1);
                 q.ustawParametr(QStringLiteral("POWIADOMGSM"), -1);
                 q.ustawParametr(QStringLiteral("POWIADOMIONE"), Powiadomione().tekstWiersza());
-                if (dm_.WykonajZapis(q)) starty_[{nr, s.kod}] = w->start;
+                if (dm_.WykonajZapis(q)) starty_[{nr, s.kod}] = otwarte_[{nr, s.kod}] = w->start;
+            } else {
+                otwarte_[{nr, s.kod}] = w->start;
             }
             p.pary[s.para] = *w;
             aktywne[s.para] = true;

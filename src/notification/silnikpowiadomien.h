@@ -25,6 +25,16 @@
 // at their level.
 // A general list that cannot be read tells nobody and is not confirmed; as each list is marked by
 // itself in the row's record, it is offered again at every call while the alarm lasts.
+//
+// A stop of the program (a close, a signal, a kill) loses what was handed over and not yet written or
+// sent: held e-mails, SMS orders the queue's file could not keep. The register shows them: a
+// notice handed over (status 0) by a channel at a level of the alarm's time without any confirmation
+// of that channel and level since (an SMS's at that level or above, as one order may stand for several
+// levels). So at its first call for a sensor the engine looks at the sensor's open alarms and offers
+// each lost notice again, to each person once, with the time it was first handed over: for an alarm
+// that ended meanwhile every lost one, followed by the end notice, which then counts them told; for
+// one that lasts those whose level or list the row stores as told (by the other channel), since the
+// escalation offers the rest again by itself. An order still waiting in the queue is not lost.
 // An error inside a call is logged and ends that call; it never reaches the intake.
 
 #include "kodyalarmow.h"
@@ -138,6 +148,9 @@ public:
     // The start of an open alarm as stored (`zapisany`) becomes the moment this engine wrote, while the
     // row still holds that moment's fields.
     QDateTime ChwilaStartu(int nr, int kod, const QDateTime& zapisany) const;
+    // An alarm notice of these alarms (per code, its row's start) lost now would be offered again by
+    // the next start: one of its rows is open.
+    bool AlarmOtwarty(int nr, const std::map<int, QDateTime>& starty) const;
 
     // Pauses between recipients (ms), during which pending events run.
     int pauzaWierszaMs = 10;
@@ -148,6 +161,8 @@ private:
     // The row with a raise kept unwritten; with the levels told in memory by e-mails still held too
     // unless `zapisany` (what the row is to store).
     std::optional<StanWystapienia> wystapienie(int nr, int kod, bool zapisany = false);
+    // The same additions to a row as read.
+    void dodajPamiec(int nr, int kod, StanWystapienia& w, bool zapisany) const;
     void usunWystapienie(int nr, int kod);
     // A sensor's own list (grupy false) or an address group's, all levels or up to doPoziomu.
     std::vector<WierszAdresu> adresy(bool grupy, int nr, std::optional<int> doPoziomu);
@@ -165,9 +180,21 @@ private:
     // memMaile while the modem switch is on.
     void przekazMail(const QString& adres, const QString& temat, const QStringList& tresc, const TKodyAlarmow& k,
                      int poziom, const TDanePowiadomienia& p, const Powiadomione& powiadamia);
+    // A level's (or the system list's) alarm e-mail, dated `czas`.
+    void przekazMailPoziomu(const TKodyAlarmow& k, const QString& adres, int poziom, const TDanePowiadomienia& p,
+                            const Powiadomione& powiadamia, const QDateTime& czas);
+    // The alarm panel's order, unless one to its number waits.
+    void zlecCentrali(const TKodyAlarmow& k, const TDanePowiadomienia& p, const QString& numer);
+    // An alarm SMS of the codes' alarm to one number with its register row, or `powiadamia` added to
+    // the same alarm's order waiting for that number; true when a new order was queued.
+    bool zlecSMS(const TKodyAlarmow& k, const QString& numer, int poziom, const TDanePowiadomienia& p,
+                 const Powiadomione& powiadamia, const QString& tresc);
     // A task with log lines only (end-of-alarm and plain notices), through `maile`.
     void zapiszMailZLogiem(const QString& adres, const QString& temat, const QStringList& tresc);
     void czekaj(int ms);
+    // The first call for a sensor: the notices of its open alarms that a stop lost, offered again
+    // (`aktywne`: the codes active in this call; the others have ended).
+    void ponowUtracone(int nr, const TDanePowiadomienia& p, const std::set<int>& aktywne);
     void wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, int kodbledu, const QDateTime& czas,
                    const TDaneQVT& d, int prealarm1, int prealarm2, int alarm3, int alarm4);
 
@@ -181,6 +208,10 @@ private:
     Tdmbazy2& dm2_;
     KolejkaSMS& kolejka_;
     std::map<std::pair<int, int>, QDateTime> starty_;  // the open alarms' starts written, per sensor and code
+    // The open rows this run knows, per sensor and code with their start (as read or written).
+    std::map<std::pair<int, int>, QDateTime> otwarte_;
+    // The sensors whose open alarms were looked at for notices lost at the last stop.
+    std::set<int> przejrzane_;
     // A row's raise whose write failed, per sensor and code: every read of the row sees it, so the
     // people it tells are not told again; written with the row's next raise or at the next call.
     struct Niezapisane {
@@ -192,19 +223,21 @@ private:
     std::map<std::pair<int, int>, Niezapisane> niezapisane_;
     // HACCP book entries the database refused, per sensor and pair: said once, until one is stored again.
     std::set<std::pair<int, int>> ksiegaNiezapisana_;
-    // Who is told by e-mails held in `maile`, per sensor and code, for the alarm of that start: told
-    // for this run, never stored until their writes confirm them.
+    // Who is told for this run only, per sensor and code, for the alarm of that start: by e-mails held
+    // in `maile`, and by the SMS the start offered again for an alarm that has ended; never stored
+    // until their writes (or sends) confirm them.
     struct Wstrzymane {
         QDateTime start;
         int poziom = -1;
         Powiadomione powiadamia;
-        Powiadomione zapisane;  // stored as told since (by a write or an SMS)
     };
-    // A held e-mail telling `powiadamia` of the alarm of these starts would be offered again by the
-    // next start: the alarm lasts and the row does not store it as told.
-    bool ponowiPoStarcie(int nr, const std::map<int, QDateTime>& starty, const Powiadomione& powiadamia) const;
     std::map<std::pair<int, int>, Wstrzymane> wstrzymane_;
+    // Adds to the told-for-this-run record of each carried code's alarm (`starty`).
+    void wstrzymaj(int nr, const std::map<int, QDateTime>& starty, int poziom, const Powiadomione& powiadamia);
+    // The panel's number of the sensor: its address group's, else the setting's.
+    QString numerCentrali(int nr);
     std::unique_ptr<ZapytanieBazy> qAdresyCzujnika_, qAdresyGrupy_, qAdresyCzujnikaDo_, qAdresyGrupyDo_, qGrupaCentrali_;
+    std::unique_ptr<ZapytanieBazy> qWystapieniaCzujnika_, qRejestrCzujnika_;
 };
 
 // The codes an SMS order carries.

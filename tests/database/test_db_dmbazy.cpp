@@ -679,9 +679,13 @@ TEST_F(DMbazyTest, PlannedSwitchOffs) {
     EXPECT_FALSE(dm_->SprawdzPlanowaneWylaczeniaCzuj(2, QDateTime(pon.date().addDays(2), QTime(3, 0))));
 }
 
+// A row the database refuses is said to the caller: a row of a notice handed over is what the next
+// start looks for.
 TEST_F(DMbazyTest, NotificationRegisterNumbersItsRows) {
-    dm_->DopiszDoRejestruPowiadomien(3, 1, QString(70, 'a'), 2, 0);
-    dm_->DopiszDoRejestruPowiadomien(4, 2, "b@c.pl", 1, 1);
+    EXPECT_TRUE(dm_->DopiszDoRejestruPowiadomien(3, 1, QString(70, 'a'), 2, 0));
+    EXPECT_TRUE(dm_->DopiszDoRejestruPowiadomien(4, 2, "b@c.pl", 1, 1));
+    sql("alter table rejestr_pow add constraint ck_test_status check (status <> 7)");
+    EXPECT_FALSE(dm_->DopiszDoRejestruPowiadomien(5, 0, "c@d.pl", 0, 7));
     EXPECT_EQ(jedna("select count(*) from rejestr_pow").toInt(), 2);
     EXPECT_EQ(jedna("select char_length(adresat) from rejestr_pow where nr_wew = 1").toInt(), 50);
     EXPECT_EQ(jedna("select nr_czujnika from rejestr_pow where nr_wew = 2").toInt(), 4);

@@ -7,6 +7,7 @@
 #include "aplikacja_procesow.h"
 #include "czasodpowiedzi.h"
 #include "folderprogramu.h"
+#include "kodowanie.h"
 #include "konserwacja.h"
 #include "modelprzewodowe.h"
 #include "naprawabazy.h"
@@ -48,7 +49,20 @@ QString bibliotekaCzasu() {
 
 bool dziala(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
-class OptymalizacjaNocna : public ::testing::TestWithParam<bool> {
+// Looks every 50 ms until `warunek` holds or `ms` (scaled) have passed; whether it holds. The programs
+// run in processes of their own: nothing here needs an event loop.
+template <class Warunek>
+bool az(Warunek&& warunek, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() > CzasOdpowiedzi(ms)) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class NocnaOptymalizacja : public ::testing::Test {
 protected:
     void SetUp() override {
         if (QString(PAVONA_PROGRAM).isEmpty() || QString(PAVONA_MENDWELL).isEmpty()) GTEST_SKIP() << "programs not built";
@@ -142,6 +156,14 @@ protected:
     }
 
     void uruchomWNocy() {
+        program_.setProcessEnvironment(srodowiskoNocy());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(PAVONA_PROGRAM, {"U", "2"});
+        ASSERT_TRUE(program_.waitForStarted(10000));
+    }
+    // The environment of a program started at night: this test's program folder and temporary folder,
+    // no screen, and the wall clock moved to the night.
+    QProcessEnvironment srodowiskoNocy() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PAVONA_HOME", dom_.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -152,15 +174,12 @@ protected:
         env.insert("FAKETIME", (przesuniecie_ >= 0 ? "+" : "") + QString::number(przesuniecie_));
         // Timers and waits keep the steady clock.
         env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start(PAVONA_PROGRAM, {"U", "2"});
-        ASSERT_TRUE(program_.waitForStarted(10000));
+        return env;
     }
 
     QString raport() const {
         QFile f(dom_.filePath("RaportSystem.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()) : QString();
     }
 
     QTemporaryDir dom_;
@@ -173,6 +192,9 @@ protected:
     std::shared_ptr<devsim::ModelPrzewodowe> model_;
     QProcess program_;
 };
+
+// The optimisation's restore made to fail, or not.
+class OptymalizacjaNocna : public NocnaOptymalizacja, public ::testing::WithParamInterface<bool> {};
 }  // namespace
 
 TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
@@ -222,6 +244,49 @@ TEST_P(OptymalizacjaNocna, TheProgramClosesIsRebuiltAndComesBackAsTheSameUser) {
     q.ustawParametr("c", noc_.addDays(-1));
     q.otworz();
     EXPECT_EQ(q.pole(0).toInt(), 200);
+}
+
+// The repair program's restart when "naprawa.ini" cannot be read (a link to a share that is offline):
+// it cannot tell who was logged in and starts the program as user 0. With login required nobody is
+// logged in, so the program polls at once under its login window, says so in the system log, runs its
+// night check there and stays up without closing again.
+TEST_F(NocnaOptymalizacja, WithTheSettingsUnreadableTheRestartPollsUnderTheLoginWindow) {
+    ASSERT_TRUE(QFile::remove(dom_.filePath("naprawa.ini")));
+    ASSERT_TRUE(QFile::link(dom_.filePath("offline/naprawa.ini"), dom_.filePath("naprawa.ini")));
+    QProcess mendwell;
+    mendwell.setProcessEnvironment(srodowiskoNocy());
+    mendwell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mendwell.start(PAVONA_MENDWELL, {"O", PAVONA_PROGRAM});
+    ASSERT_TRUE(mendwell.waitForFinished(180000)) << raport().toStdString();
+    EXPECT_EQ(mendwell.exitCode(), 0) << raport().toStdString();
+    EXPECT_TRUE(raport().contains("Optymalizacja bazy KONIEC")) << raport().toStdString();
+
+    // Started again as user 0: it polls within a minute of its start.
+    QElapsedTimer odStartu;
+    odStartu.start();
+    qint64 pid = 0;
+    ASSERT_TRUE(az([&] { return (pid = pidProgramu()) != 0; }, 30000)) << raport().toStdString();
+    ASSERT_TRUE(sim_.czekajNaZadania(2, CzasOdpowiedzi(60000))) << raport().toStdString();
+    EXPECT_LT(odStartu.elapsed(), CzasOdpowiedzi(60000));
+    ASSERT_TRUE(az([&] { return raport().contains("Konserwacja: nie można odczytać pliku"); }, 60000)) << raport().toStdString();
+    const QString r = raport();
+    const QString linia = "Ponowne uruchomienie po optymalizacji bazy bez zalogowania użytkownika: nie można odczytać pliku " +
+                          dom_.filePath("naprawa.ini");
+    EXPECT_EQ(r.count(linia), 1) << r.toStdString();
+
+    // It stays up: more polling cycles, the same process, no close.
+    const size_t potem = sim_.odebrane().size();
+    ASSERT_TRUE(sim_.czekajNaZadania(potem + 4, CzasOdpowiedzi(120000)));
+    EXPECT_EQ(pidProgramu(), pid);
+    EXPECT_EQ(raport().count("End Sundrel"), 0) << raport().toStdString();
+    EXPECT_EQ(raport().count("Optymalizacja bazy START"), 1);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    QElapsedTimer t;
+    t.start();
+    while (dziala(pid) && t.elapsed() < CzasOdpowiedzi(60000)) QThread::msleep(20);
+    EXPECT_FALSE(dziala(pid));
+    EXPECT_EQ(raport().count("End Sundrel"), 1) << raport().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Przebudowa, OptymalizacjaNocna, ::testing::Values(false, true),

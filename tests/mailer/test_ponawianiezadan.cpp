@@ -10,8 +10,9 @@
 // later tasks for at most five minutes, and a task so held is tried when its hold lapses, before
 // them); a task given up where "nieudane" cannot be made stays, is never sent again and is moved once
 // it can be; a task sent whose file cannot be removed (a read-only folder, no right to delete it) is
-// never sent again and its file goes once it can; and the sendrix program, started again, delivers
-// what an earlier start left waiting, once.
+// never sent again and its file goes once it can, its record kept in the user's state folder where
+// nothing beside the task folder can be written, and an unreadable record said while the others are
+// read; and the sendrix program, started again, delivers what an earlier start left waiting, once.
 
 #include "folderprogramu.h"
 #include "foldertylkodoodczytu.h"
@@ -37,12 +38,20 @@ class PonawianieZadan : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(stanUzytkownika_.isValid());
         FolderProgramu::ustaw(dir_.path());
         Zegar::ustaw(T0);
+        // The user's state folder of this test (the sendrix program started by it too).
+        stanPrzed_ = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stanUzytkownika_.path()));
     }
     void TearDown() override {
         Zegar::systemowy();
         FolderProgramu::ustaw(QString());
+        if (stanPrzed_.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", stanPrzed_);
     }
     QString folder() const { return dir_.path() + "/EMAIL_SENDER"; }
     QStringList zadania(const QString& podfolder = QString()) const {
@@ -82,7 +91,40 @@ protected:
         const QStringList t{"ALARM!", "Komora 1"};
         return ZapiszZadanieEmail(konto(port), do_, temat, &t).has_value();
     }
+#ifdef PROGRAM_SENDRIX
+    // One run of the sendrix program on this folder ("--raz"), from a forked child too (no Qt process
+    // there); whether it ended with status 0.
+    bool sendrix() const {
+        const QByteArray dom = QFile::encodeName(dir_.path());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("PAVONA_HOME", dom.constData(), 1);
+            ::execl(PROGRAM_SENDRIX, PROGRAM_SENDRIX, "--raz", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+#endif
+    // A minute of passes every 5 s on one sender, as the program makes them: each task of `nazwy` (the
+    // folder's) sent once and its file left. 0, or which check failed (for a forked child).
+    int minutaBezUsuniecia(UstawieniaNadawcy& u, const QStringList& nazwy) const {
+        NadawcaZadan nadawca(folder());
+        int wyslane = 0;
+        for (int t = 0; t <= 60; t += 5) {
+            Zegar::ustaw(T0.addSecs(t));
+            const WynikNadawcy w = nadawca.przebieg(u);
+            u.wszystkieTeraz = false;
+            wyslane += w.wyslane;
+            if (w.nieusuniete != nazwy.size() || w.czekajace != 0 || w.nieudane != 0) return 1;
+        }
+        return wyslane == nazwy.size() && zadania() == nazwy ? 0 : 2;
+    }
+    // The lines of the log that hold `tekst`.
+    QStringList linie(const QString& tekst) const { return log().split('\n').filter(tekst); }
     QTemporaryDir dir_;
+    QTemporaryDir stanUzytkownika_;
+    QByteArray stanPrzed_;
 };
 
 TEST_F(PonawianieZadan, PrzekaznikNiedostepnyZadanieCzekaNaPauzeIDocieraRazPoPowrocie) {
@@ -622,12 +664,14 @@ TEST_F(PonawianieZadan, ZaniechanyBezFolderuNieudanychZostajeINieIdziePonownie) 
 }
 
 // The task folder turns read-only with three alarm e-mails waiting (a file system remounted so after an
-// I/O error): alone, and with the whole program folder, so that no state and no log line can be
-// written there either. A pass every 5 s for a minute: each e-mail reaches the relay once, its file
-// cannot be removed and that is said once per task (in the log, or on standard error where the log
-// cannot be written), and the task is skipped from then on; where the list beside the folder can be
-// written, the sendrix program started meanwhile sends none of them again. Once the folder is
-// writable again the files go at the next pass (of the program, where it could know them), none sent.
+// I/O error): alone, and with the whole program folder, so that no state, no list beside the folder
+// and no log line can be written there either. A pass every 5 s for a minute: each e-mail reaches the
+// relay once, its file cannot be removed and that is said once per task (in the log, or on standard
+// error where the log cannot be written), and the task is skipped from then on. What was sent is
+// recorded in the list beside the folder, or where that cannot be written in the user's state folder:
+// the monitoring program reads it there, and the sendrix program started twice meanwhile sends none
+// of them again. Once the folder is writable again its first start removes the files and sends
+// nothing, and no record is left; a task written later under one of those names goes.
 TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny) {
     if (const QString powod = FolderTylkoDoOdczytu::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
     const QStringList adresaci{"kierownik@chlodnia.test", "zmiana@chlodnia.test", "brygadzista@chlodnia.test"};
@@ -642,6 +686,10 @@ TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny)
         for (const QString& a : adresaci) ASSERT_TRUE(zadanie(s.port(), a, "ALARM! " + a));
         const QStringList nazwy = zadania();
         ASSERT_EQ(nazwy.size(), 3);
+        QFile pierwsze(folder() + "/" + nazwy[0]);
+        ASSERT_TRUE(pierwsze.open(QIODevice::ReadOnly));
+        const QByteArray trescPierwszego = pierwsze.readAll();
+        pierwsze.close();
         QTemporaryDir wyjscie;
         ASSERT_TRUE(wyjscie.isValid());
         const QByteArray bledy = QFile::encodeName(wyjscie.filePath("stderr.txt"));
@@ -653,42 +701,27 @@ TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny)
             UstawieniaNadawcy u;
             u.plikCA = CertyfikatyTestowe::wspolne().ca();
             u.wszystkieTeraz = true;
-            NadawcaZadan nadawca(folder());
-            int wyslane = 0;
-            for (int t = 0; t <= 60; t += 5) {
-                Zegar::ustaw(T0.addSecs(t));
-                const WynikNadawcy w = nadawca.przebieg(u);
-                u.wszystkieTeraz = false;
-                wyslane += w.wyslane;
-                if (w.nieusuniete != 3 || w.czekajace != 0 || w.nieudane != 0) return 2;
-            }
-            if (wyslane != 3) return 3;
-            if (zadania() != nazwy) return 4;
-            // The list the monitoring program reads, where it could be written.
+            if (const int minuta = minutaBezUsuniecia(u, nazwy); minuta != 0) return 1 + minuta;
+            // What the monitoring program reads: the list beside the folder, or the user's.
             QStringList lista = WyslaneNieusuniete(folder());
             lista.sort();
-            if (lista != (calyFolder ? QStringList() : nazwy)) return 9;
+            if (lista != nazwy) return 9;
+            if (QFileInfo::exists(PlikWyslanychPozaFolderem(folder())) != calyFolder) return 10;
 #ifdef PROGRAM_SENDRIX
-            // Another start of the program reads the list beside the folder: nothing goes again.
-            const auto sendrix = [&] {
-                const pid_t pid = ::fork();
-                if (pid == 0) {
-                    ::setenv("PAVONA_HOME", QFile::encodeName(dir_.path()).constData(), 1);
-                    ::execl(PROGRAM_SENDRIX, PROGRAM_SENDRIX, "--raz", static_cast<char*>(nullptr));
-                    ::_exit(127);
-                }
-                int status = 0;
-                return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            };
-            if (!calyFolder && !sendrix()) return 5;
+            // Two starts of the program meanwhile read what was sent: nothing goes again.
+            if (!sendrix() || !sendrix()) return 5;
+#else
+            u.wszystkieTeraz = true;
+            if (NadawcaZadan(folder()).przebieg(u).sprobowane != 0) return 5;
 #endif
             if (!FolderTylkoDoOdczytu::ustaw(tylkoDoOdczytu, false)) return 6;
             Zegar::ustaw(T0.addSecs(65));
 #ifdef PROGRAM_SENDRIX
-            if (!calyFolder) return sendrix() ? 0 : 7;
-#endif
-            const WynikNadawcy w = nadawca.przebieg(u);
+            return sendrix() ? 0 : 7;
+#else
+            const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
             return w.sprobowane == 0 && w.nieusuniete == 0 ? 0 : 8;
+#endif
         });
         EXPECT_EQ(kod, 0);
         EXPECT_TRUE(zadania().isEmpty());
@@ -708,12 +741,235 @@ TEST_F(PonawianieZadan, FolderTylkoDoOdczytuKazdyMailRazAPlikiIdaGdyZapisywalny)
             EXPECT_EQ(l.count(n + QString::fromUtf8(" (wysłany wcześniej) usunięty")), 1) << l.toStdString();
         }
         EXPECT_EQ(gdzie.count(QString::fromUtf8("nie można usunąć pliku")), 3) << gdzie.toStdString();
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("zadanie nie zostanie wysłane ponownie")), 3) << gdzie.toStdString();
         EXPECT_EQ(gdzie.count(QString::fromUtf8("nie zapisano stanu ponowień")), 1) << gdzie.toStdString();
+        // The list beside the folder that could not be written, once; the starts after it found every
+        // task recorded and wrote nothing.
+        EXPECT_EQ(gdzie.count(QString::fromUtf8("nie zapisano listy wysłanych zadań ") + PlikWyslanychNieusunietych(folder())),
+                  calyFolder ? 1 : 0)
+            << gdzie.toStdString();
         if (!calyFolder) EXPECT_TRUE(naBledy.isEmpty()) << naBledy.toStdString();
-        // Nothing of the states is left.
+        // Nothing of the records is left.
         EXPECT_FALSE(QFile::exists(PlikWyslanychNieusunietych(folder())));
+        EXPECT_FALSE(QFile::exists(PlikWyslanychPozaFolderem(folder())));
         EXPECT_TRUE(QDir(folder() + "/.ponowienia").entryList(QDir::Files).isEmpty());
+
+        // A later task under a name sent before is a task of its own: it goes.
+        {
+            QFile nowe(folder() + "/" + nazwy[0]);
+            ASSERT_TRUE(nowe.open(QIODevice::WriteOnly));
+            nowe.write(trescPierwszego);
+        }
+        Zegar::ustaw(T0.addSecs(3600));
+#ifdef PROGRAM_SENDRIX
+        ASSERT_TRUE(sendrix());
+#else
+        przebieg();
+#endif
+        EXPECT_EQ(s.wiadomosci().size(), 4);
+        EXPECT_TRUE(zadania().isEmpty());
     }
+}
+
+// The list beside the task folder cannot be written while the sender cannot remove what it sent
+// (nor write a state beside it): a folder in the list's place with the task folder read-only, or a
+// sender user that may write nowhere in the program folder. Three e-mails over a minute of passes:
+// each reaches the relay once; the list's failure is said once (a list that cannot be read is said
+// as such and never replaced); what was sent is kept in the user's state folder, so a sender started
+// anew sends nothing; once the sender may write, the files and that record go.
+TEST_F(PonawianieZadan, ListaObokNiezapisywalnaLiniaRazZapisUUzytkownika) {
+    if (const QString powod = FolderTylkoDoOdczytu::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    if (const QString powod = InnyUzytkownik::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    enum class Przeszkoda { FolderWMiejscuListy, UzytkownikBezZapisu };
+    for (const Przeszkoda p : {Przeszkoda::FolderWMiejscuListy, Przeszkoda::UzytkownikBezZapisu}) {
+        const bool folderListy = p == Przeszkoda::FolderWMiejscuListy;
+        SCOPED_TRACE(folderListy ? "folder w miejscu listy" : "użytkownik bez prawa zapisu");
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+        QDir(folder()).removeRecursively();
+        QDir().rmdir(PlikWyslanychNieusunietych(folder()));
+        // The user's folders as a first run of the sender finds them: not there.
+        QDir(stanUzytkownika_.path() + "/pavona").removeRecursively();
+        QFile::remove(dir_.path() + "/RaportEMAIL.txt");
+        SerwerSMTPTestowy s;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+        Zegar::ustaw(T0);
+        for (const char* a : {"kierownik@chlodnia.test", "zmiana@chlodnia.test", "brygadzista@chlodnia.test"})
+            ASSERT_TRUE(zadanie(s.port(), a, QString("ALARM! ") + a));
+        const QStringList nazwy = zadania();
+        ASSERT_EQ(nazwy.size(), 3);
+        // The CA and the log where the sender's user may read and write them.
+        const QString ca = dir_.path() + "/ca.pem";
+        QFile::remove(ca);
+        ASSERT_TRUE(QFile::copy(CertyfikatyTestowe::wspolne().ca(), ca));
+        ASSERT_EQ(::chmod(QFile::encodeName(ca).constData(), 0644), 0);
+        {
+            QFile l(dir_.path() + "/RaportEMAIL.txt");
+            ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(dir_.path() + "/RaportEMAIL.txt").constData(), 0666), 0);
+        UstawieniaNadawcy u;
+        u.plikCA = ca;
+        u.wszystkieTeraz = true;
+        const auto minuta = [&]() -> int {
+            if (const int k = minutaBezUsuniecia(u, nazwy); k != 0) return k;
+            QStringList poza = WyslaneNieusuniete(folder());
+            poza.sort();
+            if (poza != nazwy || !QFileInfo::exists(PlikWyslanychPozaFolderem(folder()))) return 3;
+            // Started anew: nothing goes.
+            u.wszystkieTeraz = true;
+            const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+            return w.sprobowane == 0 && w.nieusuniete == 3 ? 0 : 4;
+        };
+        int kod = -1;
+        if (folderListy) {
+            ASSERT_TRUE(QDir().mkpath(PlikWyslanychNieusunietych(folder())));
+            kod = FolderTylkoDoOdczytu::wDziecku(folder(), minuta);
+        } else {
+            for (const QString& n : nazwy) ASSERT_EQ(::chmod(QFile::encodeName(folder() + "/" + n).constData(), 0644), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+            kod = InnyUzytkownik::wDziecku(stanUzytkownika_.path(), minuta);
+            ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+        }
+        EXPECT_EQ(kod, 0);
+        EXPECT_EQ(s.wiadomosci().size(), 3);
+        const QString lista = PlikWyslanychNieusunietych(folder());
+        // Said once: as a list that cannot be written, or as one that cannot be read (and so is never
+        // written over).
+        EXPECT_EQ(linie(QString::fromUtf8("nie zapisano listy wysłanych zadań ") + lista).size(), folderListy ? 0 : 1)
+            << log().toStdString();
+        if (folderListy) {
+            // Said by each start: the minute's and the one after it.
+            EXPECT_EQ(linie(QString::fromUtf8("nie można odczytać zapisu stanu zadań: ") + lista).size(), 2) << log().toStdString();
+        }
+        EXPECT_EQ(linie(QString::fromUtf8("zadanie nie zostanie wysłane ponownie")).size(), 3) << log().toStdString();
+
+        // Writable again (as this test's user): the files and the record outside the folder go.
+        Zegar::ustaw(T0.addSecs(65));
+        u.wszystkieTeraz = true;
+        const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+        EXPECT_EQ(w.sprobowane, 0);
+        EXPECT_TRUE(zadania().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(PlikWyslanychPozaFolderem(folder())));
+        EXPECT_EQ(s.wiadomosci().size(), 3);
+        QDir().rmdir(lista);
+    }
+}
+
+// A task sent whose file cannot be removed, its own state and the list beside the folder there but
+// unreadable (a folder in their place, a link to nothing), the task folder read-only: the first pass
+// sends it once and keeps that in the user's state folder; each start after it reads that record,
+// sends nothing and says on one line which records it could not read. Only when that record cannot be
+// read either is the task sent again, and its lines say so: that it may have gone before, and that
+// nothing could record it this time.
+TEST_F(PonawianieZadan, NieczytelneZapisyWyslanegoInneCzytane) {
+    if (const QString powod = FolderTylkoDoOdczytu::niedostepny(); !powod.isEmpty()) GTEST_SKIP() << powod.toStdString();
+    for (const bool dowiazanie : {false, true}) {
+        SCOPED_TRACE(dowiazanie ? "dowiązanie donikąd" : "folder w miejscu pliku");
+        QDir(folder()).removeRecursively();
+        QDir(PlikWyslanychNieusunietych(folder())).removeRecursively();
+        QFile::remove(PlikWyslanychNieusunietych(folder()));
+        QDir(PlikWyslanychPozaFolderem(folder())).removeRecursively();
+        QFile::remove(PlikWyslanychPozaFolderem(folder()));
+        QFile::remove(dir_.path() + "/RaportEMAIL.txt");
+        // Unreadable in its place: nothing can be written there either.
+        const auto nieczytelny = [&](const QString& plik) {
+            if (dowiazanie) return QFile::link(dir_.path() + "/offline/" + QFileInfo(plik).fileName(), plik);
+            return QDir().mkpath(plik);
+        };
+        SerwerSMTPTestowy s;
+        ASSERT_TRUE(s.uruchom(SerwerSMTPTestowy::Tryb::STARTTLS, "nadawca", "Haslo-1"));
+        Zegar::ustaw(T0);
+        ASSERT_TRUE(zadanie(s.port(), "kierownik@chlodnia.test", "ALARM! Komora 1"));
+        const QString nazwa = zadania().value(0);
+        const QString stan = folder() + "/.ponowienia/" + nazwa, lista = PlikWyslanychNieusunietych(folder()),
+                      poza = PlikWyslanychPozaFolderem(folder());
+        ASSERT_TRUE(nieczytelny(lista));
+        ASSERT_TRUE(QDir().mkpath(folder() + "/.ponowienia"));
+        UstawieniaNadawcy u;
+        u.plikCA = CertyfikatyTestowe::wspolne().ca();
+        u.wszystkieTeraz = true;
+        const int kod = FolderTylkoDoOdczytu::wDziecku(folder(), [&]() -> int {
+            // Sent once; the list cannot be read, no state can be written: the record is the user's.
+            if (NadawcaZadan(folder()).przebieg(u).wyslane != 1) return 1;
+            if (!QFileInfo::exists(poza) || WyslaneNieusuniete(folder()) != QStringList{nazwa}) return 2;
+            // Its state turns unreadable too.
+            if (!FolderTylkoDoOdczytu::ustaw(folder(), false) || !nieczytelny(stan) ||
+                !FolderTylkoDoOdczytu::ustaw(folder(), true))
+                return 3;
+            // Two starts: nothing goes again.
+            for (int start = 0; start < 2; ++start) {
+                Zegar::ustaw(T0.addSecs(60 * (start + 1)));
+                const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
+                if (w.sprobowane != 0 || w.nieusuniete != 1) return 4;
+            }
+            // No record can be read: it is sent again.
+            if (!QFile::remove(poza) || !nieczytelny(poza)) return 5;
+            Zegar::ustaw(T0.addSecs(300));
+            return NadawcaZadan(folder()).przebieg(u).wyslane == 1 ? 0 : 6;
+        });
+        EXPECT_EQ(kod, 0);
+        EXPECT_EQ(s.wiadomosci().size(), 2);
+
+        const QStringList nieczytelne = linie(QString::fromUtf8("nie można odczytać zapisu stanu zadań: "));
+        ASSERT_EQ(nieczytelne.size(), 4) << log().toStdString();
+        // The first start: the list alone. The next two: the task's state and the list, on one line.
+        // The last: all three.
+        EXPECT_TRUE(nieczytelne[0].contains(lista) && !nieczytelne[0].contains(stan)) << nieczytelne[0].toStdString();
+        for (int i : {1, 2})
+            EXPECT_TRUE(nieczytelne[i].contains(lista) && nieczytelne[i].contains(stan) && !nieczytelne[i].contains(poza))
+                << nieczytelne[i].toStdString();
+        EXPECT_TRUE(nieczytelne[3].contains(lista) && nieczytelne[3].contains(stan) && nieczytelne[3].contains(poza))
+            << nieczytelne[3].toStdString();
+        const QStringList wyslane = linie(nazwa + QString::fromUtf8(" wysłany do"));
+        ASSERT_EQ(wyslane.size(), 2) << log().toStdString();
+        EXPECT_TRUE(wyslane[0].contains(QString::fromUtf8("zadanie nie zostanie wysłane ponownie"))) << wyslane[0].toStdString();
+        EXPECT_TRUE(wyslane[1].contains(QString::fromUtf8("mógł już zostać wysłany wcześniej: nie można odczytać")) &&
+                    wyslane[1].contains(poza))
+            << wyslane[1].toStdString();
+        EXPECT_TRUE(wyslane[1].contains(QString::fromUtf8("ponowne uruchomienie programu wyśle je ponownie")) &&
+                    !wyslane[1].contains(QString::fromUtf8("nie zostanie wysłane ponownie")))
+            << wyslane[1].toStdString();
+        QDir(lista).removeRecursively();
+        QFile::remove(lista);
+        QDir(poza).removeRecursively();
+        QFile::remove(poza);
+    }
+}
+
+// Where the record kept outside the program folder goes: under $XDG_STATE_HOME when that is an
+// absolute path, else under the home folder's ".local/state"; one file per program folder, the same
+// however the folder is reached (a link to it), another for another folder.
+TEST_F(PonawianieZadan, ZapisPozaFolderemWFolderzeStanuUzytkownika) {
+    QTemporaryDir dom;
+    ASSERT_TRUE(dom.isValid());
+    const QByteArray domPrzed = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dom.path()));
+    struct Przypadek {
+        const char* xdg;  // nullptr: not set
+        QString folder;
+    };
+    const Przypadek przypadki[] = {{"", dom.path() + "/.local/state"},
+                                   {nullptr, dom.path() + "/.local/state"},
+                                   {"wzgledny/stan", dom.path() + "/.local/state"},
+                                   {"abs", stanUzytkownika_.path()}};
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.xdg ? p.xdg : "(unset)");
+        if (!p.xdg)
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", QByteArray(p.xdg) == "abs" ? QFile::encodeName(stanUzytkownika_.path()) : QByteArray(p.xdg));
+        EXPECT_EQ(FolderStanuUzytkownika(), p.folder);
+        EXPECT_TRUE(PlikWyslanychPozaFolderem(folder()).startsWith(p.folder + "/pavona/sendrix/"))
+            << PlikWyslanychPozaFolderem(folder()).toStdString();
+    }
+    ASSERT_TRUE(QFile::link(dir_.path(), dom.path() + "/program"));
+    QTemporaryDir inny;
+    ASSERT_TRUE(inny.isValid());
+    EXPECT_EQ(PlikWyslanychPozaFolderem(dom.path() + "/program/EMAIL_SENDER"), PlikWyslanychPozaFolderem(folder()));
+    EXPECT_NE(PlikWyslanychPozaFolderem(inny.path() + "/EMAIL_SENDER"), PlikWyslanychPozaFolderem(folder()));
+    qputenv("HOME", domPrzed);
 }
 
 // The sender runs as a user that may read the task files but not delete them (their folder is not its
@@ -741,16 +997,7 @@ TEST_F(PonawianieZadan, BezPrawaUsunieciaKazdyMailRazAPlikiIdaGdyWolno) {
     u.wszystkieTeraz = true;
     // Checked in the child: a number says which check failed.
     int kod = InnyUzytkownik::wDziecku(dir_.path(), [&]() -> int {
-        NadawcaZadan nadawca(folder());
-        int wyslane = 0;
-        for (int t = 0; t <= 60; t += 5) {
-            Zegar::ustaw(T0.addSecs(t));
-            const WynikNadawcy w = nadawca.przebieg(u);
-            u.wszystkieTeraz = false;
-            wyslane += w.wyslane;
-            if (w.nieusuniete != 2 || w.czekajace != 0 || w.nieudane != 0) return 1;
-        }
-        if (wyslane != 2 || zadania() != nazwy) return 2;
+        if (const int minuta = minutaBezUsuniecia(u, nazwy); minuta != 0) return minuta;
         u.wszystkieTeraz = true;
         const WynikNadawcy w = NadawcaZadan(folder()).przebieg(u);
         return w.sprobowane == 0 && w.nieusuniete == 2 ? 0 : 3;

@@ -299,7 +299,7 @@ TEST_F(KolejkaZadanEmailTest, AlarmPotwierdzanyPrzyZapisieAZamkniecieGoNazywa) {
     const QStringList l = logSystemu().filter(QString::fromUtf8("zamknięcie programu"));
     ASSERT_EQ(l.size(), 2) << logSystemu().join('\n').toStdString();
     EXPECT_TRUE(l[0].contains(QString::fromUtf8("jan@chlodnia.test \"alarm\"")));
-    EXPECT_TRUE(l[0].endsWith(QString::fromUtf8("; zostanie wysłana ponownie po starcie programu, jeśli alarm będzie trwał")))
+    EXPECT_TRUE(l[0].endsWith(QString::fromUtf8("; zostanie wysłana ponownie po starcie programu")))
         << l[0].toStdString();
     EXPECT_TRUE(l[1].contains("ewa@chlodnia.test \"koniec\""));
     EXPECT_FALSE(l[1].contains(QString::fromUtf8("ponownie")));

@@ -148,10 +148,11 @@ TEST_F(StanowiskoWstrzymanych, KoniecZaWstrzymanymAlarmem) {
     wywolaj(2, 0);
     EXPECT_EQ(zapisane(), QStringList());
 }
-// A level told by its SMS stays told when its e-mail, held, is lost at a restart: the record is per
-// level, not per channel, and the close does not promise it again. The general list, told by e-mail
-// alone, is offered again.
-TEST_F(StanowiskoWstrzymanych, PoziomPowiedzianySMSemZostajePowiedziany) {
+// A level told by its SMS while its e-mail is held: the close names both held e-mails (the level's and
+// the general list's) as to be sent again, and after the restart each goes once: the level's from the
+// register (its row counts the level told, so the escalation would not offer it), the list's by the
+// first notification. Nothing is offered twice at the next calls.
+TEST_F(StanowiskoWstrzymanych, MailPoziomuPowiedzianegoSMSemPoStarcieRaz) {
     silnik->ustawienia.WysylacGSM = true;
     sql("update adresy_poziomy set numergsm = '500100300' where adresmail = 'zero@x.test'");
     wywolaj(0, 2);
@@ -159,20 +160,24 @@ TEST_F(StanowiskoWstrzymanych, PoziomPowiedzianySMSemZostajePowiedziany) {
     silnik->PotwierdzWyslanieSMSA(kolejka.rozkazy().front(), true);
     kolejka.wyczysc();
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"), QStringList({"2/0/0,L"}));
-    // The close names what the next start sends again: the list's e-mail, not the told level's.
     silnik->maile.zamknij();
     const QStringList utracone = log().filter(QString::fromUtf8("zamknięcie programu, utracona"));
     ASSERT_EQ(utracone.size(), 2) << log().join('\n').toStdString();
     EXPECT_TRUE(utracone[0].contains("lista@x.test") && utracone[0].contains("ponownie po starcie"))
         << utracone[0].toStdString();
-    EXPECT_TRUE(utracone[1].contains("zero@x.test") && !utracone[1].contains("ponownie po starcie"))
+    EXPECT_TRUE(utracone[1].contains("zero@x.test") && utracone[1].contains("ponownie po starcie"))
         << utracone[1].toStdString();
     nowySilnik();
     zwolnijMiejsce();
     wywolaj(1, 2);
     wywolaj(1.5, 2);
-    EXPECT_EQ(zapisane(), QStringList({"lista@x.test | lista"}));
+    EXPECT_EQ(zapisane(), QStringList({"zero@x.test | poziom", "lista@x.test | lista"}));
     EXPECT_TRUE(kolejka.rozkazy().empty());
     EXPECT_EQ(wiersze("select alarm, powiadomienie, powiadomione from wystapienia_alarmow"), QStringList({"2/0/0,Lm"}));
+    // Restarted again, before level 1 is due: everything handed over is confirmed, nothing goes.
+    nowySilnik();
+    wywolaj(1.8, 2);
+    EXPECT_EQ(zapisane(), QStringList());
+    EXPECT_TRUE(kolejka.rozkazy().empty());
 }
 }  // namespace

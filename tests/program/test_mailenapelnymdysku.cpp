@@ -7,11 +7,11 @@
 // once and the panel shows it; once space returns the program's own retry writes every e-mail in
 // writing order, the alarm notices before the status and the end notices, and each alarm e-mail is
 // confirmed as it is written.
-#include "stanowiskoprogramu.h"
 
 #include "awariazapisu.h"
 #include "czasodpowiedzi.h"
 #include "kodowanie.h"
+#include "komoraalarmu.h"
 #include "modemgsmokna.h"
 #include "nadzordoreczen.h"
 #include "pelnydysk.h"
@@ -33,16 +33,14 @@
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(9, 58, 0));
 
-class MaileNaPelnymDysku : public StanowiskoProgramu {
+class MaileNaPelnymDysku : public StanowiskoKomory {
 protected:
     void SetUp() override {
         const QString brak = PelnyDysk::niedostepny();
         if (!brak.isEmpty()) GTEST_SKIP() << brak.toStdString();
         ASSERT_TRUE(bazy_.isValid());
         // COM2: the modem. The databases lie beside the program folder, on a disk with room.
-        ustawienia_ = "[Parametry]\r\nPrefix=embedded:\r\nSciezkaDoPlikuBazy=" +
-                      QFile::encodeName(bazy_.filePath("DATAnew.gdb")) + "\r\n[Porty]\r\nCOM2=" +
-                      modem.sciezkaPortu().toLocal8Bit() + "\r\n";
+        ustawienia_ = ustawieniaZModemem("SciezkaDoPlikuBazy=" + QFile::encodeName(bazy_.filePath("DATAnew.gdb")) + "\r\n");
         StanowiskoProgramu::SetUp();
         if (HasFatalFailure()) return;
         for (const char* n : {"DATAnew.gdb", "datalog.gdb"}) ASSERT_TRUE(QFile::rename(plik(n), bazy_.filePath(n))) << n;
@@ -53,28 +51,8 @@ protected:
                                "SerwerPoczty=127.0.0.1\r\nPingujDzialanie=1\r\nPingujOdKtorej=1\r\nPingujCoIle=1\r\n"
                                "LastPingDay=2\r\nLastPingHour=9\r\n");
         zapisz("EmailA.txt", "lista@chlodnia.test\r\n");
-        {
-            PolaczenieBazy b;
-            b.otworz(QStringLiteral("embedded:") + bazy_.filePath("DATAnew.gdb"));
-            SprawdzPoprawnoscBazy(b);
-            const auto sql = [&](const QString& t) {
-                ZapytanieBazy q(b.edycja(), t);
-                std::unique_ptr<BladBazy> blad;
-                ASSERT_TRUE(WykonajZapisZBledem(q, blad)) << t.toStdString() << ": " << (blad ? blad->what() : "");
-            };
-            sql("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, AKTYWNY) values (1, 'Hala A', 0, 0, 0)");
-            // Alarm above -15 at once, a reading row every minute.
-            sql("insert into CZUJNIKI (NR_CZUJNIKA, NAZWA, TYP_CZUJNIKA, NR_PORTU, PREDKOSC_TRANS, ADRESRS485, PODLDOCENTRLI, "
-                "AKTYWNY, ALARM_T_AKTYWNY, ALARM_T_MIN, ALARM_T_MAX, CZAS_TRWANIA_ALARMU, COILEREJESTRACJA) values "
-                "(1, 'Komora 3', 1, 0, 6, 1, 0, 1, 1, -30, -15, 0, 1)");
-            sql("delete from ADRESY_POZIOMY");
-            sql("delete from POZIOMY_ALARMOW");
-            sql("insert into POZIOMY_ALARMOW (NR_POZIOMU, NAZWAPOZ, OPOZNIENIE) values (0, 'Zmiana', 0)");
-            // The shift's e-mail and phone on level 0.
-            sql("insert into ADRESY_POZIOMY (NR_WEW, NR_CZUJNIKA, POZIOM, ADRESMAIL, NUMERGSM) values "
-                "(1, 1, 0, 'zmiana@chlodnia.test', '600100200')");
-            b.zamknij();
-        }
+        PrzygotujKomoreAlarmu(bazy_.filePath("DATAnew.gdb"), "600100200");
+        if (HasFatalFailure()) return;
 
         // The program folder on its own small tmpfs, with room for what it holds and a little more.
         qint64 zajete = 0;
@@ -117,34 +95,6 @@ protected:
         const qint64 doStrony = 4096 - log.size() % 4096;
         ASSERT_EQ(log.write(QByteArray(doStrony, ' ') + "\r\n"), doStrony + 2);
     }
-    QStringList linie(const QString& nazwa) const {
-        QFile f(QDir(sciezka_).filePath(nazwa));
-        return f.open(QIODevice::ReadOnly) ? Kodowanie::zPliku(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
-                                           : QStringList();
-    }
-
-    // The program started as its main starts it, its modem's pump stepping at once.
-    void uruchom() {
-        o_ = uruchomZModemem();
-        ASSERT_NE(o_, nullptr);
-        o_->modemGSM->WlaczSprawdzanie();
-        nadzor_ = o_->findChild<QTimer*>(QStringLiteral("TimerNadzoruPowiadomien"));
-        ASSERT_NE(nadzor_, nullptr);
-    }
-    // A reading of sensor 1 at this moment, stamped in the same millisecond as the polling thread
-    // stamps it and handed over as it hands it; then the clock's tick and the supervisor's tick of the
-    // program, fired as their timers would.
-    void odczyt(const QDateTime& t, double temperatura) {
-        Zegar::ustaw(t);
-        TDaneQVT d;
-        d.temperatura = temperatura;
-        d.czas_odczytu = t;
-        program->przepytywanie().ZapiszDoBazyOstatniOdczyt(1, d, 0);
-        o_->TimerCzasTimer();
-        QTimerEvent e(nadzor_->timerId());
-        QCoreApplication::sendEvent(nadzor_, &e);
-    }
-
     QStringList wiersze(const QString& tekst) {
         if (!odczyt_) {
             odczyt_ = std::make_unique<PolaczenieBazy>();
@@ -168,11 +118,8 @@ protected:
     QStringList zadania() const { return zadaniafolderu::PoKolei(QDir(sciezka_).filePath("EMAIL_SENDER")); }
 
     QTemporaryDir bazy_;
-    modemsim::SymulatorGSM modem;
     QProcess trzymacz_;
     QString widok_;
-    TFMain* o_ = nullptr;
-    QTimer* nadzor_ = nullptr;
     std::unique_ptr<PolaczenieBazy> odczyt_;
 };
 

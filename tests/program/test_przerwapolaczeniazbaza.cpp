@@ -42,6 +42,7 @@
 #include "sprawdzeniebazy.h"
 #include "symulator.h"
 #include "ustawieniaprotokolu.h"
+#include "wykresglowny.h"
 #include "wierszebazy.h"
 #include "zapisyodczytu.h"
 #include "zegar.h"
@@ -51,6 +52,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -934,8 +936,9 @@ TEST_F(BazaJednegoUzytkownika, PollingSaysItCannotReachTheDatabaseAndResumesOnce
 
 namespace {
 // How the server is lost at the chosen moment: held silent (a partition that drops every packet looks
-// the same to the client) or killed and started again.
-enum class Utrata { Cisza, Zabity };
+// the same to the client), the program's own connection cut at the server while it runs on, or the
+// server killed and started again.
+enum class Utrata { Cisza, Zerwane, Zabity };
 
 // A loaded machine: the close's wait window takes longer to come up than the close's 200 ms retry,
 // so the retry falls due inside the loop that the window's showing runs.
@@ -977,13 +980,15 @@ protected:
     void utrac(Utrata u) {
         if (u == Utrata::Cisza)
             serwer_.wstrzymaj();
+        else if (u == Utrata::Zerwane)
+            awariabazy::ZerwijPolaczenie(serwer_.nazwaBazy(baza_), awariabazy::IdPolaczenia(DMbazy->IBDatabase1));
         else
             serwer_.zabij();
     }
     void przywroc(Utrata u) {
         if (u == Utrata::Cisza) {
             serwer_.wznow();
-        } else {
+        } else if (u == Utrata::Zabity) {
             const QString blad = serwer_.uruchom();
             ASSERT_TRUE(blad.isEmpty()) << blad.toStdString();
         }
@@ -1219,4 +1224,79 @@ TEST_F(StartPoUtracie, StopSignalRightAfterAStartupThatMetAnOutageEndsInOrder) {
             zakonczProgram();
         }
     UstawieniaPrzepytywania().przerwaPrzedCzujnikiemMs = 0;
+}
+
+// The connection lost at the start-up's first load of the chart over the tiles (the server held
+// silent, the program's connection cut at the server, the server killed): no box; the start-up goes
+// on and hands over to the scheduler, whose cycles run through the outage and whose chart step says
+// the chart's outage once; once the server answers, the chart is read whole (the sensor's stored
+// readings on it), its return is said, and the sensor is polled and stored.
+TEST_F(StartPoUtracie, ChartLoadOnALostConnectionShowsNoBoxAndIsFilledAfterTheReturn) {
+    const QString PowrotWykresu = QStringLiteral("Wykres: Połączenie z bazą danych przywrócone po ");
+    // The last hours of sensor 1, which the chart shows.
+    constexpr int Odczytow = 12;
+    {
+        PolaczenieBazy b;
+        b.otworz(serwer_.nazwaBazy(baza_));
+        const QDateTime teraz = Zegar::teraz();
+        for (int i = 1; i <= Odczytow; ++i) {
+            ZapytanieBazy q(b.edycja(), QStringLiteral("insert into ODCZYTY (NR_CZUJNIKA, CZAS_ODCZYTU, TEMP) values (1, :c, :t)"));
+            q.ustawParametr(QStringLiteral("c"), teraz.addSecs(-600 * i));
+            q.ustawParametr(QStringLiteral("t"), -18.0 - i % 3);
+            q.wykonaj();
+        }
+        b.edycja().commit();
+    }
+    for (Utrata u : {Utrata::Cisza, Utrata::Zerwane, Utrata::Zabity}) {
+        SCOPED_TRACE(u == Utrata::Cisza ? "silent" : u == Utrata::Zerwane ? "connection cut" : "killed");
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& d) { d.slowa[0] = 215; });
+        TFMain& o = nowyProgram();
+        o.Timer1Timer();
+        ASSERT_TRUE(o.Timerstart->isActive()) << informacje.join('\n').toStdString();
+        bool utracony = false;
+        UstawHakOdczytuPulpitu([&](OdczytBazyPulpitu odczyt) {
+            if (odczyt != OdczytBazyPulpitu::Wykres || utracony) return;
+            utracony = true;
+            utrac(u);
+        });
+        o.TimerstartTimer();
+        UstawHakOdczytuPulpitu(nullptr);
+        ASSERT_TRUE(utracony);
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+        // The start-up went on to its end.
+        EXPECT_TRUE(o.ZapisacUstawienia);
+        EXPECT_EQ(kafle(o), QStringList{QStringLiteral("1*")});
+        ASSERT_TRUE(o.wykres);
+        EXPECT_TRUE(o.wykres->Niewczytany());
+        ASSERT_TRUE(o.TimerPierwszyOdczyt->isActive());
+
+        // The scheduler, as its timers run it: cycles through the outage, the chart's line once.
+        const size_t przedPrzerwa = sim_.odebrane().size();
+        ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(LiniaWykresu); }, 60000)) << dziennik(sciezka_).toStdString();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow > 0; }, 30000)) << dziennik(sciezka_).toStdString();
+            ASSERT_TRUE(czekajAz([&] { return o.iloscwatkow == 0; }, 60000)) << dziennik(sciezka_).toStdString();
+        }
+        // Only the program's own connection was cut: its polling thread's connection reads on, and the
+        // end of a cycle opens the main connection again. The server itself still does not answer.
+        if (u == Utrata::Zerwane)
+            EXPECT_GT(sim_.odebrane().size(), przedPrzerwa);
+        else
+            EXPECT_TRUE(o.wykres->Niewczytany());
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+
+        przywroc(u);
+        ASSERT_TRUE(czekajAz([&] { return !o.wykres->Niewczytany(); }, 90000)) << dziennik(sciezka_).toStdString();
+        EXPECT_GE(o.wykres->seria(0)->data()->size(), Odczytow);
+        // Polled and stored after the return.
+        model_->zmien(1, [](devsim::UrzadzeniePrzewodowe& d) { d.slowa[0] = 305; });
+        ASSERT_TRUE(czekajAz([&] { return temperatura().toDouble() == 30.5; }, 60000)) << dziennik(sciezka_).toStdString();
+        ASSERT_TRUE(czekajAz([&] { return dziennik(sciezka_).contains(PowrotWykresu); }, 60000)) << dziennik(sciezka_).toStdString();
+        const QString d = dziennik(sciezka_);
+        EXPECT_EQ(d.count(LiniaWykresu), 1) << d.toStdString();
+        EXPECT_EQ(d.count(PowrotWykresu), 1) << d.toStdString();
+        EXPECT_FALSE(d.contains(LiniaStartu)) << d.toStdString();
+        EXPECT_TRUE(informacje.isEmpty()) << informacje.join('\n').toStdString();
+        zakonczProgram();
+    }
 }
