@@ -19,7 +19,8 @@ QVariant czasDoBazy(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVa
 void loguj(const QString& tekst) { LogujSystem(tekst); }
 
 void logujBlad(const QString& co, int nr, const BladBazy* blad) {
-    loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat() : QString()));
+    // One line: the engine's words may run over several.
+    loguj(QStringLiteral("%1, czujnik %2: %3").arg(co).arg(nr).arg(blad ? blad->komunikat().simplified() : QString()));
 }
 
 // A change time read back: the moment this process wrote when the row still holds its wall time.
@@ -352,8 +353,10 @@ void PrzyjecieOdczytu::nieZapisano(Zapis z, int nr, const BladBazy* blad) {
     nieZapisane_.insert({z, nr});
     if (!pierwsza) return;
     poczatekAwarii_ = Zegar::teraz();
-    logujBlad(z == Zapis::Odczyt ? QStringLiteral("Nie zapisano odczytu") : QStringLiteral("Nie zapisano stanu"), nr,
-              blad);
+    logujBlad(z == Zapis::Odczyt  ? QStringLiteral("Nie zapisano odczytu")
+              : z == Zapis::Stan ? QStringLiteral("Nie zapisano stanu")
+                                 : QStringLiteral("Nie zapisano poziomu sygnału"),
+              nr, blad);
     if (o_.awariaZapisu) o_.awariaZapisu(true, blad ? blad->komunikat().simplified() : QString());
 }
 
@@ -390,10 +393,18 @@ void PrzyjecieOdczytu::ZapiszDoBazyOstatniOdczyt(int nr, TDaneQVT d, int kodBled
     if (udany) {
         c.ttr = teraz;
         if (w.podlDoCentrli == 1) {
+            std::optional<int> sygnal;
             if (w.typCentralki == 1 && o_.zapiszSygnal && o_.zapiszSygnal())
-                dm2_.DodajSygnal(nr, PoziomSygnaluRadio(d.sygnal_bateria), teraz);
+                sygnal = PoziomSygnaluRadio(d.sygnal_bateria);
             else if (w.typCentralki == 8)
-                dm2_.DodajSygnal(nr, d.sygnal, teraz);
+                sygnal = d.sygnal;
+            QString blad;
+            if (sygnal && !dm2_.DodajSygnal(nr, *sygnal, teraz, &blad)) {
+                const BladBazy b(blad);
+                nieZapisano(Zapis::Sygnal, nr, &b);
+            } else if (sygnal) {
+                zapisano(Zapis::Sygnal, nr);
+            }
         }
         poprz = poprzednieDrzwi(nr, w.typ, czasOdczytu);
         s = OcenStany(d, w, wylaczony);

@@ -19,8 +19,8 @@
 // reading rows (two passes are never interleaved in one series); the period and the number of
 // rows left out (due by the interval and not stored) go to "RaportSystem.txt", one line per sensor.
 //
-// A reading row or a sensor's state that the database refuses (no room to grow, or any failure that
-// repeats) is said as an outage is, not once per poll: the first refusal writes one line with the
+// A reading row, a sensor's state or its signal level that the database refuses (no room to grow, or any
+// failure that repeats) is said as an outage is, not once per poll: the first refusal writes one line with the
 // engine's words and tells the main window (awariaZapisu), the refusals that follow write nothing, and
 // once every sensor that failed has stored again one line gives the failure's length and the main
 // window hears the end.
@@ -113,7 +113,7 @@ private:
                     const TCzasyAlarmow& czasy, const std::optional<WierszAlarmu>& wiersz);
 
     // What is stored of a reading: its row and the sensor's state.
-    enum class Zapis { Odczyt, Stan };
+    enum class Zapis { Odczyt, Stan, Sygnal };
     void nieZapisano(Zapis z, int nr, const BladBazy* blad);
     void zapisano(Zapis z, int nr);
 

@@ -14,6 +14,7 @@
 #include "ponowzq.h"
 #include "przerwaniewymiany.h"
 #include "rekordy.h"
+#include "wspolne.h"
 #include "zegar.h"
 #include "wywolaniewtoku.h"
 
@@ -21,6 +22,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 int IntKolumny(ZapytanieBazy& q, const char* n) { return q.pole(QLatin1String(n)).toInt(); }
@@ -207,12 +209,10 @@ void SprawdzanieCzasu::zakoncz() {
     if (watek_.joinable()) watek_.join();
     bool zly = false;
     for (const Wynik& w : wyniki_) {
-        if (w.wersja) {
-            ZapytanieBazy q(baza_.edycja(), QStringLiteral("update CENTRALKI set WERSJA_SOFT = :W where NR_CENTRALKI = :N"));
-            q.ustawParametr(QStringLiteral("W"), qint64(*w.wersja));
-            q.ustawParametr(QStringLiteral("N"), w.nr);
-            WykonajZapis(q);
-        }
+        if (w.wersja)
+            zapiszCentralke(w.nr, QStringLiteral("wersji oprogramowania"),
+                            QStringLiteral("update CENTRALKI set WERSJA_SOFT = :W where NR_CENTRALKI = :N"),
+                            qint64(*w.wersja));
         if (!w.zly) continue;
         RoznicaCzasuWCentralce(w.nr, *w.zly, true);
         zly = zly || *w.zly;
@@ -261,14 +261,29 @@ void SprawdzanieCzasu::koniecPrzebiegu(bool bylZly) {
     memosprawdzoneCentralki.clear();
 }
 
-void SprawdzanieCzasu::RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz) {
-    if (!zapisz) return;
+bool SprawdzanieCzasu::RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz) {
+    if (!zapisz) return true;
+    return zapiszCentralke(nr_centralki, QStringLiteral("stanu zegara"),
+                           QStringLiteral("update CENTRALKI set ROZNICA_CZASU = :W where NR_CENTRALKI = :N"), jest ? 1 : 0);
+}
+
+bool SprawdzanieCzasu::zapiszCentralke(int nr, const QString& co, const QString& sql, const QVariant& wartosc) {
+    std::unique_ptr<BladBazy> blad;
     try {
-        ZapytanieBazy q(baza_.edycja(),
-                        QStringLiteral("update CENTRALKI set ROZNICA_CZASU = :R where NR_CENTRALKI = :N"));
-        q.ustawParametr(QStringLiteral("R"), jest ? 1 : 0);
-        q.ustawParametr(QStringLiteral("N"), nr_centralki);
-        WykonajZapis(q);
-    } catch (const BladBazy&) {
+        ZapytanieBazy q(baza_.edycja(), sql);
+        q.ustawParametr(QStringLiteral("W"), wartosc);
+        q.ustawParametr(QStringLiteral("N"), nr);
+        if (WykonajZapisZBledem(q, blad)) {
+            if (nieZapisane_.erase(nr) > 0)
+                LogujSystem(QStringLiteral("Sprawdzanie czasu, centralka %1: zapis w bazie danych przywrócony").arg(nr));
+            return true;
+        }
+    } catch (const BladBazy& e) {
+        blad = std::make_unique<BladBazy>(e);
     }
+    if (nieZapisane_.insert(nr).second)
+        LogujSystem(QStringLiteral("Sprawdzanie czasu, centralka %1: nie zapisano %2 w bazie danych (%3)")
+                        .arg(nr)
+                        .arg(co, blad ? blad->komunikat().simplified() : QString()));
+    return false;
 }

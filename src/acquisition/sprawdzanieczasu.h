@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -46,8 +47,9 @@ public:
     void Zatrzymaj();
     // Processes this thread's events until the run has ended (its outcome applied); at once when none runs.
     void CzekajNaKoniec();
-    // Writes ROZNICA_CZASU of the controller (1 for jest) when zapisz; also used by the window.
-    void RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz);
+    // Writes ROZNICA_CZASU of the controller (1 for jest) when zapisz. False when the database does not
+    // take it: said in the system log, once per controller until a write of its row is taken again.
+    bool RoznicaCzasuWCentralce(int nr_centralki, bool jest, bool zapisz);
 
     // "dopuszczalnaRoznicaCzasu" (minutes) and "UDPInterface" of the settings.
     std::atomic<int> dopuszczalnaRoznicaCzasu{5};
@@ -79,6 +81,9 @@ private:
     // the race checker cannot see, rather than from a functor of ours allocated on the worker.
     Q_INVOKABLE void zakoncz();
     void koniecPrzebiegu(bool bylZly);
+    // One write of the controller's row (what it holds, as the log line names it); a refusal is said
+    // once per controller, and its end once.
+    bool zapiszCentralke(int nr, const QString& co, const QString& sql, const QVariant& wartosc);
     void dalej();
 
     Harmonogram& h_;
@@ -89,4 +94,5 @@ private:
     bool przerwany_ = false;  // the run ended on Zatrzymaj: written by the worker, read after it ended
     std::thread watek_;
     std::vector<Wynik> wyniki_;  // written by the worker, read after it ended
+    std::set<int> nieZapisane_;  // controllers whose row refused a write (said once)
 };

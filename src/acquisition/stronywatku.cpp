@@ -228,7 +228,14 @@ void TMyThread::CzytajStronyFlash(TDaneCzujnikaWatku& r) {
         ZmienDateKoncaFlash(klucz);
         return true;
     };
-    if (!z.JestStronaBiezaca(klucz)) {
+    // Without an answer the sensor's counters are left as they are (a first store would set them to
+    // walk back again): the next cycle asks once more.
+    const std::optional<bool> biezaca = z.JestStronaBiezaca(klucz);
+    if (!biezaca) {
+        z.ZalogujBlad(QStringLiteral("Strony czujnika %1 centralki %2 nie odczytane").arg(wCentr).arg(Nazwa_centralki));
+        return;
+    }
+    if (!*biezaca) {
         zapiszNaglowek();
         return;
     }

@@ -253,7 +253,7 @@ bool ZapisyStron::ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int akt
     return ZapiszLicznik(nr, nr_strony, aktualna_strona);
 }
 
-bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
+std::optional<bool> ZapisyStron::JestStronaBiezaca(qint64 klucz) {
     try {
         poczatek();
         QDateTime od, do_;
@@ -262,7 +262,7 @@ bool ZapisyStron::JestStronaBiezaca(qint64 klucz) {
         return jest;
     } catch (const BladBazy& e) {
         wycofaj(&e);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -584,14 +584,16 @@ std::vector<ZapisyStron::CzujnikRejestratora> ZapisyStron::czujnikiCentralki(int
     return czujniki;
 }
 
-void ZapisyStron::WczytajCzujnikiCentralki(int nr_centralki) {
+bool ZapisyStron::WczytajCzujnikiCentralki(int nr_centralki) {
     try {
         poczatek();
         memCzujniki = czujnikiCentralki(nr_centralki);
         zatwierdz();
+        return true;
     } catch (const BladBazy& e) {
         wycofaj(&e);
         memCzujniki.clear();
+        return false;
     }
 }
 

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -79,7 +80,9 @@ public:
     };
     // The sensors of one recorder for the download window's store, filled by WczytajCzujnikiCentralki.
     std::vector<CzujnikRejestratora> memCzujniki;
-    void WczytajCzujnikiCentralki(int nr_centralki);
+    // False when they cannot be read (the reason in OpisBledu): none of the recorder's samples would find
+    // its sensor.
+    bool WczytajCzujnikiCentralki(int nr_centralki);
     // The sensor of a sample by its address and look-up kind (indeks), by the position rule; nullptr
     // when none fits.
     static const CzujnikRejestratora* ZnajdzCzujnikRejestratora(const std::vector<CzujnikRejestratora>& czujniki,
@@ -103,8 +106,9 @@ public:
     // after the highest one stored under klucz (with only the row -1 there, the current page), and
     // the counter never passes the current page.
     bool ZapiszNumerStrony(int nr, qint64 klucz, int nr_strony, int aktualna_strona);
-    // Whether owner klucz has its row -1 (the page the device still fills) yet.
-    bool JestStronaBiezaca(qint64 klucz);
+    // Whether owner klucz has its row -1 (the page the device still fills) yet; nothing when the rows
+    // cannot be read (the reason in OpisBledu).
+    std::optional<bool> JestStronaBiezaca(qint64 klucz);
     // Registers page strona_wadliwa of owner klucz as faulty (times 0).
     bool ZapiszStroneWadliwa(int strona_wadliwa, qint64 klucz);
     // Whether an all-clear row for sensor nr at czas is still to be written: the sensor's latest

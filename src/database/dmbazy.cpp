@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 TDMbazy* DMbazy = nullptr;
 
@@ -225,6 +226,29 @@ bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char
     }
 }
 
+bool ZapiszZdarzenie(int id, const QString& opis) {
+    if (!DMbazy) return false;
+    QString blad;
+    try {
+        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
+        q.ustawParametr(QStringLiteral("ID_ZDARZENIA"), id);
+        q.ustawParametr(QStringLiteral("OPIS"), opis.left(100));
+        q.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
+        QDateTime czas = Zegar::teraz();
+        for (int proba = 0; proba < 10; ++proba, czas = czas.addMSecs(1)) {
+            q.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), czas);
+            std::unique_ptr<BladBazy> b;
+            if (WykonajZapisZBledem(q, b)) return true;
+            blad = b ? b->komunikat() : QString();
+            if (!b || !JestBledemDuplikatu(*b)) break;
+        }
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+    }
+    LogujSystem(QStringLiteral("Nie zapisano zdarzenia %1 (%2) w bazie danych: %3").arg(id).arg(opis, blad.simplified()));
+    return false;
+}
+
 // ---- sensors and controllers ----
 
 int TDMbazy::wstawZNowymKluczem(ZapytanieBazy& maks, ZapytanieBazy& q, const std::function<void(int)>& zapis) {
@@ -412,7 +436,7 @@ void usunStanCentralki(TransakcjaBazy& t, int nr, QVector<int>& czujniki, QVecto
 }
 }  // namespace
 
-void TDMbazy::usunCzujnik(int nr) {
+bool TDMbazy::usunCzujnik(int nr) {
     // One transaction: the sensor row goes with what it keeps in the live tables, or nothing goes.
     TransakcjaBazy& t = IBTransactionEdit();
     try {
@@ -425,26 +449,32 @@ void TDMbazy::usunCzujnik(int nr) {
         t.commit();
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
-        return;
+        return false;
     }
     usunPlikiCzujnika(nr);
+    return true;
 }
 
-void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
-    zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
-    ZmianyOdczytow::ZanotujCalosc(zapytanie(QStringLiteral("qKasujOdczyty")).transakcja(), NumerWBazie);
-    zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}});
-    zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}});
-    zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}});
+bool TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
+    bool wszystko = zapisz(*this, QStringLiteral("qKasujDziury"), {{"nr", NumerWBazie}});
+    try {
+        ZmianyOdczytow::ZanotujCalosc(zapytanie(QStringLiteral("qKasujOdczyty")).transakcja(), NumerWBazie);
+    } catch (const BladBazy&) {
+        wszystko = false;
+    }
+    wszystko = zapisz(*this, QStringLiteral("qKasujOdczyty"), {{"nr", NumerWBazie}}) && wszystko;
+    wszystko = zapisz(*this, QStringLiteral("qkasujalarmyczuj"), {{"nr", NumerWBazie}}) && wszystko;
+    wszystko = zapisz(*this, QStringLiteral("qKasujSygnaly"), {{"NR_CZUJNIKA", NumerWBazie}}) && wszystko;
     for (const char* tabela : {"CZUJNIKIWGRUPIE", "OBSZARYAL", "ADRESY_POZIOMY", "WZORCOWANIE"})
-        zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
-                          {{"nr", NumerWBazie}});
+        wszystko = zapiszUniwersalne(*this, QStringLiteral("delete from %1 where nr_czujnika = :nr").arg(QLatin1String(tabela)),
+                                     {{"nr", NumerWBazie}}) &&
+                   wszystko;
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDaneCzujnika"));
         q.zamknij();
         q.ustawParametr(QStringLiteral("nr"), NumerWBazie);
         q.otworz();
-        if (q.eof()) return;
+        if (q.eof()) return wszystko;
         const int wCentr = calkowita(q.pole(QStringLiteral("NR_W_CENTRALCE")));
         const int typ = calkowita(q.pole(QStringLiteral("TYP_CZUJNIKA")));
         const int centralka = calkowita(q.pole(QStringLiteral("NR_CENTRALKI")));
@@ -454,14 +484,17 @@ void TDMbazy::KasujDaneCzujnika(int NumerWBazie) {
         const qint64 klucz = typ == 7 ? qint64(centralka) : TypStronCzujnika(typ) ? KluczStronCzujnika(centralka, wCentr) : 0;
         // The page files under the sensor's own key go with its rows, once they are committed: a
         // sensor placed at the same position later must not read them back as its own.
-        if (wCentr > 0 && klucz > 0 && zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}}) &&
-            TypStronCzujnika(typ))
-            UsunPlikiStron(klucz);
+        if (wCentr > 0 && klucz > 0) {
+            if (!zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", klucz}})) return false;
+            if (TypStronCzujnika(typ)) UsunPlikiStron(klucz);
+        }
     } catch (const BladBazy&) {
+        return false;
     }
+    return wszystko;
 }
 
-void TDMbazy::KasujCentralke(int nr) {
+bool TDMbazy::KasujCentralke(int nr) {
     // One transaction: a failure half-way leaves the controller and every row of its sensors as they
     // were, never a controller without sensors or readings without their sensor. Everything kept
     // under its number goes with it (routes, GSM settings, pages), so a later controller starts bare;
@@ -496,32 +529,32 @@ void TDMbazy::KasujCentralke(int nr) {
         t.commit();
     } catch (const BladBazy&) {
         t.wycofajPoBledzie();
-        return;
+        return false;
     }
     for (int c : wszystkieCzujniki) usunPlikiCzujnika(c);
     for (qint64 k : kluczeStron) UsunPlikiStron(k);
+    return true;
 }
 
-void TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {
-    zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", nr_centr}});
-    zapisz(*this, QStringLiteral("qZerujStronyCzujnkaKLEMPOS"), {{"nr", nr_centr}});
+bool TDMbazy::KasujDaneCentralkiKLEMPOS(int nr_centr) {
+    const bool strony = zapisz(*this, QStringLiteral("qKasujStrony"), {{"nr", nr_centr}});
+    return zapisz(*this, QStringLiteral("qZerujStronyCzujnkaKLEMPOS"), {{"nr", nr_centr}}) && strony;
 }
 
 void TDMbazy::UstawNieaktywneCzujnikiCentr(int nrcentr) {
     zapisz(*this, QStringLiteral("qUstawNieaktywneDlaCentralki"), {{"NR_CENTRALKI", nrcentr}});
 }
 
-void TDMbazy::UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos) {
+bool TDMbazy::UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos) {
     if (nowyKlempos)
-        zapiszUniwersalne(*this,
+        return zapiszUniwersalne(*this,
                           QStringLiteral(" update czujniki set aktywny = 1 where  NR_CENTRALKI = :NR_CENTRALKI and "
                                          "NUMER_SERYJNY = :NR_SER"),
                           {{"NR_CENTRALKI", nrcentr}, {"NR_SER", QString::number(nr_seryjny)}});
-    else
-        zapisz(*this, QStringLiteral("qUstawAktywny"), {{"NR_CENTRALKI", nrcentr}, {"NR_W_CENTRALCE", nr_seryjny}});
+    return zapisz(*this, QStringLiteral("qUstawAktywny"), {{"NR_CENTRALKI", nrcentr}, {"NR_W_CENTRALCE", nr_seryjny}});
 }
 
-int TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos) {
+std::optional<int> TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos, QString* blad) {
     try {
         ZapytanieBazy* q;
         if (nowyKlempos) {
@@ -539,8 +572,9 @@ int TDMbazy::JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyK
         const int wynik = q->eof() ? -1 : calkowita(q->pole(QStringLiteral("NR_CZUJNIKA")));
         q->zamknij();
         return wynik;
-    } catch (const BladBazy&) {
-        return -1;
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return std::nullopt;
     }
 }
 
@@ -559,7 +593,7 @@ bool TDMbazy::jestUrzadzenieOTakimAdresie(int adres, int nr) {
     }
 }
 
-int TDMbazy::WezWolnyAdresRS() {
+std::optional<int> TDMbazy::WezWolnyAdresRS(QString* blad) {
     auto maks = [this](const char* nazwa) {
         ZapytanieBazy& q = zapytanie(QLatin1String(nazwa));
         q.zamknij();
@@ -573,7 +607,9 @@ int TDMbazy::WezWolnyAdresRS() {
         a = maks("qMaxAdresRS") + 1;
         const int b = maks("qMaxAdresRScentralki");
         if (b >= a) a = b + 1;
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return std::nullopt;
     }
     return a <= 1 ? 2 : a;
 }
@@ -885,16 +921,26 @@ QString TekstTabeliAlarmowNieodczytanej(const QString& powod) {
 
 // ---- ZQ recorders ----
 
-void TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port,
-                                int pred, int /*adres*/) {
+bool TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port,
+                                int pred, int /*adres*/, QString* blad) {
     struct Kanal {
         int ile, przesuniecie, typ;
     };
     const Kanal kanaly[] = {{konfig.iloscCzujTemp, 0, 12}, {konfig.iloscCzujDrzwi, 10, 13}, {konfig.iloscCzujOut, 14, 14}};
+    QString pierwszy;
+    const auto nieudane = [&](const QString& powod) {
+        if (pierwszy.isEmpty()) pierwszy = powod.isEmpty() ? QStringLiteral("błąd zapisu") : powod;
+    };
     for (const Kanal& k : kanaly) {
         for (int i = 1; i <= k.ile; ++i) {
             const int slot = i + k.przesuniecie;
-            int nr = JestCzujnikOTakimNumerze(numerWBazie, slot, false);
+            QString powod;
+            const std::optional<int> jest = JestCzujnikOTakimNumerze(numerWBazie, slot, false, &powod);
+            if (!jest) {
+                nieudane(powod);
+                continue;
+            }
+            int nr = *jest;
             if (nr < 0) {
                 TDaneCzujnika d;
                 d.nr_czujnika = -1;
@@ -911,14 +957,18 @@ void TDMbazy::sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkc
                 d.jedn2 = 2;
                 d.NR_W_CENTRALCE = slot;
                 nr = zapiszCzujnik(d);
+                if (nr <= 0) nieudane(QStringLiteral("nie dodano czujnika %1").arg(d.nazwa));
             }
-            if (nr > 0) ZmienUstawieniaCzujnikaZQ(nr, slot, funkcje);
+            if (nr > 0 && !ZmienUstawieniaCzujnikaZQ(nr, slot, funkcje))
+                nieudane(QStringLiteral("nie zapisano ustawień czujnika %1").arg(nr));
         }
     }
     emit UstawAktywnosc();
+    if (blad) *blad = pierwszy;
+    return pierwszy.isEmpty();
 }
 
-void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje) {
+bool TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje) {
     const int16_t* F = funkcje.F;
     int aktywny = 0, alarmT = 0, jedn = 20, czas = 0, drzwi = 0;
     double tMin = 0, tMax = 0;
@@ -943,9 +993,9 @@ void TDMbazy::ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& fu
         const int k = wcentr - 14;
         aktywny = F[k + 35] != 0 ? 1 : 0;
     } else {
-        return;
+        return true;
     }
-    zapiszUniwersalne(*this,
+    return zapiszUniwersalne(*this,
                       QStringLiteral("update czujniki set AKTYWNY=:AKTYWNY, COILEREJESTRACJA = :COILEREJESTRACJA, "
                                      "ALARM_H_AKTYWNY = 0, ALARM_H_MIN = 0, ALARM_H_MAX = 0, "
                                      "ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = :ALARM_T_MIN, "
@@ -1023,7 +1073,11 @@ QString TDMbazy::WystawRemoteKonfig(int id) {
         if (!odmowa.isEmpty()) return odmowa;
         ZapiszPlikZCRC(obraz, obraz.size(), static_cast<uint32_t>(nrSeryjny),
                        QStringLiteral("SENDBUF/") + QString::asprintf("%8.8d", nrSeryjny) + QStringLiteral("_CONFIG.roz"));
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        // Without the rows no image goes out; the previous one stays.
+        return QStringLiteral("Nie można odczytać konfiguracji rejestratora z bazy danych (%1). Nie zapisano konfiguracji "
+                              "rejestratora.")
+            .arg(e.komunikat());
     } catch (const std::runtime_error& e) {
         // The outbox file that could not be written, with the reason; the previous image stays.
         return QString::fromStdString(e.what());

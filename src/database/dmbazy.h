@@ -102,17 +102,24 @@ public:
     // Sensors and controllers: the number written, or 0 on failure.
     int zapiszCzujnik(const TDaneCzujnika& d);
     int zapiszCentralke(const TDaneCentralka& d);
-    void usunCzujnik(int nr);
+    // The deletes below give false when the database did not take them all (the caller says so).
+    bool usunCzujnik(int nr);
     // The sensor's readings, alarm rows and other rows kept by its number, and its downloaded pages:
     // the STRONY rows and, for a sensor whose pages are its own, its page files once the rows are gone.
-    void KasujDaneCzujnika(int NumerWBazie);
-    void KasujCentralke(int nr);
-    void KasujDaneCentralkiKLEMPOS(int nr_centr);
+    bool KasujDaneCzujnika(int NumerWBazie);
+    bool KasujCentralke(int nr);
+    bool KasujDaneCentralkiKLEMPOS(int nr_centr);
     void UstawNieaktywneCzujnikiCentr(int nrcentr);
-    void UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos);
-    int JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos);
+    // False when the row does not take it.
+    bool UstawAktywny(int nrcentr, int nr_seryjny, bool nowyKlempos);
+    // The row of the controller's sensor at that place (its serial number for a new KLEMPOS), -1
+    // without one; nothing when the rows cannot be read (the reason in blad), since a new row then
+    // might duplicate a stored one.
+    std::optional<int> JestCzujnikOTakimNumerze(int nr_centralki, int nrWcentr, bool nowyKlempos, QString* blad = nullptr);
     bool jestUrzadzenieOTakimAdresie(int adres, int nr);
-    int WezWolnyAdresRS();
+    // A bus address above every stored one below the parking range (at least 2); nothing when the
+    // rows cannot be read (the reason in blad): an address guessed then might clash on the bus.
+    std::optional<int> WezWolnyAdresRS(QString* blad = nullptr);
 
     // Alarms and switch-offs.
     bool SprawdzCzyZapisacKoniecAlarmu(const QDateTime& czas, int nr);
@@ -150,10 +157,13 @@ public:
     using WysylkaTabeliAlarmow = std::function<int(int adres, int port, int predkosc, const QByteArray& tabela)>;
     static void UstawWysylkeTabeliAlarmow(WysylkaTabeliAlarmow wysylka);
 
-    // ZQ recorders.
-    void sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port, int pred,
-                           int adres);
-    void ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje);
+    // ZQ recorders: a row for each channel the recorder has (added where missing) with the recorder's
+    // settings. False, with the first reason in blad, when a row could not be read or written: a slot
+    // whose rows cannot be read gets no new row, for it may have one already.
+    bool sprawdzCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& funkcje, int numerWBazie, int port, int pred,
+                           int adres, QString* blad = nullptr);
+    // False when the row does not take the settings (a slot without settings of its own: true).
+    bool ZmienUstawieniaCzujnikaZQ(int nr, int wcentr, const TFunkcjeZQ& funkcje);
 
     // Remote configuration image of a networked recorder: 96 slots of 64 bytes (slotremote.h). With
     // odmowa, the first sensor whose slot cannot hold one of its settings is named there.
@@ -203,6 +213,11 @@ QString TekstTabeliAlarmowNieodczytanej(const QString& powod);
 // One write of the given text and parameters on the instance's edit transaction, committed at once;
 // false on any failure (rolled back), and while the program has no instance.
 bool ZapiszWBazie(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> parametry);
+
+// Records an event of the user at hand in ZDARZENIA (its text cut to the column's 100 characters; a
+// moment another event took goes a millisecond later). The action it records is done already: a row
+// the database refuses is said in the system log, and the result is false (also without an instance).
+bool ZapiszZdarzenie(int id, const QString& opis);
 
 // The duplicate-key failure of an insert (primary or unique key).
 bool JestBledemDuplikatu(const BladBazy& blad);

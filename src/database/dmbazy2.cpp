@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <memory>
 
 Tdmbazy2* dmbazy2 = nullptr;
 
@@ -117,18 +118,23 @@ void Tdmbazy2::StworzObszary(int nr_czujnika, const QDateTime& start, const QDat
     }
 }
 
-void Tdmbazy2::DodajSygnal(int nr, int sygnal, const QDateTime& czas) {
+bool Tdmbazy2::DodajSygnal(int nr, int sygnal, const QDateTime& czas, QString* blad) {
+    std::unique_ptr<BladBazy> b;
     try {
         ZapytanieBazy& q = zapytanie(QStringLiteral("qDodajSygnal"));
         q.ustawParametr(QStringLiteral("NR_CZUJNIKA"), nr);
         q.ustawParametr(QStringLiteral("CZAS_ODCZYTU"), czas);
         q.ustawParametr(QStringLiteral("SYGNAL"), sygnal);
-        dm_.WykonajZapis(q);
-    } catch (const BladBazy&) {
+        if (WykonajZapisZBledem(q, b) || (b && JestBledemDuplikatu(*b))) return true;
+    } catch (const BladBazy& e) {
+        b = std::make_unique<BladBazy>(e);
     }
+    if (blad) *blad = b ? b->komunikat() : QString();
+    return false;
 }
 
-void Tdmbazy2::ZapiszKsiegeHACCP(const TDaneKsiegaHACCP& d) {
+bool Tdmbazy2::ZapiszKsiegeHACCP(const TDaneKsiegaHACCP& d, QString* blad) {
+    std::unique_ptr<BladBazy> b;
     try {
         int nr = d.nr_wew;
         QDateTime dataWpisu = d.data;
@@ -166,14 +172,17 @@ void Tdmbazy2::ZapiszKsiegeHACCP(const TDaneKsiegaHACCP& d) {
                 const int numer = (maks.eof() ? 0 : maks.pole(QStringLiteral("maks")).toInt()) + 1;
                 maks.zamknij();
                 ustaw(q, numer);
-                std::unique_ptr<BladBazy> blad;
-                if (WykonajZapisZBledem(q, blad) || !blad || !JestBledemDuplikatu(*blad)) return;
+                if (WykonajZapisZBledem(q, b)) return true;
+                if (!b || !JestBledemDuplikatu(*b)) break;
             }
-            return;
+        } else {
+            ZapytanieBazy& q = zapytanie(QStringLiteral("qEdytujHACCP"));
+            ustaw(q, nr);
+            if (WykonajZapisZBledem(q, b)) return true;
         }
-        ZapytanieBazy& q = zapytanie(QStringLiteral("qEdytujHACCP"));
-        ustaw(q, nr);
-        dm_.WykonajZapis(q);
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        b = std::make_unique<BladBazy>(e);
     }
+    if (blad) *blad = b ? b->komunikat() : QString();
+    return false;
 }

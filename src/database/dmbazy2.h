@@ -27,9 +27,12 @@ public:
     TDaneObszaru StworzPrzedzial(int nr_czujnika, const QDateTime& punkt);
     // Every alarm interval of the sensor that starts within the period.
     void StworzObszary(int nr_czujnika, const QDateTime& start, const QDateTime& koniec);
-    void DodajSygnal(int nr, int sygnal, const QDateTime& czas);
+    // The sensor's signal level at that moment. A level stored for that moment already stays and counts
+    // as stored; false, with the database's words in blad, when the row is not stored.
+    bool DodajSygnal(int nr, int sygnal, const QDateTime& czas, QString* blad = nullptr);
     // Inserts or updates a HACCP book entry (nr_wew -1: by type and start time, else a new number).
-    void ZapiszKsiegeHACCP(const TDaneKsiegaHACCP& d);
+    // False, with the reason in blad, when the entry is not stored.
+    bool ZapiszKsiegeHACCP(const TDaneKsiegaHACCP& d, QString* blad = nullptr);
 
 private:
     TDMbazy& dm_;

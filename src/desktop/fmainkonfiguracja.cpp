@@ -136,17 +136,7 @@ void TFMain::ACTKonfiguracjaprogExecute() {
     }
     UstawWygladCzujnikow(Wygladczujnika);
 
-    if (zmiana && DMbazy && DMbazy->IBDatabase1.otwarte()) {
-        try {
-            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-            q.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-            q.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 7);
-            q.ustawParametr(QStringLiteral("OPIS"), QString());
-            q.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
-        }
-    }
+    if (zmiana && DMbazy && DMbazy->IBDatabase1.otwarte()) ZapiszZdarzenie(7, QString());
     if (komunikatZmiany) {
         AutomatycznyOdczytRejestracji = true;
         komunikatZmiany();

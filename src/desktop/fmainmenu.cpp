@@ -676,7 +676,10 @@ void TFMain::ActionPlanowaneExecute() {
                 QStringLiteral(" -> ") + koniec.toString(format);
     h.typ = nr;
     h.wprowadzil = Wspolne::NazwaUzytkownika;
-    if (ustawienia.zapisywacHACCP && dmbazy2) dmbazy2->ZapiszKsiegeHACCP(h);
+    QString powod;
+    if (ustawienia.zapisywacHACCP && dmbazy2 && !dmbazy2->ZapiszKsiegeHACCP(h, &powod))
+        PokazInfo(u("Planowane wyłączenie alarmów zostało zapisane, ale nie udało się zapisać wpisu w księdze HACCP (%1).")
+                      .arg(powod));
 }
 
 void TFMain::ACTUsunczujnikExecute() {

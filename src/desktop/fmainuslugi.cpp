@@ -15,9 +15,11 @@
 #include "ponowferox.h"
 #include "uslugiokna.h"
 #include "sygnalizacjaalarmow.h"
+#include "wspolne.h"
 #include "zegar.h"
 
 #include <QTimer>
+#include <memory>
 
 void TFMain::ZapiszDoBazyInfo(int nr, const QString& data_prod, const QString& nr_urz, const QString& nr_ser,
                               const QString& wer) {
@@ -29,9 +31,15 @@ void TFMain::ZapiszDoBazyInfo(int nr, const QString& data_prod, const QString& n
             q.ustawParametr(QStringLiteral("NUMER_SERYJNY"), nr_ser);
             q.ustawParametr(QStringLiteral("WERSJA_PROGRAMU"), wer);
             q.ustawParametr(QStringLiteral("DATA_PRODUKCJI"), data_prod);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
-            // A failed write is rolled back; the list is refreshed all the same.
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad))
+                LogujSystem(QStringLiteral("Nie zapisano identyfikacji czujnika %1 (numer seryjny %2) w bazie danych: %3")
+                                .arg(nr)
+                                .arg(nr_ser, blad ? blad->komunikat().simplified() : QString()));
+        } catch (const BladBazy& e) {
+            LogujSystem(QStringLiteral("Nie zapisano identyfikacji czujnika %1 (numer seryjny %2) w bazie danych: %3")
+                            .arg(nr)
+                            .arg(nr_ser, e.komunikat().simplified()));
         }
     }
     UslugiOkna::OdswiezListeCzujnikow();

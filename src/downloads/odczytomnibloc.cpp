@@ -101,7 +101,12 @@ WatekOdczytuRejestracji::Wynik WatekOdczytuRejestracji::pobierzOmnibloc(TDMwatek
 
     // The dump, record by record; a sector's first record is the sector's number times 8.
     ZapisyStron z(dm);
-    z.WczytajCzujnikiCentralki(nrCentralki);
+    // Without the recorder's sensors every record would be passed over as one of no sensor, and the
+    // position would move past them: nothing is stored, the next download reads them again.
+    if (!z.WczytajCzujnikiCentralki(nrCentralki)) {
+        z.ZalogujBlad(QStringLiteral("Czujniki centralki %1 nie odczytane").arg(nrCentralki));
+        return Wynik::BladBazy;
+    }
     const int poczatek = sektory ? pierwsza * RekordowWSektorze : P;
     const int koniec = sektory ? (ostatnia + 1) * RekordowWSektorze : ostatnia + 1;
     int licznik = poczatek;

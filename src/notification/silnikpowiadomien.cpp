@@ -344,7 +344,18 @@ void SilnikPowiadomien::wywolanie(int nr, int alarm1, int alarm2, bool Drzwi, in
         w.usterka = p.nazwa + QStringLiteral("  ") + k.tekst;
         w.nr_wew = -1;
         w.typ = nr;
-        if (u.zapisywacHACCP) dm2_.ZapiszKsiegeHACCP(w);
+        if (!u.zapisywacHACCP) continue;
+        // Rewritten at every call: a refusal is said once, and once more when the entry is stored again.
+        QString powod;
+        const bool zapisana = dm2_.ZapiszKsiegeHACCP(w, &powod);
+        const bool byla = ksiegaNiezapisana_.count({nr, k.para}) > 0;
+        if (!zapisana && !byla) {
+            ksiegaNiezapisana_.insert({nr, k.para});
+            logSystem(QStringLiteral("Nie zapisano wpisu księgi HACCP, czujnik %1: %2").arg(nr).arg(powod.simplified()));
+        } else if (zapisana && byla) {
+            ksiegaNiezapisana_.erase({nr, k.para});
+            logSystem(QStringLiteral("Wpis księgi HACCP zapisany, czujnik %1").arg(nr));
+        }
     }
 
     // Level escalation over the sensor's (or group's) list. Each level is told once, when its own

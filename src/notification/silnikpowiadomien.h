@@ -221,6 +221,8 @@ private:
         Powiadomione powiadamia;
     };
     std::map<std::pair<int, int>, Niezapisane> niezapisane_;
+    // HACCP book entries the database refused, per sensor and pair: said once, until one is stored again.
+    std::set<std::pair<int, int>> ksiegaNiezapisana_;
     // Who is told for this run only, per sensor and code, for the alarm of that start: by e-mails held
     // in `maile`, and by the SMS the start offered again for an alarm that has ended; never stored
     // until their writes (or sends) confirm them.

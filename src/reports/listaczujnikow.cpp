@@ -506,6 +506,8 @@ void TFListaCzujnikow::acKasujCzujnik() {
     const int nrCentr = pole(QStringLiteral("NR_CENTRALKI")).toInt();
     const int slot = pole(QStringLiteral("NR_W_CENTRALCE")).toInt();
     const QString nazwa = pole(QStringLiteral("NAZWA")).toString();
+    // Every write of the deletion is made; one the database refuses is said at the end.
+    bool wszystko = true;
     const QString towarzysz = pole(QStringLiteral("NUMER_URZADZENIA")).toString() == QLatin1String("1")
                                   ? QStringLiteral("2")
                                   : QStringLiteral("1");
@@ -569,22 +571,20 @@ void TFListaCzujnikow::acKasujCzujnik() {
             q.ustawParametr(QStringLiteral("C"), nrCentr);
             q.ustawParametr(QStringLiteral("S"), slot);
             q.ustawParametr(QStringLiteral("G"), slot > 32 ? 64 : 32);
-            DMbazy->WykonajZapis(q);
+            // The rows follow the device's slots, which it moved down.
+            if (!DMbazy->WykonajZapis(q)) wszystko = false;
         }
     }
-    DMbazy->KasujDaneCzujnika(nr);
-    DMbazy->usunCzujnik(nr);
+    wszystko = DMbazy->KasujDaneCzujnika(nr) && wszystko;
+    const bool usuniety = DMbazy->usunCzujnik(nr);
+    wszystko = usuniety && wszystko;
     if (nrTowarzysza > 0) {
-        DMbazy->KasujDaneCzujnika(nrTowarzysza);
-        DMbazy->usunCzujnik(nrTowarzysza);
+        wszystko = DMbazy->KasujDaneCzujnika(nrTowarzysza) && wszystko;
+        wszystko = DMbazy->usunCzujnik(nrTowarzysza) && wszystko;
     }
     // The event once the rows are gone.
-    ZapytanieBazy& z = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-    z.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-    z.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 6);
-    z.ustawParametr(QStringLiteral("OPIS"), nazwa);
-    z.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
-    DMbazy->WykonajZapis(z);
+    if (usuniety) ZapiszZdarzenie(6, nazwa);
+    if (!wszystko) PokazInfo(QStringLiteral("Nie udało się usunąć z bazy danych wszystkiego, co dotyczy czujnika"));
     OdswiezSQl();
 }
 

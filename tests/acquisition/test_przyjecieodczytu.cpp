@@ -5,12 +5,14 @@
 #include "bazatestowa.h"
 #include "dmbazy.h"
 #include "dmbazy2.h"
+#include "kodowanie.h"
 #include "komunikaty.h"
 #include "przyjecieodczytu.h"
 #include "sprawdzeniebazy.h"
 #include "zegar.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 const QDateTime T0(QDate(2026, 3, 2), QTime(8, 0, 12));  // a Monday
@@ -223,6 +225,55 @@ TEST_F(PrzyjecieOdczytuTest, NieudanyZapisStanuNiePodwajaWierszaAlarmu) {
     EXPECT_EQ(ile("alarmy"), "1");
     EXPECT_EQ(ile("odczyty"), "1");
     EXPECT_EQ(odswiezeniaAlarmow_, 1);
+}
+
+// A radio sensor's signal level the database refuses is said as a refused reading is: one line with the
+// database's words and the main window told at the first refusal, nothing at the next one, and one line
+// and the main window told again once a level is stored; the sensor's state is stored all along.
+TEST_F(PrzyjecieOdczytuTest, OdrzuconyPoziomSygnaluJestPowiedzianyRaz) {
+    std::vector<std::pair<bool, QString>> awarie;
+    OtoczeniePrzyjecia o;
+    o.zapiszSygnal = [] { return true; };
+    o.staraCentralkaRadiowa = [] { return false; };
+    o.awariaZapisu = [&](bool trwa, const QString& blad) { awarie.emplace_back(trwa, blad); };
+    przyjecie_ = std::make_unique<PrzyjecieOdczytu>(*dm_, *dm2_, o);
+    dodajCzujnik("typ_czujnika = 5, podldocentrli = 1, nr_centralki = 1");
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, aktywny) values (1, 'C', 1, 1)");
+    sql("create exception E_ODMOWA 'odmowa zapisu'");
+    sql("create trigger T_SYGNAL for SYGNALY before insert as begin exception E_ODMOWA; end");
+    const auto linie = [this] {
+        QFile f(sciezka("RaportSystem.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return QStringList();
+        return Kodowanie::zPliku(f.readAll()).split(QRegularExpression("[\\r\\n]+"), Qt::SkipEmptyParts);
+    };
+    const auto odczyt = [this](int sekunda) {
+        Zegar::ustaw(T0.addSecs(sekunda));
+        TDaneQVT d;
+        d.temperatura = -20;
+        d.czas_odczytu = T0.addSecs(sekunda);
+        przyjecie_->ZapiszDoBazyOstatniOdczyt(1, d, 0);
+    };
+    odczyt(0);
+    odczyt(60);
+    ASSERT_EQ(awarie.size(), 1u);
+    EXPECT_TRUE(awarie[0].first);
+    EXPECT_TRUE(awarie[0].second.contains("odmowa zapisu")) << awarie[0].second.toStdString();
+    QStringList l = linie();
+    ASSERT_EQ(l.size(), 1) << l.join('|').toStdString();
+    EXPECT_TRUE(l[0].contains(QString::fromUtf8("Nie zapisano poziomu sygnału, czujnik 1"))) << l[0].toStdString();
+    EXPECT_EQ(wiersze("select data_ost_odcz from czujniki", [](ZapytanieBazy& q) { return sek(q.pole(0).toDateTime()); }),
+              QStringList{"60"})
+        << "the reading's state is stored all the same";
+
+    sql("drop trigger T_SYGNAL");
+    odczyt(120);
+    ASSERT_EQ(awarie.size(), 2u);
+    EXPECT_FALSE(awarie[1].first);
+    l = linie();
+    ASSERT_EQ(l.size(), 2) << l.join('|').toStdString();
+    EXPECT_TRUE(l[1].contains(QString::fromUtf8("przywrócony"))) << l[1].toStdString();
+    EXPECT_EQ(wiersze("select count(*) from sygnaly", [](ZapytanieBazy& q) { return q.pole(0).toString(); }),
+              QStringList{"1"});
 }
 
 TEST_F(PrzyjecieOdczytuTest, DuplikatOdczytuPrzesuwaTermin) {

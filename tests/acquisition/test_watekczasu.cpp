@@ -8,10 +8,14 @@
 
 #include "czekanie.h"
 #include "harmonogram.h"
+#include "kodowanie.h"
 #include "modelradio.h"
 #include "sprawdzanieczasu.h"
 #include "strefaczasu.h"
 #include "wierszebazy.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -151,6 +155,39 @@ TEST_F(CzasCentralek, AllClocksRightMovesTheNextCheckAnHourOn) {
     ASSERT_TRUE(przebiegSprawdzenia());
     EXPECT_EQ(flagi(), (QStringList{"1/0"}));
     EXPECT_EQ(h->NastepneSprawdzenieCzasuWCentralkach, teraz.addSecs(3600));
+}
+
+// A clock flag the database refuses is never dropped unsaid: the system log names the controller and
+// the database's words once however many passes it is refused, and says once that it is stored again.
+TEST_F(CzasCentralek, ARefusedClockFlagIsSaidOnceAndItsEndOnce) {
+    radiowa(1, 2, QTime(8, 24, 0));  // set by the check: its flag goes to 0
+    sql(QStringLiteral("create exception E_ODMOWA 'odmowa zapisu'"));
+    sql(QStringLiteral("create trigger T_ROZNICA for CENTRALKI before update as begin "
+                       "if (new.ROZNICA_CZASU is distinct from old.ROZNICA_CZASU) then exception E_ODMOWA; end"));
+    sprWsk = spr.get();
+    uslugi.spr = &sprWsk;
+    const auto linie = [this] {
+        QFile f(sciezka(QStringLiteral("RaportSystem.txt")));
+        if (!f.open(QIODevice::ReadOnly)) return QStringList();
+        return Kodowanie::zPliku(f.readAll()).split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    };
+    for (int przebieg = 0; przebieg < 2; ++przebieg) {
+        radio->zmien(2, [](devsim::StanRadio& r) { r.zegar = {24, 6, 10, 8, 24, 0}; });
+        ASSERT_TRUE(przebiegSprawdzenia());
+    }
+    EXPECT_EQ(flagi(), (QStringList{"1/1"}));
+    QStringList l = linie();
+    ASSERT_EQ(l.size(), 1) << l.join('|').toStdString();
+    EXPECT_TRUE(l[0].contains(QStringLiteral("centralka 1"))) << l[0].toStdString();
+    EXPECT_TRUE(l[0].contains(QStringLiteral("odmowa zapisu"))) << l[0].toStdString();
+
+    sql(QStringLiteral("drop trigger T_ROZNICA"));
+    radio->zmien(2, [](devsim::StanRadio& r) { r.zegar = {24, 6, 10, 8, 24, 0}; });
+    ASSERT_TRUE(przebiegSprawdzenia());
+    EXPECT_EQ(flagi(), (QStringList{"1/0"}));
+    l = linie();
+    ASSERT_EQ(l.size(), 2) << l.join('|').toStdString();
+    EXPECT_TRUE(l[1].contains(QStringLiteral("centralka 1"))) << l[1].toStdString();
 }
 
 TEST_F(CzasCentralek, AHoldStopsTheCheckAfterTheControllerAtHandAndKeepsItDue) {

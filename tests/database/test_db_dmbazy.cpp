@@ -13,6 +13,7 @@
 #include "zapiscalegopliku.h"
 #include "zegar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <cstring>
@@ -145,6 +146,53 @@ TEST_F(DMbazyTest, FreeBusAddress) {
     EXPECT_EQ(dm_->WezWolnyAdresRS(), 176);
     EXPECT_TRUE(dm_->jestUrzadzenieOTakimAdresie(10, 99));
     EXPECT_FALSE(dm_->jestUrzadzenieOTakimAdresie(10, 2));
+}
+
+// Lookups whose answer becomes a new row, an image or an address sent to a device: with the rows
+// unreadable (the database shut down) each gives nothing and the reason, never "no row" or a default
+// address, the ZQ channels report that they got no rows and a remote recorder's image is not written;
+// with the database back every answer is as before.
+TEST_F(DMbazyTest, LookupsOfRowsThatCannotBeReadGiveNoAnswer) {
+    sql("insert into czujniki (nr_czujnika, nr_centralki, nr_w_centralce, numer_seryjny, podldocentrli, adresrs485) "
+        "values (1, 9, 1, '777', 1, 0)");
+    sql("insert into czujniki (nr_czujnika, adresrs485, podldocentrli) values (2, 10, 0)");
+    const std::optional<int> adres = dm_->WezWolnyAdresRS();
+    ASSERT_EQ(adres, 11);
+    const struct {
+        int centralka, miejsce;
+        bool nowyKlempos;
+        int wiersz;
+    } miejsca[] = {{9, 1, false, 1}, {9, 2, false, -1}, {9, 777, true, 1}, {9, 778, true, -1}};
+    TKonfigZQ k;
+    k.iloscCzujTemp = 2;
+    TFunkcjeZQ f{};
+
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
+    QString blad;
+    EXPECT_EQ(dm_->WezWolnyAdresRS(&blad), std::nullopt);
+    EXPECT_FALSE(blad.isEmpty());
+    for (const auto& m : miejsca) {
+        SCOPED_TRACE(m.miejsce);
+        blad.clear();
+        EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(m.centralka, m.miejsce, m.nowyKlempos, &blad), std::nullopt);
+        EXPECT_FALSE(blad.isEmpty());
+    }
+    blad.clear();
+    EXPECT_FALSE(dm_->sprawdzCzujnikiZQ(k, f, 9, 3, 6, 0, &blad));
+    EXPECT_FALSE(blad.isEmpty());
+    // A remote recorder's image from rows that cannot be read is not written, and the caller is told.
+    EXPECT_TRUE(dm_->WystawRemoteKonfig(9).startsWith(QString::fromUtf8("Nie można odczytać konfiguracji rejestratora")));
+    EXPECT_TRUE(QDir(sciezka(QStringLiteral("SENDBUF"))).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(awariabazy::WlaczBaze(sciezka(QStringLiteral("DATAnew.gdb")), &wyjscie)) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_EQ(jedna("select count(*) from czujniki").toInt(), 2) << "no row was added";
+    EXPECT_EQ(dm_->WezWolnyAdresRS(), adres);
+    for (const auto& m : miejsca) EXPECT_EQ(dm_->JestCzujnikOTakimNumerze(m.centralka, m.miejsce, m.nowyKlempos), m.wiersz);
+    // Slot 1 is the stored row, slot 2 gets one.
+    EXPECT_TRUE(dm_->sprawdzCzujnikiZQ(k, f, 9, 3, 6, 0));
+    EXPECT_EQ(jedna("select count(*) from czujniki where nr_centralki = 9").toInt(), 2);
 }
 
 TEST_F(DMbazyTest, NewSensorGetsTheNextNumberAndIsRecorded) {

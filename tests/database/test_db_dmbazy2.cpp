@@ -7,6 +7,7 @@
 #include "sprawdzeniebazy.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 class DMbazy2Test : public BazaTestowa {
@@ -38,6 +39,18 @@ protected:
         return wartosc(dm_->IBDatabase1, tekst);
     }
     static QDateTime m(int minuta) { return QDateTime(QDate(2026, 4, 1), QTime(8, 0)).addSecs(60LL * minuta); }
+    // A new HACCP entry of type 3 for the alarm that started at minute 0, made at minute 10.
+    static TDaneKsiegaHACCP wpis() {
+        TDaneKsiegaHACCP d;
+        d.nr_wew = -1;
+        d.typ = 3;
+        d.data = m(10);
+        d.datastart = m(0);
+        d.wprowadzil = "Anna Nowak";
+        d.opis = "Przekroczenie temperatury";
+        d.usterka = "drzwi";
+        return d;
+    }
     // Readings of sensor 1, one a minute from minute 0.
     void odczyty(std::initializer_list<double> temp) {
         int i = 0;
@@ -109,31 +122,24 @@ TEST_F(DMbazy2Test, PeriodWithoutAlarmsBuildsNothing) {
 }
 
 TEST_F(DMbazy2Test, HaccpEntriesAreStoredAndReadBack) {
-    TDaneKsiegaHACCP d;
-    d.nr_wew = -1;
-    d.typ = 3;
-    d.data = m(10);
-    d.datastart = m(0);
-    d.wprowadzil = "Anna Nowak";
-    d.opis = "Przekroczenie temperatury";
-    d.usterka = "drzwi";
-    dm2_->ZapiszKsiegeHACCP(d);
+    TDaneKsiegaHACCP d = wpis();
+    EXPECT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
     // The same type and start time: the entry is updated and keeps its entry time.
     d.data = m(20);
     d.opis = "Drzwi zamknięte";
-    dm2_->ZapiszKsiegeHACCP(d);
+    EXPECT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
     EXPECT_EQ(jedna("select count(*) from ksiega_haccp").toInt(), 1);
     EXPECT_EQ(jedna("select data_wpisu from ksiega_haccp").toDateTime(), m(10));
     EXPECT_EQ(jedna("select opis from ksiega_haccp").toString(), "Drzwi zamknięte");
     // Another start time: a new entry with the next number.
     d.datastart = m(5);
-    dm2_->ZapiszKsiegeHACCP(d);
+    EXPECT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
     EXPECT_EQ(jedna("select nr_wew from ksiega_haccp where data_start = '2026-04-01 08:05'").toInt(), 2);
     // A given number updates that entry and its entry time.
     d.nr_wew = 1;
     d.data = m(30);
     d.usterka = "brak";
-    dm2_->ZapiszKsiegeHACCP(d);
+    EXPECT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
     dm_->IBTransactionBrowse().commit();
     ZapytanieBazy q(dm_->IBTransactionBrowse(), "select * from ksiega_haccp where nr_wew = 1");
     q.otworz();
@@ -146,8 +152,8 @@ TEST_F(DMbazy2Test, HaccpEntriesAreStoredAndReadBack) {
 }
 
 TEST_F(DMbazy2Test, SignalLevelsAndNamedStatements) {
-    dm2_->DodajSygnal(1, 87, m(1));
-    dm2_->DodajSygnal(1, 90, m(1));  // the same moment again: the first row stays
+    EXPECT_TRUE(dm2_->DodajSygnal(1, 87, m(1)));
+    EXPECT_TRUE(dm2_->DodajSygnal(1, 90, m(1)));  // the same moment again: the first row stays, as stored
     EXPECT_EQ(jedna("select list(sygnal) from sygnaly").toString(), "87");
     ZapytanieBazy& t = dm2_->zapytanie("qtestbazy");
     t.otworz();
@@ -155,5 +161,43 @@ TEST_F(DMbazy2Test, SignalLevelsAndNamedStatements) {
     t.zamknij();
     EXPECT_THROW(dm2_->zapytanie("qDaneCzujnika"), BladBazy);
     EXPECT_EQ(&dm2_->zapytanie("qDodajSygnal").transakcja(), &dm_->IBTransactionEdit());
+}
+
+// A signal level or a HACCP entry the database refuses is never taken as stored: the write says so with
+// the database's words, for a new entry, an update of one and a signal level alike.
+TEST_F(DMbazy2Test, RefusedSignalLevelsAndHaccpEntriesAreNotTakenAsStored) {
+    const TDaneKsiegaHACCP d = wpis();
+    ASSERT_TRUE(dm2_->ZapiszKsiegeHACCP(d));
+    sql("create exception E_ODMOWA 'odmowa zapisu'");
+    sql("create trigger T_SYGNAL for SYGNALY before insert as begin exception E_ODMOWA; end");
+    sql("create trigger T_KSIEGA for KSIEGA_HACCP before insert or update as begin exception E_ODMOWA; end");
+    const struct {
+        const char* opis;
+        std::function<bool(QString*)> zapis;
+    } przypadki[] = {
+        {"signal level", [&](QString* b) { return dm2_->DodajSygnal(1, 87, m(2), b); }},
+        {"entry of the same start, updated", [&](QString* b) { return dm2_->ZapiszKsiegeHACCP(d, b); }},
+        {"entry of another start, new",
+         [&](QString* b) {
+             TDaneKsiegaHACCP n = d;
+             n.datastart = m(5);
+             return dm2_->ZapiszKsiegeHACCP(n, b);
+         }},
+        {"entry by its number",
+         [&](QString* b) {
+             TDaneKsiegaHACCP n = d;
+             n.nr_wew = 1;
+             return dm2_->ZapiszKsiegeHACCP(n, b);
+         }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QString blad;
+        EXPECT_FALSE(p.zapis(&blad));
+        EXPECT_TRUE(blad.contains("odmowa zapisu")) << blad.toStdString();
+    }
+    EXPECT_EQ(jedna("select count(*) from sygnaly").toInt(), 0);
+    EXPECT_EQ(jedna("select count(*) from ksiega_haccp").toInt(), 1);
+    EXPECT_EQ(jedna("select opis from ksiega_haccp").toString(), "Przekroczenie temperatury");
 }
 }  // namespace

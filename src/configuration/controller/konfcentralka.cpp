@@ -70,14 +70,25 @@ void UlozPulpitAktywnymi() {
     FMain->UmiescNAPulpicieWszystkieCzujniki();
 }
 
+namespace {
+// One write of a row that follows what the device did; the database refusing it is said in the system
+// log, as the device's part is done.
+void zapiszPoUrzadzeniu(ZapytanieBazy& q, const QString& co) {
+    std::unique_ptr<BladBazy> blad;
+    if (!WykonajZapisZBledem(q, blad))
+        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: %1 (%2)").arg(co, blad ? blad->komunikat().simplified() : QString()));
+}
+}  // namespace
+
 void ZerujRozniceCzasu(int nr) {
     if (!DMbazy) return;
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qUniwersalne"));
         q.ustawSql(QStringLiteral("update centralki set ROZNICA_CZASU = 0 where NR_CENTRALKI = :NR"));
         q.ustawParametr(QStringLiteral("NR"), nr);
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
+        zapiszPoUrzadzeniu(q, QStringLiteral("zegar centralki %1 ustawiony").arg(nr));
+    } catch (const BladBazy& e) {
+        LogujSystem(QStringLiteral("Nie zapisano w bazie danych: zegar centralki %1 ustawiony (%2)").arg(nr).arg(e.komunikat().simplified()));
     }
 }
 
@@ -99,18 +110,7 @@ Haczyk<PortyCOM()> ListaPortow{"UslugiKonfCentralki", "ListaPortow", Domyslnie{}
 void PrzywrocDomyslne() { Haczyki::przywroc(QStringLiteral("UslugiKonfCentralki")); }
 }  // namespace UslugiKonfCentralki
 
-void ZapiszZdarzenieCentralki(int id, const QString& opis) {
-    if (!DMbazy) return;
-    try {
-        ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-        q.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-        q.ustawParametr(QStringLiteral("ID_ZDARZENIA"), id);
-        q.ustawParametr(QStringLiteral("OPIS"), opis);
-        q.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
-    }
-}
+void ZapiszZdarzenieCentralki(int id, const QString& opis) { ZapiszZdarzenie(id, opis); }
 
 int KodPredkosci(int indeks) {
     switch (indeks) {
@@ -637,17 +637,29 @@ bool TFKonfCentralka::ZapiszCentralke() {
     d.adresRS = RxSpinEditadres->value();
     d.aktywny = CheckBoxAktywny->isChecked() ? 1 : 0;
     const int nr = DMbazy->zapiszCentralke(d);
-    if (nr >= 1 && CheckBoxAktywny->isChecked() != WyjsciowaAktywnosc) {
+    if (nr < 1) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać centralki w bazie danych"));
+        return false;
+    }
+    NumerWBazie = nr;
+    if (CheckBoxAktywny->isChecked() != WyjsciowaAktywnosc) {
+        // The sensors follow their controller's activity: a refusal leaves the step undone, to be
+        // made again by the next save.
+        std::unique_ptr<BladBazy> blad;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienAktywnoscCzujnikowCentr"));
             q.ustawParametr(QStringLiteral("AKTYWNY"), d.aktywny);
             q.ustawParametr(QStringLiteral("NR_CENTRALKI"), nr);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            WykonajZapisZBledem(q, blad);
+        } catch (const BladBazy& e) {
+            blad = std::make_unique<BladBazy>(e);
+        }
+        if (blad) {
+            PokazInfo(QStringLiteral("Nie udało się zmienić aktywności czujników centralki w bazie danych (%1)")
+                          .arg(blad->komunikat()));
+            return false;
         }
     }
-    if (nr < 1) return false;
-    NumerWBazie = nr;
     QString powod;
     if (!FUDP && !ZapiszPortUrzadzenia(porty, d.port, &powod))
         PokazInfo(TekstNieZapisanoPortu(ComboBox1->currentText(), powod));
@@ -796,7 +808,13 @@ void TFKonfCentralka::DodajCzujnikiZQ() {
         return;
     TFunkcjeZQ f{};
     DekodujFunkcjeZQ(odp, f);
-    DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485);
+    zapiszCzujnikiZQ(konfig, f);
+}
+
+void TFKonfCentralka::zapiszCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& f) {
+    QString powod;
+    if (!DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485, &powod))
+        PokazInfo(QStringLiteral("Nie udało się zapisać czujników rejestratora w bazie danych (%1)").arg(powod));
 }
 
 void TFKonfCentralka::btnszczegolyClick() {

@@ -162,6 +162,8 @@ public:
     void DodajCzujnikiZTW();
     void DodajCzujnikiRNQ();
     void DodajCzujnikiZQ();
+    // The ZQ recorder's channels into their rows; a row that could not be read or written is said.
+    void zapiszCzujnikiZQ(const TKonfigZQ& konfig, const TFunkcjeZQ& f);
     int Typ() const;
     int NrPortu() const;
     void UstawPort(int port);

@@ -288,7 +288,8 @@ void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
         return;
     }
     Chron([&] {
-        DMbazy->sprawdzCzujnikiZQ(w.konfig, w.funkcje, nr, t.port, t.predkosc, adres);
+        QString powod;
+        const bool czujniki = DMbazy->sprawdzCzujnikiZQ(w.konfig, w.funkcje, nr, t.port, t.predkosc, adres, &powod);
         bool zapisane = false;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
@@ -297,9 +298,10 @@ void Tflistacentralek::odczytano(int nr, int adres, const TParamTrans& t) {
             zapisane = DMbazy->WykonajZapis(q);
         } catch (const BladBazy&) {
         }
-        if (!zapisane) {
+        if (!zapisane || !czujniki) {
             ZamknijKomunikatNiemodalny();
-            PokazInfo(QStringLiteral("Nie udało się zapisać zmian w bazie danych"));
+            PokazInfo(czujniki ? QStringLiteral("Nie udało się zapisać zmian w bazie danych")
+                               : QStringLiteral("Nie udało się zapisać zmian w bazie danych (%1)").arg(powod));
         }
     });
 }
@@ -308,8 +310,12 @@ void Tflistacentralek::Action1Execute() {
     const int nr = nrCentralki();
     if (CzytaRejestrator() || typUzytkownika <= 0 || nr <= 0) return;
     if (ZadajPytanie(QStringLiteral("Chcesz usunąć centralkę i podłączone do niej czujniki?")) != OdpowiedzTak) return;
-    ZapiszZdarzenieCentralki(6, pole(QStringLiteral("NAZWA")).toString());
-    DMbazy->KasujCentralke(nr);
+    const QString nazwa = pole(QStringLiteral("NAZWA")).toString();
+    // Nothing of it goes when the database refuses a part: the event then names no deletion.
+    if (DMbazy->KasujCentralke(nr))
+        ZapiszZdarzenieCentralki(6, nazwa);
+    else
+        PokazInfo(QStringLiteral("Nie udało się usunąć centralki z bazy danych"));
     OdswiezSQl();
 }
 

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 using namespace PomocCentralki;
@@ -57,13 +58,19 @@ int TFKonfCentralka::wymienWynik(const std::function<int()>& praca) {
 }
 
 void TFKonfCentralka::zmienCzestotliwosc(int wartosc) {
+    // The device has the interval: rows that do not take it are said, so the user can store it again.
+    std::unique_ptr<BladBazy> blad;
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZmienCzestotliwoscKlempos"));
         q.ustawParametr(QStringLiteral("COILEREJESTRACJA"), wartosc);
         q.ustawParametr(QStringLiteral("NR_CENTRALKI"), NumerWBazie);
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
+        WykonajZapisZBledem(q, blad);
+    } catch (const BladBazy& e) {
+        blad = std::make_unique<BladBazy>(e);
     }
+    if (blad)
+        PokazInfo(QStringLiteral("Nie udało się zapisać częstotliwości rejestracji czujników w bazie danych (%1)")
+                      .arg(blad->komunikat()));
 }
 
 void TFKonfCentralka::SpeedButton8Click() {
@@ -169,11 +176,12 @@ void TFKonfCentralka::SpeedButton11Click() {
             ustawAdresBezZdarzen(f.F[0]);
             if (const int i = IndeksKodu(f.F[1]); i >= 0) ustawPredkoscBezZdarzen(i);
             zmienCzestotliwosc(f.F[51]);
-            uniwersalne(QStringLiteral("update CZUJNIKI set CZAS_TRWANIA_ALARMU = :CZAS, JEDN_TEMP = :JEDN where NR_CENTRALKI = :NR"),
-                        {{"CZAS", int(f.F[14])}, {"JEDN", int(f.F[11])}, {"NR", NumerWBazie}});
-            uniwersalne(QStringLiteral("update CZUJNIKI set ALARM_T_MAX = :TMAX, ALARM_T_MIN = :TMIN where NR_W_CENTRALCE=1 and "
-                                       "NR_CENTRALKI = :NR"),
-                        {{"TMAX", f.F[12] / 10.0}, {"TMIN", f.F[13] / 10.0}, {"NR", NumerWBazie}});
+            if (!uniwersalne(QStringLiteral("update CZUJNIKI set CZAS_TRWANIA_ALARMU = :CZAS, JEDN_TEMP = :JEDN where NR_CENTRALKI = :NR"),
+                             {{"CZAS", int(f.F[14])}, {"JEDN", int(f.F[11])}, {"NR", NumerWBazie}}) ||
+                !uniwersalne(QStringLiteral("update CZUJNIKI set ALARM_T_MAX = :TMAX, ALARM_T_MIN = :TMIN where NR_W_CENTRALCE=1 and "
+                                            "NR_CENTRALKI = :NR"),
+                             {{"TMAX", f.F[12] / 10.0}, {"TMIN", f.F[13] / 10.0}, {"NR", NumerWBazie}}))
+                PokazInfo(QStringLiteral("Nie udało się zapisać ustawień czujników w bazie danych"));
             break;
         }
         case 4: {
@@ -224,7 +232,7 @@ void TFKonfCentralka::SpeedButton11Click() {
             if (!PokazSetupZQ(f, opisy, AdresRS485, t, nrSer)) return;
             TKonfigZQ konfig;
             if (wymienWynik([&] { return CzytajSetupZQPonow(konfig, a, nrSer, t); }) == Kod::OK)
-                DMbazy->sprawdzCzujnikiZQ(konfig, f, NumerWBazie, NrPortu(), ComboBox2->currentIndex(), AdresRS485);
+                zapiszCzujnikiZQ(konfig, f);
             zmienCzestotliwosc(f.F[1]);
             break;
         }

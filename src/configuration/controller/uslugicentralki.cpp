@@ -40,6 +40,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 using namespace PomocCentralki;
 
@@ -264,7 +265,8 @@ void TFKonfCentralka::SpeedButton5Click() {
         });
         // The page bookkeeping starts again only when the device really cleared its pages (also when
         // the window was closed meanwhile).
-        if ((typ == 2 || typ == 6) && wynik == Kod::OK && NumerWBazie > 0) DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie);
+        if ((typ == 2 || typ == 6) && wynik == Kod::OK && NumerWBazie > 0 && !DMbazy->KasujDaneCentralkiKLEMPOS(NumerWBazie))
+            PokazInfo(QStringLiteral("Centralka została skasowana, ale nie udało się wyzerować jej stron w bazie danych"));
     }
     if (!jestKomenda) {
         // Nothing happened in the device, so nothing is recorded.
@@ -674,14 +676,32 @@ void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int
     int wersja = kk.wersja.trimmed().toInt(&liczba);
     if (!liczba) wersja = 0;
     const bool nowe = wersja >= 16;
-    uniwersalne(QStringLiteral("update czujniki set AKTYWNY=0 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"), {{"NR", nr}});
-    if (nowe)
-        uniwersalne(QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"),
-                    {{"NR", nr}});
+    // The rows follow the controller as far as the database takes them; what it did not take is said,
+    // with the first reason, and the next read of the configuration brings the rest in line. A sensor
+    // whose row cannot be read gets no new one, which might duplicate it.
+    QString blad;
+    const auto nieudane = [&blad](const QString& powod) {
+        if (blad.isEmpty()) blad = powod.isEmpty() ? QStringLiteral("błąd zapisu") : powod;
+    };
+    const auto zapis = [&](ZapytanieBazy& q) {
+        std::unique_ptr<BladBazy> b;
+        if (!WykonajZapisZBledem(q, b)) nieudane(b ? b->komunikat() : QString());
+    };
+    if (!uniwersalne(QStringLiteral("update czujniki set AKTYWNY=0 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"), {{"NR", nr}}) ||
+        (nowe && !uniwersalne(QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :NR"),
+                              {{"NR", nr}}))) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać czujników centralki w bazie danych."));
+        return;
+    }
     for (const WpisKlempos& e : TabelaKlempos(obszary)) {
-        const int jest = DMbazy->JestCzujnikOTakimNumerze(nr, e.nrSeryjny, nowe);
-        int nrCzujnika = jest;
-        if (jest == -1) {
+        QString powod;
+        const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr, e.nrSeryjny, nowe, &powod);
+        if (!jest) {
+            nieudane(powod);
+            continue;
+        }
+        int nrCzujnika = *jest;
+        if (*jest == -1) {
             // After a cancel the rows are still brought in line, with the interval of a failed read.
             int32_t c = 15;
             if (!wymiana_.przerwany()) {
@@ -704,7 +724,10 @@ void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int
             d.adresRS = nowe ? 0 : e.adres;
             d.NR_W_CENTRALCE = nowe ? e.adres : e.nrSeryjny;
             nrCzujnika = DMbazy->zapiszCzujnik(d);
-            if (nrCzujnika <= 0) continue;
+            if (nrCzujnika <= 0) {
+                nieudane(QStringLiteral("nie dodano czujnika %1").arg(e.nrSeryjny));
+                continue;
+            }
             try {
                 ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qZapiszParametry"));
                 q.ustawParametr(QStringLiteral("DATA_PRODUKCJI"), QString());
@@ -712,20 +735,27 @@ void TFKonfCentralka::SynchronizujCzujnikiKlempos(const QByteArray& obszary, int
                 q.ustawParametr(QStringLiteral("NUMER_SERYJNY"), QString::number(e.nrSeryjny));
                 q.ustawParametr(QStringLiteral("WERSJA_PROGRAMU"), QString());
                 q.ustawParametr(QStringLiteral("nr_czujnika"), nrCzujnika);
-                DMbazy->WykonajZapis(q);
-            } catch (const BladBazy&) {
+                zapis(q);
+            } catch (const BladBazy& b) {
+                nieudane(b.komunikat());
             }
         } else {
-            DMbazy->UstawAktywny(nr, e.nrSeryjny, nowe);
+            if (!DMbazy->UstawAktywny(nr, e.nrSeryjny, nowe)) nieudane(QString());
             try {
                 ZapytanieBazy& q =
                     DMbazy->zapytanie(nowe ? QStringLiteral("qUstawAdresRSKlemposNowy") : QStringLiteral("qUstawAdresRSKlempos"));
                 q.ustawParametr(QStringLiteral("adres"), e.adres);
-                q.ustawParametr(QStringLiteral("nr"), jest);
-                DMbazy->WykonajZapis(q);
-            } catch (const BladBazy&) {
+                q.ustawParametr(QStringLiteral("nr"), *jest);
+                zapis(q);
+            } catch (const BladBazy& b) {
+                nieudane(b.komunikat());
             }
         }
-        uniwersalne(QStringLiteral("update czujniki set AKTYWNY=1 where NR_CZUJNIKA= :NR"), {{"NR", nrCzujnika}});
+        if (!uniwersalne(QStringLiteral("update czujniki set AKTYWNY=1 where NR_CZUJNIKA= :NR"), {{"NR", nrCzujnika}}))
+            nieudane(QString());
     }
+    if (!blad.isEmpty())
+        PokazInfo(QStringLiteral("Nie udało się zapisać w bazie danych wszystkich czujników centralki (%1). Proszę "
+                                 "ponownie odczytać konfigurację.")
+                      .arg(blad));
 }

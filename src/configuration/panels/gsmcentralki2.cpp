@@ -159,12 +159,12 @@ void TFGsmCentralki2::UstawDostepnoscOpcji() {
     EditRangeStop->setEnabled(gsm && TrybOkresowy->isChecked());
 }
 
-void TFGsmCentralki2::przygotujDane() {
+bool TFGsmCentralki2::przygotujDane(QString* blad) {
     try {
         ZapytanieBazy q(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GSM_CENTRALEK where NR_CENTRALKI=:N"));
         q.ustawParametr(QStringLiteral("N"), Fid);
         q.otworz();
-        if (q.eof()) return;
+        if (q.eof()) return true;
         CheckSmsLan->setChecked(calkGSM(q.pole("SEND_ALARM_LAN")) == 1);
         CheckOnGsm->setChecked(calkGSM(q.pole("ON_GSM")) == 1);
         CheckPowerOffInfo->setChecked(calkGSM(q.pole("POWER_OFF_INFO")) == 1);
@@ -191,9 +191,12 @@ void TFGsmCentralki2::przygotujDane() {
         Sygnalizator[1]->setText(q.pole("SYGNALIZATOR_1").toString());
         EditCzasPonowienia->setValue(calkGSM(q.pole("CZAS_PONOWIENIA")));
         for (int i = 0; i < 10; ++i) Teksty[i]->setText(q.pole(QLatin1String(KolumnyTekstow[i])).toString());
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        if (blad) *blad = e.komunikat();
+        return false;
     }
     UstawDostepnoscOpcji();
+    return true;
 }
 
 void TFGsmCentralki2::przygotujDaneBezposrednio() {
@@ -437,7 +440,12 @@ void PokazPowiadomieniaSMS(int nrCentralki, uint32_t nrSeryjny, bool pavonaPlus)
     auto okno = std::make_unique<TFGsmCentralki2>();
     okno->Fid = nrCentralki;
     okno->FNrSer = nrSeryjny;
-    okno->przygotujDane();
+    // The window would show defaults as the settings, and its save send them to the recorder.
+    QString blad;
+    if (!okno->przygotujDane(&blad)) {
+        PokazInfo(QStringLiteral("Nie można odczytać ustawień powiadomień SMS z bazy danych (%1).").arg(blad));
+        return;
+    }
     okno->FBEzposrednio = false;
     okno->ButtonTestowe->hide();
     okno->CheckSmsLan->setVisible(pavonaPlus);

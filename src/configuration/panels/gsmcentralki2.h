@@ -23,7 +23,9 @@ class TFGsmCentralki2 : public OknoWymiany {
 public:
     explicit TFGsmCentralki2(QWidget* rodzic = nullptr);
 
-    void przygotujDane();
+    // The stored row into the controls (defaults without one); false, with the reason, when it cannot
+    // be read.
+    bool przygotujDane(QString* blad = nullptr);
     void przygotujDaneBezposrednio();
     void UstawDostepnoscOpcji();
     // Builds the image from the controls, writes it to the device or the outbox file and stores the

@@ -415,17 +415,7 @@ bool TFgrafikapolaczenia::ZapiszDoCentralki() {
     }
 
     Klepsydra klepsydra;
-    if (DMbazy) {
-        try {
-            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-            q.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-            q.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 4);
-            q.ustawParametr(QStringLiteral("OPIS"), c.nazwa);
-            q.ustawParametr(QStringLiteral("NR_USERA"), Wspolne::NrUzytkownika.load());
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
-        }
-    }
+    ZapiszZdarzenie(4, c.nazwa);
 
     bool udane = true, zapisane = false;
     {

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 uint8_t B(const QByteArray& b, int i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
@@ -150,6 +151,15 @@ void TFszukanieCzujnika::SzukajQVDL() {
         if (rodzaj == 0) continue;
         const QString pozycja = QString::number(n);
         if (naLiscie(pozycja)) continue;
+        // A sensor whose stored row cannot be read is neither listed nor stored: a new row might
+        // duplicate it, a default one overwrite its settings.
+        QString powod;
+        const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, n, false, &powod);
+        TDaneCzujnika d = nowyWiersz();
+        if (!jest || (*jest > 0 && !zachowajUstawienia(d, *jest, powod))) {
+            bladBazy(powod);
+            continue;
+        }
         dopiszNaListe(pozycja);
         int typ = 1;
         switch (rodzaj) {
@@ -160,17 +170,14 @@ void TFszukanieCzujnika::SzukajQVDL() {
         case 5: typ = 17; break;
         default: typ = 1; break;
         }
-        TDaneCzujnika d = nowyWiersz();
         d.typ_czujnika = typ;
         d.adresRS = B(r, o);
         d.jedn1 = B(r, o + 2) >> 4;
         d.jedn2 = B(r, o + 5) >> 4;
         if (typ == 16) d.jedn2 = 102;
         if (typ == 17) d.jedn1 = 21;
-        const int jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, n, false);
-        if (jest > 0) {
-            d.nr_czujnika = jest;
-            zachowajUstawienia(d, jest);
+        if (*jest > 0) {
+            d.nr_czujnika = *jest;
         } else {
             d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(n);
             d.czas_trwania_alarmu = 0;
@@ -182,7 +189,7 @@ void TFszukanieCzujnika::SzukajQVDL() {
         d.coilerej = *ws == Kod::OK ? W(setup, 2 * n + 9) : 15;
         d.NR_W_CENTRALCE = n;
         const int nr = DMbazy->zapiszCzujnik(d);
-        if (nr > 0 && jest <= 0) dopiszNowy(nr);
+        if (nr > 0 && *jest <= 0) dopiszNowy(nr);
         if (typ == 8 && nr > 0) {
             d.nr_czujnika = nr;
             zapiszDrugiKanal(d);
@@ -240,9 +247,16 @@ void TFszukanieCzujnika::SzukajRadiowe() {
                 const int numer = W(*blok, 16 * e);
                 if (numer == Pusty) continue;
                 const QString tekst = QString::number(numer);
+                QString powod;
+                const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false, &powod);
+                // Neither listed nor stored: a new row might duplicate the one that could not be read.
+                if (!jest) {
+                    bladBazy(powod);
+                    continue;
+                }
                 if (!naLiscie(tekst)) dopiszNaListe(tekst);
                 ++ile;
-                if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
+                if (*jest == -1) {
                     TDaneCzujnika d = nowyWiersz();
                     d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
                     d.typ_czujnika = 5;
@@ -315,7 +329,14 @@ void TFszukanieCzujnika::PrzejdzTabeleWezlow(const QByteArray& r, LicznikTabeli 
         if (numer == Pusty || numer == 0) continue;
         const QString tekst = QString::number(numer);
         if (naLiscie(tekst)) continue;
-        if (DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false) == -1) {
+        QString powod;
+        const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, false, &powod);
+        // Left for the next pass: a new row might duplicate the one that could not be read.
+        if (!jest) {
+            bladBazy(powod);
+            continue;
+        }
+        if (*jest == -1) {
             // A sensor that does not answer is left for the next pass.
             if (!dodaj(numer, tekst)) continue;
         } else {
@@ -361,17 +382,21 @@ void TFszukanieCzujnika::SzukajOmnibloc() {
             if (numer == 0 || numer == Pusty || podtyp == 0) continue;
             const QString tekst = QString::number(numer);
             if (naLiscie(tekst)) continue;
-            dopiszNaListe(tekst);
             int typ = s <= 32 ? 24 : s <= 64 ? 26 : 28;
             if (podtyp == 3 || podtyp == 4) typ += 1;
             TDaneCzujnika d = nowyWiersz();
             d.typ_czujnika = typ;
             d.nazwa = QStringLiteral("Czujnik %1 %2").arg(nr_centr).arg(numer);
-            const int jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, true);
-            if (jest > 0) {
-                d.nr_czujnika = jest;
-                zachowajUstawienia(d, jest);
+            // A node whose stored row cannot be read is neither listed nor stored: a new row might
+            // duplicate it, a default one overwrite its settings.
+            QString powod;
+            const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, true, &powod);
+            if (!jest || (*jest > 0 && !zachowajUstawienia(d, *jest, powod))) {
+                bladBazy(powod);
+                continue;
             }
+            dopiszNaListe(tekst);
+            if (*jest > 0) d.nr_czujnika = *jest;
             int32_t okres = 15;
             const std::optional<int> wf = wymien([&] { return OdczytajFreqOmniblocPonow(okres, s - 1, a, t); });
             // Cut by a close: the nodes listed so far are stored, the rest waits for another search.
@@ -384,7 +409,7 @@ void TFszukanieCzujnika::SzukajOmnibloc() {
             d.jedn2 = 0;
             const int nr = DMbazy->zapiszCzujnik(d);
             if (nr > 0) zapiszIdentyfikacje(nr, tekst, QString());
-            if (nr > 0 && jest <= 0) {
+            if (nr > 0 && *jest <= 0) {
                 dopiszNowy(nr);
                 ++ile;
             }
@@ -464,13 +489,43 @@ void TFszukanieCzujnika::SzukajKlempos() {
             ++iloscProbKlempos;
         return;
     }
+    // What the stored rows hold of this sensor is read before it is listed: a row that cannot be read
+    // leaves the sensor for the next pass, since a new row might duplicate it and a guessed address,
+    // which goes to the controller, clash with another on the bus.
+    QString powod;
+    const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, NowyKlempos, &powod);
+    int zapisanaCzestotliwosc = czestotliwosc;
+    std::optional<int> adres;
+    if (jest && *jest != -1) {
+        try {
+            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
+            q.zamknij();
+            q.ustawParametr(QStringLiteral("nr"), *jest);
+            q.otworz();
+            adres = 0;
+            if (!q.eof()) {
+                zapisanaCzestotliwosc = q.pole(QStringLiteral("COILEREJESTRACJA")).toInt();
+                adres = q.pole(NowyKlempos ? QStringLiteral("NR_W_CENTRALCE") : QStringLiteral("ADRESRS485")).toInt();
+            }
+            q.zamknij();
+        } catch (const BladBazy& e) {
+            powod = e.komunikat();
+        }
+    } else if (jest) {
+        adres = NowyKlempos ? std::optional<int>(-1) : DMbazy->WezWolnyAdresRS(&powod);
+    }
+    if (!adres) {
+        bladBazy(powod);
+        return;
+    }
     dopiszNaListe(tekst);
     iloscProbKlempos = 0;
     ++ktoryklempospytam;
     TdaneCzujnikowKlempos& k = daneKlempos[ktoryklempospytam];
-    k.numer = DMbazy->JestCzujnikOTakimNumerze(nr_centr, numer, NowyKlempos);
+    k.numer = *jest;
     k.nr_seryjny = numer;
     k.numerROM = rom;
+    k.adres = *adres;
     if (k.numer == -1) {
         TDaneCzujnika d = nowyWiersz();
         d.typ_czujnika = 7;
@@ -482,15 +537,8 @@ void TFszukanieCzujnika::SzukajKlempos() {
             d.coilerej = c;
             czestotliwosc = c;
         }
-        if (NowyKlempos) {
-            d.adresRS = 0;
-            d.NR_W_CENTRALCE = -1;
-            k.adres = -1;
-        } else {
-            d.adresRS = DMbazy->WezWolnyAdresRS();
-            d.NR_W_CENTRALCE = numer;
-            k.adres = d.adresRS;
-        }
+        d.adresRS = NowyKlempos ? 0 : k.adres;
+        d.NR_W_CENTRALCE = NowyKlempos ? -1 : numer;
         d.jedn1 = 0;
         d.jedn2 = 2;
         d.czas_trwania_alarmu = 0;
@@ -500,18 +548,7 @@ void TFszukanieCzujnika::SzukajKlempos() {
         if (nr > 0) dopiszNowy(nr);
     } else {
         DMbazy->UstawAktywny(nr_centr, numer, NowyKlempos);
-        try {
-            ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
-            q.zamknij();
-            q.ustawParametr(QStringLiteral("nr"), k.numer);
-            q.otworz();
-            if (!q.eof()) {
-                czestotliwosc = q.pole(QStringLiteral("COILEREJESTRACJA")).toInt();
-                k.adres = q.pole(NowyKlempos ? QStringLiteral("NR_W_CENTRALCE") : QStringLiteral("ADRESRS485")).toInt();
-            }
-            q.zamknij();
-        } catch (const BladBazy&) {
-        }
+        czestotliwosc = zapisanaCzestotliwosc;
     }
     ++ileznalazl;
     ile_czujnikow = ileznalazl;
@@ -561,8 +598,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
                             QStringLiteral("update czujniki set NR_W_CENTRALCE=-1 where PODLDOCENTRLI=1 and NR_CENTRALKI= :nr"));
             q.ustawParametr(QStringLiteral("nr"), nr_centr);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            bladBazy(e.komunikat());
         }
     }
     const QByteArray tekst = UlozKonfiguracjeKlempos();
@@ -574,8 +613,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
                                                              : QStringLiteral("qUstawAdresRSKlempos"));
             q.ustawParametr(QStringLiteral("adres"), k.adres);
             q.ustawParametr(QStringLiteral("nr"), k.numer);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            bladBazy(e.komunikat());
         }
     }
     // Every area the found sensors do not fill is written as zero bytes, so that no record of an
@@ -628,8 +669,10 @@ void TFszukanieCzujnika::ZakonczKlempos() {
         z.ustawParametr(QStringLiteral("aktualna_strona"), aktualna);
         z.ustawParametr(QStringLiteral("DATA_REJ_W_CENTR"), Zegar::teraz());
         z.ustawParametr(QStringLiteral("nr"), nr_centr);
-        DMbazy->WykonajZapis(z);
-    } catch (const BladBazy&) {
+        std::unique_ptr<BladBazy> blad;
+        if (!WykonajZapisZBledem(z, blad)) bladBazy(blad ? blad->komunikat() : QString());
+    } catch (const BladBazy& e) {
+        bladBazy(e.komunikat());
     }
     QByteArray o[4];
     const uint8_t a = uint8_t(adresCentr);

@@ -28,6 +28,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 void CzekajWSzukaniu(int ms) {
     QEventLoop petla;
@@ -111,7 +112,10 @@ void TFszukanieCzujnika::FormShow() {
                     if (a >= 1 && a <= 32) ZajeteAdresy[a] = true;
                 }
                 q.zamknij();
-            } catch (const BladBazy&) {
+            } catch (const BladBazy& e) {
+                // An address given without knowing those taken might clash on the bus: none is given.
+                adresyNieznane_ = true;
+                bladBazy(e.komunikat());
             }
         }
         if (NowaKablowa == 0) {
@@ -248,7 +252,7 @@ void TFszukanieCzujnika::dopiszNaListe(const QString& tekst) { ListaZnalezione->
 
 void TFszukanieCzujnika::dopiszNowy(int nr) { noweCzujniki << QString::number(nr); }
 
-void TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr) {
+bool TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr, QString& blad) {
     try {
         ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCzujnika"));
         q.zamknij();
@@ -265,8 +269,18 @@ void TFszukanieCzujnika::zachowajUstawienia(TDaneCzujnika& d, int nr) {
             d.czas_trwania_alarmu = q.pole(QStringLiteral("CZAS_TRWANIA_ALARMU")).toInt();
         }
         q.zamknij();
-    } catch (const BladBazy&) {
+        return true;
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+        return false;
     }
+}
+
+void TFszukanieCzujnika::bladBazy(const QString& powod) {
+    if (zgloszonoBladBazy_) return;
+    zgloszonoBladBazy_ = true;
+    LogujSystem(QStringLiteral("Wyszukiwanie urządzeń: błąd bazy danych (%1); urządzenia, których to dotyczy, nie "
+                               "zostały zapisane w całości").arg(powod.simplified()));
 }
 
 void TFszukanieCzujnika::zapiszIdentyfikacje(int nr, const QString& numerSeryjny, const QString& numerUrzadzenia) {
@@ -277,8 +291,11 @@ void TFszukanieCzujnika::zapiszIdentyfikacje(int nr, const QString& numerSeryjny
         q.ustawParametr(QStringLiteral("NUMER_URZADZENIA"), numerUrzadzenia);
         q.ustawParametr(QStringLiteral("WERSJA_PROGRAMU"), QString());
         q.ustawParametr(QStringLiteral("DATA_PRODUKCJI"), QString());
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
+        std::unique_ptr<BladBazy> blad;
+        // A row without its serial number is not found by it at the next search, which would add it again.
+        if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+    } catch (const BladBazy& e) {
+        bladBazy(e.komunikat());
     }
 }
 
@@ -301,7 +318,10 @@ void TFszukanieCzujnika::zapiszDrugiKanal(TDaneCzujnika d) {
                 drugi = q.pole(0).toInt();
                 nazwa = q.pole(1).toString();
             }
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            // A second row added now might duplicate the one that could not be read.
+            bladBazy(e.komunikat());
+            return;
         }
     }
     if (drugi > 0) {
@@ -319,8 +339,10 @@ void TFszukanieCzujnika::zapiszDrugiKanal(TDaneCzujnika d) {
                         QStringLiteral("update czujniki set NUMER_URZADZENIA= :NRU where NR_CZUJNIKA = :NR"));
         q.ustawParametr(QStringLiteral("NRU"), QStringLiteral("1"));
         q.ustawParametr(QStringLiteral("NR"), nr);
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
+        std::unique_ptr<BladBazy> blad;
+        if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+    } catch (const BladBazy& e) {
+        bladBazy(e.komunikat());
     }
 }
 
@@ -361,7 +383,13 @@ int TFszukanieCzujnika::WezMaxAdres() {
 }
 
 int TFszukanieCzujnika::WolnyAdres(bool dwaAdresy) {
-    if (NowaKablowa == 0) return DMbazy->WezWolnyAdresRS();
+    if (NowaKablowa == 0) {
+        QString powod;
+        const std::optional<int> adres = DMbazy->WezWolnyAdresRS(&powod);
+        if (!adres) bladBazy(powod);
+        return adres.value_or(-1);
+    }
+    if (adresyNieznane_) return -1;
     for (int i = 1; i <= 32; ++i) {
         if (ZajeteAdresy[i]) continue;
         if (dwaAdresy && i + 1 <= 32 && ZajeteAdresy[i + 1]) continue;
@@ -547,8 +575,10 @@ void TFszukanieCzujnika::przywrocAktywne() {
             ZapytanieBazy q(DMbazy->IBTransactionEdit(),
                             QStringLiteral("update czujniki set aktywny = 1 where nr_czujnika = :nr"));
             q.ustawParametr(QStringLiteral("nr"), nr);
-            DMbazy->WykonajZapis(q);
-        } catch (const BladBazy&) {
+            std::unique_ptr<BladBazy> blad;
+            if (!WykonajZapisZBledem(q, blad)) bladBazy(blad ? blad->komunikat() : QString());
+        } catch (const BladBazy& e) {
+            bladBazy(e.komunikat());
         }
     }
 }
@@ -581,6 +611,7 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
     }
     WykonajModalnie(*okno);
     if (nrCentralki > 0) {
+        // The event names the controller; without its name it is recorded all the same.
         QString nazwa;
         try {
             ZapytanieBazy& q = DMbazy->zapytanie(QStringLiteral("qDaneCentralki"));
@@ -589,14 +620,9 @@ int PokazWyszukiwanie(QStringList& lista, int& typ, int tryb, int port, int gora
             q.otworz();
             if (!q.eof()) nazwa = q.pole(QStringLiteral("NAZWA")).toString();
             q.zamknij();
-            ZapytanieBazy& z = DMbazy->zapytanie(QStringLiteral("qDodajZdarzenie"));
-            z.ustawParametr(QStringLiteral("DATA_ZDARZENIA"), Zegar::teraz());
-            z.ustawParametr(QStringLiteral("ID_ZDARZENIA"), 11);
-            z.ustawParametr(QStringLiteral("OPIS"), nazwa);
-            z.ustawParametr(QStringLiteral("NR_USERA"), int(Wspolne::NrUzytkownika));
-            DMbazy->WykonajZapis(z);
         } catch (const BladBazy&) {
         }
+        ZapiszZdarzenie(11, nazwa);
     }
     // The sensors stored on a USB adapter keep their port at the next start only through its
     // "[Porty]" line.

@@ -68,6 +68,7 @@ public:
     // Direct search.
     void SzukajBezposrednio();
     int WezMaxAdres();
+    // A free bus address; -1 when the stored addresses cannot be read.
     int WolnyAdres(bool dwaAdresy);
     void PrzeadresujNowe();
     static int TypZInfo(int typ, int podtyp);
@@ -159,8 +160,13 @@ private:
     void zamknijSam();
     // Stores the other channel of a two-channel device whose first channel is `d` (already stored).
     void zapiszDrugiKanal(TDaneCzujnika d);
-    // Keeps a known sensor's name, alarm settings and duration.
-    void zachowajUstawienia(TDaneCzujnika& d, int nr);
+    // Keeps a known sensor's name, alarm settings and duration; false (the reason in blad) when its row
+    // cannot be read, so that defaults are never stored over them.
+    bool zachowajUstawienia(TDaneCzujnika& d, int nr, QString& blad);
+    // The stored rows could not be read (the device at hand is neither listed nor stored nor given an
+    // address, and the next pass tries again) or a row of the search was refused: said once per search
+    // in the system log.
+    void bladBazy(const QString& powod);
     void zapiszIdentyfikacje(int nr, const QString& numerSeryjny, const QString& numerUrzadzenia);
     void przywrocAktywne();
 
@@ -175,6 +181,9 @@ private:
     WatekWymiany wymiana_{this};
     bool odczytanoTabele_ = false;
     QList<int> aktywnePrzedSzukaniem_;
+    bool zgloszonoBladBazy_ = false;
+    // The addresses the controller's rows take could not be read: no address is given.
+    bool adresyNieznane_ = false;
 };
 
 // Shows the search modally. `lista` receives the numbers of the stored sensors, `typ` the type of the

@@ -118,7 +118,11 @@ uint8_t TFkonfigCzujnik::adresCentralki() const { return uint8_t(centralka().adr
 
 // ---- loading and showing ----
 
-void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
+bool TFkonfigCzujnik::Wczytaj(int nr, int tryb, QString* blad) {
+    QString pierwszy;
+    const auto nieodczytane = [&pierwszy](const BladBazy& e) {
+        if (pierwszy.isEmpty()) pierwszy = e.komunikat().isEmpty() ? QStringLiteral("błąd odczytu") : e.komunikat();
+    };
     if (nr == -1) {
         EditKanal->setReadOnly(false);
         ustawBiale(EditKanal, true);
@@ -149,7 +153,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
             for (g.otworz(); !g.eof(); g.nastepny()) ComboGrupaAdr->addItem(poleS(g, "NAZWAGR"), poleI(g, "NR_GRUPY"));
             ZapytanieBazy h(DMbazy->IBTransactionBrowse(), QStringLiteral("select * from GRUPY_CZESTOTLIWOSCI_NAG"));
             for (h.otworz(); !h.eof(); h.nastepny()) ComboGrupaCzest->addItem(poleS(h, "NAZWAGR"), poleI(h, "NR_GRUPY"));
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     FdaneLicznika = TDaneKonfigLicznikRadio{};
@@ -214,7 +219,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 CheckDrzwi->setChecked(poleI(q, "ALARM_DRZWI_AKTYWNY") == 1);
             }
             q.zamknij();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     if (ComboCOM->count() == 0) wypelnijPorty(0);
@@ -232,7 +238,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
                 FdaneLicznika.przel = poleD(k, "PRZEL");
             }
             k.zamknij();
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            nieodczytane(e);
         }
     }
     TrybPr = uint8_t(tryb);
@@ -256,6 +263,8 @@ void TFkonfigCzujnik::Wczytaj(int nr, int tryb) {
     bylaZmienionyCzest = false;
     bylazmianaNazwy = false;
     Notebook->setCurrentWidget(StronaDane);
+    if (blad) *blad = pierwszy;
+    return pierwszy.isEmpty();
 }
 
 void TFkonfigCzujnik::regulaTrybu() {
@@ -723,14 +732,7 @@ bool TFkonfigCzujnik::zamienKonfiguracjeLicznika(int nr) {
     }
 }
 
-void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) {
-    ZapiszWBazie(QStringLiteral("insert into zdarzenia (data_zdarzenia, id_zdarzenia, opis, nr_usera) "
-                                "values (:DATA_ZDARZENIA, :ID_ZDARZENIA, :OPIS, :NR_USERA)"),
-                 {{"DATA_ZDARZENIA", Zegar::teraz()},
-                  {"ID_ZDARZENIA", id},
-                  {"OPIS", opis.left(100)},
-                  {"NR_USERA", Wspolne::NrUzytkownika.load()}});
-}
+void TFkonfigCzujnik::zapiszZdarzenie(int id, const QString& opis) { ZapiszZdarzenie(id, opis); }
 
 void TFkonfigCzujnik::Button2Click() {
     const Polecenie polecenie(*this);
@@ -843,7 +845,8 @@ void TFkonfigCzujnik::PokazOfsety() {
 
 void TFkonfigCzujnik::KasujRejestracje() {
     if (ZadajPytanie(QStringLiteral("Czy usunąć wszystkie rejestracje czujnika?")) != OdpowiedzTak) return;
-    if (NumerWBazie > 0 && DMbazy) DMbazy->KasujDaneCzujnika(NumerWBazie);
+    if (NumerWBazie > 0 && DMbazy && !DMbazy->KasujDaneCzujnika(NumerWBazie))
+        PokazInfo(QStringLiteral("Nie udało się usunąć wszystkich rejestracji czujnika z bazy danych"));
 }
 
 void TFkonfigCzujnik::SzukanieDziur() { PokazSzukanieDziur(NumerWBazie); }
@@ -854,7 +857,11 @@ void TFkonfigCzujnik::Chronologizacja() {
 
 void PokazKonfiguracjeCzujnika(uint8_t, int32_t nr, uint8_t tryb) {
     TFkonfigCzujnik okno;
-    okno.Wczytaj(nr, tryb);
+    QString blad;
+    if (!okno.Wczytaj(nr, tryb, &blad)) {
+        PokazInfo(QStringLiteral("Nie można odczytać ustawień czujnika z bazy danych (%1).").arg(blad));
+        return;
+    }
     if (hakOkna) {
         hakOkna(okno);
         okno.reject();

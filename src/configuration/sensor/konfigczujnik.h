@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantHash>
 #include <QVector>
 #include <functional>
 #include <initializer_list>
@@ -66,8 +67,9 @@ public:
     };
 
     // Loads row `nr` (-1: an empty window for a new sensor) in work mode `tryb`, then applies the
-    // rules of showing. The caller shows the window.
-    void Wczytaj(int nr, int tryb);
+    // rules of showing. The caller shows the window. False, with the first reason in blad, when a stored
+    // row could not be read: the window would show defaults as the settings, and its OK send them.
+    bool Wczytaj(int nr, int tryb, QString* blad = nullptr);
 
     // ---- commands ----
     void Button2Click();               // OK
@@ -107,6 +109,9 @@ public:
     bool KrokiUrzadzenia();
     bool WyslijCzestotliwosc();
     bool WyslijAlarmy();
+    // The other channel's row of a two-channel PAVONA PLUS device into wierszRodzenstwa, before its
+    // first limit write; false, with a box naming the reason, when the row cannot be read.
+    bool CzytajRodzenstwo();
     int WyslijAlarmyKanalow();
     bool WyslijPreAlarmyKanalow();
     int WyslijDeadAlarmyKanalow();
@@ -126,6 +131,9 @@ public:
     bool ZapisanoSetupQVSA = false;
     // The device step that failed last, as the failure message names it.
     QString krokBledu;
+    // The other channel's row (columns by upper-case name; empty without one), as the two-channel
+    // limit writes carry it.
+    QVariantHash wierszRodzenstwa;
     // A value the device took could not be stored in the row: the OK ends with the database named.
     bool bladZapisuPrzyjetych = false;
     TDaneKonfigLicznikRadio FdaneLicznika;
@@ -299,6 +307,9 @@ private:
 
 // The message of a row the database did not take.
 QString TekstBleduZapisuCzujnika();
+// The box's text when the other channel's row of a two-channel device could not be read, so that no
+// limits were sent: with the reason.
+QString TekstDrugiegoKanaluNieodczytanego(const QString& powod);
 
 // Shows the window modally for row `nr` in work mode `tryb` (1 direct, 2 network client); `typ` is
 // not used, the type comes from the row.

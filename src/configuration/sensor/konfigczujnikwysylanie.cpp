@@ -41,6 +41,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QVariantHash>
 #include <QSpinBox>
 #include <QThread>
 #include <algorithm>
@@ -85,31 +86,20 @@ Slot slotZProgow(const TFkonfigCzujnik::Progi& p) {
     return s;
 }
 
-// The other channel's limits of a two-channel device, from its sibling row; all zero without one.
-Slot slotRodzenstwa(int nrCentralki, int kanal, bool drugi, const char* prefiks, const char* czas) {
+// The other channel's limits of a two-channel device for one limit page, from its sibling row as read
+// before the writes (TFkonfigCzujnik::CzytajRodzenstwo); all zero without one.
+Slot slotRodzenstwa(const QVariantHash& wiersz, const char* prefiks, const char* czas) {
     Slot s;
-    if (!DMbazy) return s;
-    try {
-        ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
-                        QStringLiteral("select * from czujniki where PODLDOCENTRLI = 1 and NR_CENTRALKI = :NRC and "
-                                       "NR_W_CENTRALCE = :KANAL and NUMER_URZADZENIA = :NR"));
-        q.ustawParametr(QStringLiteral("NRC"), nrCentralki);
-        q.ustawParametr(QStringLiteral("KANAL"), kanal);
-        q.ustawParametr(QStringLiteral("NR"), drugi ? QStringLiteral("1") : QStringLiteral("2"));
-        q.otworz();
-        if (!q.eof()) {
-            const QString x = QLatin1String(prefiks);
-            s.czas = q.pole(QLatin1String(czas)).toInt();
-            s.ta = q.pole(x + QStringLiteral("T_AKTYWNY")).toInt();
-            s.ha = q.pole(x + QStringLiteral("H_AKTYWNY")).toInt();
-            s.tmin = dziesiate(q.pole(x + QStringLiteral("T_MIN")).toDouble());
-            s.tmax = dziesiate(q.pole(x + QStringLiteral("T_MAX")).toDouble());
-            s.hmin = calkowite(q.pole(x + QStringLiteral("H_MIN")).toDouble());
-            s.hmax = calkowite(q.pole(x + QStringLiteral("H_MAX")).toDouble());
-        }
-        q.zamknij();
-    } catch (const BladBazy&) {
-    }
+    if (wiersz.isEmpty()) return s;
+    const QString x = QLatin1String(prefiks);
+    const auto pole = [&](const QString& nazwa) { return wiersz.value(nazwa.toUpper()); };
+    s.czas = pole(QLatin1String(czas)).toInt();
+    s.ta = pole(x + QStringLiteral("T_AKTYWNY")).toInt();
+    s.ha = pole(x + QStringLiteral("H_AKTYWNY")).toInt();
+    s.tmin = dziesiate(pole(x + QStringLiteral("T_MIN")).toDouble());
+    s.tmax = dziesiate(pole(x + QStringLiteral("T_MAX")).toDouble());
+    s.hmin = calkowite(pole(x + QStringLiteral("H_MIN")).toDouble());
+    s.hmax = calkowite(pole(x + QStringLiteral("H_MAX")).toDouble());
     return s;
 }
 
@@ -398,7 +388,7 @@ std::function<int()> wysylkaKanalow(const TFkonfigCzujnik& o, const TFkonfigCzuj
                                     const char* czas, WysylkaKanalow wysylka) {
     const TFkonfigCzujnik::Centralka c = o.centralka();
     const Slot ten = slotZProgow(p);
-    const Slot inny = slotRodzenstwa(c.nr, o.kanal(), o.FDrugi, prefiks, czas);
+    const Slot inny = slotRodzenstwa(o.wierszRodzenstwa, prefiks, czas);
     const Slot s1 = o.FDrugi ? inny : ten;
     const Slot s2 = o.FDrugi ? ten : inny;
     TParamTrans t;
@@ -412,6 +402,38 @@ std::function<int()> wysylkaKanalow(const TFkonfigCzujnik& o, const TFkonfigCzuj
     };
 }
 }  // namespace
+
+QString TekstDrugiegoKanaluNieodczytanego(const QString& powod) {
+    return QStringLiteral("Nie można odczytać z bazy danych progów drugiego kanału urządzenia (%1). Progi nie zostały "
+                          "wysłane do urządzenia.")
+        .arg(powod);
+}
+
+bool TFkonfigCzujnik::CzytajRodzenstwo() {
+    wierszRodzenstwa.clear();
+    QString powod = QStringLiteral("brak połączenia z bazą danych");
+    if (DMbazy) {
+        const Centralka c = centralka();
+        try {
+            ZapytanieBazy q(DMbazy->IBTransactionBrowse(),
+                            QStringLiteral("select * from czujniki where PODLDOCENTRLI = 1 and NR_CENTRALKI = :NRC and "
+                                           "NR_W_CENTRALCE = :KANAL and NUMER_URZADZENIA = :NR"));
+            q.ustawParametr(QStringLiteral("NRC"), c.nr);
+            q.ustawParametr(QStringLiteral("KANAL"), kanal());
+            q.ustawParametr(QStringLiteral("NR"), FDrugi ? QStringLiteral("1") : QStringLiteral("2"));
+            q.otworz();
+            if (!q.eof())
+                for (int i = 0; i < q.liczbaPol(); ++i) wierszRodzenstwa.insert(q.nazwaPola(i).toUpper(), q.pole(i));
+            q.zamknij();
+            return true;
+        } catch (const BladBazy& e) {
+            wierszRodzenstwa.clear();
+            powod = e.komunikat();
+        }
+    }
+    PokazInfo(TekstDrugiegoKanaluNieodczytanego(powod));
+    return false;
+}
 
 int TFkonfigCzujnik::WyslijAlarmyKanalow() {
     return zapisKod(wysylkaKanalow(*this, Alarmy, "ALARM_", "CZAS_TRWANIA_ALARMU", &WyslijAlarmPavonaPonow));
@@ -612,6 +634,10 @@ bool TFkonfigCzujnik::KrokiUrzadzenia() {
                 return blad();
         } else if (c.typ == Klempos || c.typ == KerrowinZQ || c.typ == VivoVJ || c.typ == Omnibloc ||
                    c.typ == PavonaPlus) {
+            // Each write of a PAVONA PLUS device carries both channels: without the other channel's row
+            // it would wipe that channel's limits in the device, so nothing is sent and the window keeps
+            // what the user entered.
+            if (c.typ == PavonaPlus && !CzytajRodzenstwo()) return false;
             if (!WyslijAlarmy()) return blad();
         }
     }

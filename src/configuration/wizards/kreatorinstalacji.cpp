@@ -547,8 +547,12 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         MemoJakieSaWcentrali->show();
         return true;
     };
-    const auto zapiszLimity = [](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin, int16_t tmax,
-                                 int16_t hmin, int16_t hmax, int32_t czas, const char* pref) {
+    // A row the database refuses is said once the step is done: the recorder keeps the settings, and
+    // the sensors' settings pages store them again.
+    bool wszystkieZapisane = true;
+    const auto zapiszLimity = [&wszystkieZapisane](const QString& sql, int nr, int16_t at, int16_t ah, int16_t tmin,
+                                                   int16_t tmax, int16_t hmin, int16_t hmax, int32_t czas,
+                                                   const char* pref) {
         const QString p = QLatin1String(pref);
         ZapytanieBazy q(DMbazy->IBTransactionEdit(), sql);
         q.ustawParametr(p + "_T_AKTYWNY", at);
@@ -559,7 +563,7 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
         q.ustawParametr(p + "_H_MAX", hmax);
         q.ustawParametr(QStringLiteral("czas_trwania_") + (p == "PREALARM" ? "prealarmu" : "deadalarmu"), czas);
         q.ustawParametr(QStringLiteral("NR"), nr);
-        DMbazy->WykonajZapis(q);
+        if (!DMbazy->WykonajZapis(q)) wszystkieZapisane = false;
     };
     // The alarm limits of a row as the device gives them (temperatures in tenths).
     const auto ustawAlarm = [](TDaneCzujnika& c, int16_t at, int16_t ah, int16_t tmin, int16_t tmax, int16_t hmin,
@@ -625,22 +629,27 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
             z.typ_czujnika = 30;
             z.czas_trwania_alarmu = op;
             nrCzujnika = DMbazy->zapiszCzujnik(z);
-            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                         {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}});
+            if (nrCzujnika <= 0 ||
+                !ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                             "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                              {{"U", QStringLiteral("1")}, {"S", QString::number(n)}, {"nr", nrCzujnika}}))
+                wszystkieZapisane = false;
             TDaneCzujnika s = z;
             s.nazwa = nazwa + QStringLiteral(" sonda");
             s.aktywny = 0;
             ustawAlarm(s, ta2, ha2, tmin2, tmax2, hmin2, hmax2);
             s.czas_trwania_alarmu = op2;
             nrSonda = DMbazy->zapiszCzujnik(s);
-            ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
-                                        "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
-                         {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}});
+            if (nrSonda <= 0 ||
+                !ZapiszWBazie(QStringLiteral("update czujniki set DATA_PRODUKCJI = NULL, NUMER_URZADZENIA = :U, NUMER_SERYJNY = :S, "
+                                             "WERSJA_PROGRAMU = NULL where nr_czujnika = :nr"),
+                              {{"U", QStringLiteral("2")}, {"S", QString::number(n)}, {"nr", nrSonda}}))
+                wszystkieZapisane = false;
         } else {
             z.typ_czujnika = d.status == 9 ? 31 : 28;
             z.czas_trwania_alarmu = 1;
             nrCzujnika = DMbazy->zapiszCzujnik(z);
+            if (nrCzujnika <= 0) wszystkieZapisane = false;
         }
         try {
             const KodWynikuKomunikacji pre = wymianaWynik(
@@ -666,16 +675,20 @@ void TFWizardNew::PrzepiszDaneZCentrali() {
                 if (nrSonda > 0) zapiszLimity(sqlDead, nrSonda, ta2, ha2, tmin2, tmax2, hmin2, hmax2, op2, "DEAD_ALARM");
             }
         } catch (const BladBazy&) {
+            wszystkieZapisane = false;
         }
     }
     int32_t numer = 0;
     const KodWynikuKomunikacji wn =
         wymianaWynik([&numer, a, tr] { return OdczytajNumerRejOmniblocPonow(numer, a, tr); }, true);
     if (przerwane()) return;
-    if (wn == 0 && numer > 20000)
-        ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
-                     {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}});
+    if (wn == 0 && numer > 20000 &&
+        !ZapiszWBazie(QStringLiteral("update czujniki set AKTUALNA_STRONA = :A, NR_STRONY = :S where NR_CENTRALKI = :C"),
+                      {{"A", numer}, {"S", numer - 20000}, {"C", nrWbazie}}))
+        wszystkieZapisane = false;
     LabelCzekaj->hide();
+    if (!wszystkieZapisane)
+        PokazInfo(QStringLiteral("Nie wszystkie ustawienia czujników rejestratora zostały zapisane w bazie danych."));
     RozpocznijWyszukiwanieCzujnikow();
     otworzStrone(QStringLiteral("DODAJCZUJNIKI"));
 }

@@ -77,10 +77,20 @@ public:
     void KoniecWyszukiwaniaCzujnikow();
     void WczytajCzujnikiCentralki();
     void PokazParametryCzujnika(int nr);
-    // False when Escape ended the writes (the step goes no further, the window closes).
+    // False when the step goes no further: Escape ended the writes (the window closes), or the settings
+    // could not be read or stored (said; nothing was sent and the page keeps what the user entered).
     bool ZapiszParametryCzujnika();
-    // The result code; Escape may have ended it (zamknijPoEscape).
-    int WyslijAlarmyCzujnika(bool prealarm);
+    // One row of a refrigerator sensor pair (its NUMER_URZADZENIA "1" or "2" in a slot), jest false
+    // without one.
+    struct WierszPary {
+        bool jest = false;
+        int nr = 0, coile = 0;
+        double tmin = 0, tmax = 0, hmin = 0, hmax = 0, ptmin = 0, ptmax = 0, phmin = 0, phmax = 0;
+        int at = 0, ah = 0, czas = 0, pat = 0, pah = 0, pczas = 0;
+    };
+    // The two-channel alarm (or pre-alarm) write of the page's sensor in its slot, with the other row of
+    // its pair beside it. The result code; Escape may have ended it (zamknijPoEscape).
+    int WyslijAlarmyCzujnika(bool prealarm, int slot, const WierszPary& inny);
     void RozpocznijSkanowanieSIM();
     void ZakonczSkanowanieSIM();
     void PokazNumeryTelefonow();
@@ -109,6 +119,10 @@ public:
     bool koniecSzukaniaSieci = true;
     int pozycjaQVTHR = 0, iloscCzujnikow = 0, nrWbazieczujnik = 0;
     bool FDrugi = false, FWszystkieBezSondy = false;
+    // The settings page holds the stored settings of nrWbazieczujnik (read in full).
+    bool parametryWczytane_ = false;
+    // A search pass could not read the stored rows: said once in the system log.
+    bool zgloszonoBladBazy_ = false;
     int FTrybSMS = 0;
     QString FNastepnaStrona;
     QString FPin;
@@ -229,6 +243,8 @@ private:
     void koniecPrzebiegu();
     // The recorder searches for sensors: the passes begin.
     void szukanieWlaczone();
+    // A search pass could not read the stored rows (the sensors concerned wait for a later pass).
+    void bladOdczytuBazy(const QString& powod);
     // The recorder search's exchange on one COM port (mode 1) or the network (mode 2), waited for with
     // the window answering.
     void uruchomWatek(int tryb);

@@ -13,6 +13,7 @@
 #include "ponowomnibloc.h"
 #include "ponowpavona.h"
 #include "przerwaniewymiany.h"
+#include "wspolne.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,15 +41,10 @@ int16_t Dziesiate(double v) { return static_cast<int16_t>(std::nearbyint(v * 10.
 
 double liczba(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-// The other row of a refrigerator sensor pair (NUMER_URZADZENIA "1" or "2") of a slot, or none.
-struct WierszPary {
-    bool jest = false;
-    int nr = 0, coile = 0;
-    double tmin = 0, tmax = 0, hmin = 0, hmax = 0, ptmin = 0, ptmax = 0, phmin = 0, phmax = 0;
-    int at = 0, ah = 0, czas = 0, pat = 0, pah = 0, pczas = 0;
-};
-WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
-    WierszPary w;
+// The row of a refrigerator sensor pair (NUMER_URZADZENIA "1" or "2") of a slot, jest false without
+// one; nothing when it cannot be read (the reason in blad).
+std::optional<TFWizardNew::WierszPary> wierszPary(int nrCentralki, int slot, const QString& numer, QString& blad) {
+    TFWizardNew::WierszPary w;
     try {
         Wybor s(QStringLiteral("select * from czujniki where PODLDOCENTRLI=1 and NR_CENTRALKI=:C and "
                                "NR_W_CENTRALCE=:S and NUMER_URZADZENIA = :NR"),
@@ -71,9 +67,31 @@ WierszPary wierszPary(int nrCentralki, int slot, const QString& numer) {
         w.pat = calk(s.q.pole("PREALARM_T_AKTYWNY"));
         w.pah = calk(s.q.pole("PREALARM_H_AKTYWNY"));
         w.pczas = calk(s.q.pole("CZAS_TRWANIA_PREALARMU"));
-    } catch (const BladBazy&) {
+        return w;
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+        return std::nullopt;
     }
-    return w;
+}
+
+// The recorder's slot of a sensor row; nothing when it cannot be read (the reason in blad) or the row
+// is gone.
+std::optional<int> slotCzujnika(int nr, QString& blad) {
+    try {
+        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nr}});
+        if (!s.q.eof()) return calk(s.q.pole(0));
+        blad = QStringLiteral("brak czujnika %1 w bazie danych").arg(nr);
+    } catch (const BladBazy& e) {
+        blad = e.komunikat();
+    }
+    return std::nullopt;
+}
+
+// The box of a sensor whose settings could not be read: nothing was stored or sent.
+QString TekstNieodczytanychUstawien(const QString& powod) {
+    return QStringLiteral("Nie można odczytać ustawień czujnika z bazy danych (%1). Ustawienia nie zostały zapisane ani "
+                          "wysłane do rejestratora.")
+        .arg(powod);
 }
 }  // namespace
 
@@ -228,7 +246,8 @@ void TFWizardNew::czytajStanyCzujnikow(const QByteArray& tabela) {
     for (const int n : numeryZTabeli(tabela)) {
         if (doOdczytu.contains(n)) continue;
         if (trybCzujnikow) {
-            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+            // A number whose row cannot be read is left for a later pass.
+            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != std::optional<int>(-1)) continue;
         } else if (Memo1.contains(QString::number(n))) {
             continue;
         }
@@ -261,6 +280,8 @@ void TFWizardNew::czytajStanyCzujnikow(const QByteArray& tabela) {
 
 // The sensors that answered their state read, listed and stored in slot order.
 void TFWizardNew::zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<int, TDaneQVT>& odczytane) {
+    // A sensor whose rows cannot be read is neither listed nor stored, and a later pass tries again: a
+    // new row might duplicate a stored one, or start from page counters the recorder is past.
     QVariant akt, nrstr;
     if (trybCzujnikow) {
         try {
@@ -271,13 +292,25 @@ void TFWizardNew::zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<
                 akt = s.q.pole(0);
                 nrstr = s.q.pole(1);
             }
-        } catch (const BladBazy&) {
+        } catch (const BladBazy& e) {
+            bladOdczytuBazy(e.komunikat());
+            koniecPrzebiegu();
+            return;
         }
     }
+    // The controller's row of number n (-1 none, 0 without a controller row); nothing, said, when the
+    // rows cannot be read.
+    const auto wiersz = [this](int n) -> std::optional<int> {
+        if (nrWbazie <= 0) return 0;
+        QString powod;
+        const std::optional<int> jest = DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false, &powod);
+        if (!jest) bladOdczytuBazy(powod);
+        return jest;
+    };
     for (const int n : numeryZTabeli(tabela)) {
         if (trybCzujnikow) {
             // Sensors that already have a row are neither listed nor read.
-            if (nrWbazie <= 0 || DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) != -1) continue;
+            if (nrWbazie <= 0 || wiersz(n) != std::optional<int>(-1)) continue;
             if (!odczytane.contains(n)) continue;
             const TDaneQVT d = odczytane.value(n);
             Fwynik = true;
@@ -295,11 +328,13 @@ void TFWizardNew::zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<
         }
         if (Memo1.contains(QString::number(n))) continue;
         if (!odczytane.contains(n)) continue;
+        const std::optional<int> jest = wiersz(n);
+        if (!jest) continue;
         const TDaneQVT d = odczytane.value(n);
         Memo1 << QString::number(n);
         memoCzujniki->appendPlainText(QStringLiteral("%1. Czujnik %2").arg(Memo1.size()).arg(n));
         if (memoCzujniki->blockCount() > 10) memoCzujniki->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        if (nrWbazie > 0 && DMbazy->JestCzujnikOTakimNumerze(nrWbazie, n, false) == -1) zapiszWierszeNowegoCzujnika(n, d);
+        if (*jest == -1) zapiszWierszeNowegoCzujnika(n, d);
     }
     if (!memoCzujniki->toPlainText().isEmpty()) {
         EtykietaKreatora* d = link(QStringLiteral("DODAJCZUJNIKI"), QStringLiteral("dalej"));
@@ -307,6 +342,13 @@ void TFWizardNew::zapiszZnalezioneCzujniki(const QByteArray& tabela, const QMap<
         d->ustawAktywna(true);
     }
     koniecPrzebiegu();
+}
+
+void TFWizardNew::bladOdczytuBazy(const QString& powod) {
+    if (zgloszonoBladBazy_) return;
+    zgloszonoBladBazy_ = true;
+    LogujSystem(QStringLiteral("Kreator instalacji: nie można odczytać czujników z bazy danych (%1); czujniki, których "
+                               "to dotyczy, nie zostały zapisane").arg(powod.simplified()));
 }
 
 void TFWizardNew::koniecPrzebiegu() {
@@ -406,7 +448,12 @@ void TFWizardNew::WczytajCzujnikiCentralki() {
             if (trybCzujnikow && !Memo1.contains(QString::number(calk(s.q.pole(2))))) continue;
             memczujniki.push_back({calk(s.q.pole(0)), u == QLatin1String("1") ? 1 : 0});
         }
-    } catch (const BladBazy&) {
+    } catch (const BladBazy& e) {
+        // The sensors keep the settings they have; the user hears why none is shown.
+        memczujniki.clear();
+        PokazInfo(QStringLiteral("Nie można odczytać czujników rejestratora z bazy danych (%1). Ich ustawienia można "
+                                 "zmienić później w oknie czujnika.")
+                      .arg(e.komunikat()));
     }
     iloscCzujnikow = int(memczujniki.size());
     pozycjaWLiscie = 0;
@@ -420,9 +467,11 @@ void TFWizardNew::WczytajCzujnikiCentralki() {
 
 void TFWizardNew::PokazParametryCzujnika(int nr) {
     nrWbazieczujnik = nr;
+    parametryWczytane_ = false;
+    QString blad;
     try {
         Wybor s(QStringLiteral("select * from czujniki where NR_CZUJNIKA = :N"), {{"N", nr}});
-        if (s.q.eof()) return;
+        if (s.q.eof()) throw BladBazy(QStringLiteral("brak czujnika %1 w bazie danych").arg(nr));
         EtykietaKreatora* nast = link(QStringLiteral("USTAWPARAMCZUJNIKI"), QStringLiteral("dalej"));
         nast->setText(pozycjaQVTHR == iloscCzujnikow
                           ? QStringLiteral("Dalej >")
@@ -458,24 +507,24 @@ void TFWizardNew::PokazParametryCzujnika(int nr) {
         FDrugi = false;
         if (s.q.pole("NUMER_URZADZENIA").toString().trimmed() == QLatin1String("2")) {
             FDrugi = true;
-            IntEdit1->setValue(wierszPary(nrWbazie, slot, QStringLiteral("1")).coile);
+            // A probe records at its sensor's interval.
+            const std::optional<WierszPary> czujnik = wierszPary(nrWbazie, slot, QStringLiteral("1"), blad);
+            if (!czujnik) throw BladBazy(blad);
+            IntEdit1->setValue(czujnik->coile);
             IntEdit1->setEnabled(false);
         }
-    } catch (const BladBazy&) {
+        parametryWczytane_ = true;
+    } catch (const BladBazy& e) {
+        // The page would show another sensor's settings, or defaults, as this one's: saying so, and the
+        // save reads them again before it stores or sends anything.
+        PokazInfo(QStringLiteral("Nie można odczytać ustawień czujnika z bazy danych (%1).").arg(e.komunikat()));
     }
     EditnazwaCzujnika->setFocus();
     EditnazwaCzujnika->selectAll();
 }
 
-int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
-    int slot = 0;
-    try {
-        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
-        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
-    } catch (const BladBazy&) {
-    }
+int TFWizardNew::WyslijAlarmyCzujnika(bool pre, int slot, const WierszPary& inny) {
     const int c = FDrugi ? 2 : 1;
-    const WierszPary inny = wierszPary(nrWbazie, slot, QString::number(3 - c));
     int16_t k[2][4] = {};
     int32_t ta[2] = {}, ha[2] = {}, op[2] = {};
     const int ic = c - 1, io = 2 - c;
@@ -505,38 +554,60 @@ int TFWizardNew::WyslijAlarmyCzujnika(bool pre) {
 
 bool TFWizardNew::ZapiszParametryCzujnika() {
     const int nr = nrWbazieczujnik;
-    ZapiszWBazie(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
-                 {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
-    ZapiszWBazie(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
-                                "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
-                                ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
-                                "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
-                 {{"PREALARM_T_MIN", FloatEdit4->value()},
-                  {"PREALARM_T_MAX", FloatEdit3->value()},
-                  {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
-                  {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
-                  {"ALARM_T_MIN", FloatEdit1->value()},
-                  {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
-                  {"ALARM_T_MAX", FloatEdit2->value()},
-                  {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
-                  {"nr", nr}});
-    if (!PanelWilgotnosc->isHidden())
-        ZapiszWBazie(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
-                                    "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
-                                    ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
-                     {{"PREALARM_H_MIN", FloatEdit8->value()},
-                      {"PREALARM_H_MAX", FloatEdit7->value()},
-                      {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
-                      {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
-                      {"ALARM_H_MIN", FloatEdit6->value()},
-                      {"ALARM_H_MAX", FloatEdit5->value()},
-                      {"nr", nr}});
+    // The page does not hold this sensor's settings: they are shown again, nothing is stored or sent.
+    if (!parametryWczytane_) {
+        PokazParametryCzujnika(nr);
+        return false;
+    }
     Klepsydra k;
-    int slot = 0;
+    // What the writes need is read first: the slot, and the other channel of a refrigerator pair, which
+    // goes out beside this one (zeros for it would wipe its limits in the recorder).
+    QString blad;
+    const std::optional<int> slotWiersza = slotCzujnika(nr, blad);
+    const std::optional<WierszPary> inny =
+        slotWiersza ? wierszPary(nrWbazie, *slotWiersza, FDrugi ? QStringLiteral("1") : QStringLiteral("2"), blad)
+                    : std::nullopt;
+    if (!inny) {
+        PokazInfo(TekstNieodczytanychUstawien(blad));
+        return false;
+    }
+    const int slot = *slotWiersza;
+    // The page's settings go into the row as one change: when the database refuses it nothing is stored
+    // or sent, and the page keeps what the user entered.
     try {
-        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nr}});
-        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
-    } catch (const BladBazy&) {
+        ZmianyBazy z(DMbazy->IBTransactionEdit());
+        z.wykonaj(QStringLiteral("update czujniki set nazwa = :nazwa, COILEREJESTRACJA = :COILEREJESTRACJA where nr_czujnika = :nr"),
+                  {{"nazwa", EditnazwaCzujnika->text()}, {"COILEREJESTRACJA", IntEdit1->value()}, {"nr", nr}});
+        z.wykonaj(QStringLiteral("update czujniki set AKTYWNY=1, PREALARM_T_MIN = :PREALARM_T_MIN, PREALARM_T_MAX = :PREALARM_T_MAX, "
+                                 "PREALARM_T_AKTYWNY= :PREALARM_T_AKTYWNY, ALARM_T_AKTYWNY = :ALARM_T_AKTYWNY, ALARM_T_MIN = "
+                                 ":ALARM_T_MIN,  CZAS_TRWANIA_PREALARMU = :CZAS_TRWANIA_PREALARMU, ALARM_T_MAX = :ALARM_T_MAX, "
+                                 "CZAS_TRWANIA_ALARMU = :CZAS_TRWANIA_ALARMU  where nr_czujnika = :nr"),
+                  {{"PREALARM_T_MIN", FloatEdit4->value()},
+                   {"PREALARM_T_MAX", FloatEdit3->value()},
+                   {"PREALARM_T_AKTYWNY", CheckBox1->isChecked() ? 1 : 0},
+                   {"ALARM_T_AKTYWNY", CheckBox25->isChecked() ? 1 : 0},
+                   {"ALARM_T_MIN", FloatEdit1->value()},
+                   {"CZAS_TRWANIA_PREALARMU", IntEdit2->value()},
+                   {"ALARM_T_MAX", FloatEdit2->value()},
+                   {"CZAS_TRWANIA_ALARMU", IntEdit4->value()},
+                   {"nr", nr}});
+        if (!PanelWilgotnosc->isHidden())
+            z.wykonaj(QStringLiteral("update czujniki set  PREALARM_H_MIN = :PREALARM_H_MIN, PREALARM_H_MAX = :PREALARM_H_MAX, "
+                                     "PREALARM_H_AKTYWNY= :PREALARM_H_AKTYWNY, ALARM_H_AKTYWNY = :ALARM_H_AKTYWNY, ALARM_H_MIN = "
+                                     ":ALARM_H_MIN,   ALARM_H_MAX = :ALARM_H_MAX  where nr_czujnika = :nr"),
+                      {{"PREALARM_H_MIN", FloatEdit8->value()},
+                       {"PREALARM_H_MAX", FloatEdit7->value()},
+                       {"PREALARM_H_AKTYWNY", CheckBox3->isChecked() ? 1 : 0},
+                       {"ALARM_H_AKTYWNY", CheckBox2->isChecked() ? 1 : 0},
+                       {"ALARM_H_MIN", FloatEdit6->value()},
+                       {"ALARM_H_MAX", FloatEdit5->value()},
+                       {"nr", nr}});
+        z.zatwierdz();
+    } catch (const BladBazy& e) {
+        PokazInfo(QStringLiteral("Nie udało się zapisać ustawień czujnika w bazie danych (%1). Ustawienia nie zostały "
+                                 "wysłane do rejestratora.")
+                      .arg(e.komunikat()));
+        return false;
     }
     const uint8_t a = static_cast<uint8_t>(adresRS);
     const TParamTrans tr = t;
@@ -553,10 +624,10 @@ bool TFWizardNew::ZapiszParametryCzujnika() {
         wymianaWynik([nazwa, slot, a, tr] { return WyslijNazweCzujnikaRadioOmniblocPonow(nazwa, slot, a, tr); }, true);
         if (zamknijPoEscape()) return false;
     }
-    const int alarmy = WyslijAlarmyCzujnika(false);
+    const int alarmy = WyslijAlarmyCzujnika(false, slot, *inny);
     if (zamknijPoEscape()) return false;
     if (alarmy == 0) {
-        WyslijAlarmyCzujnika(true);
+        WyslijAlarmyCzujnika(true, slot, *inny);
         return !zamknijPoEscape();
     }
     const int16_t tmax = Dziesiate(FloatEdit2->value()), tmin = Dziesiate(FloatEdit1->value());
@@ -572,31 +643,26 @@ bool TFWizardNew::ZapiszParametryCzujnika() {
 }
 
 void TFWizardNew::pytanieOSonde() {
-    int slot = 0;
-    try {
-        Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
-        slot = s.q.eof() ? 0 : calk(s.q.pole(0));
-    } catch (const BladBazy&) {
-    }
+    QString blad;
+    const std::optional<int> slot = slotCzujnika(nrWbazieczujnik, blad);
     Labelnazwaczujnika2->setText((trybCzujnikow ? QStringLiteral("Czujnik adres: ")
                                                 : QStringLiteral("Konfiguracja sondy czujnika o adresie ")) +
-                                 QString::number(slot));
+                                 (slot ? QString::number(*slot) : QStringLiteral("?")));
     otworzStrone(QStringLiteral("WYBORDRUGICZUJNIK"));
 }
 
 // "Tak mam sondę zewnętrzną": the settings of the probe row of the same slot.
 void TFWizardNew::konfigurujSonde() {
-    const int slot = [this] {
-        try {
-            Wybor s(QStringLiteral("select NR_W_CENTRALCE from czujniki where NR_CZUJNIKA=:N"), {{"N", nrWbazieczujnik}});
-            return s.q.eof() ? 0 : calk(s.q.pole(0));
-        } catch (const BladBazy&) {
-            return 0;
-        }
-    }();
-    const WierszPary sonda = wierszPary(nrWbazie, slot, QStringLiteral("2"));
+    // Without the probe's row the page would show the sensor's settings as the probe's.
+    QString blad;
+    const std::optional<int> slot = slotCzujnika(nrWbazieczujnik, blad);
+    const std::optional<WierszPary> sonda = slot ? wierszPary(nrWbazie, *slot, QStringLiteral("2"), blad) : std::nullopt;
+    if (!sonda) {
+        PokazInfo(QStringLiteral("Nie można odczytać ustawień sondy z bazy danych (%1).").arg(blad));
+        return;
+    }
     otworzStrone(QStringLiteral("USTAWPARAMCZUJNIKI"));
-    if (sonda.jest) PokazParametryCzujnika(sonda.nr);
+    if (sonda->jest) PokazParametryCzujnika(sonda->nr);
 }
 
 void TFWizardNew::nastepnyCzujnik() {

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 void ograniczDlugosc(QPlainTextEdit* memo, int n) {
@@ -177,6 +178,7 @@ void TFOpisObszaru::Wczytaj() {
 }
 
 void TFOpisObszaru::ZapiszClick() {
+    QString powod;
     try {
         ZapytanieBazy& q = dmbazy2->zapytanie(FArch ? QStringLiteral("qZapiszZmianyObszaruArch")
                                                    : QStringLiteral("qZapiszZmianyObszaru"));
@@ -186,10 +188,17 @@ void TFOpisObszaru::ZapiszClick() {
         if (FArch) q.ustawParametr(QStringLiteral("id_archiwum"), FnrArch);
         q.ustawParametr(QStringLiteral("nr_czujnika"), nrC);
         q.ustawParametr(QStringLiteral("czas_start"), czasS);
-        DMbazy->WykonajZapis(q);
-    } catch (const BladBazy&) {
+        std::unique_ptr<BladBazy> blad;
+        if (WykonajZapisZBledem(q, blad)) {
+            accept();
+            return;
+        }
+        powod = blad ? blad->komunikat() : QString();
+    } catch (const BladBazy& e) {
+        powod = e.komunikat();
     }
-    accept();
+    // The window stays with the text as entered.
+    PokazInfo(QStringLiteral("Nie udało się zapisać opisu obszaru w bazie danych (%1)").arg(powod));
 }
 
 void PokazOpisObszaru(int nr, int archiwum, bool arch, const QDateTime& start) {

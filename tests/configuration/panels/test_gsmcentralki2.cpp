@@ -4,6 +4,8 @@
 
 #include "stanowiskokreatora.h"
 
+#include "awariabazy.h"
+
 #include "crc16modbus.h"
 #include "gsmcentralki2.h"
 #include "obrazgsm.h"
@@ -89,6 +91,36 @@ TEST_F(OknoGSM, ObrazZUrzadzeniaWracaZCRCAWierszTrzymaNumeryJakWpisane) {
     EXPECT_EQ(drugie.ListaTelefonow->toPlainText().split('\n').size(), 10);
     EXPECT_FALSE(drugie.CheckRaporty->isChecked());
     EXPECT_TRUE(drugie.TrybDzienny->isChecked());
+}
+
+// The remote recorder's SMS settings come from the stored row: a row that cannot be read would show
+// defaults (no phone numbers) as the settings, and their save replace the recorder's with them. The
+// window is not shown then, and the box says why; with the row readable it opens on the stored numbers.
+TEST_F(OknoGSM, NieodczytanyWierszNieOtwieraOknaZDomyslnymi) {
+    sql("insert into GSM_CENTRALEK (NR_CENTRALKI, ON_GSM, PHONE_0) values (7, 1, '+48111222333')");
+    QStringList numery;
+    int okien = 0;
+    UstawHakDialogow([&](QDialog& d) {
+        ++okien;
+        if (auto* g = qobject_cast<TFGsmCentralki2*>(&d)) numery = g->ListaTelefonow->toPlainText().split('\n');
+        return int(QDialog::Rejected);
+    });
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    PokazPowiadomieniaSMS(7, 4242, true);
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_EQ(okien, 0);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(QString::fromUtf8("Nie można odczytać ustawień powiadomień SMS z bazy danych (")))
+        << komunikaty_[0].toStdString();
+
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    PokazPowiadomieniaSMS(7, 4242, true);
+    UstawHakDialogow(nullptr);
+    EXPECT_EQ(okien, 1);
+    EXPECT_EQ(numery, QStringList{"+48111222333"});
 }
 
 TEST_F(OknoGSM, NieudanyZapisDoUrzadzeniaZostawiaPoprzedniWiersz) {

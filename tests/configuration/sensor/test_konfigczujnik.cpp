@@ -4,6 +4,8 @@
 
 #include "stanowiskoczujnika.h"
 
+#include "awariabazy.h"
+
 #include <QLabel>
 
 namespace {
@@ -268,4 +270,34 @@ TEST_F(KonfiguracjaCzujnika, PokazWczytujeWierszZTypemZWierszaIKonczyOdczyt) {
     EXPECT_EQ(tryb, 2);
 }
 
+// A window of a sensor whose rows cannot be read would show defaults as its settings, and its OK send them
+// to the device: it is not shown, and the box says why. Once the database is back the window shows the
+// stored row.
+TEST_F(KonfiguracjaCzujnika, NieodczytanyWierszNieOtwieraOknaZDomyslnymi) {
+    czujnik(5, 3, 0, 0);
+    int pokazane = 0;
+    double tmin = 0;
+    UstawHakKonfiguracjiCzujnika([&](TFkonfigCzujnik& o) {
+        ++pokazane;
+        tmin = o.Alarmy.Tmin->value();
+    });
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    PokazKonfiguracjeCzujnika(3, 5, 1);
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_EQ(pokazane, 0);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(QString::fromUtf8("Nie można odczytać ustawień czujnika z bazy danych (")))
+        << komunikaty_[0].toStdString();
+
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    komunikaty_.clear();
+    PokazKonfiguracjeCzujnika(3, 5, 1);
+    UstawHakKonfiguracjiCzujnika(nullptr);
+    EXPECT_EQ(pokazane, 1);
+    EXPECT_EQ(tmin, -5) << "the stored limit";
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+}
 }  // namespace

@@ -570,6 +570,76 @@ TEST_P(WysylanieDoUrzadzenia, PavonaPlusBezRodzenstwaIZapisemZapasowym) {
 INSTANTIATE_TEST_SUITE_P(Rodziny, WysylanieDoUrzadzenia, ::testing::ValuesIn(przypadki),
                          [](const ::testing::TestParamInfo<Przypadek>& i) { return std::string(i.param.nazwa); });
 
+// Each limit write of a PAVONA PLUS device carries both channels. With the database lost as the OK
+// reads the other channel's row, zeros for that channel would wipe its limits in the device: nothing
+// goes out, the window says why and keeps what the user entered, and the same OK, once the database is
+// back, sends the other channel as stored.
+class DrugiKanalPavony : public StanowiskoCzujnika {
+protected:
+    void SetUp() override {
+        StanowiskoCzujnika::SetUp();
+        if (HasFatalFailure()) return;
+        model_ = std::make_shared<devsim::ModelPavonaPlus>(1, 333);
+        model_->zmien([&](devsim::StanPavonaPlus& s) {
+            for (const uint8_t strona : {'a', 'b', 'c'}) s.czujniki[600].limity[strona] = wUrzadzeniu;
+        });
+        sim.ustawModel(model_);
+        UstawUrzadzeniePortu(0, sim.sciezkaPortu());
+        centralka(2, 14, 1);
+        // Row 5 is channel 2 of the device, row 6 its channel 1.
+        czujnik(5, 30, 2, 600, 30, "2", "4711");
+        czujnik(6, 30, 2, 600, 30, "1", "4711");
+        sql("update czujniki set alarm_t_aktywny = 1, alarm_h_aktywny = 0, alarm_t_min = -2, alarm_t_max = 12, "
+            "alarm_h_min = 10, alarm_h_max = 90, czas_trwania_alarmu = 3 where nr_czujnika = 6");
+    }
+    const QByteArray wUrzadzeniu = QByteArray(18, char(0x11));
+    devsim::Symulator sim;
+    std::shared_ptr<devsim::ModelPavonaPlus> model_;
+};
+
+TEST_F(DrugiKanalPavony, BazaUtraconaPrzyOdczycieDrugiegoKanaluNicNieWysyla) {
+    TFkonfigCzujnik& o = otworz(5);
+    o.Alarmy.Tmin->setValue(-5);
+    o.Alarmy.Tmax->setValue(8.25);
+    o.Alarmy.H->setChecked(true);
+    o.Alarmy.Hmin->setValue(30);
+    o.Alarmy.Hmax->setValue(80);
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    sim.wyczyscOdebrane();
+    o.Button2Click();
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_NE(o.result(), QDialog::Accepted);
+    EXPECT_TRUE(sim.odebrane().empty()) << "nothing at all was sent";
+    for (const uint8_t strona : {'a', 'b', 'c'}) EXPECT_EQ(model_->stan().czujniki.at(600).limity.at(strona), wUrzadzeniu);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(TekstDrugiegoKanaluNieodczytanego(QString()).section('(', 0, 0)))
+        << komunikaty_[0].toStdString();
+    EXPECT_GT(komunikaty_[0].size(), TekstDrugiegoKanaluNieodczytanego(QString()).size()) << "the reason is given";
+    EXPECT_EQ(o.Alarmy.Tmin->value(), -5);
+    EXPECT_EQ(o.Alarmy.Tmax->value(), 8.25);
+    EXPECT_TRUE(o.Alarmy.H->isChecked());
+    EXPECT_EQ(o.Alarmy.Hmin->value(), 30);
+    EXPECT_EQ(o.Alarmy.Hmax->value(), 80);
+
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    EXPECT_EQ(pole(5, "alarm_t_max"), "8") << "the row unchanged";
+    komunikaty_.clear();
+    o.Button2Click();
+    ASSERT_EQ(o.result(), QDialog::Accepted) << komunikaty_.join('|').toStdString();
+    // Channel 1 (row 6) as stored, channel 2 as edited; the same write the simulator takes from the
+    // entry point itself.
+    const QByteArray przyjete = model_->stan().czujniki.at(600).limity.at('c');
+    TParamTrans t;
+    t.port = 0;
+    t.predkosc = 6;
+    ASSERT_EQ(WyslijAlarmPavonaPonow(120, -20, 90, 10, 1, 0, 3, 82, -50, 80, 30, 1, 1, 5, 600, 1, t), 0);
+    EXPECT_EQ(przyjete, model_->stan().czujniki.at(600).limity.at('c'));
+    EXPECT_NE(przyjete, wUrzadzeniu);
+}
+
 // A remote recorder is reached through its outbox only: the OK that changed its sensor rebuilds the
 // configuration image from the rows as stored; an OK without changes leaves the outbox alone.
 class ZdalnyRejestrator : public StanowiskoCzujnika {

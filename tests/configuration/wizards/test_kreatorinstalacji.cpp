@@ -4,6 +4,8 @@
 
 #include "stanowiskokreatora.h"
 
+#include "awariabazy.h"
+
 #include "kreatorinstalacji.h"
 #include "komendypavona.h"
 #include "obrazgsm.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <map>
+#include <tuple>
 
 using devsim::CzujnikPavonaPlus;
 using devsim::ModelPavonaPlus;
@@ -390,6 +394,67 @@ TEST_F(Kreator, SzukanieCzujnikowZapisujeNoweWierszeRazIUstawieniaTrafiajaDoReje
     EXPECT_EQ(nowy->stan().czujniki.at(501).limity.at('c'), Limity(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(wiersze("select nazwa, coilerejestracja, alarm_t_min, alarm_t_max, aktywny from czujniki order by nr_czujnika"),
               (QStringList{"Szczepionki/5/1.75/8.25/1", "Lodówka 500 sonda/5/2/6/1", "Czujnik 501/15/0/0/1"}));
+}
+
+// A refrigerator sensor and its probe share each limit write of the recorder, one channel each. With the
+// database lost as "Dalej" reads what the probe's write needs, zeros for the sensor's channel would wipe
+// its limits in the recorder: nothing goes out, the page says why and keeps the probe's settings as
+// entered, and the same "Dalej" sends both channels once the database is back.
+TEST_F(Kreator, BazaUtraconaPrzyZapisieSondyNicNieWysylaDoRejestratora) {
+    nowy->zmien([](StanPavonaPlus& s) {
+        CzujnikPavonaPlus c;
+        c.rodzaj = 7;
+        c.wlaczony = true;
+        s.czujniki[500] = c;
+    });
+    sql("insert into centralki (nr_centralki, nazwa, typ_centralki, nr_portu, predkosc_trans, adresrs485, aktywny) "
+        "values (1, 'R1', 14, 0, 12, 1, 1)");
+    for (const auto& [nr, urzadzenie, nazwa, tmin, tmax, czas] :
+         {std::tuple{1, "1", "Lodówka", 2.0, 8.0, 5}, std::tuple{2, "2", "Lodówka sonda", 3.0, 7.0, 1}})
+        sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, podldocentrli, "
+            "numer_urzadzenia, aktywny, coilerejestracja, alarm_t_aktywny, alarm_t_min, alarm_t_max, czas_trwania_alarmu, "
+            "jest_wilgotnosc) values (:nr, :n, 30, 1, 500, 1, :u, 1, 5, 1, :tmin, :tmax, :czas, 0)",
+            {{"nr", nr}, {"n", QString::fromUtf8(nazwa)}, {"u", urzadzenie}, {"tmin", tmin}, {"tmax", tmax}, {"czas", czas}});
+    w->t.port = 0;
+    w->adresRS = 1;
+    w->nrWbazie = 1;
+    w->otworzStrone("USTAWPARAMCZUJNIKI");
+    w->WczytajCzujnikiCentralki();
+    ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
+    ASSERT_EQ(w->strona(), "WYBORDRUGICZUJNIK");
+    w->link("WYBORDRUGICZUJNIK", "takSonda")->kliknij();
+    ASSERT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    ASSERT_TRUE(w->FDrugi);
+    const std::map<uint8_t, QByteArray> wRejestratorze = nowy->stan().czujniki.at(500).limity;
+    ASSERT_EQ(wRejestratorze.at('c'), Limity(5, 1, 0, 1, 0, 80, 20, 0, 0, 70, 30, 1));
+    w->FloatEdit2->setValue(6.0);
+    w->FloatEdit1->setValue(2.5);
+    komunikaty_.clear();
+
+    const QString plikBazy = sciezka(QStringLiteral("DATAnew.gdb"));
+    QString wyjscie;
+    ASSERT_TRUE(awariabazy::WylaczBaze(plikBazy, &wyjscie)) << wyjscie.toStdString();
+    sim1.wyczyscOdebrane();
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
+    const bool wlaczona = awariabazy::WlaczBaze(plikBazy, &wyjscie);
+    EXPECT_TRUE(sim1.odebrane().empty()) << "nothing at all was sent";
+    EXPECT_EQ(nowy->stan().czujniki.at(500).limity, wRejestratorze);
+    ASSERT_EQ(komunikaty_.size(), 1) << komunikaty_.join('|').toStdString();
+    EXPECT_TRUE(komunikaty_[0].startsWith(QString::fromUtf8("Nie można odczytać ustawień czujnika z bazy danych (")))
+        << komunikaty_[0].toStdString();
+    EXPECT_EQ(w->strona(), "USTAWPARAMCZUJNIKI");
+    EXPECT_TRUE(w->FDrugi);
+    EXPECT_EQ(w->FloatEdit2->value(), 6.0);
+    EXPECT_EQ(w->FloatEdit1->value(), 2.5);
+
+    ASSERT_TRUE(wlaczona) << wyjscie.toStdString();
+    ASSERT_EQ(dm_->UstawBaze(polaczenie("DATAnew.gdb")), 0);
+    komunikaty_.clear();
+    w->link("USTAWPARAMCZUJNIKI", "dalej")->kliknij();
+    EXPECT_TRUE(komunikaty_.isEmpty()) << komunikaty_.join('|').toStdString();
+    EXPECT_EQ(nowy->stan().czujniki.at(500).limity.at('c'), Limity(5, 1, 0, 1, 0, 80, 20, 0, 0, 60, 25, 1));
+    EXPECT_EQ(wiersze("select alarm_t_min, alarm_t_max from czujniki order by nr_czujnika"), (QStringList{"2/8", "2.5/6"}));
 }
 
 // ---- SIM, phone numbers and network ----------------------------------------------------------------

@@ -280,7 +280,15 @@ TEST_F(KreatorCichyRejestrator, EscapePodczasZapisuOdczytuCzujnikowIPINuKonczyPo
         {"PIN", "WPROWADZPIN", "dalej", [](TFWizardNew& w) { w.EDITPIN->setText("1234"); }, {}},
         {"numery telefonów", "NUMERYTELEFONOW", "dalej", [](TFWizardNew& w) { w.EditNr[0]->setText("+48111222333"); },
          jest('J', 0x0D), 'J', 0x0D},
-        {"ustawienia czujnika", "USTAWPARAMCZUJNIKI", "dalej", [](TFWizardNew&) {}, {}},
+        // The page shows a stored sensor, as the wizard's own way to it does.
+        {"ustawienia czujnika", "USTAWPARAMCZUJNIKI", "dalej",
+         [this](TFWizardNew& w) {
+             sql("insert into czujniki (nr_czujnika, nazwa, typ_czujnika, nr_centralki, nr_w_centralce, podldocentrli, "
+                 "aktywny, coilerejestracja) values (1, 'Czujnik 500', 28, 1, 500, 1, 1, 15)");
+             w.nrWbazie = 1;
+             w.PokazParametryCzujnika(1);
+         },
+         {}},
         {"ustawienia sieciowe", "ABONAMENTSMS", "dalej", [](TFWizardNew& w) { w.FjestObrazLAN = true; }, {}},
     };
     ciszaKosztujeCzas(CiszaProbySieci());
