@@ -134,7 +134,7 @@ TEST_F(WymianyCentralekSzeregowo, OdpowiadajaceUrzadzenieJakDotad) {
 constexpr int NrXju = 11, AdresXju = 11;
 constexpr int NrFerox = 12, AdresFerox = 12;
 constexpr int NrRNQ = 13, AdresRNQ = 13;
-constexpr int NrKlempos = 14, AdresKlempos = 14;
+constexpr int NrKlemposPaneli = 14, AdresKlemposPaneli = 14;
 // The controller window talks to a ZQ recorder at bus address 2 whatever the row says.
 constexpr int NrZQ2 = 15, AdresZQ2 = 2;
 
@@ -147,7 +147,7 @@ protected:
         rej->dodaj(AdresFerox, devsim::RodzajRejestratora::FEROX02);
         rej->zmien(AdresFerox, [](devsim::Rejestrator& r) { r.setup[5] = char(2); });
         przew->dodaj(AdresRNQ, devsim::RodzajPrzewodowy::RNQ020);
-        kl->dodaj(AdresKlempos);
+        kl->dodaj(AdresKlemposPaneli);
         devsim::StanZQ s;
         s.nrSeryjny = SerialZQ;
         s.setup[2] = char(20);
@@ -157,7 +157,7 @@ protected:
         for (const QString& t : {QStringLiteral("(%1, 'Xju', 3, 0, 6, %2, 1, 0)").arg(NrXju).arg(AdresXju),
                                  QStringLiteral("(%1, 'Ferox', 5, 0, 6, %2, 1, 0)").arg(NrFerox).arg(AdresFerox),
                                  QStringLiteral("(%1, 'Pompy RNQ', 7, 0, 6, %2, 1, 0)").arg(NrRNQ).arg(AdresRNQ),
-                                 QStringLiteral("(%1, 'Klempos', 2, 0, 6, %2, 1, 0)").arg(NrKlempos).arg(AdresKlempos),
+                                 QStringLiteral("(%1, 'Klempos', 2, 0, 6, %2, 1, 0)").arg(NrKlemposPaneli).arg(AdresKlemposPaneli),
                                  QStringLiteral("(%1, 'ZQ setup', 6, 0, 6, %2, 1, %3)").arg(NrZQ2).arg(AdresZQ2).arg(SerialZQ)}) {
             ZapytanieBazy q(DMbazy->IBDatabase1.edycja(),
                             QStringLiteral("insert into CENTRALKI (NR_CENTRALKI, NAZWA, TYP_CENTRALKI, NR_PORTU, "
@@ -209,7 +209,7 @@ protected:
             {"Pompy RNQ", NrRNQ, AdresRNQ, {setup("Setup centralki")}, "TFUstawieniaRNQ",
              [](QWidget& w) { static_cast<TFUstawieniaRNQ&>(w).ButtonEdytuj->click(); },
              wOknie(QStringLiteral("Wyślij do urządzenia")), {QStringLiteral("Brak komunikacji")}},
-            {"GSM Klempos", NrKlempos, AdresKlempos, {setup("Ustawienia GSM")}, "TFgsmcentralki", nic,
+            {"GSM Klempos", NrKlemposPaneli, AdresKlemposPaneli, {setup("Ustawienia GSM")}, "TFgsmcentralki", nic,
              wOknie(QStringLiteral("Sprawdź PIN")), {brak}},
             {"GSM PAVONA PLUS", NrPavona, AdresPavona, {setup("Ustawienia GSM")}, "TFGsmCentralki2", nic,
              wOknie(QStringLiteral("Sprawdź PIN")), {brak}},
